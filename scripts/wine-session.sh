@@ -1,0 +1,48 @@
+# Sourced by the run and test commands: a private X display when there is none,
+# a Wine prefix of the build and a persistent wineserver, all stopped again by
+# their own process ids when the calling script ends (also on failure).
+
+wine_session_start() { # prefix folder, "fresh" to start from an empty prefix
+  local prefix=$1 fresh=${2:-}
+  export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  # Wine derives the ANSI code page from the locale: en_US gives 1252.
+  export LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8
+  XVFB_PID="" WINESERVER_PID=""
+  trap wine_session_stop EXIT
+  if [ -z "${DISPLAY:-}" ] || [ "$fresh" = fresh ]; then
+    local fdfile
+    fdfile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+    XVFB_PID=$!
+    for _ in $(seq 1 100); do [ -s "$fdfile" ] && break; sleep 0.1; done
+    [ -s "$fdfile" ] || { echo "Xvfb did not start" >&2; exit 1; }
+    export DISPLAY=":$(head -n 1 "$fdfile")"
+    rm -f "$fdfile"
+  fi
+  [ "$fresh" = fresh ] && rm -rf "$prefix"
+  mkdir -p "$prefix"
+  wineserver -f -p >/dev/null 2>&1 &
+  WINESERVER_PID=$!
+  if [ ! -f "$prefix/system.reg" ]; then
+    wine wineboot -i >/dev/null 2>&1 || true
+    # A crashing program prints its report and ends; no dialog waits for a click.
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
+    # There is no window manager on the private display: Wine draws the frames.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+  fi
+}
+
+wine_session_stop() {
+  local rc=$?
+  if [ -n "${WINESERVER_PID:-}" ]; then
+    wineserver -k >/dev/null 2>&1 || true
+    kill "$WINESERVER_PID" 2>/dev/null || true
+    wait "$WINESERVER_PID" 2>/dev/null || true
+  fi
+  if [ -n "${XVFB_PID:-}" ]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+  fi
+  WINESERVER_PID="" XVFB_PID=""
+  return $rc
+}
