@@ -1,6 +1,12 @@
-// Resource and command ids of Lorvane.
+// Resource and command ids of Lorvane. Each subsystem keeps its ids in a
+// header of its own, so that the string table and dialogs grow side by side.
 #pragma once
 
 #define IDR_MAINFRAME 128
 
 #define AFX_IDS_APP_TITLE 0xE000
+
+#include "res_framework.h"
+#include "res_model.h"
+#include "res_images.h"
+#include "res_app.h"

@@ -1,0 +1,2 @@
+// Resource ids of the app folder.
+#pragma once

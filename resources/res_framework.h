@@ -1,0 +1,2 @@
+// Resource ids of the framework folder.
+#pragma once

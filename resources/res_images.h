@@ -1,0 +1,2 @@
+// Resource ids of the images folder.
+#pragma once

@@ -1,0 +1,2 @@
+// Resource ids of the model folder.
+#pragma once
