@@ -1,0 +1,2 @@
+// Resource ids of the property groups in the model folder.
+#pragma once
