@@ -10,8 +10,8 @@
 // Products are formed in 64 bits so that far-apart points do not overflow.
 int GetOrientation(const POINT& p1, const POINT& p2, const POINT& p3)
 {
-    const long long lhs = static_cast<long long>(p2.x - p1.x) * (p3.y - p1.y);
-    const long long rhs = static_cast<long long>(p2.y - p1.y) * (p3.x - p1.x);
+    const long long lhs = (static_cast<long long>(p2.x) - p1.x) * (static_cast<long long>(p3.y) - p1.y);
+    const long long rhs = (static_cast<long long>(p2.y) - p1.y) * (static_cast<long long>(p3.x) - p1.x);
     return lhs > rhs ? 1 : -1;
 }
 

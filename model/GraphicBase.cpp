@@ -51,7 +51,11 @@ SIZE* CGraphicBase::ScaleExtent(SIZE* pOut, int numX, int denX, int numY, int de
         POINT previous;
         GetGraphicInterface()->Offset(&previous, -((newWidth - width) / 2), -((newHeight - height) / 2));
     }
-    return GetBoundsInterface()->SetSize(pOut, newWidth, newHeight);
+    SIZE ignored;
+    GetBoundsInterface()->SetSize(&ignored, newWidth, newHeight);
+    pOut->cx = width;
+    pOut->cy = height;
+    return pOut;
 }
 
 int CGraphicBase::GetExtraRect(RECT* pOut)
