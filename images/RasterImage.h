@@ -1,0 +1,133 @@
+// CRasterImage: one picture held as a packed device-independent bitmap in heap
+// memory, with its palette, resolution and the text of the last failure, and
+// the readers and writers of the picture file formats.
+#pragma once
+
+#include <windows.h>
+#include <cstdio>
+
+#include "images/RasterType.h"
+
+class CPictureStream;
+
+class CRasterImage
+{
+public:
+    // Everything an image carries besides its pixels; copied whole between
+    // images (Copy, Transfer, the writers' ghosts).
+    struct Settings
+    {
+        LONG effWidth;          // row size in bytes, a multiple of 4
+        DWORD type;             // RasterImageType
+        BYTE colorType;         // 1 palette, 2 24-bit, 4 24-bit with alpha
+        char lastError[256];
+        LONG transparentIndex;  // -1 when none
+        RGBQUAD transparentColor;
+        BYTE jpegQuality;
+        BYTE jpegSmoothing;
+        LONG frame;             // image of a multi-image file to read
+        LONG frameCount;
+        DWORD frameDelay;
+        LONG dpiX;
+        LONG dpiY;
+        BYTE alphaMax;
+        BYTE paletteAlpha;
+    };
+
+    explicit CRasterImage(DWORD type = RIT_BMP);
+    CRasterImage(LONG width, LONG height, DWORD bpp, DWORD type);
+    CRasterImage(const CRasterImage& src, bool copyPixels, bool copyAlpha);
+    CRasterImage(const CRasterImage&) = delete;
+    CRasterImage& operator=(const CRasterImage&) = delete;
+    virtual ~CRasterImage();
+
+    void Startup(DWORD type);
+    void* Create(LONG width, LONG height, DWORD bpp, DWORD type);
+    void Copy(const CRasterImage& src, bool copyPixels, bool copyAlpha);
+    void Transfer(CRasterImage& other);
+    HGLOBAL CopyToHandle() const;
+    BOOL CreateFromHandle(HGLOBAL hDib);
+    BOOL CreateFromHBITMAP(HBITMAP hBitmap);
+    void SetDpiX(LONG dpi);
+    void SetDpiY(LONG dpi);
+
+    BOOL Load(const char* path, bool tryOtherFormats = true);
+    BOOL Save(const char* path, DWORD type);
+    BOOL Decode(FILE* file, DWORD type);
+    BOOL Encode(FILE* file, DWORD type);
+    BOOL LoadResource(HRSRC hRes, DWORD type, HMODULE hModule = nullptr);
+
+    // Pixels: x from the left, y from the bottom row.
+    BYTE GetPixelIndex(LONG x, LONG y) const;
+    void SetPixelIndex(LONG x, LONG y, BYTE index);
+    RGBQUAD GetPixelColor(LONG x, LONG y) const;
+    void SetPixelColor(LONG x, LONG y, RGBQUAD colour);
+    BYTE GetNearestIndex(RGBQUAD colour) const;
+    RGBQUAD GetPaletteColor(BYTE index) const;
+    void SetPaletteColor(BYTE index, BYTE red, BYTE green, BYTE blue, BYTE alphaValue = 0);
+    void SetPalette(const RGBQUAD* entries, DWORD count);
+    void SetPalette(const RGBTRIPLE* entries, DWORD count);
+    void SetPalette(const BYTE* red, const BYTE* green, const BYTE* blue, DWORD count);
+    void SetGrayPalette();
+    bool IsGrayScale() const;
+    void SwapIndex(BYTE i, BYTE j);
+    RGBQUAD GetTransparentColor() const;
+    bool IsTransparent(LONG x, LONG y) const;
+    void SwapRedBlue(BYTE* row, LONG length) const;
+
+    // Alpha plane: one byte per pixel, rows bottom first.
+    bool AlphaCreate();
+    void AlphaDelete();
+    void AlphaSet(BYTE level);
+    bool AlphaCopy(const CRasterImage& from);
+    BYTE AlphaGetPixel(LONG x, LONG y) const;
+    void AlphaSetPixel(LONG x, LONG y, BYTE level);
+    void AlphaMirror();
+    bool HasAlpha() const { return alpha != nullptr; }
+
+    // File formats; each works on an object of the format's own class.
+    BOOL ReadBmp(FILE* file);
+    BOOL WriteBmp(FILE* file);
+    BOOL ReadIco(FILE* file);
+    BOOL WriteIco(FILE* file);
+
+    bool IsValid() const { return dib != nullptr; }
+    LONG GetWidth() const { return header.biWidth; }
+    LONG GetHeight() const { return header.biHeight; }
+    WORD GetBpp() const { return header.biBitCount; }
+    DWORD GetType() const { return settings.type; }
+    LONG GetEffWidth() const { return settings.effWidth; }
+    DWORD GetPaletteSize() const { return header.biClrUsed; }
+    RGBQUAD* GetPalette() const;
+    BYTE* GetBits(LONG row = 0) const;
+    const BITMAPINFOHEADER& GetHeader() const { return header; }
+    DWORD GetDibSize() const;
+    LONG GetDpiX() const { return settings.dpiX; }
+    LONG GetDpiY() const { return settings.dpiY; }
+    LONG GetTransparentIndex() const { return settings.transparentIndex; }
+    void SetTransparentIndex(LONG index) { settings.transparentIndex = index; }
+    LONG GetFrame() const { return settings.frame; }
+    void SetFrame(LONG frame) { settings.frame = frame; }
+    LONG GetFrameCount() const { return settings.frameCount; }
+    const char* GetLastError() const { return settings.lastError; }
+    void SetLastError(const char* text);
+
+protected:
+    void BecomeGhostOf(CRasterImage& source);
+
+private:
+    void ResetPicture();
+    bool Inside(LONG x, LONG y) const;
+    bool ConvertBitfields(const BYTE* src, size_t srcBytes, WORD bpp, DWORD redMask,
+                          DWORD greenMask, DWORD blueMask);
+    void FlipRows();
+    void TakeResolution(const BITMAPINFOHEADER& bih);
+    void DecodeRle(CPictureStream& in, bool rle4);
+
+    BYTE* dib = nullptr;
+    BITMAPINFOHEADER header{};
+    BYTE* bits = nullptr;
+    CRasterImage* ghostOf = nullptr;
+    Settings settings{};
+    BYTE* alpha = nullptr;
+};
