@@ -1,0 +1,108 @@
+// Helpers of the picture tests: whole files as bytes, and the pixel dumps
+// (<name>.rgb: width, height, RGB top row first) that the fixture maker and
+// the oracle exchange with the tests.
+#pragma once
+
+#include "images/RasterImage.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<unsigned char>;
+
+inline Bytes ReadBytes(const std::string& path)
+{
+    Bytes data;
+    if (FILE* f = std::fopen(path.c_str(), "rb"))
+    {
+        unsigned char buf[65536];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+            data.insert(data.end(), buf, buf + n);
+        std::fclose(f);
+    }
+    return data;
+}
+
+inline bool WriteBytes(const std::string& path, const Bytes& data)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    const bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+struct PixelDump
+{
+    unsigned width = 0, height = 0;
+    Bytes rgb; // top row first
+};
+
+inline PixelDump ReadDump(const std::string& path)
+{
+    PixelDump d;
+    const Bytes b = ReadBytes(path);
+    if (b.size() < 8)
+        return d;
+    d.width = b[0] | b[1] << 8 | b[2] << 16 | b[3] << 24;
+    d.height = b[4] | b[5] << 8 | b[6] << 16 | b[7] << 24;
+    d.rgb.assign(b.begin() + 8, b.end());
+    return d;
+}
+
+// The image's pixels as a dump, top row first.
+inline PixelDump DumpOf(const CRasterImage& image)
+{
+    PixelDump d;
+    d.width = image.GetWidth();
+    d.height = image.GetHeight();
+    for (LONG y = image.GetHeight() - 1; y >= 0; --y)
+        for (LONG x = 0; x < image.GetWidth(); ++x)
+        {
+            const RGBQUAD c = image.GetPixelColor(x, y);
+            d.rgb.push_back(c.rgbRed);
+            d.rgb.push_back(c.rgbGreen);
+            d.rgb.push_back(c.rgbBlue);
+        }
+    return d;
+}
+
+inline bool WriteDump(const std::string& path, const PixelDump& d)
+{
+    Bytes b(8);
+    for (int i = 0; i < 4; ++i)
+    {
+        b[i] = static_cast<unsigned char>(d.width >> (8 * i));
+        b[4 + i] = static_cast<unsigned char>(d.height >> (8 * i));
+    }
+    b.insert(b.end(), d.rgb.begin(), d.rgb.end());
+    return WriteBytes(path, b);
+}
+
+// Largest difference of one channel between two dumps of the same size;
+// 256 when the sizes differ.
+inline int WorstDifference(const PixelDump& a, const PixelDump& b)
+{
+    if (a.width != b.width || a.height != b.height || a.rgb.size() != b.rgb.size())
+        return 256;
+    int worst = 0;
+    for (size_t i = 0; i < a.rgb.size(); ++i)
+        worst = std::max(worst, std::abs(int(a.rgb[i]) - int(b.rgb[i])));
+    return worst;
+}
+
+// Decodes bytes as a picture of the given type through a scratch file.
+inline BOOL DecodeBytes(CRasterImage& image, const Bytes& data, DWORD type, const char* scratch = "scratch.bin")
+{
+    if (!WriteBytes(scratch, data))
+        return FALSE;
+    FILE* f = std::fopen(scratch, "rb");
+    const BOOL ok = image.Decode(f, type);
+    if (f)
+        std::fclose(f);
+    return ok;
+}

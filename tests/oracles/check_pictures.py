@@ -1,0 +1,44 @@
+#!/usr/bin/python3
+"""Reads, on the Linux side, the pictures the image tests wrote under Wine
+(listed in written.txt), with PIL and with ImageMagick, and compares their
+pixels with the dumps the tests left beside them."""
+import os
+import struct
+import subprocess
+import sys
+
+from PIL import Image
+
+
+def dump(path):
+    data = open(path, "rb").read()
+    width, height = struct.unpack_from("<II", data)
+    return (width, height), data[8:]
+
+
+def main(folder):
+    os.chdir(folder)
+    failures = []
+    names = [n.strip() for n in open("written.txt") if n.strip()]
+    for name in names:
+        size, want = dump(name + ".rgb")
+        with Image.open(name) as im:
+            if im.size != size:
+                failures.append(f"{name}: PIL size {im.size}, written {size}")
+            elif im.convert("RGB").tobytes() != want:
+                failures.append(f"{name}: PIL pixels differ")
+        ident = subprocess.run(["identify", "-format", "%w %h\n", name], capture_output=True, text=True)
+        first = ident.stdout.split("\n")[0].split()
+        if ident.returncode or [int(v) for v in first] != list(size):
+            failures.append(f"{name}: identify says {ident.stdout!r} {ident.stderr!r}")
+        magick = subprocess.run(["convert", name + "[0]", "-depth", "8", "rgb:-"], capture_output=True)
+        if magick.returncode or magick.stdout != want:
+            failures.append(f"{name}: ImageMagick pixels differ")
+    for f in failures:
+        print("FAIL", f)
+    print("picture oracle:", "failed" if failures else f"{len(names)} pictures read as written")
+    return 1 if failures or not names else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))
