@@ -2,10 +2,17 @@
 // never wait on a crash or error dialog that nobody will answer.
 #include <windows.h>
 #include <gtest/gtest.h>
+#include <cstdio>
+#include "framework/MessageBox.h"
 
 int main(int argc, char** argv)
 {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    // A message box that no test expected is printed and answered with OK.
+    AfxSetMessageBoxHook([](LPCSTR lpszText, UINT, UINT) {
+        std::printf("[message box] %s\n", lpszText);
+        return IDOK;
+    });
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
