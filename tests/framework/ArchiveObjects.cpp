@@ -1,0 +1,62 @@
+#include "ArchiveObjects.h"
+
+IMPLEMENT_SERIAL_NAMED(CGoldA, CObject, 1, "ga")
+IMPLEMENT_SERIAL_NAMED(CGoldB, CGoldA, VERSIONABLE_SCHEMA | 2, "gb")
+IMPLEMENT_SERIAL_NAMED(COtherThing, CObject, 1, "other")
+IMPLEMENT_SERIAL(CTreeNode, CObject, 1)
+IMPLEMENT_DYNAMIC(CPlainThing, CObject)
+IMPLEMENT_DYNCREATE(CMadeThing, CObject)
+
+int CTreeNode::s_live = 0;
+
+void CGoldA::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+        ar << m_value;
+    else
+        ar >> m_value;
+}
+
+void CGoldB::Serialize(CArchive& ar)
+{
+    if (ar.IsLoading())
+        m_loadedSchema = ar.GetObjectSchema();
+    CGoldA::Serialize(ar);
+}
+
+CTreeNode::~CTreeNode()
+{
+    for (CTreeNode* c : m_children)
+        delete c;
+    --s_live;
+}
+
+CTreeNode* CTreeNode::AddChild(DWORD value, LPCSTR name)
+{
+    CTreeNode* c = new CTreeNode;
+    c->m_value = value;
+    c->m_name = name;
+    m_children.push_back(c);
+    return c;
+}
+
+void CTreeNode::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << m_value << m_name << m_weight;
+        ar.WriteCount(m_children.size());
+        for (CTreeNode* c : m_children)
+            ar << c;
+        ar << m_pPeer;
+    } else {
+        ar >> m_value >> m_name >> m_weight;
+        const DWORD_PTR n = ar.ReadCount();
+        for (DWORD_PTR i = 0; i < n; ++i) {
+            CTreeNode* c = nullptr;
+            ar >> c;
+            if (c)
+                m_children.push_back(c);
+        }
+        ar >> m_pPeer;
+    }
+}

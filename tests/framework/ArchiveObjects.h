@@ -1,0 +1,59 @@
+// Small serialisable classes that the archive tests store and load.
+#pragma once
+
+#include "framework/Archive.h"
+
+#include <vector>
+
+// A 32-bit value, stored as it is. Fixed schema 1, archive name "ga".
+class CGoldA : public CObject {
+    DECLARE_SERIAL(CGoldA)
+public:
+    CGoldA() = default;
+    explicit CGoldA(DWORD v) : m_value(v) {}
+    void Serialize(CArchive& ar) override;
+    DWORD m_value = 0;
+};
+
+// Versionable schema 2, archive name "gb"; remembers the schema it was read with.
+class CGoldB : public CGoldA {
+    DECLARE_SERIAL(CGoldB)
+public:
+    CGoldB() = default;
+    explicit CGoldB(DWORD v) : CGoldA(v) {}
+    void Serialize(CArchive& ar) override;
+    UINT m_loadedSchema = 0;
+};
+
+// A class of its own, for wrong-class reads. Name "other".
+class COtherThing : public CObject {
+    DECLARE_SERIAL(COtherThing)
+};
+
+// A tree node that owns its children and refers to a peer it does not own;
+// counts live nodes so that tests see what a failed load leaves behind.
+class CTreeNode : public CObject {
+    DECLARE_SERIAL(CTreeNode)
+public:
+    CTreeNode() { ++s_live; }
+    ~CTreeNode() override;
+    void Serialize(CArchive& ar) override;
+    CTreeNode* AddChild(DWORD value, LPCSTR name);
+
+    static int s_live;
+    DWORD m_value = 0;
+    CString m_name;
+    double m_weight = 0;
+    std::vector<CTreeNode*> m_children;
+    CTreeNode* m_pPeer = nullptr;
+};
+
+// Not creatable by name: dynamic only.
+class CPlainThing : public CObject {
+    DECLARE_DYNAMIC(CPlainThing)
+};
+
+// Creatable, not serialisable.
+class CMadeThing : public CObject {
+    DECLARE_DYNCREATE(CMadeThing)
+};
