@@ -9,5 +9,6 @@
 #include "res_framework.h"
 #include "res_model.h"
 #include "res_modelgroups.h"
+#include "res_modelcomponent.h"
 #include "res_images.h"
 #include "res_app.h"
