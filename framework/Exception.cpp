@@ -2,22 +2,13 @@
 #include "framework/MemoryException.h"
 #include "framework/NotSupportedException.h"
 #include "framework/ResourceException.h"
+#include "framework/MessageBox.h"
 #include "framework/String.h"
 #include "resources/resource.h"
 
 #include <cstring>
 
 namespace {
-
-int DefaultReportError(LPCSTR lpszText, UINT nType)
-{
-    CString title;
-    if (!title.LoadString(AFX_IDS_APP_TITLE))
-        title = "Lorvane";
-    return MessageBoxA(GetActiveWindow(), lpszText, title, nType);
-}
-
-AFX_REPORT_ERROR_PROC g_pfnReportError = DefaultReportError;
 
 // Copies text into a caller's buffer of nMax characters, always terminated.
 void CopyText(const CString& text, LPSTR lpszBuf, UINT nMax)
@@ -31,13 +22,6 @@ void CopyText(const CString& text, LPSTR lpszBuf, UINT nMax)
 }
 
 } // namespace
-
-AFX_REPORT_ERROR_PROC AfxSetReportErrorProc(AFX_REPORT_ERROR_PROC pfn)
-{
-    AFX_REPORT_ERROR_PROC old = g_pfnReportError;
-    g_pfnReportError = pfn ? pfn : DefaultReportError;
-    return old;
-}
 
 IMPLEMENT_DYNAMIC(CException, CObject)
 
@@ -59,12 +43,10 @@ BOOL CException::GetErrorMessage(LPSTR lpszError, UINT nMaxError, PUINT pnHelpCo
 int CException::ReportError(UINT nType, UINT nMessageID)
 {
     char text[512];
-    if (GetErrorMessage(text, sizeof text))
-        return g_pfnReportError(text, nType);
-    CString message;
-    if (!message.LoadString(nMessageID ? nMessageID : AFX_IDP_NO_ERROR_AVAILABLE))
-        message.LoadString(AFX_IDP_NO_ERROR_AVAILABLE);
-    return g_pfnReportError(message, nType);
+    UINT nHelpContext = 0;
+    if (GetErrorMessage(text, sizeof text, &nHelpContext))
+        return AfxMessageBox(text, nType, nHelpContext);
+    return AfxMessageBox(nMessageID ? nMessageID : AFX_IDP_NO_ERROR_AVAILABLE, nType);
 }
 
 BOOL CException::LoadErrorMessage(UINT nID, LPCSTR lpszName, LPSTR lpszError, UINT nMaxError,

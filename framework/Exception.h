@@ -29,8 +29,3 @@ protected:
 
     BOOL m_bAutoDelete;
 };
-
-// How ReportError shows its text; the framework's message box by default.
-// Tests replace it to record the text.
-typedef int (*AFX_REPORT_ERROR_PROC)(LPCSTR lpszText, UINT nType);
-AFX_REPORT_ERROR_PROC AfxSetReportErrorProc(AFX_REPORT_ERROR_PROC pfn);

@@ -2,6 +2,7 @@
 #include "framework/ArchiveException.h"
 #include "framework/FileException.h"
 #include "framework/MemoryException.h"
+#include "framework/MessageBoxRecorder.h"
 #include "framework/NotSupportedException.h"
 #include "framework/ResourceException.h"
 
@@ -10,14 +11,6 @@
 #include <string>
 
 namespace {
-
-std::string g_lastReport;
-
-int RecordReport(LPCSTR lpszText, UINT)
-{
-    g_lastReport = lpszText;
-    return IDOK;
-}
 
 std::string MessageOf(CException& e)
 {
@@ -56,20 +49,21 @@ TEST(Exception, MessagesNameTheFile)
     EXPECT_EQ(help, 0u);
 }
 
-TEST(Exception, ReportErrorGoesThroughTheReplaceableBox)
+TEST(Exception, ReportErrorShowsTheTextInTheMessageBox)
 {
-    AFX_REPORT_ERROR_PROC old = AfxSetReportErrorProc(RecordReport);
+    CMessageBoxRecorder boxes(IDRETRY);
     try {
         AfxThrowArchiveException(CArchiveException::badSchema, "lib.lvl");
     } catch (CException* e) {
-        EXPECT_EQ(e->ReportError(MB_ICONEXCLAMATION), IDOK);
+        EXPECT_EQ(e->ReportError(MB_ICONEXCLAMATION), IDRETRY);
         e->Delete();
     }
-    EXPECT_EQ(g_lastReport, "lib.lvl contains an incorrect schema.");
+    ASSERT_EQ(boxes.GetCount(), 1);
+    EXPECT_TRUE(boxes.GetLastText() == "lib.lvl contains an incorrect schema.");
+    EXPECT_EQ(boxes.GetBoxes()[0].nType, static_cast<UINT>(MB_ICONEXCLAMATION));
     CException plain;
     plain.ReportError();
-    EXPECT_EQ(g_lastReport, "No error message is available.");
-    AfxSetReportErrorProc(old);
+    EXPECT_TRUE(boxes.GetLastText() == "No error message is available.");
 }
 
 TEST(Exception, ThrownByPointerAndDeletedByTheCatcher)
