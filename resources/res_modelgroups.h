@@ -1,2 +1,86 @@
 // Resource ids of the property groups in the model folder.
 #pragma once
+
+// Sub-property names and descriptions of the property groups.
+#define IDS_PROP_EDITREADONLY           5203
+#define IDS_PROP_EDITREADONLY_DESC      5204
+#define IDS_PROP_CANSELECT              5205
+#define IDS_PROP_CANSELECT_DESC         5206
+#define IDS_PROP_CANMOVE                5207
+#define IDS_PROP_CANMOVE_DESC           5208
+#define IDS_PROP_CANROTATE              5209
+#define IDS_PROP_CANROTATE_DESC         5210
+#define IDS_PROP_CANSCALE               5211
+#define IDS_PROP_CANSCALE_DESC          5212
+#define IDS_PROP_CANSTRETCH             5213
+#define IDS_PROP_CANSTRETCH_DESC        5214
+#define IDS_PROP_CANEDITPROPS           5215
+#define IDS_PROP_CANEDITPROPS_DESC      5216
+#define IDS_PROP_CANCONTAIN             5217
+#define IDS_PROP_CANCONTAIN_DESC        5218
+#define IDS_PROP_CANEDITVERTICES        5219
+#define IDS_PROP_CANEDITVERTICES_DESC   5220
+#define IDS_PROP_PERCENTALONG           5227
+#define IDS_PROP_PERCENTALONG_DESC      5228
+#define IDS_PROP_ANCHOR                 5229
+#define IDS_PROP_ANCHOR_DESC            5230
+#define IDS_PROP_DISTANCE               5231
+#define IDS_PROP_DISTANCE_DESC          5232
+#define IDS_PROP_CONTROLPOINT           5233
+#define IDS_PROP_CONTROLPOINT_DESC      5234
+#define IDS_PROP_HORZSPACING            5235
+#define IDS_PROP_HORZSPACING_DESC       5236
+#define IDS_PROP_VERTSPACING            5237
+#define IDS_PROP_VERTSPACING_DESC       5238
+#define IDS_PROP_LINECOLOR              5239
+#define IDS_PROP_LINECOLOR_DESC         5240
+#define IDS_PROP_TRANSPARENT            5241
+#define IDS_PROP_TRANSPARENT_DESC       5242
+#define IDS_PROP_LINEWIDTH              5243
+#define IDS_PROP_LINEWIDTH_DESC         5244
+#define IDS_PROP_LINESTYLE              5245
+#define IDS_PROP_LINESTYLE_DESC         5246
+#define IDS_PROP_FONTNAME               5247
+#define IDS_PROP_FONTNAME_DESC          5248
+#define IDS_PROP_FONTSIZE               5249
+#define IDS_PROP_FONTSIZE_DESC          5250
+#define IDS_PROP_FONTCOLOR              5251
+#define IDS_PROP_FONTCOLOR_DESC         5252
+#define IDS_PROP_FONTWEIGHT             5253
+#define IDS_PROP_FONTWEIGHT_DESC        5254
+#define IDS_PROP_ITALIC                 5255
+#define IDS_PROP_ITALIC_DESC            5256
+#define IDS_PROP_UNDERLINE              5257
+#define IDS_PROP_UNDERLINE_DESC         5258
+#define IDS_PROP_STRIKEOUT              5259
+#define IDS_PROP_STRIKEOUT_DESC         5260
+#define IDS_PROP_FONTHEIGHT             5261
+#define IDS_PROP_FONTHEIGHT_DESC        5262
+#define IDS_PROP_FILLCOLOR              5263
+#define IDS_PROP_FILLCOLOR_DESC         5264
+#define IDS_PROP_TRANSPARENTFILL        5265
+#define IDS_PROP_TRANSPARENTFILL_DESC   5266
+#define IDS_PROP_FILLSTYLE              5267
+#define IDS_PROP_FILLSTYLE_DESC         5268
+#define IDS_PROP_FILLHATCH              5269
+#define IDS_PROP_FILLHATCH_DESC         5270
+#define IDS_PROP_BACKGROUNDMODE         5271
+#define IDS_PROP_BACKGROUNDMODE_DESC    5272
+#define IDS_PROP_BACKGROUNDCOLOR        5273
+#define IDS_PROP_BACKGROUNDCOLOR_DESC   5274
+#define IDS_PROP_SHADOWXOFFSET          5332
+#define IDS_PROP_SHADOWXOFFSET_DESC     5333
+#define IDS_PROP_SHADOWYOFFSET          5334
+#define IDS_PROP_SHADOWYOFFSET_DESC     5335
+#define IDS_PROP_SHADOWED               5336
+#define IDS_PROP_SHADOWED_DESC          5337
+#define IDS_PROP_SOURCEEND              5340
+#define IDS_PROP_TARGETEND              5341
+#define IDS_PROP_SOURCEEND_DESC         5342
+#define IDS_PROP_TARGETEND_DESC         5343
+
+// Fill-pattern bitmaps: hatch 254 (all background), 255 (all fill colour),
+// then hatches 0 to 39 from IDB_FILLPATTERN_FIRST on.
+#define IDB_FILLPATTERN_NONE            22422
+#define IDB_FILLPATTERN_SOLID           22423
+#define IDB_FILLPATTERN_FIRST           22424

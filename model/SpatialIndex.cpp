@@ -1,0 +1,328 @@
+#include "model/SpatialIndex.h"
+#include "model/Geometry.h"
+#include "model/Rounding.h"
+
+// A node of the tree: its area, the entries kept here (those on its cut
+// line, or all of them in a leaf) and the two halves.
+class CSpatialIndex::CNode
+{
+public:
+    explicit CNode(const RECT& rect) : m_rect(rect) {}
+    virtual ~CNode() = default;
+
+    // Cut vertically (at an x) unless the node is higher than it is wide.
+    bool IsVerticalCut() const
+    {
+        return m_rect.right - m_rect.left >= m_rect.bottom - m_rect.top;
+    }
+    int Mid() const
+    {
+        return IsVerticalCut() ? (m_rect.left + m_rect.right) / 2 : (m_rect.top + m_rect.bottom) / 2;
+    }
+    RECT LowHalf() const
+    {
+        RECT r = m_rect;
+        (IsVerticalCut() ? r.right : r.bottom) = Mid();
+        return r;
+    }
+    RECT HighHalf() const
+    {
+        RECT r = m_rect;
+        (IsVerticalCut() ? r.left : r.top) = Mid();
+        return r;
+    }
+
+    // 0 on the cut line, 1 on the low side, 2 on the high side, 3 across it.
+    int Classify(const RECT& r) const
+    {
+        const int mid = Mid();
+        const LONG a1 = IsVerticalCut() ? r.left : r.top;
+        const LONG a2 = IsVerticalCut() ? r.right : r.bottom;
+        if (a1 == mid && a2 == mid)
+            return 0;
+        if (a1 <= mid && a2 <= mid)
+            return 1;
+        if ((a1 < mid && a2 > mid) || (a1 >= mid && a2 < mid))
+            return 3;
+        return 2;
+    }
+    int ClassifyPoint(int x, int y) const
+    {
+        const int v = IsVerticalCut() ? x : y;
+        const int mid = Mid();
+        return v < mid ? 1 : (v == mid ? 0 : 2);
+    }
+    // The two pieces of an entry that lies across the cut.
+    void Cut(const Entry& e, Entry& low, Entry& high) const
+    {
+        low = high = e;
+        const int mid = Mid();
+        if (IsVerticalCut()) {
+            low.rect.right = mid;
+            high.rect.left = mid;
+        } else {
+            low.rect.bottom = mid;
+            high.rect.top = mid;
+        }
+    }
+
+    void Insert(std::vector<Entry>& entries, int nMinCell)
+    {
+        if (m_rect.right - m_rect.left < nMinCell && m_rect.bottom - m_rect.top < nMinCell) {
+            m_items.insert(m_items.end(), entries.begin(), entries.end());
+            return;
+        }
+        std::vector<Entry> lowList, highList;
+        for (const Entry& e : entries) {
+            switch (Classify(e.rect)) {
+            case 0:
+                m_items.push_back(e);
+                break;
+            case 1:
+                lowList.push_back(e);
+                break;
+            case 2:
+                highList.push_back(e);
+                break;
+            default: {
+                Entry low, high;
+                Cut(e, low, high);
+                lowList.push_back(low);
+                highList.push_back(high);
+                break;
+            }
+            }
+        }
+        if (!lowList.empty()) {
+            if (!m_pLow)
+                m_pLow.reset(new CNode(LowHalf()));
+            m_pLow->Insert(lowList, nMinCell);
+        }
+        if (!highList.empty()) {
+            if (!m_pHigh)
+                m_pHigh.reset(new CNode(HighHalf()));
+            m_pHigh->Insert(highList, nMinCell);
+        }
+    }
+
+    bool Remove(std::vector<Entry>& entries)
+    {
+        std::vector<Entry> here, lowList, highList;
+        if (!m_pLow && !m_pHigh) {
+            here = entries;
+        } else {
+            for (const Entry& e : entries) {
+                switch (Classify(e.rect)) {
+                case 0:
+                    here.push_back(e);
+                    break;
+                case 1:
+                    (m_pLow ? lowList : here).push_back(e);
+                    break;
+                case 2:
+                    (m_pHigh ? highList : here).push_back(e);
+                    break;
+                default: {
+                    Entry low, high;
+                    Cut(e, low, high);
+                    if (m_pLow)
+                        lowList.push_back(low);
+                    if (m_pHigh)
+                        highList.push_back(high);
+                    if (!m_pLow || !m_pHigh)
+                        here.push_back(e);
+                    break;
+                }
+                }
+            }
+        }
+        bool bRemoved = false;
+        for (const Entry& e : here)
+            bRemoved |= RemoveOwn(e.pComponent);
+        bRemoved |= RemoveBelow(m_pLow, lowList);
+        bRemoved |= RemoveBelow(m_pHigh, highList);
+        return bRemoved;
+    }
+
+    void FindAtPoint(Found& found, int x, int y) const
+    {
+        const POINT pt = {x, y};
+        for (const Entry& e : m_items) {
+            const POINT a = {e.rect.left, e.rect.top};
+            const POINT b = {e.rect.right, e.rect.bottom};
+            if (PointInSegmentBox(pt, a, b))
+                found.insert(e.pComponent);
+        }
+        const int cls = ClassifyPoint(x, y);
+        if (m_pLow && (cls == 1 || cls == 0))
+            m_pLow->FindAtPoint(found, x, y);
+        if (m_pHigh && (cls == 2 || cls == 0))
+            m_pHigh->FindAtPoint(found, x, y);
+    }
+
+    void FindInRect(Found& found, const RECT& query, bool bContained) const
+    {
+        const POINT c = {query.left, query.top};
+        const POINT d = {query.right, query.bottom};
+        for (const Entry& e : m_items) {
+            // Tested with the component's bounds, not the piece filed here.
+            const RECT bounds = MakeEntry(e.pComponent).rect;
+            const POINT a = {bounds.left, bounds.top};
+            const POINT b = {bounds.right, bounds.bottom};
+            if (bContained ? SegmentInBox(a, b, c, d) : RectsOverlap(bounds, query))
+                found.insert(e.pComponent);
+        }
+        // Bounds that end on the cut line are filed in the low half, and
+        // overlapping includes touching: a query that reaches the cut line
+        // from either side must look into both halves.
+        const LONG a1 = IsVerticalCut() ? query.left : query.top;
+        const LONG a2 = IsVerticalCut() ? query.right : query.bottom;
+        const int mid = Mid();
+        if (m_pLow && (a1 <= mid || a2 <= mid))
+            m_pLow->FindInRect(found, query, bContained);
+        if (m_pHigh && (a1 >= mid || a2 >= mid))
+            m_pHigh->FindInRect(found, query, bContained);
+    }
+
+    void Collect(std::vector<EntryInfo>& out, const CGraphicBase* pComponent, int nDepth) const
+    {
+        for (const Entry& e : m_items) {
+            if (e.pComponent == pComponent)
+                out.push_back(EntryInfo{e.rect, nDepth});
+        }
+        if (m_pLow)
+            m_pLow->Collect(out, pComponent, nDepth + 1);
+        if (m_pHigh)
+            m_pHigh->Collect(out, pComponent, nDepth + 1);
+    }
+
+private:
+    // Deletes every own entry of the component, not only the first.
+    bool RemoveOwn(const CGraphicBase* pComponent)
+    {
+        const size_t before = m_items.size();
+        size_t kept = 0;
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            if (m_items[i].pComponent != pComponent)
+                m_items[kept++] = m_items[i];
+        }
+        m_items.resize(kept);
+        return kept != before;
+    }
+
+    static bool RemoveBelow(std::unique_ptr<CNode>& pChild, std::vector<Entry>& entries)
+    {
+        if (!pChild || entries.empty())
+            return false;
+        const bool bRemoved = pChild->Remove(entries);
+        if (pChild->m_items.empty() && !pChild->m_pLow && !pChild->m_pHigh)
+            pChild.reset();
+        return bRemoved;
+    }
+
+    RECT m_rect;
+    std::vector<Entry> m_items;
+    std::unique_ptr<CNode> m_pLow;
+    std::unique_ptr<CNode> m_pHigh;
+};
+
+namespace {
+
+RECT Normalised(const RECT& rect)
+{
+    RECT r = rect;
+    if (r.left > r.right)
+        std::swap(r.left, r.right);
+    if (r.top > r.bottom)
+        std::swap(r.top, r.bottom);
+    return r;
+}
+
+} // namespace
+
+CSpatialIndex::CSpatialIndex()
+    : m_nMinCell(0)
+{
+}
+
+CSpatialIndex::~CSpatialIndex() = default;
+
+BOOL CSpatialIndex::CreateRoot(const RECT& rect, int nMinCell)
+{
+    m_pRoot.reset(new CNode(Normalised(rect)));
+    m_nMinCell = nMinCell > 2 ? nMinCell : 2;
+    return TRUE;
+}
+
+BOOL CSpatialIndex::CreateScaled(const RECT& rect, float fPercent)
+{
+    const RECT r = Normalised(rect);
+    const int h = RoundHalfAwayFromZero(static_cast<float>(r.bottom - r.top) * fPercent * 0.01f);
+    const int w = RoundHalfAwayFromZero(static_cast<float>(r.right - r.left) * fPercent * 0.01f);
+    return CreateRoot(r, h < w ? h : w);
+}
+
+BOOL CSpatialIndex::Create(const RECT& rect)
+{
+    return CreateScaled(rect, 10.0f);
+}
+
+CSpatialIndex::Entry CSpatialIndex::MakeEntry(CGraphicBase* pComponent)
+{
+    Entry e;
+    pComponent->GetBoundsInterface()->GetRect(&e.rect);
+    e.pComponent = pComponent;
+    return e;
+}
+
+void CSpatialIndex::Apply(std::vector<Entry>& entries, bool bInsert)
+{
+    if (!m_pRoot || entries.empty())
+        return;
+    if (bInsert)
+        m_pRoot->Insert(entries, m_nMinCell);
+    else
+        m_pRoot->Remove(entries);
+}
+
+void CSpatialIndex::InsertComponent(CGraphicBase* pComponent)
+{
+    if (!m_pRoot || !pComponent)
+        return;
+    std::vector<Entry> entries(1, MakeEntry(pComponent));
+    Apply(entries, true);
+}
+
+void CSpatialIndex::RemoveComponent(CGraphicBase* pComponent)
+{
+    if (!m_pRoot || !pComponent)
+        return;
+    std::vector<Entry> entries(1, MakeEntry(pComponent));
+    Apply(entries, false);
+}
+
+CSpatialIndex::Found CSpatialIndex::FindAtPoint(int x, int y, int nTolerance) const
+{
+    if (nTolerance > 0) {
+        const RECT r = {x - nTolerance, y - nTolerance, x + nTolerance, y + nTolerance};
+        return FindInRect(r, false);
+    }
+    Found found;
+    m_pRoot->FindAtPoint(found, x, y);
+    return found;
+}
+
+CSpatialIndex::Found CSpatialIndex::FindInRect(const RECT& rect, bool bContained) const
+{
+    Found found;
+    m_pRoot->FindInRect(found, rect, bContained);
+    return found;
+}
+
+std::vector<CSpatialIndex::EntryInfo> CSpatialIndex::GetEntries(const CGraphicBase* pComponent) const
+{
+    std::vector<EntryInfo> out;
+    if (m_pRoot)
+        m_pRoot->Collect(out, pComponent, 0);
+    return out;
+}

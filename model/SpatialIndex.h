@@ -1,0 +1,112 @@
+// A two-way partition tree over a fixed rectangle (the diagram page) that
+// finds the components at a point, inside a rectangle or touching one without
+// walking every component. Each node halves its rectangle across its longer
+// side; a component whose bounds straddle a cut is filed as two pieces.
+// Components are filed by the bounds they have when inserted and must be
+// removed before their bounds change.
+#pragma once
+#include <windows.h>
+#include <memory>
+#include <set>
+#include <vector>
+#include "model/GraphicBase.h"
+#include "model/ObjectList.h"
+
+class CSpatialIndex
+{
+public:
+    CSpatialIndex();
+    CSpatialIndex(const CSpatialIndex&) = delete;
+    CSpatialIndex& operator=(const CSpatialIndex&) = delete;
+    virtual ~CSpatialIndex();
+
+    // A new empty tree over the rectangle; any earlier entries are dropped.
+    BOOL CreateRoot(const RECT& rect, int nMinCell);
+    // The minimum cell is the given percentage of the rectangle's smaller side.
+    BOOL CreateScaled(const RECT& rect, float fPercent);
+    BOOL Create(const RECT& rect);
+
+    BOOL IsCreated() const { return m_pRoot != nullptr; }
+    int GetMinimumCell() const { return m_nMinCell; }
+
+    template <class T>
+    void InsertComponents(CObjectList<T*>* pList)
+    {
+        Apply(pList, true);
+    }
+    template <class T>
+    void RemoveComponents(CObjectList<T*>* pList)
+    {
+        Apply(pList, false);
+    }
+    void InsertComponent(CGraphicBase* pComponent);
+    void RemoveComponent(CGraphicBase* pComponent);
+
+    // Each query fills the result list with every component found, once, in
+    // no particular order. Without a tree the list is left as it is.
+    template <class T>
+    void QueryAtPoint(CObjectList<T*>* pResult, int x, int y, int nTolerance) const
+    {
+        if (m_pRoot && pResult)
+            Publish(pResult, FindAtPoint(x, y, nTolerance));
+    }
+    template <class T>
+    void QueryContained(CObjectList<T*>* pResult, const RECT& rect) const
+    {
+        if (m_pRoot && pResult)
+            Publish(pResult, FindInRect(rect, true));
+    }
+    template <class T>
+    void QueryIntersecting(CObjectList<T*>* pResult, const RECT& rect) const
+    {
+        if (m_pRoot && pResult)
+            Publish(pResult, FindInRect(rect, false));
+    }
+
+    // Inspection: the rectangles of a component's entries with the depth of
+    // the node that keeps each (0 the root).
+    struct EntryInfo
+    {
+        RECT rect;
+        int nDepth;
+    };
+    std::vector<EntryInfo> GetEntries(const CGraphicBase* pComponent) const;
+
+    struct Entry
+    {
+        RECT rect;
+        CGraphicBase* pComponent;
+    };
+    class CNode;
+
+private:
+    using Found = std::set<CGraphicBase*>;
+
+    template <class T>
+    void Apply(CObjectList<T*>* pList, bool bInsert)
+    {
+        if (!m_pRoot || !pList)
+            return;
+        std::vector<Entry> entries;
+        for (int i = 0; i < pList->GetSize(); ++i) {
+            if (T* pItem = (*pList)[i])
+                entries.push_back(MakeEntry(pItem));
+        }
+        Apply(entries, bInsert);
+    }
+    void Apply(std::vector<Entry>& entries, bool bInsert);
+    static Entry MakeEntry(CGraphicBase* pComponent);
+
+    template <class T>
+    static void Publish(CObjectList<T*>* pResult, const Found& found)
+    {
+        pResult->RemoveAll();
+        for (CGraphicBase* pComponent : found)
+            pResult->Add(static_cast<T*>(pComponent));
+    }
+    Found FindAtPoint(int x, int y, int nTolerance) const;
+    Found FindInRect(const RECT& rect, bool bContained) const;
+
+    int m_nMinCell;
+    std::unique_ptr<CNode> m_pRoot;
+};

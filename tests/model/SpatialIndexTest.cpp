@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <vector>
+#include "model/Geometry.h"
+#include "model/GraphicBase.h"
+#include "model/SpatialIndex.h"
+
+namespace {
+
+// A drawable with fixed bounds stands for a component.
+struct CItem : CGraphicBase
+{
+    explicit CItem(const RECT& r) { Move(r); }
+    void Move(const RECT& r)
+    {
+        POINT pt;
+        SIZE sz;
+        SetPosition(&pt, r.left, r.top);
+        SetSize(&sz, r.right - r.left, r.bottom - r.top);
+    }
+    RECT Bounds()
+    {
+        RECT r;
+        GetRect(&r);
+        return r;
+    }
+};
+
+using CItemList = CObjectList<CItem*>;
+
+std::vector<CItem*> Sorted(CItemList& list)
+{
+    std::vector<CItem*> v(list.GetData(), list.GetData() + list.GetSize());
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+} // namespace
+
+TEST(SpatialIndex, MinimumCellFromThePage)
+{
+    CSpatialIndex index;
+    EXPECT_FALSE(index.IsCreated());
+    index.Create(RECT{0, 0, 1000, 600});
+    EXPECT_EQ(60, index.GetMinimumCell());
+    index.Create(RECT{15, 15, 0, 0}); // reversed corners are normalised
+    EXPECT_EQ(2, index.GetMinimumCell());
+    index.CreateRoot(RECT{0, 0, 10, 10}, 1);
+    EXPECT_EQ(2, index.GetMinimumCell());
+}
+
+TEST(SpatialIndex, StraddlingBoundsAreCutAtEachNode)
+{
+    CSpatialIndex index;
+    index.CreateRoot(RECT{0, 0, 100, 100}, 30);
+    CItem item(RECT{40, 40, 60, 60});
+    index.InsertComponent(&item);
+    // The root cuts at x = 50, its 50 x 100 halves at y = 50.
+    std::vector<CSpatialIndex::EntryInfo> entries = index.GetEntries(&item);
+    ASSERT_EQ(4u, entries.size());
+    std::vector<RECT> expected = {{40, 40, 50, 50}, {40, 50, 50, 60}, {50, 40, 60, 50}, {50, 50, 60, 60}};
+    for (const RECT& want : expected) {
+        bool bFound = false;
+        for (const auto& e : entries)
+            bFound |= EqualRect(&want, &e.rect) && e.nDepth >= 2;
+        EXPECT_TRUE(bFound) << want.left << "," << want.top;
+    }
+
+    CItemList result;
+    index.QueryAtPoint(&result, 50, 50, 0); // on both cuts: reported once
+    EXPECT_EQ(1, result.GetSize());
+    index.QueryContained(&result, RECT{0, 0, 100, 100});
+    EXPECT_EQ(1, result.GetSize());
+    index.QueryContained(&result, RECT{0, 0, 55, 100}); // tested with the whole bounds
+    EXPECT_EQ(0, result.GetSize());
+
+    index.RemoveComponent(&item);
+    EXPECT_TRUE(index.GetEntries(&item).empty());
+    index.RemoveComponent(&item); // a second removal changes nothing
+    index.QueryIntersecting(&result, RECT{0, 0, 100, 100});
+    EXPECT_EQ(0, result.GetSize());
+}
+
+TEST(SpatialIndex, LineOnACutStaysAtTheCutNode)
+{
+    CSpatialIndex index;
+    index.CreateRoot(RECT{0, 0, 100, 200}, 10); // higher than wide: cut at y = 100
+    CItem line(RECT{10, 100, 60, 100});
+    index.InsertComponent(&line);
+    std::vector<CSpatialIndex::EntryInfo> entries = index.GetEntries(&line);
+    ASSERT_EQ(1u, entries.size());
+    EXPECT_EQ(0, entries[0].nDepth);
+
+    CItemList result;
+    index.QueryAtPoint(&result, 60, 100, 0); // the end of the line, on the border
+    EXPECT_EQ(1, result.GetSize());
+    index.QueryAtPoint(&result, 61, 100, 0);
+    EXPECT_EQ(0, result.GetSize());
+    index.QueryAtPoint(&result, 63, 102, 3); // with a tolerance: a rectangle query
+    EXPECT_EQ(1, result.GetSize());
+}
+
+TEST(SpatialIndex, BoundsTouchingAQueryAcrossACutAreFound)
+{
+    CSpatialIndex index;
+    index.CreateRoot(RECT{0, 0, 100, 100}, 10);
+    CItem right(RECT{50, 10, 60, 20}); // starts on the root's cut: filed high
+    CItem left(RECT{40, 30, 50, 40});  // ends on it: filed low
+    index.InsertComponent(&right);
+    index.InsertComponent(&left);
+    CItemList result;
+    index.QueryIntersecting(&result, RECT{30, 10, 50, 20});
+    EXPECT_EQ(1, result.GetSize());
+    index.QueryIntersecting(&result, RECT{50, 30, 70, 40});
+    EXPECT_EQ(1, result.GetSize());
+}
+
+TEST(SpatialIndex, QueriesWithoutATreeLeaveTheResult)
+{
+    CSpatialIndex index;
+    CItem item(RECT{0, 0, 10, 10});
+    index.InsertComponent(&item);
+    CItemList result;
+    result.Add(&item);
+    index.QueryAtPoint(&result, 5, 5, 0);
+    index.QueryIntersecting(&result, RECT{0, 0, 100, 100});
+    EXPECT_EQ(1, result.GetSize());
+    index.InsertComponents<CItem>(nullptr);
+}
+
+TEST(SpatialIndex, AgreesWithAScanAfterRemovalsAndRefiling)
+{
+    std::mt19937 rng(20261214);
+    std::uniform_int_distribution<int> pos(-50, 1050), size(0, 120), pick(0, 3);
+    auto randomRect = [&] {
+        const int x = pos(rng), y = pos(rng);
+        // Some zero-width and zero-height bounds, as lines have.
+        return RECT{x, y, x + (pick(rng) ? size(rng) : 0), y + (pick(rng) ? size(rng) : 0)};
+    };
+    std::vector<std::unique_ptr<CItem>> items;
+    CItemList all;
+    for (int i = 0; i < 3000; ++i) {
+        items.emplace_back(new CItem(randomRect()));
+        all.Add(items.back().get());
+    }
+    CSpatialIndex index;
+    index.Create(RECT{0, 0, 1000, 1000});
+    index.InsertComponents(&all);
+
+    auto check = [&](const char* stage) {
+        for (int q = 0; q < 200; ++q) {
+            const RECT query = randomRect();
+            const POINT pt = {query.left, query.top};
+            std::vector<CItem*> atPoint, contained, touching;
+            for (auto& item : items) {
+                const RECT b = item->Bounds();
+                if (pt.x >= b.left && pt.x <= b.right && pt.y >= b.top && pt.y <= b.bottom)
+                    atPoint.push_back(item.get());
+                if (b.left >= query.left && b.right <= query.right && b.top >= query.top && b.bottom <= query.bottom)
+                    contained.push_back(item.get());
+                if (RectsOverlap(b, query))
+                    touching.push_back(item.get());
+            }
+            std::sort(atPoint.begin(), atPoint.end());
+            std::sort(contained.begin(), contained.end());
+            std::sort(touching.begin(), touching.end());
+            CItemList result;
+            index.QueryAtPoint(&result, pt.x, pt.y, 0);
+            ASSERT_EQ(atPoint, Sorted(result)) << stage;
+            index.QueryContained(&result, query);
+            ASSERT_EQ(contained, Sorted(result)) << stage;
+            index.QueryIntersecting(&result, query);
+            ASSERT_EQ(touching, Sorted(result)) << stage;
+        }
+    };
+    check("filed");
+
+    // Move a third of the items the way components do: out of the index,
+    // change the bounds, back in. Remove another third for good.
+    CItemList moved, removed;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i % 3 == 0)
+            moved.Add(items[i].get());
+        else if (i % 3 == 1)
+            removed.Add(items[i].get());
+    }
+    index.RemoveComponents(&moved);
+    for (int i = 0; i < moved.GetSize(); ++i)
+        moved[i]->Move(randomRect());
+    index.InsertComponents(&moved);
+    index.RemoveComponents(&removed);
+    std::vector<std::unique_ptr<CItem>> kept;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i % 3 == 1)
+            EXPECT_TRUE(index.GetEntries(items[i].get()).empty());
+        else
+            kept.push_back(std::move(items[i]));
+    }
+    std::vector<std::unique_ptr<CItem>> gone;
+    gone.swap(items);
+    items.swap(kept);
+    check("refiled");
+}
