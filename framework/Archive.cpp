@@ -399,6 +399,8 @@ void CArchive::CheckCount(ULONGLONG nCount, ULONGLONG nItemSize)
     if (nItemSize && nCount > ~0ULL / nItemSize)
         AfxThrowArchiveException(CArchiveException::endOfFile, m_strFileName);
     const ULONGLONG need = nCount * nItemSize;
+    if (need <= static_cast<ULONGLONG>(m_lpBufMax - m_lpBufCur))
+        return; // already in the buffer
     ULONGLONG left;
     if (!BytesLeft(left))
         left = nMaxUnknownBytes;

@@ -406,6 +406,13 @@ TEST(Archive, HostileCountsAndLengthsNeverDriveAllocations)
         CArchive ar(&file, CArchive::load);
         EXPECT_EQ(CauseOf([&] { read(ar); }), c.pastCeiling ? CArchiveException::endOfFile : -1);
     }
+    // The wide-character string form is not one these archives hold.
+    EXPECT_EQ(LoadBytes(Hex({0xFF, 0xFE, 0xFF, 0x01, 'a', 0}),
+                        [](CArchive& ar) {
+                            CString s;
+                            ar >> s;
+                        }),
+              CArchiveException::genericException);
     // An element size makes the check tighter.
     EXPECT_EQ(LoadBytes(Bytes(16), [](CArchive& ar) { ar.CheckCount(4, 4); }), -1);
     EXPECT_EQ(LoadBytes(Bytes(16), [](CArchive& ar) { ar.CheckCount(5, 4); }), CArchiveException::endOfFile);
