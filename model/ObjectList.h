@@ -6,15 +6,16 @@
 #include <algorithm>
 #include <new>
 
+#include "framework/Object.h"
 #include "model/IObjectList.h"
 
 template <class TElement>
-class CObjectList : public IObjectList<TElement> {
+class CObjectList : public CObject, public IObjectList<TElement> {
 public:
     explicit CObjectList(int nGrowBy = 0) : m_nGrowBy(nGrowBy < 0 ? 0 : nGrowBy) {}
     CObjectList(const CObjectList&) = delete;
     CObjectList& operator=(const CObjectList&) = delete;
-    virtual ~CObjectList() { delete[] m_pData; }
+    ~CObjectList() override { delete[] m_pData; }
 
     // The list's own comparisons, in the order instantiations override them.
     // Removes every occurrence, from the last element to the first.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/Archive.h"
 #include "model/Angle.h"
 #include "model/Rounding.h"
 
@@ -9,10 +10,12 @@ namespace {
 const float kIdentity[6] = {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
 }
 
+IMPLEMENT_SERIAL_NAMED(CTransform, CObject, 0, "c41")
+
 CTransform::CTransform() { SetIdentity(); }
 
 CTransform::CTransform(const CTransform& other)
-    : m11(other.m11), m12(other.m12), m21(other.m21), m22(other.m22), dx(other.dx), dy(other.dy)
+    : CObject(), m11(other.m11), m12(other.m12), m21(other.m21), m22(other.m22), dx(other.dx), dy(other.dy)
 {
 }
 
@@ -28,6 +31,20 @@ CTransform& CTransform::operator=(const CTransform& other)
 }
 
 CTransform::~CTransform() = default;
+
+void CTransform::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+        ar << m11 << m12 << m21 << m22 << dx << dy;
+    else
+        ar >> m11 >> m12 >> m21 >> m22 >> dx >> dy;
+}
+
+CArchive& ArchiveReadTransform(CArchive& ar, CTransform*& pTransform)
+{
+    pTransform = static_cast<CTransform*>(ar.ReadObject(RUNTIME_CLASS(CTransform)));
+    return ar;
+}
 
 void CTransform::SetIdentity()
 {

@@ -6,18 +6,24 @@
 
 #include <windows.h>
 
+#include "framework/Object.h"
+
 // One row of the matrix: (m11, m12), (m21, m22) or (dx, dy).
 struct CTransformRow {
     float& first;
     float& second;
 };
 
-class CTransform {
+class CTransform : public CObject {
+    DECLARE_SERIAL(CTransform)
 public:
     CTransform();
     CTransform(const CTransform& other);
     CTransform& operator=(const CTransform& other);
-    virtual ~CTransform();
+    ~CTransform() override;
+
+    // The six floats m11, m12, m21, m22, dx, dy; nothing else.
+    void Serialize(CArchive& ar) override;
 
     void SetIdentity();
     // Row 0, 1 or 2 (any other index gives row 2).
@@ -49,3 +55,6 @@ public:
     float dx;
     float dy;
 };
+
+// Reads a transform written by WriteObject (null for none).
+CArchive& ArchiveReadTransform(CArchive& ar, CTransform*& pTransform);
