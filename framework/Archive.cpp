@@ -33,8 +33,10 @@ CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf)
     : m_pDocument(nullptr), m_pFile(pFile), m_nMode(nMode), m_nObjectSchema(static_cast<UINT>(-1)),
       m_nDepth(0), m_nMapCount(1), m_nFileLengthState(0), m_nFileLength(0)
 {
-    if (nBufSize < 128)
+    if (nBufSize < 128) {
         nBufSize = 128;
+        lpBuf = nullptr; // too small a buffer of the caller's: use one of our own
+    }
     m_nBufSize = static_cast<UINT>(nBufSize);
     if (lpBuf) {
         m_lpBufStart = static_cast<BYTE*>(lpBuf);
@@ -425,6 +427,8 @@ CRuntimeClass* CRuntimeClass::Load(CArchive& ar, UINT* pwSchemaNum)
     if (ar.Read(szClassName, nLen) != nLen)
         AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
     szClassName[nLen] = '\0';
+    if (std::strlen(szClassName) != nLen)
+        return nullptr; // a NUL inside the name: no class carries it
     if (pwSchemaNum)
         *pwSchemaNum = wSchema;
     return FromName(szClassName);

@@ -240,6 +240,8 @@ TEST(Archive, LoadingErrorsNameTheirCause)
         {"object index that is a class",
          Hex({0xFF, 0xFF, 0x01, 0x00, 0x02, 0x00, 'g', 'a', 1, 0, 0, 0, 0x01, 0x00}),
          CArchiveException::badIndex},
+        {"class name with a NUL inside", Hex({0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'g', 'a', 0, 1, 0, 0, 0}),
+         CArchiveException::badClass},
         {"class name too long to be one", Hex({0xFF, 0xFF, 0x01, 0x00, 0xFF, 0xFF, 'g', 'a'}),
          CArchiveException::badClass},
         {"creatable but not serialisable name",
