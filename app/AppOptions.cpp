@@ -1,0 +1,153 @@
+#include "app/AppOptions.h"
+#include <shlobj.h>
+#include "framework/LogonName.h"
+#include "resources/resource.h"
+
+IMPLEMENT_SERIAL(CAppOptions, CObject, VERSIONABLE_SCHEMA | 1)
+
+CAppOptions* g_pOptions = nullptr;
+
+CAppOptions::CAppOptions()
+    : m_bNT(IsNTPlatform()),
+      m_bLookXP(TRUE),
+      m_bOneLabelPerSymbol(TRUE),
+      m_bFixedGrid(FALSE),
+      m_bGridAngleSnap(TRUE),
+      m_bGridSnapToGrid(TRUE),
+      m_bGridVisible(TRUE),
+      m_gridSpacingX(0, 0.0625f),
+      m_gridSpacingY(0, 0.0625f),
+      m_crGridColor(0xC0C0C0),
+      m_bRulerHVisible(TRUE),
+      m_bRulerVVisible(TRUE),
+      m_wRulerUnits(0),
+      m_crRulerFillColor(::GetSysColor(COLOR_WINDOW)),
+      m_crRulerFontColor(::GetSysColor(COLOR_WINDOWTEXT)),
+      m_nRulerFontSize(8),
+      m_strRulerFontFaceName("Arial"),
+      m_crRulerTrackingColor(0xFF0000),
+      m_bGenCreateBackup(TRUE),
+      m_nGenNudge(1),
+      m_nMaxMRU(8),
+      m_nGenSelMode(0),
+      m_crPageBkgnd(0xFFFFFF),
+      m_crWndBkgnd(0x808080),
+      m_crLibBkgnd(0xF0CAA6),
+      m_crLibText(0x000000),
+      m_crSelHandles(0x00FF00),
+      m_crSlvHandles(0xFFFF00),
+      m_crCtrlHandles(0x00FFFF),
+      m_crPageBreaks(0x0000FF),
+      m_nLibLabelLines(3),
+      m_nLibIconBorder(0),
+      m_nLibViewMode(0)
+{
+    CLogonName::Get(m_strGenUserName);
+
+    char szDocuments[MAX_PATH] = "";
+    ::SHGetSpecialFolderPathA(nullptr, szDocuments, CSIDL_PERSONAL, FALSE);
+    CString strMyDiagrams;
+    strMyDiagrams.LoadString(IDS_MY_DIAGRAMS);
+    m_strFPathsDiagrams.Format("%s\\%s", szDocuments, static_cast<LPCSTR>(strMyDiagrams));
+
+    const CString strProgram = GetProgramFolder();
+    // The root keeps its backslash, so no second one is added after it.
+    const char* pszSep = strProgram.GetLength() && strProgram[strProgram.GetLength() - 1] == '\\' ? "" : "\\";
+    m_strFPathsTemplates.Format("%s%sTemplates", static_cast<LPCSTR>(strProgram), pszSep);
+    CString strLib;
+    strLib.Format("%s%sLib", static_cast<LPCSTR>(strProgram), pszSep);
+    m_libraryFolders.push_back(strLib);
+
+    if (!g_pOptions) {
+        g_pOptions = this;
+        g_pEngineOptions = this;
+    }
+}
+
+CAppOptions::~CAppOptions()
+{
+    RemoveAllLibraryFolders();
+    if (g_pOptions == this) {
+        g_pOptions = nullptr;
+        g_pEngineOptions = nullptr;
+    }
+}
+
+CString CAppOptions::GetProgramFolder()
+{
+    char szPath[MAX_PATH] = "";
+    const DWORD n = ::GetModuleFileNameA(nullptr, szPath, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH)
+        return CString();
+    char szDrive[_MAX_DRIVE], szDir[_MAX_DIR];
+    _splitpath(szPath, szDrive, szDir, nullptr, nullptr);
+    CString strFolder(szDrive);
+    strFolder += szDir;
+    if (strFolder.GetLength() > 1 && strFolder[strFolder.GetLength() - 1] == '\\' &&
+        !(strFolder.GetLength() == 3 && strFolder[1] == ':'))
+        strFolder = strFolder.Left(strFolder.GetLength() - 1);
+    return strFolder;
+}
+
+void CAppOptions::RemoveAllLibraryFolders()
+{
+    m_libraryFolders.clear();
+}
+
+void CAppOptions::AddLibraryFolder(LPCSTR lpszFolder)
+{
+    if (!lpszFolder)
+        return;
+    for (const CString& strFolder : m_libraryFolders) {
+        if (strFolder.CompareNoCase(lpszFolder) == 0)
+            return;
+    }
+    m_libraryFolders.push_back(CString(lpszFolder));
+}
+
+CString CAppOptions::GetLibraryFolder(int nIndex) const
+{
+    if (nIndex < 0 || nIndex >= GetLibraryFolderCount())
+        return CString();
+    return m_libraryFolders[nIndex];
+}
+
+namespace {
+
+class CFindHandle
+{
+public:
+    explicit CFindHandle(HANDLE h) : m_h(h) {}
+    ~CFindHandle()
+    {
+        if (m_h != INVALID_HANDLE_VALUE)
+            ::FindClose(m_h);
+    }
+    CFindHandle(const CFindHandle&) = delete;
+    CFindHandle& operator=(const CFindHandle&) = delete;
+    HANDLE Get() const { return m_h; }
+
+private:
+    HANDLE m_h;
+};
+
+} // namespace
+
+BOOL CAppOptions::FolderHasTemplates(LPCSTR lpszFolder)
+{
+    if (!lpszFolder)
+        return FALSE;
+    CString strPattern;
+    strPattern.LoadString(IDS_TEMPLATE_FILES);
+    CString strSearch;
+    strSearch.Format("%s\\%s", lpszFolder, static_cast<LPCSTR>(strPattern));
+    WIN32_FIND_DATAA data;
+    CFindHandle find(::FindFirstFileA(strSearch, &data));
+    if (find.Get() == INVALID_HANDLE_VALUE)
+        return FALSE;
+    do {
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && data.cFileName[0] != '.')
+            return TRUE;
+    } while (::FindNextFileA(find.Get(), &data));
+    return FALSE;
+}

@@ -1,0 +1,88 @@
+// The program's options record: one object, created by the application at
+// start-up and read directly by every subsystem. It persists only through the
+// registry section "Settings". The members are public so that the option
+// pages (and tests) set them directly; the NT flag is set by the constructor
+// from the platform and tests may overwrite it to take the other path.
+#pragma once
+#include <vector>
+#include "framework/Object.h"
+#include "framework/String.h"
+#include "model/EngineOptions.h"
+#include "model/UnitValue.h"
+
+class CAppOptions : public CObject, public IEngineOptions
+{
+    DECLARE_SERIAL(CAppOptions)
+
+public:
+    CAppOptions();
+    ~CAppOptions() override;
+    CAppOptions(const CAppOptions&) = delete;
+    CAppOptions& operator=(const CAppOptions&) = delete;
+
+    BOOL IsNT() const override { return m_bNT; }
+
+    void RemoveAllLibraryFolders();
+    // Appends the folder unless the list holds it already (letter case ignored).
+    void AddLibraryFolder(LPCSTR lpszFolder);
+    int GetLibraryFolderCount() const { return static_cast<int>(m_libraryFolders.size()); }
+    CString GetLibraryFolder(int nIndex) const;
+    // The Library Bar's default folder: the first library folder.
+    CString GetDefaultLibraryFolder() const { return GetLibraryFolder(0); }
+
+    // Whether the folder holds a template file (not a folder, not a name
+    // beginning with a dot).
+    static BOOL FolderHasTemplates(LPCSTR lpszFolder);
+
+    CString GetDiagramsFolder() const { return m_strFPathsDiagrams; }
+    CString GetTemplatesFolder() const { return m_strFPathsTemplates; }
+    CString GetRulerFontFaceName() const { return m_strRulerFontFaceName; }
+    void SetDiagramsFolder(LPCSTR lpszFolder) { m_strFPathsDiagrams = lpszFolder; }
+    void SetTemplatesFolder(LPCSTR lpszFolder) { m_strFPathsTemplates = lpszFolder; }
+
+    // The program's drive and folder, without a trailing backslash unless it
+    // is the root ("C:\Apps\Draw", "C:\").
+    static CString GetProgramFolder();
+
+    BOOL m_bNT;                    // not stored
+    BOOL m_bLookXP;                // LookXP
+    BOOL m_bOneLabelPerSymbol;     // OneLabelPerSymbol
+    BOOL m_bFixedGrid;             // FixedGrid
+    BOOL m_bGridAngleSnap;         // GridAngleSnap
+    BOOL m_bGridSnapToGrid;        // GridSnapToGrid
+    BOOL m_bGridVisible;           // GridVisible
+    CUnitValue m_gridSpacingX;     // GridSpacingX (the value only)
+    CUnitValue m_gridSpacingY;     // GridSpacingY (the value only)
+    COLORREF m_crGridColor;        // GridColor
+    BOOL m_bRulerHVisible;         // RulerHVisible
+    BOOL m_bRulerVVisible;         // RulerVVisible
+    WORD m_wRulerUnits;            // RulerUnits
+    COLORREF m_crRulerFillColor;   // RulerFillColor
+    COLORREF m_crRulerFontColor;   // RulerFontColor
+    int m_nRulerFontSize;          // RulerFontSize
+    CString m_strRulerFontFaceName; // RulerFontFaceName
+    COLORREF m_crRulerTrackingColor; // RulerTrackingColor
+    CString m_strGenUserName;      // GenUserName
+    BOOL m_bGenCreateBackup;       // GenCreateBackup
+    int m_nGenNudge;               // GenNudge
+    int m_nMaxMRU;                 // MaxMRU
+    int m_nGenSelMode;             // GenSelMode
+    CString m_strFPathsDiagrams;   // FPathsDiagrams
+    CString m_strFPathsTemplates;  // FPathsTemplates
+    std::vector<CString> m_libraryFolders; // FPathLibraries
+    COLORREF m_crPageBkgnd;        // ColorPageBkgnd
+    COLORREF m_crWndBkgnd;         // ColorWndBkgnd
+    COLORREF m_crLibBkgnd;         // ColorLibBkgnd
+    COLORREF m_crLibText;          // ColorLibText
+    COLORREF m_crSelHandles;       // ColorSelHandles
+    COLORREF m_crSlvHandles;       // ColorSlvHandles
+    COLORREF m_crCtrlHandles;      // ColorCtrlHandles
+    COLORREF m_crPageBreaks;       // ColorPageBreaks
+    int m_nLibLabelLines;          // LibLabelLines
+    int m_nLibIconBorder;          // LibIconBorder
+    int m_nLibViewMode;            // LibViewMode
+};
+
+// The program's single options record; the first options object constructed
+// publishes itself here (and to the engine) until it is destroyed.
+extern CAppOptions* g_pOptions;

@@ -1,0 +1,23 @@
+#include "model/EngineOptions.h"
+
+IEngineOptions* g_pEngineOptions = nullptr;
+
+BOOL IsNTPlatform()
+{
+    // Ask with the extended structure first, then with the plain one.
+    static_assert(sizeof(OSVERSIONINFOEXA) == 156, "extended version structure");
+    static_assert(sizeof(OSVERSIONINFOA) == 148, "version structure");
+    OSVERSIONINFOEXA info = {};
+    info.dwOSVersionInfoSize = sizeof(OSVERSIONINFOEXA);
+    if (!::GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(&info))) {
+        info.dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
+        if (!::GetVersionExA(reinterpret_cast<OSVERSIONINFOA*>(&info)))
+            return FALSE;
+    }
+    return info.dwPlatformId == VER_PLATFORM_WIN32_NT;
+}
+
+BOOL EngineIsNT()
+{
+    return g_pEngineOptions ? g_pEngineOptions->IsNT() : IsNTPlatform();
+}

@@ -1,0 +1,24 @@
+// What the drawing engine reads of the program's options. The options record
+// of the application implements it and publishes itself in g_pEngineOptions
+// while it exists; the engine never depends on the application itself.
+#pragma once
+#include <windows.h>
+
+class IEngineOptions
+{
+public:
+    // TRUE on a Windows NT platform: pens are then geometric pens made with
+    // ExtCreatePen, and the Line group's width in points defaults to 1.
+    virtual BOOL IsNT() const = 0;
+
+protected:
+    ~IEngineOptions() = default;
+};
+
+extern IEngineOptions* g_pEngineOptions;
+
+// The platform's own answer: TRUE when the version query reports an NT platform.
+BOOL IsNTPlatform();
+
+// The options' NT flag, or the platform's answer while no options exist.
+BOOL EngineIsNT();

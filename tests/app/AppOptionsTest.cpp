@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <string>
+#include "app/AppOptions.h"
+#include "framework/LogonName.h"
+
+TEST(AppOptions, DefaultsOfTheRecord)
+{
+    CLogonName::SetTestName("Ada");
+    CAppOptions options;
+    CLogonName::UseSystemName();
+
+    EXPECT_EQ(IsNTPlatform(), options.IsNT());
+    EXPECT_TRUE(options.m_bLookXP);
+    EXPECT_TRUE(options.m_bOneLabelPerSymbol);
+    EXPECT_FALSE(options.m_bFixedGrid);
+    EXPECT_TRUE(options.m_bGridAngleSnap && options.m_bGridSnapToGrid && options.m_bGridVisible);
+    EXPECT_EQ(0.0625f, options.m_gridSpacingX.m_fValue);
+    EXPECT_EQ(0, options.m_gridSpacingY.m_wUnit);
+    EXPECT_EQ(0xC0C0C0u, options.m_crGridColor);
+    EXPECT_TRUE(options.m_bRulerHVisible && options.m_bRulerVVisible);
+    EXPECT_EQ(0, options.m_wRulerUnits);
+    EXPECT_EQ(::GetSysColor(COLOR_WINDOW), options.m_crRulerFillColor);
+    EXPECT_EQ(::GetSysColor(COLOR_WINDOWTEXT), options.m_crRulerFontColor);
+    EXPECT_EQ(8, options.m_nRulerFontSize);
+    EXPECT_STREQ("Arial", options.GetRulerFontFaceName());
+    EXPECT_EQ(0xFF0000u, options.m_crRulerTrackingColor);
+    EXPECT_STREQ("Ada", options.m_strGenUserName);
+    EXPECT_TRUE(options.m_bGenCreateBackup);
+    EXPECT_EQ(1, options.m_nGenNudge);
+    EXPECT_EQ(8, options.m_nMaxMRU);
+    EXPECT_EQ(0, options.m_nGenSelMode);
+    EXPECT_EQ(0xFFFFFFu, options.m_crPageBkgnd);
+    EXPECT_EQ(0x808080u, options.m_crWndBkgnd);
+    EXPECT_EQ(0xF0CAA6u, options.m_crLibBkgnd);
+    EXPECT_EQ(0u, options.m_crLibText);
+    EXPECT_EQ(0x00FF00u, options.m_crSelHandles);
+    EXPECT_EQ(0xFFFF00u, options.m_crSlvHandles);
+    EXPECT_EQ(0x00FFFFu, options.m_crCtrlHandles);
+    EXPECT_EQ(0x0000FFu, options.m_crPageBreaks);
+    EXPECT_EQ(3, options.m_nLibLabelLines);
+    EXPECT_EQ(0, options.m_nLibIconBorder);
+    EXPECT_EQ(0, options.m_nLibViewMode);
+
+    // The folders: My Documents\My Diagrams, and Templates and Lib beside the program.
+    const std::string program = static_cast<LPCSTR>(CAppOptions::GetProgramFolder());
+    ASSERT_FALSE(program.empty());
+    EXPECT_NE('\\', program.back());
+    EXPECT_EQ(program + "\\Templates", static_cast<LPCSTR>(options.GetTemplatesFolder()));
+    ASSERT_EQ(1, options.GetLibraryFolderCount());
+    EXPECT_EQ(program + "\\Lib", static_cast<LPCSTR>(options.GetDefaultLibraryFolder()));
+    const std::string diagrams = static_cast<LPCSTR>(options.GetDiagramsFolder());
+    EXPECT_EQ("\\My Diagrams", diagrams.substr(diagrams.size() - 12));
+}
+
+TEST(AppOptions, OneRecordIsPublishedToTheEngine)
+{
+    ASSERT_EQ(nullptr, g_pOptions);
+    {
+        CAppOptions options;
+        EXPECT_EQ(&options, g_pOptions);
+        EXPECT_EQ(static_cast<IEngineOptions*>(&options), g_pEngineOptions);
+        CAppOptions second; // a second record does not take the place
+        EXPECT_EQ(&options, g_pOptions);
+        options.m_bNT = !options.m_bNT; // the seam tests use
+        EXPECT_EQ(options.m_bNT, EngineIsNT());
+    }
+    EXPECT_EQ(nullptr, g_pOptions);
+    EXPECT_EQ(nullptr, g_pEngineOptions);
+    EXPECT_EQ(IsNTPlatform(), EngineIsNT());
+}
+
+TEST(AppOptions, LibraryFoldersIgnoreLetterCase)
+{
+    CAppOptions options;
+    options.RemoveAllLibraryFolders();
+    EXPECT_EQ(0, options.GetLibraryFolderCount());
+    EXPECT_STREQ("", options.GetDefaultLibraryFolder());
+    options.AddLibraryFolder("C:\\Lib");
+    options.AddLibraryFolder("c:\\lib");
+    options.AddLibraryFolder("C:\\Other");
+    options.AddLibraryFolder(nullptr);
+    ASSERT_EQ(2, options.GetLibraryFolderCount());
+    EXPECT_STREQ("C:\\Lib", options.GetLibraryFolder(0));
+    EXPECT_STREQ("C:\\Other", options.GetLibraryFolder(1));
+}
+
+TEST(AppOptions, FolderHasTemplatesWantsAFile)
+{
+    char szTemp[MAX_PATH];
+    ASSERT_TRUE(::GetTempPathA(MAX_PATH, szTemp));
+    const std::string root = std::string(szTemp) + "lvtemplates";
+    const std::string sub = root + "\\x.lvt";
+    const std::string hidden = root + "\\.hidden.lvt";
+    const std::string file = root + "\\Flow.lvt";
+    ::RemoveDirectoryA(sub.c_str());
+    ::DeleteFileA(hidden.c_str());
+    ::DeleteFileA(file.c_str());
+    ::RemoveDirectoryA(root.c_str());
+    ASSERT_TRUE(::CreateDirectoryA(root.c_str(), nullptr));
+
+    EXPECT_FALSE(CAppOptions::FolderHasTemplates(root.c_str()));
+    ASSERT_TRUE(::CreateDirectoryA(sub.c_str(), nullptr));
+    auto touch = [](const std::string& path) {
+        HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, h);
+        ::CloseHandle(h);
+    };
+    touch(hidden);
+    EXPECT_FALSE(CAppOptions::FolderHasTemplates(root.c_str()));
+    touch(file);
+    EXPECT_TRUE(CAppOptions::FolderHasTemplates(root.c_str()));
+    EXPECT_FALSE(CAppOptions::FolderHasTemplates((root + "\\missing").c_str()));
+
+    ::DeleteFileA(file.c_str());
+    ::DeleteFileA(hidden.c_str());
+    ::RemoveDirectoryA(sub.c_str());
+    ::RemoveDirectoryA(root.c_str());
+}
