@@ -6,11 +6,12 @@
 #include <windows.h>
 #include <cstdio>
 
+#include "framework/Object.h"
 #include "images/RasterType.h"
 
 class CPictureStream;
 
-class CRasterImage
+class CRasterImage : public CObject
 {
 public:
     // Everything an image carries besides its pixels; copied whole between

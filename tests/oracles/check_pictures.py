@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Reads, on the Linux side, the pictures the image tests wrote under Wine
-(listed in written.txt), with PIL and with ImageMagick, and compares their
+(listed in written.txt, and the archive images of pictures listed in
+archived.txt), with PIL and with ImageMagick, and compares their
 pixels with the dumps the tests left beside them."""
 import os
 import struct
@@ -19,7 +20,7 @@ def dump(path):
 def main(folder):
     os.chdir(folder)
     failures = []
-    names = [n.strip() for n in open("written.txt") if n.strip()]
+    names = [n.strip() for lst in ("written.txt", "archived.txt") for n in open(lst) if n.strip()]
     for name in names:
         size, want = dump(name + ".rgb")
         with Image.open(name) as im:

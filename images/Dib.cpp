@@ -1,0 +1,769 @@
+#include "images/Dib.h"
+
+#include "framework/Archive.h"
+#include "framework/DC.h"
+#include "framework/File.h"
+#include "framework/MemFile.h"
+#include "framework/MessageBox.h"
+#include "framework/Resource.h"
+#include "framework/WaitCursor.h"
+#include "images/OwnedHandle.h"
+#include "images/RasterImage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+IMPLEMENT_SERIAL_NAMED(CDib, CObject, 1, "c1b")
+
+namespace {
+
+const WORD kBmpType = 0x4D42; // "BM"
+const DWORD kFileHeader = 14;
+const DWORD kInfoHeader = sizeof(BITMAPINFOHEADER);
+// Room kept behind a read header and colour table, so that the table of a
+// picture whose file stores a short one can still be used as a full one.
+const DWORD kHeaderSlack = 1010;
+// A picture larger than this is refused: a 32-bit process cannot hold it
+// beside a diagram.
+const unsigned long long kMaxPictureBytes = 256ull << 20;
+// The mask region is built in batches of this many rectangles.
+const DWORD kRegionBatch = 2000;
+const DWORD kRegionGrowth = 100;
+
+WORD ColorsFor(LONG bpp)
+{
+    return bpp == 1 ? 2 : bpp == 4 ? 16 : bpp == 8 ? 256 : 0;
+}
+
+unsigned long long RowBytes(LONG width, LONG bpp)
+{
+    return (static_cast<unsigned long long>(width) * static_cast<unsigned long long>(bpp) + 31) / 32 * 4;
+}
+
+bool KnownDepth(LONG bpp)
+{
+    return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
+}
+
+// The only header a CDib keeps: 40 bytes, no compression, rows bottom first.
+bool PlainHeader(const BITMAPINFOHEADER* h)
+{
+    return h->biSize == sizeof(BITMAPINFOHEADER) && h->biCompression == BI_RGB && h->biWidth > 0 &&
+           h->biHeight > 0 && KnownDepth(h->biBitCount);
+}
+
+DWORD Le32(const BYTE* p)
+{
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<DWORD>(p[3]) << 24;
+}
+
+// The screen's DC for as long as it is needed.
+struct ScreenDC
+{
+    HDC hdc = GetDC(nullptr);
+    ~ScreenDC() { ReleaseDC(nullptr, hdc); }
+};
+
+// A memory DC with the objects selected into it put back before it dies.
+struct MemoryDC
+{
+    HDC hdc;
+    HGDIOBJ oldBitmap = nullptr;
+    HPALETTE oldPalette = nullptr;
+    explicit MemoryDC(HDC like) : hdc(CreateCompatibleDC(like)) {}
+    ~MemoryDC()
+    {
+        if (!hdc)
+            return;
+        if (oldBitmap)
+            SelectObject(hdc, oldBitmap);
+        if (oldPalette)
+            SelectPalette(hdc, oldPalette, FALSE);
+        DeleteDC(hdc);
+    }
+    void Select(HBITMAP bitmap)
+    {
+        HGDIOBJ old = SelectObject(hdc, bitmap);
+        if (!oldBitmap)
+            oldBitmap = old;
+    }
+    void Deselect()
+    {
+        if (oldBitmap)
+            SelectObject(hdc, oldBitmap);
+        oldBitmap = nullptr;
+    }
+    void Realize(HPALETTE palette)
+    {
+        oldPalette = SelectPalette(hdc, palette, FALSE);
+        RealizePalette(hdc);
+    }
+};
+
+} // namespace
+
+CDib::CDib()
+{
+    ScreenDC screen;
+    dpiX = GetDeviceCaps(screen.hdc, LOGPIXELSX);
+    dpiY = GetDeviceCaps(screen.hdc, LOGPIXELSY);
+    planes = GetDeviceCaps(screen.hdc, PLANES);
+    const int deviceBits = GetDeviceCaps(screen.hdc, BITSPIXEL);
+    deviceBitsPerPixel = (deviceBits == 1 || deviceBits == 2 || deviceBits == 4 || deviceBits == 8) ? deviceBits : 0;
+}
+
+CDib::~CDib() = default;
+
+void CDib::PointIntoBlocks()
+{
+    info = reinterpret_cast<BITMAPINFOHEADER*>(infoBlock.Data());
+    colorTable = info ? reinterpret_cast<RGBQUAD*>(infoBlock.Data() + kInfoHeader) : nullptr;
+    bits = bitsBlock.Data();
+}
+
+void CDib::SetDepth(LONG bpp)
+{
+    bitsPerPixel = bpp;
+    colorCount = ColorsFor(bpp);
+}
+
+DWORD CDib::GetRowSize() const
+{
+    return static_cast<DWORD>(RowBytes(width, bitsPerPixel));
+}
+
+void CDib::UpdateHalftone()
+{
+    useHalftone = deviceBitsPerPixel != 0 && deviceBitsPerPixel != bitsPerPixel;
+}
+
+BOOL CDib::Clear()
+{
+    infoBlock.Free();
+    bitsBlock.Free();
+    PointIntoBlocks();
+    palette.reset();
+    width = 0;
+    height = 0;
+    SetDepth(0);
+    rowsAligned = FALSE;
+    return TRUE;
+}
+
+BOOL CDib::CreatePalette()
+{
+    if (!info)
+        return FALSE;
+    if (bitsPerPixel > 8)
+        return TRUE;
+    // The table holds colorCount entries at most, whatever the header claims.
+    const DWORD entries = std::min<DWORD>(info->biClrUsed ? info->biClrUsed : colorCount, colorCount);
+    std::vector<BYTE> buffer(sizeof(LOGPALETTE) + colorCount * sizeof(PALETTEENTRY));
+    LOGPALETTE* lp = reinterpret_cast<LOGPALETTE*>(buffer.data());
+    lp->palVersion = 0x300;
+    lp->palNumEntries = colorCount;
+    for (DWORD i = 0; i < entries; ++i)
+    {
+        lp->palPalEntry[i].peRed = colorTable[i].rgbRed;
+        lp->palPalEntry[i].peGreen = colorTable[i].rgbGreen;
+        lp->palPalEntry[i].peBlue = colorTable[i].rgbBlue;
+        lp->palPalEntry[i].peFlags = 0;
+    }
+    palette.reset(new CPalette);
+    return palette->CreatePalette(lp);
+}
+
+BOOL CDib::AlignRows()
+{
+    if (rowsAligned)
+        return TRUE;
+    const size_t packed = static_cast<size_t>((static_cast<unsigned long long>(width) * bitsPerPixel + 7) / 8);
+    const size_t aligned = GetRowSize();
+    if (bits && packed != aligned && height > 0)
+    {
+        CGlobalBlock wider;
+        if (!wider.Allocate(aligned * height))
+            return FALSE;
+        for (LONG r = 0; r < height && (r + 1) * packed <= bitsBlock.Size(); ++r)
+            std::memcpy(wider.Data() + r * aligned, bits + r * packed, packed);
+        bitsBlock.Swap(wider);
+        PointIntoBlocks();
+    }
+    rowsAligned = TRUE;
+    return TRUE;
+}
+
+BOOL CDib::CompleteHeader()
+{
+    if (info)
+        CreatePalette();
+    AlignRows();
+    UpdateHalftone();
+    if (!info)
+    {
+        if (!infoBlock.Allocate(kInfoHeader + 4 * colorCount))
+            return FALSE;
+        PointIntoBlocks();
+        info->biSize = kInfoHeader;
+        info->biWidth = width;
+        info->biHeight = height;
+        info->biPlanes = static_cast<WORD>(planes);
+        info->biBitCount = static_cast<WORD>(bitsPerPixel);
+        info->biCompression = BI_RGB;
+        info->biSizeImage = GetRowSize() * height;
+    }
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- archive
+
+void CDib::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        AlignRows();
+        const DWORD colours = info ? ColorsFor(bitsPerPixel) : 0;
+        const DWORD rowBytes = info && bits ? GetRowSize() * height : 0;
+        ar << kBmpType << static_cast<DWORD>(kFileHeader + kInfoHeader + 4 * colours + rowBytes) << WORD(0)
+           << WORD(0) << static_cast<DWORD>(kFileHeader + kInfoHeader + 4 * colours);
+        if (info)
+        {
+            ar.Write(info, kInfoHeader);
+            ar.Write(colorTable, 4 * colours);
+            ar.Write(bits, rowBytes);
+        }
+        else
+        {
+            BITMAPINFOHEADER empty{};
+            empty.biSize = kInfoHeader;
+            ar.Write(&empty, kInfoHeader);
+        }
+        return;
+    }
+
+    // Loading: every size comes from the archive, so each is checked before
+    // it is used; a damaged picture throws rather than leave the archive
+    // positioned somewhere inside it.
+    Clear();
+    BYTE fh[kFileHeader];
+    if (ar.Read(fh, kFileHeader) != kFileHeader)
+        AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+    const DWORD offBits = Le32(fh + 10);
+    if ((fh[0] | fh[1] << 8) != kBmpType || offBits < kFileHeader + kInfoHeader ||
+        offBits > kFileHeader + kInfoHeader + 4 * 256)
+        AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName);
+    CGlobalBlock newInfo, newBits;
+    if (!newInfo.Allocate(offBits + kHeaderSlack))
+        AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName);
+    if (ar.Read(newInfo.Data(), offBits - kFileHeader) != offBits - kFileHeader)
+        AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+    const BITMAPINFOHEADER* h = reinterpret_cast<const BITMAPINFOHEADER*>(newInfo.Data());
+    if (h->biWidth == 0 || h->biHeight == 0)
+        return; // an empty picture was stored
+    if (!PlainHeader(h))
+        AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName);
+    const unsigned long long rowBytes = RowBytes(h->biWidth, h->biBitCount) * h->biHeight;
+    if (rowBytes > kMaxPictureBytes)
+        AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName);
+    ar.CheckCount(rowBytes);
+    if (!newBits.Allocate(static_cast<SIZE_T>(rowBytes)))
+        AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName);
+    if (ar.Read(newBits.Data(), static_cast<UINT>(rowBytes)) != rowBytes)
+        AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+
+    TakeBlocks(newInfo, newBits);
+}
+
+// Puts read blocks in place; the header decides size and depth.
+void CDib::TakeBlocks(CGlobalBlock& newInfo, CGlobalBlock& newBits)
+{
+    infoBlock.Swap(newInfo);
+    bitsBlock.Swap(newBits);
+    PointIntoBlocks();
+    width = info->biWidth;
+    height = info->biHeight;
+    SetDepth(info->biBitCount);
+    rowsAligned = TRUE;
+}
+
+// ---------------------------------------------------------------- copies
+
+BOOL CDib::CopyFrom(const CDib& other)
+{
+    if (&other == this)
+        return TRUE;
+    CGlobalBlock newInfo, newBits;
+    if ((other.infoBlock.Data() && !newInfo.Allocate(other.infoBlock.Size())) ||
+        (other.bitsBlock.Data() && !newBits.Allocate(other.bitsBlock.Size())))
+    {
+        Clear();
+        return FALSE;
+    }
+    if (newInfo.Data())
+        std::memcpy(newInfo.Data(), other.infoBlock.Data(), newInfo.Size());
+    if (newBits.Data())
+        std::memcpy(newBits.Data(), other.bitsBlock.Data(), newBits.Size());
+    Clear();
+    infoBlock.Swap(newInfo);
+    bitsBlock.Swap(newBits);
+    PointIntoBlocks();
+    dpiX = other.dpiX;
+    dpiY = other.dpiY;
+    transparent = other.transparent;
+    transparentColor = other.transparentColor;
+    width = other.width;
+    height = other.height;
+    SetDepth(other.bitsPerPixel);
+    planes = other.planes;
+    rowsAligned = other.rowsAligned;
+    useHalftone = other.useHalftone;
+    if (info)
+        CreatePalette();
+    return TRUE;
+}
+
+BOOL CDib::TakeOver(CDib& other)
+{
+    if (&other == this)
+        return TRUE;
+    Clear();
+    infoBlock.Swap(other.infoBlock);
+    bitsBlock.Swap(other.bitsBlock);
+    palette = std::move(other.palette);
+    PointIntoBlocks();
+    dpiX = other.dpiX;
+    dpiY = other.dpiY;
+    bitsPerPixel = other.bitsPerPixel;
+    deviceBitsPerPixel = other.deviceBitsPerPixel;
+    planes = other.planes;
+    rowsAligned = other.rowsAligned;
+    width = other.width;
+    height = other.height;
+    colorCount = other.colorCount;
+    useHalftone = other.useHalftone;
+    transparent = other.transparent;
+    transparentColor = other.transparentColor;
+    other.Clear();
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- sources
+
+BOOL CDib::FromBitmap(CDC* pDC, CBitmap* pBitmap)
+{
+    BITMAP bm;
+    if (!pBitmap || !pBitmap->m_hObject || !pBitmap->GetBitmap(&bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0)
+        return FALSE;
+    Clear();
+    const LONG deviceDepth = bm.bmBitsPixel * bm.bmPlanes;
+    SetDepth(deviceDepth <= 1 ? 1 : deviceDepth <= 4 ? 4 : deviceDepth <= 8 ? 8 : 24);
+    width = bm.bmWidth;
+    height = bm.bmHeight;
+    const unsigned long long rows = RowBytes(width, bitsPerPixel) * height;
+    const unsigned long long deviceRows = RowBytes(width, bm.bmBitsPixel) * height;
+    if (std::max(rows, deviceRows) > kMaxPictureBytes || !infoBlock.Allocate(kInfoHeader + 4 * colorCount) ||
+        !bitsBlock.Allocate(static_cast<SIZE_T>(std::max(rows, deviceRows))))
+    {
+        Clear();
+        return FALSE;
+    }
+    PointIntoBlocks();
+    info->biSize = kInfoHeader;
+    info->biWidth = width;
+    info->biHeight = height;
+    info->biPlanes = 1;
+    info->biBitCount = static_cast<WORD>(bitsPerPixel);
+    info->biCompression = BI_RGB;
+    info->biSizeImage = static_cast<DWORD>(deviceRows);
+
+    ScreenDC screen;
+    HDC hdc = (pDC && pDC->m_hDC) ? pDC->m_hDC : screen.hdc;
+    if (!GetDIBits(hdc, static_cast<HBITMAP>(pBitmap->m_hObject), 0, height, bits,
+                   reinterpret_cast<BITMAPINFO*>(info), DIB_RGB_COLORS))
+    {
+        Clear();
+        return FALSE;
+    }
+    info->biClrUsed = 0;
+    CreatePalette();
+    rowsAligned = TRUE;
+    UpdateHalftone();
+    return TRUE;
+}
+
+BOOL CDib::FromRasterImage(CRasterImage* image)
+{
+    if (!image || !image->IsValid() || image->GetBpp() == 16)
+        return FALSE;
+    CGlobalHandle handle(image->CopyToHandle());
+    const BYTE* dib = handle.handle ? static_cast<const BYTE*>(GlobalLock(handle.handle)) : nullptr;
+    if (!dib)
+        return FALSE;
+    const SIZE_T blockSize = GlobalSize(handle.handle);
+    BITMAPINFOHEADER bih;
+    std::memcpy(&bih, dib, sizeof bih);
+    const DWORD imageBytes = bih.biSizeImage ? bih.biSizeImage : static_cast<DWORD>(blockSize - kInfoHeader);
+    DWORD dibSize = kInfoHeader + imageBytes;
+    const DWORD depth = bih.biBitCount * bih.biPlanes;
+    if (depth < 16)
+        dibSize += 4 * (bih.biClrUsed ? bih.biClrUsed : 1u << depth);
+    BOOL ok = FALSE;
+    if (dibSize <= blockSize)
+    {
+        BYTE fh[kFileHeader] = {'B', 'M'};
+        const DWORD size = dibSize + kFileHeader, offBits = dibSize - imageBytes + kFileHeader;
+        std::memcpy(fh + 2, &size, 4);
+        std::memcpy(fh + 10, &offBits, 4);
+        CMemFile file(1024);
+        file.Write(fh, kFileHeader);
+        file.Write(dib, dibSize);
+        file.SeekToBegin();
+        ok = ReadBmp(&file);
+    }
+    GlobalUnlock(handle.handle);
+    if (!ok)
+        return FALSE;
+    if (image->GetTransparentIndex() >= 0)
+    {
+        const RGBQUAD c = image->GetTransparentColor();
+        transparent = TRUE;
+        transparentColor = RGB(c.rgbRed, c.rgbGreen, c.rgbBlue);
+    }
+    dpiX = image->GetDpiX();
+    dpiY = image->GetDpiY();
+    return TRUE;
+}
+
+BOOL CDib::FromGlobalDib(HGLOBAL hDib)
+{
+    CWaitCursor wait;
+    CRasterImage image(RIT_BMP);
+    return image.CreateFromHandle(hDib) && FromRasterImage(&image);
+}
+
+// Only the plain form (a 40-byte header, no compression, rows bottom first,
+// the colour table right behind the header) is read here; every other BMP is
+// left to the picture codecs.
+BOOL CDib::ReadBmp(CFile* file)
+{
+    Clear();
+    if (!file)
+        return FALSE;
+    try
+    {
+        BYTE fh[kFileHeader];
+        const DWORD start = file->GetPosition();
+        const DWORD length = file->GetLength();
+        if (file->Read(fh, kFileHeader) != kFileHeader || (fh[0] | fh[1] << 8) != kBmpType)
+            return FALSE;
+        const DWORD offBits = Le32(fh + 10);
+        if (offBits < kFileHeader + kInfoHeader || offBits > kFileHeader + kInfoHeader + 4 * 256 ||
+            start > length || offBits > length - start)
+            return FALSE;
+        CGlobalBlock newInfo, newBits;
+        if (!newInfo.Allocate(offBits + kHeaderSlack) ||
+            file->Read(newInfo.Data(), offBits - kFileHeader) != offBits - kFileHeader)
+            return FALSE;
+        const BITMAPINFOHEADER* h = reinterpret_cast<const BITMAPINFOHEADER*>(newInfo.Data());
+        if (!PlainHeader(h))
+            return FALSE;
+        const unsigned long long rowBytes = RowBytes(h->biWidth, h->biBitCount) * h->biHeight;
+        if (rowBytes > kMaxPictureBytes || rowBytes > length - start - offBits ||
+            !newBits.Allocate(static_cast<SIZE_T>(rowBytes)) ||
+            file->Read(newBits.Data(), static_cast<UINT>(rowBytes)) != rowBytes)
+            return FALSE;
+        TakeBlocks(newInfo, newBits);
+        return TRUE;
+    }
+    catch (CException* e)
+    {
+        e->Delete();
+        Clear();
+        return FALSE;
+    }
+}
+
+BOOL CDib::LoadResource(LPCSTR name)
+{
+    Clear();
+    HINSTANCE module = AfxFindResourceHandle(name, RT_BITMAP);
+    HRSRC res = FindResourceA(module, name, RT_BITMAP);
+    if (res)
+    {
+        HGLOBAL loaded = ::LoadResource(module, res);
+        const BYTE* data = loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
+        const DWORD size = SizeofResource(module, res);
+        if (!data || size < kInfoHeader)
+            return FALSE;
+        BITMAPINFOHEADER bih;
+        std::memcpy(&bih, data, sizeof bih);
+        if (bih.biSize < kInfoHeader || bih.biSize > size || bih.biCompression != BI_RGB || bih.biWidth <= 0 ||
+            bih.biHeight <= 0 || !KnownDepth(bih.biBitCount))
+            return FALSE;
+        const WORD colours = ColorsFor(bih.biBitCount);
+        const DWORD tableEntries = (bih.biClrUsed && bih.biClrUsed < colours) ? bih.biClrUsed : colours;
+        const unsigned long long rowsAt = bih.biSize + 4ull * tableEntries;
+        const unsigned long long rowBytes = RowBytes(bih.biWidth, bih.biBitCount) * bih.biHeight;
+        if (rowsAt + rowBytes > size || !infoBlock.Allocate(kInfoHeader + 4 * colours) ||
+            !bitsBlock.Allocate(static_cast<SIZE_T>(rowBytes)))
+        {
+            Clear();
+            return FALSE;
+        }
+        PointIntoBlocks();
+        bih.biSize = kInfoHeader;
+        std::memcpy(info, &bih, sizeof bih);
+        std::memcpy(colorTable, data + bih.biSize, 4 * tableEntries);
+        std::memcpy(bits, data + rowsAt, static_cast<size_t>(rowBytes));
+        width = bih.biWidth;
+        height = bih.biHeight;
+        SetDepth(bih.biBitCount);
+        rowsAligned = TRUE;
+        return CompleteHeader();
+    }
+
+    // Pictures of the other formats are kept under resource types of their own.
+    static const struct
+    {
+        const char* type;
+        DWORD format;
+    } kinds[] = {{"GIF", RIT_GIF}, {"JPG", RIT_JPG}, {"PNG", RIT_PNG}};
+    HMODULE exe = GetModuleHandleA(nullptr);
+    for (const auto& kind : kinds)
+    {
+        HRSRC found = FindResourceA(exe, name, kind.type);
+        if (!found)
+            continue;
+        CRasterImage image(kind.format);
+        if (image.LoadResource(found, kind.format, exe))
+            return FromRasterImage(&image);
+    }
+    return FALSE;
+}
+
+CDib* CDib::Load(LPCSTR path, BOOL quiet)
+{
+    CWaitCursor wait;
+    std::unique_ptr<CDib> dib(new CDib);
+    {
+        CFile file(path, CFile::modeRead | CFile::shareDenyWrite);
+        if (dib->ReadBmp(&file))
+            return dib.release();
+    }
+    CRasterImage image;
+    if (image.Load(path, !quiet) && dib->FromRasterImage(&image))
+        return dib.release();
+    if (!quiet)
+        AfxMessageBox(image.GetLastError(), MB_OK | MB_ICONERROR);
+    return nullptr;
+}
+
+BOOL CDib::LoadImageFile(LPCSTR path, CDib* target, BOOL quiet)
+{
+    std::unique_ptr<CDib> loaded(Load(path, quiet));
+    if (!loaded)
+        return FALSE;
+    return (target ? target : this)->TakeOver(*loaded);
+}
+
+CBitmap* CDib::CreateBitmap(CDC* pDC)
+{
+    if (!info || !bits)
+        return nullptr;
+    ScreenDC screen;
+    HDC target = (pDC && pDC->m_hDC) ? pDC->m_hDC : screen.hdc;
+    std::unique_ptr<CBitmap> bitmap(new CBitmap);
+    if (!bitmap->Attach(CreateCompatibleBitmap(target, width, height)))
+        return nullptr;
+    MemoryDC mem(target);
+    if (!mem.hdc)
+        return nullptr;
+    mem.Select(static_cast<HBITMAP>(bitmap->m_hObject));
+    StretchDIBits(mem.hdc, 0, 0, width, height, 0, 0, width, height, bits, reinterpret_cast<BITMAPINFO*>(info),
+                  DIB_RGB_COLORS, SRCCOPY);
+    mem.Deselect();
+    return bitmap.release();
+}
+
+// ---------------------------------------------------------------- drawing
+
+BOOL CDib::Draw(CDC* pDC, int x, int y, int cx, int cy, DWORD rop)
+{
+    if (transparent)
+        return DrawTransparent(pDC, x, y, cx, cy, SRCPAINT);
+    const RECT dst = {x, y, x + cx, y + cy};
+    const RECT src = {0, 0, width, height};
+    return DrawDib(pDC, &dst, &src, bits, reinterpret_cast<BITMAPINFO*>(info), DIB_RGB_COLORS, rop) > 0;
+}
+
+int CDib::DrawDib(CDC* pDC, LPCRECT dst, LPCRECT src, const void* rows, const BITMAPINFO* header, UINT usage,
+                  DWORD rop)
+{
+    if (!pDC || !pDC->m_hDC || !rows || !header)
+        return 0;
+    auto stretch = [&] {
+        return StretchDIBits(pDC->m_hDC, dst->left, dst->top, dst->right - dst->left, dst->bottom - dst->top,
+                             src->left, src->top, src->right - src->left, src->bottom - src->top, rows, header, usage,
+                             rop);
+    };
+    if (!useHalftone)
+        return std::max(stretch(), 0);
+    CPalette halftone;
+    halftone.CreateHalftonePalette(pDC);
+    CPalette* old = pDC->SelectPalette(&halftone, FALSE);
+    pDC->RealizePalette();
+    const HDC attrib = pDC->m_hAttribDC ? pDC->m_hAttribDC : pDC->m_hDC;
+    const int oldMode = SetStretchBltMode(attrib, HALFTONE);
+    const int lines = stretch();
+    SetStretchBltMode(attrib, oldMode);
+    pDC->SelectPalette(old, FALSE);
+    return std::max(lines, 0);
+}
+
+BOOL CDib::DrawTransparent(CDC* pDC, int x, int y, int cx, int cy, DWORD rop)
+{
+    if (!pDC || !pDC->m_hDC || !info || !bits)
+        return FALSE;
+    const HDC target = pDC->m_hDC;
+    MemoryDC colour(target), source(target), mask(target);
+    if (!colour.hdc || !source.hdc || !mask.hdc)
+        return FALSE;
+    CGdiBitmapHandle colourBitmap(CreateCompatibleBitmap(target, width, height));
+    CGdiBitmapHandle maskBitmap(::CreateBitmap(width, height, 1, 1, nullptr));
+    if (!colourBitmap.handle || !maskBitmap.handle)
+        return FALSE;
+    colour.Select(colourBitmap.handle);
+
+    const HPALETTE hPalette = palette ? static_cast<HPALETTE>(palette->m_hObject) : nullptr;
+    HPALETTE targetPalette = nullptr;
+    if (hPalette)
+    {
+        colour.Realize(hPalette);
+        source.Realize(hPalette);
+        mask.Realize(hPalette);
+        targetPalette = SelectPalette(target, hPalette, FALSE);
+        RealizePalette(target);
+    }
+
+    BOOL ok = TRUE;
+    {
+        std::unique_ptr<CBitmap> picture(CreateBitmap(pDC));
+        if (!picture)
+            ok = FALSE;
+        else
+        {
+            source.Select(static_cast<HBITMAP>(picture->m_hObject));
+            ok = BitBlt(colour.hdc, 0, 0, width, height, source.hdc, 0, 0, SRCCOPY);
+            source.Deselect();
+        }
+    }
+    if (ok)
+    {
+        // Key-coloured pixels become 1 in the mask, then black in the colour copy.
+        mask.Select(maskBitmap.handle);
+        SetBkColor(colour.hdc, transparentColor);
+        SetBkColor(mask.hdc, transparentColor);
+        ok = BitBlt(mask.hdc, 0, 0, width, height, colour.hdc, 0, 0, SRCCOPY);
+        SetBkColor(colour.hdc, RGB(0, 0, 0));
+        SetTextColor(colour.hdc, RGB(255, 255, 255));
+        ok = ok && BitBlt(colour.hdc, 0, 0, width, height, mask.hdc, 0, 0, SRCAND);
+
+        // The mask clears the opaque part of the target, the colour copy fills it.
+        const int oldMode = pDC->SetStretchBltMode(COLORONCOLOR);
+        const COLORREF oldBk = pDC->SetBkColor(RGB(255, 255, 255));
+        const COLORREF oldText = pDC->SetTextColor(RGB(0, 0, 0));
+        ok = ok && StretchBlt(target, x, y, cx, cy, mask.hdc, 0, 0, width, height, SRCAND);
+        ok = ok && StretchBlt(target, x, y, cx, cy, colour.hdc, 0, 0, width, height, rop);
+        pDC->SetTextColor(oldText);
+        pDC->SetBkColor(oldBk);
+        pDC->SetStretchBltMode(oldMode);
+    }
+    if (targetPalette)
+        SelectPalette(target, targetPalette, FALSE);
+    return ok;
+}
+
+void CDib::DrawUnscaled(CDC* pDC, int x, int y, int cx, int cy, int srcX, int srcY)
+{
+    if (!pDC || !info || !bits)
+        return;
+    SetDIBitsToDevice(pDC->m_hDC, x, y, cx, cy, srcX, srcY, 0, height, bits, reinterpret_cast<BITMAPINFO*>(info),
+                      DIB_RGB_COLORS);
+}
+
+void CDib::DrawStretched(CDC* pDC, LPCRECT dst, LPCRECT src)
+{
+    if (!pDC || !info || !bits || !dst || !src)
+        return;
+    StretchDIBits(pDC->m_hDC, dst->left, dst->top, dst->right - dst->left, dst->bottom - dst->top, src->left,
+                  src->top, src->right - src->left, src->bottom - src->top, bits, reinterpret_cast<BITMAPINFO*>(info),
+                  DIB_RGB_COLORS, SRCCOPY);
+}
+
+HRGN CDib::CreateMaskRegion() const
+{
+    if (bitsPerPixel != 1 || !bits)
+        return nullptr;
+    HRGN result = CreateRectRgn(0, 0, 0, 0);
+    if (!result)
+        return nullptr;
+    DWORD capacity = kRegionGrowth;
+    std::vector<BYTE> buffer(sizeof(RGNDATAHEADER) + capacity * sizeof(RECT));
+    auto header = [&] { return reinterpret_cast<RGNDATAHEADER*>(buffer.data()); };
+    auto rects = [&] { return reinterpret_cast<RECT*>(buffer.data() + sizeof(RGNDATAHEADER)); };
+    auto restart = [&] {
+        RGNDATAHEADER* h = header();
+        h->dwSize = sizeof(RGNDATAHEADER);
+        h->iType = RDH_RECTANGLES;
+        h->nCount = 0;
+        h->nRgnSize = 0;
+        SetRect(&h->rcBound, 0x7FFFFFFF, 0x7FFFFFFF, 0, 0);
+    };
+    auto flush = [&] {
+        RGNDATAHEADER* h = header();
+        if (!h->nCount)
+            return;
+        HRGN batch = ExtCreateRegion(nullptr, sizeof(RGNDATAHEADER) + h->nCount * sizeof(RECT),
+                                     reinterpret_cast<const RGNDATA*>(buffer.data()));
+        if (batch)
+        {
+            CombineRgn(result, result, batch, RGN_OR);
+            DeleteObject(batch);
+        }
+        restart();
+    };
+    restart();
+    const DWORD rowSize = GetRowSize();
+    for (LONG r = 0; r < height; ++r)
+    {
+        const BYTE* row = bits + static_cast<size_t>(r) * rowSize;
+        LONG x = 0;
+        while (x < width)
+        {
+            while (x < width && (row[x >> 3] & (0x80 >> (x & 7))))
+                ++x;
+            const LONG x1 = x;
+            while (x < width && !(row[x >> 3] & (0x80 >> (x & 7))))
+                ++x;
+            if (x == x1)
+                continue;
+            if (header()->nCount == capacity)
+            {
+                capacity += kRegionGrowth;
+                buffer.resize(sizeof(RGNDATAHEADER) + capacity * sizeof(RECT));
+            }
+            RGNDATAHEADER* h = header();
+            RECT& rc = rects()[h->nCount++];
+            SetRect(&rc, x1, height - r - 1, x, height - r);
+            h->rcBound.left = std::min(h->rcBound.left, rc.left);
+            h->rcBound.top = std::min(h->rcBound.top, rc.top);
+            h->rcBound.right = std::max(h->rcBound.right, rc.right);
+            h->rcBound.bottom = std::max(h->rcBound.bottom, rc.bottom);
+            if (h->nCount == kRegionBatch)
+                flush();
+        }
+    }
+    flush();
+    return result;
+}

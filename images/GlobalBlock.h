@@ -1,0 +1,59 @@
+// A moveable, zero-filled global memory block that stays locked for as long
+// as it is owned, and is unlocked and freed when its owner lets it go.
+#pragma once
+
+#include <windows.h>
+
+#include <utility>
+
+class CGlobalBlock
+{
+public:
+    CGlobalBlock() = default;
+    ~CGlobalBlock() { Free(); }
+    CGlobalBlock(const CGlobalBlock&) = delete;
+    CGlobalBlock& operator=(const CGlobalBlock&) = delete;
+
+    // Replaces the block by a new one of the given size; false (and empty)
+    // when the memory is not there.
+    bool Allocate(SIZE_T size)
+    {
+        Free();
+        HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size ? size : 1);
+        if (!h)
+            return false;
+        m_data = static_cast<BYTE*>(GlobalLock(h));
+        if (!m_data)
+        {
+            GlobalFree(h);
+            return false;
+        }
+        m_size = size;
+        return true;
+    }
+
+    void Free()
+    {
+        if (m_data)
+        {
+            HGLOBAL h = GlobalHandle(m_data);
+            GlobalUnlock(h);
+            GlobalFree(h);
+        }
+        m_data = nullptr;
+        m_size = 0;
+    }
+
+    void Swap(CGlobalBlock& other)
+    {
+        std::swap(m_data, other.m_data);
+        std::swap(m_size, other.m_size);
+    }
+
+    BYTE* Data() const { return m_data; }
+    SIZE_T Size() const { return m_size; }
+
+private:
+    BYTE* m_data = nullptr;
+    SIZE_T m_size = 0;
+};
