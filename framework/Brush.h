@@ -6,7 +6,14 @@
 class CBitmap;
 
 class CBrush : public CGdiObject {
+    DECLARE_DYNAMIC(CBrush)
 public:
+    CBrush() = default;
+    // These throw CResourceException when the brush cannot be made.
+    explicit CBrush(COLORREF crColor);
+    CBrush(int nIndex, COLORREF crColor);
+    explicit CBrush(CBitmap* pBitmap);
+
     static CBrush* PASCAL FromHandle(HBRUSH hBrush) { return static_cast<CBrush*>(CGdiObject::FromHandle(hBrush)); }
     operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }
 

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include "framework/Wnd.h"
 
+IMPLEMENT_DYNAMIC(CDC, CObject)
+
 namespace {
 using DCMap = afx_detail::CHandleMap<HDC, CDC>;
 }

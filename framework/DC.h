@@ -12,6 +12,7 @@
 #include "framework/Brush.h"
 #include "framework/Font.h"
 #include "framework/HandleMap.h"
+#include "framework/Object.h"
 #include "framework/Palette.h"
 #include "framework/Pen.h"
 #include "framework/Point.h"
@@ -22,17 +23,16 @@
 
 class CWnd;
 
-class CDC {
+class CDC : public CObject {
+    DECLARE_DYNAMIC(CDC)
 public:
     HDC m_hDC = nullptr;
     HDC m_hAttribDC = nullptr;
     BOOL m_bPrinting = FALSE;
 
     CDC() = default;
-    CDC(const CDC&) = delete;
-    CDC& operator=(const CDC&) = delete;
     // Deletes a DC that this object created or attached.
-    virtual ~CDC();
+    ~CDC() override;
 
     // The wrapper of a DC handle: the owning one when there is one, else a
     // temporary wrapper that lives until AfxDeleteTempMaps.

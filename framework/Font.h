@@ -6,6 +6,7 @@
 class CDC;
 
 class CFont : public CGdiObject {
+    DECLARE_DYNAMIC(CFont)
 public:
     static CFont* PASCAL FromHandle(HFONT hFont) { return static_cast<CFont*>(CGdiObject::FromHandle(hFont)); }
     operator HFONT() const { return static_cast<HFONT>(m_hObject); }

@@ -29,6 +29,8 @@ void AfxDeleteTempMaps()
         clear();
 }
 
+IMPLEMENT_DYNAMIC(CGdiObject, CObject)
+
 namespace {
 using GdiMap = afx_detail::CHandleMap<HGDIOBJ, CGdiObject>;
 }

@@ -4,15 +4,15 @@
 
 #include <windows.h>
 #include "framework/HandleMap.h"
+#include "framework/Object.h"
 
-class CGdiObject {
+class CGdiObject : public CObject {
+    DECLARE_DYNAMIC(CGdiObject)
 public:
     HGDIOBJ m_hObject = nullptr;
 
     CGdiObject() = default;
-    CGdiObject(const CGdiObject&) = delete;
-    CGdiObject& operator=(const CGdiObject&) = delete;
-    virtual ~CGdiObject();
+    ~CGdiObject() override;
 
     operator HGDIOBJ() const { return m_hObject; }
     HGDIOBJ GetSafeHandle() const;

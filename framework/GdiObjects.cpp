@@ -2,6 +2,47 @@
 #include <cstdlib>
 #include "framework/DC.h"
 #include "framework/Resource.h"
+#include "framework/ResourceException.h"
+
+IMPLEMENT_DYNAMIC(CPen, CGdiObject)
+IMPLEMENT_DYNAMIC(CBrush, CGdiObject)
+IMPLEMENT_DYNAMIC(CFont, CGdiObject)
+IMPLEMENT_DYNAMIC(CBitmap, CGdiObject)
+IMPLEMENT_DYNAMIC(CPalette, CGdiObject)
+IMPLEMENT_DYNAMIC(CRgn, CGdiObject)
+
+namespace {
+void ThrowIfFailed(BOOL bCreated)
+{
+    if (!bCreated)
+        AfxThrowResourceException();
+}
+} // namespace
+
+CPen::CPen(int nPenStyle, int nWidth, COLORREF crColor)
+{
+    ThrowIfFailed(CreatePen(nPenStyle, nWidth, crColor));
+}
+
+CPen::CPen(int nPenStyle, int nWidth, const LOGBRUSH* pLogBrush, int nStyleCount, const DWORD* lpStyle)
+{
+    ThrowIfFailed(CreatePen(nPenStyle, nWidth, pLogBrush, nStyleCount, lpStyle));
+}
+
+CBrush::CBrush(COLORREF crColor)
+{
+    ThrowIfFailed(CreateSolidBrush(crColor));
+}
+
+CBrush::CBrush(int nIndex, COLORREF crColor)
+{
+    ThrowIfFailed(CreateHatchBrush(nIndex, crColor));
+}
+
+CBrush::CBrush(CBitmap* pBitmap)
+{
+    ThrowIfFailed(CreatePatternBrush(pBitmap));
+}
 
 BOOL CBitmap::LoadBitmap(LPCSTR lpszResourceName)
 {

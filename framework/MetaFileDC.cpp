@@ -1,5 +1,7 @@
 #include "framework/MetaFileDC.h"
 
+IMPLEMENT_DYNAMIC(CMetaFileDC, CDC)
+
 CMetaFileDC::~CMetaFileDC()
 {
     if (m_hDC != nullptr) {

@@ -7,6 +7,7 @@
 #include "framework/DC.h"
 
 class CMetaFileDC : public CDC {
+    DECLARE_DYNAMIC(CMetaFileDC)
 public:
     CMetaFileDC() = default;
     // Deletes a metafile still being recorded.

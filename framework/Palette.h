@@ -6,6 +6,7 @@
 class CDC;
 
 class CPalette : public CGdiObject {
+    DECLARE_DYNAMIC(CPalette)
 public:
     static CPalette* PASCAL FromHandle(HPALETTE hPalette) { return static_cast<CPalette*>(CGdiObject::FromHandle(hPalette)); }
     operator HPALETTE() const { return static_cast<HPALETTE>(m_hObject); }

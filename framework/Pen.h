@@ -4,7 +4,13 @@
 #include "framework/GdiObject.h"
 
 class CPen : public CGdiObject {
+    DECLARE_DYNAMIC(CPen)
 public:
+    CPen() = default;
+    // Throws CResourceException when the pen cannot be made.
+    CPen(int nPenStyle, int nWidth, COLORREF crColor);
+    CPen(int nPenStyle, int nWidth, const LOGBRUSH* pLogBrush, int nStyleCount = 0, const DWORD* lpStyle = nullptr);
+
     static CPen* PASCAL FromHandle(HPEN hPen) { return static_cast<CPen*>(CGdiObject::FromHandle(hPen)); }
     operator HPEN() const { return static_cast<HPEN>(m_hObject); }
 

@@ -3,6 +3,8 @@
 #include "framework/DC.h"
 #include "framework/ProcessState.h"
 
+IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
+
 namespace {
 using WndMap = afx_detail::CHandleMap<HWND, CWnd>;
 

@@ -3,19 +3,19 @@
 #pragma once
 
 #include <windows.h>
+#include "framework/CmdTarget.h"
 #include "framework/HandleMap.h"
 
 class CDC;
 
-class CWnd {
+class CWnd : public CCmdTarget {
+    DECLARE_DYNAMIC(CWnd)
 public:
     HWND m_hWnd = nullptr;
 
     CWnd() = default;
-    CWnd(const CWnd&) = delete;
-    CWnd& operator=(const CWnd&) = delete;
     // Destroys a window still attached.
-    virtual ~CWnd();
+    ~CWnd() override;
 
     operator HWND() const { return m_hWnd; }
     HWND GetSafeHwnd() const;

@@ -5,6 +5,8 @@
 #include "framework/DC.h"
 #include "framework/MetaFileDC.h"
 #include "framework/ProcessState.h"
+#include "framework/WindowDC.h"
+#include "framework/Wnd.h"
 
 namespace {
 
@@ -407,4 +409,56 @@ TEST(DC, WrappersByHandle)
     // A missing wrapper answers a null handle.
     CPen* pNone = CPen::FromHandle(nullptr);
     EXPECT_EQ(pNone->GetSafeHandle(), nullptr);
+}
+
+namespace {
+RECT g_paintRect;
+
+LRESULT CALLBACK PaintingProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_PAINT) {
+        CWnd* pWnd = CWnd::FromHandle(hWnd);
+        CPaintDC dc(pWnd);
+        g_paintRect = dc.m_ps.rcPaint;
+        dc.FillSolidRect(&dc.m_ps.rcPaint, kRed);
+        return 0;
+    }
+    return ::DefWindowProcA(hWnd, msg, wParam, lParam);
+}
+} // namespace
+
+TEST(DC, WindowDcsComeAndGoWithTheirObjects)
+{
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = PaintingProc;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.lpszClassName = "LorvaneDcTestWindow";
+    ::RegisterClassA(&wc);
+    CWnd wnd;
+    ASSERT_TRUE(wnd.Attach(::CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 10, 10, 60, 40,
+                                              nullptr, nullptr, wc.hInstance, nullptr)));
+
+    // Painting validates what it painted.
+    wnd.UpdateWindow(); // the first paint, of the whole window
+    CRect part(5, 5, 20, 15);
+    wnd.InvalidateRect(part, FALSE);
+    wnd.UpdateWindow();
+    EXPECT_TRUE(CRect(g_paintRect) == part) << g_paintRect.left << "," << g_paintRect.top << ","
+                                            << g_paintRect.right << "," << g_paintRect.bottom;
+    EXPECT_FALSE(::GetUpdateRect(wnd, nullptr, FALSE));
+
+    {
+        CClientDC dc(&wnd);
+        ASSERT_NE(dc.m_hDC, nullptr);
+        EXPECT_EQ(CDC::FromHandle(dc.m_hDC), &dc);
+        CRect clip;
+        dc.GetClipBox(clip);
+        EXPECT_EQ(clip, CRect(0, 0, 60, 40));
+        CWindowDC wdc(&wnd);
+        EXPECT_NE(wdc.m_hDC, nullptr);
+        CClientDC screen(nullptr);
+        EXPECT_GE(screen.GetDeviceCaps(HORZRES), 60);
+    }
+    wnd.DestroyWindow();
+    ::UnregisterClassA(wc.lpszClassName, wc.hInstance);
 }
