@@ -8,6 +8,10 @@
 // overrides the typed operations of the kinds its members have. Everything
 // else (descriptor lookup, VARIANT and text access through the accessors, the
 // shared reference count) is done here.
+//
+// CProperty and the container share operation names (the typed slots,
+// QueryInterface, AddRef, Release): on a group object call the container's
+// through GetPropertyContainer() and the value's through a CProperty pointer.
 #pragma once
 
 #include "model/IPropertyContainer.h"
