@@ -137,6 +137,19 @@ TEST(DamagedBmp, RunsAndDeltasStopAtTheRowAndThePicture)
             EXPECT_EQ(image.GetPixelIndex(x, y), want[y][x]) << x << "," << y;
 }
 
+TEST(DamagedBmp, SixteenBitRowsWithoutMasksAreFiveFiveFive)
+{
+    CRasterImage image;
+    ASSERT_TRUE(DecodeBytes(image, MakeBmp(2, 1, 16, 0, Bytes{0xFF, 0x7F, 0x1F, 0x00}), RIT_BMP));
+    EXPECT_EQ(image.GetBpp(), 24);
+    const RGBQUAD white = image.GetPixelColor(0, 0), blue = image.GetPixelColor(1, 0);
+    EXPECT_EQ(white.rgbRed, 0xF8);
+    EXPECT_EQ(white.rgbGreen, 0xF8);
+    EXPECT_EQ(white.rgbBlue, 0xF8);
+    EXPECT_EQ(blue.rgbBlue, 0xF8);
+    EXPECT_EQ(blue.rgbRed, 0);
+}
+
 TEST(DamagedBmp, TruncatedFixturesFailAtEveryLength)
 {
     for (const char* name : {"bmp1.bmp", "bmp8_rle.bmp", "bmp8_v5_rle.bmp", "rle4.bmp", "os2_8.bmp", "os2_4.bmp",

@@ -8,6 +8,7 @@
 #include "framework/FileException.h"
 #include "framework/MemFile.h"
 #include "framework/MessageBoxRecorder.h"
+#include "framework/Resource.h"
 #include "images/Dib.h"
 
 #include <gtest/gtest.h>
@@ -270,6 +271,29 @@ TEST(Dib, LoadsPlainBmpsItselfAndTheRestThroughTheCodecs)
     EXPECT_EQ(self.GetBitsPerPixel(), 1);
     EXPECT_FALSE(self.LoadResource(MAKEINTRESOURCEA(31999)));
     EXPECT_TRUE(self.IsEmpty());
+}
+
+TEST(Dib, LoadsBitmapResources)
+{
+    // The system's own bitmaps stand in for ours: the close-box bitmap of
+    // the window manager's module.
+    HINSTANCE previous = AfxGetResourceHandle();
+    AfxSetResourceHandle(GetModuleHandleA("user32.dll"));
+    CDib dib;
+    const BOOL loaded = dib.LoadResource(MAKEINTRESOURCEA(32754));
+    AfxSetResourceHandle(previous);
+    ASSERT_TRUE(loaded);
+    HBITMAP system = LoadBitmapA(nullptr, MAKEINTRESOURCEA(32754));
+    BITMAP bm;
+    GetObject(system, sizeof bm, &bm);
+    DeleteObject(system);
+    EXPECT_EQ(dib.GetWidth(), bm.bmWidth);
+    EXPECT_EQ(dib.GetHeight(), bm.bmHeight);
+    EXPECT_TRUE(dib.GetBits() && dib.GetInfo());
+    if (dib.GetBitsPerPixel() <= 8)
+    {
+        EXPECT_NE(dib.GetPalette(), nullptr);
+    }
 }
 
 TEST(Dib, ConvertsFromBitmapsHandlesAndCopies)

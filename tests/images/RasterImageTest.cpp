@@ -253,6 +253,29 @@ TEST(RasterImage, CopiesHandlesAndBitmaps)
     EXPECT_TRUE(fromBitmap.CreateFromHBITMAP(nullptr));
     EXPECT_FALSE(fromBitmap.IsValid());
 
+    // A resource that is there but no picture: read through a temporary
+    // file, which is gone afterwards.
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    auto temporaries = [&] {
+        int n = 0;
+        WIN32_FIND_DATAA found;
+        HANDLE find = FindFirstFileA((std::string(folder) + "IMG*.tmp").c_str(), &found);
+        if (find != INVALID_HANDLE_VALUE)
+        {
+            do
+                ++n;
+            while (FindNextFileA(find, &found));
+            FindClose(find);
+        }
+        return n;
+    };
+    const int before = temporaries();
+    CRasterImage version;
+    EXPECT_FALSE(version.LoadResource(FindResourceA(nullptr, MAKEINTRESOURCEA(1), RT_VERSION), RIT_BMP));
+    EXPECT_STREQ(version.GetLastError(), "Not a BMP");
+    EXPECT_EQ(temporaries(), before);
+
     CRasterImage noResource;
     EXPECT_FALSE(noResource.LoadResource(FindResourceA(nullptr, "NO_SUCH_PICTURE", RT_RCDATA), RIT_BMP));
     EXPECT_STREQ(noResource.GetLastError(), "Unable to load resource!");
