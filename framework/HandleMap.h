@@ -58,12 +58,9 @@ public:
         return raw;
     }
 
-    void SetPermanent(HANDLE_T h, OBJECT_T* p)
-    {
-        m_permanent[h] = p;
-        // A wrapper that now owns the handle replaces any temporary one.
-        m_temporary.erase(h);
-    }
+    // The owning wrapper comes first in lookups; a temporary wrapper of the
+    // same handle stays valid for whoever still holds it.
+    void SetPermanent(HANDLE_T h, OBJECT_T* p) { m_permanent[h] = p; }
 
     void RemovePermanent(HANDLE_T h, OBJECT_T* p)
     {

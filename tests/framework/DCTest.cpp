@@ -400,6 +400,19 @@ TEST(DC, WrappersByHandle)
     ::DeleteDC(hDetached);
     ResetProcessState();
 
+    // A temporary wrapper outlives an owner that takes over its handle.
+    HFONT hFont = ::CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    CFont* pTempFont = CFont::FromHandle(hFont);
+    {
+        CFont owner;
+        owner.Attach(hFont);
+        EXPECT_EQ(CFont::FromHandle(hFont), &owner);
+        EXPECT_EQ(pTempFont->m_hObject, static_cast<HGDIOBJ>(hFont));
+        owner.Detach();
+        EXPECT_EQ(CFont::FromHandle(hFont), pTempFont);
+    }
+    ::DeleteObject(hFont);
+
     // Creating again releases the object held before.
     CPen pen;
     pen.CreatePen(PS_SOLID, 1, kRed);
