@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "framework/DC.h"
 #include "model/Angle.h"
 #include "model/Rounding.h"
 
@@ -223,8 +224,9 @@ int FlipHandleCode(float sx, float sy, int nHandle)
     return nHandle;
 }
 
-bool IsYAxisInverted(HDC hDC)
+bool IsYAxisInverted(CDC* pDC)
 {
+    const HDC hDC = pDC ? pDC->m_hAttribDC : nullptr;
     SIZE viewport = {0, 0}, window = {0, 0};
     if (!hDC || !GetViewportExtEx(hDC, &viewport) || !GetWindowExtEx(hDC, &window))
         return false;
@@ -235,6 +237,7 @@ namespace {
 // A memory context compatible with the screen, for calls made without one.
 class CScreenContext {
 public:
+    explicit CScreenContext(CDC* pDC) : CScreenContext(pDC ? pDC->m_hAttribDC : nullptr) {}
     explicit CScreenContext(HDC hDC) : m_hOwned(hDC ? nullptr : CreateCompatibleDC(nullptr)), m_hDC(hDC ? hDC : m_hOwned) {}
     ~CScreenContext()
     {
@@ -251,9 +254,9 @@ private:
 };
 } // namespace
 
-int PointsToLogical(int nPoints, HDC hDC, BOOL bVertical)
+int PointsToLogical(int nPoints, CDC* pDC, BOOL bVertical)
 {
-    CScreenContext dc(hDC);
+    CScreenContext dc(pDC);
     if (!dc.Get())
         return 0;
     POINT pt[2] = {{0, 0}, {0, 0}};
@@ -263,9 +266,9 @@ int PointsToLogical(int nPoints, HDC hDC, BOOL bVertical)
     return bVertical ? std::abs(pt[0].y - pt[1].y) : std::abs(pt[0].x - pt[1].x);
 }
 
-int LogicalToPoints(int nLogical, HDC hDC, BOOL bVertical)
+int LogicalToPoints(int nLogical, CDC* pDC, BOOL bVertical)
 {
-    CScreenContext dc(hDC);
+    CScreenContext dc(pDC);
     if (!dc.Get())
         return 0;
     POINT pt[2] = {{nLogical, nLogical}, {0, 0}};

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+class CDC;
+
 // Handle codes: the places of a rectangle clockwise from the top-left corner,
 // 8 the centre. Any other code counts as the centre.
 enum {
@@ -46,7 +48,12 @@ void GetRectAnchorPointF(const RECT& rc, int nHandle, float* x, float* y);
 // The code that names the same handle after scaling by (sx, sy).
 int FlipHandleCode(float sx, float sy, int nHandle);
 
-// Device-context helpers. A null context stands for the screen.
-bool IsYAxisInverted(HDC hDC);
-int PointsToLogical(int nPoints, HDC hDC, BOOL bVertical);
-int LogicalToPoints(int nLogical, HDC hDC, BOOL bVertical);
+// Device-context helpers; they ask the context's attribute DC. A null
+// context stands for the screen.
+// True when logical y grows upwards (viewport and window y extents differ in
+// sign).
+bool IsYAxisInverted(CDC* pDC);
+// A size in typographic points as logical units along x, or y when
+// bVertical is set.
+int PointsToLogical(int nPoints, CDC* pDC, BOOL bVertical);
+int LogicalToPoints(int nLogical, CDC* pDC, BOOL bVertical);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "framework/DC.h"
 #include "model/Geometry.h"
 
 namespace {
@@ -168,22 +169,23 @@ TEST(Geometry, PointsAndLogicalUnits)
         EXPECT_EQ(13, PointsToLogical(10, nullptr, FALSE));
     }
 
-    HDC hDC = CreateCompatibleDC(nullptr);
-    SetMapMode(hDC, MM_ANISOTROPIC);
-    SetWindowExtEx(hDC, 1, 1, nullptr);
-    SetViewportExtEx(hDC, 2, -4, nullptr);
-    EXPECT_TRUE(IsYAxisInverted(hDC));
-    const int dpiY = GetDeviceCaps(hDC, LOGPIXELSY);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CDC* pDC = &dc;
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(1, 1);
+    dc.SetViewportExt(2, -4);
+    EXPECT_TRUE(IsYAxisInverted(pDC));
+    const int dpiY = GetDeviceCaps(dc.m_hAttribDC, LOGPIXELSY);
     // Device 10*dpi/72 pixels are half as many logical units along x and a
     // quarter along y.
-    EXPECT_EQ(72 * dpiX / 72 / 2, PointsToLogical(72, hDC, FALSE));
-    EXPECT_EQ(72 * dpiY / 72 / 4, PointsToLogical(72, hDC, TRUE));
-    EXPECT_EQ(2 * dpiX * 72 / dpiX, LogicalToPoints(dpiX, hDC, FALSE));
-    EXPECT_EQ(4 * dpiY * 72 / dpiY, LogicalToPoints(dpiY, hDC, TRUE));
-    SetMapMode(hDC, MM_TEXT);
-    EXPECT_FALSE(IsYAxisInverted(hDC));
-    EXPECT_EQ(72, LogicalToPoints(dpiX, hDC, FALSE));
-    DeleteDC(hDC);
+    EXPECT_EQ(72 * dpiX / 72 / 2, PointsToLogical(72, pDC, FALSE));
+    EXPECT_EQ(72 * dpiY / 72 / 4, PointsToLogical(72, pDC, TRUE));
+    EXPECT_EQ(2 * dpiX * 72 / dpiX, LogicalToPoints(dpiX, pDC, FALSE));
+    EXPECT_EQ(4 * dpiY * 72 / dpiY, LogicalToPoints(dpiY, pDC, TRUE));
+    dc.SetMapMode(MM_TEXT);
+    EXPECT_FALSE(IsYAxisInverted(pDC));
+    EXPECT_EQ(72, LogicalToPoints(dpiX, pDC, FALSE));
 }
 
 } // namespace

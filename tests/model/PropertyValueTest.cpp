@@ -239,6 +239,11 @@ TEST(ScalarProperty, VariantIn)
     EXPECT_TRUE(RaisesPropCvt([&] { value.SetVariant(letters.Ptr()); }));
     EXPECT_EQ(42, value.GetValue()); // unchanged
     EXPECT_TRUE(RaisesPropCvt([&] { value.SetVariant(nullptr); }));
+    CVariantGuard object; // an object that is not there converts to nothing
+    object.Get().vt = VT_DISPATCH;
+    object.Get().pdispVal = nullptr;
+    EXPECT_TRUE(RaisesPropCvt([&] { value.SetVariant(object.Ptr()); }));
+    EXPECT_EQ(42, value.GetValue());
     value.SetVariant(number.Ptr());
     EXPECT_EQ(-3, value.GetValue());
     // The VARIANT handed in is not changed by the conversion.
