@@ -103,8 +103,20 @@ TEST(DC, ShapesPensAndBrushesGiveTheirPixels)
     dc.SelectObject(pOldBrush);
     dc.SelectObject(pOldPen);
 
+    // A pattern brush from a monochrome bitmap of stripes: its two colours are
+    // the DC's text and background colours.
+    static const WORD stripes[8] = {0xFFFF, 0, 0xFFFF, 0, 0xFFFF, 0, 0xFFFF, 0};
+    CBitmap pattern;
+    ASSERT_TRUE(pattern.CreateBitmap(8, 8, 1, 1, stripes));
+    CBrush striped(&pattern);
+    dc.SetTextColor(kBlue);
+    dc.SetBkColor(kGreen);
+    dc.FillRect(CRect(30, 2, 38, 10), &striped);
+
     EXPECT_EQ(canvas.At(2, 2), kRed);
     EXPECT_EQ(canvas.At(7, 5), kRed);
+    for (int y = 2; y < 10; ++y)
+        EXPECT_EQ(canvas.At(33, y), y % 2 == 0 ? kGreen : kBlue) << y;
     EXPECT_EQ(canvas.At(8, 5), kWhite);
     EXPECT_EQ(canvas.At(10, 2), kBlue);
     EXPECT_EQ(canvas.At(15, 7), kBlue);
