@@ -224,3 +224,40 @@ TEST(DamagedIcon, TruncatedIconsFailUntilTheirColourRowsAreWhole)
         }
     }
 }
+
+TEST(DamagedPictures, SpoiledHeaderBytesNeverCrashTheReaders)
+{
+    // A fixed sequence of spoilt copies: a few bytes of the headers and
+    // tables changed at random. Each must decode or fail cleanly.
+    unsigned long seed = 12345;
+    auto next = [&] { return (seed = seed * 1103515245 + 12345) >> 8; };
+    const struct
+    {
+        const char* name;
+        DWORD type;
+    } files[] = {{"bmp8_rle.bmp", RIT_BMP}, {"rle4.bmp", RIT_BMP},     {"bmp16_565.bmp", RIT_BMP},
+                 {"os2_8.bmp", RIT_BMP},    {"ico8_48.ico", RIT_ICO}, {"ico32_16.ico", RIT_ICO}};
+    for (const auto& f : files)
+    {
+        SCOPED_TRACE(f.name);
+        const Bytes whole = ReadBytes(std::string("fixtures/") + f.name);
+        ASSERT_GT(whole.size(), 160u);
+        for (int round = 0; round < 200; ++round)
+        {
+            Bytes b = whole;
+            for (unsigned n = 1 + next() % 4; n > 0; --n)
+                b[next() % 160] = static_cast<unsigned char>(next());
+            CRasterImage image;
+            if (DecodeBytes(image, b, f.type))
+            {
+                ASSERT_TRUE(image.IsValid());
+                ASSERT_GT(image.GetWidth(), 0);
+                ASSERT_GT(image.GetHeight(), 0);
+            }
+            else
+            {
+                ASSERT_FALSE(image.IsValid());
+            }
+        }
+    }
+}
