@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "model/Rounding.h"
 #include "model/Transform.h"
 
@@ -51,6 +53,8 @@ TEST(Rounding, OneHelperPerRule)
     // Out of range saturates instead of overflowing.
     EXPECT_EQ(2147483647, RoundHalfAwayFromZero(1e20));
     EXPECT_EQ(-2147483647 - 1, TruncateTowardZero(-1e20f));
+    // A value that is no number (from a damaged transform) saturates too.
+    EXPECT_EQ(2147483647, RoundHalfAwayFromZero(std::nan("")));
 }
 
 TEST(Transform, ExactQuarterTurns)
