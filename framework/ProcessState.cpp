@@ -2,6 +2,7 @@
 
 #include <vector>
 #include "framework/HandleMap.h"
+#include "framework/Resource.h"
 
 namespace {
 std::vector<void (*)()>& Resets()
@@ -20,5 +21,6 @@ void ResetProcessState()
 {
     for (auto reset : Resets())
         reset();
+    AfxSetResourceHandle(nullptr); // resources from the executable again
     AfxDeleteTempMaps();
 }

@@ -7,6 +7,7 @@
 #include "framework/LogonName.h"
 #include "framework/MessageBoxRecorder.h"
 #include "framework/ProcessState.h"
+#include "framework/Resource.h"
 #include "framework/WaitCursor.h"
 #include "framework/Wnd.h"
 #include "resources/resource.h"
@@ -136,4 +137,15 @@ TEST(Wnd, WrappersByHandleAndTheMainWindow)
     EXPECT_EQ(other.Detach(), hOther);
     EXPECT_NE(CWnd::FromHandle(hOther), &other);
     ::DestroyWindow(hOther);
+}
+
+TEST(ProcessState, ResetPutsBackTheResourceModule)
+{
+    HMODULE hKernel = ::GetModuleHandleA("kernel32.dll");
+    AfxSetResourceHandle(hKernel);
+    EXPECT_EQ(AfxGetResourceHandle(), hKernel);
+    ResetProcessState();
+    EXPECT_EQ(AfxGetResourceHandle(), AfxGetInstanceHandle());
+    CString title;
+    EXPECT_TRUE(title.LoadString(AFX_IDS_APP_TITLE));
 }
