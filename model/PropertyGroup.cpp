@@ -118,9 +118,11 @@ BOOL CPropertyGroup::SetValueText(int nSubId, LPCWSTR pszText)
     if (pDescriptor->GetFlags() != PROPFLAG_PLAIN || !bRead)
         return bRead;
 
+    // A text that does not convert to the descriptor's type is an edit that
+    // did not happen: it is refused, not answered with the read's success.
     CVariantGuard converted;
     if (!TextToVariant(pszText, pDescriptor->GetVarType(), converted.Ptr()))
-        return bRead;
+        return FALSE;
     // The descriptor may name a wider or different type than the field (an
     // int field described as VT_INT); the accessor takes only its own type,
     // so the text is brought to that type before it is set.

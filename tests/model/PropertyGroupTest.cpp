@@ -280,8 +280,8 @@ TEST(PropertyGroup, SetValueTextConvertsToTheFieldType)
     EXPECT_DOUBLE_EQ(2.25, group.m_dRatio);
     EXPECT_TRUE(group.SetValueText(8, L"Caption"));
     EXPECT_STREQ("Caption", group.m_strLabel);
-    // A text that is no number answers the read and changes nothing.
-    EXPECT_TRUE(group.SetValueText(1, L"wide"));
+    // A text that is no number is refused and changes nothing.
+    EXPECT_FALSE(group.SetValueText(1, L"wide"));
     EXPECT_EQ(25, group.m_nWidth);
     // Colour and choice members do not take text; they answer the read.
     EXPECT_TRUE(group.SetValueText(2, L"0"));
