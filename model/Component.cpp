@@ -1,0 +1,447 @@
+#include "model/Component.h"
+
+#include "framework/Brush.h"
+#include "framework/Font.h"
+#include "framework/Pen.h"
+#include "model/BoolProperty.h"
+#include "model/EditProperties.h"
+#include "model/EngineGuids.h"
+#include "model/IIdRegistry.h"
+#include "model/ILayerTable.h"
+#include "model/IntProperty.h"
+#include "model/NumberProperty.h"
+#include "model/PropertyDescriptions.h"
+#include "model/PropertyDescriptor.h"
+#include "model/PropertyIds.h"
+#include "model/ShadowProperties.h"
+#include "model/StringProperty.h"
+#include "resources/resource.h"
+
+IMPLEMENT_SERIAL_NAMED(CComponent, CCmdTarget, 1 | VERSIONABLE_SCHEMA, "c22")
+
+namespace {
+
+// Adds a new default value through the pool; the temporary is freed here.
+template <class TValue>
+void AddDefault(CComponent& component, TValue* pValue)
+{
+    std::unique_ptr<TValue> value(pValue);
+    component.AddProperty(value.get());
+}
+
+} // namespace
+
+CComponent::CComponent()
+{
+    AddDefault(*this, new CEditProperties(PROPID_EDIT));
+    AddDefault(*this, new CStringProperty(PROPID_TYPE));
+    AddDefault(*this, new CStringProperty(PROPID_NAME));
+    {
+        std::unique_ptr<CStringProperty> style(new CStringProperty(PROPID_STYLE));
+        CString strStyle;
+        strStyle.LoadString(IDS_STYLE_BASIC);
+        style->SetText(strStyle);
+        AddProperty(style.get());
+    }
+    {
+        std::unique_ptr<CBoolProperty> visible(new CBoolProperty(PROPID_VISIBLE));
+        visible->SetValue(1);
+        AddProperty(visible.get());
+    }
+    AddDefault(*this, new CShadowProperties(PROPID_SHADOW));
+    AddDefault(*this, new CNumberProperty(PROPID_LAYER));
+    {
+        std::unique_ptr<CIntProperty> flags(new CIntProperty(PROPID_LAYER_FLAGS));
+        flags->SetValue(LAYERFLAGS_DEFAULT);
+        AddProperty(flags.get());
+    }
+    DescribeComponentProperties();
+}
+
+CComponent::CComponent(const CComponent& other) : CCmdTarget(), CGraphicBase(), TInterfacePair<IPropertyContainer>()
+{
+    m_nId = other.m_nId;
+    m_bTracking = other.m_bTracking;
+    m_rcBounds = other.m_rcBounds;
+    m_pParent = nullptr;
+    RemoveAllChildren();
+    ReleaseAllProperties();
+    m_pOwned.reset();
+    m_pTransform.reset(other.m_pTransform ? new CTransform(*other.m_pTransform) : nullptr);
+    // The very same value objects, each put at the head: the copy lists them
+    // in the reverse order of the source.
+    for (CProperty* pValue : other.m_properties) {
+        pValue->AddRef();
+        InsertAtHead(pValue);
+    }
+    CComponentList& sourceChildren = const_cast<CComponentList&>(other.m_children);
+    for (int i = 0; i < sourceChildren.GetSize(); ++i) {
+        CComponent* pChild = sourceChildren[i];
+        if (pChild)
+            AppendChild(pChild->Clone());
+    }
+    DescribeComponentProperties();
+}
+
+CComponent::~CComponent()
+{
+    RemoveAllChildren();
+    m_pTransform.reset();
+    m_pOwned.reset();
+    ReleaseAllProperties();
+    m_children.RemoveAll();
+}
+
+CComponent* CComponent::Clone() const { return new CComponent(*this); }
+
+// ---- Interfaces and counting ----
+
+bool CComponent::QueryInterface(const GUID& iid, void** ppOut)
+{
+    if (IsEqualGUID(iid, IID_IPropertyContainer) || IsEqualGUID(iid, IID_IPropertyContainer2)) {
+        if (ppOut)
+            *ppOut = static_cast<IPropertyContainer*>(this);
+        return true;
+    }
+    return CGraphicBase::QueryInterface(iid, ppOut);
+}
+
+LONG CComponent::AddRef() { return ++m_nRefCount; }
+
+LONG CComponent::Release()
+{
+    const LONG nCount = --m_nRefCount;
+    if (nCount == 0)
+        delete this;
+    return nCount;
+}
+
+// ---- Fixed answers ----
+
+BOOL CComponent::IsClosedShape() { return FALSE; }
+int CComponent::Reserved1() { return 0; }
+int CComponent::CanMoveIntoContainer(void*) { return 1; }
+int CComponent::Reserved3(void*) { return 0; }
+int CComponent::Reserved4(void*) { return 0; }
+BOOL CComponent::IsLayerUnlocked() { return FALSE; }
+BOOL CComponent::HasVertices() { return FALSE; }
+BOOL CComponent::CanDeleteVertex() { return FALSE; }
+BOOL CComponent::SetFocus() { return FALSE; }
+void CComponent::OnAttach(CComponent*) {}
+void CComponent::OnDetach(CComponent*) {}
+BOOL CComponent::FollowLink() { return FALSE; }
+void CComponent::AcceptsChild(CComponent*) {}
+void CComponent::Reserved5(void*) {}
+
+// ---- The diagram's services, reached through the parents ----
+
+IIdRegistry* CComponent::GetModel() { return m_pParent ? m_pParent->GetModel() : nullptr; }
+CSpatialIndex* CComponent::GetChildSpatialIndex() { return nullptr; }
+CSpatialIndex* CComponent::GetSpatialIndex() { return m_pParent ? m_pParent->GetChildSpatialIndex() : nullptr; }
+ILayerTable* CComponent::GetLayerTable() { return m_pParent ? m_pParent->GetLayerTable() : nullptr; }
+
+int CComponent::AddToIdMap(IIdRegistry* pRegistry)
+{
+    if (!pRegistry)
+        return 0;
+    for (int i = 0; i < m_children.GetSize(); ++i) {
+        if (m_children[i])
+            m_children[i]->AddToIdMap(pRegistry);
+    }
+    int nId = m_nId;
+    if (nId != 0) {
+        CComponent* pHolder = pRegistry->Find(nId);
+        if (pHolder == this)
+            return nId;
+        if (pHolder)
+            nId = pRegistry->NewId();
+    } else {
+        nId = pRegistry->NewId();
+    }
+    pRegistry->Add(nId, this);
+    return nId;
+}
+
+void CComponent::RemoveFromIdMap(IIdRegistry* pRegistry)
+{
+    if (!pRegistry)
+        return;
+    for (int i = 0; i < m_children.GetSize(); ++i) {
+        if (m_children[i])
+            m_children[i]->RemoveFromIdMap(pRegistry);
+    }
+    pRegistry->Remove(this);
+}
+
+void CComponent::OnChildAdded(CComponent* pChild)
+{
+    if (pChild)
+        pChild->AddToIdMap(GetModel());
+}
+
+void CComponent::OnChildRemoved(CComponent* pChild)
+{
+    if (pChild)
+        pChild->RemoveFromIdMap(GetModel());
+}
+
+// ---- Tree ----
+
+CComponentList* CComponent::GetChildArray() { return &m_children; }
+int CComponent::GetChildCount() { return m_children.GetSize(); }
+CComponent* CComponent::GetParent() { return m_pParent; }
+int CComponent::IndexOfChild(CComponent* pChild) { return m_children.IndexOf(pChild); }
+
+CComponent* CComponent::GetChild(int nIndex)
+{
+    // Outside the contract; answered with null rather than a stray read.
+    if (nIndex < 0 || nIndex >= m_children.GetSize())
+        return nullptr;
+    return m_children[nIndex];
+}
+
+void CComponent::SetParent(CComponent* pParent, BOOL bNoInherit)
+{
+    m_pParent = pParent;
+    if (!bNoInherit)
+        InheritLayer();
+}
+
+void CComponent::InheritLayer()
+{
+    LONG nLayer = 0;
+    DWORD dwFlags = LAYERFLAGS_DEFAULT;
+    if (m_pParent) {
+        m_pParent->GetLongValue(PROPID_LAYER, &nLayer);
+        m_pParent->GetColorValue(PROPID_LAYER_FLAGS, &dwFlags);
+    }
+    SetLongValue(PROPID_LAYER, nLayer);
+    SetColorValue(PROPID_LAYER_FLAGS, dwFlags);
+    for (int i = 0; i < m_children.GetSize(); ++i) {
+        if (m_children[i])
+            m_children[i]->InheritLayer();
+    }
+}
+
+BOOL CComponent::AppendChild(CComponent* pChild)
+{
+    if (!pChild)
+        return FALSE;
+    const int nIndex = m_children.Add(pChild);
+    pChild->AddRef();
+    pChild->m_nIndex = nIndex;
+    pChild->OnAttach(this);
+    pChild->SetParent(this, FALSE);
+    MakeChildUnselectable(pChild);
+    OnChildAdded(pChild);
+    return TRUE;
+}
+
+BOOL CComponent::AppendChildren(CComponentList* pList)
+{
+    if (!pList)
+        return TRUE;
+    BOOL bAll = TRUE;
+    for (int i = 0; i < pList->GetSize(); ++i) {
+        if (!AppendChild((*pList)[i]))
+            bAll = FALSE;
+    }
+    return bAll;
+}
+
+BOOL CComponent::InsertChild(CComponent* pChild, int nIndex)
+{
+    if (!pChild || nIndex < 0 || nIndex > m_children.GetSize())
+        return FALSE;
+    CObjectListPosition position(nIndex);
+    m_children.InsertAt(&position, pChild);
+    pChild->AddRef();
+    pChild->m_nIndex = nIndex;
+    pChild->OnAttach(this);
+    pChild->SetParent(this, FALSE);
+    MakeChildUnselectable(pChild);
+    OnChildAdded(pChild);
+    RenumberChildren(nIndex);
+    return TRUE;
+}
+
+BOOL CComponent::RemoveChildAt(int nIndex)
+{
+    // An index past the end is outside the contract; it removes nothing.
+    if (nIndex < 0 || nIndex >= m_children.GetSize())
+        return FALSE;
+    CComponent* pChild = m_children[nIndex];
+    if (!pChild)
+        return TRUE;
+    OnChildRemoved(pChild);
+    pChild->SetParent(nullptr, FALSE);
+    m_children.RemoveAt(nIndex, 1);
+    pChild->OnDetach(this);
+    pChild->Release();
+    RenumberChildren(nIndex);
+    return TRUE;
+}
+
+BOOL CComponent::RemoveChild(CComponent* pChild)
+{
+    const int nIndex = IndexOfChild(pChild);
+    if (nIndex < 0)
+        return FALSE;
+    return RemoveChildAt(nIndex);
+}
+
+void CComponent::RemoveAllChildren()
+{
+    for (int i = m_children.GetSize() - 1; i >= 0; --i)
+        RemoveChildAt(i);
+}
+
+void CComponent::RemoveChildList(CComponentList* pList)
+{
+    if (pList == &m_children) {
+        RemoveAllChildren();
+        return;
+    }
+    if (!pList)
+        return;
+    for (int i = 0; i < pList->GetSize(); ++i)
+        RemoveChild((*pList)[i]);
+}
+
+BOOL CComponent::ContainsDescendant(CComponent* pComponent)
+{
+    for (int i = 0; i < m_children.GetSize(); ++i) {
+        CComponent* pChild = m_children[i];
+        if (pChild && (pChild == pComponent || pChild->ContainsDescendant(pComponent)))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+void CComponent::MakeChildUnselectable(CComponent* pChild)
+{
+    if (!pChild)
+        return;
+    CProperty* pEdit = pChild->FindProperty(PROPID_EDIT, FALSE);
+    if (!pEdit || pEdit->GetId() != PROPID_EDIT)
+        return;
+    std::unique_ptr<CProperty> copy(pEdit->Clone());
+    IPropertyContainer* pContainer = nullptr;
+    if (!copy->QueryInterface(IID_IPropertyContainer, reinterpret_cast<void**>(&pContainer)))
+        return;
+    pContainer->SetLongValue(PROPID_CAN_SELECT - PROPID_EDIT, 0);
+    pChild->PutProperty(copy.get());
+}
+
+void CComponent::RenumberChildren(int nFrom)
+{
+    for (int i = nFrom < 0 ? 0 : nFrom; i < m_children.GetSize(); ++i) {
+        if (m_children[i])
+            m_children[i]->m_nIndex = i;
+    }
+}
+
+namespace {
+
+// Partition sort with the first element of a range as the pivot; the right
+// side is sorted by the loop, the left one by recursion.
+void SortRangeByIndex(CComponent** pItems, int nFirst, int nLast)
+{
+    while (nFirst < nLast) {
+        const int nPivot = pItems[nFirst]->GetIndex();
+        int nStore = nFirst;
+        for (int i = nFirst + 1; i <= nLast; ++i) {
+            if (pItems[i]->GetIndex() < nPivot)
+                std::swap(pItems[++nStore], pItems[i]);
+        }
+        std::swap(pItems[nFirst], pItems[nStore]);
+        SortRangeByIndex(pItems, nFirst, nStore - 1);
+        nFirst = nStore + 1;
+    }
+}
+
+} // namespace
+
+void CComponent::SortByIndex(CComponentList* pList)
+{
+    if (!pList || pList->GetSize() < 2)
+        return;
+    for (int i = 0; i < pList->GetSize(); ++i) {
+        if (!(*pList)[i])
+            return; // a list with holes is not the diagram's; leave it
+    }
+    SortRangeByIndex(pList->GetData(), 0, pList->GetSize() - 1);
+}
+
+void CComponent::SetTrackingFlag(BOOL bOn)
+{
+    for (int i = 0; i < m_children.GetSize(); ++i) {
+        if (m_children[i])
+            m_children[i]->SetTrackingFlag(bOn);
+    }
+    m_bTracking = bOn;
+}
+
+// ---- Names, types and layers ----
+
+void CComponent::SetName(LPCSTR pszName) { SetStringValue(PROPID_NAME, pszName); }
+void CComponent::SetTypeName(LPCSTR pszType) { SetStringValue(PROPID_TYPE, pszType); }
+
+BOOL CComponent::SetTypeNameFromResource(UINT nStringId)
+{
+    CString strName;
+    if (!strName.LoadString(nStringId))
+        return FALSE;
+    SetStringValue(PROPID_TYPE, strName);
+    SetStringValue(PROPID_NAME, strName);
+    return TRUE;
+}
+
+BOOL CComponent::InitTypeName(UINT nStringId)
+{
+    UpdateBounds(nullptr, FALSE);
+    return SetTypeNameFromResource(nStringId);
+}
+
+void CComponent::SetLayer(int nLayer)
+{
+    SetLongValue(PROPID_LAYER, nLayer);
+    ILayerTable* pTable = GetLayerTable();
+    ILayer* pLayer = pTable ? pTable->FindLayer(nLayer) : nullptr;
+    if (pLayer)
+        SetColorValue(PROPID_LAYER_FLAGS, pLayer->GetLayerAttributes());
+}
+
+BOOL CComponent::IsLayerLocked() { return (ReadColorOr(PROPID_LAYER_FLAGS, 0) & LAYERFLAG_LOCK) != 0; }
+
+// ---- Descriptors ----
+
+CDescriptorMap& CComponent::GetComponentDescriptorMap()
+{
+    static CDescriptorMap map;
+    return map;
+}
+
+bool CComponent::DescribeComponentProperties()
+{
+    return DescribePropertiesOnce(GetComponentDescriptorMap(), [](CDescriptorMap& map, CPropertyEnumList* pBooleans) {
+        return AddPropertyDescriptor(map, PROPID_EDIT, IDS_PROP_EDIT, IDS_PROP_EDIT_DESC, nullptr, VT_EMPTY,
+                                     PROPFLAG_GROUP, nullptr) &&
+               AddPropertyDescriptor(map, PROPID_TYPE, IDS_PROP_TYPE, IDS_PROP_TYPE_DESC, nullptr, VT_BSTR,
+                                     PROPFLAG_PLAIN, nullptr) &&
+               AddPropertyDescriptor(map, PROPID_NAME, IDS_PROP_NAME, IDS_PROP_NAME_DESC, nullptr, VT_BSTR,
+                                     PROPFLAG_PLAIN, nullptr) &&
+               AddPropertyDescriptor(map, PROPID_STYLE, IDS_PROP_STYLE, IDS_PROP_STYLE_DESC, nullptr, VT_BSTR,
+                                     PROPFLAG_PLAIN, nullptr) &&
+               AddPropertyDescriptor(map, PROPID_SHADOW, IDS_PROP_SHADOW, IDS_PROP_SHADOW_DESC, nullptr, VT_EMPTY,
+                                     PROPFLAG_GROUP, nullptr) &&
+               AddPropertyDescriptor(map, PROPID_LAYER, IDS_PROP_LAYER, IDS_PROP_LAYER_DESC, nullptr, VT_I4,
+                                     PROPFLAG_PLAIN, nullptr) &&
+               AddPropertyDescriptor(map, PROPID_LAYER_FLAGS, IDS_PROP_LAYERFLAGS, IDS_PROP_LAYERFLAGS_DESC, nullptr,
+                                     VT_I4, PROPFLAG_PLAIN, nullptr) &&
+               AddPropertyDescriptor(map, PROPID_VISIBLE, IDS_PROP_VISIBLE, IDS_PROP_VISIBLE_DESC, nullptr, VT_BOOL,
+                                     PROPFLAG_CHOICE, pBooleans);
+    });
+}
+
+CDescriptorMap* CComponent::GetDescriptorMap() { return &GetComponentDescriptorMap(); }

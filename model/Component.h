@@ -1,0 +1,277 @@
+// CComponent: the base of every drawn object and of the diagram root. A node
+// of a tree (one parent, ordered children) with typed property values, an
+// optional transform, an outline for hit testing and cached bounds. It answers
+// IGraphic, IBounds and IPropertyContainer, and is reference counted: created
+// with a count of 0, destroyed by the Release that brings it back to 0.
+//
+// The virtual operations are declared in the order in which the component
+// classes rely on them.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "framework/CmdTarget.h"
+#include "framework/String.h"
+#include "model/DescriptorMap.h"
+#include "model/GraphicBase.h"
+#include "model/IPropertyContainer.h"
+#include "model/ObjectList.h"
+#include "model/Outline.h"
+#include "model/RefCount.h"
+#include "model/Transform.h"
+
+class CArchive;
+class CBrush;
+class CDC;
+class CFont;
+class CGeometrySnapshot;
+class CPen;
+class CProperty;
+class CSpatialIndex;
+class IIdRegistry;
+class ILayerTable;
+
+class CComponent;
+typedef CObjectList<CComponent*> CComponentList;
+typedef CObjectList<CProperty*> CPropertyValueList;
+typedef std::vector<POINT> CPointVector;
+
+class CComponent : public CCmdTarget, public CGraphicBase, public TInterfacePair<IPropertyContainer> {
+    DECLARE_SERIAL(CComponent)
+public:
+    CComponent();
+    // Shares the source's property values, copies its transform and clones
+    // its children; the owned object is not copied.
+    CComponent(const CComponent& other);
+    CComponent& operator=(const CComponent&) = delete;
+    ~CComponent() override;
+
+    void Serialize(CArchive& ar) override;
+
+    // IEngineObject: the two IPropertyContainer ids, then what the graphic
+    // base answers.
+    bool QueryInterface(const GUID& iid, void** ppOut) override;
+    // One count for every interface pair.
+    LONG AddRef() override;
+    LONG Release() override;
+    LONG GetRefCount() const { return m_nRefCount; }
+
+    IPropertyContainer* GetPropertyContainer() { return this; }
+
+    int GetId() const { return m_nId; }
+    // The id registry stores an id here when it maps the component.
+    void SetId(int nId) { m_nId = nId; }
+    int GetIndex() const { return m_nIndex; }
+    BOOL GetTrackingFlag() const { return m_bTracking; }
+    const RECT& GetBoundsRect() const { return m_rcBounds; }
+    const RECT& GetLogicalBoundsRect() const { return m_rcLogical; }
+    const RECT& GetPreviousBounds() const { return m_rcPrevious; }
+    // The object written and read with the component and deleted with it.
+    CObject* GetOwnedObject() const { return m_pOwned.get(); }
+    void SetOwnedObject(CObject* pObject) { m_pOwned.reset(pObject); }
+
+    // ---- The component's own virtual operations, in table order ----
+    virtual CComponent* Clone() const;
+    virtual BOOL IsClosedShape();
+    virtual BOOL HasShadow();
+    virtual int Reserved1();
+    virtual IIdRegistry* GetModel();
+    virtual int AddToIdMap(IIdRegistry* pRegistry);
+    virtual void RemoveFromIdMap(IIdRegistry* pRegistry);
+    virtual void SetName(LPCSTR pszName);
+    virtual CSpatialIndex* GetChildSpatialIndex();
+    virtual CSpatialIndex* GetSpatialIndex();
+    virtual ILayerTable* GetLayerTable();
+    virtual CComponentList* GetChildArray();
+    virtual int GetChildCount();
+    virtual void SetParent(CComponent* pParent, BOOL bNoInherit);
+    virtual CComponent* GetParent();
+    virtual int IndexOfChild(CComponent* pChild);
+    virtual CComponent* GetChild(int nIndex);
+    virtual BOOL AppendChild(CComponent* pChild);
+    virtual BOOL AppendChildren(CComponentList* pList);
+    virtual BOOL InsertChild(CComponent* pChild, int nIndex);
+    virtual BOOL RemoveChildAt(int nIndex);
+    virtual BOOL ContainsDescendant(CComponent* pComponent);
+    virtual void MakeChildUnselectable(CComponent* pChild);
+    virtual int CanMoveIntoContainer(void* pContainer);
+    virtual CPropertyDescriptor* GetPropertyDescriptor(int nIndex);
+    virtual BOOL GetPropertyInto(int nId, CProperty* pValue);
+    virtual void PutProperty(const CProperty* pValue);
+    virtual BOOL SetProperty(const CProperty* pValue, int nMask);
+    virtual BOOL AddProperty(const CProperty* pValue);
+    virtual BOOL SetWholeProperty(const CProperty* pValue);
+    virtual BOOL RemoveProperty(int nId);
+    virtual IPropertyContainer* GetAncestorPropertyContainer();
+    virtual void OnPropertyValueChanged(CProperty* pValue);
+    virtual void OnPropertyChanged(int nId);
+    virtual void SetProperties(CPropertyValueList* pValues);
+    virtual CTransform* GetTransform();
+    virtual void SetTransform(CTransform* pTransform);
+    virtual void Translate(int dx, int dy);
+    virtual BOOL ConstrainMove(int* pdx, int* pdy);
+    virtual void Rotate(int nAngle, float cx, float cy, int width, int height);
+    virtual BOOL ConstrainRotate(int* pAngle, float* pcx, float* pcy, int* pWidth, int* pHeight);
+    virtual void ScaleToSize(SIZE size, int nHandle);
+    virtual void Scale(float sx, float sy, float cx, float cy);
+    virtual BOOL ConstrainScale(float* psx, float* psy, float* pcx, float* pcy);
+    virtual void SetBounds(const RECT& rect);
+    virtual void MoveTo(int x, int y);
+    virtual void CenterAt(int x, int y);
+    virtual void PushTransform();
+    virtual void PopTransform();
+    virtual CGeometrySnapshot* SaveGeometry();
+    virtual BOOL RestoreGeometry(CGeometrySnapshot* pSnapshot);
+    virtual int CollectCarried(CComponentList* pList);
+    virtual int Reserved3(void* pArgument);
+    virtual int Reserved4(void* pArgument);
+    virtual void UpdateDeviceSizes(CDC* pDC);
+    virtual void GetAnchorPointF(int nHandle, float* px, float* py);
+    virtual POINT* GetAnchorPoint(POINT* pOut, int nHandle);
+    virtual void GetLogicalAnchorPointF(int nHandle, float* px, float* py);
+    virtual POINT* GetLogicalAnchorPoint(POINT* pOut, int nHandle);
+    virtual void GetHandles(CPointVector& points, int nKind);
+    virtual POINT* GetHandle(POINT* pOut, int nIndex, int nKind);
+    virtual BOOL IsLayerUnlocked();
+    virtual void GetTransformedHandles(CPointVector& points, int nKind);
+    virtual BOOL HasVertices();
+    virtual BOOL CanDeleteVertex();
+    virtual RECT* GetHitRegion(RECT* pOut, CDC* pDC);
+    virtual void DrawShadow(CDC* pDC);
+    virtual void DrawTrackingOutline(CDC* pDC);
+    virtual void SelectShadowObjects(CDC* pDC);
+    virtual void DrawShape(CDC* pDC);
+    // Also IGraphic::RestoreDC: back to the state PrepareDC or
+    // SelectShadowObjects saved, and the cached pen, brush and font deleted.
+    void RestoreDC(CDC* pDC) override;
+    virtual int HitTest(POINT point, CComponentList* pResult, int nTolerance);
+    virtual int CollectContainedSiblings(CComponentList* pList);
+    virtual COutline* GetOutline();
+    virtual COutline* GetBounds(COutline* pOut);
+    virtual COutline* UpdateBounds(COutline* pOut, BOOL bNotifyParent);
+    virtual void BuildOutline(COutline* pOutline);
+    virtual void OnChildBoundsChanged(CComponent* pChild);
+    virtual COutline* RecalcBounds();
+    virtual COutline* GetFrameOutline();
+    virtual POINT* ConstrainPoint(POINT* pOut, POINT point);
+    virtual SIZE* ConstrainSize(SIZE* pOut, const RECT& rect);
+    virtual RECT* GetLogicalBounds(RECT* pOut);
+    virtual BOOL SetFocus();
+    virtual void OnAttach(CComponent* pNewParent);
+    virtual void OnDetach(CComponent* pOldParent);
+    virtual void OnChildAdded(CComponent* pChild);
+    virtual void OnChildRemoved(CComponent* pChild);
+    virtual void OnBoundsChanged();
+    virtual BOOL FollowLink();
+    virtual void AcceptsChild(CComponent* pComponent);
+    virtual void Reserved5(void* pArgument);
+
+    // ---- IGraphic ----
+    void Draw(CDC* pDC) override;
+    void PrepareDC(CDC* pDC) override;
+
+    // ---- IBounds: children move first, then the component itself ----
+    POINT* SetPosition(POINT* pOut, int x, int y) override;
+
+    // ---- IPropertyContainer, by full property id ----
+    int GetPropertyCount() override;
+    CPropertyDescriptor* GetDescriptorAt(int nIndex) override;
+    CPropertyDescriptor* FindDescriptor(int nId) override;
+    CPropertyDescriptor* FindDescriptorByName(LPCWSTR pszName) override;
+    BOOL ReservedQuery(int nId, void** ppOut) override;
+    BOOL GetValue(int nId, VARIANT* pOut) override;
+    BOOL GetGroupInterface(int nId, IPropertyContainer** ppOut) override;
+    BOOL GetValueText(int nId, BSTR* pOut) override;
+    BOOL SetValue(int nId, const VARIANT* pValue) override;
+    BOOL SetValueText(int nId, LPCWSTR pszText) override;
+    BOOL GetReservedValue(int nId, LONG* pOut) override;
+    BOOL GetColorValue(int nId, DWORD* pOut) override;
+    BOOL GetScalarValue(int nId, LONG* pOut) override;
+    BOOL GetLongValue(int nId, LONG* pOut) override;
+    BOOL GetStringValue(int nId, CString* pOut) override;
+    BOOL SetReservedValue(int nId, LONG value) override;
+    BOOL SetColorValue(int nId, DWORD value) override;
+    BOOL SetScalarValue(int nId, LONG value) override;
+    BOOL SetLongValue(int nId, LONG value) override;
+    BOOL SetStringValue(int nId, LPCSTR pszValue) override;
+    // Each class answers its own map.
+    CDescriptorMap* GetDescriptorMap() override;
+
+    // ---- Operations that are not virtual ----
+    // The value that owns the id (a scalar's id, a group's id or a member's);
+    // borrowed, no reference added. Asks the parents when bSearchParents.
+    CProperty* FindProperty(int nId, BOOL bSearchParents);
+    int GetPropertyValueCount() const { return static_cast<int>(m_properties.size()); }
+    // The nIndex-th value of the list, head first.
+    CProperty* GetPropertyValueAt(int nIndex) const;
+    // Replaces every value by its pooled equal, then does so for the children.
+    void ReinternProperties();
+
+    void InheritLayer();
+    BOOL RemoveChild(CComponent* pChild);
+    void RemoveAllChildren();
+    void RemoveChildList(CComponentList* pList);
+    void RenumberChildren(int nFrom);
+    static void SortByIndex(CComponentList* pList);
+    void SetTrackingFlag(BOOL bOn);
+
+    void SetTypeName(LPCSTR pszType);
+    BOOL SetTypeNameFromResource(UINT nStringId);
+    BOOL InitTypeName(UINT nStringId);
+    void SetLayer(int nLayer);
+    BOOL IsLayerLocked();
+    BOOL IsVisible();
+
+    CTransform* GetTransformCopy(CTransform* pOut);
+    void AssignTransform(const CTransform& transform);
+    CTransform* GetAncestorsTransform(CTransform* pInOut);
+    CTransform* GetFullTransform(CTransform* pInOut);
+    void PushAncestorTransforms();
+    void PopAncestorTransforms();
+
+    BOOL PtInBounds(POINT point);
+    BOOL IntersectsBounds(const RECT& rect);
+
+    // The class-wide descriptor map of CComponent.
+    static CDescriptorMap& GetComponentDescriptorMap();
+
+protected:
+    // Registers the eight descriptors of CComponent once per run; a derived
+    // class's registrar starts from a copy of this map.
+    static bool DescribeComponentProperties();
+    // The typed operations of both directions share one routing.
+    template <class FGroup, class FScalar>
+    BOOL TypedGet(int nId, FGroup group, FScalar scalar);
+    template <class FGroup, class FScalar>
+    BOOL TypedSet(int nId, FGroup group, FScalar scalar);
+    // The list entry whose value has exactly that id, or -1.
+    int FindEntry(int nId) const;
+    void InsertAtHead(CProperty* pReferenced);
+    void ReleaseAllProperties();
+    // IBounds::Offset and IGraphic::Offset.
+    POINT* OffsetBounds(POINT* pOut, int dx, int dy) override;
+    POINT* OffsetGraphic(POINT* pOut, int dx, int dy) override;
+    // Reads a 32-bit property that drawing needs, with a fallback for a
+    // missing or unreadable value.
+    LONG ReadLongOr(int nId, LONG fallback);
+    DWORD ReadColorOr(int nId, DWORD fallback);
+
+    LONG m_nContainerCount = 0; // the container base's own count; unused
+    int m_nId = 0;
+    int m_nIndex = 0;
+    std::unique_ptr<CPen> m_pPen;
+    std::unique_ptr<CBrush> m_pBrush;
+    std::unique_ptr<CFont> m_pFont;
+    COutline m_outline;
+    RECT m_rcLogical = {0, 0, 0, 0};
+    RECT m_rcPrevious = {0, 0, 0, 0};
+    BOOL m_bTracking = FALSE;
+    std::unique_ptr<CTransform> m_pTransform;
+    CComponent* m_pParent = nullptr;
+    CComponentList m_children;
+    // Head first; each value holds one reference taken by the list.
+    std::vector<CProperty*> m_properties;
+    std::unique_ptr<CObject> m_pOwned;
+    LONG m_nRefCount = 0;
+};

@@ -1,0 +1,221 @@
+// Drawing a component: the visibility test, the pen, brush and font of its
+// Line, Fill and Font groups, the shadow pass, the tracking outline and the
+// per-thread transform stack through which shapes map their points.
+#include "model/Component.h"
+
+#include "framework/Brush.h"
+#include "framework/DC.h"
+#include "framework/Font.h"
+#include "framework/Pen.h"
+#include "model/EngineGuids.h"
+#include "model/EngineOptions.h"
+#include "model/Geometry.h"
+#include "model/LineProperties.h"
+#include "model/PropertyIds.h"
+#include "model/TransformStack.h"
+
+namespace {
+
+const COLORREF kDefaultShadowColor = RGB(0xC0, 0xC0, 0xC0);
+
+// A member of a group read through its container; the fallback when the
+// member cannot be read.
+LONG MemberLong(CProperty* pGroup, int nSubId, LONG fallback)
+{
+    IPropertyContainer* pContainer = nullptr;
+    if (!pGroup || !pGroup->QueryInterface(IID_IPropertyContainer, reinterpret_cast<void**>(&pContainer)))
+        return fallback;
+    LONG value = fallback;
+    try {
+        if (!pContainer->GetLongValue(nSubId, &value))
+            value = fallback;
+    } catch (CException* e) {
+        e->Delete();
+        value = fallback;
+    }
+    return value;
+}
+
+DWORD MemberColor(CProperty* pGroup, int nSubId, DWORD fallback)
+{
+    IPropertyContainer* pContainer = nullptr;
+    if (!pGroup || !pGroup->QueryInterface(IID_IPropertyContainer, reinterpret_cast<void**>(&pContainer)))
+        return fallback;
+    DWORD value = fallback;
+    try {
+        if (!pContainer->GetColorValue(nSubId, &value))
+            value = fallback;
+    } catch (CException* e) {
+        e->Delete();
+        value = fallback;
+    }
+    return value;
+}
+
+// The component's own group of that class under that id, or null (a value
+// of another class under the id, from a damaged file, is not a group).
+template <class TGroup>
+TGroup* OwnGroup(CComponent& component, int nId)
+{
+    CProperty* pValue = component.FindProperty(nId, FALSE);
+    if (!pValue || pValue->GetId() != nId)
+        return nullptr;
+    return dynamic_cast<TGroup*>(pValue);
+}
+
+} // namespace
+
+// ---- Transform stack ----
+
+void CComponent::PushTransform() { CTransformStack::Current().Push(m_pTransform.get()); }
+void CComponent::PopTransform() { CTransformStack::Current().Pop(); }
+
+void CComponent::PushAncestorTransforms()
+{
+    std::vector<CComponent*> ancestors;
+    for (CComponent* p = m_pParent; p; p = p->m_pParent)
+        ancestors.push_back(p);
+    for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it)
+        (*it)->PushTransform();
+}
+
+void CComponent::PopAncestorTransforms()
+{
+    for (CComponent* p = m_pParent; p; p = p->m_pParent)
+        p->PopTransform();
+}
+
+// ---- Drawing ----
+
+BOOL CComponent::IsVisible()
+{
+    return ReadLongOr(PROPID_VISIBLE, 1) != 0 && (ReadColorOr(PROPID_LAYER_FLAGS, LAYERFLAGS_DEFAULT) & LAYERFLAG_VISIBLE);
+}
+
+void CComponent::Draw(CDC* pDC)
+{
+    if (!pDC || !IsVisible())
+        return;
+    PushTransform();
+    PrepareDC(pDC);
+    DrawShape(pDC);
+    RestoreDC(pDC);
+    PopTransform();
+}
+
+void CComponent::PrepareDC(CDC* pDC)
+{
+    pDC->SaveDC();
+    if (m_bTracking) {
+        m_pPen.reset(new CPen);
+        m_pPen->CreatePen(PS_DOT, 0, RGB(0, 0, 0));
+        pDC->SelectObject(m_pPen.get());
+        pDC->SelectStockObject(NULL_BRUSH);
+        pDC->SetROP2(R2_NOTXORPEN);
+        pDC->SetBkMode(TRANSPARENT);
+        return;
+    }
+    // The groups own and cache their pen, brush and font.
+    if (CLineProperties* pLine = OwnGroup<CLineProperties>(*this, PROPID_LINE)) {
+        if (CPen* pPen = pLine->GetPen(pDC))
+            pDC->SelectObject(pPen);
+        pDC->SetBkMode(TRANSPARENT);
+    }
+}
+
+void CComponent::RestoreDC(CDC* pDC)
+{
+    if (pDC)
+        pDC->RestoreDC(-1);
+    m_pPen.reset();
+    m_pFont.reset();
+    m_pBrush.reset();
+}
+
+void CComponent::DrawShape(CDC* pDC)
+{
+    for (int i = 0; i < m_children.GetSize(); ++i) {
+        if (m_children[i])
+            m_children[i]->GetGraphicInterface()->Draw(pDC);
+    }
+}
+
+BOOL CComponent::HasShadow()
+{
+    if (m_bTracking)
+        return FALSE;
+    CProperty* pShadow = FindProperty(PROPID_SHADOW, FALSE);
+    if (!pShadow || pShadow->GetId() != PROPID_SHADOW)
+        return FALSE;
+    return MemberLong(pShadow, PROPID_SHADOW_XOFFSET - PROPID_SHADOW, 0) != 0 ||
+           MemberLong(pShadow, PROPID_SHADOW_YOFFSET - PROPID_SHADOW, 0) != 0;
+}
+
+void CComponent::DrawShadow(CDC* pDC)
+{
+    if (!pDC || !IsVisible() || !HasShadow())
+        return;
+    PushTransform();
+    SelectShadowObjects(pDC);
+    DrawShape(pDC);
+    RestoreDC(pDC);
+    PopTransform();
+}
+
+void CComponent::SelectShadowObjects(CDC* pDC)
+{
+    COLORREF crShadow = kDefaultShadowColor;
+    CProperty* pShadow = FindProperty(PROPID_SHADOW, FALSE);
+    if (pShadow && pShadow->GetId() == PROPID_SHADOW)
+        crShadow = MemberColor(pShadow, PROPID_SHADOW_COLOR - PROPID_SHADOW, kDefaultShadowColor);
+    pDC->SaveDC();
+
+    if (CLineProperties* pLine = OwnGroup<CLineProperties>(*this, PROPID_LINE)) {
+        int nWidth = MemberLong(pLine, PROPID_LINE_WIDTH - PROPID_LINE, 1);
+        if (nWidth == -1) {
+            const int nPoints = pLine->GetPointWidth();
+            nWidth = nPoints > 0 ? PointsToLogical(nPoints, pDC, TRUE) : 1;
+        }
+        const bool bTransparent = MemberLong(pLine, PROPID_LINE_TRANSPARENT - PROPID_LINE, 0) != 0;
+        const int nStyle = bTransparent ? PS_NULL : MemberLong(pLine, PROPID_LINE_STYLE - PROPID_LINE, PS_SOLID);
+        m_pPen.reset(new CPen);
+        if (EngineIsNT()) {
+            LOGBRUSH brush = {BS_SOLID, crShadow, 0};
+            const int nPenStyle = bTransparent ? PS_NULL : (nStyle | PS_GEOMETRIC | PS_JOIN_MITER | PS_ENDCAP_FLAT);
+            m_pPen->CreatePen(nPenStyle, nWidth, &brush);
+        } else {
+            m_pPen->CreatePen(nStyle, nWidth, crShadow);
+        }
+        if (m_pPen->GetSafeHandle())
+            pDC->SelectObject(m_pPen.get());
+        pDC->SetBkMode(TRANSPARENT);
+    }
+
+}
+
+void CComponent::DrawTrackingOutline(CDC* pDC)
+{
+    SetTrackingFlag(TRUE);
+    GetGraphicInterface()->Draw(pDC);
+    SetTrackingFlag(FALSE);
+}
+
+void CComponent::UpdateDeviceSizes(CDC* pDC)
+{
+    // PutProperty replaces entries in place, so the walk goes by position.
+    for (size_t i = 0; i < m_properties.size(); ++i) {
+        CProperty* pValue = m_properties[i];
+        if (CLineProperties* pLine = dynamic_cast<CLineProperties*>(pValue)) {
+            const int nPoints = pLine->GetPointWidth();
+            if (nPoints > 0) {
+                std::unique_ptr<CLineProperties> copy(static_cast<CLineProperties*>(pLine->Clone()));
+                copy->SetWidth(nPoints, pDC);
+                PutProperty(copy.get());
+            }
+        }
+    }
+    for (int i = 0; i < m_children.GetSize(); ++i) {
+        if (m_children[i])
+            m_children[i]->UpdateDeviceSizes(pDC);
+    }
+}

@@ -1,0 +1,457 @@
+// How a component places itself: moves, turns and scalings of its transform,
+// the constraints a class may impose on them, the outline and bounds kept in
+// the diagram's spatial index, handles, anchors, hit tests and containment.
+#include "model/Component.h"
+
+#include "framework/DC.h"
+#include "framework/Rgn.h"
+#include "model/Geometry.h"
+#include "model/GeometrySnapshot.h"
+#include "model/PropertyIds.h"
+#include "model/Rounding.h"
+#include "model/SpatialIndex.h"
+#include "model/TransformStack.h"
+
+namespace {
+
+int Width(const RECT& rc) { return rc.right - rc.left; }
+int Height(const RECT& rc) { return rc.bottom - rc.top; }
+
+// The factor that takes a side of length nFrom to nTo. A side of length 0
+// cannot be stretched by scaling (a horizontal or vertical line): it keeps
+// its factor, so that no infinite or undefined value reaches the transform.
+float SideFactor(int nTo, int nFrom, float fKeep)
+{
+    if (nFrom == 0)
+        return fKeep;
+    return static_cast<float>(nTo) / static_cast<float>(nFrom);
+}
+
+// Union in which an all-zero rectangle counts as absent.
+void UniteLogical(RECT& target, const RECT& other)
+{
+    RECT united;
+    UnionRects(united, target, other);
+    target = united;
+}
+
+} // namespace
+
+// ---- Transform changes ----
+
+CTransform* CComponent::GetTransform() { return m_pTransform.get(); }
+
+void CComponent::SetTransform(CTransform* pTransform)
+{
+    if (pTransform == m_pTransform.get())
+        return;
+    m_pTransform.reset(pTransform);
+}
+
+CTransform* CComponent::GetTransformCopy(CTransform* pOut)
+{
+    if (m_pTransform)
+        *pOut = *m_pTransform;
+    else
+        pOut->SetIdentity();
+    return pOut;
+}
+
+void CComponent::AssignTransform(const CTransform& transform)
+{
+    if (m_pTransform)
+        *m_pTransform = transform;
+    else
+        m_pTransform.reset(new CTransform(transform));
+}
+
+CTransform* CComponent::GetAncestorsTransform(CTransform* pInOut)
+{
+    std::vector<CComponent*> ancestors;
+    for (CComponent* p = m_pParent; p; p = p->m_pParent)
+        ancestors.push_back(p);
+    // From the root down to the parent: the parent's transform applies first.
+    for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
+        if (CTransform* pTransform = (*it)->GetTransform())
+            pInOut->Multiply(pInOut, *pTransform);
+    }
+    return pInOut;
+}
+
+CTransform* CComponent::GetFullTransform(CTransform* pInOut)
+{
+    GetAncestorsTransform(pInOut);
+    if (CTransform* pTransform = GetTransform())
+        pInOut->Multiply(pInOut, *pTransform);
+    return pInOut;
+}
+
+void CComponent::Translate(int dx, int dy)
+{
+    CTransform* pTransform = m_pTransform ? m_pTransform.release() : new CTransform;
+    pTransform->Translate(dx, dy);
+    SetTransform(pTransform);
+    OnBoundsChanged();
+}
+
+void CComponent::Rotate(int nAngle, float cx, float cy, int width, int height)
+{
+    CTransform* pTransform = m_pTransform ? m_pTransform.release() : new CTransform;
+    pTransform->RotateAt(nAngle, RoundHalfAwayFromZero(cx), RoundHalfAwayFromZero(cy), width, height);
+    SetTransform(pTransform);
+    OnBoundsChanged();
+}
+
+void CComponent::Scale(float sx, float sy, float cx, float cy)
+{
+    CTransform* pTransform = m_pTransform ? m_pTransform.release() : new CTransform;
+    pTransform->ScaleAt(sx, sy, cx, cy);
+    SetTransform(pTransform);
+    OnBoundsChanged();
+}
+
+void CComponent::ScaleToSize(SIZE size, int nHandle)
+{
+    if (size.cx == 0 || size.cy == 0)
+        return;
+    COutline bounds;
+    GetBounds(&bounds);
+    const RECT& rc = bounds.GetBounds();
+    if (Width(rc) == 0 && Height(rc) == 0)
+        return; // nothing to scale from
+    float ax, ay;
+    GetRectAnchorPointF(rc, nHandle, &ax, &ay);
+    Scale(SideFactor(size.cx, Width(rc), 1.0f), SideFactor(size.cy, Height(rc), 1.0f), ax, ay);
+}
+
+void CComponent::SetBounds(const RECT& rect)
+{
+    if (IsRectEmpty(&rect))
+        return;
+    const RECT b = m_rcBounds;
+    CTransform* pTransform = m_pTransform ? m_pTransform.release() : new CTransform;
+    pTransform->ScaleAt(SideFactor(Width(rect), Width(b), 1.0f), SideFactor(Height(rect), Height(b), 1.0f),
+                        static_cast<float>(b.left), static_cast<float>(b.top));
+    pTransform->Translate(rect.left - b.left, rect.top - b.top);
+    SetTransform(pTransform);
+    OnBoundsChanged();
+}
+
+void CComponent::MoveTo(int x, int y) { Translate(x - m_rcBounds.left, y - m_rcBounds.top); }
+
+void CComponent::CenterAt(int x, int y)
+{
+    Translate(x - (m_rcBounds.left + m_rcBounds.right) / 2, y - (m_rcBounds.top + m_rcBounds.bottom) / 2);
+}
+
+// ---- Constraints ----
+
+BOOL CComponent::ConstrainMove(int* pdx, int* pdy)
+{
+    RECT frame = GetFrameOutline()->GetBounds();
+    OffsetRect(&frame, *pdx, *pdy);
+    const POINT corner = {frame.left, frame.top};
+    POINT constrained;
+    ConstrainPoint(&constrained, corner);
+    *pdx += constrained.x - corner.x;
+    *pdy += constrained.y - corner.y;
+    return TRUE;
+}
+
+BOOL CComponent::ConstrainRotate(int*, float*, float*, int*, int*) { return TRUE; }
+
+BOOL CComponent::ConstrainScale(float* psx, float* psy, float* pcx, float* pcy)
+{
+    const RECT frame = GetFrameOutline()->GetBounds();
+    auto scaled = [&](float sx, float sy) {
+        CTransform transform;
+        transform.ScaleAt(sx, sy, *pcx, *pcy);
+        POINT a, b;
+        transform.TransformPoint(&a, frame.left, frame.top);
+        transform.TransformPoint(&b, frame.right, frame.bottom);
+        RECT rc = {a.x, a.y, b.x, b.y};
+        return rc;
+    };
+    RECT rc = scaled(*psx, *psy);
+    SIZE size;
+    ConstrainSize(&size, rc);
+    if (size.cx != Width(rc) || size.cy != Height(rc)) {
+        if (size.cx != Width(rc))
+            *psx = SideFactor(size.cx, Width(frame), *psx);
+        if (size.cy != Height(rc))
+            *psy = SideFactor(size.cy, Height(frame), *psy);
+        rc = scaled(*psx, *psy);
+    }
+    const POINT corner = {rc.left, rc.top};
+    POINT constrained;
+    ConstrainPoint(&constrained, corner);
+    return constrained.x == corner.x && constrained.y == corner.y;
+}
+
+POINT* CComponent::ConstrainPoint(POINT* pOut, POINT point)
+{
+    *pOut = point;
+    return pOut;
+}
+
+SIZE* CComponent::ConstrainSize(SIZE* pOut, const RECT& rect)
+{
+    pOut->cx = Width(rect);
+    pOut->cy = Height(rect);
+    return pOut;
+}
+
+// ---- Bounds ----
+
+void CComponent::OnBoundsChanged() { UpdateBounds(nullptr, TRUE); }
+
+COutline* CComponent::UpdateBounds(COutline* pOut, BOOL bNotifyParent)
+{
+    CSpatialIndex* pIndex = GetSpatialIndex();
+    if (pIndex)
+        pIndex->RemoveComponent(this);
+    PushAncestorTransforms();
+    RecalcBounds();
+    PopAncestorTransforms();
+    if (bNotifyParent && m_pParent)
+        m_pParent->OnChildBoundsChanged(this);
+    if (pIndex)
+        pIndex->InsertComponent(this);
+    if (pOut)
+        pOut->Assign(m_outline);
+    return pOut;
+}
+
+COutline* CComponent::RecalcBounds()
+{
+    m_rcPrevious = m_rcBounds;
+    PushTransform();
+    BuildOutline(&m_outline);
+    GetLogicalBounds(&m_rcLogical);
+    for (int i = 0; i < m_children.GetSize(); ++i) {
+        CComponent* pChild = m_children[i];
+        if (!pChild)
+            continue;
+        pChild->RecalcBounds();
+        m_outline.Append(*pChild->GetOutline());
+        UniteLogical(m_rcLogical, pChild->m_rcLogical);
+    }
+    PopTransform();
+    m_rcBounds = m_outline.GetBounds();
+    return &m_outline;
+}
+
+void CComponent::OnChildBoundsChanged(CComponent*)
+{
+    m_rcPrevious = m_rcBounds;
+    m_outline.RemoveAll();
+    GetLogicalBounds(&m_rcLogical);
+    for (int i = 0; i < m_children.GetSize(); ++i) {
+        CComponent* pChild = m_children[i];
+        if (!pChild)
+            continue;
+        m_outline.Append(*pChild->GetOutline());
+        UniteLogical(m_rcLogical, pChild->m_rcLogical);
+    }
+    m_rcBounds = m_outline.GetBounds();
+    if (m_pParent)
+        m_pParent->OnChildBoundsChanged(this);
+}
+
+void CComponent::BuildOutline(COutline* pOutline) { pOutline->RemoveAll(); }
+COutline* CComponent::GetOutline() { return &m_outline; }
+COutline* CComponent::GetFrameOutline() { return &m_outline; }
+
+COutline* CComponent::GetBounds(COutline* pOut)
+{
+    pOut->RemoveAll();
+    return pOut;
+}
+
+RECT* CComponent::GetLogicalBounds(RECT* pOut)
+{
+    SetRectEmpty(pOut);
+    return pOut;
+}
+
+// ---- Snapshots ----
+
+CGeometrySnapshot* CComponent::SaveGeometry() { return new CGeometrySnapshot(this); }
+
+BOOL CComponent::RestoreGeometry(CGeometrySnapshot* pSnapshot)
+{
+    if (!pSnapshot)
+        return FALSE;
+    const CTransform* pSaved = pSnapshot->GetTransform();
+    m_pTransform.reset(pSaved ? new CTransform(*pSaved) : nullptr);
+    UpdateBounds(nullptr, FALSE);
+    return TRUE;
+}
+
+// ---- Handles and anchors ----
+
+void CComponent::GetHandles(CPointVector& points, int nKind)
+{
+    points.clear();
+    const int nLow = LOWORD(nKind);
+    if (nLow != 0 && nLow != 1)
+        return;
+    for (int nHandle = HANDLE_TOPLEFT; nHandle <= HANDLE_LEFT; ++nHandle) {
+        POINT point;
+        GetRectAnchorPoint(&point, m_rcBounds, nHandle);
+        points.push_back(point);
+    }
+}
+
+POINT* CComponent::GetHandle(POINT* pOut, int nIndex, int nKind)
+{
+    CPointVector points;
+    GetHandles(points, nKind);
+    if (nIndex >= 0 && nIndex < static_cast<int>(points.size()))
+        *pOut = points[static_cast<size_t>(nIndex)];
+    else
+        pOut->x = pOut->y = 0;
+    return pOut;
+}
+
+void CComponent::GetTransformedHandles(CPointVector& points, int nKind)
+{
+    for (int i = 0; i < m_children.GetSize(); ++i) {
+        CComponent* pChild = m_children[i];
+        if (!pChild)
+            continue;
+        CPointVector childPoints;
+        pChild->GetTransformedHandles(childPoints, nKind);
+        for (POINT point : childPoints) {
+            if (m_pTransform)
+                m_pTransform->TransformPoint(&point, point.x, point.y);
+            points.push_back(point);
+        }
+    }
+}
+
+void CComponent::GetAnchorPointF(int nHandle, float* px, float* py)
+{
+    GetRectAnchorPointF(GetFrameOutline()->GetBounds(), nHandle, px, py);
+}
+
+POINT* CComponent::GetAnchorPoint(POINT* pOut, int nHandle)
+{
+    return GetRectAnchorPoint(pOut, GetFrameOutline()->GetBounds(), nHandle);
+}
+
+void CComponent::GetLogicalAnchorPointF(int nHandle, float* px, float* py)
+{
+    GetRectAnchorPointF(m_rcLogical, nHandle, px, py);
+}
+
+POINT* CComponent::GetLogicalAnchorPoint(POINT* pOut, int nHandle)
+{
+    return GetRectAnchorPoint(pOut, m_rcLogical, nHandle);
+}
+
+// ---- Hit testing and containment ----
+
+int CComponent::HitTest(POINT point, CComponentList* pResult, int nTolerance)
+{
+    int nCount = 0;
+    if (m_outline.HitTest(point.x, point.y, nTolerance)) {
+        if (pResult)
+            pResult->Add(this);
+        ++nCount;
+    }
+    for (int i = 0; i < m_children.GetSize(); ++i) {
+        if (m_children[i])
+            nCount += m_children[i]->HitTest(point, pResult, 0);
+    }
+    return nCount;
+}
+
+RECT* CComponent::GetHitRegion(RECT* pOut, CDC* pDC)
+{
+    COutline outline;
+    BuildOutline(&outline);
+    for (int i = 0; i < outline.GetPolygonCount(); ++i) {
+        const COutlinePolygon& polygon = outline.GetPolygon(i);
+        std::vector<POINT> points;
+        for (int n = 0; n < polygon.GetCount(); ++n)
+            points.push_back(polygon.GetPoint(n));
+        if (points.empty())
+            continue;
+        pDC->LPtoDP(points.data(), static_cast<int>(points.size()));
+        CRgn region;
+        region.CreatePolygonRgn(points.data(), static_cast<int>(points.size()), WINDING);
+        pDC->SelectClipRgn(&region, i == 0 ? RGN_AND : RGN_OR);
+    }
+    *pOut = outline.GetBounds();
+    return pOut;
+}
+
+BOOL CComponent::PtInBounds(POINT point)
+{
+    return point.x >= m_rcBounds.left && point.x <= m_rcBounds.right && point.y >= m_rcBounds.top &&
+           point.y <= m_rcBounds.bottom;
+}
+
+BOOL CComponent::IntersectsBounds(const RECT& rect)
+{
+    return rect.left <= m_rcBounds.right && rect.right >= m_rcBounds.left && rect.top <= m_rcBounds.bottom &&
+           rect.bottom >= m_rcBounds.top;
+}
+
+int CComponent::CollectCarried(CComponentList* pList) { return CollectContainedSiblings(pList); }
+
+int CComponent::CollectContainedSiblings(CComponentList* pList)
+{
+    if (!m_pParent || !pList || ReadLongOr(PROPID_CAN_CONTAIN, 0) == 0)
+        return 0;
+    auto inside = [this](int x, int y) {
+        return x >= m_rcBounds.left && x < m_rcBounds.right && y >= m_rcBounds.top && y < m_rcBounds.bottom;
+    };
+    int nAdded = 0;
+    CComponentList* pSiblings = m_pParent->GetChildArray();
+    for (int i = 0; i < pSiblings->GetSize(); ++i) {
+        CComponent* pSibling = (*pSiblings)[i];
+        if (!pSibling)
+            continue;
+        RECT rc;
+        pSibling->GetBoundsInterface()->GetRect(&rc);
+        if (inside(rc.left, rc.top) && inside(rc.right, rc.bottom) && pList->IndexOf(pSibling) < 0) {
+            pList->Add(pSibling);
+            ++nAdded;
+        }
+    }
+    return nAdded;
+}
+
+// ---- IBounds and IGraphic moves: the children first ----
+
+POINT* CComponent::SetPosition(POINT* pOut, int x, int y)
+{
+    for (int i = 0; i < m_children.GetSize(); ++i) {
+        POINT ignored;
+        if (m_children[i])
+            m_children[i]->GetBoundsInterface()->SetPosition(&ignored, x, y);
+    }
+    return CGraphicBase::SetPosition(pOut, x, y);
+}
+
+POINT* CComponent::OffsetBounds(POINT* pOut, int dx, int dy)
+{
+    for (int i = 0; i < m_children.GetSize(); ++i) {
+        POINT ignored;
+        if (m_children[i])
+            m_children[i]->GetBoundsInterface()->Offset(&ignored, dx, dy);
+    }
+    return CGraphicBase::OffsetBounds(pOut, dx, dy);
+}
+
+POINT* CComponent::OffsetGraphic(POINT* pOut, int dx, int dy)
+{
+    for (int i = 0; i < m_children.GetSize(); ++i) {
+        POINT ignored;
+        if (m_children[i])
+            m_children[i]->GetGraphicInterface()->Offset(&ignored, dx, dy);
+    }
+    return GetBoundsInterface()->SetPosition(pOut, m_rcBounds.left + dx, m_rcBounds.top + dy);
+}

@@ -1,0 +1,97 @@
+// The block the component base writes for every component: schema word, id,
+// bounds, transform, property values, children and the owned object. Derived
+// classes write their own block first and then call this one.
+#include "model/Component.h"
+
+#include "framework/Archive.h"
+#include "model/ArchiveNewObject.h"
+#include "model/Property.h"
+
+namespace {
+
+const DWORD kComponentSchema = 1;
+// Every object in an archive takes at least its two-byte tag.
+const ULONGLONG kMinObjectSize = 2;
+
+// A count read from the archive, refused unless that many objects can still
+// follow in it.
+DWORD ReadObjectCount(CArchive& ar)
+{
+    DWORD nCount;
+    ar >> nCount;
+    if (nCount > 0x7FFFFFFF)
+        AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+    ar.CheckCount(nCount, kMinObjectSize);
+    return nCount;
+}
+
+} // namespace
+
+void CComponent::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << kComponentSchema;
+        ar << static_cast<LONG>(m_nId);
+        ar << static_cast<LONG>(m_rcBounds.left) << static_cast<LONG>(m_rcBounds.top)
+           << static_cast<LONG>(m_rcBounds.right) << static_cast<LONG>(m_rcBounds.bottom);
+        ar.WriteObject(m_pTransform.get());
+        ar << static_cast<DWORD>(m_properties.size());
+        for (CProperty* pValue : m_properties) {
+            pValue->AddRef();
+            try {
+                ar.WriteObject(pValue);
+            } catch (...) {
+                pValue->Release();
+                throw;
+            }
+            pValue->Release();
+        }
+        ar << static_cast<DWORD>(m_children.GetSize());
+        for (int i = 0; i < m_children.GetSize(); ++i)
+            ar.WriteObject(GetChild(i));
+        ar.WriteObject(m_pOwned.get());
+        return;
+    }
+
+    DWORD nSchema;
+    ar >> nSchema; // any schema is accepted
+    ReleaseAllProperties();
+    LONG nId, left, top, right, bottom;
+    ar >> nId >> left >> top >> right >> bottom;
+    m_nId = nId;
+    m_rcBounds = RECT{left, top, right, bottom};
+
+    m_pTransform.reset(static_cast<CTransform*>(ReadNewObject(ar, RUNTIME_CLASS(CTransform), true)));
+
+    const DWORD nValues = ReadObjectCount(ar);
+    for (DWORD i = 0; i < nValues; ++i) {
+        // Values are shared: a value stored before comes back as the same
+        // object, with one more reference.
+        CObject* pObject = ar.ReadObject(RUNTIME_CLASS(CProperty));
+        if (!pObject)
+            AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+        CProperty* pValue = static_cast<CProperty*>(pObject);
+        pValue->AddRef();
+        m_properties.push_back(pValue);
+    }
+
+    const DWORD nChildren = ReadObjectCount(ar);
+    RemoveAllChildren();
+    for (DWORD i = 0; i < nChildren; ++i) {
+        // A child is always a new object: one that is read before would
+        // have two parents, or be its own ancestor.
+        CComponent* pChild = static_cast<CComponent*>(ReadNewObject(ar, RUNTIME_CLASS(CComponent), false));
+        const int nIndex = m_children.Add(pChild);
+        pChild->AddRef();
+        pChild->SetParent(this, TRUE);
+        OnChildAdded(pChild);
+        pChild->m_nIndex = nIndex;
+    }
+
+    // The owned object is deleted with the component; a counted engine
+    // object (a value or a component) is never owned that way.
+    std::unique_ptr<CObject> owned(ReadNewObject(ar, RUNTIME_CLASS(CObject), true));
+    if (owned && (owned->IsKindOf(RUNTIME_CLASS(CProperty)) || owned->IsKindOf(RUNTIME_CLASS(CComponent))))
+        AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
+    m_pOwned = std::move(owned);
+}

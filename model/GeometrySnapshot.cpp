@@ -1,0 +1,65 @@
+#include "model/GeometrySnapshot.h"
+
+#include "framework/Archive.h"
+#include "model/ArchiveNewObject.h"
+#include "model/Component.h"
+
+IMPLEMENT_SERIAL_NAMED(CGeometrySnapshot, CObject, 1 | VERSIONABLE_SCHEMA, "c23")
+
+CGeometrySnapshot::CGeometrySnapshot(CComponent* pComponent)
+{
+    if (!pComponent)
+        return;
+    m_rcFrame = pComponent->GetFrameOutline()->GetBounds();
+    SetTransform(pComponent->GetTransform());
+}
+
+CGeometrySnapshot::~CGeometrySnapshot() = default;
+
+void CGeometrySnapshot::SetTransform(const CTransform* pTransform)
+{
+    m_pTransform.reset(pTransform ? new CTransform(*pTransform) : nullptr);
+}
+
+void CGeometrySnapshot::SetPoints(const POINT* pPoints, int nCount)
+{
+    m_points.clear();
+    if (pPoints && nCount > 0)
+        m_points.assign(pPoints, pPoints + nCount);
+}
+
+BOOL CGeometrySnapshot::RestoreTo(CComponent* pComponent)
+{
+    return pComponent ? pComponent->RestoreGeometry(this) : FALSE;
+}
+
+void CGeometrySnapshot::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar.WriteObject(m_pTransform.get());
+        ar << static_cast<LONG>(m_rcFrame.left) << static_cast<LONG>(m_rcFrame.top)
+           << static_cast<LONG>(m_rcFrame.right) << static_cast<LONG>(m_rcFrame.bottom);
+        ar << static_cast<DWORD>(m_points.size());
+        for (const POINT& point : m_points)
+            ar << static_cast<LONG>(point.x) << static_cast<LONG>(point.y);
+        return;
+    }
+    // The transform is the snapshot's own copy: never one read before.
+    m_pTransform.reset(static_cast<CTransform*>(ReadNewObject(ar, RUNTIME_CLASS(CTransform), true)));
+    LONG left, top, right, bottom;
+    ar >> left >> top >> right >> bottom;
+    m_rcFrame = RECT{left, top, right, bottom};
+    DWORD nCount;
+    ar >> nCount;
+    // The points must all be in the archive before any room is made for them.
+    if (nCount > 0x7FFFFFFF)
+        AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+    ar.CheckCount(nCount, 2 * sizeof(LONG));
+    std::vector<POINT> points(nCount);
+    for (POINT& point : points) {
+        LONG x, y;
+        ar >> x >> y;
+        point = POINT{x, y};
+    }
+    m_points.swap(points);
+}

@@ -1,0 +1,193 @@
+// The component object: default values, copies, the child tree, ids in the
+// diagram's registry and layer settings.
+#include <gtest/gtest.h>
+
+#include "ComponentTestSupport.h"
+#include "model/EngineGuids.h"
+#include "model/Property.h"
+#include "resources/resource.h"
+
+namespace {
+
+std::vector<int> PropertyIds(const CComponent& component)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < component.GetPropertyValueCount(); ++i)
+        ids.push_back(component.GetPropertyValueAt(i)->GetId());
+    return ids;
+}
+
+} // namespace
+
+TEST(ComponentTree, DefaultsListNewestFirstAndACopySharesThemInReverse)
+{
+    CComponent* pSource = NewHeld<CComponent>();
+    EXPECT_EQ((std::vector<int>{380, 370, 10, 410, 360, 350, 340, 50}), PropertyIds(*pSource));
+    EXPECT_EQ(1, LongOf(*pSource, PROPID_VISIBLE));
+    EXPECT_EQ(3u, ColorOf(*pSource, PROPID_LAYER_FLAGS));
+    CString strStyle;
+    ASSERT_TRUE(pSource->GetStringValue(PROPID_STYLE, &strStyle));
+    EXPECT_STREQ("Basic Style", strStyle);
+
+    pSource->Translate(5, 7);
+    CComponent* pCopy = pSource->Clone();
+    pCopy->AddRef();
+    EXPECT_EQ((std::vector<int>{50, 340, 350, 360, 410, 10, 370, 380}), PropertyIds(*pCopy));
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(pSource->GetPropertyValueAt(i), pCopy->GetPropertyValueAt(7 - i)) << i;
+    ASSERT_NE(nullptr, pCopy->GetTransform());
+    EXPECT_NE(pSource->GetTransform(), pCopy->GetTransform());
+    EXPECT_EQ(5.0f, pCopy->GetTransform()->dx);
+    pCopy->Release();
+    pSource->Release();
+}
+
+TEST(ComponentTree, OneCountServesEveryInterface)
+{
+    CComponent* pComponent = NewHeld<CComponent>();
+    void* pContainer = nullptr;
+    void* pContainer2 = nullptr;
+    void* pGraphic = nullptr;
+    ASSERT_TRUE(pComponent->QueryInterface(IID_IPropertyContainer, &pContainer));
+    ASSERT_TRUE(pComponent->QueryInterface(IID_IPropertyContainer2, &pContainer2));
+    ASSERT_TRUE(pComponent->QueryInterface(IID_IGraphic, &pGraphic));
+    EXPECT_EQ(pContainer, pContainer2);
+    EXPECT_EQ(static_cast<void*>(pComponent->GetGraphicInterface()), pGraphic);
+    AddRefInterface(pComponent->GetBoundsInterface());
+    ReleaseInterface(static_cast<IPropertyContainer*>(pContainer));
+    EXPECT_EQ(1, pComponent->GetRefCount());
+    EXPECT_EQ(0, pComponent->Release());
+}
+
+TEST(ComponentTree, ChildrenKeepTheirIndexesAndParents)
+{
+    CComponent* pParent = NewHeld<CComponent>();
+    CComponent* a = new CComponent;
+    CComponent* b = new CComponent;
+    CComponent* c = new CComponent;
+    EXPECT_TRUE(pParent->AppendChild(a));
+    EXPECT_TRUE(pParent->AppendChild(c));
+    EXPECT_FALSE(pParent->InsertChild(b, 3));
+    EXPECT_FALSE(pParent->InsertChild(b, -1));
+    EXPECT_TRUE(pParent->InsertChild(b, 1));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(i, pParent->GetChild(i)->GetIndex());
+        EXPECT_EQ(pParent, pParent->GetChild(i)->GetParent());
+    }
+    EXPECT_EQ(b, pParent->GetChild(1));
+    EXPECT_EQ(1, b->GetRefCount());
+    EXPECT_FALSE(pParent->RemoveChildAt(-1));
+
+    b->AddRef();
+    EXPECT_TRUE(pParent->RemoveChild(a));
+    EXPECT_EQ(0, b->GetIndex());
+    EXPECT_EQ(1, c->GetIndex());
+    EXPECT_TRUE(pParent->RemoveChild(b));
+    EXPECT_EQ(nullptr, b->GetParent());
+    EXPECT_FALSE(pParent->RemoveChild(b));
+    EXPECT_EQ(0, b->Release());
+
+    // A container's members are not selectable one by one; the container
+    // itself keeps its own Edit group.
+    EXPECT_EQ(0, LongOf(*c, PROPID_CAN_SELECT));
+    EXPECT_EQ(1, LongOf(*pParent, PROPID_CAN_SELECT));
+    pParent->Release();
+}
+
+TEST(ComponentTree, SubtreesTakeIdsWhenTheyJoinADiagramAndFreeThemWhenTheyLeave)
+{
+    CTestDiagram diagram;
+    CComponent* pTop = new CComponent;
+    CComponent* pMiddle = new CComponent;
+    CComponent* pLeaf = new CComponent;
+    pTop->AppendChild(pMiddle);
+    pMiddle->AppendChild(pLeaf);
+    EXPECT_EQ(0, pTop->GetId());
+
+    diagram.AppendChild(pTop);
+    EXPECT_EQ(3u, diagram.m_registry.GetCount());
+    for (CComponent* p : {pTop, pMiddle, pLeaf}) {
+        EXPECT_NE(0, p->GetId());
+        EXPECT_EQ(p, diagram.m_registry.Find(p->GetId()));
+    }
+
+    // A copy keeps the ids of its source until it joins the same diagram,
+    // where every colliding id is replaced; the source keeps its ids.
+    const int nTopId = pTop->GetId();
+    const int nLeafId = pLeaf->GetId();
+    CComponent* pCopy = pTop->Clone();
+    EXPECT_EQ(nTopId, pCopy->GetId());
+    diagram.AppendChild(pCopy);
+    EXPECT_EQ(6u, diagram.m_registry.GetCount());
+    EXPECT_NE(nTopId, pCopy->GetId());
+    EXPECT_NE(nLeafId, pCopy->GetChild(0)->GetChild(0)->GetId());
+    EXPECT_EQ(nTopId, pTop->GetId());
+    EXPECT_EQ(pTop, diagram.m_registry.Find(nTopId));
+
+    diagram.RemoveChildAt(0);
+    EXPECT_EQ(3u, diagram.m_registry.GetCount());
+    EXPECT_EQ(nullptr, diagram.m_registry.Find(nTopId));
+    EXPECT_EQ(nullptr, diagram.m_registry.Find(nLeafId));
+}
+
+TEST(ComponentTree, LayersComeFromTheParentAndTheLayerTable)
+{
+    CTestDiagram diagram;
+    diagram.m_layers.Add(2, LAYERFLAG_VISIBLE | LAYERFLAG_LOCK);
+    CComponent* pGroup = new CComponent;
+    CComponent* pChild = new CComponent;
+    pGroup->AppendChild(pChild);
+    diagram.AppendChild(pGroup);
+
+    pGroup->SetLayer(2);
+    EXPECT_EQ(2, LongOf(*pGroup, PROPID_LAYER));
+    EXPECT_EQ(5u, ColorOf(*pGroup, PROPID_LAYER_FLAGS));
+    EXPECT_TRUE(pGroup->IsLayerLocked());
+    pGroup->SetLayer(9); // no such layer: the flags stay
+    EXPECT_EQ(9, LongOf(*pGroup, PROPID_LAYER));
+    EXPECT_EQ(5u, ColorOf(*pGroup, PROPID_LAYER_FLAGS));
+
+    pGroup->InheritLayer(); // from the diagram: layer 0, flags 3
+    EXPECT_EQ(0, LongOf(*pChild, PROPID_LAYER));
+    pGroup->SetLayer(2);
+    pChild->InheritLayer();
+    EXPECT_EQ(2, LongOf(*pChild, PROPID_LAYER));
+    EXPECT_EQ(5u, ColorOf(*pChild, PROPID_LAYER_FLAGS));
+
+    // Removing a child resets its layer settings.
+    pChild->AddRef();
+    pGroup->RemoveChild(pChild);
+    EXPECT_EQ(0, LongOf(*pChild, PROPID_LAYER));
+    EXPECT_EQ(3u, ColorOf(*pChild, PROPID_LAYER_FLAGS));
+    pChild->Release();
+}
+
+TEST(ComponentTree, SortByIndexOrdersAList)
+{
+    CComponent* pParent = NewHeld<CComponent>();
+    for (int i = 0; i < 7; ++i)
+        pParent->AppendChild(new CComponent);
+    CComponentList list;
+    for (int i : {4, 0, 6, 2, 5, 1, 3})
+        list.Add(pParent->GetChild(i));
+    CComponent::SortByIndex(&list);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(i, list[i]->GetIndex());
+    pParent->Release();
+}
+
+TEST(ComponentTree, NamesFromTheStringTable)
+{
+    CComponent* pComponent = NewHeld<CComponent>();
+    EXPECT_TRUE(pComponent->SetTypeNameFromResource(IDS_PROP_EDIT));
+    CString strType, strName;
+    pComponent->GetStringValue(PROPID_TYPE, &strType);
+    pComponent->GetStringValue(PROPID_NAME, &strName);
+    EXPECT_STREQ("Edit", strType);
+    EXPECT_STREQ("Edit", strName);
+    EXPECT_FALSE(pComponent->SetTypeNameFromResource(4999));
+    pComponent->SetName("Box");
+    pComponent->GetStringValue(PROPID_NAME, &strName);
+    EXPECT_STREQ("Box", strName);
+    pComponent->Release();
+}
