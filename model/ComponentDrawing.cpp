@@ -9,6 +9,7 @@
 #include "framework/Pen.h"
 #include "model/EngineGuids.h"
 #include "model/EngineOptions.h"
+#include "model/FontProperties.h"
 #include "model/Geometry.h"
 #include "model/LineProperties.h"
 #include "model/PropertyIds.h"
@@ -121,6 +122,11 @@ void CComponent::PrepareDC(CDC* pDC)
             pDC->SelectObject(pPen);
         pDC->SetBkMode(TRANSPARENT);
     }
+    if (CFontProperties* pFont = OwnGroup<CFontProperties>(*this, PROPID_FONT)) {
+        if (CFont* pGdiFont = pFont->GetFont(pDC))
+            pDC->SelectObject(pGdiFont);
+        pDC->SetTextColor(MemberColor(pFont, PROPID_FONT_COLOR - PROPID_FONT, 0));
+    }
 }
 
 void CComponent::RestoreDC(CDC* pDC)
@@ -191,6 +197,11 @@ void CComponent::SelectShadowObjects(CDC* pDC)
         pDC->SetBkMode(TRANSPARENT);
     }
 
+    if (CFontProperties* pFont = OwnGroup<CFontProperties>(*this, PROPID_FONT)) {
+        if (CFont* pGdiFont = pFont->GetFont(pDC))
+            pDC->SelectObject(pGdiFont);
+        pDC->SetTextColor(crShadow);
+    }
 }
 
 void CComponent::DrawTrackingOutline(CDC* pDC)
@@ -205,7 +216,14 @@ void CComponent::UpdateDeviceSizes(CDC* pDC)
     // PutProperty replaces entries in place, so the walk goes by position.
     for (size_t i = 0; i < m_properties.size(); ++i) {
         CProperty* pValue = m_properties[i];
-        if (CLineProperties* pLine = dynamic_cast<CLineProperties*>(pValue)) {
+        if (CFontProperties* pFont = dynamic_cast<CFontProperties*>(pValue)) {
+            const LONG nPoints = pFont->GetPointSize();
+            if (nPoints > 0) {
+                std::unique_ptr<CFontProperties> copy(static_cast<CFontProperties*>(pFont->Clone()));
+                copy->SetSize(nPoints, pDC);
+                PutProperty(copy.get());
+            }
+        } else if (CLineProperties* pLine = dynamic_cast<CLineProperties*>(pValue)) {
             const int nPoints = pLine->GetPointWidth();
             if (nPoints > 0) {
                 std::unique_ptr<CLineProperties> copy(static_cast<CLineProperties*>(pLine->Clone()));

@@ -1,0 +1,154 @@
+// Drawing components into a DIB: visibility, the tracking outline, shadows
+// and the device-size update.
+#include <gtest/gtest.h>
+
+#include "ComponentTestSupport.h"
+#include "DibCanvas.h"
+#include "model/FontProperties.h"
+#include "model/Geometry.h"
+#include "model/LineProperties.h"
+
+namespace {
+
+// A shape with a black outline of the given width in logical units.
+CTestShape* NewOutlinedShape(const RECT& frame, int nWidth = 1)
+{
+    CTestShape* pShape = NewHeld<CTestShape>(frame);
+    CLineProperties line;
+    line.SetLogicalWidth(nWidth);
+    pShape->AddProperty(&line);
+    return pShape;
+}
+
+int CountPixels(const CDibCanvas& canvas, int width, int height, COLORREF colour)
+{
+    int nCount = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            nCount += canvas.Pixel(x, y) == colour ? 1 : 0;
+    }
+    return nCount;
+}
+
+} // namespace
+
+TEST(ComponentDrawing, ATrackingOutlineDrawnTwiceRestoresThePixels)
+{
+    CDibCanvas canvas(80, 80);
+    for (int y = 0; y < 80; y += 3)
+        ::SetPixel(canvas.DC()->GetSafeHdc(), y, y, RGB(200, 30, 90));
+    const std::vector<DWORD> before = canvas.Pixels();
+    CTestShape* pShape = NewOutlinedShape(RECT{10, 10, 60, 50}, 5);
+
+    pShape->DrawTrackingOutline(canvas.DC());
+    EXPECT_FALSE(pShape->GetTrackingFlag());
+    const std::vector<DWORD> once = canvas.Pixels();
+    EXPECT_NE(before, once);
+    // No fill: the inside is untouched.
+    EXPECT_EQ(RGB(255, 255, 255), canvas.Pixel(35, 30));
+    pShape->DrawTrackingOutline(canvas.DC());
+    EXPECT_EQ(before, canvas.Pixels());
+    pShape->Release();
+}
+
+TEST(ComponentDrawing, OnlyVisibleComponentsOnADrawnLayerPaint)
+{
+    CDibCanvas canvas(80, 80);
+    CTestShape* pShape = NewOutlinedShape(RECT{10, 10, 60, 50});
+    pShape->SetLongValue(PROPID_SHADOW_XOFFSET, 4);
+    const std::vector<DWORD> blank = canvas.Pixels();
+
+    pShape->SetColorValue(PROPID_LAYER_FLAGS, LAYERFLAG_PRINT); // printed, not drawn
+    pShape->GetGraphicInterface()->Draw(canvas.DC());
+    pShape->DrawShadow(canvas.DC());
+    EXPECT_EQ(blank, canvas.Pixels());
+
+    pShape->SetColorValue(PROPID_LAYER_FLAGS, LAYERFLAGS_DEFAULT);
+    pShape->SetLongValue(PROPID_VISIBLE, 0);
+    pShape->GetGraphicInterface()->Draw(canvas.DC());
+    EXPECT_EQ(blank, canvas.Pixels());
+
+    pShape->SetLongValue(PROPID_VISIBLE, 1);
+    HGDIOBJ hPenBefore = ::GetCurrentObject(canvas.DC()->GetSafeHdc(), OBJ_PEN);
+    pShape->GetGraphicInterface()->Draw(canvas.DC());
+    EXPECT_EQ(RGB(0, 0, 0), canvas.Pixel(10, 30));
+    // The device context is given back as it was.
+    EXPECT_EQ(hPenBefore, ::GetCurrentObject(canvas.DC()->GetSafeHdc(), OBJ_PEN));
+    pShape->Release();
+}
+
+TEST(ComponentDrawing, ShadowsNeedAnOffsetAndUseTheShadowColour)
+{
+    CDibCanvas canvas(80, 80);
+    CTestShape* pShape = NewOutlinedShape(RECT{10, 10, 60, 50});
+    EXPECT_FALSE(pShape->HasShadow()); // offsets 0
+    pShape->DrawShadow(canvas.DC());
+    EXPECT_EQ(0, CountPixels(canvas, 80, 80, RGB(0xC0, 0xC0, 0xC0)));
+
+    pShape->SetLongValue(PROPID_SHADOW_YOFFSET, 3);
+    EXPECT_TRUE(pShape->HasShadow());
+    pShape->SetTrackingFlag(TRUE);
+    EXPECT_FALSE(pShape->HasShadow());
+    pShape->SetTrackingFlag(FALSE);
+
+    // The base draws the shadow in place: the outline in the shadow colour.
+    pShape->DrawShadow(canvas.DC());
+    EXPECT_EQ(RGB(0xC0, 0xC0, 0xC0), canvas.Pixel(10, 30));
+    pShape->SetColorValue(PROPID_SHADOW_COLOR, RGB(0, 0, 255));
+    pShape->DrawShadow(canvas.DC());
+    EXPECT_EQ(RGB(0, 0, 255), canvas.Pixel(10, 30));
+    pShape->Release();
+}
+
+TEST(ComponentDrawing, AShadowPenOfUnsetWidthIsOneUnitWide)
+{
+    CDibCanvas canvas(40, 40);
+    CTestShape* pShape = NewHeld<CTestShape>(RECT{5, 5, 30, 30});
+    CLineProperties line;
+    line.SetWidth(0);
+    line.SetLongValue(PROPID_LINE_WIDTH - PROPID_LINE, -1);
+    pShape->AddProperty(&line);
+    ASSERT_EQ(-1, LongOf(*pShape, PROPID_LINE_WIDTH));
+
+    pShape->SelectShadowObjects(canvas.DC());
+    HGDIOBJ hPen = ::GetCurrentObject(canvas.DC()->GetSafeHdc(), OBJ_PEN);
+    EXTLOGPEN pen = {};
+    LOGPEN plain = {};
+    if (::GetObjectType(hPen) == OBJ_EXTPEN) {
+        ASSERT_NE(0, ::GetObjectA(hPen, sizeof(pen), &pen));
+        EXPECT_EQ(1u, pen.elpWidth);
+        EXPECT_EQ(RGB(0xC0, 0xC0, 0xC0), pen.elpColor);
+    } else {
+        ASSERT_NE(0, ::GetObjectA(hPen, sizeof(plain), &plain));
+        EXPECT_EQ(1, plain.lopnWidth.x);
+    }
+    pShape->RestoreDC(canvas.DC());
+    pShape->Release();
+}
+
+TEST(ComponentDrawing, DeviceSizesFollowTheDrawingContext)
+{
+    CDibCanvas canvas(10, 10);
+    CDC* pDC = canvas.DC();
+    pDC->SetMapMode(MM_ANISOTROPIC);
+    pDC->SetWindowExt(1, 1);
+    pDC->SetViewportExt(3, 3);
+
+    CComponent* pParent = NewHeld<CComponent>();
+    CTestShape* pChild = new CTestShape(RECT{0, 0, 10, 10});
+    pParent->AppendChild(pChild);
+    CFontProperties font;
+    font.SetSize(24);
+    pChild->AddProperty(&font);
+    CLineProperties line;
+    line.SetWidth(6);
+    pChild->AddProperty(&line);
+    CProperty* pFontBefore = pChild->FindProperty(PROPID_FONT, FALSE);
+
+    pParent->UpdateDeviceSizes(pDC);
+    EXPECT_NE(pFontBefore, pChild->FindProperty(PROPID_FONT, FALSE));
+    EXPECT_EQ(PointsToLogical(24, pDC, TRUE), LongOf(*pChild, PROPID_FONT_HEIGHT));
+    EXPECT_EQ(PointsToLogical(6, pDC, TRUE), LongOf(*pChild, PROPID_LINE_WIDTH));
+    EXPECT_EQ(24, LongOf(*pChild, PROPID_FONT_SIZE));
+    pParent->Release();
+}
