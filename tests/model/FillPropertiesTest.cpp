@@ -1,0 +1,335 @@
+#include <gtest/gtest.h>
+#include <memory>
+#include "DibCanvas.h"
+#include "GroupTestSupport.h"
+#include "framework/Archive.h"
+#include "framework/Brush.h"
+#include "model/FillProperties.h"
+#include "model/PropertyPool.h"
+#include "model/ShadowProperties.h"
+#include "resources/resource.h"
+
+namespace {
+
+const COLORREF kRed = RGB(255, 0, 0);
+const COLORREF kBlue = RGB(0, 0, 255);
+const COLORREF kGreen = RGB(0, 255, 0);
+const COLORREF kWhite = RGB(255, 255, 255);
+const COLORREF kBlack = RGB(0, 0, 0);
+
+} // namespace
+
+// A picture of one colour that counts the live pictures.
+class CTestPicture : public CObject, public IFillPicture
+{
+    DECLARE_SERIAL(CTestPicture)
+
+public:
+    explicit CTestPicture(COLORREF color = 0) : m_color(color) { ++s_nAlive; }
+    ~CTestPicture() override { --s_nAlive; }
+
+    LONG AddRef() override { return ++m_nRef; }
+    LONG Release() override
+    {
+        const LONG n = --m_nRef;
+        if (n == 0)
+            delete this;
+        return n;
+    }
+    CBitmap* CreateFillBitmap(CDC* pDC) override
+    {
+        std::unique_ptr<CBitmap> pBitmap(new CBitmap);
+        pBitmap->CreateCompatibleBitmap(pDC, 8, 8);
+        CDC mem;
+        mem.CreateCompatibleDC(pDC);
+        CBitmap* pOld = mem.SelectObject(pBitmap.get());
+        mem.FillSolidRect(0, 0, 8, 8, m_color);
+        mem.SelectObject(pOld);
+        return pBitmap.release();
+    }
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            ar << static_cast<DWORD>(m_color);
+        else
+            ar >> m_color;
+    }
+
+    DWORD m_color;
+    LONG m_nRef = 0;
+    static int s_nAlive;
+};
+
+int CTestPicture::s_nAlive = 0;
+IMPLEMENT_SERIAL_NAMED(CTestPicture, CObject, 1, FILL_PICTURE_CLASS_NAME)
+
+namespace {
+
+// Fills a 16 x 16 red canvas with the group's brush.
+std::unique_ptr<CDibCanvas> Paint(CFillProperties& fill)
+{
+    std::unique_ptr<CDibCanvas> canvas(new CDibCanvas(16, 16, kRed));
+    const RECT r = {0, 0, 16, 16};
+    canvas->DC()->FillRect(&r, fill.GetBrush(canvas->DC()));
+    return canvas;
+}
+
+// The 8 x 8 pattern of a hatch in black on white, as rows of bits (set = white).
+std::vector<BYTE> PatternRows(int hatch)
+{
+    CDibCanvas canvas(8, 8);
+    std::unique_ptr<CBitmap> pBitmap(LoadFillPatternBitmap(canvas.DC(), hatch, kBlack, kWhite));
+    if (!pBitmap)
+        return {};
+    CDC mem;
+    mem.CreateCompatibleDC(canvas.DC());
+    CBitmap* pOld = mem.SelectObject(pBitmap.get());
+    ::BitBlt(canvas.DC()->m_hDC, 0, 0, 8, 8, mem.m_hDC, 0, 0, SRCCOPY);
+    mem.SelectObject(pOld);
+    std::vector<BYTE> rows;
+    for (int y = 0; y < 8; ++y) {
+        BYTE row = 0;
+        for (int x = 0; x < 8; ++x) {
+            const COLORREF c = canvas.Pixel(x, y);
+            EXPECT_TRUE(c == kBlack || c == kWhite);
+            row = static_cast<BYTE>((row << 1) | (c == kWhite ? 1 : 0));
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST(FillProperties, PatternBitsFollowTheTable)
+{
+    EXPECT_EQ((std::vector<BYTE>{0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}), PatternRows(0));
+    EXPECT_EQ((std::vector<BYTE>{0x7F, 0xBF, 0xDF, 0xEF, 0xF7, 0xFB, 0xFD, 0xFE}), PatternRows(2));
+    EXPECT_EQ((std::vector<BYTE>{0xF3, 0x72, 0x4E, 0xCF, 0xFC, 0xE4, 0x27, 0x3F}), PatternRows(14));
+    EXPECT_EQ((std::vector<BYTE>{0x6E, 0x1F, 0xF8, 0x73, 0x76, 0xF8, 0x0F, 0xCE}), PatternRows(27));
+    EXPECT_EQ((std::vector<BYTE>{0xEF, 0xC7, 0xAB, 0x01, 0xAB, 0xC7, 0xEF, 0xFF}), PatternRows(39));
+    EXPECT_EQ(std::vector<BYTE>(8, 0xFF), PatternRows(254));
+    EXPECT_EQ(std::vector<BYTE>(8, 0x00), PatternRows(255));
+    // Every table entry is an 8 x 8 bitmap resource; other numbers have none.
+    for (UINT id = IDB_FILLPATTERN_NONE; id <= IDB_FILLPATTERN_FIRST + 39; ++id) {
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.LoadBitmap(id)) << id;
+        BITMAP bm = {};
+        bitmap.GetObject(sizeof(bm), &bm);
+        EXPECT_EQ(8, bm.bmWidth);
+        EXPECT_EQ(8, bm.bmHeight);
+    }
+    for (int hatch : {-1, 40, 253, 256})
+        EXPECT_EQ(nullptr, LoadFillPatternBitmap(nullptr, hatch, kBlack, kWhite)) << hatch;
+}
+
+TEST(FillProperties, BrushDecisionTable)
+{
+    struct Case
+    {
+        const char* what;
+        LONG style, hatch, transparent, mode;
+        COLORREF at00, at02; // pixels (0, 0) and (0, 2) after filling
+    } cases[] = {
+        {"solid", 0, 3, 0, 2, kBlue, kBlue},
+        {"none", 1, 3, 0, 2, kRed, kRed},
+        {"transparent, opaque background", 0, 3, 1, 2, kGreen, kGreen},
+        {"transparent, transparent background", 0, 3, 1, 1, kRed, kRed},
+        {"hatch 0: the third row in the fill colour", 2, 0, 0, 2, kGreen, kBlue},
+        {"hatch 254: background only", 2, 254, 0, 2, kGreen, kGreen},
+        {"hatch 255: fill colour only", 2, 255, 0, 2, kBlue, kBlue},
+        {"gradient hatch: no brush", 2, 38, 0, 2, kRed, kRed},
+        {"gradient hatch with a solid style", 0, 37, 0, 2, kRed, kRed},
+        {"picture style without a picture", 3, 3, 0, 2, kBlue, kBlue},
+        {"style 7 through the long kind", 7, 3, 0, 2, kBlue, kBlue},
+    };
+    for (const Case& c : cases) {
+        CFillProperties fill;
+        fill.SetFillColor(kBlue);
+        fill.SetBackgroundColor(kGreen);
+        fill.SetLongValue(CFillProperties::SubFillStyle, c.style);
+        fill.SetLongValue(CFillProperties::SubFillHatch, c.hatch);
+        fill.SetLongValue(CFillProperties::SubTransparentFill, c.transparent);
+        fill.SetLongValue(CFillProperties::SubBackgroundMode, c.mode);
+        std::unique_ptr<CDibCanvas> canvas = Paint(fill);
+        EXPECT_EQ(c.at00, canvas->Pixel(0, 0)) << c.what;
+        EXPECT_EQ(c.at02, canvas->Pixel(8, 10)) << c.what; // (8, 10) repeats pattern pixel (0, 2)
+    }
+
+    CFillProperties fill;
+    CTestPicture* pPicture = new CTestPicture(kGreen);
+    fill.SetFillImage(pPicture);
+    fill.SetFillStyle(CFillProperties::StylePicture);
+    EXPECT_EQ(kGreen, Paint(fill)->Pixel(5, 5));
+    CBrush* pBrush = fill.GetBrush(nullptr);
+    EXPECT_EQ(pBrush, fill.GetBrush(nullptr)); // cached
+    fill.SetFillColor(kBlue);                  // a setter drops it
+    fill.SetFillStyle(CFillProperties::StyleSolid);
+    EXPECT_EQ(kBlue, Paint(fill)->Pixel(5, 5));
+}
+
+TEST(FillProperties, SettersAndOutOfRangeValues)
+{
+    CFillProperties fill;
+    VARIANT seven = MakeVariant(VT_I4, 7);
+    EXPECT_TRUE(fill.SetValue(CFillProperties::SubFillStyle, &seven));
+    EXPECT_EQ(0, fill.GetFillStyle());
+    EXPECT_TRUE(fill.SetLongValue(CFillProperties::SubFillStyle, 7));
+    EXPECT_EQ(7, fill.GetFillStyle());
+
+    VARIANT forty = MakeVariant(VT_I4, 40);
+    EXPECT_TRUE(fill.SetValue(CFillProperties::SubFillHatch, &forty));
+    EXPECT_EQ(3, fill.GetFillHatch());
+    EXPECT_TRUE(RaisesPropCvt([&] { fill.SetLongValue(CFillProperties::SubFillHatch, 40); }));
+    EXPECT_EQ(3, fill.GetFillHatch());
+    fill.SetFillHatch(254);
+    EXPECT_EQ(254, fill.GetFillHatch());
+    fill.SetBackgroundMode(3);
+    EXPECT_EQ(2, fill.GetBackgroundMode());
+
+    DWORD color = 0;
+    EXPECT_TRUE(fill.GetColorValue(CFillProperties::SubBackgroundColor, &color));
+    EXPECT_TRUE(RaisesPropCvt([&] { fill.GetColorValue(CFillProperties::SubFillStyle, &color); }));
+    EXPECT_TRUE(RaisesPropCvt([&] { fill.GetLongValue(CFillProperties::SubFillColor, nullptr); }));
+    EXPECT_FALSE(fill.GetLongValue(7, nullptr));
+    EXPECT_STREQ("<none>", ValueText(fill, CFillProperties::SubTransparentFill));
+    EXPECT_STREQ("0x00FFFFFF", ValueText(fill, CFillProperties::SubFillColor));
+    EXPECT_TRUE(fill.OwnsId(36) && !fill.OwnsId(37) && !fill.OwnsId(29));
+}
+
+TEST(FillProperties, ArchiveLayoutAndTheEarlierSchema)
+{
+    CFillProperties fill(31);
+    fill.SetFillColor(0x123456);
+    fill.SetFillHatch(5);
+    std::vector<BYTE> expected = Words({1, 31, 2, 0x123456, 0, 0, 5, 2, 0});
+    expected.push_back(0); // the null picture
+    expected.push_back(0);
+    const std::vector<BYTE> bytes = StoreGroup(fill);
+    EXPECT_EQ(expected, bytes);
+    CFillProperties copy;
+    ExpectTruncationsFail(bytes, copy);
+
+    // A schema-1 transparent fill becomes a solid fill of its background colour.
+    std::vector<BYTE> old = Words({1, 30, 1, 0xFF, 1, 2, 7, 2, 0xFF00});
+    old.push_back(0);
+    old.push_back(0);
+    LoadFromBytes(old, [&](CArchive& ar) { copy.Serialize(ar); });
+    EXPECT_EQ(0xFF00u, copy.GetFillColor());
+    EXPECT_EQ(0u, copy.GetBackgroundColor());
+    EXPECT_EQ(255, copy.GetFillHatch());
+    EXPECT_EQ(0, copy.GetFillStyle());
+    EXPECT_EQ(0, copy.GetTransparentFill());
+
+    std::vector<BYTE> minusOne = Words({1, 30, 1, -1, 0, 0, 3, 2, -1});
+    minusOne.push_back(0);
+    minusOne.push_back(0);
+    LoadFromBytes(minusOne, [&](CArchive& ar) { copy.Serialize(ar); });
+    EXPECT_EQ(0xFFFFFFu, copy.GetFillColor());
+    EXPECT_EQ(0u, copy.GetBackgroundColor());
+    minusOne[8] = 2; // the same values under schema 2 stay
+    LoadFromBytes(minusOne, [&](CArchive& ar) { copy.Serialize(ar); });
+    EXPECT_EQ(0xFFFFFFFFu, copy.GetFillColor());
+
+    // A hatch without a pattern reads as the default.
+    std::vector<BYTE> bad = Words({1, 30, 2, 0, 0, 2, 300, 2, 0});
+    bad.push_back(0);
+    bad.push_back(0);
+    LoadFromBytes(bad, [&](CArchive& ar) { copy.Serialize(ar); });
+    EXPECT_EQ(3, copy.GetFillHatch());
+}
+
+TEST(FillProperties, SharedPicturesAreCountedNotLeakedOrLost)
+{
+    ASSERT_EQ(0, CTestPicture::s_nAlive);
+    {
+        CTestPicture* pPicture = new CTestPicture(kGreen);
+        CFillProperties* pFill = new CFillProperties;
+        pFill->AddRef();
+        pFill->SetFillImage(pPicture);
+        pFill->SetFillImage(nullptr); // ignored
+        EXPECT_EQ(pPicture, pFill->GetFillImage());
+        CProperty* pClone = pFill->Clone();
+        pClone->AddRef();
+        CProperty* pPooled = GetPropertyPool()->Intern(pFill);
+        EXPECT_EQ(3, pPicture->m_nRef);
+        pFill->Release();
+        pClone->Release();
+        EXPECT_EQ(1, CTestPicture::s_nAlive); // the pool's copy still holds it
+        EXPECT_EQ(pPicture, static_cast<CFillProperties*>(pPooled)->GetFillImage());
+        pPooled->Release();
+        GetPropertyPool()->Purge();
+        EXPECT_EQ(0, CTestPicture::s_nAlive);
+    }
+
+    // Two fills that share a picture store it once and load it shared.
+    CTestPicture* pPicture = new CTestPicture(kBlue);
+    CFillProperties a, b;
+    a.SetFillImage(pPicture);
+    b.SetFillImage(pPicture);
+    const std::vector<BYTE> bytes = StoreToBytes([&](CArchive& ar) {
+        ar.WriteObject(&a);
+        ar.WriteObject(&b);
+    });
+    CProperty* pA = nullptr;
+    CProperty* pB = nullptr;
+    LoadFromBytes(bytes, [&](CArchive& ar) {
+        ArchiveReadProperty(ar, pA);
+        ArchiveReadProperty(ar, pB);
+    });
+    ASSERT_NE(nullptr, pA);
+    ASSERT_NE(nullptr, pB);
+    IFillPicture* pLoaded = static_cast<CFillProperties*>(pA)->GetFillImage();
+    ASSERT_NE(nullptr, pLoaded);
+    EXPECT_EQ(pLoaded, static_cast<CFillProperties*>(pB)->GetFillImage());
+    EXPECT_EQ(2, static_cast<CTestPicture*>(pLoaded)->m_nRef);
+    EXPECT_EQ(kBlue, static_cast<CTestPicture*>(pLoaded)->m_color);
+    EXPECT_FALSE(pA->IsEqual(&a)); // equal pictures, different objects
+    delete pA;
+    delete pB;
+    EXPECT_EQ(1, CTestPicture::s_nAlive); // the original, held by a and b
+}
+
+TEST(FillProperties, APictureSlotHoldingAnotherClassIsRefused)
+{
+    CShadowProperties notAPicture;
+    std::vector<BYTE> bytes = Words({1, 30, 2, 0, 0, 3, 3, 2, 0});
+    const std::vector<BYTE> object = StoreToBytes([&](CArchive& ar) { ar.WriteObject(&notAPicture); });
+    bytes.insert(bytes.end(), object.begin(), object.end());
+    CFillProperties fill;
+    EXPECT_TRUE(LoadRaisesArchiveError(bytes, [&](CArchive& ar) { fill.Serialize(ar); }));
+    EXPECT_EQ(nullptr, fill.GetFillImage());
+}
+
+TEST(FillProperties, GradientBands)
+{
+    const COLORREF c1 = RGB(200, 100, 0), c2 = RGB(0, 100, 200);
+    auto step = [&](int f) {
+        return RGB((200 * (64 - f)) / 64, 100, (200 * f) / 64);
+    };
+    CDibCanvas canvas(40, 40, kWhite);
+    const RECT wide = {0, 0, 32, 8};
+    PaintFillSample(canvas.DC(), wide, c1, c2, 1);
+    EXPECT_EQ(step(1), canvas.Pixel(0, 4)); // the odd steps' bands, one unit each
+    EXPECT_EQ(step(3), canvas.Pixel(1, 4));
+    EXPECT_EQ(step(63), canvas.Pixel(31, 4));
+    EXPECT_EQ(kWhite, canvas.Pixel(32, 4));
+
+    canvas.Fill(kWhite);
+    const RECT high = {0, 0, 8, 32};
+    PaintFillSample(canvas.DC(), high, c1, c2, 0);
+    EXPECT_EQ(step(1), canvas.Pixel(4, 31)); // colour 1 at the bottom
+    EXPECT_EQ(step(63), canvas.Pixel(4, 0));
+
+    canvas.Fill(kWhite);
+    const RECT square = {0, 0, 40, 40};
+    CFillProperties fill;
+    fill.SetFillColor(c1);
+    fill.SetBackgroundColor(c2);
+    fill.SetFillHatch(CFillProperties::HatchRadialGradient);
+    fill.PaintGradient(canvas.DC(), square);
+    EXPECT_EQ(c1, canvas.Pixel(0, 0)); // outside every ring
+    const COLORREF centre = canvas.Pixel(20, 20);
+    EXPECT_GT(GetBValue(centre), 150);
+    EXPECT_LT(GetRValue(centre), 50);
+}
