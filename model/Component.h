@@ -18,6 +18,7 @@
 #include "model/IPropertyContainer.h"
 #include "model/ObjectList.h"
 #include "model/Outline.h"
+#include "model/PropertyDescriptions.h"
 #include "model/RefCount.h"
 #include "model/Transform.h"
 
@@ -235,6 +236,22 @@ public:
 
     // The class-wide descriptor map of CComponent.
     static CDescriptorMap& GetComponentDescriptorMap();
+
+    // The registration of a derived class, once per run: its map starts as a
+    // copy of its base class's map (which the base constructor has filled),
+    // then describeOwn(map, pBooleans) adds the class's own entries in order
+    // and answers false at the first that fails. A failure, or a base without
+    // its descriptors, leaves the map empty for the next construction to try.
+    template <class FDescribe>
+    static bool DescribeDerivedProperties(CDescriptorMap& map, const CDescriptorMap& baseMap, FDescribe describeOwn)
+    {
+        return DescribePropertiesOnce(map, [&](CDescriptorMap& target, CPropertyEnumList* pBooleans) {
+            if (!baseMap.IsDescribed())
+                return false;
+            target.CopyFrom(baseMap);
+            return describeOwn(target, pBooleans);
+        });
+    }
 
 protected:
     // Registers the eight descriptors of CComponent once per run; a derived

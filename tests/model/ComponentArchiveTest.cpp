@@ -11,6 +11,7 @@
 #include "model/GeometrySnapshot.h"
 #include "model/IntProperty.h"
 #include "model/Property.h"
+#include "model/PropertyPool.h"
 #include "model/StringProperty.h"
 
 namespace {
@@ -176,6 +177,14 @@ TEST(ComponentArchive, ATreeOfThreeLevelsComesBackAndStoresTheSameBytes)
     EXPECT_EQ(4, pVisible->GetRefCount());
     CProperty* pLeafName = pLeaf->FindProperty(PROPID_NAME, FALSE);
     EXPECT_EQ(1, pLeafName->GetRefCount());
+
+    // Loaded values are not the pool's until the tree is re-interned.
+    CProperty* pPooledVisible = GetPropertyPool()->Intern(pVisible);
+    EXPECT_NE(pVisible, pPooledVisible);
+    pLoaded->ReinternProperties();
+    EXPECT_EQ(pPooledVisible, pLoaded->FindProperty(PROPID_VISIBLE, FALSE));
+    EXPECT_EQ(pPooledVisible, pLeaf->FindProperty(PROPID_VISIBLE, FALSE));
+    pPooledVisible->Release();
     pLoaded->Release();
     pTree->Release();
 }

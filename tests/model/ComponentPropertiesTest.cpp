@@ -8,6 +8,7 @@
 #include "model/OleValue.h"
 #include "model/PropertyDescriptor.h"
 #include "model/PropertyPool.h"
+#include "resources/resource.h"
 
 namespace {
 
@@ -158,4 +159,40 @@ TEST(ComponentProperties, DescriptorsInIdOrderAndNothingPastTheEnd)
     EXPECT_EQ(nullptr, pComponent->FindDescriptorByName(L"visible"));
     EXPECT_EQ(nullptr, pComponent->FindDescriptor(PROPID_EDIT_MODE));
     pComponent->Release();
+}
+
+namespace {
+
+// A class that describes its Line and Fill groups besides the base's.
+class CDescribedShape : public CTestShape {
+public:
+    CDescribedShape() { Describe(); }
+    static CDescriptorMap& Map()
+    {
+        static CDescriptorMap map;
+        return map;
+    }
+    static bool Describe()
+    {
+        return DescribeDerivedProperties(Map(), GetComponentDescriptorMap(), [](CDescriptorMap& map, CPropertyEnumList*) {
+            return AddPropertyDescriptor(map, PROPID_LINE, IDS_PROP_LINE, IDS_PROP_LINE_DESC, nullptr, VT_EMPTY,
+                                         PROPFLAG_GROUP, nullptr) &&
+                   AddPropertyDescriptor(map, PROPID_FILL, IDS_PROP_FILL, IDS_PROP_FILL_DESC, nullptr, VT_EMPTY,
+                                         PROPFLAG_GROUP, nullptr);
+        });
+    }
+    CDescriptorMap* GetDescriptorMap() override { return &Map(); }
+};
+
+} // namespace
+
+TEST(ComponentProperties, ADerivedClassDescribesTheBaseEntriesAndItsOwn)
+{
+    CDescribedShape* pShape = NewHeld<CDescribedShape>();
+    ASSERT_EQ(10, pShape->GetPropertyCount());
+    const int ids[] = {10, 20, 30, 50, 340, 350, 360, 370, 380, 410};
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(ids[i], pShape->GetDescriptorAt(i)->GetId()) << i;
+    EXPECT_EQ(8, CComponent::GetComponentDescriptorMap().GetCount());
+    pShape->Release();
 }
