@@ -9,49 +9,17 @@
 #include "framework/Pen.h"
 #include "model/EngineGuids.h"
 #include "model/EngineOptions.h"
+#include "model/FillProperties.h"
 #include "model/FontProperties.h"
 #include "model/Geometry.h"
 #include "model/LineProperties.h"
 #include "model/PropertyIds.h"
+#include "model/ShadowProperties.h"
 #include "model/TransformStack.h"
 
 namespace {
 
 const COLORREF kDefaultShadowColor = RGB(0xC0, 0xC0, 0xC0);
-
-// A member of a group read through its container; the fallback when the
-// member cannot be read.
-LONG MemberLong(CProperty* pGroup, int nSubId, LONG fallback)
-{
-    IPropertyContainer* pContainer = nullptr;
-    if (!pGroup || !pGroup->QueryInterface(IID_IPropertyContainer, reinterpret_cast<void**>(&pContainer)))
-        return fallback;
-    LONG value = fallback;
-    try {
-        if (!pContainer->GetLongValue(nSubId, &value))
-            value = fallback;
-    } catch (CException* e) {
-        e->Delete();
-        value = fallback;
-    }
-    return value;
-}
-
-DWORD MemberColor(CProperty* pGroup, int nSubId, DWORD fallback)
-{
-    IPropertyContainer* pContainer = nullptr;
-    if (!pGroup || !pGroup->QueryInterface(IID_IPropertyContainer, reinterpret_cast<void**>(&pContainer)))
-        return fallback;
-    DWORD value = fallback;
-    try {
-        if (!pContainer->GetColorValue(nSubId, &value))
-            value = fallback;
-    } catch (CException* e) {
-        e->Delete();
-        value = fallback;
-    }
-    return value;
-}
 
 // The component's own group of that class under that id, or null (a value
 // of another class under the id, from a damaged file, is not a group).
@@ -63,6 +31,8 @@ TGroup* OwnGroup(CComponent& component, int nId)
         return nullptr;
     return dynamic_cast<TGroup*>(pValue);
 }
+
+bool IsGradientHatch(LONG nHatch) { return nHatch >= 37 && nHatch <= 39; }
 
 } // namespace
 
@@ -99,6 +69,18 @@ void CComponent::Draw(CDC* pDC)
         return;
     PushTransform();
     PrepareDC(pDC);
+    if (!m_bTracking) {
+        CFillProperties* pFill = OwnGroup<CFillProperties>(*this, PROPID_FILL);
+        if (pFill && IsGradientHatch(pFill->GetFillHatch())) {
+            // The gradient never becomes a brush: it is painted inside the
+            // outline, and the shape is then drawn over it.
+            pDC->SaveDC();
+            RECT rc;
+            GetHitRegion(&rc, pDC);
+            pFill->PaintGradient(pDC, rc);
+            pDC->RestoreDC(-1);
+        }
+    }
     DrawShape(pDC);
     RestoreDC(pDC);
     PopTransform();
@@ -122,10 +104,16 @@ void CComponent::PrepareDC(CDC* pDC)
             pDC->SelectObject(pPen);
         pDC->SetBkMode(TRANSPARENT);
     }
+    if (CFillProperties* pFill = OwnGroup<CFillProperties>(*this, PROPID_FILL)) {
+        if (CBrush* pBrush = pFill->GetBrush(pDC))
+            pDC->SelectObject(pBrush);
+        pDC->SetBkMode(pFill->GetBackgroundMode());
+        pDC->SetBkColor(pFill->GetBackgroundColor());
+    }
     if (CFontProperties* pFont = OwnGroup<CFontProperties>(*this, PROPID_FONT)) {
         if (CFont* pGdiFont = pFont->GetFont(pDC))
             pDC->SelectObject(pGdiFont);
-        pDC->SetTextColor(MemberColor(pFont, PROPID_FONT_COLOR - PROPID_FONT, 0));
+        pDC->SetTextColor(pFont->GetFontColor());
     }
 }
 
@@ -150,11 +138,8 @@ BOOL CComponent::HasShadow()
 {
     if (m_bTracking)
         return FALSE;
-    CProperty* pShadow = FindProperty(PROPID_SHADOW, FALSE);
-    if (!pShadow || pShadow->GetId() != PROPID_SHADOW)
-        return FALSE;
-    return MemberLong(pShadow, PROPID_SHADOW_XOFFSET - PROPID_SHADOW, 0) != 0 ||
-           MemberLong(pShadow, PROPID_SHADOW_YOFFSET - PROPID_SHADOW, 0) != 0;
+    CShadowProperties* pShadow = OwnGroup<CShadowProperties>(*this, PROPID_SHADOW);
+    return pShadow && (pShadow->GetXOffset() != 0 || pShadow->GetYOffset() != 0);
 }
 
 void CComponent::DrawShadow(CDC* pDC)
@@ -170,20 +155,18 @@ void CComponent::DrawShadow(CDC* pDC)
 
 void CComponent::SelectShadowObjects(CDC* pDC)
 {
-    COLORREF crShadow = kDefaultShadowColor;
-    CProperty* pShadow = FindProperty(PROPID_SHADOW, FALSE);
-    if (pShadow && pShadow->GetId() == PROPID_SHADOW)
-        crShadow = MemberColor(pShadow, PROPID_SHADOW_COLOR - PROPID_SHADOW, kDefaultShadowColor);
+    CShadowProperties* pShadow = OwnGroup<CShadowProperties>(*this, PROPID_SHADOW);
+    const COLORREF crShadow = pShadow ? pShadow->GetShadowColor() : kDefaultShadowColor;
     pDC->SaveDC();
 
     if (CLineProperties* pLine = OwnGroup<CLineProperties>(*this, PROPID_LINE)) {
-        int nWidth = MemberLong(pLine, PROPID_LINE_WIDTH - PROPID_LINE, 1);
+        int nWidth = pLine->GetLogicalWidth();
         if (nWidth == -1) {
             const int nPoints = pLine->GetPointWidth();
             nWidth = nPoints > 0 ? PointsToLogical(nPoints, pDC, TRUE) : 1;
         }
-        const bool bTransparent = MemberLong(pLine, PROPID_LINE_TRANSPARENT - PROPID_LINE, 0) != 0;
-        const int nStyle = bTransparent ? PS_NULL : MemberLong(pLine, PROPID_LINE_STYLE - PROPID_LINE, PS_SOLID);
+        const bool bTransparent = pLine->GetTransparent() != 0;
+        const int nStyle = bTransparent ? PS_NULL : pLine->GetLineStyle();
         m_pPen.reset(new CPen);
         if (EngineIsNT()) {
             LOGBRUSH brush = {BS_SOLID, crShadow, 0};
@@ -195,6 +178,24 @@ void CComponent::SelectShadowObjects(CDC* pDC)
         if (m_pPen->GetSafeHandle())
             pDC->SelectObject(m_pPen.get());
         pDC->SetBkMode(TRANSPARENT);
+    }
+
+    if (CFillProperties* pFill = OwnGroup<CFillProperties>(*this, PROPID_FILL)) {
+        const LONG nStyle = pFill->GetFillStyle();
+        const LONG nBkMode = pFill->GetBackgroundMode();
+        const bool bTransparent = pFill->GetTransparentFill() != 0;
+        m_pBrush.reset(new CBrush);
+        if (nStyle == 1 || (bTransparent && nBkMode == TRANSPARENT)) {
+            LOGBRUSH hollow = {BS_NULL, crShadow,
+                               static_cast<ULONG_PTR>(pFill->GetFillHatch())};
+            m_pBrush->CreateBrushIndirect(&hollow);
+        } else {
+            m_pBrush->CreateSolidBrush(crShadow);
+        }
+        if (m_pBrush->GetSafeHandle())
+            pDC->SelectObject(m_pBrush.get());
+        pDC->SetBkMode(nBkMode);
+        pDC->SetBkColor(crShadow);
     }
 
     if (CFontProperties* pFont = OwnGroup<CFontProperties>(*this, PROPID_FONT)) {

@@ -4,6 +4,8 @@
 
 #include "ComponentTestSupport.h"
 #include "DibCanvas.h"
+#include "framework/Rgn.h"
+#include "model/FillProperties.h"
 #include "model/FontProperties.h"
 #include "model/Geometry.h"
 #include "model/LineProperties.h"
@@ -97,6 +99,18 @@ TEST(ComponentDrawing, ShadowsNeedAnOffsetAndUseTheShadowColour)
     pShape->SetColorValue(PROPID_SHADOW_COLOR, RGB(0, 0, 255));
     pShape->DrawShadow(canvas.DC());
     EXPECT_EQ(RGB(0, 0, 255), canvas.Pixel(10, 30));
+    EXPECT_EQ(RGB(255, 255, 255), canvas.Pixel(35, 30)); // no Fill group: no brush
+
+    // With a Fill group the inside takes the shadow colour too, unless the
+    // fill is hollow.
+    CFillProperties fill;
+    pShape->AddProperty(&fill);
+    pShape->DrawShadow(canvas.DC());
+    EXPECT_EQ(RGB(0, 0, 255), canvas.Pixel(35, 30));
+    canvas.Fill(RGB(255, 255, 255));
+    pShape->SetLongValue(PROPID_FILL_STYLE, 1);
+    pShape->DrawShadow(canvas.DC());
+    EXPECT_EQ(RGB(255, 255, 255), canvas.Pixel(35, 30));
     pShape->Release();
 }
 
@@ -151,4 +165,30 @@ TEST(ComponentDrawing, DeviceSizesFollowTheDrawingContext)
     EXPECT_EQ(PointsToLogical(6, pDC, TRUE), LongOf(*pChild, PROPID_LINE_WIDTH));
     EXPECT_EQ(24, LongOf(*pChild, PROPID_FONT_SIZE));
     pParent->Release();
+}
+
+TEST(ComponentDrawing, AGradientIsPaintedOnlyInsideTheOutline)
+{
+    CDibCanvas canvas(80, 80);
+    CTestShape* pShape = NewOutlinedShape(RECT{0, 0, 40, 40});
+    CFillProperties fill;
+    fill.SetFillColor(RGB(255, 0, 0));
+    fill.SetBackgroundColor(RGB(0, 0, 255));
+    fill.SetFillHatch(37);
+    pShape->AddProperty(&fill);
+    // A square turned by 45 degrees: its bounding box has empty corners.
+    pShape->Rotate(450, 20.0f, 20.0f, 40, 40);
+    pShape->Translate(20, 20);
+
+    pShape->GetGraphicInterface()->Draw(canvas.DC());
+    const COLORREF centre = canvas.Pixel(40, 40);
+    EXPECT_NE(RGB(255, 255, 255), centre);
+    EXPECT_EQ(0, GetGValue(centre));
+    EXPECT_EQ(RGB(255, 255, 255), canvas.Pixel(15, 15));
+    EXPECT_EQ(RGB(255, 255, 255), canvas.Pixel(65, 65));
+    // The clip region is given back with the device context.
+    CRgn probe;
+    probe.CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(0, ::GetClipRgn(canvas.DC()->GetSafeHdc(), static_cast<HRGN>(probe.GetSafeHandle())));
+    pShape->Release();
 }
