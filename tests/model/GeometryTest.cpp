@@ -80,6 +80,9 @@ TEST(Geometry, AnglesLengthsAndProjection)
     } angles[] = {
         {0, 0, 900}, {10, 0, 0}, {-10, 0, 1800}, {0, -10, -900}, {0, 10, 900},
         {-10, -10, 2250}, {10, 10, 450}, {10, -10, -450}, {-10, 10, 1350},
+        // pi taken as 3.14159 decides these: 772.5004 and 2572.5004 tenths
+        // (with the exact pi they would be 772.4997 and 2572.4997).
+        {31, 137, 773}, {-31, -137, 2573},
     };
     for (const auto& a : angles)
         EXPECT_EQ(a.angle, GetSegmentAngle(0, 0, a.x2, a.y2)) << a.x2 << "," << a.y2;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "ModelTestSupport.h"
 #include "model/DescriptorMap.h"
@@ -245,6 +246,98 @@ TEST(PropertyGroup, VariantsThroughAccessors)
     EXPECT_TRUE(basic.m_bNullLabel);
 }
 
+// A group with the narrow, float and wide-string fields the real groups do
+// not happen to use.
+class CKindsGroup : public CProperty, public CPropertyGroup {
+public:
+    explicit CKindsGroup(BOOL bFull) : CProperty(700), CPropertyGroup(4, bFull) { Describe(); }
+
+    static CDescriptorMap& Map()
+    {
+        static CDescriptorMap map;
+        return map;
+    }
+    CDescriptorMap* GetDescriptorMap() override { return &Map(); }
+
+    char GetTiny() const { return m_cTiny; }
+    void SetTiny(char c) { m_cTiny = c; }
+    WORD GetWide() const { return m_wWide; }
+    void SetWide(WORD w) { m_wWide = w; }
+    float GetScale() const { return m_fScale; }
+    void SetScale(float f) { m_fScale = f; }
+    void GetTitle(BSTR* pOut) const { *pOut = SysAllocString(m_strTitle.c_str()); }
+    void SetTitle(BSTR bstr) { m_strTitle = bstr ? bstr : L""; }
+
+    char m_cTiny = -1;
+    WORD m_wWide = 0xFFFF;
+    float m_fScale = 0.5f;
+    std::wstring m_strTitle = L"T\u00EEtle";
+
+private:
+    static void Describe()
+    {
+        DescribePropertiesOnce(Map(), [](CDescriptorMap& map, CPropertyEnumList*) {
+            const auto tiny = CPropertyAccessor::Number(PROPKIND_CHAR, &CKindsGroup::GetTiny, &CKindsGroup::SetTiny);
+            const auto wide = CPropertyAccessor::Number(PROPKIND_WORD, &CKindsGroup::GetWide, &CKindsGroup::SetWide);
+            const auto scale =
+                CPropertyAccessor::Number(PROPKIND_FLOAT, &CKindsGroup::GetScale, &CKindsGroup::SetScale);
+            const auto title = CPropertyAccessor::WideText(&CKindsGroup::GetTitle, &CKindsGroup::SetTitle);
+            return AddPropertyDescriptor(map, 1, L"Tiny", L"", &tiny, VT_I4, PROPFLAG_PLAIN, nullptr) &&
+                   AddPropertyDescriptor(map, 2, L"Wide", L"", &wide, VT_I4, PROPFLAG_PLAIN, nullptr) &&
+                   AddPropertyDescriptor(map, 3, L"Scale", L"", &scale, VT_R4, PROPFLAG_PLAIN, nullptr) &&
+                   AddPropertyDescriptor(map, 4, L"Title", L"", &title, VT_BSTR, PROPFLAG_PLAIN, nullptr);
+        });
+    }
+};
+
+// Bytes and 16-bit values travel in the kind's VARIANT type (the basic
+// conversions have no signed byte and no unsigned 16-bit type) and come back
+// sign- or zero-extended by the field's own kind.
+TEST(PropertyGroup, NarrowFloatAndWideStringFields)
+{
+    for (const BOOL bFull : {FALSE, TRUE}) {
+        CKindsGroup group(bFull);
+        CVariantGuard tiny, wide, scale, title;
+        ASSERT_TRUE(group.GetValue(1, tiny.Ptr()));
+        ASSERT_TRUE(group.GetValue(2, wide.Ptr()));
+        ASSERT_TRUE(group.GetValue(3, scale.Ptr()));
+        ASSERT_TRUE(group.GetValue(4, title.Ptr()));
+        EXPECT_EQ(bFull ? VT_I1 : VT_UI1, tiny.Get().vt);
+        EXPECT_EQ(bFull ? -1 : 255, bFull ? tiny.Get().cVal : tiny.Get().bVal);
+        EXPECT_EQ(bFull ? VT_UI2 : VT_I2, wide.Get().vt);
+        EXPECT_EQ(bFull ? 65535 : -1, bFull ? wide.Get().uiVal : wide.Get().iVal);
+        EXPECT_EQ(VT_R4, scale.Get().vt);
+        EXPECT_EQ(0.5f, scale.Get().fltVal);
+        EXPECT_EQ(VT_BSTR, title.Get().vt);
+        EXPECT_STREQ(L"T\u00EEtle", title.Get().bstrVal);
+
+        CVariantGuard byte, word, real, text;
+        byte.Get().vt = bFull ? VT_I1 : VT_UI1;
+        byte.Get().bVal = 200;
+        word.Get().vt = bFull ? VT_UI2 : VT_I2;
+        word.Get().uiVal = 40000;
+        real.Get().vt = VT_R4;
+        real.Get().fltVal = 2.75f;
+        text.Get().vt = VT_BSTR;
+        text.Get().bstrVal = SysAllocString(L"New");
+        EXPECT_TRUE(group.SetValue(1, byte.Ptr()));
+        EXPECT_TRUE(group.SetValue(2, word.Ptr()));
+        EXPECT_TRUE(group.SetValue(3, real.Ptr()));
+        EXPECT_TRUE(group.SetValue(4, text.Ptr()));
+        EXPECT_EQ(-56, group.m_cTiny);
+        EXPECT_EQ(40000, group.m_wWide);
+        EXPECT_EQ(2.75f, group.m_fScale);
+        EXPECT_EQ(L"New", group.m_strTitle);
+
+        // Text edits reach the narrow fields through the VARIANT type of the
+        // field's kind: an unsigned byte under the basic conversions.
+        EXPECT_TRUE(group.SetValueText(1, bFull ? L"-7" : L"249"));
+        EXPECT_EQ(-7, group.m_cTiny);
+        EXPECT_TRUE(group.SetValueText(3, L"1.25"));
+        EXPECT_EQ(1.25f, group.m_fScale);
+    }
+}
+
 TEST(PropertyGroup, ValueTexts)
 {
     CTestGroup group;
@@ -335,6 +428,11 @@ TEST(PropertyDescriptions, MissingStringRegistersNothingAndRetries)
     EXPECT_EQ(8, fixed.GetPropertyCount());
     EXPECT_TRUE(map.IsDescribed());
     EXPECT_EQ(8, broken.GetPropertyCount()); // the map is the class's
+
+    // Once registered, later constructions leave the descriptors alone.
+    CPropertyDescriptor* pWidth = fixed.FindDescriptor(1);
+    CTestGroup later;
+    EXPECT_EQ(pWidth, later.FindDescriptor(1));
 }
 
 TEST(DescriptorMap, ReplaceCopyAndReferences)
@@ -413,6 +511,8 @@ TEST(PropertyEnumList, Entries)
     EXPECT_TRUE(pList->QueryInterface(IID_IPropertyEnumList, &pOut));
     EXPECT_TRUE(pList->QueryInterface(IID_IEngineObject, &pOut));
     EXPECT_EQ(static_cast<IEngineObject*>(pList), pOut);
+    EXPECT_TRUE(pList->QueryInterface(IID_IEngineObject2, &pOut));
+    EXPECT_EQ(static_cast<IRefCount*>(pList), pOut);
     EXPECT_FALSE(pList->QueryInterface(IID_IPropertyDescriptor, &pOut));
     EXPECT_EQ(0, pList->Release());
 }

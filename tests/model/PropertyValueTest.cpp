@@ -371,6 +371,21 @@ TEST(ScalarProperty, TruncatedArchivesFailCleanly)
         })) << cut;
         delete pFirst;
     }
+    // A text whose stored length is far beyond the bytes that follow (after
+    // the class record, the schema word and the id).
+    const size_t nLengthAt = 9 + 4 + 4;
+    ASSERT_EQ(13, bytes[nLengthAt]);
+    for (const std::vector<BYTE>& length : {std::vector<BYTE>{0xFF, 0xFF, 0xFF, 0xF0, 0xFF, 0xFF, 0x7F},
+                                            std::vector<BYTE>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+                                            std::vector<BYTE>{0xFF, 0xFD, 0xFF}}) {
+        std::vector<BYTE> hostile(bytes.begin(), bytes.begin() + nLengthAt);
+        hostile.insert(hostile.end(), length.begin(), length.end());
+        hostile.insert(hostile.end(), bytes.begin() + nLengthAt + 1, bytes.end());
+        EXPECT_TRUE(LoadRaisesArchiveError(hostile, [](CArchive& ar) {
+            CProperty* p = nullptr;
+            ArchiveReadProperty(ar, p);
+        }));
+    }
     // A transform where a property value is expected is the wrong class.
     CTransform transform;
     const std::vector<BYTE> wrong = StoreToBytes([&](CArchive& ar) { ar.WriteObject(&transform); });
