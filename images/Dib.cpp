@@ -501,9 +501,12 @@ BOOL CDib::LoadResource(LPCSTR name)
         if (bih.biSize < kInfoHeader || bih.biSize > size || bih.biCompression != BI_RGB || bih.biWidth <= 0 ||
             bih.biHeight <= 0 || !KnownDepth(bih.biBitCount))
             return FALSE;
+        // The colour table follows the resource's own header, whatever its size;
+        // the picture keeps a 40-byte header.
+        const DWORD tableAt = bih.biSize;
         const WORD colours = ColorsFor(bih.biBitCount);
         const DWORD tableEntries = (bih.biClrUsed && bih.biClrUsed < colours) ? bih.biClrUsed : colours;
-        const unsigned long long rowsAt = bih.biSize + 4ull * tableEntries;
+        const unsigned long long rowsAt = tableAt + 4ull * tableEntries;
         const unsigned long long rowBytes = RowBytes(bih.biWidth, bih.biBitCount) * bih.biHeight;
         if (rowsAt + rowBytes > size || !infoBlock.Allocate(kInfoHeader + 4 * colours) ||
             !bitsBlock.Allocate(static_cast<SIZE_T>(rowBytes)))
@@ -514,7 +517,7 @@ BOOL CDib::LoadResource(LPCSTR name)
         PointIntoBlocks();
         bih.biSize = kInfoHeader;
         std::memcpy(info, &bih, sizeof bih);
-        std::memcpy(colorTable, data + bih.biSize, 4 * tableEntries);
+        std::memcpy(colorTable, data + tableAt, 4 * tableEntries);
         std::memcpy(bits, data + rowsAt, static_cast<size_t>(rowBytes));
         width = bih.biWidth;
         height = bih.biHeight;
@@ -626,12 +629,14 @@ BOOL CDib::DrawTransparent(CDC* pDC, int x, int y, int cx, int cy, DWORD rop)
     if (!pDC || !pDC->m_hDC || !info || !bits)
         return FALSE;
     const HDC target = pDC->m_hDC;
-    MemoryDC colour(target), source(target), mask(target);
-    if (!colour.hdc || !source.hdc || !mask.hdc)
-        return FALSE;
+    // The bitmaps outlive the DCs they are selected into: a bitmap still
+    // selected into a DC cannot be deleted.
     CGdiBitmapHandle colourBitmap(CreateCompatibleBitmap(target, width, height));
     CGdiBitmapHandle maskBitmap(::CreateBitmap(width, height, 1, 1, nullptr));
     if (!colourBitmap.handle || !maskBitmap.handle)
+        return FALSE;
+    MemoryDC colour(target), source(target), mask(target);
+    if (!colour.hdc || !source.hdc || !mask.hdc)
         return FALSE;
     colour.Select(colourBitmap.handle);
 

@@ -193,6 +193,10 @@ void* CRasterImage::Create(LONG width, LONG height, DWORD bpp, DWORD type)
     header.biSizeImage = static_cast<DWORD>(image);
     header.biClrUsed = entries;
     header.biClrImportant = 0;
+    // The header states the resolution the image holds, which a copy has
+    // just taken from its source.
+    SetDpiX(settings.dpiX);
+    SetDpiY(settings.dpiY);
     std::memcpy(dib, &header, sizeof header);
     bits = dib + sizeof header + 4 * entries;
     return dib;

@@ -218,6 +218,16 @@ TEST(Dib, DamagedArchiveImagesThrowAndLeaveThePictureEmpty)
         EXPECT_NE(LoadFrom(d, b), -1);
         EXPECT_TRUE(d.IsEmpty());
     }
+    // A colour count beyond the table is taken as the table's size.
+    Bytes manyColours = good;
+    for (int i = 0; i < 4; ++i)
+        manyColours[46 + i] = 0xFF;
+    CDib counted, copied;
+    ASSERT_EQ(LoadFrom(counted, manyColours), -1);
+    ASSERT_TRUE(copied.CopyFrom(counted));
+    ASSERT_NE(copied.GetPalette(), nullptr);
+    EXPECT_EQ(copied.GetPalette()->GetEntryCount(), 16);
+
     for (size_t cut = 0; cut < good.size(); ++cut)
     {
         CDib d;
@@ -294,6 +304,44 @@ TEST(Dib, LoadsBitmapResources)
     {
         EXPECT_NE(dib.GetPalette(), nullptr);
     }
+
+    // A bitmap with the 124-byte header that current tools write, in a
+    // module made for the test: its colour table lies behind that header.
+    BITMAPV5HEADER v5{};
+    v5.bV5Size = sizeof v5;
+    v5.bV5Width = 3;
+    v5.bV5Height = 2;
+    v5.bV5Planes = 1;
+    v5.bV5BitCount = 8;
+    v5.bV5Compression = BI_RGB;
+    v5.bV5ClrUsed = 2;
+    v5.bV5CSType = LCS_sRGB;
+    Bytes res(reinterpret_cast<const BYTE*>(&v5), reinterpret_cast<const BYTE*>(&v5) + sizeof v5);
+    res.insert(res.end(), {0x30, 0x20, 0x10, 0, 0xC0, 0xB0, 0xA0, 0, 1, 0, 1, 0, 0, 1, 0, 0});
+    char self[MAX_PATH], copy[MAX_PATH];
+    ASSERT_TRUE(GetModuleFileNameA(nullptr, self, MAX_PATH));
+    ASSERT_TRUE(GetFullPathNameA("bitmaps.dll", MAX_PATH, copy, nullptr));
+    ASSERT_TRUE(CopyFileA(self, copy, FALSE));
+    HANDLE update = BeginUpdateResourceA(copy, TRUE);
+    ASSERT_NE(update, nullptr);
+    ASSERT_TRUE(UpdateResourceA(update, RT_BITMAP, MAKEINTRESOURCEA(7), MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
+                                res.data(), static_cast<DWORD>(res.size())));
+    ASSERT_TRUE(EndUpdateResourceA(update, FALSE));
+    HMODULE module = LoadLibraryExA(copy, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(module, nullptr);
+    AfxSetResourceHandle(module);
+    CDib v5dib;
+    const BOOL v5loaded = v5dib.LoadResource(MAKEINTRESOURCEA(7));
+    AfxSetResourceHandle(previous);
+    FreeLibrary(module);
+    ASSERT_TRUE(v5loaded);
+    EXPECT_EQ(v5dib.GetWidth(), 3);
+    EXPECT_EQ(v5dib.GetInfo()->biSize, 40u);
+    const RGBQUAD* table = v5dib.GetColorTable();
+    EXPECT_EQ(RGB(table[0].rgbRed, table[0].rgbGreen, table[0].rgbBlue), RGB(0x10, 0x20, 0x30));
+    EXPECT_EQ(RGB(table[1].rgbRed, table[1].rgbGreen, table[1].rgbBlue), RGB(0xA0, 0xB0, 0xC0));
+    EXPECT_EQ(v5dib.GetBits()[0], 1);
+    EXPECT_EQ(v5dib.GetBits()[5], 1);
 }
 
 TEST(Dib, ConvertsFromBitmapsHandlesAndCopies)

@@ -214,6 +214,7 @@ TEST(RasterImage, GlobalDibsOfEveryKindConvert)
 TEST(RasterImage, CopiesHandlesAndBitmaps)
 {
     CRasterImage image(3, 2, 8, RIT_GIF);
+    image.SetDpiX(300);
     image.SetPaletteColor(9, 10, 20, 30);
     image.SetPixelIndex(1, 1, 9);
     HGLOBAL h = image.CopyToHandle();
@@ -230,6 +231,9 @@ TEST(RasterImage, CopiesHandlesAndBitmaps)
     CRasterImage paletteOnly(image, false, false);
     EXPECT_EQ(paletteOnly.GetPixelIndex(1, 1), 0);
     EXPECT_TRUE(SameRgb(paletteOnly.GetPaletteColor(9), 10, 20, 30));
+    // The copy's header states the resolution it took, as a saved file will.
+    EXPECT_EQ(paletteOnly.GetDpiX(), 300);
+    EXPECT_EQ(paletteOnly.GetHeader().biXPelsPerMeter, 11811);
     CRasterImage taker;
     taker.Transfer(copy);
     EXPECT_FALSE(copy.IsValid());
