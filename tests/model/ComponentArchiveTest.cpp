@@ -272,6 +272,29 @@ TEST(ComponentArchive, HostileCountsAndObjectsAreRefused)
         EXPECT_TRUE(LoadFails(StoreToBytes(c.write))) << c.pszName;
 }
 
+TEST(ComponentArchive, NestingBeyondAnyDrawingIsRefused)
+{
+    // Each level a component with one child: a reasonable depth loads, a
+    // file that nests without end ends in the archive exception instead of
+    // exhausting the stack.
+    auto chain = [](int nDepth) {
+        CComponent* pRoot = NewHeld<CComponent>();
+        CComponent* pLevel = pRoot;
+        for (int i = 1; i < nDepth; ++i) {
+            CComponent* pChild = new CComponent;
+            pLevel->AppendChild(pChild);
+            pLevel = pChild;
+        }
+        const std::vector<BYTE> bytes = StoreComponent(pRoot);
+        pRoot->Release();
+        return bytes;
+    };
+    CComponent* pLoaded = LoadComponent(chain(100));
+    ASSERT_NE(nullptr, pLoaded);
+    pLoaded->Release();
+    EXPECT_TRUE(LoadFails(chain(400)));
+}
+
 TEST(ComponentArchive, SnapshotsRoundTripAndRefuseHostileCounts)
 {
     CGeometrySnapshot snapshot;

@@ -67,6 +67,8 @@ TEST(ComponentProperties, VariantsReachGroupMembersAndScalars)
     colour.Get().lVal = 255;
     EXPECT_TRUE(pComponent->SetValue(PROPID_LINE_COLOR, colour.Ptr()));
     EXPECT_EQ(255u, ColorOf(*pComponent, PROPID_LINE_COLOR));
+    // Members have no descriptor of the component's: the group gives the text.
+    EXPECT_EQ(L"0x000000FF", TextOf(*pComponent, PROPID_LINE_COLOR));
 
     CVariantGuard number;
     number.Get().vt = VT_BSTR;
