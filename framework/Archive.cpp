@@ -19,6 +19,9 @@ const WORD nMaxClassName = 64;
 // When the file cannot tell its length, what a count may claim at most.
 const ULONGLONG nMaxUnknownBytes = 256u * 1024 * 1024;
 
+// A string is read in pieces of this size at first, then of its length so far.
+const DWORD nFirstStringChunk = 64 * 1024;
+
 // Objects nested deeper than this are refused rather than run the stack out.
 const int nMaxObjectDepth = 256;
 
@@ -483,12 +486,18 @@ CArchive& operator>>(CArchive& ar, CString& str)
     if (n > 0x7FFFFFFF)
         AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
     ar.CheckCount(n);
+    // Where the file cannot tell its length the check above is only a ceiling,
+    // so the text grows with the characters actually read: a hostile length
+    // runs into the end of the data before it can claim much memory.
     CString text;
-    if (n) {
-        LPSTR p = text.GetBufferSetLength(static_cast<int>(n));
-        if (ar.Read(p, n) != n)
+    DWORD done = 0;
+    while (done < n) {
+        const DWORD step = done < nFirstStringChunk ? nFirstStringChunk : done;
+        const DWORD chunk = n - done < step ? n - done : step;
+        LPSTR p = text.GetBufferSetLength(static_cast<int>(done + chunk));
+        if (ar.Read(p + done, chunk) != chunk)
             AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
-        text.ReleaseBuffer(static_cast<int>(n));
+        done += chunk;
     }
     str = std::move(text);
     return ar;

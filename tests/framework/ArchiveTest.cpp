@@ -185,6 +185,7 @@ TEST(Archive, StringLengthPrefixes)
         {0xFFFD, Hex({0xFF, 0xFD, 0xFF})},
         {0xFFFE, Hex({0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00})},
         {0x10000, Hex({0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00})},
+        {0x30001, Hex({0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00})}, // read back in several pieces
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
@@ -366,10 +367,19 @@ TEST(Archive, DeeplyNestedObjectsAreRefused)
 namespace {
 
 // A file that cannot tell its length, like a stream that is decoded on the fly.
+// It keeps the largest read asked of it: the archive must have had a buffer
+// that large to read into.
 class CStreamOnly : public CMemFile {
 public:
     CStreamOnly(BYTE* p, UINT n) : CMemFile(p, n) {}
     DWORD GetLength() const override { AfxThrowNotSupportedException(); }
+    UINT Read(void* lpBuf, UINT nCount) override
+    {
+        if (nCount > m_nLargestRead)
+            m_nLargestRead = nCount;
+        return CMemFile::Read(lpBuf, nCount);
+    }
+    UINT m_nLargestRead = 0;
 };
 
 } // namespace
@@ -388,6 +398,8 @@ TEST(Archive, HostileCountsAndLengthsNeverDriveAllocations)
         {"32-bit string length", Hex({0xFF, 0xFF, 0xFF, 0xF0, 0xFF, 0xFF, 0xFF, 'a', 'b'}), true, true},
         {"16-bit string length", Hex({0xFF, 0x00, 0xF0, 'a', 'b'}), true, true},
         {"string longer than a CString", Hex({0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x80, 'a'}), true, true},
+        {"string length under the ceiling", Hex({0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x0F, 'a', 'b'}), true,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -407,6 +419,7 @@ TEST(Archive, HostileCountsAndLengthsNeverDriveAllocations)
         CStreamOnly file(copy.data(), static_cast<UINT>(copy.size()));
         CArchive ar(&file, CArchive::load);
         EXPECT_EQ(CauseOf([&] { read(ar); }), c.pastCeiling ? CArchiveException::endOfFile : -1);
+        EXPECT_LT(file.m_nLargestRead, 1024u * 1024);
     }
     // The wide-character string form is not one these archives hold.
     EXPECT_EQ(LoadBytes(Hex({0xFF, 0xFE, 0xFF, 0x01, 'a', 0}),
