@@ -152,7 +152,9 @@ public:
     int OffsetClipRgn(int x, int y);
     int OffsetClipRgn(SIZE size) { return OffsetClipRgn(size.cx, size.cy); }
     int ExcludeUpdateRgn(CWnd* pWnd);
-    int GetClipRgn(CRgn* pRgn) const { return ::GetClipRgn(m_hAttribDC, pRgn->GetHandle()); }
+    // The clip that drawing obeys: the output DC's, as the clip box and the
+    // visibility tests answer it.
+    int GetClipRgn(CRgn* pRgn) const { return ::GetClipRgn(m_hDC, pRgn->GetHandle()); }
 
     // Paths, built and used in the output DC.
     BOOL BeginPath() { return ::BeginPath(m_hDC); }

@@ -321,6 +321,19 @@ TEST(DC, AttributeDcAnswersMetricsAndConversions)
     EXPECT_EQ(::GetMapMode(attrib.m_hDC), MM_ANISOTROPIC);
     EXPECT_EQ(::GetTextColor(canvas.dc.m_hDC), kRed);
 
+    // A region selected as an object clips the output DC; the clip read back
+    // is the one drawing obeys.
+    dc.SetMapMode(MM_TEXT);
+    CRgn rgn, clip;
+    ASSERT_TRUE(rgn.CreateRectRgn(2, 3, 12, 9));
+    ASSERT_TRUE(clip.CreateRectRgn(0, 0, 0, 0));
+    EXPECT_NE(dc.SelectObject(&rgn), ERROR);
+    ASSERT_EQ(dc.GetClipRgn(&clip), 1);
+    CRect box;
+    clip.GetRgnBox(box);
+    EXPECT_EQ(box, CRect(2, 3, 12, 9));
+    dc.SelectClipRgn(nullptr);
+
     dc.m_hDC = dc.m_hAttribDC = nullptr; // borrowed handles
     ::SelectObject(attrib.m_hDC, hOldFont);
 }
