@@ -22,6 +22,7 @@ HGLOBAL CSharedFile::Detach()
     m_lpBuffer = nullptr;
     m_nBufferSize = m_nFileSize = m_nPosition = 0;
     m_bAutoDelete = TRUE;
+    m_bAllowGrow = TRUE; // the next memory is the file's own again
     return h;
 }
 

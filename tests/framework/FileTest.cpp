@@ -173,5 +173,12 @@ TEST(SharedFile, GrowsInPagesAndDetachesItsGlobalMemory)
     EXPECT_EQ(first[3], 4);
     back.Seek(0, CFile::end);
     EXPECT_TRUE(ThrowsMemory([&] { back.Write("x", 1); }));
-    // back frees the memory when it goes
+
+    // Given back, the memory is the caller's again, and the emptied file grows
+    // in memory of its own as a new one does.
+    EXPECT_EQ(back.Detach(), h);
+    EXPECT_EQ(GlobalFree(h), nullptr);
+    back.Write(data, 5000);
+    back.Write(data + 5000, 5000);
+    EXPECT_EQ(back.GetLength(), 10000u);
 }
