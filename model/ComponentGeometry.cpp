@@ -453,5 +453,7 @@ POINT* CComponent::OffsetGraphic(POINT* pOut, int dx, int dy)
         if (m_children[i])
             m_children[i]->GetGraphicInterface()->Offset(&ignored, dx, dy);
     }
-    return GetBoundsInterface()->SetPosition(pOut, m_rcBounds.left + dx, m_rcBounds.top + dy);
+    // The children have moved already; going through the component's own
+    // SetPosition would put every child's corner on the parent's.
+    return CGraphicBase::SetPosition(pOut, m_rcBounds.left + dx, m_rcBounds.top + dy);
 }

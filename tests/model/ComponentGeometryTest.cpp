@@ -245,3 +245,30 @@ TEST(ComponentGeometry, SnapshotsPutTheTransformBack)
     EXPECT_EQ(0, moved->GetPointCount());
     EXPECT_EQ(nullptr, moved->GetPoints());
 }
+
+TEST(ComponentGeometry, BoundsMovesTakeTheChildrenAlong)
+{
+    CComponent* pParent = NewHeld<CComponent>();
+    CComponent* pChild = new CComponent;
+    pParent->AppendChild(pChild);
+    POINT previous;
+    SIZE size;
+    pParent->GetBoundsInterface()->SetSize(&size, 100, 100);
+    pChild->GetBoundsInterface()->SetPosition(&previous, 10, 10);
+    pChild->GetBoundsInterface()->SetSize(&size, 10, 10);
+
+    pParent->GetBoundsInterface()->Offset(&previous, 5, 5);
+    ExpectRect(RECT{5, 5, 105, 105}, pParent->GetBoundsRect());
+    ExpectRect(RECT{15, 15, 25, 25}, pChild->GetBoundsRect());
+
+    // IGraphic::Offset moves each top-left corner once.
+    pParent->GetGraphicInterface()->Offset(&previous, 5, 5);
+    EXPECT_EQ(5, previous.x);
+    ExpectRect(RECT{10, 10, 105, 105}, pParent->GetBoundsRect());
+    ExpectRect(RECT{20, 20, 25, 25}, pChild->GetBoundsRect());
+
+    pParent->GetBoundsInterface()->SetPosition(&previous, 0, 0);
+    EXPECT_EQ(0, pChild->GetBoundsRect().left);
+    EXPECT_EQ(0, pParent->GetBoundsRect().top);
+    pParent->Release();
+}
