@@ -83,6 +83,25 @@ TEST(PictureFiles, DepthsAndFormatsOfTheReadPictures)
     }
 }
 
+TEST(PictureFiles, IconsGiveTheImageAskedFor)
+{
+    for (LONG frame : {0, 1})
+    {
+        SCOPED_TRACE(frame);
+        CRasterImage image(RIT_ICO);
+        image.SetFrame(frame);
+        ASSERT_TRUE(image.Load("fixtures/ico_two.ico", false));
+        EXPECT_EQ(image.GetFrameCount(), 2);
+        EXPECT_EQ(image.GetBpp(), frame ? 1 : 4);
+        EXPECT_EQ(WorstDifference(DumpOf(image), ReadDump("fixtures/ico_two.ico." + std::to_string(frame) + ".rgb")),
+                  0);
+    }
+    CRasterImage beyond(RIT_ICO);
+    beyond.SetFrame(2);
+    EXPECT_FALSE(beyond.Load("fixtures/ico_two.ico", false));
+    EXPECT_FALSE(beyond.IsValid());
+}
+
 TEST(PictureFiles, WrittenPicturesReadBackAndAreLeftForTheOracle)
 {
     struct Case
