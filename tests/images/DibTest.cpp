@@ -315,7 +315,6 @@ TEST(Dib, LoadsBitmapResources)
     v5.bV5BitCount = 8;
     v5.bV5Compression = BI_RGB;
     v5.bV5ClrUsed = 2;
-    v5.bV5CSType = LCS_sRGB;
     Bytes res(reinterpret_cast<const BYTE*>(&v5), reinterpret_cast<const BYTE*>(&v5) + sizeof v5);
     res.insert(res.end(), {0x30, 0x20, 0x10, 0, 0xC0, 0xB0, 0xA0, 0, 1, 0, 1, 0, 0, 1, 0, 0});
     char self[MAX_PATH], copy[MAX_PATH];
