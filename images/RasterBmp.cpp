@@ -82,8 +82,10 @@ BOOL CRasterImage::ReadBmp(FILE* file)
 
         const WORD bpp = bih.biBitCount;
         const DWORD compression = bih.biCompression;
-        if (bih.biWidth <= 0 || bih.biHeight == 0 || bih.biHeight == LONG_MIN ||
-            (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32))
+        // No picture can be made of these sizes, as of any other too large.
+        if (bih.biWidth <= 0 || bih.biHeight == 0 || bih.biHeight == LONG_MIN)
+            throw CPictureError{kNoMemory};
+        if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
             throw CPictureError{kBadInfo};
         bool rle = false;
         if (bpp <= 8)

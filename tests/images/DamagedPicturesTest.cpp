@@ -80,9 +80,9 @@ TEST(DamagedBmp, HostileHeadersFailWithTheirText)
     cases.push_back({"no info header", Bytes(good.begin(), good.begin() + 16), kInfo});
     spoil("header size 7", good, 14, 7, kInfo);
     spoil("header size beyond any kind", good, 14, 4000, kInfo);
-    spoil("zero width", good, 18, 0, kInfo);
-    spoil("negative width", good, 18, static_cast<unsigned long>(-4L), kInfo);
-    spoil("most negative height", good, 22, static_cast<unsigned long>(LONG_MIN), kInfo);
+    spoil("zero width", good, 18, 0, kNoMemory);
+    spoil("negative width", good, 18, static_cast<unsigned long>(-4L), kNoMemory);
+    spoil("most negative height", good, 22, static_cast<unsigned long>(LONG_MIN), kNoMemory);
     spoil("3 bits a pixel", good, 28, 3, kInfo, false);
     spoil("rows beyond the file", good, 10, 100000, kInfo);
     spoil("rows inside the header", good, 10, 20, kInfo);
