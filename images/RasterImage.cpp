@@ -2,6 +2,7 @@
 
 #include "images/PictureStream.h"
 #include "images/RasterImageTypes.h"
+#include "model/Rounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -383,25 +384,31 @@ BOOL CRasterImage::CreateFromHBITMAP(HBITMAP hBitmap)
     return TRUE;
 }
 
+// A resolution in dots per inch as the header's pixels per metre: 72 gives 2835.
+static LONG PixelsPerMetre(LONG dpi)
+{
+    return TruncatePlusHalf(dpi * 39.37007874015748);
+}
+
 void CRasterImage::SetDpiX(LONG dpi)
 {
     settings.dpiX = dpi;
-    header.biXPelsPerMeter = static_cast<LONG>(std::floor(dpi * 39.37007874015748 + 0.5));
+    header.biXPelsPerMeter = PixelsPerMetre(dpi);
 }
 
 // Files that store no resolution (0 pixels per metre) keep the default.
 void CRasterImage::TakeResolution(const BITMAPINFOHEADER& bih)
 {
     if (bih.biXPelsPerMeter > 0)
-        SetDpiX(static_cast<LONG>(std::floor(bih.biXPelsPerMeter * 0.0254 + 0.5)));
+        SetDpiX(RoundHalfAwayFromZero(bih.biXPelsPerMeter * 0.0254));
     if (bih.biYPelsPerMeter > 0)
-        SetDpiY(static_cast<LONG>(std::floor(bih.biYPelsPerMeter * 0.0254 + 0.5)));
+        SetDpiY(RoundHalfAwayFromZero(bih.biYPelsPerMeter * 0.0254));
 }
 
 void CRasterImage::SetDpiY(LONG dpi)
 {
     settings.dpiY = dpi;
-    header.biYPelsPerMeter = static_cast<LONG>(std::floor(dpi * 39.37007874015748 + 0.5));
+    header.biYPelsPerMeter = PixelsPerMetre(dpi);
 }
 
 bool CRasterImage::ConvertBitfields(const BYTE* src, size_t srcBytes, WORD bpp, DWORD redMask, DWORD greenMask,
