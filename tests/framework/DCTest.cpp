@@ -139,6 +139,16 @@ TEST(DC, ShapesPensAndBrushesGiveTheirPixels)
     EXPECT_GT(hatched, 0);
     EXPECT_GT(background, hatched);
     EXPECT_EQ(canvas.At(37, 27), kWhite);
+
+    // A Bezier whose control points lie on one line draws that line.
+    CPen* pPrev = dc.SelectObject(&blue);
+    POINT bezier[4] = {{2, 25}, {6, 25}, {10, 25}, {14, 25}};
+    EXPECT_TRUE(dc.PolyBezier(bezier, 4));
+    dc.SelectObject(pPrev);
+    for (int x : {2, 8, 13})
+        EXPECT_EQ(canvas.At(x, 25), kBlue) << x;
+    EXPECT_EQ(canvas.At(8, 24), kWhite);
+    EXPECT_EQ(canvas.At(8, 26), kWhite);
 }
 
 TEST(DC, FramesPathsClipsAndBlits)
@@ -309,6 +319,15 @@ TEST(DC, AttributeDcAnswersMetricsAndConversions)
     SIZE outVp = {};
     ::GetViewportExtEx(canvas.dc.m_hDC, &outVp);
     EXPECT_EQ(CSize(outVp), CSize(200, 50));
+
+    // Curves drawn in the output DC leave the attribute DC's current position
+    // where the output DC's ends.
+    dc.MoveTo(1, 1);
+    POINT curve[3] = {{4, 2}, {6, 2}, {9, 4}};
+    EXPECT_TRUE(dc.PolyBezierTo(curve, 3));
+    EXPECT_EQ(dc.GetCurrentPosition(), CPoint(9, 4));
+    EXPECT_TRUE(dc.PolylineTo(curve, 2));
+    EXPECT_EQ(dc.GetCurrentPosition(), CPoint(6, 2));
 
     // Saved states come back in both DCs, although their levels differ.
     ::SaveDC(attrib.m_hDC);
