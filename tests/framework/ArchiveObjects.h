@@ -31,7 +31,10 @@ class COtherThing : public CObject {
 };
 
 // A tree node that owns its children and refers to a peer it does not own;
-// counts live nodes so that tests see what a failed load leaves behind.
+// counts live nodes so that tests see what a failed load leaves behind. A
+// child must be a node of its own: one that already has a parent, or that is
+// still being read (an ancestor), is refused, so that damaged data cannot give
+// a node two owners.
 class CTreeNode : public CObject {
     DECLARE_SERIAL(CTreeNode)
 public:
@@ -46,6 +49,7 @@ public:
     double m_weight = 0;
     std::vector<CTreeNode*> m_children;
     CTreeNode* m_pPeer = nullptr;
+    CTreeNode* m_pParent = nullptr;
 };
 
 // Not creatable by name: dynamic only.

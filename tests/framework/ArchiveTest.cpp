@@ -350,6 +350,38 @@ TEST(Archive, TruncatedAtEveryOffsetEndsInEndOfFileWithoutLeaks)
     delete tree;
 }
 
+TEST(Archive, DamagedBytesEndInAnExceptionWithoutLeaks)
+{
+    // Every byte of a stored tree replaced in turn by values that tags,
+    // counts and lengths treat specially.
+    CTreeNode* tree = MakeTree();
+    const Bytes good = StoreBytes([&](CArchive& ar) { ar << tree; });
+    delete tree;
+    int failed = 0;
+    for (size_t i = 0; i < good.size(); ++i)
+        for (int v : {0x00, 0x01, 0x02, 0x7F, 0x80, 0xFE, 0xFF}) {
+            if (good[i] == v)
+                continue;
+            Bytes b(good);
+            b[i] = static_cast<BYTE>(v);
+            const int live = CTreeNode::s_live;
+            CTreeNode* loaded = nullptr;
+            Bytes copy(b);
+            CMemFile file(copy.data(), static_cast<UINT>(copy.size()));
+            CArchive ar(&file, CArchive::load);
+            try {
+                ar >> loaded;
+            } catch (CException* e) {
+                e->Delete();
+                ++failed;
+                ASSERT_EQ(CTreeNode::s_live, live) << i << " " << v;
+                continue;
+            }
+            delete loaded;
+        }
+    EXPECT_GT(failed, 0);
+}
+
 TEST(Archive, DeeplyNestedObjectsAreRefused)
 {
     CTreeNode* root = new CTreeNode;
