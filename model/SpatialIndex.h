@@ -72,14 +72,15 @@ public:
     };
     std::vector<EntryInfo> GetEntries(const CGraphicBase* pComponent) const;
 
+private:
+    // The part of a component's bounds that one node keeps; the component is
+    // neither owned nor counted.
     struct Entry
     {
         RECT rect;
         CGraphicBase* pComponent;
     };
     class CNode;
-
-private:
     using Found = std::set<CGraphicBase*>;
 
     template <class T>
