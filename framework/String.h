@@ -1,5 +1,7 @@
 // CString: the framework's ANSI string with a known length (it may hold NULs),
-// converting to const char* wherever the Windows API wants text.
+// converting to const char* wherever the Windows API wants text. Variable
+// argument lists (Format, printf) take it as (LPCSTR)str; the build refuses
+// the object itself there.
 #pragma once
 
 #include <windows.h>
