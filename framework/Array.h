@@ -1,8 +1,6 @@
-// CArray: the framework's growable array. Storage grows by the grow-by step
-// given to SetSize; without one it grows by an eighth of the element count,
-// at least 4 and at most 1024 places, or more when more are needed at once.
-// The first storage holds exactly the places needed (or the step, if larger).
-// New places are value-initialised: null pointers, zero numbers, empty strings.
+// CArray: the framework's growable array. Storage grows by the framework's
+// rule (ArrayGrowth.h) with the grow-by step given to SetSize. New places are
+// value-initialised: null pointers, zero numbers, empty strings.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +9,7 @@
 #include <new>
 #include <type_traits>
 #include <utility>
+#include "framework/ArrayGrowth.h"
 #include "framework/MemoryException.h"
 #include "framework/NotSupportedException.h"
 #include "framework/Object.h"
@@ -145,7 +144,7 @@ void CArray<TYPE, ARG_TYPE>::SetSize(int nNewSize, int nGrowBy)
         m_pData = nullptr;
         m_nSize = m_nMaxSize = 0;
     } else if (m_pData == nullptr) {
-        int nAllocSize = nNewSize > m_nGrowBy ? nNewSize : m_nGrowBy;
+        int nAllocSize = AfxArrayGrowCapacity(0, 0, nNewSize, m_nGrowBy);
         m_pData = Allocate(nAllocSize);
         m_nMaxSize = nAllocSize;
         Construct(m_pData, nNewSize);
@@ -157,15 +156,7 @@ void CArray<TYPE, ARG_TYPE>::SetSize(int nNewSize, int nGrowBy)
             Destroy(m_pData + nNewSize, m_nSize - nNewSize);
         m_nSize = nNewSize;
     } else {
-        int nStep = m_nGrowBy;
-        if (nStep == 0) {
-            nStep = m_nSize / 8;
-            nStep = nStep < 4 ? 4 : (nStep > 1024 ? 1024 : nStep);
-        }
-        int nNewMax = m_nMaxSize > INT_MAX - nStep ? INT_MAX : m_nMaxSize + nStep;
-        if (nNewMax < nNewSize)
-            nNewMax = nNewSize;
-        Reallocate(nNewMax);
+        Reallocate(AfxArrayGrowCapacity(m_nSize, m_nMaxSize, nNewSize, m_nGrowBy));
         Construct(m_pData + m_nSize, nNewSize - m_nSize);
         m_nSize = nNewSize;
     }

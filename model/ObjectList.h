@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <new>
 
+#include "framework/ArrayGrowth.h"
 #include "framework/Object.h"
 #include "model/IObjectList.h"
 
@@ -162,20 +163,10 @@ protected:
     virtual bool IsSameElement(const TElement& a, const TElement& b) { return a == b; }
 
 private:
-    // The framework's array growth: the first allocation holds exactly what is
-    // asked (or the grow-by step); later ones grow by the step, or by an
-    // eighth of the count (at least 4, at most 1024) when the step is 0.
+    // The framework's array growth.
     void Reserve(int nNewSize)
     {
-        int nNewMax;
-        if (!m_pData) {
-            nNewMax = std::max(nNewSize, m_nGrowBy);
-        } else {
-            int nGrowBy = m_nGrowBy;
-            if (nGrowBy == 0)
-                nGrowBy = std::min(1024, std::max(4, m_nSize / 8));
-            nNewMax = std::max(nNewSize, m_nMaxSize + nGrowBy);
-        }
+        const int nNewMax = AfxArrayGrowCapacity(m_nSize, m_pData ? m_nMaxSize : 0, nNewSize, m_nGrowBy);
         TElement* pNewData = new TElement[nNewMax];
         std::copy(m_pData, m_pData + m_nSize, pNewData);
         delete[] m_pData;
