@@ -290,7 +290,26 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
             AfxThrowArchiveException(CArchiveException::badClass, m_strFileName);
         return pOb;
     }
+    return LoadNewObject(pClassRef, nSchema);
+}
 
+CObject* CArchive::ReadNewObject(const CRuntimeClass* pClassRefRequested, BOOL bAllowNull)
+{
+    if (!IsLoading())
+        AfxThrowArchiveException(CArchiveException::writeOnly, m_strFileName);
+    UINT nSchema = 0;
+    DWORD obTag = 0;
+    CRuntimeClass* pClassRef = ReadClass(pClassRefRequested, &nSchema, &obTag);
+    if (!pClassRef) {
+        if (obTag == 0 && bAllowNull)
+            return nullptr;
+        AfxThrowArchiveException(CArchiveException::badIndex, m_strFileName);
+    }
+    return LoadNewObject(pClassRef, nSchema);
+}
+
+CObject* CArchive::LoadNewObject(CRuntimeClass* pClassRef, UINT nSchema)
+{
     if (m_nDepth >= nMaxObjectDepth)
         AfxThrowArchiveException(CArchiveException::genericException, m_strFileName);
     if (m_loadArray.size() >= nMaxMapCount)

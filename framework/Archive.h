@@ -59,6 +59,11 @@ public:
     // Reads an object (or null); it must be of pClassRefRequested or derived
     // from it (badClass otherwise). The caller owns a new object.
     CObject* ReadObject(const CRuntimeClass* pClassRefRequested);
+    // Reads an object that its reader will own outright (a transform, a child):
+    // as ReadObject, but a back-reference to an object read before is refused
+    // (badIndex), so that damaged data cannot give one object two owners, and
+    // so is a null object unless bAllowNull.
+    CObject* ReadNewObject(const CRuntimeClass* pClassRefRequested, BOOL bAllowNull);
     void WriteClass(const CRuntimeClass* pClassRef);
     CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = nullptr,
                              UINT* pSchema = nullptr, DWORD* pObTag = nullptr);
@@ -129,6 +134,8 @@ protected:
         return *this;
     }
 
+    // Creates an object of the class just read and reads its data.
+    CObject* LoadNewObject(CRuntimeClass* pClassRef, UINT nSchema);
     // Writes the buffered bytes to the file.
     void FlushBuffer();
     // Makes at least nBytesNeeded unread bytes available in the buffer, or throws
@@ -147,7 +154,7 @@ protected:
     CFile* m_pFile;
     UINT m_nMode;
     UINT m_nObjectSchema;
-    int m_nDepth; // nesting of ReadObject calls
+    int m_nDepth; // nesting of objects being read
     std::vector<BYTE> m_buffer;
     UINT m_nBufSize;
     BYTE* m_lpBufStart;

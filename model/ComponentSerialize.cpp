@@ -4,7 +4,6 @@
 #include "model/Component.h"
 
 #include "framework/Archive.h"
-#include "model/ArchiveNewObject.h"
 #include "model/Property.h"
 
 namespace {
@@ -61,7 +60,7 @@ void CComponent::Serialize(CArchive& ar)
     m_nId = nId;
     m_rcBounds = RECT{left, top, right, bottom};
 
-    m_pTransform.reset(static_cast<CTransform*>(ReadNewObject(ar, RUNTIME_CLASS(CTransform), true)));
+    m_pTransform.reset(static_cast<CTransform*>(ar.ReadNewObject(RUNTIME_CLASS(CTransform), TRUE)));
 
     const DWORD nValues = ReadObjectCount(ar);
     for (DWORD i = 0; i < nValues; ++i) {
@@ -80,7 +79,7 @@ void CComponent::Serialize(CArchive& ar)
     for (DWORD i = 0; i < nChildren; ++i) {
         // A child is always a new object: one that is read before would
         // have two parents, or be its own ancestor.
-        CComponent* pChild = static_cast<CComponent*>(ReadNewObject(ar, RUNTIME_CLASS(CComponent), false));
+        CComponent* pChild = static_cast<CComponent*>(ar.ReadNewObject(RUNTIME_CLASS(CComponent), FALSE));
         const int nIndex = m_children.Add(pChild);
         pChild->AddRef();
         pChild->SetParent(this, TRUE);
@@ -90,7 +89,7 @@ void CComponent::Serialize(CArchive& ar)
 
     // The owned object is deleted with the component; a counted engine
     // object (a value or a component) is never owned that way.
-    std::unique_ptr<CObject> owned(ReadNewObject(ar, RUNTIME_CLASS(CObject), true));
+    std::unique_ptr<CObject> owned(ar.ReadNewObject(RUNTIME_CLASS(CObject), TRUE));
     if (owned && (owned->IsKindOf(RUNTIME_CLASS(CProperty)) || owned->IsKindOf(RUNTIME_CLASS(CComponent))))
         AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
     m_pOwned = std::move(owned);

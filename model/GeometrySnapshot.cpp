@@ -1,7 +1,6 @@
 #include "model/GeometrySnapshot.h"
 
 #include "framework/Archive.h"
-#include "model/ArchiveNewObject.h"
 #include "model/Component.h"
 
 IMPLEMENT_SERIAL_NAMED(CGeometrySnapshot, CObject, 1 | VERSIONABLE_SCHEMA, "c23")
@@ -45,7 +44,7 @@ void CGeometrySnapshot::Serialize(CArchive& ar)
         return;
     }
     // The transform is the snapshot's own copy: never one read before.
-    m_pTransform.reset(static_cast<CTransform*>(ReadNewObject(ar, RUNTIME_CLASS(CTransform), true)));
+    m_pTransform.reset(static_cast<CTransform*>(ar.ReadNewObject(RUNTIME_CLASS(CTransform), TRUE)));
     LONG left, top, right, bottom;
     ar >> left >> top >> right >> bottom;
     m_rcFrame = RECT{left, top, right, bottom};

@@ -278,6 +278,29 @@ TEST(Archive, BackReferenceOfTheWrongClassIsRefused)
     delete first;
 }
 
+TEST(Archive, AnObjectToOwnMustBeANewOne)
+{
+    CGoldA a(9);
+    const Bytes b = StoreBytes([&](CArchive& ar) { ar << &a << static_cast<const CObject*>(nullptr) << &a; });
+    CObject* first = nullptr;
+    CObject* none = &a;
+    EXPECT_EQ(LoadBytes(b,
+                        [&](CArchive& ar) {
+                            first = ar.ReadNewObject(RUNTIME_CLASS(CGoldA), FALSE);
+                            none = ar.ReadNewObject(RUNTIME_CLASS(CGoldA), TRUE);
+                            ar.ReadNewObject(RUNTIME_CLASS(CGoldA), TRUE); // the first one again
+                        }),
+              CArchiveException::badIndex);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(static_cast<CGoldA*>(first)->m_value, 9u);
+    EXPECT_EQ(none, nullptr);
+    delete first;
+
+    const Bytes null = Hex({0x00, 0x00});
+    EXPECT_EQ(LoadBytes(null, [](CArchive& ar) { ar.ReadNewObject(RUNTIME_CLASS(CGoldA), FALSE); }),
+              CArchiveException::badIndex);
+}
+
 TEST(Archive, ModeMismatchThrows)
 {
     CMemFile file;
