@@ -274,10 +274,9 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT
     return pClassRef;
 }
 
+// ReadClass refuses a storing archive for both readers.
 CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
 {
-    if (!IsLoading())
-        AfxThrowArchiveException(CArchiveException::writeOnly, m_strFileName);
     UINT nSchema = 0;
     DWORD obTag = 0;
     CRuntimeClass* pClassRef = ReadClass(pClassRefRequested, &nSchema, &obTag);
@@ -295,8 +294,6 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
 
 CObject* CArchive::ReadNewObject(const CRuntimeClass* pClassRefRequested, BOOL bAllowNull)
 {
-    if (!IsLoading())
-        AfxThrowArchiveException(CArchiveException::writeOnly, m_strFileName);
     UINT nSchema = 0;
     DWORD obTag = 0;
     CRuntimeClass* pClassRef = ReadClass(pClassRefRequested, &nSchema, &obTag);
