@@ -9,6 +9,7 @@
 #include "model/IIdRegistry.h"
 #include "model/ILayerTable.h"
 #include "model/IntProperty.h"
+#include "model/LVPropCvtException.h"
 #include "model/NumberProperty.h"
 #include "model/PropertyDescriptions.h"
 #include "model/PropertyDescriptor.h"
@@ -20,6 +21,17 @@
 IMPLEMENT_SERIAL_NAMED(CComponent, CCmdTarget, 1 | VERSIONABLE_SCHEMA, "c22")
 
 namespace {
+
+// Runs a typed write; a value that does not serve the kind keeps its value.
+template <class FWrite>
+void IgnoringConversionError(FWrite write)
+{
+    try {
+        write();
+    } catch (CLVPropCvtException* e) {
+        e->Delete();
+    }
+}
 
 // Adds a new default value through the pool; the temporary is freed here.
 template <class TValue>
@@ -209,14 +221,14 @@ void CComponent::SetParent(CComponent* pParent, BOOL bNoInherit)
 
 void CComponent::InheritLayer()
 {
-    LONG nLayer = 0;
-    DWORD dwFlags = LAYERFLAGS_DEFAULT;
-    if (m_pParent) {
-        m_pParent->GetLongValue(PROPID_LAYER, &nLayer);
-        m_pParent->GetColorValue(PROPID_LAYER_FLAGS, &dwFlags);
-    }
-    SetLongValue(PROPID_LAYER, nLayer);
-    SetColorValue(PROPID_LAYER_FLAGS, dwFlags);
+    // Removing a child runs this, destructors included, so it must not raise:
+    // a value of another class under either id (a damaged file) is read as
+    // the default and keeps its own value.
+    const LONG nLayer = m_pParent ? m_pParent->ReadLongOr(PROPID_LAYER, 0) : 0;
+    const DWORD dwDefaultFlags = LAYERFLAGS_DEFAULT;
+    const DWORD dwFlags = m_pParent ? m_pParent->ReadColorOr(PROPID_LAYER_FLAGS, dwDefaultFlags) : dwDefaultFlags;
+    IgnoringConversionError([&] { SetLongValue(PROPID_LAYER, nLayer); });
+    IgnoringConversionError([&] { SetColorValue(PROPID_LAYER_FLAGS, dwFlags); });
     for (int i = 0; i < m_children.GetSize(); ++i) {
         if (m_children[i])
             m_children[i]->InheritLayer();

@@ -4,6 +4,7 @@
 #include "model/Component.h"
 
 #include "framework/Archive.h"
+#include "model/FillPicture.h"
 #include "model/Property.h"
 
 namespace {
@@ -87,10 +88,11 @@ void CComponent::Serialize(CArchive& ar)
         pChild->m_nIndex = nIndex;
     }
 
-    // The owned object is deleted with the component; a counted engine
-    // object (a value or a component) is never owned that way.
+    // The owned object is deleted with the component; an object that lives
+    // by its count (a value, a component, a fill picture) is never owned that
+    // way, since a later field may refer back to it and hold it.
     std::unique_ptr<CObject> owned(ar.ReadNewObject(RUNTIME_CLASS(CObject), TRUE));
-    if (owned && (owned->IsKindOf(RUNTIME_CLASS(CProperty)) || owned->IsKindOf(RUNTIME_CLASS(CComponent))))
+    if (owned && (dynamic_cast<IRefCount*>(owned.get()) || dynamic_cast<IFillPicture*>(owned.get())))
         AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
     m_pOwned = std::move(owned);
 }

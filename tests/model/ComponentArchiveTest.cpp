@@ -8,6 +8,8 @@
 
 #include "ComponentTestSupport.h"
 #include "ModelTestSupport.h"
+#include "model/BoolProperty.h"
+#include "model/FillPicture.h"
 #include "model/GeometrySnapshot.h"
 #include "model/IntProperty.h"
 #include "model/Property.h"
@@ -98,6 +100,27 @@ void BeginHandMadeComponent(CArchive& ar)
 }
 
 } // namespace
+
+// A picture counted by the fills that share it: such an object lives by its
+// count and may never be owned outright by a component.
+class CCountedPictureStandIn : public CObject, public IFillPicture {
+    DECLARE_SERIAL(CCountedPictureStandIn)
+public:
+    LONG AddRef() override { return ++m_nRef; }
+    LONG Release() override
+    {
+        const LONG n = --m_nRef;
+        if (n == 0)
+            delete this;
+        return n;
+    }
+    CBitmap* CreateFillBitmap(CDC*) override { return nullptr; }
+    void Serialize(CArchive&) override {}
+
+private:
+    LONG m_nRef = 0;
+};
+IMPLEMENT_SERIAL_NAMED(CCountedPictureStandIn, CObject, 1, "tcountedpicture")
 
 TEST(ComponentArchive, OneBlockByteForByte)
 {
@@ -222,6 +245,7 @@ TEST(ComponentArchive, HostileCountsAndObjectsAreRefused)
     };
     CIntProperty value(PROPID_LAYER);
     CTransform transform;
+    CCountedPictureStandIn picture;
     const Case cases[] = {
         {"value where the transform belongs",
          [&](CArchive& ar) {
@@ -259,6 +283,12 @@ TEST(ComponentArchive, HostileCountsAndObjectsAreRefused)
              ar << DWORD(0) << DWORD(0);
              ar.WriteObject(&value);
          }},
+        {"a counted picture as the owned object",
+         [&](CArchive& ar) {
+             BeginHandMadeComponent(ar);
+             ar << DWORD(0) << DWORD(0);
+             ar.WriteObject(&picture);
+         }},
         {"a value read before as the owned object",
          [&](CArchive& ar) {
              BeginHandMadeComponent(ar);
@@ -270,6 +300,40 @@ TEST(ComponentArchive, HostileCountsAndObjectsAreRefused)
     };
     for (const Case& c : cases)
         EXPECT_TRUE(LoadFails(StoreToBytes(c.write))) << c.pszName;
+}
+
+TEST(ComponentArchive, LayerValuesOfAnotherClassDoNotStopARemoval)
+{
+    // A damaged file may store Layer as a text and Layer flags as a boolean.
+    // Removing such a child (as every destructor does) keeps those values and
+    // completes instead of raising.
+    CComponent* pRoot = NewHeld<CComponent>();
+    CComponent* pChild = new CComponent;
+    pRoot->AppendChild(pChild);
+    pChild->RemoveProperty(PROPID_LAYER);
+    pChild->RemoveProperty(PROPID_LAYER_FLAGS);
+    CStringProperty layer(PROPID_LAYER);
+    layer.SetText("top");
+    pChild->AddProperty(&layer);
+    CBoolProperty flags(PROPID_LAYER_FLAGS);
+    pChild->AddProperty(&flags);
+    const std::vector<BYTE> bytes = StoreComponent(pRoot);
+    pRoot->Release();
+
+    CComponent* pLoaded = LoadComponent(bytes);
+    ASSERT_NE(nullptr, pLoaded);
+    CComponent* pLoadedChild = pLoaded->GetChild(0);
+    ASSERT_NE(nullptr, pLoadedChild);
+    pLoadedChild->AddRef();
+    EXPECT_TRUE(pLoaded->RemoveChild(pLoadedChild));
+    EXPECT_EQ(nullptr, pLoadedChild->GetParent());
+    CString strLayer;
+    EXPECT_TRUE(pLoadedChild->GetStringValue(PROPID_LAYER, &strLayer));
+    EXPECT_STREQ("top", strLayer);
+    // Appended again and released with its parent: no conversion escapes.
+    EXPECT_TRUE(pLoaded->AppendChild(pLoadedChild));
+    pLoadedChild->Release();
+    EXPECT_EQ(0, pLoaded->Release());
 }
 
 TEST(ComponentArchive, NestingBeyondAnyDrawingIsRefused)
