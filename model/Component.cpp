@@ -239,14 +239,18 @@ BOOL CComponent::AppendChild(CComponent* pChild)
 {
     if (!pChild)
         return FALSE;
-    const int nIndex = m_children.Add(pChild);
+    AttachChild(pChild, m_children.Add(pChild));
+    return TRUE;
+}
+
+void CComponent::AttachChild(CComponent* pChild, int nIndex)
+{
     pChild->AddRef();
     pChild->m_nIndex = nIndex;
     pChild->OnAttach(this);
     pChild->SetParent(this, FALSE);
     MakeChildUnselectable(pChild);
     OnChildAdded(pChild);
-    return TRUE;
 }
 
 BOOL CComponent::AppendChildren(CComponentList* pList)
@@ -267,12 +271,7 @@ BOOL CComponent::InsertChild(CComponent* pChild, int nIndex)
         return FALSE;
     CObjectListPosition position(nIndex);
     m_children.InsertAt(&position, pChild);
-    pChild->AddRef();
-    pChild->m_nIndex = nIndex;
-    pChild->OnAttach(this);
-    pChild->SetParent(this, FALSE);
-    MakeChildUnselectable(pChild);
-    OnChildAdded(pChild);
+    AttachChild(pChild, nIndex);
     RenumberChildren(nIndex);
     return TRUE;
 }

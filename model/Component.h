@@ -262,6 +262,9 @@ protected:
     BOOL TypedGet(int nId, FGroup group, FScalar scalar);
     template <class FGroup, class FScalar>
     BOOL TypedSet(int nId, FGroup group, FScalar scalar);
+    // What appending and inserting do once the child stands at nIndex:
+    // the reference, the index, the parent and the notifications.
+    void AttachChild(CComponent* pChild, int nIndex);
     // The list entry whose value has exactly that id, or -1.
     int FindEntry(int nId) const;
     void InsertAtHead(CProperty* pReferenced);

@@ -106,19 +106,11 @@ void BeginHandMadeComponent(CArchive& ar)
 class CCountedPictureStandIn : public CObject, public IFillPicture {
     DECLARE_SERIAL(CCountedPictureStandIn)
 public:
-    LONG AddRef() override { return ++m_nRef; }
-    LONG Release() override
-    {
-        const LONG n = --m_nRef;
-        if (n == 0)
-            delete this;
-        return n;
-    }
+    // The stand-in lives on the test's stack; nothing counts it here.
+    LONG AddRef() override { return 1; }
+    LONG Release() override { return 1; }
     CBitmap* CreateFillBitmap(CDC*) override { return nullptr; }
     void Serialize(CArchive&) override {}
-
-private:
-    LONG m_nRef = 0;
 };
 IMPLEMENT_SERIAL_NAMED(CCountedPictureStandIn, CObject, 1, "tcountedpicture")
 

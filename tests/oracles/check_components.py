@@ -9,6 +9,8 @@ is a reference to the object with that index; 0x7FFF is followed by the same
 values in 32 bits (classes then carry 0x80000000). Classes and objects share
 one index counter that starts at 1.
 
+Recorded schemas: "c41" 0, the component and the value classes here 1.
+
 Component block "c22": schema word, id, bounds (four 32-bit values), the
 transform object, a count and that many property values, a count and that
 many child components, the owned object. Transform "c41": six floats.
@@ -144,6 +146,9 @@ def check(path):
             problems.append("%s: %r, wanted %r" % (what, actual, wanted))
 
     expect("end of archive", r.pos, len(r.data))
+    # Recorded schemas: the component and the values 1, the transform 0.
+    for name, schema in sorted(r.classes.values()):
+        expect("recorded schema of " + name, schema, 0 if name == "c41" else 1)
     expect("root class", root["class"], "c22")
     expect("schema word", root["schema_word"], 1)
     expect("property order", [p["id"] for p in root["properties"]], [380, 370, 10, 410, 360, 350, 340, 50])
