@@ -66,8 +66,12 @@ void COutline::RemoveAll()
 
 void COutline::RecalcBounds()
 {
-    if (m_polygons.empty())
-        return; // an emptied outline keeps the all-zero bounds it was given
+    // An outline without polygons has the all-zero bounds, however it came
+    // to be empty (an assignment or mapping of an empty outline included).
+    if (m_polygons.empty()) {
+        SetRectEmpty(&m_bounds);
+        return;
+    }
     m_bounds = m_polygons[0].GetBounds();
     for (size_t i = 1; i < m_polygons.size(); ++i)
         UnionRects(m_bounds, m_bounds, m_polygons[i].GetBounds());

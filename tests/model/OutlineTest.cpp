@@ -86,6 +86,14 @@ TEST(Outline, SettersAndBounds)
     outline.Transformed(moved, &move);
     const RECT shifted = {95, 1000, 130, 1040};
     EXPECT_TRUE(EqualRect(&shifted, &moved.GetBounds()));
+
+    // Taking the polygons of an empty outline leaves no bounds behind.
+    const COutline empty;
+    empty.Transformed(moved, &move);
+    EXPECT_EQ(0, moved.GetPolygonCount());
+    EXPECT_TRUE(EqualRect(&zero, &moved.GetBounds()));
+    copy.Assign(empty);
+    EXPECT_TRUE(EqualRect(&zero, &copy.GetBounds()));
 }
 
 TEST(Outline, HitPolygonIndexTakesTheFirstHit)
