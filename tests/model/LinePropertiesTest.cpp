@@ -61,8 +61,18 @@ TEST(LineProperties, PensOnBothPlatforms)
         clear.SetLogicalWidth(5);
         EXPECT_EQ(static_cast<DWORD>(PS_NULL), ExtPenOf(clear.GetPen(canvas.DC())).elpPenStyle & PS_STYLE_MASK);
 
-        // A solid pen draws in the line colour; a width of -1 means one unit
-        // when the point width is below 1.
+        // A logical width of -1 stands for the width in points, or one unit
+        // below one point.
+        CLineProperties derived;
+        derived.SetWidth(3);
+        derived.SetLongValue(CLineProperties::SubWidth, -1);
+        EXPECT_EQ(4u, ExtPenOf(derived.GetPen(canvas.DC())).elpWidth); // 3 points at 96 dpi
+        CLineProperties thin;
+        thin.SetWidth(0);
+        thin.SetLongValue(CLineProperties::SubWidth, -1);
+        EXPECT_EQ(1u, ExtPenOf(thin.GetPen(canvas.DC())).elpWidth);
+
+        // A solid pen draws in the line colour.
         CLineProperties solid;
         solid.SetLineColor(RGB(255, 0, 0));
         solid.Assign(&line, CLineProperties::MaskWidth);
