@@ -142,6 +142,15 @@ void CLineEnd::Ellipse(CDC* pDC, const RECT& rect, BOOL bFilled)
     pDC->Ellipse(rect.left, rect.top, rect.right, rect.bottom);
 }
 
+void CLineEnd::DrawCircleAndBars(CDC* pDC, const POINT* pPoints, int nCount, BOOL bFilled)
+{
+    if (nCount < 4)
+        return;
+    Ellipse(pDC, pPoints[0], pPoints[nCount - 2], bFilled);
+    for (int i = 2; i < nCount - 1 - i; ++i)
+        Stroke(pDC, pPoints[i], pPoints[nCount - 1 - i]);
+}
+
 namespace {
 
 template <class T>

@@ -48,6 +48,10 @@ protected:
     static void Polygon(CDC* pDC, const POINT* pPoints, int nCount, BOOL bFilled);
     static void Ellipse(CDC* pDC, const POINT& a, const POINT& b, BOOL bFilled);
     static void Ellipse(CDC* pDC, const RECT& rect, BOOL bFilled);
+    // The circle in the box whose corners are the first and the last but one
+    // point, then a bar across each pair of points taken from both ends inward
+    // (the third with the third from last, and so on).
+    static void DrawCircleAndBars(CDC* pDC, const POINT* pPoints, int nCount, BOOL bFilled);
 
     int m_x1, m_y1, m_x2, m_y2;
     int m_length;

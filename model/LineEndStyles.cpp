@@ -402,9 +402,7 @@ int CLineEndStyle22::GetPoints(POINT* pPoints) const
 void CLineEndStyle22::Draw(CDC* pDC)
 {
     POINT pt[MaxPoints];
-    GetPoints(pt);
-    Ellipse(pDC, pt[0], pt[4], FALSE);
-    Stroke(pDC, pt[2], pt[3]);
+    DrawCircleAndBars(pDC, pt, GetPoints(pt), FALSE);
 }
 
 int CLineEndStyle23::GetPoints(POINT* pPoints) const
@@ -416,10 +414,7 @@ int CLineEndStyle23::GetPoints(POINT* pPoints) const
 void CLineEndStyle23::Draw(CDC* pDC)
 {
     POINT pt[MaxPoints];
-    GetPoints(pt);
-    Ellipse(pDC, pt[0], pt[6], FALSE);
-    Stroke(pDC, pt[2], pt[5]);
-    Stroke(pDC, pt[3], pt[4]);
+    DrawCircleAndBars(pDC, pt, GetPoints(pt), FALSE);
 }
 
 int CLineEndStyle24::GetPoints(POINT* pPoints) const
@@ -431,11 +426,7 @@ int CLineEndStyle24::GetPoints(POINT* pPoints) const
 void CLineEndStyle24::Draw(CDC* pDC)
 {
     POINT pt[MaxPoints];
-    GetPoints(pt);
-    Ellipse(pDC, pt[0], pt[8], FALSE);
-    Stroke(pDC, pt[2], pt[7]);
-    Stroke(pDC, pt[3], pt[6]);
-    Stroke(pDC, pt[4], pt[5]);
+    DrawCircleAndBars(pDC, pt, GetPoints(pt), FALSE);
 }
 
 int CLineEndStyle25::GetPoints(POINT* pPoints) const
@@ -452,55 +443,22 @@ void CLineEndStyle25::Draw(CDC* pDC)
     Polygon(pDC, pt + 2, 4, FALSE);
 }
 
-int CLineEndStyle26::GetPoints(POINT* pPoints) const
-{
-    LINEEND_FRAME;
-    return CircleBarsPoints(pPoints, frame, L, w, 1);
-}
-
 void CLineEndStyle26::Draw(CDC* pDC)
 {
     POINT pt[MaxPoints];
-    GetPoints(pt);
-    Ellipse(pDC, pt[0], pt[4], TRUE);
-    Stroke(pDC, pt[2], pt[3]);
-}
-
-int CLineEndStyle27::GetPoints(POINT* pPoints) const
-{
-    LINEEND_FRAME;
-    return CircleBarsPoints(pPoints, frame, L, w, 2);
+    DrawCircleAndBars(pDC, pt, GetPoints(pt), TRUE);
 }
 
 void CLineEndStyle27::Draw(CDC* pDC)
 {
     POINT pt[MaxPoints];
-    GetPoints(pt);
-    Ellipse(pDC, pt[0], pt[6], TRUE);
-    Stroke(pDC, pt[2], pt[5]);
-    Stroke(pDC, pt[3], pt[4]);
-}
-
-int CLineEndStyle28::GetPoints(POINT* pPoints) const
-{
-    LINEEND_FRAME;
-    return CircleBarsPoints(pPoints, frame, L, w, 3);
+    DrawCircleAndBars(pDC, pt, GetPoints(pt), TRUE);
 }
 
 void CLineEndStyle28::Draw(CDC* pDC)
 {
     POINT pt[MaxPoints];
-    GetPoints(pt);
-    Ellipse(pDC, pt[0], pt[8], TRUE);
-    Stroke(pDC, pt[2], pt[7]);
-    Stroke(pDC, pt[3], pt[6]);
-    Stroke(pDC, pt[4], pt[5]);
-}
-
-int CLineEndStyle29::GetPoints(POINT* pPoints) const
-{
-    LINEEND_FRAME;
-    return CircleDiamondPoints(pPoints, frame, L, w);
+    DrawCircleAndBars(pDC, pt, GetPoints(pt), TRUE);
 }
 
 void CLineEndStyle29::Draw(CDC* pDC)
@@ -521,12 +479,6 @@ void CLineEndStyle30::Draw(CDC* pDC)
 {
     POINT pt[MaxPoints];
     Polygon(pDC, pt, GetPoints(pt), FALSE);
-}
-
-int CLineEndStyle31::GetPoints(POINT* pPoints) const
-{
-    LINEEND_FRAME;
-    return DoubleArrowPoints(pPoints, frame, L, w);
 }
 
 void CLineEndStyle31::Draw(CDC* pDC)
@@ -586,12 +538,6 @@ void CLineEndStyle34::Draw(CDC* pDC)
     Polygon(pDC, pt + 2, 3, FALSE);
 }
 
-int CLineEndStyle35::GetPoints(POINT* pPoints) const
-{
-    LINEEND_FRAME;
-    return CircleTrianglePoints(pPoints, frame, L, w);
-}
-
 void CLineEndStyle35::Draw(CDC* pDC)
 {
     POINT pt[MaxPoints];
@@ -612,12 +558,6 @@ void CLineEndStyle36::Draw(CDC* pDC)
     GetPoints(pt);
     Polygon(pDC, pt + 2, 3, FALSE);
     Ellipse(pDC, pt[0], pt[5], FALSE);
-}
-
-int CLineEndStyle37::GetPoints(POINT* pPoints) const
-{
-    LINEEND_FRAME;
-    return TriangleCirclePoints(pPoints, frame, L, w);
 }
 
 void CLineEndStyle37::Draw(CDC* pDC)

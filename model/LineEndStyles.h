@@ -1,5 +1,6 @@
 // The 39 line-end styles, made by number through CreateLineEnd. A style that
-// extends another shares its points and differs in how it draws.
+// extends another shares its points and differs in how it draws; the filled
+// circle, diamond, arrow and triangle styles extend their hollow twins.
 #pragma once
 #include "model/LineEnd.h"
 
@@ -225,40 +226,36 @@ public:
     int GetPoints(POINT* pPoints) const override;
 };
 
-class CLineEndStyle26 : public CLineEnd
+class CLineEndStyle26 : public CLineEndStyle22
 {
 public:
-    CLineEndStyle26() : CLineEnd(10, 8) {}
+    CLineEndStyle26() = default;
     CLineEnd* Clone() const override { return new CLineEndStyle26(*this); }
     void Draw(CDC* pDC) override;
-    int GetPoints(POINT* pPoints) const override;
 };
 
-class CLineEndStyle27 : public CLineEnd
+class CLineEndStyle27 : public CLineEndStyle23
 {
 public:
-    CLineEndStyle27() : CLineEnd(10, 8) {}
+    CLineEndStyle27() = default;
     CLineEnd* Clone() const override { return new CLineEndStyle27(*this); }
     void Draw(CDC* pDC) override;
-    int GetPoints(POINT* pPoints) const override;
 };
 
-class CLineEndStyle28 : public CLineEnd
+class CLineEndStyle28 : public CLineEndStyle24
 {
 public:
-    CLineEndStyle28() : CLineEnd(10, 8) {}
+    CLineEndStyle28() = default;
     CLineEnd* Clone() const override { return new CLineEndStyle28(*this); }
     void Draw(CDC* pDC) override;
-    int GetPoints(POINT* pPoints) const override;
 };
 
-class CLineEndStyle29 : public CLineEnd
+class CLineEndStyle29 : public CLineEndStyle25
 {
 public:
-    CLineEndStyle29() : CLineEnd(14, 8) {}
+    CLineEndStyle29() = default;
     CLineEnd* Clone() const override { return new CLineEndStyle29(*this); }
     void Draw(CDC* pDC) override;
-    int GetPoints(POINT* pPoints) const override;
 };
 
 class CLineEndStyle30 : public CLineEnd
@@ -270,13 +267,12 @@ public:
     int GetPoints(POINT* pPoints) const override;
 };
 
-class CLineEndStyle31 : public CLineEnd
+class CLineEndStyle31 : public CLineEndStyle30
 {
 public:
-    CLineEndStyle31() : CLineEnd(10, 8) {}
+    CLineEndStyle31() = default;
     CLineEnd* Clone() const override { return new CLineEndStyle31(*this); }
     void Draw(CDC* pDC) override;
-    int GetPoints(POINT* pPoints) const override;
 };
 
 class CLineEndStyle32 : public CLineEnd
@@ -306,13 +302,12 @@ public:
     int GetPoints(POINT* pPoints) const override;
 };
 
-class CLineEndStyle35 : public CLineEnd
+class CLineEndStyle35 : public CLineEndStyle34
 {
 public:
-    CLineEndStyle35() : CLineEnd(10, 8) {}
+    CLineEndStyle35() = default;
     CLineEnd* Clone() const override { return new CLineEndStyle35(*this); }
     void Draw(CDC* pDC) override;
-    int GetPoints(POINT* pPoints) const override;
 };
 
 class CLineEndStyle36 : public CLineEnd
@@ -324,13 +319,12 @@ public:
     int GetPoints(POINT* pPoints) const override;
 };
 
-class CLineEndStyle37 : public CLineEnd
+class CLineEndStyle37 : public CLineEndStyle36
 {
 public:
-    CLineEndStyle37() : CLineEnd(10, 8) {}
+    CLineEndStyle37() = default;
     CLineEnd* Clone() const override { return new CLineEndStyle37(*this); }
     void Draw(CDC* pDC) override;
-    int GetPoints(POINT* pPoints) const override;
 };
 
 class CLineEndStyle38 : public CLineEnd

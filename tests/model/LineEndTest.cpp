@@ -101,19 +101,28 @@ TEST(LineEnd, DrawsHollowAndFilledFigures)
     CPen* pOldPen = pDC->SelectObject(&pen);
     CBrush* pOldBrush = pDC->SelectObject(&brush);
 
+    const COLORREF white = RGB(255, 255, 255);
     struct Case
     {
         int style;
+        int insideX; // a point inside the figure on the line y = 16
         COLORREF inside;
-    } cases[] = {{8, RGB(255, 255, 255)}, {9, blue}, {10, RGB(255, 255, 255)}, {11, blue},
-                 {12, RGB(255, 255, 255)}, {13, blue}};
+    } cases[] = {{8, 40, white},  {9, 40, blue},  {10, 40, white}, {11, 40, blue},  {12, 34, white},
+                 {13, 34, blue},  {22, 40, white}, {23, 40, white}, {24, 40, white}, {25, 40, white},
+                 {26, 40, blue},  {27, 40, blue},  {28, 40, blue},  {29, 40, blue},  {34, 40, white},
+                 {35, 40, blue},  {36, 40, white}, {37, 40, blue}};
     for (const Case& c : cases) {
         canvas.Fill(RGB(255, 0, 0));
         std::unique_ptr<CLineEnd> end(CreateLineEnd(c.style));
         end->SetSegment(0, 16, 40, 16);
         end->Draw(pDC);
-        const int insideX = c.style >= 12 ? 34 : 40; // the diamond lies behind the end
-        EXPECT_EQ(c.inside, canvas.Pixel(insideX, 16)) << c.style;
+        EXPECT_EQ(c.inside, canvas.Pixel(c.insideX, 16)) << c.style;
+        if (c.style == 23 || c.style == 27) {
+            // Two bars behind the circle, at x = 40 - 4 - 2 and 40 - 4 - 4.
+            EXPECT_EQ(blue, canvas.Pixel(34, 19)) << c.style;
+            EXPECT_EQ(blue, canvas.Pixel(32, 13)) << c.style;
+            EXPECT_EQ(RGB(255, 0, 0), canvas.Pixel(33, 19)) << c.style;
+        }
         EXPECT_EQ(RGB(255, 0, 0), canvas.Pixel(60, 2)) << c.style;
         // The line's brush is selected again afterwards.
         EXPECT_EQ(static_cast<HGDIOBJ>(brush.m_hObject), ::GetCurrentObject(pDC->m_hDC, OBJ_BRUSH));
