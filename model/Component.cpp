@@ -333,14 +333,13 @@ void CComponent::MakeChildUnselectable(CComponent* pChild)
 {
     if (!pChild)
         return;
-    CProperty* pEdit = pChild->FindProperty(PROPID_EDIT, FALSE);
+    // Only an Edit group has CanSelect; another value stored under its id (a
+    // damaged file) is left alone rather than stop the append half-way.
+    const CEditProperties* pEdit = dynamic_cast<CEditProperties*>(pChild->FindProperty(PROPID_EDIT, FALSE));
     if (!pEdit || pEdit->GetId() != PROPID_EDIT)
         return;
     std::unique_ptr<CProperty> copy(pEdit->Clone());
-    IPropertyContainer* pContainer = nullptr;
-    if (!copy->QueryInterface(IID_IPropertyContainer, reinterpret_cast<void**>(&pContainer)))
-        return;
-    pContainer->SetLongValue(PROPID_CAN_SELECT - PROPID_EDIT, 0);
+    static_cast<CEditProperties*>(copy.get())->SetLongValue(PROPID_CAN_SELECT - PROPID_EDIT, 0);
     pChild->PutProperty(copy.get());
 }
 

@@ -5,6 +5,7 @@
 #include "ComponentTestSupport.h"
 #include "model/EngineGuids.h"
 #include "model/Property.h"
+#include "model/ShadowProperties.h"
 #include "resources/resource.h"
 
 namespace {
@@ -91,6 +92,17 @@ TEST(ComponentTree, ChildrenKeepTheirIndexesAndParents)
     // itself keeps its own Edit group.
     EXPECT_EQ(0, LongOf(*c, PROPID_CAN_SELECT));
     EXPECT_EQ(1, LongOf(*pParent, PROPID_CAN_SELECT));
+
+    // A damaged file may hold another group under the Edit group's id: the
+    // child is appended whole and that value stays as it was.
+    CComponent* pDamaged = new CComponent;
+    pDamaged->RemoveProperty(PROPID_EDIT);
+    CShadowProperties notEdit(PROPID_EDIT);
+    pDamaged->AddProperty(&notEdit);
+    CProperty* pStored = pDamaged->FindProperty(PROPID_EDIT, FALSE);
+    EXPECT_TRUE(pParent->AppendChild(pDamaged));
+    EXPECT_EQ(pStored, pDamaged->FindProperty(PROPID_EDIT, FALSE));
+    EXPECT_EQ(pParent, pDamaged->GetParent());
     pParent->Release();
 }
 
