@@ -351,6 +351,24 @@ TEST(ComponentArchive, NestingBeyondAnyDrawingIsRefused)
     EXPECT_TRUE(LoadFails(chain(400)));
 }
 
+TEST(ComponentArchive, ASnapshotBlockByteForByte)
+{
+    // The transform object first, then the frame, the count and the points.
+    CGeometrySnapshot snapshot;
+    snapshot.SetRect(RECT{1, 2, 3, 4});
+    const POINT point = {-1, 5};
+    snapshot.SetPoints(&point, 1);
+    const std::vector<BYTE> expected = {
+        0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'c', '2', '3', // new class c23, schema 1
+        0x00, 0x00,                                        // no transform
+        0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00,    // left, top
+        0x03, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00,    // right, bottom
+        0x01, 0x00, 0x00, 0x00,                            // one point
+        0xFF, 0xFF, 0xFF, 0xFF, 0x05, 0x00, 0x00, 0x00,    // x, y
+    };
+    EXPECT_EQ(expected, StoreToBytes([&](CArchive& ar) { ar.WriteObject(&snapshot); }));
+}
+
 TEST(ComponentArchive, SnapshotsRoundTripAndRefuseHostileCounts)
 {
     CGeometrySnapshot snapshot;
