@@ -2,7 +2,7 @@
 #include "framework/Archive.h"
 #include "framework/ArchiveException.h"
 #include "framework/DC.h"
-#include "framework/Resource.h"
+#include "framework/WindowDC.h"
 #include "model/LVPropCvtException.h"
 #include "model/PropertyDescriptions.h"
 #include "model/PropertyDescriptor.h"
@@ -345,48 +345,6 @@ void CFillProperties::PaintGradient(CDC* pDC, const RECT& rect) const
 
 namespace {
 
-// A DC for the screen while no DC is given.
-class CScreenDC
-{
-public:
-    explicit CScreenDC(CDC* pDC) : m_pDC(pDC)
-    {
-        if (!m_pDC) {
-            m_screen.Attach(::GetDC(nullptr));
-            m_pDC = &m_screen;
-        }
-    }
-    ~CScreenDC()
-    {
-        if (m_screen.m_hDC)
-            ::ReleaseDC(nullptr, m_screen.Detach());
-    }
-    CScreenDC(const CScreenDC&) = delete;
-    CScreenDC& operator=(const CScreenDC&) = delete;
-    CDC* Get() const { return m_pDC; }
-
-private:
-    CDC* m_pDC;
-    CDC m_screen;
-};
-
-class CBitmapHandle
-{
-public:
-    explicit CBitmapHandle(HBITMAP h) : m_h(h) {}
-    ~CBitmapHandle()
-    {
-        if (m_h)
-            ::DeleteObject(m_h);
-    }
-    CBitmapHandle(const CBitmapHandle&) = delete;
-    CBitmapHandle& operator=(const CBitmapHandle&) = delete;
-    HBITMAP Get() const { return m_h; }
-
-private:
-    HBITMAP m_h;
-};
-
 UINT FillPatternResource(int nHatch)
 {
     if (nHatch == CFillProperties::HatchAllBackground)
@@ -422,25 +380,30 @@ CBitmap* LoadFillPatternBitmap(CDC* pDC, int nHatch, COLORREF crForeground, COLO
     const UINT nId = FillPatternResource(nHatch);
     if (nId == 0)
         return nullptr;
-    LPCSTR pszName = MAKEINTRESOURCEA(nId);
-    CBitmapHandle pattern(::LoadBitmapA(AfxFindResourceHandle(pszName, RT_BITMAP), pszName));
-    if (!pattern.Get())
+    CBitmap pattern;
+    if (!pattern.LoadBitmap(nId))
         return nullptr;
 
-    CScreenDC dc(pDC);
+    // The screen stands in while no DC is given.
+    std::unique_ptr<CWindowDC> pScreen;
+    if (!pDC) {
+        pScreen.reset(new CWindowDC(nullptr));
+        pDC = pScreen.get();
+    }
     BITMAPINFO bmi = Rgb32Info(8, 8);
     DWORD pixels[64];
-    if (::GetDIBits(dc.Get()->m_hDC, pattern.Get(), 0, 8, pixels, &bmi, DIB_RGB_COLORS) != 8)
+    if (::GetDIBits(pDC->m_hDC, static_cast<HBITMAP>(pattern.GetSafeHandle()), 0, 8, pixels, &bmi,
+                    DIB_RGB_COLORS) != 8)
         return nullptr;
     // Black pixels of the pattern take the foreground colour.
     for (DWORD& pixel : pixels)
         pixel = (pixel & 0xFFFFFF) == 0 ? ToBgrx(crForeground) : ToBgrx(crBackground);
 
     std::unique_ptr<CBitmap> pBitmap(new CBitmap);
-    if (!pBitmap->CreateCompatibleBitmap(dc.Get(), 8, 8))
+    if (!pBitmap->CreateCompatibleBitmap(pDC, 8, 8))
         return nullptr;
     bmi = Rgb32Info(8, 8);
-    if (::SetDIBits(dc.Get()->m_hDC, static_cast<HBITMAP>(pBitmap->GetSafeHandle()), 0, 8, pixels, &bmi,
+    if (::SetDIBits(pDC->m_hDC, static_cast<HBITMAP>(pBitmap->GetSafeHandle()), 0, 8, pixels, &bmi,
                     DIB_RGB_COLORS) != 8)
         return nullptr;
     return pBitmap.release();
