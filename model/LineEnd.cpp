@@ -186,6 +186,6 @@ CLineEnd* CreateLineEnd(int nStyle)
         return nullptr;
     // Compared as unsigned, so negative numbers are refused too.
     if (static_cast<unsigned>(nStyle) > 39)
-        throw new CLVPropCvtException;
+        ThrowPropCvtException();
     return s_factories[nStyle - 1]();
 }
