@@ -332,6 +332,16 @@ TEST(FillProperties, SharedPicturesAreCountedNotLeakedOrLost)
     delete pA;
     delete pB;
     EXPECT_EQ(1, CTestPicture::s_nAlive); // the original, held by a and b
+
+    // Cut short anywhere, a stored fill with its picture frees all it read.
+    const std::vector<BYTE> one = StoreToBytes([&](CArchive& ar) { ar.WriteObject(&a); });
+    for (size_t n = 0; n < one.size(); ++n) {
+        const std::vector<BYTE> prefix(one.begin(), one.begin() + n);
+        CProperty* pCut = nullptr;
+        EXPECT_TRUE(LoadRaisesArchiveError(prefix, [&](CArchive& ar) { ArchiveReadProperty(ar, pCut); })) << n;
+        EXPECT_EQ(nullptr, pCut) << n;
+        EXPECT_EQ(1, CTestPicture::s_nAlive) << n;
+    }
 }
 
 TEST(FillProperties, APictureSlotHoldingAnotherClassIsRefused)
