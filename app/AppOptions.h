@@ -21,6 +21,7 @@ public:
     CAppOptions& operator=(const CAppOptions&) = delete;
 
     BOOL IsNT() const override { return m_bNT; }
+    WORD GetRulerUnits() const override { return m_wRulerUnits; }
 
     void RemoveAllLibraryFolders();
     // Appends the folder unless the list holds it already (letter case ignored).

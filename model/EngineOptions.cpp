@@ -1,5 +1,7 @@
 #include "model/EngineOptions.h"
 
+#include "model/UnitValue.h"
+
 IEngineOptions* g_pEngineOptions = nullptr;
 
 BOOL IsNTPlatform()
@@ -20,4 +22,9 @@ BOOL IsNTPlatform()
 BOOL EngineIsNT()
 {
     return g_pEngineOptions ? g_pEngineOptions->IsNT() : IsNTPlatform();
+}
+
+WORD EngineRulerUnits()
+{
+    return g_pEngineOptions ? g_pEngineOptions->GetRulerUnits() : UNIT_INCHES;
 }

@@ -10,6 +10,8 @@ public:
     // TRUE on a Windows NT platform: pens are then geometric pens made with
     // ExtCreatePen, and the Line group's width in points defaults to 1.
     virtual BOOL IsNT() const = 0;
+    // The unit code that every new view shows its rulers and positions in.
+    virtual WORD GetRulerUnits() const = 0;
 
 protected:
     ~IEngineOptions() = default;
@@ -22,3 +24,6 @@ BOOL IsNTPlatform();
 
 // The options' NT flag, or the platform's answer while no options exist.
 BOOL EngineIsNT();
+
+// The options' ruler unit, or inches while no options exist.
+WORD EngineRulerUnits();

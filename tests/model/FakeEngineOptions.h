@@ -1,5 +1,6 @@
-// Stands in for the program's options while a test runs: the NT flag is the
-// test's choice, and the engine sees no options again afterwards.
+// Stands in for the program's options while a test runs: the NT flag and the
+// ruler unit are the test's choice, and the engine sees no options again
+// afterwards.
 #pragma once
 #include "model/EngineOptions.h"
 
@@ -12,7 +13,9 @@ public:
     CFakeEngineOptions& operator=(const CFakeEngineOptions&) = delete;
 
     BOOL IsNT() const override { return m_bNT; }
+    WORD GetRulerUnits() const override { return m_wRulerUnits; }
     BOOL m_bNT;
+    WORD m_wRulerUnits = 0;
 
 private:
     IEngineOptions* m_pSaved;
