@@ -34,7 +34,7 @@ struct FormatCodecs
 // "unsupported" until their codec is added here.
 const FormatCodecs kCodecs[RIT_COUNT] = {
     {&CRasterImage::ReadBmp, &CRasterImage::WriteBmp}, // BMP
-    {nullptr, nullptr},                                // GIF
+    {&CRasterImage::ReadGif, &CRasterImage::WriteGif}, // GIF
     {nullptr, nullptr},                                // JPG
     {nullptr, nullptr},                                // PNG
     {nullptr, nullptr},                                // MNG: never

@@ -91,6 +91,8 @@ public:
     BOOL WriteBmp(FILE* file);
     BOOL ReadIco(FILE* file);
     BOOL WriteIco(FILE* file);
+    BOOL ReadGif(FILE* file);
+    BOOL WriteGif(FILE* file);
 
     bool IsValid() const { return dib != nullptr; }
     LONG GetWidth() const { return header.biWidth; }
