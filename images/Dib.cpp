@@ -7,6 +7,8 @@
 #include "framework/MessageBox.h"
 #include "framework/Resource.h"
 #include "framework/WaitCursor.h"
+#include "images/LittleEndian.h"
+#include "images/MemoryDC.h"
 #include "images/OwnedHandle.h"
 #include "images/RasterImage.h"
 
@@ -52,54 +54,6 @@ bool PlainHeader(const BITMAPINFOHEADER* h)
     return h->biSize == sizeof(BITMAPINFOHEADER) && h->biCompression == BI_RGB && h->biWidth > 0 &&
            h->biHeight > 0 && KnownDepth(h->biBitCount);
 }
-
-DWORD Le32(const BYTE* p)
-{
-    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<DWORD>(p[3]) << 24;
-}
-
-// The screen's DC for as long as it is needed.
-struct ScreenDC
-{
-    HDC hdc = GetDC(nullptr);
-    ~ScreenDC() { ReleaseDC(nullptr, hdc); }
-};
-
-// A memory DC with the objects selected into it put back before it dies.
-struct MemoryDC
-{
-    HDC hdc;
-    HGDIOBJ oldBitmap = nullptr;
-    HPALETTE oldPalette = nullptr;
-    explicit MemoryDC(HDC like) : hdc(CreateCompatibleDC(like)) {}
-    ~MemoryDC()
-    {
-        if (!hdc)
-            return;
-        if (oldBitmap)
-            SelectObject(hdc, oldBitmap);
-        if (oldPalette)
-            SelectPalette(hdc, oldPalette, FALSE);
-        DeleteDC(hdc);
-    }
-    void Select(HBITMAP bitmap)
-    {
-        HGDIOBJ old = SelectObject(hdc, bitmap);
-        if (!oldBitmap)
-            oldBitmap = old;
-    }
-    void Deselect()
-    {
-        if (oldBitmap)
-            SelectObject(hdc, oldBitmap);
-        oldBitmap = nullptr;
-    }
-    void Realize(HPALETTE palette)
-    {
-        oldPalette = SelectPalette(hdc, palette, FALSE);
-        RealizePalette(hdc);
-    }
-};
 
 } // namespace
 

@@ -15,18 +15,6 @@ const char kNoMemory[] = "Can't allocate memory";
 const char kCompression[] = "compression type not supported";
 const char kUnknown[] = "unknown compression";
 
-void Put16(Bytes& b, size_t at, unsigned v)
-{
-    b[at] = static_cast<unsigned char>(v);
-    b[at + 1] = static_cast<unsigned char>(v >> 8);
-}
-
-void Put32(Bytes& b, size_t at, unsigned long v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
 // A BMP with a 40-byte header, a full colour table for its depth and the
 // given row bytes; tests then spoil single fields.
 Bytes MakeBmp(long width, long height, unsigned bpp, unsigned compression, const Bytes& rows)

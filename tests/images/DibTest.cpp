@@ -317,16 +317,7 @@ TEST(Dib, LoadsBitmapResources)
     v5.bV5ClrUsed = 2;
     Bytes res(reinterpret_cast<const BYTE*>(&v5), reinterpret_cast<const BYTE*>(&v5) + sizeof v5);
     res.insert(res.end(), {0x30, 0x20, 0x10, 0, 0xC0, 0xB0, 0xA0, 0, 1, 0, 1, 0, 0, 1, 0, 0});
-    char self[MAX_PATH], copy[MAX_PATH];
-    ASSERT_TRUE(GetModuleFileNameA(nullptr, self, MAX_PATH));
-    ASSERT_TRUE(GetFullPathNameA("bitmaps.dll", MAX_PATH, copy, nullptr));
-    ASSERT_TRUE(CopyFileA(self, copy, FALSE));
-    HANDLE update = BeginUpdateResourceA(copy, TRUE);
-    ASSERT_NE(update, nullptr);
-    ASSERT_TRUE(UpdateResourceA(update, RT_BITMAP, MAKEINTRESOURCEA(7), MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
-                                res.data(), static_cast<DWORD>(res.size())));
-    ASSERT_TRUE(EndUpdateResourceA(update, FALSE));
-    HMODULE module = LoadLibraryExA(copy, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HMODULE module = MakeResourceModule("bitmaps.dll", {{RT_BITMAP, 7, res}});
     ASSERT_NE(module, nullptr);
     AfxSetResourceHandle(module);
     CDib v5dib;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <windows.h>
+
 using Bytes = std::vector<unsigned char>;
 
 inline Bytes ReadBytes(const std::string& path)
@@ -34,6 +36,19 @@ inline bool WriteBytes(const std::string& path, const Bytes& data)
         return false;
     const bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
     return std::fclose(f) == 0 && ok;
+}
+
+// Little-endian fields written into bytes, for spoiling headers.
+inline void Put16(Bytes& b, size_t at, unsigned v)
+{
+    b[at] = static_cast<unsigned char>(v);
+    b[at + 1] = static_cast<unsigned char>(v >> 8);
+}
+
+inline void Put32(Bytes& b, size_t at, unsigned long v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
 struct PixelDump
@@ -105,4 +120,32 @@ inline BOOL DecodeBytes(CRasterImage& image, const Bytes& data, DWORD type, cons
     if (f)
         std::fclose(f);
     return ok;
+}
+
+// One resource of a module made for a test.
+struct TestResource
+{
+    LPCSTR type;
+    WORD id;
+    Bytes data;
+};
+
+// A copy of the test program under the given file name with the resources
+// put in, loaded as data; null when it cannot be made. The caller frees it.
+inline HMODULE MakeResourceModule(const char* name, const std::vector<TestResource>& resources)
+{
+    char self[MAX_PATH], copy[MAX_PATH];
+    if (!GetModuleFileNameA(nullptr, self, MAX_PATH) || !GetFullPathNameA(name, MAX_PATH, copy, nullptr) ||
+        !CopyFileA(self, copy, FALSE))
+        return nullptr;
+    HANDLE update = BeginUpdateResourceA(copy, TRUE);
+    if (!update)
+        return nullptr;
+    bool ok = true;
+    for (const TestResource& r : resources)
+        ok = ok && UpdateResourceA(update, r.type, MAKEINTRESOURCEA(r.id), MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
+                                   const_cast<unsigned char*>(r.data.data()), static_cast<DWORD>(r.data.size()));
+    if (!EndUpdateResourceA(update, !ok) || !ok)
+        return nullptr;
+    return LoadLibraryExA(copy, nullptr, LOAD_LIBRARY_AS_DATAFILE);
 }
