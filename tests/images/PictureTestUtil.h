@@ -1,13 +1,16 @@
-// Helpers of the picture tests: whole files as bytes, and the pixel dumps
+// Helpers of the picture tests: whole files and archives as bytes, the pixel dumps
 // (<name>.rgb: width, height, RGB top row first) that the fixture maker and
 // the oracle exchange with the tests.
 #pragma once
 
+#include "framework/Archive.h"
+#include "framework/MemFile.h"
 #include "images/RasterImage.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -148,4 +151,19 @@ inline HMODULE MakeResourceModule(const char* name, const std::vector<TestResour
     if (!EndUpdateResourceA(update, !ok) || !ok)
         return nullptr;
     return LoadLibraryExA(copy, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+}
+
+// What the writer puts into a new archive.
+inline Bytes Stored(const std::function<void(CArchive&)>& write)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        write(ar);
+        ar.Close();
+    }
+    Bytes out(file.GetLength());
+    file.SeekToBegin();
+    file.Read(out.data(), static_cast<UINT>(out.size()));
+    return out;
 }

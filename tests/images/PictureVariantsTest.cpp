@@ -66,21 +66,6 @@ COLORREF At(const PixelDump& d, unsigned x, unsigned y)
     return RGB(p[0], p[1], p[2]);
 }
 
-// What the writer puts into a new archive.
-Bytes Stored(const std::function<void(CArchive&)>& write)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        write(ar);
-        ar.Close();
-    }
-    Bytes out(file.GetLength());
-    file.SeekToBegin();
-    file.Read(out.data(), static_cast<UINT>(out.size()));
-    return out;
-}
-
 Bytes StoreObject(const CObject* object)
 {
     return Stored([&](CArchive& ar) { ar.WriteObject(object); });
