@@ -40,8 +40,8 @@ const FormatCodecs kCodecs[RIT_COUNT] = {
     {nullptr, nullptr},                                // MNG: never
     {&CRasterImage::ReadIco, &CRasterImage::WriteIco}, // ICO
     {nullptr, nullptr},                                // TIF
-    {nullptr, nullptr},                                // TGA
-    {nullptr, nullptr},                                // PCX: reading only
+    {&CRasterImage::ReadTga, &CRasterImage::WriteTga}, // TGA
+    {&CRasterImage::ReadPcx, nullptr},                 // PCX: reading only
 };
 
 std::unique_ptr<CRasterImage> NewOfType(DWORD type)

@@ -93,6 +93,9 @@ public:
     BOOL WriteIco(FILE* file);
     BOOL ReadGif(FILE* file);
     BOOL WriteGif(FILE* file);
+    BOOL ReadTga(FILE* file);
+    BOOL WriteTga(FILE* file);
+    BOOL ReadPcx(FILE* file);
 
     bool IsValid() const { return dib != nullptr; }
     LONG GetWidth() const { return header.biWidth; }

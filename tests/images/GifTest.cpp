@@ -108,16 +108,6 @@ Bytes WithMinSize(int minSize, const Bytes& codes)
     return b;
 }
 
-// The pixel indices, top row first.
-std::vector<int> IndicesOf(const CRasterImage& image)
-{
-    std::vector<int> v;
-    for (LONG y = image.GetHeight() - 1; y >= 0; --y)
-        for (LONG x = 0; x < image.GetWidth(); ++x)
-            v.push_back(image.GetPixelIndex(x, y));
-    return v;
-}
-
 // Where the image data of a file we wrote starts: header, table, control
 // block, descriptor.
 size_t DataOffset(const Bytes& gif)

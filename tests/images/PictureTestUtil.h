@@ -89,6 +89,16 @@ inline PixelDump DumpOf(const CRasterImage& image)
     return d;
 }
 
+// The image's palette indices, top row first.
+inline std::vector<int> IndicesOf(const CRasterImage& image)
+{
+    std::vector<int> v;
+    for (LONG y = image.GetHeight() - 1; y >= 0; --y)
+        for (LONG x = 0; x < image.GetWidth(); ++x)
+            v.push_back(image.GetPixelIndex(x, y));
+    return v;
+}
+
 inline bool WriteDump(const std::string& path, const PixelDump& d)
 {
     Bytes b(8);

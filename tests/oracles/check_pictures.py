@@ -36,7 +36,9 @@ def main(folder):
         first = ident.stdout.split("\n")[0].split()
         if ident.returncode or [int(v) for v in first] != list(size):
             failures.append(f"{name}: identify says {ident.stdout!r} {ident.stderr!r}")
-        magick = subprocess.run(["convert", name + "[0]", "-depth", "8", "rgb:-"], capture_output=True)
+        # ImageMagick keeps a TGA's row order as an orientation until asked.
+        magick = subprocess.run(["convert", name + "[0]", "-auto-orient", "-depth", "8", "rgb:-"],
+                                capture_output=True)
         if magick.returncode or magick.stdout != want:
             failures.append(f"{name}: ImageMagick pixels differ")
         if name.endswith(".gif"):
