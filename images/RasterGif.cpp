@@ -252,10 +252,11 @@ private:
     std::vector<BYTE> m_line;
 };
 
-// The depth that holds a colour table of this many entries.
+// The depth that holds a colour table of this many entries; without a
+// table the codes may name any of 256 indices.
 WORD DepthForTable(int entries)
 {
-    return entries == 2 ? 1 : entries <= 16 ? 4 : 8;
+    return entries == 2 ? 1 : (entries > 0 && entries <= 16) ? 4 : 8;
 }
 
 // Most pixels that this many bytes of code can stand for: every code comes
@@ -526,6 +527,13 @@ BOOL CRasterImage::WriteGif(FILE* file)
     }
     if (!dib)
         return FALSE;
+    // Sizes are stored in 16 bits: a larger picture would be cut to a
+    // wrong size, so it is not written at all.
+    if (header.biWidth > 0xFFFF || header.biHeight > 0xFFFF)
+    {
+        SetLastError(kPictureWriteFailed);
+        return FALSE;
+    }
 
     std::vector<BYTE> head;
     const char signature[] = "GIF87a";

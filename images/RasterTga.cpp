@@ -203,6 +203,13 @@ BOOL CRasterImage::WriteTga(FILE* file)
         SetLastError(kDepth);
         return FALSE;
     }
+    // Sizes are stored in 16 bits: a larger picture would be cut to a
+    // wrong size, so it is not written at all.
+    if (header.biWidth > 0xFFFF || header.biHeight > 0xFFFF)
+    {
+        SetLastError(kPictureWriteFailed);
+        return FALSE;
+    }
     const bool mapped = bpp == 8;
     const bool withAlpha = bpp == 24 && alpha != nullptr;
     TgaHeader th{};

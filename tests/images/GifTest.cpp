@@ -159,6 +159,15 @@ TEST(GifFiles, DepthAndTransparencyComeFromTheFile)
     ASSERT_TRUE(DecodeBytes(deep, full, RIT_GIF));
     EXPECT_EQ(deep.GetPaletteColor(255).rgbRed, 255);
     EXPECT_EQ(deep.GetPaletteColor(254).rgbRed, 254);
+
+    // Without any colour table the picture keeps all 8 bits of each index.
+    Bytes bare = MakeGif(2, 1, 1, WithMinSize(8, PackCodes(LiteralCodes(8, {200, 17}))));
+    bare[10] = 0;
+    bare.erase(bare.begin() + 13, bare.begin() + 19);
+    CRasterImage untabled;
+    ASSERT_TRUE(DecodeBytes(untabled, bare, RIT_GIF));
+    EXPECT_EQ(untabled.GetBpp(), 8);
+    EXPECT_EQ(IndicesOf(untabled), (std::vector<int>{200, 17}));
 }
 
 TEST(GifFiles, InterlacedRowsArriveInTheirPasses)
@@ -273,6 +282,14 @@ TEST(GifFiles, ControlBlockCarriesTransparencyAndDelay)
     gce = 13 + 6;
     EXPECT_EQ(Bytes(b.begin() + gce, b.begin() + gce + 8), (Bytes{0x21, 0xF9, 4, 1, 0, 0, 1, 0}));
     EXPECT_EQ(b[DataOffset(b)], 2);
+
+    // The delay of a file read travels into the file written from it.
+    CRasterImage animated;
+    ASSERT_TRUE(animated.Load("fixtures/gif_animated.gif", false));
+    ASSERT_TRUE(animated.Save("delay.gif", RIT_GIF));
+    b = ReadBytes("delay.gif");
+    gce = 13 + 48;
+    EXPECT_EQ(b[gce + 4] | b[gce + 5] << 8, 37);
 }
 
 TEST(GifFiles, WriterRefusesDeepPicturesAndReportsFullDisks)

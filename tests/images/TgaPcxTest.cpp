@@ -197,6 +197,14 @@ TEST(TgaFiles, WrittenPicturesReadBackAndAreLeftForTheOracle)
         EXPECT_EQ(back.AlphaGetPixel(36, 20), c.alpha ? 36 * 20 % 256 : 0);
     }
 
+    // Sizes beyond 16 bits are not cut down to wrong ones.
+    for (DWORD type : {RIT_TGA, RIT_GIF})
+    {
+        CRasterImage wide(70000, 1, 8, RIT_BMP);
+        ASSERT_TRUE(wide.IsValid());
+        EXPECT_FALSE(wide.Save("wide.bin", type));
+        EXPECT_STREQ(wide.GetLastError(), "Error writing file");
+    }
     for (WORD bpp : {1, 4})
     {
         CRasterImage shallow(4, 4, bpp, RIT_BMP);
