@@ -1,5 +1,6 @@
 #include "images/RasterImage.h"
 
+#include "images/PictureLimits.h"
 #include "images/PictureStream.h"
 #include "images/RasterImageTypes.h"
 #include "model/Rounding.h"
@@ -16,9 +17,7 @@ const char kUnsupported[] = "Unsupported operation for this format";
 const char kNoResource[] = "Unable to load resource!";
 const char kGetDIBitsFailed[] = "GetDIBits failed";
 
-// Larger pictures are refused rather than attempted: a 32-bit process cannot
-// hold them next to the rest of a diagram anyway.
-const unsigned long long kMaxDibBytes = 256ull << 20;
+const unsigned long long kMaxDibBytes = kMaxPictureBytes;
 
 const char* const kExtensions[RIT_COUNT] = {".BMP", ".GIF", ".JPG", ".PNG", ".MNG",
                                             ".ICO", ".TIF", ".TGA", ".PCX"};
@@ -35,11 +34,11 @@ struct FormatCodecs
 const FormatCodecs kCodecs[RIT_COUNT] = {
     {&CRasterImage::ReadBmp, &CRasterImage::WriteBmp}, // BMP
     {&CRasterImage::ReadGif, &CRasterImage::WriteGif}, // GIF
-    {nullptr, nullptr},                                // JPG
-    {nullptr, nullptr},                                // PNG
+    {&CRasterImage::ReadJpg, &CRasterImage::WriteJpg}, // JPG
+    {&CRasterImage::ReadPng, &CRasterImage::WritePng}, // PNG
     {nullptr, nullptr},                                // MNG: never
     {&CRasterImage::ReadIco, &CRasterImage::WriteIco}, // ICO
-    {nullptr, nullptr},                                // TIF
+    {&CRasterImage::ReadTif, &CRasterImage::WriteTif}, // TIF
     {&CRasterImage::ReadTga, &CRasterImage::WriteTga}, // TGA
     {&CRasterImage::ReadPcx, nullptr},                 // PCX: reading only
 };

@@ -89,6 +89,12 @@ public:
     // File formats; each works on an object of the format's own class.
     BOOL ReadBmp(FILE* file);
     BOOL WriteBmp(FILE* file);
+    BOOL ReadJpg(FILE* file);
+    BOOL WriteJpg(FILE* file);
+    BOOL ReadPng(FILE* file);
+    BOOL WritePng(FILE* file);
+    BOOL ReadTif(FILE* file);
+    BOOL WriteTif(FILE* file);
     BOOL ReadIco(FILE* file);
     BOOL WriteIco(FILE* file);
     BOOL ReadGif(FILE* file);
@@ -115,6 +121,10 @@ public:
     LONG GetFrame() const { return settings.frame; }
     void SetFrame(LONG frame) { settings.frame = frame; }
     LONG GetFrameCount() const { return settings.frameCount; }
+    BYTE GetJpegQuality() const { return settings.jpegQuality; }
+    void SetJpegQuality(BYTE quality) { settings.jpegQuality = quality; }
+    BYTE GetJpegSmoothing() const { return settings.jpegSmoothing; }
+    bool HasPaletteAlpha() const { return settings.paletteAlpha != 0; }
     const char* GetLastError() const { return settings.lastError; }
     void SetLastError(const char* text);
 

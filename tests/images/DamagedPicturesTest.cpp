@@ -218,7 +218,6 @@ TEST(DamagedPictures, SpoiledHeaderBytesNeverCrashTheReaders)
     // A fixed sequence of spoilt copies: a few bytes of the headers and
     // tables changed at random. Each must decode or fail cleanly.
     unsigned long seed = 12345;
-    auto next = [&] { return (seed = seed * 1103515245 + 12345) >> 8; };
     const struct
     {
         const char* name;
@@ -232,20 +231,8 @@ TEST(DamagedPictures, SpoiledHeaderBytesNeverCrashTheReaders)
         ASSERT_GT(whole.size(), 160u);
         for (int round = 0; round < 200; ++round)
         {
-            Bytes b = whole;
-            for (unsigned n = 1 + next() % 4; n > 0; --n)
-                b[next() % 160] = static_cast<unsigned char>(next());
             CRasterImage image;
-            if (DecodeBytes(image, b, f.type))
-            {
-                ASSERT_TRUE(image.IsValid());
-                ASSERT_GT(image.GetWidth(), 0);
-                ASSERT_GT(image.GetHeight(), 0);
-            }
-            else
-            {
-                ASSERT_FALSE(image.IsValid());
-            }
+            ASSERT_TRUE(WholeOrEmpty(image, DecodeBytes(image, SpoiltCopy(whole, 160, seed), f.type)));
         }
     }
 }

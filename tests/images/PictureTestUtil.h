@@ -177,3 +177,20 @@ inline Bytes Stored(const std::function<void(CArchive&)>& write)
     file.Read(out.data(), static_cast<UINT>(out.size()));
     return out;
 }
+
+// A copy of a file with a few bytes within its first `span` changed at
+// random; `seed` moves on, so a test makes a fixed sequence of copies.
+inline Bytes SpoiltCopy(const Bytes& whole, size_t span, unsigned long& seed)
+{
+    auto next = [&] { return (seed = seed * 1103515245 + 12345) >> 8; };
+    Bytes b = whole;
+    for (unsigned n = 1 + next() % 4; n > 0; --n)
+        b[next() % span] = static_cast<unsigned char>(next());
+    return b;
+}
+
+// What a reader must leave behind: a whole picture, or none when it failed.
+inline bool WholeOrEmpty(const CRasterImage& image, BOOL decoded)
+{
+    return decoded ? image.IsValid() && image.GetWidth() > 0 && image.GetHeight() > 0 : !image.IsValid();
+}

@@ -1,0 +1,216 @@
+// The JPEG reader and writer of CRasterImage, over libjpeg. The library does
+// the coding; we turn its top-down RGB (or grey, or CMYK) rows into our
+// bottom-up blue-green-red rows and back. JPEG failures set no text.
+#include "images/RasterImage.h"
+
+#include "images/PictureLimits.h"
+
+#include <csetjmp>
+#include <cstring>
+#include <vector>
+
+// libjpeg's header wants FILE and size_t declared first, and declares its
+// entry points without C++ linkage guards of its own.
+extern "C" {
+#include <jpeglib.h>
+#include <jerror.h>
+}
+
+namespace {
+
+const char kJpegColours[] = "JPEG can save only RGB or GreyScale images";
+
+// The library's error manager with the way back into our code. A fatal
+// error jumps back to the reader or writer; messages are formatted and then
+// dropped, so the library never writes to a console or shows a box.
+struct JpegErrorManager
+{
+    jpeg_error_mgr pub;
+    std::jmp_buf back;
+    // Set while rows are still owed to the picture: running out of data
+    // then is a truncated file, not a missing end marker.
+    bool rowsPending;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void JpegErrorExit(j_common_ptr cinfo)
+{
+    JpegErrorManager* err = reinterpret_cast<JpegErrorManager*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->message);
+    std::longjmp(err->back, 1);
+}
+
+void JpegOutputMessage(j_common_ptr) {}
+
+// Warnings are counted and otherwise ignored, as the library does, except
+// that a file whose data ends before its last row fails: the library would
+// fill the missing rows with grey and report success.
+void JpegEmitMessage(j_common_ptr cinfo, int level)
+{
+    JpegErrorManager* err = reinterpret_cast<JpegErrorManager*>(cinfo->err);
+    if (level >= 0)
+        return;
+    ++cinfo->err->num_warnings;
+    if (cinfo->err->msg_code == JWRN_JPEG_EOF && err->rowsPending)
+        JpegErrorExit(cinfo);
+}
+
+void InstallErrorManager(JpegErrorManager& err)
+{
+    jpeg_std_error(&err.pub);
+    err.pub.error_exit = JpegErrorExit;
+    err.pub.output_message = JpegOutputMessage;
+    err.pub.emit_message = JpegEmitMessage;
+    err.rowsPending = false;
+    err.message[0] = '\0';
+}
+
+// The library works on memory of its own beyond our picture (whole
+// coefficient buffers for progressive files); it may use as much again as
+// the largest picture we hold, and a file that needs more fails.
+void LimitMemory(j_common_ptr cinfo)
+{
+    cinfo->mem->max_memory_to_use = static_cast<long>(kMaxPictureBytes);
+}
+
+// The part of the reader between setjmp and the end of the library's work.
+// Nothing in it has a destructor, so a jump back from the library skips none.
+BOOL DecodeJpeg(CRasterImage& image, FILE* file, jpeg_decompress_struct& cinfo, JpegErrorManager& err)
+{
+    if (setjmp(err.back))
+    {
+        jpeg_destroy_decompress(&cinfo);
+        return FALSE;
+    }
+    jpeg_create_decompress(&cinfo);
+    LimitMemory(reinterpret_cast<j_common_ptr>(&cinfo));
+    jpeg_stdio_src(&cinfo, file);
+    jpeg_read_header(&cinfo, TRUE);
+    // The picture is made before the library starts decoding, so that a
+    // size we cannot hold fails before the library allocates for it.
+    jpeg_calc_output_dimensions(&cinfo);
+    const int components = cinfo.output_components;
+    if (components != 1 && components != 3 && components != 4)
+        ERREXIT(&cinfo, JERR_CONVERSION_NOTIMPL);
+    if (!image.Create(static_cast<LONG>(cinfo.output_width), static_cast<LONG>(cinfo.output_height),
+                      8 * components, image.GetType()))
+        ERREXIT1(&cinfo, JERR_OUT_OF_MEMORY, 0);
+    if (components == 1)
+        image.SetGrayPalette();
+    err.rowsPending = true;
+    jpeg_start_decompress(&cinfo);
+
+    const LONG height = image.GetHeight();
+    const size_t effWidth = static_cast<size_t>(image.GetEffWidth());
+    const JDIMENSION stride = cinfo.output_width * cinfo.output_components;
+    JSAMPARRAY buffer = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, stride, 1);
+    while (cinfo.output_scanline < cinfo.output_height)
+    {
+        const LONG row = height - 1 - static_cast<LONG>(cinfo.output_scanline);
+        jpeg_read_scanlines(&cinfo, buffer, 1);
+        BYTE* out = image.GetBits(row);
+        const JSAMPLE* in = buffer[0];
+        if (components == 4)
+        {
+            // Inverted CMYK, as Adobe writes it: each colour times black.
+            for (JDIMENSION x = 0; x < cinfo.output_width; ++x, in += 4, out += 3)
+            {
+                out[0] = static_cast<BYTE>(in[2] * in[3] / 255);
+                out[1] = static_cast<BYTE>(in[1] * in[3] / 255);
+                out[2] = static_cast<BYTE>(in[0] * in[3] / 255);
+            }
+        }
+        else
+        {
+            std::memcpy(out, in, stride < effWidth ? stride : effWidth);
+        }
+    }
+    err.rowsPending = false;
+    jpeg_finish_decompress(&cinfo);
+    if (components == 3)
+        for (LONG y = 0; y < height; ++y)
+            image.SwapRedBlue(image.GetBits(y), image.GetEffWidth());
+    jpeg_destroy_decompress(&cinfo);
+    return TRUE;
+}
+
+} // namespace
+
+BOOL CRasterImage::ReadJpg(FILE* file)
+{
+    if (!file)
+        return FALSE;
+    jpeg_decompress_struct cinfo;
+    std::memset(&cinfo, 0, sizeof cinfo);
+    JpegErrorManager err;
+    InstallErrorManager(err);
+    cinfo.err = &err.pub;
+    return DecodeJpeg(*this, file, cinfo, err);
+}
+
+namespace {
+
+// The writer's part under the library; `row` is sized by the caller.
+BOOL EncodeJpeg(const CRasterImage& image, FILE* file, jpeg_compress_struct& cinfo, JpegErrorManager& err,
+                       BYTE* row)
+{
+    if (setjmp(err.back))
+    {
+        jpeg_destroy_compress(&cinfo);
+        return FALSE;
+    }
+    const bool grey = image.GetPaletteSize() != 0;
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, file);
+    cinfo.image_width = static_cast<JDIMENSION>(image.GetWidth());
+    cinfo.image_height = static_cast<JDIMENSION>(image.GetHeight());
+    cinfo.input_components = grey ? 1 : 3;
+    cinfo.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    cinfo.smoothing_factor = image.GetJpegSmoothing();
+    jpeg_set_quality(&cinfo, image.GetJpegQuality(), TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+
+    const LONG width = image.GetWidth();
+    const size_t effWidth = static_cast<size_t>(image.GetEffWidth());
+    JSAMPROW rows[1] = {row};
+    for (LONG y = image.GetHeight() - 1; y >= 0; --y)
+    {
+        if (grey && image.GetBpp() < 8)
+        {
+            // Packed grey rows become one sample a pixel: the palette is the
+            // identity, so the index is the grey value.
+            for (LONG x = 0; x < width; ++x)
+                row[x] = image.GetPixelIndex(x, y);
+        }
+        else
+        {
+            std::memcpy(row, image.GetBits(y), effWidth);
+            image.SwapRedBlue(row, image.GetEffWidth());
+        }
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return TRUE;
+}
+
+} // namespace
+
+BOOL CRasterImage::WriteJpg(FILE* file)
+{
+    if (!file || !dib)
+        return FALSE;
+    if (header.biClrUsed && !IsGrayScale())
+    {
+        SetLastError(kJpegColours);
+        return FALSE;
+    }
+    std::vector<BYTE> row(static_cast<size_t>(settings.effWidth) + 8 + static_cast<size_t>(header.biWidth));
+    jpeg_compress_struct cinfo;
+    std::memset(&cinfo, 0, sizeof cinfo);
+    JpegErrorManager err;
+    InstallErrorManager(err);
+    cinfo.err = &err.pub;
+    return EncodeJpeg(*this, file, cinfo, err, row.data());
+}

@@ -1,0 +1,367 @@
+// The PNG reader and writer of CRasterImage, over libpng. The library does
+// the coding; we turn its top-down rows into our bottom-up blue-green-red
+// rows, the alpha plane and the palette's alpha, and back.
+#include "images/RasterImage.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace {
+
+const char kNoPngStruct[] = "Failed to create PNG structure";
+const char kNoPngInfo[] = "Failed to initialize PNG info structure";
+const char kPngReadError[] = "Error reading PNG file";
+const char kPngSaveError[] = "Error saving PNG file";
+
+// The library's errors come back to the reader or writer through its jump
+// buffer; neither errors nor warnings are printed anywhere.
+[[noreturn]] void PngError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+// The structures of one read or write, destroyed however it ends.
+struct PngRead
+{
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PngRead() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+};
+
+struct PngWrite
+{
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PngWrite() { png_destroy_write_struct(&png, info ? &info : nullptr); }
+};
+
+// Adds the info structure to a new read or write structure; either failing
+// to appear fails the reader or writer with its own text.
+template <class Structs>
+bool CompleteStructs(CRasterImage& image, Structs& s)
+{
+    if (!s.png)
+    {
+        image.SetLastError(kNoPngStruct);
+        return false;
+    }
+    s.info = png_create_info_struct(s.png);
+    if (!s.info)
+    {
+        image.SetLastError(kNoPngInfo);
+        return false;
+    }
+    return true;
+}
+
+// 2-bit rows widened to the 4 bits a pixel that a picture can hold.
+void WidenTwoBitRow(const BYTE* in, BYTE* out, size_t width)
+{
+    for (size_t x = 0; x < width; ++x)
+    {
+        const BYTE v = static_cast<BYTE>((in[x / 4] >> (6 - 2 * (x % 4))) & 3);
+        if (x % 2)
+            out[x / 2] = static_cast<BYTE>(out[x / 2] | v);
+        else
+            out[x / 2] = static_cast<BYTE>(v << 4);
+    }
+}
+
+} // namespace
+
+BOOL CRasterImage::ReadPng(FILE* file)
+{
+    if (!file)
+        return FALSE;
+    PngRead r;
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+    if (!CompleteStructs(*this, r))
+        return FALSE;
+    // Buffers live out here: the jump back from the library must skip no
+    // destructor.
+    std::vector<BYTE> buffer, wide;
+    bool failed = false;
+    auto decode = [&]() -> bool {
+        png_structp png = r.png;
+        png_infop info = r.info;
+        if (setjmp(png_jmpbuf(png)))
+            return false;
+        png_init_io(png, file);
+        png_read_info(png, info);
+        png_uint_32 width = 0, height = 0;
+        int bitDepth = 0, colourType = 0, interlace = 0;
+        png_get_IHDR(png, info, &width, &height, &bitDepth, &colourType, &interlace, nullptr, nullptr);
+        const int pixelDepth = bitDepth * png_get_channels(png, info);
+
+        // Pictures without a full alpha channel are laid on a background.
+        int rowType = colourType;
+        png_color_16p fileBackground = nullptr;
+        const bool hasBackground = png_get_bKGD(png, info, &fileBackground) != 0;
+        if (pixelDepth != 32)
+        {
+            if (hasBackground)
+            {
+                png_set_background(png, fileBackground, PNG_BACKGROUND_GAMMA_FILE, 1, 1.0);
+            }
+            else
+            {
+                png_color_16 grey = {0, 192, 192, 192, 192};
+                png_set_background(png, &grey, PNG_BACKGROUND_GAMMA_SCREEN, 0, 1.0);
+            }
+            if (pixelDepth > 16)
+                rowType = PNG_COLOR_TYPE_RGB;
+        }
+        else if (hasBackground)
+        {
+            const int shift = bitDepth == 16 ? 8 : 0;
+            settings.transparentColor.rgbRed = static_cast<BYTE>(fileBackground->red >> shift);
+            settings.transparentColor.rgbGreen = static_cast<BYTE>(fileBackground->green >> shift);
+            settings.transparentColor.rgbBlue = static_cast<BYTE>(fileBackground->blue >> shift);
+        }
+        if (bitDepth == 16)
+            png_set_strip_16(png);
+
+        const int depth = pixelDepth > 16 ? 24 : pixelDepth == 16 ? 8 : pixelDepth;
+        if (!Create(static_cast<LONG>(width), static_cast<LONG>(height), depth, settings.type))
+            png_error(png, "picture too large");
+
+        png_colorp palette = nullptr;
+        int paletteEntries = 0;
+        if (png_get_PLTE(png, info, &palette, &paletteEntries) && paletteEntries > 0)
+        {
+            for (DWORD i = 0; i < std::min<DWORD>(paletteEntries, header.biClrUsed); ++i)
+                SetPaletteColor(static_cast<BYTE>(i), palette[i].red, palette[i].green, palette[i].blue);
+        }
+        else if (bitDepth != 2)
+        {
+            SetGrayPalette();
+        }
+        else
+        {
+            for (BYTE i = 0; i < 4; ++i)
+                SetPaletteColor(i, static_cast<BYTE>(85 * i), static_cast<BYTE>(85 * i), static_cast<BYTE>(85 * i));
+        }
+
+        png_bytep transAlpha = nullptr;
+        int transEntries = 0;
+        png_color_16p transColour = nullptr;
+        if (colourType == PNG_COLOR_TYPE_PALETTE && png_get_tRNS(png, info, &transAlpha, &transEntries, &transColour) &&
+            transEntries > 0 && transAlpha)
+        {
+            RGBQUAD* pal = GetPalette();
+            const DWORD n = std::min<DWORD>(transEntries, header.biClrUsed);
+            for (DWORD i = 0; i < n; ++i)
+                pal[i].rgbReserved = transAlpha[i];
+            if (transEntries == 1 && transAlpha[0] == 0)
+            {
+                settings.transparentIndex = 0;
+            }
+            else
+            {
+                settings.paletteAlpha = 1;
+                for (DWORD i = n; i < header.biClrUsed; ++i)
+                    pal[i].rgbReserved = 255;
+            }
+        }
+
+        const bool withAlpha = colourType == PNG_COLOR_TYPE_RGB_ALPHA ||
+                               (colourType == PNG_COLOR_TYPE_GRAY_ALPHA && pixelDepth == 32);
+        if (withAlpha)
+        {
+            if (colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
+                png_set_gray_to_rgb(png);
+            png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+            if (!AlphaCreate())
+                png_error(png, "no alpha plane");
+        }
+
+        const int passes = interlace != PNG_INTERLACE_NONE ? png_set_interlace_handling(png) : 1;
+        png_read_update_info(png, info);
+        // The rows the library will deliver must be the rows we expect.
+        const int outDepth = png_get_bit_depth(png, info) * png_get_channels(png, info);
+        const int expected = withAlpha ? 32 : depth == 24 ? 24 : pixelDepth == 16 ? 8 : pixelDepth;
+        if (outDepth != expected)
+            png_error(png, "unexpected row format");
+
+        const size_t rowBytes = png_get_rowbytes(png, info);
+        const size_t effWidth = static_cast<size_t>(settings.effWidth);
+        buffer.assign(std::max<size_t>((pixelDepth + 7) / 8 * static_cast<size_t>(width) + 10, rowBytes), 0);
+        wide.assign(effWidth, 0);
+        BYTE* buf = buffer.data();
+        for (int pass = 0; pass < passes; ++pass)
+        {
+            const bool last = pass == passes - 1;
+            for (png_uint_32 r = 0; r < height; ++r)
+            {
+                const LONG y = static_cast<LONG>(height - 1 - r);
+                BYTE* row = GetBits(y);
+                if (withAlpha)
+                {
+                    // An interlaced pass adds pixels to the row read so far.
+                    BYTE* a = alpha + static_cast<size_t>(y) * width;
+                    if (pass > 0)
+                        for (png_uint_32 x = 0; x < width; ++x)
+                        {
+                            buf[4 * x] = row[3 * x + 2];
+                            buf[4 * x + 1] = row[3 * x + 1];
+                            buf[4 * x + 2] = row[3 * x];
+                            buf[4 * x + 3] = a[x];
+                        }
+                    png_read_row(png, buf, nullptr);
+                    for (png_uint_32 x = 0; x < width; ++x)
+                    {
+                        row[3 * x] = buf[4 * x + 2];
+                        row[3 * x + 1] = buf[4 * x + 1];
+                        row[3 * x + 2] = buf[4 * x];
+                        a[x] = buf[4 * x + 3];
+                    }
+                    continue;
+                }
+                if (pass > 0)
+                    std::memcpy(buf, row, std::min(effWidth, buffer.size()));
+                png_read_row(png, buf, nullptr);
+                const BYTE* out = buf;
+                if (last && rowType == PNG_COLOR_TYPE_RGB)
+                    for (png_uint_32 x = 0; x < width; ++x)
+                        std::swap(buf[3 * x], buf[3 * x + 2]);
+                if (last && bitDepth == 2)
+                {
+                    WidenTwoBitRow(buf, wide.data(), width);
+                    out = wide.data();
+                }
+                std::memcpy(row, out, std::min(effWidth, out == buf ? buffer.size() : wide.size()));
+            }
+        }
+        return true;
+    };
+    try
+    {
+        failed = !decode();
+    }
+    catch (const std::bad_alloc&)
+    {
+        failed = true;
+    }
+    if (failed)
+    {
+        SetLastError(kPngReadError);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CRasterImage::WritePng(FILE* file)
+{
+    if (!file || !dib)
+        return FALSE;
+    PngWrite w;
+    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+    if (!CompleteStructs(*this, w))
+        return FALSE;
+    const LONG width = header.biWidth;
+    const LONG height = header.biHeight;
+    const DWORD entries = header.biClrUsed;
+    // A 24-bit picture with a transparent colour is written with alpha, made
+    // row by row: the picture itself keeps the alpha plane it has, or none.
+    const bool keyed = !entries && settings.transparentIndex >= 0;
+    const bool withAlpha = !entries && (alpha || keyed);
+    std::vector<png_color> palette(entries);
+    std::vector<png_byte> trans(entries);
+    std::vector<BYTE> row;
+    try
+    {
+        row.assign(withAlpha ? 4 * static_cast<size_t>(width) : static_cast<size_t>(settings.effWidth), 0);
+    }
+    catch (const std::bad_alloc&)
+    {
+        SetLastError(kPngSaveError);
+        return FALSE;
+    }
+
+    auto encode = [&]() -> bool {
+        png_structp png = w.png;
+        png_infop info = w.info;
+        if (setjmp(png_jmpbuf(png)))
+            return false;
+        png_init_io(png, file);
+        const int channels = header.biBitCount <= 8 ? 1 : 3;
+        const int bitDepth = header.biBitCount / channels;
+        if (entries)
+        {
+            png_set_IHDR(png, info, width, height, bitDepth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+            int transEntries = 0;
+            if (settings.transparentIndex >= 0 && static_cast<DWORD>(settings.transparentIndex) < entries)
+            {
+                // The transparent colour moves to index 0, in the picture too.
+                SwapIndex(static_cast<BYTE>(settings.transparentIndex), 0);
+                settings.transparentIndex = 0;
+                if (ghostOf)
+                    ghostOf->settings.transparentIndex = 0;
+                trans[0] = 0;
+                transEntries = 1;
+            }
+            const RGBQUAD* pal = GetPalette();
+            if (settings.paletteAlpha)
+            {
+                for (DWORD i = 0; i < entries; ++i)
+                    trans[i] = pal[i].rgbReserved;
+                transEntries = static_cast<int>(entries);
+            }
+            if (transEntries)
+                png_set_tRNS(png, info, trans.data(), transEntries, nullptr);
+            for (DWORD i = 0; i < entries; ++i)
+                palette[i] = png_color{pal[i].rgbRed, pal[i].rgbGreen, pal[i].rgbBlue};
+            png_set_PLTE(png, info, palette.data(), static_cast<int>(entries));
+        }
+        else
+        {
+            png_set_IHDR(png, info, width, height, 8, withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
+                         PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        }
+        png_write_info(png, info);
+
+        const RGBQUAD key = GetTransparentColor();
+        BYTE* out = row.data();
+        for (LONG y = height - 1; y >= 0; --y)
+        {
+            const BYTE* in = GetBits(y);
+            if (withAlpha)
+            {
+                const BYTE* a = alpha ? alpha + static_cast<size_t>(y) * width : nullptr;
+                for (LONG x = 0; x < width; ++x)
+                {
+                    const BYTE* p = in + 3 * x;
+                    BYTE level = a ? a[x] : 255;
+                    if (keyed && p[0] == key.rgbBlue && p[1] == key.rgbGreen && p[2] == key.rgbRed)
+                        level = 0;
+                    out[4 * x] = p[2];
+                    out[4 * x + 1] = p[1];
+                    out[4 * x + 2] = p[0];
+                    out[4 * x + 3] = static_cast<BYTE>(level * settings.alphaMax / 255);
+                }
+            }
+            else
+            {
+                std::memcpy(out, in, row.size());
+                SwapRedBlue(out, settings.effWidth);
+            }
+            png_write_row(png, out);
+        }
+        png_write_end(png, info);
+        return true;
+    };
+    if (!encode())
+    {
+        SetLastError(kPngSaveError);
+        return FALSE;
+    }
+    return TRUE;
+}
