@@ -126,7 +126,7 @@ BOOL CRasterImage::ReadPcx(FILE* file)
         // Pixels beyond the bytes a line holds stay 0.
         for (LONG y = 0; y < height; ++y)
         {
-            const BYTE* line = &data[static_cast<size_t>(y) * fileLine];
+            const BYTE* line = data.data() + static_cast<size_t>(y) * fileLine;
             const LONG py = height - 1 - y;
             if (bits == 8 && planes == 3)
             {

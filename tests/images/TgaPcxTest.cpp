@@ -271,6 +271,10 @@ TEST(PcxFiles, ShortLinesAndOddPlanes)
     ASSERT_TRUE(DecodeBytes(narrow, MakePcx(4, 1, 12, 2, 1, Bytes{0x12, 0x34}), RIT_PCX)) << narrow.GetLastError();
     EXPECT_EQ(IndicesOf(narrow), (std::vector<int>{1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0,
                                                    0, 0}));
+    // Lines of no bytes at all: a picture of index 0.
+    CRasterImage empty;
+    ASSERT_TRUE(DecodeBytes(empty, MakePcx(4, 1, 3, 2, 0, Bytes{}), RIT_PCX)) << empty.GetLastError();
+    EXPECT_EQ(IndicesOf(empty), (std::vector<int>(6, 0)));
     // Two 1-bit planes make a 1-bit picture of the first plane's bits.
     CRasterImage two;
     ASSERT_TRUE(DecodeBytes(two, MakePcx(1, 2, 8, 1, 1, Bytes{0xA0, 0x60}), RIT_PCX)) << two.GetLastError();
