@@ -212,10 +212,13 @@ BOOL CRasterImage::ReadTif(FILE* file)
         }
         else if (grey)
         {
+            // As many even steps as the samples have values: samples of 2
+            // bits held one a byte still run from black to white.
+            const DWORD levels = bitsPerSample < 8 ? std::min<DWORD>(1u << bitsPerSample, entries) : entries;
             const BYTE flip = photometric == PHOTOMETRIC_MINISWHITE ? 0xFF : 0;
-            for (DWORD i = 0; i < entries; ++i)
+            for (DWORD i = 0; i < levels; ++i)
             {
-                const BYTE v = static_cast<BYTE>((i * (255 / (entries - 1))) ^ flip);
+                const BYTE v = static_cast<BYTE>((i * (255 / (levels - 1))) ^ flip);
                 SetPaletteColor(static_cast<BYTE>(i), v, v, v);
             }
         }
@@ -260,6 +263,9 @@ BOOL CRasterImage::ReadTif(FILE* file)
             throw CPictureError{kTiffNoRaster};
         }
         const size_t effWidth = static_cast<size_t>(settings.effWidth);
+        // Samples narrower than the picture's pixels (2 bits, or 1 bit of a
+        // colour map) are spread one a byte.
+        const bool spread = samples == 1 && bitsPerSample < 8 && bitsPerSample != header.biBitCount;
         for (uint32_t y = 0; y < height; y += rows)
         {
             if (TIFFReadEncodedStrip(t, TIFFComputeStrip(t, y, 0), strip.data(), stripSize) == -1)
@@ -269,7 +275,17 @@ BOOL CRasterImage::ReadTif(FILE* file)
             {
                 const BYTE* in = strip.data() + static_cast<size_t>(i) * rowBytes;
                 BYTE* out = GetBits(static_cast<LONG>(height - 1 - (y + i)));
-                if (bitsPerSample == 16)
+                if (spread)
+                {
+                    for (uint32_t x = 0; x < width; ++x)
+                    {
+                        const size_t bit = static_cast<size_t>(x) * bitsPerSample;
+                        const unsigned pair = (in[bit / 8] << 8) | (bit / 8 + 1 < rowBytes ? in[bit / 8 + 1] : 0);
+                        out[x] = static_cast<BYTE>((pair >> (16 - bitsPerSample - bit % 8)) &
+                                                   ((1u << bitsPerSample) - 1));
+                    }
+                }
+                else if (bitsPerSample == 16)
                 {
                     const size_t count = std::min<size_t>(rowBytes / 2, effWidth);
                     for (size_t k = 0; k < count; ++k)

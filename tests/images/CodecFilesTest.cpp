@@ -114,7 +114,8 @@ TEST(CodecFiles, DepthsPalettesAndTransparencyOfTheReadPictures)
         {"png_trns0.png", RIT_PNG, 4, false, 0},    {"tif_bw_fax3.tif", RIT_TIF, 1, false, -1},
         {"tif_grey4.tif", RIT_TIF, 4, false, -1},   {"tif_pal8.tif", RIT_TIF, 8, false, -1},
         {"tif_grey16.tif", RIT_TIF, 8, false, -1},  {"tif_cmyk.tif", RIT_TIF, 24, false, -1},
-        {"tif_rgb_jpeg.tif", RIT_TIF, 24, false, -1},
+        {"tif_rgb_jpeg.tif", RIT_TIF, 24, false, -1}, {"tif_grey2.tif", RIT_TIF, 8, false, -1},
+        {"tif_pal1.tif", RIT_TIF, 8, false, -1},
     };
     for (const Case& c : cases)
     {
@@ -140,6 +141,23 @@ TEST(CodecFiles, DepthsPalettesAndTransparencyOfTheReadPictures)
     const BYTE want[] = {0, 64, 128, 200, 255, 255};
     for (BYTE i = 0; i < 6; ++i)
         EXPECT_EQ(many.GetPaletteColor(i).rgbReserved, want[i]) << int(i);
+
+    // Written again, the table goes with it; the oracle reads the alpha of
+    // every pixel from it.
+    ASSERT_TRUE(many.Save("trns_many.png", RIT_PNG));
+    CRasterImage again;
+    ASSERT_TRUE(again.Load("trns_many.png", false));
+    EXPECT_TRUE(again.HasPaletteAlpha());
+    EXPECT_EQ(again.GetPaletteColor(3).rgbReserved, 200);
+    PixelDump alpha;
+    alpha.width = many.GetWidth();
+    alpha.height = many.GetHeight();
+    for (LONG y = many.GetHeight() - 1; y >= 0; --y)
+        for (LONG x = 0; x < many.GetWidth(); ++x)
+            alpha.rgb.push_back(many.GetPixelColor(x, y).rgbReserved);
+    ASSERT_TRUE(WriteDump("trns_many.png.alpha", alpha));
+    ASSERT_TRUE(WriteDump("trns_many.png.rgb", DumpOf(many)));
+    std::ofstream("codecs_written_more.txt") << "trns_many.png 0\n";
 }
 
 TEST(CodecFiles, TiffPagesResolutionAndLzw)

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Reads, on the Linux side, the JPEG, PNG and TIFF files the image tests
-wrote under Wine (listed with their tolerance in codecs_written.txt) with
+wrote under Wine (listed with their tolerance in codecs_written*.txt) with
 PIL, identify and, for TIFF files, tiffinfo, and compares them with the
 dumps the tests left beside them: <name>.rgb (pixels), <name>.alpha (alpha
 values, when the picture has them), <name>.tiffinfo (texts tiffinfo must
@@ -23,7 +23,8 @@ def worst(a, b):
 def main(folder):
     os.chdir(folder)
     failures = []
-    entries = [line.split() for line in open("codecs_written.txt") if line.strip()]
+    entries = [line.split() for lst in ("codecs_written.txt", "codecs_written_more.txt")
+               for line in open(lst) if line.strip()]
     for name, tolerance in entries:
         size, want = dump(name + ".rgb")
         with Image.open(name) as im:
