@@ -8,8 +8,11 @@ print, ';' between them)."""
 import os
 import subprocess
 import sys
+import warnings
 
 from PIL import Image
+
+warnings.simplefilter("ignore")  # PIL comments on palette transparency it reads
 
 sys.dont_write_bytecode = True  # nothing is left in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
