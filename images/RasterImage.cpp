@@ -17,8 +17,6 @@ const char kUnsupported[] = "Unsupported operation for this format";
 const char kNoResource[] = "Unable to load resource!";
 const char kGetDIBitsFailed[] = "GetDIBits failed";
 
-const unsigned long long kMaxDibBytes = kMaxPictureBytes;
-
 const char* const kExtensions[RIT_COUNT] = {".BMP", ".GIF", ".JPG", ".PNG", ".MNG",
                                             ".ICO", ".TIF", ".TGA", ".PCX"};
 
@@ -175,7 +173,7 @@ void* CRasterImage::Create(LONG width, LONG height, DWORD bpp, DWORD type)
     const unsigned long long image = rowBytes * static_cast<unsigned long long>(height);
     const DWORD entries = PaletteEntries(depth);
     const unsigned long long total = sizeof(BITMAPINFOHEADER) + 4ull * entries + image;
-    if (total > kMaxDibBytes)
+    if (total > kMaxPictureBytes)
         return nullptr;
 
     dib = static_cast<BYTE*>(std::calloc(static_cast<size_t>(total), 1));

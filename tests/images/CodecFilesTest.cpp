@@ -352,3 +352,28 @@ TEST(CodecFiles, WritersReportAFileThatRefusesBytes)
         }
     }
 }
+
+TEST(CodecFiles, NamesChooseTheFirstReaderAndOthersFollow)
+{
+    const Bytes jpeg = ReadBytes(kDir + "jpeg_rgb.jpg");
+    ASSERT_TRUE(WriteBytes("photo.bmp", jpeg));
+    ASSERT_TRUE(WriteBytes("PHOTO.JPG", jpeg));
+    ASSERT_TRUE(WriteBytes("photo", ReadBytes(kDir + "tif_rgb.tif")));
+
+    CRasterImage strict;
+    EXPECT_FALSE(strict.Load("photo.bmp", false));
+    EXPECT_STREQ(strict.GetLastError(), "Not a BMP");
+    struct Case
+    {
+        const char* name;
+        DWORD type;
+    } cases[] = {{"photo.bmp", RIT_JPG}, {"PHOTO.JPG", RIT_JPG}, {"photo", RIT_TIF}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CRasterImage image;
+        ASSERT_TRUE(image.Load(c.name, true)) << image.GetLastError();
+        EXPECT_EQ(image.GetType(), c.type);
+        EXPECT_EQ(image.GetWidth(), 37);
+    }
+}
