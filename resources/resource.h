@@ -12,3 +12,4 @@
 #include "res_modelcomponent.h"
 #include "res_images.h"
 #include "res_app.h"
+#include "res_shapes.h"

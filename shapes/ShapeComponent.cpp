@@ -1,0 +1,172 @@
+// The shape's vertex storage, construction, copying, interfaces, archive
+// layer and the small operations around its type name and line ends.
+#include "shapes/ShapeComponent.h"
+
+#include <algorithm>
+
+#include "framework/Archive.h"
+#include "model/LineProperties.h"
+#include "model/PropertyIds.h"
+#include "shapes/ShapeGuids.h"
+
+IMPLEMENT_SERIAL_NAMED(CShapeComponent, CComponent, 1 | VERSIONABLE_SCHEMA, "c32")
+IMPLEMENT_COMPONENT_DESCRIPTORS(CShapeComponent, CComponent::GetComponentDescriptorMap(), NoOwnDescriptors)
+
+namespace {
+
+const DWORD kShapeSchema = 1;
+
+// A point list stored as a 32-bit count and that many (x, y) pairs. The
+// count is refused unless the archive still holds that many points, and the
+// list grows with the points actually read.
+std::vector<POINT> ReadPointList(CArchive& ar)
+{
+    DWORD nCount;
+    ar >> nCount;
+    if (nCount > 0x7FFFFFFF)
+        AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+    ar.CheckCount(nCount, 2 * sizeof(LONG));
+    std::vector<POINT> points;
+    points.reserve(std::min<DWORD>(nCount, 4096));
+    for (DWORD i = 0; i < nCount; ++i) {
+        LONG x, y;
+        ar >> x >> y;
+        points.push_back(POINT{x, y});
+    }
+    return points;
+}
+
+void WritePointList(CArchive& ar, const std::vector<POINT>& points)
+{
+    ar << static_cast<DWORD>(points.size());
+    for (const POINT& point : points)
+        ar << static_cast<LONG>(point.x) << static_cast<LONG>(point.y);
+}
+
+} // namespace
+
+CShapeComponent::CShapeComponent() { DescribeClassProperties(); }
+
+CShapeComponent::CShapeComponent(const CShapeComponent& other)
+    : CComponent(other), TInterfacePair<IVertexList>(), m_vertices(other.m_vertices),
+      m_devicePoints(other.m_vertices), m_controlPoints(other.m_controlPoints), m_controlCopy(other.m_controlPoints)
+{
+    DescribeClassProperties();
+}
+
+CShapeComponent::~CShapeComponent() = default;
+
+CComponent* CShapeComponent::Clone() const { return new CShapeComponent(*this); }
+
+// ---- Interfaces ----
+
+bool CShapeComponent::QueryInterface(const GUID& iid, void** ppOut)
+{
+    if (IsEqualGUID(iid, IID_IVertexList) || IsEqualGUID(iid, IID_IVertexList2)) {
+        if (ppOut)
+            *ppOut = static_cast<IVertexList*>(this);
+        return true;
+    }
+    return CComponent::QueryInterface(iid, ppOut);
+}
+
+LONG CShapeComponent::AddRef() { return CComponent::AddRef(); }
+LONG CShapeComponent::Release() { return CComponent::Release(); }
+
+// ---- Storage ----
+
+void CShapeComponent::SetVertexCount(int nCount)
+{
+    const size_t n = nCount > 0 ? static_cast<size_t>(nCount) : 0;
+    m_vertices.assign(n, POINT{0, 0});
+    m_devicePoints.assign(n, POINT{0, 0});
+}
+
+void CShapeComponent::SetControlPointCount(int nCount)
+{
+    const size_t n = nCount > 0 ? static_cast<size_t>(nCount) : 0;
+    m_controlPoints.assign(n, POINT{0, 0});
+    m_controlCopy.assign(n, POINT{0, 0});
+}
+
+int CShapeComponent::GetControlPointCount() { return static_cast<int>(m_controlPoints.size()); }
+
+void CShapeComponent::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << kShapeSchema;
+        WritePointList(ar, m_vertices);
+        WritePointList(ar, m_controlPoints);
+    } else {
+        DWORD nSchema;
+        ar >> nSchema; // any schema is accepted
+        std::vector<POINT> vertices = ReadPointList(ar);
+        SetVertexCount(static_cast<int>(vertices.size()));
+        m_vertices = std::move(vertices);
+        std::vector<POINT> controlPoints = ReadPointList(ar);
+        SetControlPointCount(static_cast<int>(controlPoints.size()));
+        m_controlPoints = controlPoints;
+        m_controlCopy = std::move(controlPoints);
+    }
+    CComponent::Serialize(ar);
+}
+
+// ---- Creation ----
+
+BOOL CShapeComponent::FinishCreate(UINT nStringId)
+{
+    m_devicePoints = m_vertices;
+    return InitTypeName(nStringId);
+}
+
+RECT& CShapeComponent::GetRect(RECT& rect)
+{
+    if (m_vertices.size() == 4)
+        rect = RECT{m_vertices[0].x, m_vertices[0].y, m_vertices[2].x, m_vertices[2].y};
+    else
+        rect = RECT{0, 0, 0, 0};
+    return rect;
+}
+
+BOOL CShapeComponent::SetRect(const RECT& rect)
+{
+    if (m_vertices.size() != 4)
+        return FALSE;
+    m_vertices[0] = POINT{rect.left, rect.top};
+    m_vertices[1] = POINT{rect.right, rect.top};
+    m_vertices[2] = POINT{rect.right, rect.bottom};
+    m_vertices[3] = POINT{rect.left, rect.bottom};
+    return TRUE;
+}
+
+BOOL CShapeComponent::IsLayerUnlocked() { return !IsLayerLocked(); }
+
+// ---- Line ends ----
+
+namespace {
+
+// The shape's own Line group, when the value under id 20 is one.
+CLineProperties* OwnLineGroup(CComponent& component)
+{
+    CProperty* pValue = component.FindProperty(PROPID_LINE, FALSE);
+    if (!pValue || pValue->GetId() != PROPID_LINE)
+        return nullptr;
+    return dynamic_cast<CLineProperties*>(pValue);
+}
+
+} // namespace
+
+CLineEnd* CShapeComponent::GetSourceLineEnd()
+{
+    CLineProperties* pLine = OwnLineGroup(*this);
+    return pLine && !IsClosedShape() ? pLine->GetSourceEnd() : nullptr;
+}
+
+CLineEnd* CShapeComponent::GetTargetLineEnd()
+{
+    CLineProperties* pLine = OwnLineGroup(*this);
+    return pLine && !IsClosedShape() ? pLine->GetTargetEnd() : nullptr;
+}
+
+void CShapeComponent::UpdateStartLineEnd(CDC*) {}
+void CShapeComponent::UpdateEndLineEnd(CDC*) {}

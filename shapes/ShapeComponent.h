@@ -1,0 +1,132 @@
+// CShapeComponent: the component whose geometry is an ordered list of
+// vertices in its own frame (before its transform). It maps them into device
+// points for every drawing pass, builds its hit-test outline from them, moves
+// them when it is offset, stores them, and hands them to the editing
+// controller through IVertexList. It draws nothing itself: each shape class
+// draws its device points in DrawShape. Open shapes draw their line ends
+// through the two line-end hooks.
+#pragma once
+
+#include <vector>
+
+#include "model/Component.h"
+#include "shapes/ComponentRegistration.h"
+#include "shapes/IVertexList.h"
+
+class CLineEnd;
+
+class CShapeComponent : public CComponent, public TInterfacePair<IVertexList> {
+    DECLARE_SERIAL(CShapeComponent)
+    DECLARE_COMPONENT_DESCRIPTORS(CShapeComponent)
+public:
+    CShapeComponent();
+    // An empty shape that takes the source's vertices, control points and
+    // component part.
+    CShapeComponent(const CShapeComponent& other);
+    CShapeComponent& operator=(const CShapeComponent&) = delete;
+    ~CShapeComponent() override;
+
+    void Serialize(CArchive& ar) override;
+
+    // The two IVertexList ids answer the vertex list; everything else goes to
+    // the component.
+    bool QueryInterface(const GUID& iid, void** ppOut) override;
+    LONG AddRef() override;
+    LONG Release() override;
+    IVertexList* GetVertexListInterface() { return this; }
+
+    // ---- CComponent operations replaced by every shape ----
+    CComponent* Clone() const override;
+    CGeometrySnapshot* SaveGeometry() override;
+    BOOL RestoreGeometry(CGeometrySnapshot* pSnapshot) override;
+    // Kind 1: the vertices in world coordinates, in vertex order.
+    void GetHandles(CPointVector& points, int nKind) override;
+    BOOL IsLayerUnlocked() override;
+    void GetTransformedHandles(CPointVector& points, int nKind) override;
+    // The component's shadow objects, and the device points moved by the
+    // Shadow group's offsets, so that DrawShape draws the silhouette there.
+    void SelectShadowObjects(CDC* pDC) override;
+    COutline* GetBounds(COutline* pOut) override;
+    void BuildOutline(COutline* pOutline) override;
+    RECT* GetLogicalBounds(RECT* pOut) override;
+
+    // ---- Operations added by the shape ----
+    virtual int GetControlPointCount();
+    // Moves every vertex by an offset in the parent's coordinates; the
+    // transform stays. Answers the vertex count; the bounds are not
+    // recomputed.
+    virtual int OffsetVertices(int dx, int dy);
+    // The line ends of open shapes; nothing here.
+    virtual void UpdateStartLineEnd(CDC* pDC);
+    virtual void UpdateEndLineEnd(CDC* pDC);
+    // Draws both line ends, filled and outlined in the colour and width of
+    // the pen selected into the DC.
+    virtual void DrawWithCurrentPen(CDC* pDC);
+
+    // ---- IGraphic and IBounds ----
+    // The component's preparation, then the device points mapped through the
+    // current drawing transform.
+    void PrepareDC(CDC* pDC) override;
+    // Moves the vertices so that the top-left corner comes to (x, y).
+    POINT* SetPosition(POINT* pOut, int x, int y) override;
+
+    // ---- IVertexList ----
+    int GetVertexCount() override;
+    int GetVertices(CPointArray* pArray) override;
+    int CopyVertices(POINT* pBuffer) override;
+    int SetVertices(const CPointArray* pArray) override;
+    void SetVertexPoints(const POINT* pPoints, int nCount) override;
+    POINT* GetVertexWorld(POINT* pOut, int nIndex) override;
+    POINT* SetVertexWorld(POINT* pOut, int nIndex, POINT point) override;
+    void AppendVertex(POINT point) override;
+    void InsertVertex(int nIndex, POINT point) override;
+    POINT* DeleteVertex(POINT* pOut, int nIndex) override;
+    int MoveVertexAndUpdate(int nIndex, int dx, int dy) override;
+    int MoveVertex(int nIndex, int dx, int dy) override;
+    int MoveVertexFreeAndUpdate(int nIndex, int dx, int dy) override;
+    int MoveVertexFree(int nIndex, int dx, int dy) override;
+
+    // ---- Not virtual ----
+    // A new list of n vertices (and device points), all (0, 0); a negative
+    // count gives none.
+    void SetVertexCount(int nCount);
+    // New control points and working copy, m of each, all (0, 0).
+    void SetControlPointCount(int nCount);
+    // Device points := vertices, then the type name from the string table
+    // with the bounds recomputed; false when the string does not exist.
+    BOOL FinishCreate(UINT nStringId);
+    // (vertex 0, vertex 2) of a shape of exactly four vertices, else all 0.
+    // IBounds::GetRect (a pointer argument) stays the bounds rectangle.
+    using CGraphicBase::GetRect;
+    RECT& GetRect(RECT& rect);
+    // The four corners of a shape of exactly four vertices, clockwise from
+    // the top-left; false and no change otherwise. Bounds are not recomputed.
+    BOOL SetRect(const RECT& rect);
+    // The Line group's line ends of an open shape, or null.
+    CLineEnd* GetSourceLineEnd();
+    CLineEnd* GetTargetLineEnd();
+
+    const POINT* GetVertexData() const { return m_vertices.data(); }
+    // Valid after PrepareDC, BuildOutline or SelectShadowObjects of the same pass.
+    const POINT* GetDevicePoints() const { return m_devicePoints.data(); }
+    const POINT* GetControlPoints() const { return m_controlPoints.data(); }
+    const POINT* GetControlPointCopy() const { return m_controlCopy.data(); }
+
+protected:
+    // IBounds::Offset and IGraphic::Offset move the vertices; both answer the
+    // new top-left corner.
+    POINT* OffsetBounds(POINT* pOut, int dx, int dy) override;
+    POINT* OffsetGraphic(POINT* pOut, int dx, int dy) override;
+
+    // Device points := the current drawing transform applied to the vertices.
+    void MapVerticesToDevice();
+    // A frame point moved by an offset in the parent's coordinates, through
+    // the own transform when there is one.
+    POINT OffsetFramePoint(POINT point, int dx, int dy);
+    bool IsValidVertex(int nIndex) const { return nIndex >= 0 && nIndex < static_cast<int>(m_vertices.size()); }
+
+    std::vector<POINT> m_vertices;
+    std::vector<POINT> m_devicePoints;
+    std::vector<POINT> m_controlPoints;
+    std::vector<POINT> m_controlCopy;
+};
