@@ -5,6 +5,10 @@
 // constructor, which runs first, has filled that one), then the class's own
 // descriptors in their fixed order. A fill that fails leaves the map empty,
 // and the next construction of the class tries again from scratch.
+//
+// DECLARE_COMPONENT_DESCRIPTORS leaves the class body in protected access:
+// follow it with an access label. Each constructor of the class ends with
+// DescribeClassProperties().
 #pragma once
 
 #include "model/Component.h"
