@@ -135,8 +135,9 @@ TEST(ShapeDrawing, LineEndsAreDrawnWithThePenOfTheDCAndABrushOfItsColour)
         EXPECT_EQ(3, pShape->nPenWidth) << bNT;
         EXPECT_EQ(kBlue, pShape->crPen) << bNT;
         EXPECT_EQ(bNT ? true : false, pShape->bGeometric) << bNT;
-        if (bNT)
+        if (bNT) {
             EXPECT_EQ(static_cast<DWORD>(PS_ENDCAP_FLAT), pShape->dwEndCap);
+        }
         EXPECT_EQ(kBlue, pShape->crBrush) << bNT;
         EXPECT_EQ(static_cast<UINT>(BS_SOLID), pShape->nBrushStyle) << bNT;
         EXPECT_EQ(kBlue, canvas.Pixel(15, 15)) << bNT; // filled, whatever the shape's fill
