@@ -86,6 +86,13 @@ public:
     void AlphaMirror();
     bool HasAlpha() const { return alpha != nullptr; }
 
+    // Transformations of the whole picture; each result takes the place of
+    // the picture, with the settings its operation says it keeps.
+    BOOL Resample(LONG newWidth, LONG newHeight, int mode = 0);
+    BOOL DecreaseBpp(DWORD bpp, bool errorDiffusion, const RGBQUAD* palette);
+    BOOL GrayScale();
+    BOOL Mirror();
+
     // File formats; each works on an object of the format's own class.
     BOOL ReadBmp(FILE* file);
     BOOL WriteBmp(FILE* file);
@@ -118,6 +125,7 @@ public:
     LONG GetDpiY() const { return settings.dpiY; }
     LONG GetTransparentIndex() const { return settings.transparentIndex; }
     void SetTransparentIndex(LONG index) { settings.transparentIndex = index; }
+    void SetTransparentColor(RGBQUAD colour) { settings.transparentColor = colour; }
     LONG GetFrame() const { return settings.frame; }
     void SetFrame(LONG frame) { settings.frame = frame; }
     LONG GetFrameCount() const { return settings.frameCount; }
