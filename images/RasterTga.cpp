@@ -172,18 +172,9 @@ BOOL CRasterImage::ReadTga(FILE* file)
             }
         }
 
+        // Rows that run right to left are turned round.
         if (th.descriptor & kRightToLeft)
-        {
-            // Rows that run right to left are turned round.
-            const int step = size == 1 ? 1 : 3;
-            for (LONG y = 0; y < height; ++y)
-            {
-                BYTE* row = GetBits(y);
-                for (LONG a = 0, b = width - 1; a < b; ++a, --b)
-                    std::swap_ranges(row + a * step, row + (a + 1) * step, row + b * step);
-            }
-            AlphaMirror();
-        }
+            Mirror();
         return TRUE;
     }
     catch (const CPictureError& e)
