@@ -96,6 +96,22 @@ BOOL CRasterImage::GrayScale()
     BYTE grey[256] = {};
     for (DWORD i = 0; i < entries; ++i)
         grey[i] = GreyOf(GetPaletteColor(static_cast<BYTE>(i)));
+    // Per-entry alpha goes with each entry to its grey. Where entries of
+    // different alpha meet in one grey the most transparent wins, as the
+    // transparent index makes every pixel of its grey transparent; greys
+    // that no entry takes are opaque.
+    BYTE greyAlpha[256];
+    std::memset(greyAlpha, 255, sizeof greyAlpha);
+    for (DWORD i = 0; settings.paletteAlpha && i < entries; ++i)
+        greyAlpha[grey[i]] = std::min(greyAlpha[grey[i]], GetPaletteColor(static_cast<BYTE>(i)).rgbReserved);
+    const auto toGreyRamp = [&](CRasterImage& image) {
+        image.SetGrayPalette();
+        image.settings.paletteAlpha = settings.paletteAlpha;
+        RGBQUAD* ramp = image.GetPalette();
+        for (DWORD g = 0; settings.paletteAlpha && g < 256; ++g)
+            ramp[g].rgbReserved = greyAlpha[g];
+    };
+
     const LONG index = settings.transparentIndex;
     // An index outside the palette marks no pixel, and must not come to mark
     // the grey of that number.
@@ -110,16 +126,16 @@ BOOL CRasterImage::GrayScale()
             for (LONG x = 0; x < width; ++x)
                 row[x] = grey[row[x]];
         }
-        SetGrayPalette();
+        toGreyRamp(*this);
         return TRUE;
     }
 
     // Fewer than 256 entries cannot hold the ramp: the picture becomes 8-bit,
-    // keeping its transparent grey and its alpha plane.
+    // keeping its transparent grey, its entries' alpha and its alpha plane.
     CRasterImage result(settings.type);
     if (!result.Create(width, height, 8, settings.type))
         return FALSE;
-    result.SetGrayPalette();
+    toGreyRamp(result);
     result.settings.transparentIndex = transparent;
     if (alpha && !result.AlphaCopy(*this))
         return FALSE;

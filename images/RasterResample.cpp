@@ -60,7 +60,9 @@ void AreaAverage(const CRasterImage& src, CRasterImage& dst, float sx, float sy)
     const LONG newWidth = dst.GetWidth(), newHeight = dst.GetHeight();
     const std::vector<float> cols = CellBounds(newWidth, sx, width);
     const std::vector<float> rows = CellBounds(newHeight, sy, height);
-    const long long divisor = TruncateTowardZero(sx * sy * 1000.0f);
+    // Wider than int: a large picture shrunk to a few pixels covers more than
+    // two million source pixels with each one.
+    const long long divisor = static_cast<long long>(sx * sy * 1000.0f);
     for (LONG ry = 0; ry < newHeight; ++ry)
     {
         const LONG y0 = TruncateTowardZero(rows[ry]);

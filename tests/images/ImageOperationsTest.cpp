@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -275,6 +277,22 @@ TEST(ImageOperations, ResamplingWorksWithoutAMainWindowAndRefusesAnEmptyPicture)
     CRasterImage empty(RIT_BMP);
     EXPECT_FALSE(empty.Resample(4, 4, 0));
     EXPECT_FALSE(empty.IsValid());
+
+    // A result too large to hold fails and leaves the picture as it was.
+    EXPECT_FALSE(image.Resample(1 << 20, 1 << 20, 1));
+    EXPECT_FALSE(image.Resample(-4, 2, 0));
+    EXPECT_EQ(image.GetWidth(), 4);
+}
+
+TEST(ImageOperations, AveragingALargePictureDownToOnePixel)
+{
+    // Three million by two pixels: each result pixel covers six million
+    // source pixels, a divisor of six thousand million.
+    CRasterImage image(3000000, 2, 24, RIT_BMP);
+    ASSERT_TRUE(image.IsValid());
+    std::memset(image.GetBits(0), 100, static_cast<size_t>(image.GetEffWidth()) * 2);
+    ASSERT_TRUE(image.Resample(1, 1, 0));
+    EXPECT_EQ(image.GetPixelColor(0, 0).rgbGreen, 100);
 }
 
 TEST(ImageOperations, DecreasingTheDepthDiffusesTheErrorToPixelsStillToCome)
@@ -390,6 +408,40 @@ TEST(ImageOperations, GreyOfAPalettePictureMapsEachEntryToItsGrey)
     ASSERT_TRUE(one.GrayScale());
     EXPECT_EQ(Indices(one), (Grid{{255, 0}}));
     EXPECT_EQ(one.GetTransparentIndex(), -1);
+}
+
+TEST(ImageOperations, GreyKeepsThePerEntryAlphaOfAPalette)
+{
+    // Entries 0..3 are partly transparent. Each pixel keeps its entry's
+    // alpha, except where entries meet in one grey: the most transparent of
+    // them decides.
+    CRasterImage image;
+    ASSERT_TRUE(image.Load("codec_fixtures/png_trns_many.png", false)) << image.GetLastError();
+    ASSERT_TRUE(image.HasPaletteAlpha());
+    std::vector<int> before;
+    for (LONG y = 0; y < image.GetHeight(); ++y)
+        for (LONG x = 0; x < image.GetWidth(); ++x)
+            before.push_back(image.GetPixelColor(x, y).rgbReserved);
+    ASSERT_TRUE(image.GrayScale());
+    EXPECT_TRUE(image.IsGrayScale());
+    EXPECT_TRUE(image.HasPaletteAlpha());
+    std::vector<int> after, indices;
+    for (LONG y = 0; y < image.GetHeight(); ++y)
+        for (LONG x = 0; x < image.GetWidth(); ++x)
+        {
+            after.push_back(image.GetPixelColor(x, y).rgbReserved);
+            indices.push_back(image.GetPixelIndex(x, y));
+        }
+    std::vector<int> mostTransparent(256, 255);
+    for (size_t i = 0; i < before.size(); ++i)
+    {
+        int& least = mostTransparent[indices[i]];
+        least = std::min(least, before[i]);
+    }
+    for (size_t i = 0; i < before.size(); ++i)
+        ASSERT_EQ(after[i], mostTransparent[indices[i]]) << i;
+    EXPECT_NE(std::count(after.begin(), after.end(), 64), 0);
+    EXPECT_NE(std::count(after.begin(), after.end(), 255), 0);
 }
 
 TEST(ImageOperations, MirrorReversesEveryRowAtEachDepth)
