@@ -116,10 +116,10 @@ BOOL CRasterImage::GrayScale()
     // An index outside the palette marks no pixel, and must not come to mark
     // the grey of that number.
     const LONG transparent = (index >= 0 && static_cast<DWORD>(index) < entries) ? grey[index] : -1;
-    settings.transparentIndex = transparent;
 
     if (header.biBitCount == 8)
     {
+        settings.transparentIndex = transparent;
         for (LONG y = 0; y < height; ++y)
         {
             BYTE* row = GetBits(y);
