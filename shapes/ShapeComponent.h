@@ -106,6 +106,16 @@ public:
     CLineEnd* GetSourceLineEnd();
     CLineEnd* GetTargetLineEnd();
 
+    // The turn of the edge from vertex 0 to vertex 1 on the page, in tenths
+    // of a degree (-900 .. 2700, clockwise on the screen).
+    int GetRotationAngle();
+    // Vertex 0 and vertex 2 with the shape's turn taken off about its
+    // centre: the rectangle the shape would cover if it were upright.
+    RECT& GetUnrotatedRect(RECT& rect);
+    // Puts the vertices on a rectangle that covers rect turned by the
+    // shape's current rotation about rect's centre. Bounds are not updated.
+    void SetUnrotatedRect(const RECT& rect);
+
     const POINT* GetVertexData() const { return m_vertices.data(); }
     // Valid after PrepareDC, BuildOutline or SelectShadowObjects of the same pass.
     const POINT* GetDevicePoints() const { return m_devicePoints.data(); }
@@ -123,6 +133,9 @@ protected:
     // A frame point moved by an offset in the parent's coordinates, through
     // the own transform when there is one.
     POINT OffsetFramePoint(POINT point, int dx, int dy);
+    // The vertex move of four-vertex shapes: the moved corner takes its two
+    // edges along, so the vertices stay an upright rectangle in the frame.
+    int MoveRectangleVertex(int nIndex, int dx, int dy);
     bool IsValidVertex(int nIndex) const { return nIndex >= 0 && nIndex < static_cast<int>(m_vertices.size()); }
 
     std::vector<POINT> m_vertices;

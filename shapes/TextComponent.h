@@ -1,0 +1,85 @@
+// CTextComponent: a string drawn in an upright rectangle of four vertices
+// (top-left, top-right, bottom-right, bottom-left in its own frame) with the
+// component's font, framed by its line and filled by its fill. The text is
+// aligned, kept on one line or broken at line breaks and, optionally, at
+// words; it turns with the shape and is clipped to it. Nothing of the layout
+// is kept: every measurement and every paint breaks the text again for the
+// DC at hand.
+#pragma once
+
+#include "framework/String.h"
+#include "shapes/ShapeComponent.h"
+#include "shapes/TextLineTable.h"
+
+// The bits of the text-format flag word (those of the system's DrawText).
+enum {
+    TEXTFLAG_CENTER = 0x01,
+    TEXTFLAG_RIGHT = 0x02,
+    TEXTFLAG_VCENTER = 0x04,
+    TEXTFLAG_BOTTOM = 0x08,
+    TEXTFLAG_WORDBREAK = 0x10,
+    TEXTFLAG_SINGLELINE = 0x20
+};
+
+// What AutoSize and GrowToText keep in place.
+enum {
+    TEXTSIZE_KEEP_TOPLEFT = 0,
+    TEXTSIZE_KEEP_CENTER = 8
+};
+
+class CTextComponent : public CShapeComponent {
+    DECLARE_SERIAL(CTextComponent)
+    DECLARE_COMPONENT_DESCRIPTORS(CTextComponent)
+public:
+    CTextComponent();
+    // The source's shape and text.
+    CTextComponent(const CTextComponent& other);
+    CTextComponent& operator=(const CTextComponent&) = delete;
+    ~CTextComponent() override;
+
+    // The own record (schema and text) first, then the shape's.
+    void Serialize(CArchive& ar) override;
+    CComponent* Clone() const override;
+    BOOL IsClosedShape() override;
+    // The frame, then the lines.
+    void DrawShape(CDC* pDC) override;
+
+    // ---- Operations added by the text ----
+    // A null pointer gives the empty text. Nothing is sized or updated.
+    virtual void SetText(LPCSTR pszText);
+    // The widest line and the sum of the line heights, in logical units.
+    virtual SIZE* MeasureText(SIZE* pOut, CDC* pDC);
+    // The room between the border and the text.
+    virtual RECT* GetTextMargins(RECT* pOut, CDC* pDC);
+    // The Line group's logical width on both axes; 0 without a Line group.
+    virtual SIZE* GetBorderSize(SIZE* pOut, CDC* pDC);
+    // Fit the rectangle to the text, keeping the top-left corner (mode 0),
+    // the centre (mode 8) or, for any other mode, the rectangle. A null DC
+    // measures on the screen. Both answer the vertex count, and do nothing
+    // on a shape that does not have four vertices.
+    virtual int AutoSize(int nMode, CDC* pDC);
+    // The same when the AutoSize property allows it, and only growing.
+    virtual int GrowToText(int nMode, CDC* pDC);
+
+    // ---- Not virtual ----
+    // A point text at (x, y), grown about that point to fit its text.
+    BOOL Create(int x, int y, CDC* pDC);
+    // A text in the rectangle, not sized.
+    BOOL CreateInRect(const RECT& rect, CDC* pDC);
+    const CString& GetText() const { return m_text; }
+    DWORD GetTextFlags();
+    // Breaks the text into lines for the DC; answers their number.
+    int BreakLines(CDC* pDC, CTextLineTable& table);
+    void DrawTextLines(CDC* pDC);
+
+    // ---- IVertexList: the corners keep the rectangle ----
+    int MoveVertex(int nIndex, int dx, int dy) override;
+
+protected:
+    // AutoSize, or GrowToText when bGrowOnly.
+    int FitToText(int nMode, CDC* pDC, bool bGrowOnly);
+    // The text the layout works on.
+    const CString& GetLayoutText() const { return m_text; }
+
+    CString m_text;
+};
