@@ -43,6 +43,14 @@ public:
     // A bitmap compatible with the DC (the screen when none) holding the
     // picture; the caller owns it.
     CBitmap* CreateBitmap(CDC* pDC);
+    // The picture as a raster image of the format type, drawn through a
+    // bitmap compatible with the screen (so of the screen's depth); null when
+    // that fails.
+    std::unique_ptr<CRasterImage> MakeRasterImage(int type);
+    // Saves the picture in the format type (0..8) with the resolution, grey or
+    // not, and for JPEG the quality and smoothing (-1 keeps each). Failures
+    // are shown in an error box.
+    BOOL Export(LPCSTR path, int type, int dpiX, int dpiY, int grey, int jpegQuality, int jpegSmoothing);
 
     BOOL Draw(CDC* pDC, int x, int y, int cx, int cy, DWORD rop = SRCCOPY);
     int DrawDib(CDC* pDC, LPCRECT dst, LPCRECT src, const void* rows, const BITMAPINFO* header, UINT usage,

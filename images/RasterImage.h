@@ -132,6 +132,7 @@ public:
     BYTE GetJpegQuality() const { return settings.jpegQuality; }
     void SetJpegQuality(BYTE quality) { settings.jpegQuality = quality; }
     BYTE GetJpegSmoothing() const { return settings.jpegSmoothing; }
+    void SetJpegSmoothing(BYTE smoothing) { settings.jpegSmoothing = smoothing; }
     bool HasPaletteAlpha() const { return settings.paletteAlpha != 0; }
     const char* GetLastError() const { return settings.lastError; }
     void SetLastError(const char* text);

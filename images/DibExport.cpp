@@ -1,0 +1,70 @@
+// Saving a picture in one of the picture file formats.
+#include "images/Dib.h"
+
+#include "framework/Bitmap.h"
+#include "framework/MessageBox.h"
+#include "framework/WaitCursor.h"
+#include "images/OctreeQuantizer.h"
+#include "images/PictureStream.h"
+#include "images/RasterImage.h"
+
+#include <cstring>
+
+std::unique_ptr<CRasterImage> CDib::MakeRasterImage(int type)
+{
+    std::unique_ptr<CBitmap> bitmap(CreateBitmap(nullptr));
+    if (!bitmap)
+        return nullptr;
+    std::unique_ptr<CRasterImage> image(new CRasterImage(static_cast<DWORD>(type)));
+    if (!image->CreateFromHBITMAP(static_cast<HBITMAP>(bitmap->m_hObject)) || !image->IsValid())
+        return nullptr;
+    return image;
+}
+
+namespace {
+
+// GIF holds at most 256 colours: the picture takes the colours an octree
+// chooses for it, and error diffusion makes up for the ones it lost. Entries
+// the tree does not fill stay white.
+BOOL ReduceToOptimisedPalette(CRasterImage& image)
+{
+    COctreeQuantizer quantizer(256, 7);
+    if (!quantizer.AddPixels(image.GetHeader(), image.GetBits()))
+        return FALSE;
+    RGBQUAD palette[256];
+    std::memset(palette, 0xFF, sizeof palette);
+    quantizer.GetPalette(palette, 256);
+    return image.DecreaseBpp(8, true, palette);
+}
+
+} // namespace
+
+BOOL CDib::Export(LPCSTR path, int type, int dpiX, int dpiY, int grey, int jpegQuality, int jpegSmoothing)
+{
+    CWaitCursor wait;
+    if (type < 0 || type >= RIT_COUNT)
+        return FALSE;
+    std::unique_ptr<CRasterImage> image(MakeRasterImage(type));
+    if (!image)
+        return FALSE;
+    BOOL ok = !grey || image->GrayScale();
+    image->SetDpiX(dpiX);
+    image->SetDpiY(dpiY);
+    if (type == RIT_JPG)
+    {
+        if (jpegQuality != -1)
+            image->SetJpegQuality(static_cast<BYTE>(jpegQuality));
+        if (jpegSmoothing != -1)
+            image->SetJpegSmoothing(static_cast<BYTE>(jpegSmoothing));
+    }
+    if (ok && type == RIT_GIF && image->GetBpp() > 8)
+        ok = ReduceToOptimisedPalette(*image);
+    ok = ok && image->Save(path, static_cast<DWORD>(type));
+    if (!ok)
+    {
+        // A file that could not be opened leaves no text of its own.
+        const char* text = image->GetLastError();
+        AfxMessageBox(*text ? text : kPictureWriteFailed, MB_OK | MB_ICONERROR);
+    }
+    return ok;
+}

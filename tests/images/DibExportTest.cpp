@@ -1,0 +1,244 @@
+// Pictures saved as files (read back on the Linux side by check_exports.py)
+// and the octree that chooses a GIF's colours.
+#include "PictureTestUtil.h"
+
+#include "framework/MessageBoxRecorder.h"
+#include "images/Dib.h"
+#include "images/OctreeQuantizer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <set>
+#include <tuple>
+
+namespace {
+
+using Colour = std::tuple<int, int, int>; // red, green, blue
+
+std::vector<Colour> PaletteOf(const COctreeQuantizer& q)
+{
+    RGBQUAD entries[256];
+    const UINT n = q.GetPalette(entries, 256);
+    std::vector<Colour> out;
+    for (UINT i = 0; i < n; ++i)
+        out.emplace_back(entries[i].rgbRed, entries[i].rgbGreen, entries[i].rgbBlue);
+    return out;
+}
+
+// 48 x 40 pixels of more than 256 colours.
+void PaintGradient(CRasterImage& image)
+{
+    for (LONG y = 0; y < image.GetHeight(); ++y)
+        for (LONG x = 0; x < image.GetWidth(); ++x)
+            image.SetPixelColor(x, y, RGBQUAD{static_cast<BYTE>(x * y % 256), static_cast<BYTE>(y * 6),
+                                              static_cast<BYTE>(x * 5), 0});
+}
+
+bool MakeDib(CDib& dib)
+{
+    CRasterImage image(48, 40, 24, RIT_BMP);
+    PaintGradient(image);
+    return dib.FromRasterImage(&image) != FALSE;
+}
+
+std::string FileText(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+TEST(OctreeQuantizer, FewColoursComeBackExactlyInTreeOrder)
+{
+    COctreeQuantizer q(256, 7);
+    // Children by the top bits of red, green, blue: white 7, red 4, blue 1, black 0.
+    for (const Colour& c : {Colour{255, 255, 255}, Colour{255, 0, 0}, Colour{0, 0, 255}, Colour{0, 0, 0},
+                            Colour{255, 0, 0}})
+        q.AddColour(static_cast<BYTE>(std::get<0>(c)), static_cast<BYTE>(std::get<1>(c)),
+                    static_cast<BYTE>(std::get<2>(c)));
+    EXPECT_EQ(q.GetLeafCount(), 4u);
+    EXPECT_EQ(PaletteOf(q), (std::vector<Colour>{{0, 0, 0}, {0, 0, 255}, {255, 0, 0}, {255, 255, 255}}));
+
+    // Seven colour bits: values that differ only in the lowest bit share a
+    // leaf, whose colour is their average rounded down.
+    COctreeQuantizer shared(256, 7);
+    shared.AddColour(10, 20, 30);
+    shared.AddColour(11, 21, 31);
+    EXPECT_EQ(PaletteOf(shared), (std::vector<Colour>{{10, 20, 30}}));
+
+    // A palette buffer smaller than the leaves is not overrun.
+    RGBQUAD two[2];
+    EXPECT_EQ(q.GetPalette(two, 2), 2u);
+}
+
+TEST(OctreeQuantizer, ManyColoursAreMergedDownToTheMaximum)
+{
+    COctreeQuantizer q(256, 7);
+    for (int r = 0; r < 256; r += 4)
+        for (int g = 0; g < 256; g += 4)
+            for (int b = 0; b < 256; b += 32)
+                q.AddColour(static_cast<BYTE>(r), static_cast<BYTE>(g), static_cast<BYTE>(b));
+    EXPECT_LE(q.GetLeafCount(), 256u);
+    EXPECT_GT(q.GetLeafCount(), 64u);
+    const std::vector<Colour> palette = PaletteOf(q);
+    EXPECT_EQ(palette.size(), q.GetLeafCount());
+
+    COctreeQuantizer few(16, 7);
+    for (int v = 0; v < 256; ++v)
+        few.AddColour(static_cast<BYTE>(v), static_cast<BYTE>(255 - v), 128);
+    EXPECT_LE(few.GetLeafCount(), 16u);
+}
+
+TEST(OctreeQuantizer, OneColourOfALargePictureKeepsItsValue)
+{
+    // 17 million white pixels overflow 32-bit sums of one leaf.
+    COctreeQuantizer q(256, 7);
+    for (int i = 0; i < 17000000; ++i)
+        q.AddColour(255, 254, 253);
+    EXPECT_EQ(PaletteOf(q), (std::vector<Colour>{{255, 254, 253}}));
+}
+
+TEST(OctreeQuantizer, OnlyThePixelsOfTrueColourRowsAreFed)
+{
+    // One pixel a row: each row has a byte of padding, which is no pixel.
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = 1;
+    header.biHeight = 2;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    const BYTE rows[8] = {30, 20, 10, 0xEE, 60, 50, 40, 0xEE};
+    COctreeQuantizer q(256, 8);
+    ASSERT_TRUE(q.AddPixels(header, rows));
+    EXPECT_EQ(PaletteOf(q), (std::vector<Colour>{{10, 20, 30}, {40, 50, 60}}));
+
+    header.biBitCount = 8;
+    COctreeQuantizer other(256, 8);
+    EXPECT_FALSE(other.AddPixels(header, rows));
+    EXPECT_EQ(other.GetLeafCount(), 0u);
+}
+
+TEST(DibExport, RasterImageHoldsThePictureInTheScreensDepth)
+{
+    CDib dib;
+    ASSERT_TRUE(MakeDib(dib));
+    std::unique_ptr<CRasterImage> image = dib.MakeRasterImage(RIT_PNG);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->GetType(), static_cast<DWORD>(RIT_PNG));
+    EXPECT_EQ(image->GetBpp(), 24);
+    CRasterImage gradient(48, 40, 24, RIT_BMP);
+    PaintGradient(gradient);
+    EXPECT_EQ(WorstDifference(DumpOf(*image), DumpOf(gradient)), 0);
+
+    CDib empty;
+    EXPECT_FALSE(empty.MakeRasterImage(RIT_BMP));
+}
+
+// Every written format, left with what the file must hold for the oracle:
+// exports.txt lists name, type, resolution, grey flag, JPEG quality and the
+// number of colours the GIF's octree chose; <name>.rgb has the pixels.
+TEST(DibExport, EachFormatIsWrittenWithItsSettings)
+{
+    struct Case
+    {
+        const char* name;
+        int type, dpiX, dpiY, grey, quality, smoothing;
+    };
+    const Case cases[] = {
+        {"export.bmp", RIT_BMP, 96, 96, 0, -1, -1},       {"export_res.bmp", RIT_BMP, 150, 300, 0, -1, -1},
+        {"export_grey.bmp", RIT_BMP, 200, 100, 1, -1, -1}, {"export.png", RIT_PNG, 96, 96, 0, -1, -1},
+        {"export_grey.png", RIT_PNG, 96, 96, 1, -1, -1},   {"export.tif", RIT_TIF, 150, 300, 0, -1, -1},
+        {"export_grey.tif", RIT_TIF, 72, 600, 1, -1, -1},  {"export.tga", RIT_TGA, 96, 96, 0, -1, -1},
+        {"export_grey.tga", RIT_TGA, 96, 96, 1, -1, -1},   {"export.jpg", RIT_JPG, 96, 96, 0, -1, -1},
+        {"export_q30.jpg", RIT_JPG, 96, 96, 0, 30, -1},    {"export_grey.jpg", RIT_JPG, 96, 96, 1, 90, 0},
+        {"export_smooth.jpg", RIT_JPG, 96, 96, 0, -1, 100}, {"export.gif", RIT_GIF, 96, 96, 0, -1, -1},
+        {"export_grey.gif", RIT_GIF, 96, 96, 1, -1, -1},
+    };
+    CDib dib;
+    ASSERT_TRUE(MakeDib(dib));
+    std::unique_ptr<CRasterImage> source = dib.MakeRasterImage(RIT_BMP);
+    ASSERT_TRUE(source);
+    CRasterImage grey(*source, true, false);
+    ASSERT_TRUE(grey.GrayScale());
+    COctreeQuantizer octree(256, 7);
+    ASSERT_TRUE(octree.AddPixels(source->GetHeader(), source->GetBits()));
+
+    std::ofstream list("exports.txt");
+    CMessageBoxRecorder boxes;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::remove(c.name);
+        ASSERT_TRUE(dib.Export(c.name, c.type, c.dpiX, c.dpiY, c.grey, c.quality, c.smoothing));
+        const PixelDump want = DumpOf(c.grey ? grey : *source);
+        ASSERT_TRUE(WriteDump(std::string(c.name) + ".rgb", want));
+        const UINT colours = c.type == RIT_GIF && !c.grey ? octree.GetLeafCount() : 0;
+        list << c.name << ' ' << c.type << ' ' << c.dpiX << ' ' << c.dpiY << ' ' << c.grey << ' '
+             << (c.quality == -1 ? 75 : c.quality) << ' ' << colours << '\n';
+
+        // Our own reader sees the picture, grey where asked.
+        CRasterImage back;
+        ASSERT_TRUE(back.Load(c.name));
+        EXPECT_EQ(back.GetWidth(), 48);
+        EXPECT_EQ(back.GetHeight(), 40);
+        // True-colour TIFF files are JPEG-compressed.
+        if (c.type == RIT_BMP || c.type == RIT_PNG || c.type == RIT_TGA || (c.type == RIT_TIF && c.grey))
+        {
+            EXPECT_EQ(WorstDifference(DumpOf(back), want), 0);
+        }
+        if (c.grey)
+        {
+            EXPECT_TRUE(back.IsGrayScale());
+        }
+        if (c.type == RIT_GIF)
+        {
+            EXPECT_EQ(back.GetBpp(), 8);
+        }
+    }
+    EXPECT_EQ(boxes.GetCount(), 0);
+    // Smoothing reaches the encoder.
+    EXPECT_NE(FileText("export_smooth.jpg"), FileText("export.jpg"));
+}
+
+TEST(DibExport, FailuresLeaveFilesAloneAndSayWhy)
+{
+    CDib dib;
+    ASSERT_TRUE(MakeDib(dib));
+    CMessageBoxRecorder boxes;
+    ASSERT_TRUE(WriteBytes("kept.bin", Bytes{'k', 'e', 'e', 'p'}));
+    // Types outside the formats fail at once, without a box.
+    for (int type : {9, -1, 1000})
+        EXPECT_FALSE(dib.Export("kept.bin", type, 96, 96, 0, -1, -1));
+    EXPECT_EQ(FileText("kept.bin"), "keep");
+    EXPECT_EQ(boxes.GetCount(), 0);
+
+    // Nothing to save.
+    CDib empty;
+    std::remove("empty.bmp");
+    EXPECT_FALSE(empty.Export("empty.bmp", RIT_BMP, 96, 96, 0, -1, -1));
+    EXPECT_TRUE(FileText("empty.bmp").empty());
+
+    // The writer's own text, or the file's when it cannot be opened.
+    const struct
+    {
+        const char* path;
+        int type;
+        const char* text;
+    } failures[] = {
+        {"export.pcx", RIT_PCX, "Unsupported operation for this format"},
+        {"export.ico", RIT_ICO, "Can't save this image as icon"},
+        {"no such folder/export.png", RIT_PNG, "Error writing file"},
+    };
+    for (const auto& f : failures)
+    {
+        SCOPED_TRACE(f.path);
+        boxes.Clear();
+        EXPECT_FALSE(dib.Export(f.path, f.type, 96, 96, 0, -1, -1));
+        ASSERT_EQ(boxes.GetCount(), 1);
+        EXPECT_STREQ(boxes.GetLastText(), f.text);
+        EXPECT_EQ(boxes.GetBoxes()[0].nType, static_cast<UINT>(MB_OK | MB_ICONERROR));
+    }
+}
