@@ -1,0 +1,73 @@
+#include "model/PointerMap.h"
+
+#include "model/Connection.h"
+#include "model/ISnapPoint.h"
+
+CPointerMap::CPointerMap() : m_map(10) {}
+
+CPointerMap::~CPointerMap()
+{
+    POSITION pos = m_map.GetStartPosition();
+    while (pos) {
+        void* pKey;
+        void* pValue;
+        m_map.GetNextAssoc(pos, pKey, pValue);
+        CConnection* pConnection = static_cast<CConnection*>(pKey);
+        if (!pValue)
+            pConnection->ClearEntries();
+        pConnection->Release();
+    }
+}
+
+void CPointerMap::SetMapping(CConnection* pConnection, ISnapPoint* pEnd)
+{
+    if (!pConnection)
+        return;
+    void* pMapped;
+    if (!m_map.Lookup(pConnection, pMapped)) {
+        pConnection->AddRef();
+        m_map.SetAt(pConnection, pEnd);
+    } else if (pMapped != pEnd) {
+        m_map.SetAt(pConnection, nullptr);
+    }
+}
+
+BOOL CPointerMap::Lookup(CConnection* pConnection, ISnapPoint*& rEnd) const
+{
+    void* pMapped = nullptr;
+    rEnd = nullptr;
+    if (!pConnection || !m_map.Lookup(pConnection, pMapped))
+        return FALSE;
+    rEnd = static_cast<ISnapPoint*>(pMapped);
+    return TRUE;
+}
+
+BOOL CPointerMap::IsMapped(CConnection* pConnection, ISnapPoint* pEnd) const
+{
+    ISnapPoint* pMapped;
+    if (!Lookup(pConnection, pMapped))
+        return FALSE;
+    return !pMapped || pMapped == pEnd;
+}
+
+void CPointerMap::ListEnds(CSnapPointList* pList) const
+{
+    if (!pList)
+        return;
+    POSITION pos = m_map.GetStartPosition();
+    while (pos) {
+        void* pKey;
+        void* pValue;
+        m_map.GetNextAssoc(pos, pKey, pValue);
+        if (pValue) {
+            pList->Add(static_cast<ISnapPoint*>(pValue));
+            continue;
+        }
+        // Both ends move; an end that was let go has nothing to list.
+        CConnection* pConnection = static_cast<CConnection*>(pKey);
+        if (ISnapPoint* pEnd = pConnection->GetEndA())
+            pList->Add(pEnd);
+        if (ISnapPoint* pEnd = pConnection->GetEndB())
+            pList->Add(pEnd);
+    }
+}
