@@ -33,8 +33,33 @@ inline bool LoadComponentFails(const std::vector<BYTE>& bytes)
     });
 }
 
+// The first length at which a cut-short copy of the bytes loads without the
+// archive's exception, or the full size when every cut fails.
+inline size_t FirstCutThatLoads(const std::vector<BYTE>& bytes)
+{
+    for (size_t length = 0; length < bytes.size(); ++length) {
+        if (!LoadComponentFails(std::vector<BYTE>(bytes.begin(), bytes.begin() + static_cast<long>(length))))
+            return length;
+    }
+    return bytes.size();
+}
+
 inline void AppendDword(std::vector<BYTE>& bytes, DWORD value)
 {
     const BYTE* p = reinterpret_cast<const BYTE*>(&value);
     bytes.insert(bytes.end(), p, p + 4);
+}
+
+// The component's block of a component without transform, values, children
+// or owned object.
+inline void AppendBareComponentBlock(std::vector<BYTE>& bytes, DWORD nId, const RECT& bounds)
+{
+    AppendDword(bytes, 1); // schema word
+    AppendDword(bytes, nId);
+    for (LONG value : {bounds.left, bounds.top, bounds.right, bounds.bottom})
+        AppendDword(bytes, static_cast<DWORD>(value));
+    bytes.insert(bytes.end(), {0x00, 0x00}); // no transform
+    AppendDword(bytes, 0);                   // no values
+    AppendDword(bytes, 0);                   // no children
+    bytes.insert(bytes.end(), {0x00, 0x00}); // no owned object
 }

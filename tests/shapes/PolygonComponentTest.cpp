@@ -101,10 +101,7 @@ TEST(PolygonComponent, TheArchiveHoldsItsSchemaWordBeforeTheShapeLayer)
     EXPECT_EQ(VerticesOf(*pPolygon), VerticesOf(*pLoaded));
     EXPECT_EQ(bytes, StoreComponent(pLoaded));
     pLoaded->Release();
-    for (size_t length = 0; length < bytes.size(); ++length) {
-        const std::vector<BYTE> cut(bytes.begin(), bytes.begin() + static_cast<long>(length));
-        EXPECT_TRUE(LoadComponentFails(cut)) << "cut at " << length;
-    }
+    EXPECT_EQ(bytes.size(), FirstCutThatLoads(bytes));
     pClone->Release();
     pPolygon->Release();
 }

@@ -189,14 +189,7 @@ TEST(RectangleComponent, TheArchiveHoldsItsSchemaWordBeforeTheShapeLayer)
     for (LONG value : {1, 2, 3, 2, 3, 4, 1, 4})
         AppendDword(expected, static_cast<DWORD>(value));
     AppendDword(expected, 0); // no control points
-    AppendDword(expected, 1); // component schema word
-    AppendDword(expected, 0); // id
-    for (LONG value : {1, 2, 3, 4})
-        AppendDword(expected, static_cast<DWORD>(value));
-    expected.insert(expected.end(), {0x00, 0x00}); // no transform
-    AppendDword(expected, 0);                      // no values
-    AppendDword(expected, 0);                      // no children
-    expected.insert(expected.end(), {0x00, 0x00}); // no owned object
+    AppendBareComponentBlock(expected, 0, RECT{1, 2, 3, 4});
     EXPECT_EQ(expected, StoreComponent(pRect));
 
     // Any schema word is read; it is written back as 1. Cut anywhere, the
@@ -212,9 +205,6 @@ TEST(RectangleComponent, TheArchiveHoldsItsSchemaWordBeforeTheShapeLayer)
     EXPECT_EQ(expected, StoreComponent(pClone));
     pClone->Release();
     pLoaded->Release();
-    for (size_t length = 0; length < expected.size(); ++length) {
-        const std::vector<BYTE> cut(expected.begin(), expected.begin() + static_cast<long>(length));
-        EXPECT_TRUE(LoadComponentFails(cut)) << "cut at " << length;
-    }
+    EXPECT_EQ(expected.size(), FirstCutThatLoads(expected));
     pRect->Release();
 }
