@@ -13,7 +13,9 @@
 #include "model/PropertyDescriptor.h"
 #include "model/PropertyIds.h"
 #include "model/StringProperty.h"
+#include "shapes/PolygonComponent.h"
 #include "shapes/RectangleComponent.h"
+#include "shapes/RoundRectComponent.h"
 
 namespace {
 
@@ -207,4 +209,27 @@ TEST(RectangleComponent, TheArchiveHoldsItsSchemaWordBeforeTheShapeLayer)
     pLoaded->Release();
     EXPECT_EQ(expected.size(), FirstCutThatLoads(expected));
     pRect->Release();
+}
+
+TEST(RectangleComponent, TheClosedShapesAreCreatedByTheirArchiveNames)
+{
+    const struct {
+        const char* pszName;
+        CRuntimeClass* pClass;
+    } classes[] = {
+        {"c35", RUNTIME_CLASS(CRectangleComponent)},
+        {"c33", RUNTIME_CLASS(CPolygonComponent)},
+        {"c80", RUNTIME_CLASS(CRoundRectComponent)},
+    };
+    for (const auto& c : classes) {
+        ASSERT_EQ(c.pClass, CRuntimeClass::FromName(c.pszName)) << c.pszName;
+        EXPECT_EQ(0x80000001u, c.pClass->m_wSchema) << c.pszName;
+        EXPECT_EQ(RUNTIME_CLASS(CShapeComponent), c.pClass->m_pBaseClass) << c.pszName;
+        CComponent* pComponent = dynamic_cast<CComponent*>(c.pClass->CreateObject());
+        ASSERT_NE(nullptr, pComponent) << c.pszName;
+        pComponent->AddRef();
+        EXPECT_EQ(c.pClass, pComponent->GetRuntimeClass());
+        EXPECT_TRUE(pComponent->IsClosedShape()) << c.pszName;
+        pComponent->Release();
+    }
 }
