@@ -105,6 +105,10 @@ public:
     // The Line group's line ends of an open shape, or null.
     CLineEnd* GetSourceLineEnd();
     CLineEnd* GetTargetLineEnd();
+    // Sets only the source (or target) line-end style of the Line group of
+    // an open shape; closed shapes are left alone.
+    void SetSourceEndpoint(int nStyle);
+    void SetTargetEndpoint(int nStyle);
 
     // The turn of the edge from vertex 0 to vertex 1 on the page, in tenths
     // of a degree (-900 .. 2700, clockwise on the screen).
