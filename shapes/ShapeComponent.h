@@ -137,9 +137,6 @@ protected:
     // A frame point moved by an offset in the parent's coordinates, through
     // the own transform when there is one.
     POINT OffsetFramePoint(POINT point, int dx, int dy);
-    // The vertex move of four-vertex shapes: the moved corner takes its two
-    // edges along, so the vertices stay an upright rectangle in the frame.
-    int MoveRectangleVertex(int nIndex, int dx, int dy);
     bool IsValidVertex(int nIndex) const { return nIndex >= 0 && nIndex < static_cast<int>(m_vertices.size()); }
 
     std::vector<POINT> m_vertices;

@@ -1,6 +1,5 @@
-// The turn of a shape read from its first edge, the upright rectangle under
-// a turned four-vertex shape, and the corner move that keeps such a shape a
-// rectangle in its own frame.
+// The turn of a shape read from its first edge, and the upright rectangle
+// under a turned four-vertex shape.
 #include <algorithm>
 #include <cmath>
 
@@ -78,40 +77,4 @@ void CShapeComponent::SetUnrotatedRect(const RECT& rect)
     const LONG right = std::max(corners[1].x, corners[2].x);
     const LONG bottom = std::max(corners[2].y, corners[3].y);
     SetRect(RECT{left, top, right, bottom});
-}
-
-int CShapeComponent::MoveRectangleVertex(int nIndex, int dx, int dy)
-{
-    if (!IsValidVertex(nIndex) || m_vertices.size() != 4)
-        return VERTEXMOVE_REFUSED;
-    const POINT vertex = m_vertices[static_cast<size_t>(nIndex)];
-    const POINT moved = OffsetFramePoint(vertex, dx, dy);
-    const LONG ldx = moved.x - vertex.x;
-    const LONG ldy = moved.y - vertex.y;
-    LONG left = m_vertices[0].x, top = m_vertices[0].y;
-    LONG right = m_vertices[2].x, bottom = m_vertices[2].y;
-    switch (nIndex) {
-    case 0:
-        left += ldx;
-        top += ldy;
-        break;
-    case 1:
-        top += ldy;
-        right += ldx;
-        break;
-    case 2:
-        right += ldx;
-        bottom += ldy;
-        break;
-    default:
-        left += ldx;
-        bottom += ldy;
-        break;
-    }
-    if (right == left)
-        return bottom != top ? VERTEXMOVE_ZERO_WIDTH : VERTEXMOVE_REFUSED;
-    if (bottom == top)
-        return VERTEXMOVE_ZERO_HEIGHT;
-    SetRect(RECT{left, top, right, bottom});
-    return VERTEXMOVE_DONE;
 }

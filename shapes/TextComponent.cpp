@@ -7,14 +7,15 @@
 #include "framework/Archive.h"
 #include "framework/DC.h"
 #include "model/BoolProperty.h"
-#include "model/FillProperties.h"
 #include "model/FontProperties.h"
-#include "model/LineProperties.h"
 #include "model/NumberProperty.h"
 #include "model/PropertyDescriptions.h"
 #include "model/PropertyDescriptor.h"
 #include "model/PropertyIds.h"
 #include "resources/resource.h"
+#include "shapes/ClassSchemaWord.h"
+#include "shapes/DefaultShapeGroups.h"
+#include "shapes/RectangleCorners.h"
 
 namespace {
 
@@ -64,8 +65,7 @@ IMPLEMENT_COMPONENT_DESCRIPTORS(CTextComponent, CShapeComponent::GetClassDescrip
 CTextComponent::CTextComponent() : m_text("Text")
 {
     SetVertexCount(4);
-    AddValue(*this, new CLineProperties(PROPID_LINE));
-    AddValue(*this, new CFillProperties(PROPID_FILL));
+    PutDefaultLineAndFill(*this);
     AddValue(*this, new CFontProperties(PROPID_FONT));
     AddValue(*this, NewScalar<CBoolProperty>(PROPID_AUTOSIZE, 1));
     AddValue(*this, NewScalar<CBoolProperty>(PROPID_WORDBREAK, 0));
@@ -90,14 +90,11 @@ void CTextComponent::SetText(LPCSTR pszText) { m_text = pszText ? pszText : ""; 
 
 void CTextComponent::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring()) {
-        ar << kTextSchema;
+    SerializeClassSchemaWord(ar, kTextSchema);
+    if (ar.IsStoring())
         ar << m_text;
-    } else {
-        DWORD nSchema;
-        ar >> nSchema; // any schema is accepted
+    else
         ar >> m_text;
-    }
     CShapeComponent::Serialize(ar);
 }
 
@@ -199,4 +196,4 @@ int CTextComponent::FitToText(int nMode, CDC* pDC, bool bGrowOnly)
 
 // ---- The vertex interface ----
 
-int CTextComponent::MoveVertex(int nIndex, int dx, int dy) { return MoveRectangleVertex(nIndex, dx, dy); }
+int CTextComponent::MoveVertex(int nIndex, int dx, int dy) { return MoveRectangleCorner(*this, nIndex, dx, dy); }

@@ -136,7 +136,9 @@ int CTextComponent::BreakLines(CDC* pDC, CTextLineTable& table)
                 pos += unit;
                 count += unit;
             }
-            const LONG width = pDC->GetTextExtent(s + start, count).cx;
+            // Only wrapping needs the width; unwrapped lines of many words
+            // would otherwise cost a measurement of every growing prefix.
+            const LONG width = bWrap ? pDC->GetTextExtent(s + start, count).cx : 0;
             ++words;
             for (; pos < n && s[pos] == ' '; ++pos)
                 ++count;

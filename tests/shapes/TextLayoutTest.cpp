@@ -173,6 +173,11 @@ TEST(TextLayout, LongTextsStopAtTheTableLimit)
     ASSERT_EQ(32768u, lines.size());
     EXPECT_EQ((std::pair<int, int>{65534, 1}), lines.back());
     EXPECT_EQ((Lines{{0, 0xFFFF}}), Break(text.c_str(), 0, 0, 1000, dc));
+    // One unwrapped line of many words.
+    std::string words;
+    for (int i = 0; i < 20000; ++i)
+        words += "ab ";
+    EXPECT_EQ((Lines{{0, 60000}}), Break(words.c_str(), 1, 0, 1000, dc));
 }
 
 TEST(TextLayout, BreakingKeepsTheMappingOfTheDC)
@@ -302,5 +307,133 @@ TEST(TextDrawing, ATurnedTextRunsAlongTheTurnedShape)
     EXPECT_LT(turned.bottom, 110);
     // The length of the run is kept.
     EXPECT_NEAR(upright.right - upright.left, turned.bottom - turned.top, 3);
+    pText->Release();
+}
+
+namespace {
+
+// Draws into a canvas and records where each line is put out and with
+// which escapement and orientation of the selected font.
+class CRecordingDC : public CDC {
+public:
+    struct Output {
+        POINT at;
+        std::string text;
+        LONG escapement;
+        LONG orientation;
+    };
+    explicit CRecordingDC(CDibCanvas& canvas) { Attach(canvas.DC()->GetSafeHdc()); }
+    ~CRecordingDC() override { Detach(); }
+    BOOL TextOut(int x, int y, LPCSTR lpszString, int nCount) override
+    {
+        LOGFONTA font = {};
+        ::GetObjectA(::GetCurrentObject(m_hDC, OBJ_FONT), sizeof(font), &font);
+        outputs.push_back(Output{POINT{x, y}, std::string(lpszString, static_cast<size_t>(nCount)),
+                                 font.lfEscapement, font.lfOrientation});
+        return CDC::TextOut(x, y, lpszString, nCount);
+    }
+    std::vector<Output> outputs;
+};
+
+std::vector<CRecordingDC::Output> RecordDrawing(CTextComponent& text, int nMapMode = MM_TEXT)
+{
+    CDibCanvas canvas(300, 200);
+    CRecordingDC dc(canvas);
+    if (nMapMode != MM_TEXT) {
+        // Logical y grows upwards from the bottom of the canvas.
+        dc.SetMapMode(nMapMode);
+        dc.SetWindowExt(300, -200);
+        dc.SetViewportExt(300, 200);
+        dc.SetViewportOrg(0, 200);
+    }
+    text.GetGraphicInterface()->Draw(&dc);
+    return dc.outputs;
+}
+
+} // namespace
+
+TEST(TextDrawing, LinesArePutOutAtTheirMeasuredPlaces)
+{
+    const RECT rect = {20, 30, 180, 110};
+    for (LONG horz : {0, 1, 2})
+        for (LONG vert : {0, 4, 8}) {
+            CTextComponent* pText = NewDrawnText("ab\r\n\r\nWide", rect, horz, vert);
+            pText->SetLongValue(PROPID_MULTILINE, 1);
+            const std::vector<CRecordingDC::Output> outputs = RecordDrawing(*pText);
+
+            // The layout worked out from the component's font.
+            CArialDC measure;
+            RECT margins;
+            pText->GetTextMargins(&margins, measure.DC());
+            std::unique_ptr<CFont> font(
+                static_cast<CFontProperties*>(pText->FindProperty(PROPID_FONT, FALSE))->CreateFont(measure.DC()));
+            measure.DC()->SelectObject(font.get());
+            const CSize ab = measure.DC()->GetTextExtent("ab", 2);
+            const CSize space = measure.DC()->GetTextExtent(" ", 1);
+            const CSize wide = measure.DC()->GetTextExtent("Wide", 4);
+            const RECT box = {rect.left + 1 + margins.left, rect.top + 1 + margins.top,
+                              rect.right - 1 - margins.right, rect.bottom - 1 - margins.bottom};
+            const LONG block = ab.cy + space.cy + wide.cy;
+            LONG y = box.top;
+            if (vert == 4)
+                y = box.top + (box.bottom - block - box.top) / 2;
+            else if (vert == 8)
+                y = box.bottom - block;
+            auto xFor = [&](LONG w) {
+                return horz == 1 ? box.left + (box.right - w - box.left) / 2 : horz == 2 ? box.right - w : box.left;
+            };
+
+            // The empty middle line takes its room and puts nothing out.
+            ASSERT_EQ(2u, outputs.size()) << horz << " " << vert;
+            EXPECT_EQ("ab", outputs[0].text);
+            EXPECT_EQ((POINT{xFor(ab.cx), y}), outputs[0].at) << horz << " " << vert;
+            EXPECT_EQ("Wide", outputs[1].text);
+            EXPECT_EQ((POINT{xFor(wide.cx), y + ab.cy + space.cy}), outputs[1].at) << horz << " " << vert;
+            EXPECT_EQ(0, outputs[0].escapement);
+            pText->Release();
+        }
+    // While it is being dragged only the frame is drawn.
+    CTextComponent* pDragged = NewDrawnText("ab", rect, 1, 4);
+    pDragged->SetTrackingFlag(TRUE);
+    EXPECT_TRUE(RecordDrawing(*pDragged).empty());
+    pDragged->Release();
+}
+
+TEST(TextDrawing, TurnedAndMirroredLinesFollowTheShape)
+{
+    // Upright about its centre (100, 70).
+    CTextComponent* pText = NewDrawnText("ab\r\ncd", RECT{40, 50, 160, 90}, 1, 4);
+    pText->SetLongValue(PROPID_MULTILINE, 1);
+    const std::vector<CRecordingDC::Output> upright = RecordDrawing(*pText);
+    ASSERT_EQ(2u, upright.size());
+
+    // Turned clockwise by 90 degrees: each line's place turns with the shape
+    // and the font runs along it.
+    pText->Rotate(900, 100.0f, 70.0f, 1, 1);
+    pText->UpdateBounds(nullptr, FALSE);
+    const std::vector<CRecordingDC::Output> turned = RecordDrawing(*pText);
+    ASSERT_EQ(2u, turned.size());
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(upright[i].text, turned[i].text);
+        EXPECT_NEAR(100 - (upright[i].at.y - 70), turned[i].at.x, 1) << i;
+        EXPECT_NEAR(70 + (upright[i].at.x - 100), turned[i].at.y, 1) << i;
+        EXPECT_EQ(-900, turned[i].escapement);
+        EXPECT_EQ(-900, turned[i].orientation);
+    }
+    pText->Release();
+
+    // With logical y growing upwards the lines are mirrored about the middle
+    // of the box, so the first line still comes first from the top of the
+    // screen.
+    pText = NewDrawnText("ab\r\ncd", RECT{40, 50, 160, 90}, 0, 0);
+    pText->SetLongValue(PROPID_MULTILINE, 1);
+    const std::vector<CRecordingDC::Output> plain = RecordDrawing(*pText);
+    const std::vector<CRecordingDC::Output> mirrored = RecordDrawing(*pText, MM_ANISOTROPIC);
+    ASSERT_EQ(2u, plain.size());
+    ASSERT_EQ(2u, mirrored.size());
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(plain[i].at.x, mirrored[i].at.x);
+        EXPECT_EQ(50 + 90 - plain[i].at.y, mirrored[i].at.y) << i;
+    }
     pText->Release();
 }
