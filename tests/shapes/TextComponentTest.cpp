@@ -197,6 +197,33 @@ TEST(TextComponent, AHostileTextLengthIsRefused)
     pText->Release();
 }
 
+TEST(TextComponent, AStoredTextWithoutFourVerticesIsHarmless)
+{
+    CTextComponent* pText = NewText("Hi there", RECT{1, 2, 30, 40}, 1, 1);
+    std::vector<BYTE> bytes = StoreText(pText);
+    pText->Release();
+    // Two vertices instead of four: the count at 25 and the last two points
+    // dropped.
+    const size_t nCountOffset = 9 + 4 + 9 + 4;
+    bytes[nCountOffset] = 2;
+    bytes.erase(bytes.begin() + static_cast<long>(nCountOffset + 4 + 16),
+                bytes.begin() + static_cast<long>(nCountOffset + 4 + 32));
+    CTextComponent* pLoaded = LoadText(bytes);
+    ASSERT_NE(nullptr, pLoaded);
+    ASSERT_EQ(2, pLoaded->GetVertexCount());
+    CArialDC dc;
+    SIZE size;
+    pLoaded->MeasureText(&size, dc.DC());
+    EXPECT_EQ(2, pLoaded->AutoSize(TEXTSIZE_KEEP_CENTER, dc.DC()));
+    RECT rc;
+    EXPECT_EQ((RECT{0, 0, 0, 0}), pLoaded->GetUnrotatedRect(rc));
+    pLoaded->SetUnrotatedRect(RECT{0, 0, 5, 5});
+    EXPECT_EQ(2, pLoaded->GetVertexCount());
+    EXPECT_EQ(3, pLoaded->MoveVertex(1, 5, 5));
+    pLoaded->GetGraphicInterface()->Draw(dc.DC());
+    pLoaded->Release();
+}
+
 TEST(FourVertexShape, TheTurnIsReadFromTheFirstEdge)
 {
     struct Case {
