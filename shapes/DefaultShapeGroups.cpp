@@ -1,6 +1,7 @@
 #include "shapes/DefaultShapeGroups.h"
 
 #include "model/Component.h"
+#include "model/EditProperties.h"
 #include "model/FillProperties.h"
 #include "model/LineProperties.h"
 #include "model/PropertyIds.h"
@@ -11,4 +12,11 @@ void PutDefaultLineAndFill(CComponent& component)
     component.PutProperty(&line);
     const CFillProperties fill(PROPID_FILL);
     component.PutProperty(&fill);
+}
+
+void PutUnrotatableEditGroup(CComponent& component)
+{
+    CEditProperties edit(PROPID_EDIT);
+    edit.SetFlag(CEditProperties::SubCanRotate, 0);
+    component.PutProperty(&edit);
 }
