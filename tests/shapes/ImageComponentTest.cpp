@@ -11,7 +11,9 @@
 
 #include "ComponentArchiveSupport.h"
 #include "ShapeTestSupport.h"
+#include "images/PictureTestUtil.h"
 #include "framework/Bitmap.h"
+#include "framework/Resource.h"
 #include "images/Dib.h"
 #include "images/ImageResource.h"
 #include "images/ImageResourcePool.h"
@@ -124,8 +126,9 @@ std::vector<BYTE> WithIconSourceFlag(std::vector<BYTE> bytes, const CImageCompon
     return bytes;
 }
 
-// A 16 x 16 icon of 24 bits: red, with a hole wherever (x + y) % 5 == 0.
-void WriteHoledIcon(const char* path)
+// A 16 x 16 icon file of 24 bits: red, with a hole wherever (x + y) % 5 == 0.
+// The image itself starts at byte 22.
+std::vector<BYTE> HoledIcon()
 {
     std::vector<BYTE> b = {0, 0, 1, 0, 1, 0, 16, 16, 0, 0, 1, 0, 24, 0};
     const DWORD xorBytes = 16 * 48, andBytes = 16 * 4;
@@ -151,10 +154,7 @@ void WriteHoledIcon(const char* path)
                 bits |= static_cast<WORD>(0x8000 >> x);
         b.insert(b.end(), {static_cast<BYTE>(bits >> 8), static_cast<BYTE>(bits), 0, 0});
     }
-    FILE* f = std::fopen(path, "wb");
-    ASSERT_NE(nullptr, f);
-    std::fwrite(b.data(), 1, b.size(), f);
-    std::fclose(f);
+    return b;
 }
 
 int PooledCount()
@@ -498,42 +498,65 @@ TEST(ImageComponent, ADamagedRecordEndsInTheArchiveErrorAndLeavesNoPicturePooled
 
 TEST(ImageComponent, ANewKeyColourRedrawsASharedIconPictureOverIt)
 {
+    // The icon as a file, and as group-icon resource 5 of a module made for
+    // the test.
     const char* kIcon = "imagecomp_holes.ico";
-    WriteHoledIcon(kIcon);
-    CImageComponent* pImage = NewHeld<CImageComponent>();
-    const std::unique_ptr<CDib> stand = MakePicture({std::string(16, 'b').c_str()});
-    ASSERT_TRUE(pImage->SetImageFromDib(*stand, FALSE, kMagenta));
-    pImage->GetResource()->sourcePath = kIcon;
-    PlaceAt(*pImage, RECT{0, 0, 16, 16});
-    const std::vector<BYTE> plain = StoreComponent(pImage);
-    const std::vector<BYTE> fromIcon = WithIconSourceFlag(plain, *pImage);
-    pImage->Release();
+    const Bytes icon = HoledIcon();
+    ASSERT_TRUE(WriteBytes(kIcon, icon));
+    Bytes group = {0, 0, 1, 0, 1, 0};
+    group.resize(6 + 14);
+    Put16(group, 6 + 12, 11);
+    HMODULE module =
+        MakeResourceModule("imagecomp_icons.dll", {{RT_ICON, 11, Bytes(icon.begin() + 22, icon.end())},
+                                                    {RT_GROUP_ICON, 5, group}});
+    ASSERT_NE(nullptr, module);
+    const HINSTANCE previous = AfxGetResourceHandle();
+    AfxSetResourceHandle(module);
 
-    // Two images of the same file share the picture.
-    CImageComponent* pFirst = static_cast<CImageComponent*>(LoadComponent(fromIcon));
-    CImageComponent* pSecond = static_cast<CImageComponent*>(LoadComponent(fromIcon));
-    ASSERT_EQ(pFirst->GetResource(), pSecond->GetResource());
-    pFirst->SetTransparencyColor(kGreen);
-    EXPECT_EQ(kGreen, pFirst->GetTransparencyColor());
-    EXPECT_EQ(kMagenta, pSecond->GetTransparencyColor());
-    CDibCanvas canvas(16, 16);
-    pSecond->GetGraphicInterface()->Draw(canvas.DC());
-    int wrong = 0;
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x)
-            wrong += canvas.Pixel(x, y) != ((x + y) % 5 == 0 ? kGreen : kRed);
-    EXPECT_EQ(0, wrong);
-    pSecond->Release();
-    pFirst->Release();
+    const struct {
+        UINT nId;
+        const char* pszPath;
+    } sources[] = {{0, kIcon}, {5, ""}};
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.nId);
+        CImageComponent* pImage = NewHeld<CImageComponent>();
+        const std::unique_ptr<CDib> stand = MakePicture({std::string(16, 'b').c_str()});
+        ASSERT_TRUE(pImage->SetImageFromDib(*stand, FALSE, kMagenta));
+        pImage->GetResource()->resourceId = source.nId;
+        pImage->GetResource()->sourcePath = source.pszPath;
+        PlaceAt(*pImage, RECT{0, 0, 16, 16});
+        const std::vector<BYTE> plain = StoreComponent(pImage);
+        const std::vector<BYTE> fromIcon = WithIconSourceFlag(plain, *pImage);
+        pImage->Release();
 
-    // Without the flag the stored picture stays as it is.
-    CImageComponent* pPlain = static_cast<CImageComponent*>(LoadComponent(plain));
-    ASSERT_EQ(0u, pPlain->GetIconSourceFlag());
-    pPlain->SetTransparencyColor(kGreen);
-    pPlain->GetGraphicInterface()->Draw(canvas.DC());
-    EXPECT_EQ(kBlue, canvas.Pixel(0, 0));
-    EXPECT_EQ(kBlue, canvas.Pixel(5, 5));
-    pPlain->Release();
+        // Two images of the same icon share the picture.
+        CImageComponent* pFirst = static_cast<CImageComponent*>(LoadComponent(fromIcon));
+        CImageComponent* pSecond = static_cast<CImageComponent*>(LoadComponent(fromIcon));
+        ASSERT_EQ(pFirst->GetResource(), pSecond->GetResource());
+        pFirst->SetTransparencyColor(kGreen);
+        EXPECT_EQ(kGreen, pFirst->GetTransparencyColor());
+        EXPECT_EQ(kMagenta, pSecond->GetTransparencyColor());
+        CDibCanvas canvas(16, 16);
+        pSecond->GetGraphicInterface()->Draw(canvas.DC());
+        int wrong = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                wrong += canvas.Pixel(x, y) != ((x + y) % 5 == 0 ? kGreen : kRed);
+        EXPECT_EQ(0, wrong);
+        pSecond->Release();
+        pFirst->Release();
+
+        // Without the flag the stored picture stays as it is.
+        CImageComponent* pPlain = static_cast<CImageComponent*>(LoadComponent(plain));
+        ASSERT_EQ(0u, pPlain->GetIconSourceFlag());
+        pPlain->SetTransparencyColor(kGreen);
+        pPlain->GetGraphicInterface()->Draw(canvas.DC());
+        EXPECT_EQ(kBlue, canvas.Pixel(0, 0));
+        EXPECT_EQ(kBlue, canvas.Pixel(5, 5));
+        pPlain->Release();
+    }
+    AfxSetResourceHandle(previous);
+    FreeLibrary(module);
     std::remove(kIcon);
 }
 
@@ -608,6 +631,19 @@ TEST(ImageComponent, ItDrawsStretchedOpaqueOrThroughItsKeyColourAndNeverUpsideDo
         EXPECT_EQ(kRed, canvas.Pixel(topRight.x, topRight.y)) << bTransparent;
         EXPECT_EQ(kBlue, canvas.Pixel(bottom.x, bottom.y)) << bTransparent;
     }
+
+    // A stored image of two vertices has no rectangle to fill: nothing is
+    // drawn, and nothing is read past its points.
+    CImageComponent* pShort = NewHeld<CImageComponent>();
+    ASSERT_TRUE(pShort->CreateFromDib(*dib, FALSE, kMagenta));
+    const POINT two[] = {{10, 10}, {50, 50}};
+    pShort->SetVertexPoints(two, 2);
+    PutShadow(*pShort, kGrey, 5, 5);
+    canvas.Fill(kWhite);
+    pShort->DrawShadow(canvas.DC());
+    pShort->GetGraphicInterface()->Draw(canvas.DC());
+    EXPECT_EQ(kWhite, canvas.Pixel(30, 30));
+    pShort->Release();
 
     // Tracking draws the outline only.
     canvas.Fill(kWhite);
