@@ -235,11 +235,6 @@ int CLineComponent::MoveVertex(int nIndex, int dx, int dy)
 
 // ---- Drawing, outline and bounds ----
 
-void CLineComponent::PlaceLineEnd(CLineEnd* pEnd, const POINT& tip, const POINT& direction)
-{
-    pEnd->SetSegment(direction.x, direction.y, tip.x, tip.y);
-}
-
 void CLineComponent::DrawShape(CDC* pDC)
 {
     pDC->Polyline(GetDevicePoints(), GetVertexCount());
@@ -258,34 +253,6 @@ void CLineComponent::UpdateEndLineEnd(CDC* pDC)
     const int n = GetVertexCount();
     if (n >= 2)
         DrawLineEnd(pDC, GetTargetLineEnd(), n - 1, n - 2);
-}
-
-void CLineComponent::DrawLineEnd(CDC* pDC, CLineEnd* pEnd, int nTip, int nDirection)
-{
-    if (!pEnd)
-        return;
-    PlaceLineEnd(pEnd, GetDevicePoints()[nTip], GetDevicePoints()[nDirection]);
-    pEnd->Draw(pDC);
-}
-
-void CLineComponent::AppendLineEndOutlines(COutline& outline, const POINT* pPoints, int nCount)
-{
-    if (nCount < 2)
-        return;
-    struct SPlacement {
-        CLineEnd* pEnd;
-        int nTip;
-        int nDirection;
-    };
-    const SPlacement placements[] = {{GetSourceLineEnd(), 0, 1}, {GetTargetLineEnd(), nCount - 1, nCount - 2}};
-    for (const SPlacement& placement : placements) {
-        if (!placement.pEnd)
-            continue;
-        PlaceLineEnd(placement.pEnd, pPoints[placement.nTip], pPoints[placement.nDirection]);
-        COutline end;
-        placement.pEnd->AddToOutline(end);
-        outline.Append(end);
-    }
 }
 
 void CLineComponent::BuildOutline(COutline* pOutline)

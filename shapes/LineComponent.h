@@ -73,13 +73,6 @@ public:
 protected:
     // The world position of every vertex (full transform, rounded).
     std::vector<POINT> GetWorldVertices();
-    // Places a line end with its tip at one point and its direction point at
-    // another.
-    static void PlaceLineEnd(CLineEnd* pEnd, const POINT& tip, const POINT& direction);
-    // Draws a line end (when there is one) placed on two device points.
-    void DrawLineEnd(CDC* pDC, CLineEnd* pEnd, int nTip, int nDirection);
-    // Appends the outlines of the line ends placed on the given points.
-    void AppendLineEndOutlines(COutline& outline, const POINT* pPoints, int nCount);
 };
 
 // The pads a line takes when it lacks a pad property: left, top, right, bottom.

@@ -137,6 +137,12 @@ protected:
     // A frame point moved by an offset in the parent's coordinates, through
     // the own transform when there is one.
     POINT OffsetFramePoint(POINT point, int dx, int dy);
+    // Draws a line end (when there is one) with its tip on one device point
+    // and its direction on another.
+    void DrawLineEnd(CDC* pDC, CLineEnd* pEnd, int nTip, int nDirection);
+    // Appends the outlines of the source and target line ends placed on the
+    // first two and the last two of the points (nothing for fewer than two).
+    void AppendLineEndOutlines(COutline& outline, const POINT* pPoints, int nCount);
     bool IsValidVertex(int nIndex) const { return nIndex >= 0 && nIndex < static_cast<int>(m_vertices.size()); }
 
     std::vector<POINT> m_vertices;
