@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "framework/DC.h"
-#include "model/Rounding.h"
-#include "model/TransformStack.h"
 #include "shapes/ClassSchemaWord.h"
 
 IMPLEMENT_SERIAL_NAMED(CRoundRectComponent, CShapeComponent, 1 | VERSIONABLE_SCHEMA, "c80")
@@ -14,17 +12,12 @@ namespace {
 
 const DWORD kRoundRectSchema = 1;
 
-struct PointF {
-    float x;
-    float y;
-};
-
 // The sixteen points of the outline, clockwise from the top of the left
 // side: each corner k is the Bezier 4k .. 4k + 3, whose control points lie
 // halfway between the arc's ends and the frame corner; the straight sides
 // join 3-4, 7-8, 11-12 and 15-0. Nothing clamps the half-lengths: straight
 // parts longer than the sides make the arcs cross.
-void ComputeOutlinePoints(PointF* p, const POINT& topLeft, const POINT& bottomRight, LONG nHalfWidth, LONG nHalfHeight)
+void ComputeOutlinePoints(SFramePointF* p, const POINT& topLeft, const POINT& bottomRight, LONG nHalfWidth, LONG nHalfHeight)
 {
     const float l = static_cast<float>(topLeft.x);
     const float t = static_cast<float>(topLeft.y);
@@ -38,22 +31,22 @@ void ComputeOutlinePoints(PointF* p, const POINT& topLeft, const POINT& bottomRi
     const float cy = t + h / 2;
     const float ax = (w / 2 - hx) / 2; // from a frame corner to an arc's control point
     const float ay = (h / 2 - hy) / 2;
-    p[0] = PointF{l, cy - hy};
-    p[1] = PointF{l, t + ay};
-    p[2] = PointF{l + ax, t};
-    p[3] = PointF{cx - hx, t};
-    p[4] = PointF{cx + hx, t};
-    p[5] = PointF{cx + hx + ax, t};
-    p[6] = PointF{r, t + ay};
-    p[7] = PointF{r, cy - hy};
-    p[8] = PointF{r, cy + hy};
-    p[9] = PointF{r, cy + hy + ay};
-    p[10] = PointF{cx + hx + ax, b};
-    p[11] = PointF{cx + hx, b};
-    p[12] = PointF{cx - hx, b};
-    p[13] = PointF{l + ax, b};
-    p[14] = PointF{l, cy + hy + ay};
-    p[15] = PointF{l, cy + hy};
+    p[0] = SFramePointF{l, cy - hy};
+    p[1] = SFramePointF{l, t + ay};
+    p[2] = SFramePointF{l + ax, t};
+    p[3] = SFramePointF{cx - hx, t};
+    p[4] = SFramePointF{cx + hx, t};
+    p[5] = SFramePointF{cx + hx + ax, t};
+    p[6] = SFramePointF{r, t + ay};
+    p[7] = SFramePointF{r, cy - hy};
+    p[8] = SFramePointF{r, cy + hy};
+    p[9] = SFramePointF{r, cy + hy + ay};
+    p[10] = SFramePointF{cx + hx + ax, b};
+    p[11] = SFramePointF{cx + hx, b};
+    p[12] = SFramePointF{cx - hx, b};
+    p[13] = SFramePointF{l + ax, b};
+    p[14] = SFramePointF{l, cy + hy + ay};
+    p[15] = SFramePointF{l, cy + hy};
 }
 
 // The bounding rectangle of the closed Bezier through the points.
@@ -111,17 +104,9 @@ bool CRoundRectComponent::MapOutlineToDevice()
 {
     if (!HasFrame())
         return false;
-    PointF points[OUTLINE_POINTS];
+    SFramePointF points[OUTLINE_POINTS];
     ComputeOutlinePoints(points, m_vertices[0], m_vertices[2], m_nHalfWidth, m_nHalfHeight);
-    CTransform top;
-    CTransformStack::Current().Top(&top);
-    // A shape of more vertices keeps device points for all of them, as the
-    // vertex list's insertions and deletions expect.
-    m_devicePoints.resize(std::max<size_t>(m_vertices.size(), OUTLINE_POINTS));
-    for (int i = 0; i < OUTLINE_POINTS; ++i) {
-        top.TransformPointF(&points[i].x, &points[i].y);
-        m_devicePoints[static_cast<size_t>(i)] = POINT{RoundHalfAwayFromZero(points[i].x), RoundHalfAwayFromZero(points[i].y)};
-    }
+    MapFramePointsToDevice(points, OUTLINE_POINTS);
     return true;
 }
 
@@ -133,22 +118,7 @@ void CRoundRectComponent::PrepareDC(CDC* pDC)
 
 void CRoundRectComponent::SelectShadowObjects(CDC* pDC)
 {
-    // The shape's pass moves its mapped vertices by the Shadow group's
-    // offsets; the outline points take the offset that vertex 0 got.
-    CShapeComponent::SelectShadowObjects(pDC);
-    if (!HasFrame())
-        return;
-    CTransform top;
-    CTransformStack::Current().Top(&top);
-    POINT mapped;
-    top.TransformPoint(&mapped, m_vertices[0].x, m_vertices[0].y);
-    const LONG dx = m_devicePoints[0].x - mapped.x;
-    const LONG dy = m_devicePoints[0].y - mapped.y;
-    MapOutlineToDevice();
-    for (POINT& point : m_devicePoints) {
-        point.x += dx;
-        point.y += dy;
-    }
+    SelectShadowObjectsMapped(pDC, [this] { return MapOutlineToDevice(); });
 }
 
 void CRoundRectComponent::DrawShape(CDC* pDC)

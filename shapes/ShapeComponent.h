@@ -7,6 +7,7 @@
 // through the two line-end hooks.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "model/Component.h"
@@ -14,6 +15,13 @@
 #include "shapes/IVertexList.h"
 
 class CLineEnd;
+
+// A point of a shape's frame in single precision, as the curved shapes
+// compute the points they draw.
+struct SFramePointF {
+    float x;
+    float y;
+};
 
 class CShapeComponent : public CComponent, public TInterfacePair<IVertexList> {
     DECLARE_SERIAL(CShapeComponent)
@@ -134,6 +142,16 @@ protected:
 
     // Device points := the current drawing transform applied to the vertices.
     void MapVerticesToDevice();
+    // Device points 0 .. n - 1 := the frame points mapped through the current
+    // drawing transform in floating point and rounded half away from zero.
+    // At least one device point per vertex is kept, as the vertex list's
+    // insertions and deletions expect.
+    void MapFramePointsToDevice(SFramePointF* pPoints, int nCount);
+    // The shadow pass of a shape whose device points are not its mapped
+    // vertices: the shape's pass, then mapToDevice (false when it maps
+    // nothing) and every device point moved by the offset that the Shadow
+    // group gave vertex 0.
+    void SelectShadowObjectsMapped(CDC* pDC, const std::function<bool()>& mapToDevice);
     // A frame point moved by an offset in the parent's coordinates, through
     // the own transform when there is one.
     POINT OffsetFramePoint(POINT point, int dx, int dy);

@@ -2,12 +2,15 @@
 // pen and geometry snapshots.
 #include "shapes/ShapeComponent.h"
 
+#include <algorithm>
+
 #include "framework/Brush.h"
 #include "framework/DC.h"
 #include "framework/Pen.h"
 #include "model/EngineOptions.h"
 #include "model/GeometrySnapshot.h"
 #include "model/PropertyIds.h"
+#include "model/Rounding.h"
 #include "model/ShadowProperties.h"
 #include "model/TransformStack.h"
 
@@ -17,6 +20,36 @@ void CShapeComponent::MapVerticesToDevice()
     CTransformStack::Current().Top(&top);
     m_devicePoints.resize(m_vertices.size());
     top.TransformPointsTo(m_vertices.data(), m_devicePoints.data(), GetVertexCount());
+}
+
+void CShapeComponent::MapFramePointsToDevice(SFramePointF* pPoints, int nCount)
+{
+    CTransform top;
+    CTransformStack::Current().Top(&top);
+    m_devicePoints.resize(std::max<size_t>(m_vertices.size(), static_cast<size_t>(nCount)));
+    for (int i = 0; i < nCount; ++i) {
+        top.TransformPointF(&pPoints[i].x, &pPoints[i].y);
+        m_devicePoints[static_cast<size_t>(i)] = POINT{RoundHalfAwayFromZero(pPoints[i].x), RoundHalfAwayFromZero(pPoints[i].y)};
+    }
+}
+
+void CShapeComponent::SelectShadowObjectsMapped(CDC* pDC, const std::function<bool()>& mapToDevice)
+{
+    CShapeComponent::SelectShadowObjects(pDC);
+    if (m_vertices.empty())
+        return;
+    CTransform top;
+    CTransformStack::Current().Top(&top);
+    POINT mapped;
+    top.TransformPoint(&mapped, m_vertices[0].x, m_vertices[0].y);
+    const LONG dx = m_devicePoints[0].x - mapped.x;
+    const LONG dy = m_devicePoints[0].y - mapped.y;
+    if (!mapToDevice())
+        return;
+    for (POINT& point : m_devicePoints) {
+        point.x += dx;
+        point.y += dy;
+    }
 }
 
 void CShapeComponent::PrepareDC(CDC* pDC)
