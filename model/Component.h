@@ -257,6 +257,8 @@ protected:
     // Registers the eight descriptors of CComponent once per run; a derived
     // class's registrar starts from a copy of this map.
     static bool DescribeComponentProperties();
+    // A count of stored objects, refused unless that many can still follow.
+    static DWORD ReadObjectCount(CArchive& ar);
     // The typed operations of both directions share one routing.
     template <class FGroup, class FScalar>
     BOOL TypedGet(int nId, FGroup group, FScalar scalar);

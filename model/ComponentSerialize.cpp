@@ -13,9 +13,9 @@ const DWORD kComponentSchema = 1;
 // Every object in an archive takes at least its two-byte tag.
 const ULONGLONG kMinObjectSize = 2;
 
-// A count read from the archive, refused unless that many objects can still
-// follow in it.
-DWORD ReadObjectCount(CArchive& ar)
+} // namespace
+
+DWORD CComponent::ReadObjectCount(CArchive& ar)
 {
     DWORD nCount;
     ar >> nCount;
@@ -24,8 +24,6 @@ DWORD ReadObjectCount(CArchive& ar)
     ar.CheckCount(nCount, kMinObjectSize);
     return nCount;
 }
-
-} // namespace
 
 void CComponent::Serialize(CArchive& ar)
 {

@@ -4,6 +4,7 @@
 #include "model/EditProperties.h"
 #include "model/TransformStack.h"
 #include "resources/resource.h"
+#include "shapes/SymbolComponent.h"
 
 IMPLEMENT_SERIAL_NAMED(CSnapPoint, CShapeComponent, 1 | VERSIONABLE_SCHEMA, "c34")
 IMPLEMENT_COMPONENT_DESCRIPTORS(CSnapPoint, CShapeComponent::GetClassDescriptorMap(), NoOwnDescriptors)
@@ -100,4 +101,10 @@ BOOL CSnapPoint::Create(POINT point)
     edit.SetFlagOf<CEditProperties::SubCanScale>(0);
     PutProperty(&edit);
     return FinishCreate(IDS_TYPE_SNAPPOINT);
+}
+
+BOOL CSnapPoint::CanConnectTo(CSnapPoint* pOther)
+{
+    CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>(m_pOwner);
+    return pSymbol && pSymbol->CanConnect(this, pOther);
 }

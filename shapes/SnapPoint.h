@@ -51,6 +51,9 @@ public:
     // Puts the port at the point, with an Edit group that forbids rotating
     // and scaling, and its type name.
     BOOL Create(POINT point);
+    // The owning symbol decides; a port without one, or owned by anything
+    // else, refuses.
+    BOOL CanConnectTo(CSnapPoint* pOther);
 
     BOOL GetClipToOwnerOutline() const { return m_bClipToOwner; }
     void SetClipToOwnerOutline(BOOL bClip) { m_bClipToOwner = bClip; }

@@ -1,0 +1,733 @@
+#include "shapes/SymbolComponent.h"
+
+#include <memory>
+
+#include "framework/Archive.h"
+#include "framework/ArchiveException.h"
+#include "model/BoolProperty.h"
+#include "model/Connection.h"
+#include "model/EditProperties.h"
+#include "model/Geometry.h"
+#include "model/OrientationProperties.h"
+#include "model/PropertyIds.h"
+#include "model/Rounding.h"
+#include "model/SpatialIndex.h"
+#include "model/Transform.h"
+#include "resources/resource.h"
+#include "shapes/SymbolSnapPoint.h"
+
+IMPLEMENT_SERIAL_NAMED(CSymbolComponent, CComponent, 1 | VERSIONABLE_SCHEMA, "c37")
+IMPLEMENT_COMPONENT_DESCRIPTORS(CSymbolComponent, CComponent::GetComponentDescriptorMap(), NoOwnDescriptors)
+
+namespace {
+
+const DWORD kSymbolSchema = 1;
+
+// The label class comes from a library above this one's first users; the
+// class registry finds it by its archive name. Until it is there no stored
+// label can be read, so a stand-in that no class derives from refuses them.
+const CRuntimeClass* LabelClass()
+{
+    static CRuntimeClass noLabel = {"", 0, 0xFFFF, nullptr, nullptr, nullptr};
+    const CRuntimeClass* pClass = CRuntimeClass::FromName("c2c");
+    return pClass ? pClass : &noLabel;
+}
+
+// An object that a list of the symbol must hold once and that must be there.
+void RefuseMissingOrListed(CArchive& ar, CObject* pObject, bool bListed)
+{
+    if (!pObject || bListed)
+        AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+}
+
+void InsertLabelBehind(CComponent* pParent, CComponent* pLabel, int nIndex)
+{
+    if (pParent->IndexOfChild(pLabel) < 0)
+        pParent->InsertChild(pLabel, nIndex);
+}
+
+int Half(int value) { return value / 2; } // truncated toward zero
+
+} // namespace
+
+// ---- Construction ----
+
+CSymbolComponent::CSymbolComponent()
+{
+    CreateDefaultPort();
+    m_pDefaultPort->SetClipToOwnerOutline(TRUE);
+    DescribeClassProperties();
+}
+
+CSymbolComponent::CSymbolComponent(const CSymbolComponent& other) : CComponent(other)
+{
+    CSymbolComponent& source = const_cast<CSymbolComponent&>(other);
+    // The default port takes over the source's state and this symbol as owner.
+    if (source.m_pDefaultPort) {
+        m_pDefaultPort = static_cast<CSymbolSnapPoint*>(source.m_pDefaultPort->Clone());
+        m_pDefaultPort->AddRef();
+        m_pDefaultPort->SetOwner(this);
+    }
+    for (int i = 0; i < source.m_ports.GetSize(); ++i)
+        AddPort(static_cast<CSnapPoint*>(source.m_ports[i]->Clone()));
+    for (int i = 0; i < source.m_labels.GetSize(); ++i)
+        AttachLabel(source.m_labels[i]->Clone());
+    DescribeClassProperties();
+}
+
+CSymbolComponent::~CSymbolComponent()
+{
+    RemoveAllConnections();
+    RemoveAllPorts();
+    ReleaseDefaultPort();
+    RemoveAllLabels();
+}
+
+CComponent* CSymbolComponent::Clone() const { return new CSymbolComponent(*this); }
+
+void CSymbolComponent::Create()
+{
+    if (m_pDefaultPort)
+        m_pDefaultPort->Create(0, 0, 3);
+    InitTypeName(IDS_TYPE_SYMBOL);
+}
+
+CSymbolSnapPoint* CSymbolComponent::CreateDefaultPort()
+{
+    ReleaseDefaultPort();
+    m_pDefaultPort = new CSymbolSnapPoint;
+    m_pDefaultPort->AddRef();
+    m_pDefaultPort->SetOwner(this);
+    return m_pDefaultPort;
+}
+
+void CSymbolComponent::ReleaseDefaultPort()
+{
+    if (!m_pDefaultPort)
+        return;
+    CSymbolSnapPoint* pPort = m_pDefaultPort;
+    m_pDefaultPort = nullptr;
+    pPort->SetOwner(nullptr);
+    pPort->Release();
+}
+
+// ---- Storage ----
+
+void CSymbolComponent::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << kSymbolSchema << static_cast<DWORD>(m_labels.GetSize());
+        for (int i = 0; i < m_labels.GetSize(); ++i)
+            ar.WriteObject(m_labels[i]);
+        ar << static_cast<DWORD>(m_ports.GetSize());
+        for (int i = 0; i < m_ports.GetSize(); ++i)
+            ar.WriteObject(m_ports[i]);
+        ar.WriteObject(m_pDefaultPort);
+        ar << static_cast<DWORD>(m_connections.GetSize());
+        for (int i = 0; i < m_connections.GetSize(); ++i)
+            ar.WriteObject(m_connections[i]);
+    } else {
+        RemoveAllConnections();
+        RemoveAllPorts();
+        ReleaseDefaultPort();
+        RemoveAllLabels();
+        DWORD nSchema;
+        ar >> nSchema; // any schema is accepted
+        // Each object is held as soon as it is read, so that a failure further
+        // on releases it with the symbol. Damaged data may name an object
+        // twice, or the symbol itself: neither can be listed.
+        const DWORD nLabels = ReadObjectCount(ar);
+        for (DWORD i = 0; i < nLabels; ++i) {
+            CComponent* pLabel = static_cast<CComponent*>(ar.ReadObject(LabelClass()));
+            RefuseMissingOrListed(ar, pLabel, pLabel == this || m_labels.IndexOf(pLabel) >= 0);
+            ListLabel(pLabel);
+        }
+        const DWORD nPorts = ReadObjectCount(ar);
+        for (DWORD i = 0; i < nPorts; ++i) {
+            CSnapPoint* pPort = static_cast<CSnapPoint*>(ar.ReadObject(RUNTIME_CLASS(CSnapPoint)));
+            RefuseMissingOrListed(ar, pPort, m_ports.IndexOf(pPort) >= 0);
+            m_ports.Add(pPort);
+            pPort->AddRef();
+            pPort->SetOwner(this);
+        }
+        CSymbolSnapPoint* pDefault = static_cast<CSymbolSnapPoint*>(ar.ReadObject(RUNTIME_CLASS(CSymbolSnapPoint)));
+        if (pDefault) {
+            RefuseMissingOrListed(ar, pDefault, m_ports.IndexOf(pDefault) >= 0);
+            m_pDefaultPort = pDefault;
+            pDefault->AddRef();
+            pDefault->SetOwner(this);
+        }
+        const DWORD nConnections = ReadObjectCount(ar);
+        for (DWORD i = 0; i < nConnections; ++i) {
+            CConnection* pConnection = static_cast<CConnection*>(ar.ReadObject(RUNTIME_CLASS(CConnection)));
+            RefuseMissingOrListed(ar, pConnection, m_connections.IndexOf(pConnection) >= 0);
+            m_connections.Add(pConnection);
+            pConnection->AddRef();
+        }
+    }
+    CComponent::Serialize(ar);
+}
+
+// ---- Component operations ----
+
+BOOL CSymbolComponent::IsClosedShape() { return TRUE; }
+
+void CSymbolComponent::MakeChildUnselectable(CComponent* pChild)
+{
+    if (!pChild)
+        return;
+    const CEditProperties* pEdit = dynamic_cast<CEditProperties*>(pChild->FindProperty(PROPID_EDIT, FALSE));
+    std::unique_ptr<CEditProperties> copy(pEdit && pEdit->GetId() == PROPID_EDIT ? new CEditProperties(*pEdit)
+                                                                                  : new CEditProperties(PROPID_EDIT));
+    copy->SetLongValue(PROPID_CAN_SELECT - PROPID_EDIT, 0);
+    pChild->PutProperty(copy.get());
+}
+
+void CSymbolComponent::Scale(float sx, float sy, float cx, float cy)
+{
+    CTransform scale;
+    scale.ScaleAt(sx, sy, cx, cy);
+    for (int i = 0; i < m_labels.GetSize(); ++i) {
+        IBounds* pBounds = m_labels[i]->GetBoundsInterface();
+        RECT rc;
+        pBounds->GetRect(&rc);
+        POINT centre;
+        scale.TransformPoint(&centre, Half(rc.left + rc.right), Half(rc.top + rc.bottom));
+        POINT ignored;
+        pBounds->SetPosition(&ignored, centre.x - Half(rc.right - rc.left), centre.y - Half(rc.bottom - rc.top));
+    }
+    CComponent::Scale(sx, sy, cx, cy);
+}
+
+int CSymbolComponent::CollectCarried(CComponentList* pList)
+{
+    int nCount = CComponent::CollectCarried(pList);
+    if (!pList)
+        return nCount;
+    for (int i = 0; i < m_labels.GetSize(); ++i) {
+        if (pList->IndexOf(m_labels[i]) < 0) {
+            pList->Add(m_labels[i]);
+            ++nCount;
+        }
+    }
+    return nCount;
+}
+
+void CSymbolComponent::DrawShape(CDC* pDC) { DrawPorts(pDC); }
+
+BOOL CSymbolComponent::IsPortEnabled(CComponent* pPort)
+{
+    LONG value;
+    return !pPort->GetLongValue(PROPID_PORT_ENABLED, &value) || value != 0;
+}
+
+void CSymbolComponent::DrawPorts(CDC* pDC)
+{
+    if (m_bTracking || dynamic_cast<CSymbolComponent*>(m_pParent))
+        return;
+    if (m_pDefaultPort && IsPortEnabled(m_pDefaultPort))
+        m_pDefaultPort->GetGraphicInterface()->Draw(pDC);
+    for (int i = 0; i < m_ports.GetSize(); ++i)
+        m_ports[i]->GetGraphicInterface()->Draw(pDC);
+}
+
+void CSymbolComponent::Draw(CDC* pDC)
+{
+    if (!pDC)
+        return;
+    CComponent::Draw(pDC);
+    if (!IsVisible())
+        return;
+    PushTransform();
+    for (int i = 0; i < m_children.GetSize(); ++i) {
+        if (CComponent* pChild = m_children[i]) {
+            pChild->DrawShadow(pDC);
+            pChild->GetGraphicInterface()->Draw(pDC);
+        }
+    }
+    // The ports again, now above the children.
+    PrepareDC(pDC);
+    DrawShape(pDC);
+    RestoreDC(pDC);
+    PopTransform();
+}
+
+// ---- Bounds ----
+
+COutline* CSymbolComponent::GetBounds(COutline* pOut)
+{
+    COutline united;
+    for (int i = 0; i < m_children.GetSize(); ++i)
+        if (m_children[i])
+            united.Append(*m_children[i]->RecalcBounds());
+    for (int i = 0; i < m_ports.GetSize(); ++i)
+        united.Append(*m_ports[i]->RecalcBounds());
+    if (m_pTransform)
+        united.Transformed(*pOut, m_pTransform.get());
+    else
+        pOut->Assign(united);
+    return pOut;
+}
+
+COutline* CSymbolComponent::RecalcBounds()
+{
+    GetBoundsInterface()->GetRect(&m_rcPrevious);
+    PushTransform();
+    BuildOutline(&m_frameOutline);
+    GetLogicalBounds(&m_rcLogical);
+    auto unite = [this](CComponent* pPart) {
+        m_frameOutline.Append(*pPart->RecalcBounds());
+        RECT united;
+        UnionRects(united, m_rcLogical, pPart->GetLogicalBoundsRect());
+        m_rcLogical = united;
+    };
+    for (int i = 0; i < m_children.GetSize(); ++i)
+        if (m_children[i])
+            unite(m_children[i]);
+    for (int i = 0; i < m_ports.GetSize(); ++i)
+        unite(m_ports[i]);
+    if (m_pDefaultPort) {
+        m_pDefaultPort->RecalcBounds();
+        const RECT& rc = m_frameOutline.GetBounds();
+        const POINT centre = {Half(rc.left + rc.right), Half(rc.top + rc.bottom)};
+        const POINT at = m_pDefaultPort->GetPosition();
+        if (at.x != centre.x || at.y != centre.y)
+            m_pDefaultPort->SetPosition(centre);
+    }
+    PopTransform();
+    m_outline.Assign(m_frameOutline);
+    for (int i = 0; i < m_labels.GetSize(); ++i) {
+        CComponent* pLabel = m_labels[i];
+        m_outline.Append(*pLabel->RecalcBounds());
+        RECT united;
+        UnionRects(united, m_rcLogical, pLabel->GetLogicalBoundsRect());
+        m_rcLogical = united;
+    }
+    m_rcBounds = m_outline.GetBounds();
+    return &m_outline;
+}
+
+COutline* CSymbolComponent::UpdateBounds(COutline* pOut, BOOL bNotifyParent)
+{
+    CSpatialIndex* pIndex = GetSpatialIndex();
+    if (pIndex) {
+        pIndex->RemoveComponent(this);
+        for (int i = 0; i < m_labels.GetSize(); ++i)
+            pIndex->RemoveComponent(m_labels[i]);
+    }
+    PushAncestorTransforms();
+    RecalcBounds();
+    PopAncestorTransforms();
+    if (bNotifyParent && m_pParent)
+        m_pParent->OnChildBoundsChanged(this);
+    if (pIndex) {
+        for (int i = 0; i < m_labels.GetSize(); ++i)
+            pIndex->InsertComponent(m_labels[i]);
+        pIndex->InsertComponent(this);
+    }
+    if (pOut)
+        pOut->Assign(m_outline);
+    return pOut;
+}
+
+COutline* CSymbolComponent::GetFrameOutline() { return &m_frameOutline; }
+
+void CSymbolComponent::RefreshIndexEntry(void*)
+{
+    CSpatialIndex* pIndex = GetSpatialIndex();
+    if (pIndex)
+        pIndex->RemoveComponent(this);
+    GetBoundsInterface()->GetRect(&m_rcPrevious);
+    m_outline.Assign(m_frameOutline);
+    for (int i = 0; i < m_labels.GetSize(); ++i)
+        m_outline.Append(*m_labels[i]->GetOutline());
+    const RECT rc = m_outline.GetBounds();
+    m_rcBounds.left = rc.left;
+    m_rcBounds.top = rc.top;
+    SIZE ignored;
+    GetBoundsInterface()->SetSize(&ignored, rc.right - rc.left, rc.bottom - rc.top);
+    if (pIndex)
+        pIndex->InsertComponent(this);
+}
+
+// ---- Moves: the children, then the ports, then the own rectangle ----
+
+// Each child symbol moves its own ports with itself, so only the own ports
+// are left to move here: going through the whole numbering would move the
+// nested ones twice.
+template <class FMove>
+void CSymbolComponent::MoveChildrenAndPorts(FMove move)
+{
+    for (int i = 0; i < m_children.GetSize(); ++i)
+        if (m_children[i])
+            move(m_children[i]);
+    for (int i = 0; i < m_ports.GetSize(); ++i)
+        move(m_ports[i]);
+}
+
+POINT* CSymbolComponent::SetPosition(POINT* pOut, int x, int y)
+{
+    POINT ignored;
+    MoveChildrenAndPorts([&](CComponent* pPart) { pPart->GetBoundsInterface()->SetPosition(&ignored, x, y); });
+    return CGraphicBase::SetPosition(pOut, x, y);
+}
+
+POINT* CSymbolComponent::OffsetBounds(POINT* pOut, int dx, int dy)
+{
+    POINT ignored;
+    MoveChildrenAndPorts([&](CComponent* pPart) { pPart->GetBoundsInterface()->Offset(&ignored, dx, dy); });
+    return CGraphicBase::OffsetBounds(pOut, dx, dy);
+}
+
+POINT* CSymbolComponent::OffsetGraphic(POINT* pOut, int dx, int dy)
+{
+    POINT ignored;
+    MoveChildrenAndPorts([&](CComponent* pPart) { pPart->GetGraphicInterface()->Offset(&ignored, dx, dy); });
+    // As for every component: the parts have moved already.
+    return CGraphicBase::SetPosition(pOut, m_rcBounds.left + dx, m_rcBounds.top + dy);
+}
+
+int CSymbolComponent::MovePort(CSnapPoint* pPort, int dx, int dy)
+{
+    if (pPort) {
+        const POINT at = pPort->GetPosition();
+        pPort->SetPosition(POINT{at.x + dx, at.y + dy});
+    }
+    return 1;
+}
+
+// ---- Ports ----
+
+CSnapPoint* CSymbolComponent::GetPort(int nIndex)
+{
+    return nIndex >= 0 && nIndex < m_ports.GetSize() ? m_ports[nIndex] : nullptr;
+}
+
+int CSymbolComponent::GetPortCountDeep()
+{
+    int nCount = m_ports.GetSize();
+    for (int i = 0; i < m_children.GetSize(); ++i)
+        if (CSymbolComponent* pChild = dynamic_cast<CSymbolComponent*>(m_children[i]))
+            nCount += pChild->GetPortCountDeep();
+    return nCount;
+}
+
+CSnapPoint* CSymbolComponent::GetPortDeep(int nIndex)
+{
+    if (nIndex < 0)
+        return nullptr;
+    if (nIndex < m_ports.GetSize())
+        return m_ports[nIndex];
+    int nRemaining = nIndex - m_ports.GetSize();
+    for (int i = 0; i < m_children.GetSize(); ++i) {
+        CSymbolComponent* pChild = dynamic_cast<CSymbolComponent*>(m_children[i]);
+        if (!pChild)
+            continue;
+        const int nDeep = pChild->GetPortCountDeep();
+        if (nDeep > nRemaining)
+            return pChild->GetPortDeep(nRemaining);
+        nRemaining -= nDeep;
+    }
+    return nullptr;
+}
+
+void CSymbolComponent::CollectPortsDeep(CPortList* pList)
+{
+    for (int i = 0; i < m_ports.GetSize(); ++i)
+        pList->Add(m_ports[i]);
+    for (int i = 0; i < m_children.GetSize(); ++i)
+        if (CSymbolComponent* pChild = dynamic_cast<CSymbolComponent*>(m_children[i]))
+            pChild->CollectPortsDeep(pList);
+}
+
+BOOL CSymbolComponent::AddPort(CSnapPoint* pPort)
+{
+    if (!pPort || m_ports.IndexOf(pPort) >= 0)
+        return FALSE;
+    m_ports.Add(pPort);
+    pPort->AddRef();
+    pPort->SetOwner(this);
+    OnPortsChanged();
+    return TRUE;
+}
+
+BOOL CSymbolComponent::RemovePort(int nIndex)
+{
+    CSnapPoint* pPort = GetPort(nIndex);
+    if (!pPort)
+        return FALSE;
+    m_ports.RemoveAt(nIndex, 1);
+    pPort->SetOwner(nullptr);
+    pPort->Release();
+    OnPortsChanged();
+    return TRUE;
+}
+
+void CSymbolComponent::RemoveAllPorts()
+{
+    while (m_ports.GetSize() > 0)
+        RemovePort(0);
+}
+
+void CSymbolComponent::EnableDefaultPort(BOOL bEnable)
+{
+    if (!m_pDefaultPort)
+        return;
+    CBoolProperty value(PROPID_PORT_ENABLED);
+    value.SetValue(bEnable ? 1 : 0);
+    m_pDefaultPort->PutProperty(&value);
+}
+
+void CSymbolComponent::SetPortsVisible(BOOL bVisible)
+{
+    if (m_pDefaultPort)
+        m_pDefaultPort->GetPropertyContainer()->SetLongValue(PROPID_VISIBLE, bVisible ? 1 : 0);
+    for (int i = 0; i < m_ports.GetSize(); ++i)
+        m_ports[i]->GetPropertyContainer()->SetLongValue(PROPID_VISIBLE, bVisible ? 1 : 0);
+}
+
+CSnapPoint* CSymbolComponent::FindNearestPort(POINT point, int nTolerance)
+{
+    CSnapPoint* pBest = nullptr;
+    int nBest = 2147483647;
+    auto distance = [&point](CSnapPoint* pPort) {
+        const POINT at = pPort->GetPosition();
+        return GetSegmentLength(at.x, at.y, point.x, point.y);
+    };
+    for (int i = 0; i < m_ports.GetSize(); ++i) {
+        CSnapPoint* pPort = m_ports[i];
+        if (!IsPortEnabled(pPort) || !pPort->IsNear(point, nTolerance))
+            continue;
+        const int nDistance = distance(pPort);
+        if (nDistance < nBest) {
+            pBest = pPort;
+            nBest = nDistance;
+        }
+    }
+    if (m_pDefaultPort && IsPortEnabled(m_pDefaultPort)) {
+        const RECT& rc = m_rcBounds;
+        const bool bInside = point.x >= rc.left && point.x <= rc.right && point.y >= rc.top && point.y <= rc.bottom;
+        if (!pBest && bInside)
+            pBest = m_pDefaultPort;
+        else if (m_pDefaultPort->IsNear(point, nTolerance) && distance(m_pDefaultPort) < nBest)
+            pBest = m_pDefaultPort;
+    }
+    for (int i = 0; !pBest && i < m_children.GetSize(); ++i)
+        if (CSymbolComponent* pChild = dynamic_cast<CSymbolComponent*>(m_children[i]))
+            pBest = pChild->FindNearestPort(point, nTolerance);
+    return pBest;
+}
+
+BOOL CSymbolComponent::CanConnect(CSnapPoint*, CSnapPoint*) { return TRUE; }
+void CSymbolComponent::OnConnectionAdded(CConnection*) {}
+void CSymbolComponent::OnConnectionRemoved(CConnection*) {}
+void CSymbolComponent::OnPortsChanged() {}
+
+// ---- Labels ----
+
+CComponent* CSymbolComponent::GetLabel(int nIndex)
+{
+    return nIndex >= 0 && nIndex < m_labels.GetSize() ? m_labels[nIndex] : nullptr;
+}
+
+void CSymbolComponent::ListLabel(CComponent* pLabel)
+{
+    m_labels.Add(pLabel);
+    pLabel->AddRef();
+}
+
+BOOL CSymbolComponent::AttachLabel(CComponent* pLabel)
+{
+    if (!pLabel || pLabel == this || m_labels.IndexOf(pLabel) >= 0)
+        return FALSE;
+    ListLabel(pLabel);
+    if (m_pParent) {
+        const int nIndex = m_pParent->IndexOfChild(this);
+        if (nIndex >= 0)
+            InsertLabelBehind(m_pParent, pLabel, nIndex + m_labels.GetSize());
+    }
+    return TRUE;
+}
+
+BOOL CSymbolComponent::DetachLabel(CComponent* pLabel)
+{
+    const int nIndex = pLabel ? m_labels.IndexOf(pLabel) : -1;
+    return nIndex >= 0 && RemoveLabelAt(nIndex);
+}
+
+BOOL CSymbolComponent::RemoveLabelAt(int nIndex)
+{
+    CComponent* pLabel = GetLabel(nIndex);
+    if (!pLabel)
+        return FALSE;
+    m_labels.RemoveAt(nIndex, 1);
+    if (m_pParent)
+        m_pParent->RemoveChild(pLabel);
+    pLabel->Release();
+    return TRUE;
+}
+
+void CSymbolComponent::RemoveAllLabels()
+{
+    while (m_labels.GetSize() > 0)
+        RemoveLabelAt(0);
+}
+
+void CSymbolComponent::GetLabelPosition(POINT* pOut, CComponent* pLabel)
+{
+    if (!pOut || !pLabel)
+        return;
+    IBounds* pBounds = pLabel->GetBoundsInterface();
+    COrientationProperties* pOrientation =
+        dynamic_cast<COrientationProperties*>(pLabel->FindProperty(PROPID_ORIENTATION, FALSE));
+    LONG enabled = 0;
+    if (!pOrientation || pOrientation->GetId() != PROPID_ORIENTATION ||
+        !pLabel->GetLongValue(PROPID_ENABLE_TEXT_ORIENTATION, &enabled) || !enabled) {
+        pBounds->GetPosition(pOut);
+        return;
+    }
+    const RECT& rc = m_frameOutline.GetBounds();
+    RECT rcLabel;
+    pBounds->GetRect(&rcLabel);
+    const int w = rcLabel.right - rcLabel.left;
+    const int h = rcLabel.bottom - rcLabel.top;
+    const int xLeft = rc.left;
+    const int xCentre = rc.left + Half(rc.right - rc.left) - Half(w);
+    const int xRight = rc.right - w;
+    const int yTop = rc.top;
+    const int yMiddle = rc.top + Half(rc.bottom - rc.top) - Half(h);
+    const int yBottom = rc.bottom - h;
+    static const int kColumn[9] = {0, 1, 2, 2, 2, 1, 0, 0, 1}; // 0 left, 1 centre, 2 right
+    static const int kRow[9] = {0, 0, 0, 1, 2, 2, 2, 1, 1};    // 0 top, 1 middle, 2 bottom
+    const LONG nPoint = pOrientation->GetControlPoint();
+    POINT at = {0, 0};
+    if (nPoint >= 0 && nPoint <= 8) {
+        const int xs[3] = {xLeft, xCentre, xRight};
+        const int ys[3] = {yTop, yMiddle, yBottom};
+        at.x = xs[kColumn[nPoint]];
+        at.y = ys[kRow[nPoint]];
+    }
+    pOut->x = at.x + pOrientation->GetHorzSpacing();
+    pOut->y = at.y + pOrientation->GetVertSpacing();
+}
+
+// ---- Parents ----
+
+void CSymbolComponent::OnAttach(CComponent* pNewParent)
+{
+    CComponent::OnAttach(pNewParent);
+    if (pNewParent) {
+        const int nIndex = pNewParent->IndexOfChild(this);
+        for (int i = 0; nIndex >= 0 && i < m_labels.GetSize(); ++i)
+            InsertLabelBehind(pNewParent, m_labels[i], nIndex + i + 1);
+    }
+    // The far ends list the connections again.
+    for (int i = 0; i < m_connections.GetSize(); ++i) {
+        CSnapPoint* pOther = GetOtherEnd(m_connections[i]);
+        if (CSymbolComponent* pFar = pOther ? dynamic_cast<CSymbolComponent*>(pOther->GetOwner()) : nullptr)
+            pFar->AddConnection(m_connections[i]);
+    }
+}
+
+void CSymbolComponent::OnDetach(CComponent* pOldParent)
+{
+    CComponent::OnDetach(pOldParent);
+    if (!pOldParent)
+        return;
+    for (int i = 0; i < m_labels.GetSize(); ++i)
+        pOldParent->RemoveChild(m_labels[i]);
+}
+
+// ---- Connections ----
+
+CConnection* CSymbolComponent::GetConnection(int nIndex)
+{
+    return nIndex >= 0 && nIndex < m_connections.GetSize() ? m_connections[nIndex] : nullptr;
+}
+
+namespace {
+CSnapPoint* PortOf(ISnapPoint* pEnd) { return pEnd ? dynamic_cast<CSnapPoint*>(pEnd->GetPortComponent()) : nullptr; }
+} // namespace
+
+CSnapPoint* CSymbolComponent::GetOwnEnd(CConnection* pConnection)
+{
+    if (!pConnection)
+        return nullptr;
+    auto owned = [this](CSnapPoint* pPort) {
+        CComponent* pOwner = pPort ? pPort->GetOwner() : nullptr;
+        return pOwner && (pOwner == this || ContainsDescendant(pOwner));
+    };
+    CSnapPoint* pA = PortOf(pConnection->GetEndA());
+    if (owned(pA))
+        return pA;
+    CSnapPoint* pB = PortOf(pConnection->GetEndB());
+    return owned(pB) ? pB : nullptr;
+}
+
+CSnapPoint* CSymbolComponent::GetOtherEnd(CConnection* pConnection)
+{
+    CSnapPoint* pOwn = GetOwnEnd(pConnection);
+    if (!pOwn)
+        return nullptr;
+    CSnapPoint* pA = PortOf(pConnection->GetEndA());
+    return pOwn == pA ? PortOf(pConnection->GetEndB()) : pA;
+}
+
+BOOL CSymbolComponent::AddConnection(CConnection* pConnection)
+{
+    if (!pConnection)
+        return FALSE;
+    if (m_connections.IndexOf(pConnection) >= 0)
+        return TRUE;
+    CSnapPoint* pA = PortOf(pConnection->GetEndA());
+    CSnapPoint* pB = PortOf(pConnection->GetEndB());
+    if ((pB && pB->GetOwner() == this) || (pA && pA->GetOwner() == this)) {
+        m_connections.Add(pConnection);
+        pConnection->AddRef();
+        return TRUE;
+    }
+    for (int i = 0; i < m_children.GetSize(); ++i) {
+        CSymbolComponent* pChild = dynamic_cast<CSymbolComponent*>(m_children[i]);
+        if (pChild && pChild->AddConnection(pConnection))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CSymbolComponent::ForgetConnection(CConnection* pConnection)
+{
+    const int nIndex = pConnection ? m_connections.IndexOf(pConnection) : -1;
+    if (nIndex >= 0) {
+        m_connections.RemoveAt(nIndex, 1);
+        pConnection->Release();
+        return TRUE;
+    }
+    for (int i = 0; pConnection && i < m_children.GetSize(); ++i) {
+        CSymbolComponent* pChild = dynamic_cast<CSymbolComponent*>(m_children[i]);
+        if (pChild && pChild->ForgetConnection(pConnection))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+void CSymbolComponent::RemoveAllConnections()
+{
+    while (m_connections.GetSize() > 0) {
+        const int i = m_connections.GetSize() - 1;
+        CConnection* pConnection = m_connections[i];
+        OnConnectionRemoved(pConnection);
+        m_connections.RemoveAt(i, 1);
+        CSnapPoint* pOther = GetOtherEnd(pConnection);
+        CSymbolComponent* pFar = pOther ? dynamic_cast<CSymbolComponent*>(pOther->GetOwner()) : nullptr;
+        if (pFar && pFar != this) {
+            const int nFar = pFar->m_connections.IndexOf(pConnection);
+            if (nFar >= 0) {
+                pFar->OnConnectionRemoved(pConnection);
+                pFar->m_connections.RemoveAt(nFar, 1);
+                pConnection->Release();
+            }
+        }
+        pConnection->Detach();
+        pConnection->Release();
+    }
+}

@@ -1,0 +1,121 @@
+// CSymbolComponent: the composite drawable of the diagram. Its children are
+// drawn, hit, moved and scaled as one object; its ports are where connectors
+// and other symbols attach; it keeps the connections made at its ports and
+// the labels that travel with it. Labels are not children: each one sits in
+// the parent's child list right behind the symbol, and the symbol keeps a
+// second reference in its label list.
+#pragma once
+
+#include "model/Component.h"
+#include "model/ObjectList.h"
+#include "model/Outline.h"
+#include "shapes/ComponentRegistration.h"
+
+class CConnection;
+class CSnapPoint;
+class CSymbolSnapPoint;
+
+typedef CObjectList<CSnapPoint*> CPortList;
+typedef CObjectList<CConnection*> CConnectionList;
+
+class CSymbolComponent : public CComponent {
+    DECLARE_SERIAL(CSymbolComponent)
+    DECLARE_COMPONENT_DESCRIPTORS(CSymbolComponent)
+public:
+    CSymbolComponent();
+    // Copies of the source's children, ports, labels and default port; a
+    // copy starts unconnected.
+    CSymbolComponent(const CSymbolComponent& other);
+    CSymbolComponent& operator=(const CSymbolComponent&) = delete;
+    ~CSymbolComponent() override;
+
+    void Serialize(CArchive& ar) override;
+
+    // ---- CComponent operations ----
+    CComponent* Clone() const override;
+    BOOL IsClosedShape() override;
+    void MakeChildUnselectable(CComponent* pChild) override;
+    void Scale(float sx, float sy, float cx, float cy) override;
+    int CollectCarried(CComponentList* pList) override;
+    void DrawShape(CDC* pDC) override;
+    COutline* GetBounds(COutline* pOut) override;
+    COutline* UpdateBounds(COutline* pOut, BOOL bNotifyParent) override;
+    COutline* RecalcBounds() override;
+    COutline* GetFrameOutline() override;
+    void OnAttach(CComponent* pNewParent) override;
+    void OnDetach(CComponent* pOldParent) override;
+
+    // ---- The symbol's own operations, in table order ----
+    virtual int MovePort(CSnapPoint* pPort, int dx, int dy);
+    virtual CSnapPoint* FindNearestPort(POINT point, int nTolerance);
+    virtual CSymbolSnapPoint* CreateDefaultPort();
+    virtual BOOL CanConnect(CSnapPoint* pPort, CSnapPoint* pOther);
+    virtual void GetLabelPosition(POINT* pOut, CComponent* pLabel);
+    virtual void RefreshIndexEntry(void* pIgnored);
+    virtual void OnConnectionAdded(CConnection* pConnection);
+    virtual void OnConnectionRemoved(CConnection* pConnection);
+    virtual void OnPortsChanged();
+
+    // ---- IGraphic and IBounds: the ports move with the children ----
+    void Draw(CDC* pDC) override;
+    POINT* SetPosition(POINT* pOut, int x, int y) override;
+
+    // ---- Not virtual ----
+    // Places the default port at (0, 0) with its ring and names the symbol.
+    void Create();
+
+    // Ports: the own ones in list order, then those of each child symbol in
+    // child order, recursively. The default port has no number.
+    int GetPortCountDeep();
+    CSnapPoint* GetPortDeep(int nIndex);
+    void CollectPortsDeep(CPortList* pList);
+    int GetPortCount() const { return m_ports.GetSize(); }
+    CSnapPoint* GetPort(int nIndex);
+    BOOL AddPort(CSnapPoint* pPort);
+    BOOL RemovePort(int nIndex);
+    void RemoveAllPorts();
+    CSymbolSnapPoint* GetDefaultPort() const { return m_pDefaultPort; }
+    void EnableDefaultPort(BOOL bEnable);
+    void SetPortsVisible(BOOL bVisible);
+
+    // Labels.
+    int GetLabelCount() const { return m_labels.GetSize(); }
+    CComponent* GetLabel(int nIndex);
+    BOOL AttachLabel(CComponent* pLabel);
+    BOOL DetachLabel(CComponent* pLabel);
+    BOOL RemoveLabelAt(int nIndex);
+    void RemoveAllLabels();
+
+    // Connections.
+    int GetConnectionCount() const { return m_connections.GetSize(); }
+    CConnection* GetConnection(int nIndex);
+    // Adds a record that one of this symbol's ports ends, with a reference.
+    BOOL AddConnection(CConnection* pConnection);
+    // Drops the record from the own list without telling anyone.
+    BOOL ForgetConnection(CConnection* pConnection);
+    // The end owned by this symbol or one of its descendants, and the other.
+    CSnapPoint* GetOwnEnd(CConnection* pConnection);
+    CSnapPoint* GetOtherEnd(CConnection* pConnection);
+    // Both ends forget every own connection, the last first.
+    void RemoveAllConnections();
+
+    void DrawPorts(CDC* pDC);
+
+protected:
+    // IBounds::Offset and IGraphic::Offset.
+    POINT* OffsetBounds(POINT* pOut, int dx, int dy) override;
+    POINT* OffsetGraphic(POINT* pOut, int dx, int dy) override;
+
+private:
+    static BOOL IsPortEnabled(CComponent* pPort);
+    void ReleaseDefaultPort();
+    void ListLabel(CComponent* pLabel);
+    template <class FMove>
+    void MoveChildrenAndPorts(FMove move);
+
+    CPortList m_ports;
+    CSymbolSnapPoint* m_pDefaultPort = nullptr;
+    CConnectionList m_connections;
+    CComponentList m_labels;
+    COutline m_frameOutline;
+};
