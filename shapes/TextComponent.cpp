@@ -80,7 +80,7 @@ CTextComponent::CTextComponent(const CTextComponent& other) : CShapeComponent(ot
     DescribeClassProperties();
 }
 
-CTextComponent::~CTextComponent() = default;
+CTextComponent::~CTextComponent() { EndEdit(); }
 
 CComponent* CTextComponent::Clone() const { return new CTextComponent(*this); }
 
@@ -91,10 +91,13 @@ void CTextComponent::SetText(LPCSTR pszText) { m_text = pszText ? pszText : ""; 
 void CTextComponent::Serialize(CArchive& ar)
 {
     SerializeClassSchemaWord(ar, kTextSchema);
-    if (ar.IsStoring())
+    if (ar.IsStoring()) {
+        CommitEdit();
         ar << m_text;
-    else
+    } else {
         ar >> m_text;
+        SetEditText(m_text);
+    }
     CShapeComponent::Serialize(ar);
 }
 

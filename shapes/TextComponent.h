@@ -7,9 +7,15 @@
 // DC at hand.
 #pragma once
 
+#include <memory>
+
+#include "framework/Font.h"
 #include "framework/String.h"
 #include "shapes/ShapeComponent.h"
+#include "shapes/TextEditWnd.h"
 #include "shapes/TextLineTable.h"
+
+class ITextEditorViewport;
 
 // The bits of the text-format flag word (those of the system's DrawText).
 enum {
@@ -41,7 +47,10 @@ public:
     void Serialize(CArchive& ar) override;
     CComponent* Clone() const override;
     BOOL IsClosedShape() override;
-    // The frame, then the lines.
+    // No handles while the editor is open.
+    void GetHandles(CPointVector& points, int nKind) override;
+    // The frame, then the lines, or the editor placed over the text while
+    // it is open.
     void DrawShape(CDC* pDC) override;
 
     // ---- Operations added by the text ----
@@ -61,6 +70,24 @@ public:
     // The same when the AutoSize property allows it, and only growing.
     virtual int GrowToText(int nMode, CDC* pDC);
 
+    // ---- In-place editing ----
+    // Opens a hidden editor in the viewport's host window, holding the text
+    // in the font at the viewport's zoom, all selected; a turned text is
+    // turned upright until the edit ends. Answers FALSE, editing nothing,
+    // when the editor window cannot be made.
+    virtual BOOL BeginEdit(ITextEditorViewport* pViewport);
+    // Gives an open editor the text.
+    virtual void SetEditText(LPCSTR pszText);
+    // Takes an open editor's text into the component.
+    virtual void CommitEdit();
+    // Closes the editor without taking its text and gives back the turn.
+    virtual void EndEdit();
+    // The style, text, font and selection again, for a changed zoom.
+    virtual void RefreshEditor(ITextEditorViewport* pViewport);
+    // The Fill group's colour as the DC's background and its brush for the
+    // editor's background; null without a Fill group.
+    virtual HBRUSH ApplyFill(CDC* pDC);
+
     // ---- Not virtual ----
     // A point text at (x, y), grown about that point to fit its text.
     BOOL Create(int x, int y, CDC* pDC);
@@ -71,6 +98,12 @@ public:
     // Breaks the text into lines for the DC; answers their number.
     int BreakLines(CDC* pDC, CTextLineTable& table);
     void DrawTextLines(CDC* pDC);
+    // Places the editor over the text block, one text block high, and shows
+    // it with the focus.
+    void PositionEditor(CDC* pDC);
+    CTextEditWnd* GetEditWindow() const { return m_pEditor.get(); }
+    // The editor's current text; empty without an editor.
+    CString GetEditText() const;
 
     // ---- IVertexList: the corners keep the rectangle ----
     int MoveVertex(int nIndex, int dx, int dy) override;
@@ -78,8 +111,19 @@ public:
 protected:
     // AutoSize, or GrowToText when bGrowOnly.
     int FitToText(int nMode, CDC* pDC, bool bGrowOnly);
-    // The text the layout works on.
-    const CString& GetLayoutText() const { return m_text; }
+    // The text the layout works on: the editor's while it is open.
+    CString GetLayoutText() const;
+    // The editor's style for the current properties.
+    DWORD GetEditorStyle();
+    // A new font of the Font group scaled by the viewport's vertical zoom.
+    CFont* CreateEditorFont(ITextEditorViewport* pViewport);
 
     CString m_text;
+    std::unique_ptr<CTextEditWnd> m_pEditor;
+    std::unique_ptr<CFont> m_pEditorFont;
+    int m_nEditAngle = 0;
+
+private:
+    // The editor reads the Multiline property for the Enter key.
+    friend class CTextEditWnd;
 };

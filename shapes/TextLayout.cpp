@@ -13,21 +13,12 @@
 #include "model/PropertyIds.h"
 #include "model/Rounding.h"
 #include "shapes/TextComponent.h"
+#include "shapes/TextGroups.h"
 
 namespace {
 
 // A line table holds 16-bit positions, so layout stops at this many bytes.
 const int kMaxLayoutBytes = 0xFFFF;
-
-// The component's own group under nId, when the value there is one.
-template <class TGroup>
-TGroup* OwnTextGroup(CComponent& component, int nId)
-{
-    CProperty* pValue = component.FindProperty(nId, FALSE);
-    if (!pValue || pValue->GetId() != nId)
-        return nullptr;
-    return dynamic_cast<TGroup*>(pValue);
-}
 
 // The Font group's font selected into the DC for the scope of a measurement;
 // without a Font group the DC keeps its own.
@@ -219,7 +210,10 @@ void CTextComponent::DrawShape(CDC* pDC)
     pDC->Polygon(GetDevicePoints(), GetVertexCount());
     if (GetTrackingFlag())
         return;
-    DrawTextLines(pDC);
+    if (m_pEditor)
+        PositionEditor(pDC);
+    else
+        DrawTextLines(pDC);
 }
 
 void CTextComponent::DrawTextLines(CDC* pDC)
