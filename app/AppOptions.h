@@ -22,6 +22,9 @@ public:
 
     BOOL IsNT() const override { return m_bNT; }
     WORD GetRulerUnits() const override { return m_wRulerUnits; }
+    COLORREF GetRulerFillColor() const override { return m_crRulerFillColor; }
+    COLORREF GetRulerFontColor() const override { return m_crRulerFontColor; }
+    int GetRulerFontSize() const override { return m_nRulerFontSize; }
 
     void RemoveAllLibraryFolders();
     // Appends the folder unless the list holds it already (letter case ignored).
@@ -37,7 +40,7 @@ public:
 
     CString GetDiagramsFolder() const { return m_strFPathsDiagrams; }
     CString GetTemplatesFolder() const { return m_strFPathsTemplates; }
-    CString GetRulerFontFaceName() const { return m_strRulerFontFaceName; }
+    CString GetRulerFontFaceName() const override { return m_strRulerFontFaceName; }
     void SetDiagramsFolder(LPCSTR lpszFolder) { m_strFPathsDiagrams = lpszFolder; }
     void SetTemplatesFolder(LPCSTR lpszFolder) { m_strFPathsTemplates = lpszFolder; }
 

@@ -276,6 +276,9 @@ protected:
     POINT* OffsetGraphic(POINT* pOut, int dx, int dy) override;
     // Reads a 32-bit property that drawing needs, with a fallback for a
     // missing or unreadable value.
+    // UpdateDeviceSizes of the own values only: each Font group sized again
+    // for pFontDC and each Line group for pLineDC, in list order.
+    void UpdateGroupDeviceSizes(CDC* pFontDC, CDC* pLineDC);
     LONG ReadLongOr(int nId, LONG fallback);
     DWORD ReadColorOr(int nId, DWORD fallback);
 

@@ -214,6 +214,15 @@ void CComponent::DrawTrackingOutline(CDC* pDC)
 
 void CComponent::UpdateDeviceSizes(CDC* pDC)
 {
+    UpdateGroupDeviceSizes(pDC, pDC);
+    for (int i = 0; i < m_children.GetSize(); ++i) {
+        if (m_children[i])
+            m_children[i]->UpdateDeviceSizes(pDC);
+    }
+}
+
+void CComponent::UpdateGroupDeviceSizes(CDC* pFontDC, CDC* pLineDC)
+{
     // PutProperty replaces entries in place, so the walk goes by position.
     for (size_t i = 0; i < m_properties.size(); ++i) {
         CProperty* pValue = m_properties[i];
@@ -221,20 +230,16 @@ void CComponent::UpdateDeviceSizes(CDC* pDC)
             const LONG nPoints = pFont->GetPointSize();
             if (nPoints > 0) {
                 std::unique_ptr<CFontProperties> copy(static_cast<CFontProperties*>(pFont->Clone()));
-                copy->SetSize(nPoints, pDC);
+                copy->SetSize(nPoints, pFontDC);
                 PutProperty(copy.get());
             }
         } else if (CLineProperties* pLine = dynamic_cast<CLineProperties*>(pValue)) {
             const int nPoints = pLine->GetPointWidth();
             if (nPoints > 0) {
                 std::unique_ptr<CLineProperties> copy(static_cast<CLineProperties*>(pLine->Clone()));
-                copy->SetWidth(nPoints, pDC);
+                copy->SetWidth(nPoints, pLineDC);
                 PutProperty(copy.get());
             }
         }
-    }
-    for (int i = 0; i < m_children.GetSize(); ++i) {
-        if (m_children[i])
-            m_children[i]->UpdateDeviceSizes(pDC);
     }
 }

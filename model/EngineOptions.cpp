@@ -28,3 +28,23 @@ WORD EngineRulerUnits()
 {
     return g_pEngineOptions ? g_pEngineOptions->GetRulerUnits() : UNIT_INCHES;
 }
+
+COLORREF EngineRulerFillColor()
+{
+    return g_pEngineOptions ? g_pEngineOptions->GetRulerFillColor() : ::GetSysColor(COLOR_WINDOW);
+}
+
+COLORREF EngineRulerFontColor()
+{
+    return g_pEngineOptions ? g_pEngineOptions->GetRulerFontColor() : ::GetSysColor(COLOR_WINDOWTEXT);
+}
+
+int EngineRulerFontSize()
+{
+    return g_pEngineOptions ? g_pEngineOptions->GetRulerFontSize() : 8;
+}
+
+CString EngineRulerFontFaceName()
+{
+    return g_pEngineOptions ? g_pEngineOptions->GetRulerFontFaceName() : CString("Arial");
+}

@@ -4,6 +4,8 @@
 #pragma once
 #include <windows.h>
 
+#include "framework/String.h"
+
 class IEngineOptions
 {
 public:
@@ -12,6 +14,12 @@ public:
     virtual BOOL IsNT() const = 0;
     // The unit code that every new view shows its rulers and positions in.
     virtual WORD GetRulerUnits() const = 0;
+    // How the rulers look: band colour, colour of ticks and numbers, and the
+    // numbers' font size in points and face.
+    virtual COLORREF GetRulerFillColor() const = 0;
+    virtual COLORREF GetRulerFontColor() const = 0;
+    virtual int GetRulerFontSize() const = 0;
+    virtual CString GetRulerFontFaceName() const = 0;
 
 protected:
     ~IEngineOptions() = default;
@@ -27,3 +35,10 @@ BOOL EngineIsNT();
 
 // The options' ruler unit, or inches while no options exist.
 WORD EngineRulerUnits();
+
+// The options' ruler appearance, or the options' own defaults while no
+// options exist: the window colour, the window-text colour, 8 points, "Arial".
+COLORREF EngineRulerFillColor();
+COLORREF EngineRulerFontColor();
+int EngineRulerFontSize();
+CString EngineRulerFontFaceName();

@@ -1,14 +1,16 @@
 // A 32-bit top-down DIB section selected into a memory CDC: tests draw into
-// it and read the pixels back as COLORREF values.
+// it and read the pixels back as COLORREF values. The DC may be a test's own
+// CDC class that watches what is drawn.
 #pragma once
 #include <windows.h>
 #include <vector>
 #include "framework/DC.h"
 
-class CDibCanvas
+template <class TDC>
+class TDibCanvas
 {
 public:
-    CDibCanvas(int width, int height, COLORREF background = RGB(255, 255, 255))
+    TDibCanvas(int width, int height, COLORREF background = RGB(255, 255, 255))
         : m_width(width), m_height(height)
     {
         BITMAPINFO bmi = {};
@@ -25,16 +27,16 @@ public:
         m_hOld = ::SelectObject(m_dc.m_hDC, m_hBitmap);
         Fill(background);
     }
-    ~CDibCanvas()
+    ~TDibCanvas()
     {
         ::SelectObject(m_dc.m_hDC, m_hOld);
         m_dc.DeleteDC();
         ::DeleteObject(m_hBitmap);
     }
-    CDibCanvas(const CDibCanvas&) = delete;
-    CDibCanvas& operator=(const CDibCanvas&) = delete;
+    TDibCanvas(const TDibCanvas&) = delete;
+    TDibCanvas& operator=(const TDibCanvas&) = delete;
 
-    CDC* DC() { return &m_dc; }
+    TDC* DC() { return &m_dc; }
     void Fill(COLORREF color)
     {
         ::GdiFlush();
@@ -60,5 +62,7 @@ private:
     HBITMAP m_hBitmap = nullptr;
     HGDIOBJ m_hOld = nullptr;
     DWORD* m_pBits = nullptr;
-    CDC m_dc;
+    TDC m_dc;
 };
+
+typedef TDibCanvas<CDC> CDibCanvas;

@@ -1,6 +1,6 @@
-// Stands in for the program's options while a test runs: the NT flag and the
-// ruler unit are the test's choice, and the engine sees no options again
-// afterwards.
+// Stands in for the program's options while a test runs: the NT flag, the
+// ruler unit and the ruler's look are the test's choice, and the engine sees
+// no options again afterwards.
 #pragma once
 #include "model/EngineOptions.h"
 
@@ -14,8 +14,16 @@ public:
 
     BOOL IsNT() const override { return m_bNT; }
     WORD GetRulerUnits() const override { return m_wRulerUnits; }
+    COLORREF GetRulerFillColor() const override { return m_crRulerFillColor; }
+    COLORREF GetRulerFontColor() const override { return m_crRulerFontColor; }
+    int GetRulerFontSize() const override { return m_nRulerFontSize; }
+    CString GetRulerFontFaceName() const override { return m_strRulerFontFaceName; }
     BOOL m_bNT;
     WORD m_wRulerUnits = 0;
+    COLORREF m_crRulerFillColor = RGB(255, 255, 255);
+    COLORREF m_crRulerFontColor = RGB(0, 0, 0);
+    int m_nRulerFontSize = 8;
+    CString m_strRulerFontFaceName = "Arial";
 
 private:
     IEngineOptions* m_pSaved;
