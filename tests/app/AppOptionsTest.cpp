@@ -64,10 +64,34 @@ TEST(AppOptions, OneRecordIsPublishedToTheEngine)
         EXPECT_EQ(&options, g_pOptions);
         options.m_bNT = !options.m_bNT; // the seam tests use
         EXPECT_EQ(options.m_bNT, EngineIsNT());
+        // The rulers read their look from the record.
+        options.m_crRulerFillColor = RGB(1, 2, 3);
+        options.m_crRulerFontColor = RGB(4, 5, 6);
+        options.m_nRulerFontSize = 11;
+        options.m_strRulerFontFaceName = "Tahoma";
+        EXPECT_EQ(RGB(1, 2, 3), EngineRulerFillColor());
+        EXPECT_EQ(RGB(4, 5, 6), EngineRulerFontColor());
+        EXPECT_EQ(11, EngineRulerFontSize());
+        EXPECT_STREQ("Tahoma", EngineRulerFontFaceName());
     }
     EXPECT_EQ(nullptr, g_pOptions);
     EXPECT_EQ(nullptr, g_pEngineOptions);
     EXPECT_EQ(IsNTPlatform(), EngineIsNT());
+    // Without a record the engine takes the record's own defaults.
+    COLORREF crFill, crFont;
+    int nSize;
+    CString face;
+    {
+        const CAppOptions defaults;
+        crFill = defaults.m_crRulerFillColor;
+        crFont = defaults.m_crRulerFontColor;
+        nSize = defaults.m_nRulerFontSize;
+        face = defaults.GetRulerFontFaceName();
+    }
+    EXPECT_EQ(crFill, EngineRulerFillColor());
+    EXPECT_EQ(crFont, EngineRulerFontColor());
+    EXPECT_EQ(nSize, EngineRulerFontSize());
+    EXPECT_STREQ(face, EngineRulerFontFaceName());
 }
 
 TEST(AppOptions, LibraryFoldersIgnoreLetterCase)
