@@ -2,10 +2,15 @@
 
 #include <cstring>
 
+#include "shapes/EnhMetafileRecords.h"
+
 namespace {
 
 // The header as far as every metafile has it (up to szlMillimeters).
 const size_t kMinHeaderSize = 88;
+
+// Handle numbers are 16-bit in the system's object table.
+const DWORD kMaxHandles = 0xFFFF;
 
 DWORD DwordAt(const BYTE* p, size_t offset)
 {
@@ -24,7 +29,8 @@ bool IsWellFormedEnhMetafile(const BYTE* pBytes, size_t nSize)
     std::memcpy(&header, pBytes, kMinHeaderSize);
     if (header.iType != EMR_HEADER || header.dSignature != ENHMETA_SIGNATURE || header.nBytes != nSize)
         return false;
-    if (header.nSize < kMinHeaderSize || header.nSize > nSize)
+    if (header.nSize < kMinHeaderSize || header.nSize > nSize || header.nHandles == 0 ||
+        header.nHandles > kMaxHandles)
         return false;
     // The description lies inside the header record.
     if (header.nDescription != 0) {
@@ -39,6 +45,8 @@ bool IsWellFormedEnhMetafile(const BYTE* pBytes, size_t nSize)
             return false;
         const DWORD nRecordSize = DwordAt(pBytes, offset + 4);
         if (nRecordSize < 8 || nRecordSize % 4 != 0 || nRecordSize > nSize - offset)
+            return false;
+        if (offset != 0 && !IsSoundEnhMetafileRecord(pBytes + offset, nRecordSize, header.nHandles))
             return false;
         offset += nRecordSize;
     }

@@ -11,7 +11,8 @@
 // True when the bytes are one metafile image: a header record of the right
 // type and signature whose total size is the byte count, and a chain of
 // records, each at least a type and a size long and 4-byte aligned, that
-// ends exactly at the last byte.
+// ends exactly at the last byte; and every record's counts, offsets and
+// handle numbers stay within it and the header's handle table.
 bool IsWellFormedEnhMetafile(const BYTE* pBytes, size_t nSize);
 
 // A metafile made from the bytes, or null when they are not well formed or

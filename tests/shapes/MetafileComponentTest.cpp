@@ -366,3 +366,132 @@ TEST(MetafileComponent, LoadFileReadsAnEmfFileAndRefusesOthers)
     pComponent->Release();
     pSource->Release();
 }
+
+namespace {
+
+// A picture with the records the program and other editors commonly make:
+// pens and brushes made, selected and deleted, text, lines, polygons,
+// Bezier curves, a clip region, a filled region and a packed bitmap.
+std::vector<BYTE> MakeRichPictureBytes()
+{
+    CMetaFileDC dc;
+    EXPECT_TRUE(dc.CreateEnhanced(nullptr, nullptr, nullptr, nullptr));
+    HDC hdc = dc.GetSafeHdc();
+    HPEN hPen = ::CreatePen(PS_DASH, 1, kBlue);
+    LOGBRUSH logBrush = {BS_SOLID, kRed, 0};
+    const DWORD dashes[] = {4, 2};
+    HPEN hGeometric = ::ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE, 3, &logBrush, 2, dashes);
+    HBRUSH hBrush = ::CreateHatchBrush(HS_CROSS, kGreen);
+    HRGN hRgn = ::CreateEllipticRgn(5, 5, 60, 60);
+    ::SelectObject(hdc, hPen);
+    ::SelectObject(hdc, hBrush);
+    const POINT points[] = {{0, 0}, {30, 10}, {10, 40}, {50, 50}};
+    ::Polyline(hdc, points, 4);
+    ::PolyBezier(hdc, points, 4);
+    const INT counts[] = {2, 2};
+    ::PolyPolygon(hdc, points, counts, 2);
+    ::Polygon(hdc, points, 3);
+    ::SelectObject(hdc, hGeometric);
+    ::Rectangle(hdc, 5, 5, 70, 70);
+    ::FillRgn(hdc, hRgn, hBrush);
+    ::ExtSelectClipRgn(hdc, hRgn, RGN_AND);
+    ::TextOutA(hdc, 10, 10, "Lorvane", 7);
+    const WCHAR wide[] = L"Text";
+    ::ExtTextOutW(hdc, 10, 30, 0, nullptr, wide, 4, nullptr);
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = 3;
+    bmi.bmiHeader.biHeight = 2;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 24;
+    const BYTE pixels[24] = {0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0, 255, 255, 255, 0, 0, 0};
+    ::StretchDIBits(hdc, 0, 0, 30, 20, 0, 0, 3, 2, pixels, &bmi, DIB_RGB_COLORS, SRCCOPY);
+    ::SelectObject(hdc, ::GetStockObject(BLACK_PEN));
+    ::SelectObject(hdc, ::GetStockObject(WHITE_BRUSH));
+    HENHMETAFILE hMetafile = dc.CloseEnhanced();
+    ::DeleteObject(hPen);
+    ::DeleteObject(hGeometric);
+    ::DeleteObject(hBrush);
+    ::DeleteObject(hRgn);
+    std::vector<BYTE> bytes = GetEnhMetafileBytes(hMetafile);
+    ::DeleteEnhMetaFile(hMetafile);
+    return bytes;
+}
+
+// The picture with one more record put before its end-of-file record; the
+// record's size field is filled in.
+std::vector<BYTE> WithRecord(std::vector<BYTE> bytes, std::vector<DWORD> record)
+{
+    record[1] = static_cast<DWORD>(record.size() * 4);
+    const BYTE* pRecord = reinterpret_cast<const BYTE*>(record.data());
+    bytes.insert(bytes.end() - sizeof(EMREOF), pRecord, pRecord + record[1]);
+    ENHMETAHEADER* pHeader = reinterpret_cast<ENHMETAHEADER*>(bytes.data());
+    pHeader->nBytes = static_cast<DWORD>(bytes.size());
+    pHeader->nRecords += 1;
+    return bytes;
+}
+
+} // namespace
+
+TEST(MetafileComponent, RecordsWhoseCountsOrHandlesLeaveThemAreRefused)
+{
+    const std::vector<BYTE> rich = MakeRichPictureBytes();
+    ASSERT_TRUE(IsWellFormedEnhMetafile(rich.data(), rich.size()));
+    const DWORD nHandles = reinterpret_cast<const ENHMETAHEADER*>(rich.data())->nHandles;
+    const DWORD kBig = 0x10000000;
+    const struct {
+        const char* pszWhat;
+        std::vector<DWORD> sound, damaged;
+    } cases[] = {
+        {"polyline", {EMR_POLYLINE, 0, 0, 0, 9, 9, 2, 1, 1, 5, 5}, {EMR_POLYLINE, 0, 0, 0, 9, 9, kBig, 1, 1, 5, 5}},
+        {"16-bit polyline", {EMR_POLYLINE16, 0, 0, 0, 9, 9, 2, 0x10001, 0x50005},
+         {EMR_POLYLINE16, 0, 0, 0, 9, 9, 3, 0x10001, 0x50005}},
+        {"polygons whose counts exceed their points", {EMR_POLYPOLYGON16, 0, 0, 0, 9, 9, 1, 3, 3, 0x10001, 0x50005, 0x10005},
+         {EMR_POLYPOLYGON16, 0, 0, 0, 9, 9, 1, 3, kBig, 0x10001, 0x50005, 0x10005}},
+        {"polygon counts beyond the record", {EMR_POLYPOLYGON16, 0, 0, 0, 9, 9, 1, 3, 3, 0x10001, 0x50005, 0x10005},
+         {EMR_POLYPOLYGON16, 0, 0, 0, 9, 9, kBig, 3, 3, 0x10001, 0x50005, 0x10005}},
+        {"pen in the table", {EMR_CREATEPEN, 0, nHandles - 1, PS_SOLID, 1, 0, 0},
+         {EMR_CREATEPEN, 0, nHandles, PS_SOLID, 1, 0, 0}},
+        {"pen over the metafile's own slot", {EMR_CREATEPEN, 0, 1, PS_SOLID, 1, 0, 0},
+         {EMR_CREATEPEN, 0, 0, PS_SOLID, 1, 0, 0}},
+        {"selected object", {EMR_SELECTOBJECT, 0, 0x80000000 | BLACK_PEN}, {EMR_SELECTOBJECT, 0, 5000}},
+        {"deleted object", {EMR_DELETEOBJECT, 0, 1}, {EMR_DELETEOBJECT, 0, 0x7FFFFFFF}},
+        {"text", {EMR_EXTTEXTOUTW, 0, 0, 0, 9, 9, GM_COMPATIBLE, 0, 0, 0, 0, 2, 76, 0, 0, 0, 0, 0, 0, 0x00420041},
+         {EMR_EXTTEXTOUTW, 0, 0, 0, 9, 9, GM_COMPATIBLE, 0, 0, 0, 0, kBig, 76, 0, 0, 0, 0, 0, 0, 0x00420041}},
+        {"text spacing", {EMR_EXTTEXTOUTA, 0, 0, 0, 9, 9, GM_COMPATIBLE, 0, 0, 0, 0, 1, 76, 0, 0, 0, 0, 0, 80, 0x41, 5},
+         {EMR_EXTTEXTOUTA, 0, 0, 0, 9, 9, GM_COMPATIBLE, 0, 0, 0, 0, 1, 76, 0, 0, 0, 0, 0, 84, 0x41, 5}},
+        {"clip region", {EMR_EXTSELECTCLIPRGN, 0, 48, RGN_COPY, 32, RDH_RECTANGLES, 1, 16, 0, 0, 9, 9, 0, 0, 9, 9},
+         {EMR_EXTSELECTCLIPRGN, 0, 48, RGN_COPY, 32, RDH_RECTANGLES, kBig, 16, 0, 0, 9, 9, 0, 0, 9, 9}},
+        {"comment", {EMR_GDICOMMENT, 0, 4, 0x41414141}, {EMR_GDICOMMENT, 0, 8, 0x41414141}},
+        {"record shorter than its fields", {EMR_ELLIPSE, 0, 0, 0, 9, 9}, {EMR_ELLIPSE, 0, 0, 0, 9}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<BYTE> sound = WithRecord(rich, c.sound);
+        EXPECT_TRUE(IsWellFormedEnhMetafile(sound.data(), sound.size())) << c.pszWhat;
+        const std::vector<BYTE> damaged = WithRecord(rich, c.damaged);
+        EXPECT_FALSE(IsWellFormedEnhMetafile(damaged.data(), damaged.size())) << c.pszWhat;
+        EXPECT_EQ(nullptr, CreateEnhMetafileFromBytes(damaged)) << c.pszWhat;
+    }
+
+    // A packed bitmap whose rows need more bits than it carries.
+    const DWORD kBitmapRecord[] = {EMR_STRETCHDIBITS, 0, 0, 0, 9, 9, 0, 0, 0, 0, 3, 2, 80, 40, 120, 24, DIB_RGB_COLORS,
+                                   SRCCOPY, 30, 20, 40, 3, 2, 0x00180001, BI_RGB, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<DWORD> bitmap(std::begin(kBitmapRecord), std::end(kBitmapRecord));
+    const std::vector<BYTE> soundBitmap = WithRecord(rich, bitmap);
+    EXPECT_TRUE(IsWellFormedEnhMetafile(soundBitmap.data(), soundBitmap.size()));
+    bitmap[22] = 200; // two hundred rows in 24 bytes
+    const std::vector<BYTE> tallBitmap = WithRecord(rich, bitmap);
+    EXPECT_FALSE(IsWellFormedEnhMetafile(tallBitmap.data(), tallBitmap.size()));
+
+    // The rich picture itself travels and draws.
+    CMetafileComponent* pComponent = NewStoredComponent();
+    ASSERT_TRUE(pComponent->DeleteMetafile());
+    ASSERT_TRUE(pComponent->SetMetafile(CreateEnhMetafileFromBytes(rich)));
+    CComponent* pLoaded = LoadComponent(StoreComponent(pComponent));
+    ASSERT_NE(nullptr, AsMetafile(pLoaded));
+    EXPECT_EQ(rich, BytesOf(AsMetafile(pLoaded)->GetMetafile()));
+    CDibCanvas canvas(100, 100);
+    pLoaded->GetGraphicInterface()->Draw(canvas.DC());
+    pLoaded->Release();
+    pComponent->Release();
+}
