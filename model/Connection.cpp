@@ -4,6 +4,7 @@
 #include "model/Component.h"
 #include "model/ConnectionEnd.h"
 #include "model/EngineGuids.h"
+#include "model/IConnectionListener.h"
 #include "model/ISnapPoint.h"
 #include "model/PropertyIds.h"
 
@@ -131,7 +132,10 @@ LONG CConnection::Forward(IEngineObject* pEvent)
         return 0;
     // The far owner hears of the event through its connection listener,
     // which only symbols have; an owner without one receives nothing.
-    return 0;
+    void* pListener = nullptr;
+    if (!pTarget->GetPortOwner()->QueryInterface(IID_IConnectionListener, &pListener) || !pListener)
+        return 0;
+    return static_cast<IConnectionListener*>(pListener)->OnConnectionEvent(pEvent) ? 1 : 0;
 }
 
 // ---- Queue ----

@@ -6,6 +6,9 @@
 #include "framework/ArchiveException.h"
 #include "model/BoolProperty.h"
 #include "model/Connection.h"
+#include "model/ConnectionEnd.h"
+#include "model/EngineGuids.h"
+#include "model/PointerMap.h"
 #include "model/EditProperties.h"
 #include "model/Geometry.h"
 #include "model/OrientationProperties.h"
@@ -110,6 +113,19 @@ void CSymbolComponent::ReleaseDefaultPort()
     pPort->SetOwner(nullptr);
     pPort->Release();
 }
+
+bool CSymbolComponent::QueryInterface(const GUID& iid, void** ppOut)
+{
+    if (IsEqualGUID(iid, IID_IConnectionListener)) {
+        if (ppOut)
+            *ppOut = static_cast<IConnectionListener*>(this);
+        return true;
+    }
+    return CComponent::QueryInterface(iid, ppOut);
+}
+
+LONG CSymbolComponent::AddRef() { return CComponent::AddRef(); }
+LONG CSymbolComponent::Release() { return CComponent::Release(); }
 
 // ---- Storage ----
 
@@ -291,8 +307,10 @@ COutline* CSymbolComponent::RecalcBounds()
         const RECT& rc = m_frameOutline.GetBounds();
         const POINT centre = {Half(rc.left + rc.right), Half(rc.top + rc.bottom)};
         const POINT at = m_pDefaultPort->GetPosition();
-        if (at.x != centre.x || at.y != centre.y)
+        if (at.x != centre.x || at.y != centre.y) {
             m_pDefaultPort->SetPosition(centre);
+            PostPortEvent(m_pDefaultPort, 0, 0);
+        }
     }
     PopTransform();
     m_outline.Assign(m_frameOutline);
@@ -389,10 +407,14 @@ POINT* CSymbolComponent::OffsetGraphic(POINT* pOut, int dx, int dy)
 
 int CSymbolComponent::MovePort(CSnapPoint* pPort, int dx, int dy)
 {
-    if (pPort) {
-        const POINT at = pPort->GetPosition();
-        pPort->SetPosition(POINT{at.x + dx, at.y + dy});
-    }
+    if (!pPort)
+        return 1;
+    const POINT at = pPort->GetPosition();
+    pPort->SetPosition(POINT{at.x + dx, at.y + dy});
+    PostPortEvent(pPort, 0, 1);
+    CPointerMap map;
+    SeedConnectionMap(&map);
+    PropagateConnectionEvents(&map);
     return 1;
 }
 
@@ -623,8 +645,7 @@ void CSymbolComponent::OnAttach(CComponent* pNewParent)
     }
     // The far ends list the connections again.
     for (int i = 0; i < m_connections.GetSize(); ++i) {
-        CSnapPoint* pOther = GetOtherEnd(m_connections[i]);
-        if (CSymbolComponent* pFar = pOther ? dynamic_cast<CSymbolComponent*>(pOther->GetOwner()) : nullptr)
+        if (CSymbolComponent* pFar = FarSymbol(m_connections[i]))
             pFar->AddConnection(m_connections[i]);
     }
 }
@@ -632,6 +653,18 @@ void CSymbolComponent::OnAttach(CComponent* pNewParent)
 void CSymbolComponent::OnDetach(CComponent* pOldParent)
 {
     CComponent::OnDetach(pOldParent);
+    {
+        // The far symbols hear that this one left, then drop their entries;
+        // this symbol keeps its own for when it comes back.
+        CPointerMap map;
+        SeedConnectionMap(&map);
+        PostAllPortsEvent(1, 1);
+        PropagateConnectionEvents(&map);
+    }
+    for (int i = 0; i < m_connections.GetSize(); ++i) {
+        if (CSymbolComponent* pFar = FarSymbol(m_connections[i]))
+            pFar->ForgetConnection(m_connections[i]);
+    }
     if (!pOldParent)
         return;
     for (int i = 0; i < m_labels.GetSize(); ++i)
@@ -673,6 +706,12 @@ CSnapPoint* CSymbolComponent::GetOtherEnd(CConnection* pConnection)
     return pOwn == pA ? PortOf(pConnection->GetEndB()) : pA;
 }
 
+CSymbolComponent* CSymbolComponent::FarSymbol(CConnection* pConnection)
+{
+    CSnapPoint* pOther = GetOtherEnd(pConnection);
+    return pOther ? dynamic_cast<CSymbolComponent*>(pOther->GetOwner()) : nullptr;
+}
+
 BOOL CSymbolComponent::AddConnection(CConnection* pConnection)
 {
     if (!pConnection)
@@ -712,22 +751,177 @@ BOOL CSymbolComponent::ForgetConnection(CConnection* pConnection)
 
 void CSymbolComponent::RemoveAllConnections()
 {
-    while (m_connections.GetSize() > 0) {
-        const int i = m_connections.GetSize() - 1;
-        CConnection* pConnection = m_connections[i];
-        OnConnectionRemoved(pConnection);
-        m_connections.RemoveAt(i, 1);
-        CSnapPoint* pOther = GetOtherEnd(pConnection);
-        CSymbolComponent* pFar = pOther ? dynamic_cast<CSymbolComponent*>(pOther->GetOwner()) : nullptr;
-        if (pFar && pFar != this) {
-            const int nFar = pFar->m_connections.IndexOf(pConnection);
-            if (nFar >= 0) {
-                pFar->OnConnectionRemoved(pConnection);
-                pFar->m_connections.RemoveAt(nFar, 1);
-                pConnection->Release();
-            }
+    while (m_connections.GetSize() > 0)
+        RemoveConnection(m_connections[m_connections.GetSize() - 1]);
+}
+
+void CSymbolComponent::RemoveConnection(CConnection* pConnection)
+{
+    if (!pConnection)
+        return;
+    pConnection->AddRef(); // alive until both ends are done with it
+    OnConnectionRemoved(pConnection);
+    const bool bListed = m_connections.IndexOf(pConnection) >= 0;
+    m_connections.RemoveValue(pConnection);
+    CSymbolComponent* pFar = FarSymbol(pConnection);
+    if (pFar && pFar != this) {
+        const int nFar = pFar->m_connections.IndexOf(pConnection);
+        if (nFar >= 0) {
+            pFar->OnConnectionRemoved(pConnection);
+            pFar->m_connections.RemoveAt(nFar, 1);
+            pConnection->Release();
         }
-        pConnection->Detach();
+    }
+    pConnection->Detach();
+    if (bListed)
+        pConnection->Release();
+    pConnection->Release();
+}
+
+BOOL CSymbolComponent::FollowConnection(CConnection* pConnection)
+{
+    if (!pConnection || m_connections.IndexOf(pConnection) < 0)
+        return FALSE;
+    CSnapPoint* pOwn = GetOwnEnd(pConnection);
+    CSnapPoint* pOther = GetOtherEnd(pConnection);
+    if (!pOwn || !pOther)
+        return FALSE;
+    const POINT own = pOwn->GetPosition();
+    const POINT other = pOther->GetPosition();
+    Translate(other.x - own.x, other.y - own.y);
+    return TRUE;
+}
+
+// ---- Connection events ----
+
+bool CSymbolComponent::OnConnectionEvent(IEngineObject* pEvent)
+{
+    void* pAnswer = nullptr;
+    if (!pEvent || !pEvent->QueryInterface(IID_IConnectionEnd, &pAnswer) || !pAnswer)
+        return false;
+    IConnectionEnd* pEnd = static_cast<IConnectionEnd*>(pAnswer);
+    ISnapPoint* pPort = pEnd->GetSnapPoint();
+    const LONG nKind = pEnd->GetValue();
+    // A reaction may remove records: work on a held copy of the list.
+    std::vector<CConnection*> connections;
+    for (int i = 0; i < m_connections.GetSize(); ++i) {
+        CConnection* pConnection = m_connections[i];
+        if (pPort && (pConnection->GetEndA() == pPort || pConnection->GetEndB() == pPort)) {
+            pConnection->AddRef();
+            connections.push_back(pConnection);
+        }
+    }
+    bool bResult = false;
+    for (CConnection* pConnection : connections) {
+        if (nKind == 0)
+            bResult = OnEndMoved(pConnection) != 0;
+        else if (nKind == 1)
+            bResult = OnEndDetached(pConnection) != 0;
         pConnection->Release();
     }
+    return bResult;
+}
+
+LONG CSymbolComponent::OnEndMoved(CConnection* pConnection)
+{
+    if (!pConnection || m_connections.IndexOf(pConnection) < 0)
+        return 0;
+    LONG nFollow = 0;
+    CProperty* pFollow = FindProperty(PROPID_FOLLOW_CONNECTION, TRUE);
+    if (pFollow && pFollow->GetId() == PROPID_FOLLOW_CONNECTION)
+        pFollow->GetLongValue(&nFollow);
+    if (nFollow)
+        return FollowConnection(pConnection);
+    if (!pConnection->EndsCoincide())
+        RemoveConnection(pConnection);
+    return 0;
+}
+
+LONG CSymbolComponent::OnEndDetached(CConnection*) { return 0; }
+
+BOOL CSymbolComponent::PostPortEvent(CSnapPoint* pPort, LONG nKind, DWORD nPriority)
+{
+    if (!pPort || m_connections.GetSize() == 0)
+        return FALSE;
+    CConnectionEnd* pEvent = new CConnectionEnd(pPort, nKind);
+    BOOL bQueued = FALSE;
+    for (int i = 0; i < m_connections.GetSize(); ++i) {
+        CConnection* pConnection = m_connections[i];
+        ISnapPoint* pEnd = pPort;
+        if ((pConnection->GetEndA() == pEnd || pConnection->GetEndB() == pEnd) &&
+            pConnection->InsertEntry(pEvent, nPriority))
+            bQueued = TRUE;
+    }
+    pEvent->Release();
+    return bQueued;
+}
+
+int CSymbolComponent::PostAllPortsEvent(LONG nKind, DWORD nPriority)
+{
+    for (int i = 0; i < m_ports.GetSize(); ++i)
+        PostPortEvent(m_ports[i], nKind, nPriority);
+    PostPortEvent(m_pDefaultPort, nKind, nPriority);
+    for (int i = 0; i < m_children.GetSize(); ++i)
+        if (CSymbolComponent* pChild = dynamic_cast<CSymbolComponent*>(m_children[i]))
+            pChild->PostAllPortsEvent(nKind, nPriority);
+    return 1;
+}
+
+void CSymbolComponent::OnBoundsChanged()
+{
+    UpdateBounds(nullptr, TRUE);
+    PostAllPortsEvent(0, 1);
+}
+
+void CSymbolComponent::CollectConnectionsDeep(CConnectionList* pList)
+{
+    for (int i = 0; i < m_connections.GetSize(); ++i)
+        pList->Add(m_connections[i]);
+    for (int i = 0; i < m_children.GetSize(); ++i)
+        if (CSymbolComponent* pChild = dynamic_cast<CSymbolComponent*>(m_children[i]))
+            pChild->CollectConnectionsDeep(pList);
+}
+
+void CSymbolComponent::SeedConnectionMap(CPointerMap* pMap)
+{
+    CConnectionList connections;
+    CollectConnectionsDeep(&connections);
+    for (int i = 0; i < connections.GetSize(); ++i) {
+        CConnection* pConnection = connections[i];
+        CSnapPoint* pOwn = GetOwnEnd(pConnection);
+        if (pConnection->GetEndA() && pConnection->GetEndB() && pOwn)
+            pMap->SetMapping(pConnection, pOwn);
+    }
+}
+
+void CSymbolComponent::PropagateConnectionEvents(CPointerMap* pMap)
+{
+    if (!pMap)
+        return;
+    CConnectionList connections;
+    CollectConnectionsDeep(&connections);
+    // Each record is held while it is handled: a reaction may remove it.
+    for (int i = 0; i < connections.GetSize(); ++i)
+        connections[i]->AddRef();
+    for (int i = 0; i < connections.GetSize(); ++i) {
+        CConnection* pConnection = connections[i];
+        if (!pMap->IsMapped(pConnection, nullptr)) {
+            // The far end is judged before delivery, which may detach it.
+            CSymbolComponent* pFar = FarSymbol(pConnection);
+            if (pFar)
+                pFar->AddRef();
+            int nDelivered = 0;
+            while (pConnection->PopEntry(pConnection->GetConnectionInterface()))
+                ++nDelivered;
+            if (nDelivered > 0) {
+                pMap->SetMapping(pConnection, nullptr);
+                if (pFar)
+                    pFar->PropagateConnectionEvents(pMap);
+            }
+            if (pFar)
+                pFar->Release();
+        }
+    }
+    for (int i = 0; i < connections.GetSize(); ++i)
+        connections[i]->Release();
 }

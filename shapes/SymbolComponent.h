@@ -7,18 +7,20 @@
 #pragma once
 
 #include "model/Component.h"
+#include "model/IConnectionListener.h"
 #include "model/ObjectList.h"
 #include "model/Outline.h"
 #include "shapes/ComponentRegistration.h"
 
 class CConnection;
+class CPointerMap;
 class CSnapPoint;
 class CSymbolSnapPoint;
 
 typedef CObjectList<CSnapPoint*> CPortList;
 typedef CObjectList<CConnection*> CConnectionList;
 
-class CSymbolComponent : public CComponent {
+class CSymbolComponent : public CComponent, public IConnectionListener {
     DECLARE_SERIAL(CSymbolComponent)
     DECLARE_COMPONENT_DESCRIPTORS(CSymbolComponent)
 public:
@@ -30,6 +32,12 @@ public:
     ~CSymbolComponent() override;
 
     void Serialize(CArchive& ar) override;
+
+    // The connection listener first, then what a component answers.
+    bool QueryInterface(const GUID& iid, void** ppOut) override;
+    LONG AddRef() override;
+    LONG Release() override;
+    IConnectionListener* GetConnectionListener() { return this; }
 
     // ---- CComponent operations ----
     CComponent* Clone() const override;
@@ -44,12 +52,19 @@ public:
     COutline* GetFrameOutline() override;
     void OnAttach(CComponent* pNewParent) override;
     void OnDetach(CComponent* pOldParent) override;
+    // The bounds, then a moved-end event on every port, nested ones too.
+    void OnBoundsChanged() override;
 
     // ---- The symbol's own operations, in table order ----
     virtual int MovePort(CSnapPoint* pPort, int dx, int dy);
     virtual CSnapPoint* FindNearestPort(POINT point, int nTolerance);
     virtual CSymbolSnapPoint* CreateDefaultPort();
+    // Moves the symbol so that its end of the listed connection meets the
+    // other end.
+    virtual BOOL FollowConnection(CConnection* pConnection);
     virtual BOOL CanConnect(CSnapPoint* pPort, CSnapPoint* pOther);
+    // Both ends forget the record, which lets go of its ends.
+    virtual void RemoveConnection(CConnection* pConnection);
     virtual void GetLabelPosition(POINT* pOut, CComponent* pLabel);
     virtual void RefreshIndexEntry(void* pIgnored);
     virtual void OnConnectionAdded(CConnection* pConnection);
@@ -96,10 +111,29 @@ public:
     // The end owned by this symbol or one of its descendants, and the other.
     CSnapPoint* GetOwnEnd(CConnection* pConnection);
     CSnapPoint* GetOtherEnd(CConnection* pConnection);
+    // The symbol that owns the other end, or null.
+    CSymbolComponent* FarSymbol(CConnection* pConnection);
     // Both ends forget every own connection, the last first.
     void RemoveAllConnections();
 
     void DrawPorts(CDC* pDC);
+
+    // ---- Connection events ----
+    bool OnConnectionEvent(IEngineObject* pEvent) override;
+    LONG OnEndMoved(CConnection* pConnection) override;
+    LONG OnEndDetached(CConnection* pConnection) override;
+    // Queues an event of that kind (0 moved, 1 left the diagram) for the port
+    // on every own connection at it; false when none took it.
+    BOOL PostPortEvent(CSnapPoint* pPort, LONG nKind, DWORD nPriority);
+    // Own ports, the default port, then the nested symbols' ports.
+    int PostAllPortsEvent(LONG nKind, DWORD nPriority);
+    void CollectConnectionsDeep(CConnectionList* pList);
+    // Maps every connection of this symbol and its nested ones that has both
+    // ends to this symbol's end.
+    void SeedConnectionMap(CPointerMap* pMap);
+    // Delivers the queued events across the connection graph, so that the
+    // symbols that follow a moved end move too.
+    void PropagateConnectionEvents(CPointerMap* pMap);
 
 protected:
     // IBounds::Offset and IGraphic::Offset.

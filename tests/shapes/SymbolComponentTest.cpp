@@ -15,6 +15,8 @@
 #include "model/EditProperties.h"
 #include "model/ModelTestSupport.h"
 #include "model/OrientationProperties.h"
+#include "model/EngineGuids.h"
+#include "model/PointerMap.h"
 #include "model/PropertyIds.h"
 #include "shapes/SymbolComponent.h"
 #include "shapes/SymbolSnapPoint.h"
@@ -565,4 +567,95 @@ TEST(SymbolArchive, CutShortOrHostileItFailsWithTheArchiveException)
     label.insert(label.end(), bytes.begin() + static_cast<long>(nLabelsAt + 4), bytes.end());
     EXPECT_TRUE(LoadComponentFails(label));
     pSymbol->Release();
+}
+
+// ---- Connection events ----
+
+namespace {
+
+// Two framed symbols in a diagram, joined port to port at (20, 5).
+struct ConnectedPair {
+    CTestDiagram diagram;
+    CSymbolComponent* pA;
+    CSymbolComponent* pB;
+    CSnapPoint* pPortA;
+    CSnapPoint* pPortB;
+    CConnection* pConnection;
+
+    ConnectedPair()
+    {
+        pA = NewFramedSymbol(RECT{0, 0, 20, 10});
+        pB = NewFramedSymbol(RECT{20, 0, 40, 10});
+        pPortA = AddPortAt(pA, 20, 5);
+        pPortB = AddPortAt(pB, 20, 5);
+        diagram.AppendChild(pA);
+        diagram.AppendChild(pB);
+        pA->Release();
+        pB->Release();
+        pConnection = new CConnection(pPortA, pPortB);
+        pConnection->AddRef(); // the test's
+        pA->AddConnection(pConnection);
+        pB->AddConnection(pConnection);
+    }
+    ~ConnectedPair() { pConnection->Release(); }
+    void Follow(CSymbolComponent* pSymbol)
+    {
+        CBoolProperty follow(PROPID_FOLLOW_CONNECTION);
+        follow.SetValue(1);
+        pSymbol->PutProperty(&follow);
+    }
+    void Move(CSymbolComponent* pSymbol, int dx, int dy)
+    {
+        pSymbol->Translate(dx, dy);
+        CPointerMap map;
+        pSymbol->PropagateConnectionEvents(&map);
+    }
+};
+
+} // namespace
+
+TEST(SymbolConnections, AFollowingSymbolMovesWithTheOtherEnd)
+{
+    ConnectedPair pair;
+    pair.Follow(pair.pB);
+    void* pListener = nullptr;
+    EXPECT_TRUE(pair.pB->QueryInterface(IID_IConnectionListener, &pListener));
+    EXPECT_EQ(static_cast<IConnectionListener*>(pair.pB), pListener);
+
+    pair.Move(pair.pA, 7, -3);
+    EXPECT_EQ((POINT{27, 2}), pair.pPortA->GetPosition());
+    EXPECT_EQ((POINT{27, 2}), pair.pPortB->GetPosition()) << "the follower's port meets the moved one";
+    EXPECT_EQ(1, pair.pA->GetConnectionCount());
+    EXPECT_EQ(1, pair.pB->GetConnectionCount());
+    EXPECT_EQ(0, pair.pConnection->GetEntryCount());
+
+    // Dragging a port carries the follower along as well.
+    EXPECT_EQ(1, pair.pA->MovePort(pair.pPortA, 0, 4));
+    EXPECT_EQ((POINT{27, 6}), pair.pPortB->GetPosition());
+}
+
+TEST(SymbolConnections, ASymbolThatDoesNotFollowLetsGoOnceTheEndsPart)
+{
+    ConnectedPair pair;
+    pair.Move(pair.pA, 0, 0);
+    EXPECT_EQ(1, pair.pB->GetConnectionCount()) << "the ends still meet";
+    pair.Move(pair.pA, 5, 0);
+    EXPECT_EQ((POINT{20, 5}), pair.pPortB->GetPosition());
+    EXPECT_EQ(0, pair.pA->GetConnectionCount());
+    EXPECT_EQ(0, pair.pB->GetConnectionCount());
+    EXPECT_EQ(nullptr, pair.pConnection->GetEndA());
+    EXPECT_EQ(1, pair.pConnection->GetRefCount()) << "only the test's";
+}
+
+TEST(SymbolConnections, LeavingTheDiagramDropsTheFarEntryUntilTheSymbolComesBack)
+{
+    ConnectedPair pair;
+    pair.pA->AddRef();
+    pair.diagram.RemoveChild(pair.pA);
+    EXPECT_EQ(1, pair.pA->GetConnectionCount());
+    EXPECT_EQ(0, pair.pB->GetConnectionCount());
+    pair.diagram.AppendChild(pair.pA);
+    EXPECT_EQ(1, pair.pB->GetConnectionCount());
+    EXPECT_EQ(pair.pConnection, pair.pB->GetConnection(0));
+    pair.pA->Release();
 }
