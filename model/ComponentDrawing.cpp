@@ -13,6 +13,7 @@
 #include "model/FontProperties.h"
 #include "model/Geometry.h"
 #include "model/LineProperties.h"
+#include "model/OwnGroup.h"
 #include "model/PropertyIds.h"
 #include "model/ShadowProperties.h"
 #include "model/TransformStack.h"
@@ -20,17 +21,6 @@
 namespace {
 
 const COLORREF kDefaultShadowColor = RGB(0xC0, 0xC0, 0xC0);
-
-// The component's own group of that class under that id, or null (a value
-// of another class under the id, from a damaged file, is not a group).
-template <class TGroup>
-TGroup* OwnGroup(CComponent& component, int nId)
-{
-    CProperty* pValue = component.FindProperty(nId, FALSE);
-    if (!pValue || pValue->GetId() != nId)
-        return nullptr;
-    return dynamic_cast<TGroup*>(pValue);
-}
 
 bool IsGradientHatch(LONG nHatch) { return nHatch >= 37 && nHatch <= 39; }
 

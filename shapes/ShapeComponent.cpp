@@ -1,6 +1,7 @@
 // The shape's vertex storage, construction, copying, interfaces, archive
 // layer and the small operations around its type name and line ends.
 #include "shapes/ShapeComponent.h"
+#include "model/OwnGroup.h"
 
 #include <algorithm>
 
@@ -143,28 +144,15 @@ BOOL CShapeComponent::IsLayerUnlocked() { return !IsLayerLocked(); }
 
 // ---- Line ends ----
 
-namespace {
-
-// The shape's own Line group, when the value under id 20 is one.
-CLineProperties* OwnLineGroup(CComponent& component)
-{
-    CProperty* pValue = component.FindProperty(PROPID_LINE, FALSE);
-    if (!pValue || pValue->GetId() != PROPID_LINE)
-        return nullptr;
-    return dynamic_cast<CLineProperties*>(pValue);
-}
-
-} // namespace
-
 CLineEnd* CShapeComponent::GetSourceLineEnd()
 {
-    CLineProperties* pLine = OwnLineGroup(*this);
+    CLineProperties* pLine = OwnGroup<CLineProperties>(*this, PROPID_LINE);
     return pLine && !IsClosedShape() ? pLine->GetSourceEnd() : nullptr;
 }
 
 CLineEnd* CShapeComponent::GetTargetLineEnd()
 {
-    CLineProperties* pLine = OwnLineGroup(*this);
+    CLineProperties* pLine = OwnGroup<CLineProperties>(*this, PROPID_LINE);
     return pLine && !IsClosedShape() ? pLine->GetTargetEnd() : nullptr;
 }
 

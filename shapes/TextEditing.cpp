@@ -13,7 +13,7 @@
 #include "model/PropertyIds.h"
 #include "shapes/ITextEditorViewport.h"
 #include "shapes/TextComponent.h"
-#include "shapes/TextGroups.h"
+#include "model/OwnGroup.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ DWORD CTextComponent::GetEditorStyle()
 
 CFont* CTextComponent::CreateEditorFont(ITextEditorViewport* pViewport)
 {
-    CFontProperties* pGroup = OwnTextGroup<CFontProperties>(*this, PROPID_FONT);
+    CFontProperties* pGroup = OwnGroup<CFontProperties>(*this, PROPID_FONT);
     if (!pGroup)
         return nullptr;
     std::unique_ptr<CFontProperties> copy(static_cast<CFontProperties*>(pGroup->Clone()));
@@ -168,7 +168,7 @@ void CTextComponent::RefreshEditor(ITextEditorViewport* pViewport)
 
 HBRUSH CTextComponent::ApplyFill(CDC* pDC)
 {
-    CFillProperties* pFill = OwnTextGroup<CFillProperties>(*this, PROPID_FILL);
+    CFillProperties* pFill = OwnGroup<CFillProperties>(*this, PROPID_FILL);
     if (!pFill)
         return nullptr;
     const DWORD color = pFill->GetFillColor();

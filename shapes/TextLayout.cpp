@@ -13,7 +13,7 @@
 #include "model/PropertyIds.h"
 #include "model/Rounding.h"
 #include "shapes/TextComponent.h"
-#include "shapes/TextGroups.h"
+#include "model/OwnGroup.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ class CGroupFontSelection {
 public:
     CGroupFontSelection(CComponent& component, CDC* pDC) : m_pDC(pDC)
     {
-        if (CFontProperties* pGroup = OwnTextGroup<CFontProperties>(component, PROPID_FONT)) {
+        if (CFontProperties* pGroup = OwnGroup<CFontProperties>(component, PROPID_FONT)) {
             m_font.reset(pGroup->CreateFont(pDC));
             if (m_font && m_font->GetSafeHandle())
                 m_pOld = m_pDC->SelectObject(m_font.get());
@@ -70,7 +70,7 @@ RECT* CTextComponent::GetTextMargins(RECT* pOut, CDC* pDC)
 
 SIZE* CTextComponent::GetBorderSize(SIZE* pOut, CDC*)
 {
-    const CLineProperties* pLine = OwnTextGroup<CLineProperties>(*this, PROPID_LINE);
+    const CLineProperties* pLine = OwnGroup<CLineProperties>(*this, PROPID_LINE);
     const LONG width = pLine ? pLine->GetLogicalWidth() : 0;
     pOut->cx = width;
     pOut->cy = width;

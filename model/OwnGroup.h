@@ -1,0 +1,15 @@
+// A component's own property group of one class under one id: never one
+// inherited from a parent, and null when the value under the id is of
+// another class (a damaged file can put anything there).
+#pragma once
+
+#include "model/Component.h"
+
+template <class TGroup>
+TGroup* OwnGroup(CComponent& component, int nId)
+{
+    CProperty* pValue = component.FindProperty(nId, FALSE);
+    if (!pValue || pValue->GetId() != nId)
+        return nullptr;
+    return dynamic_cast<TGroup*>(pValue);
+}
