@@ -2,6 +2,7 @@
 
 #include "model/Connection.h"
 #include "model/ISnapPoint.h"
+#include "model/ISymbolConnections.h"
 
 CPointerMap::CPointerMap() : m_map(10) {}
 
@@ -29,6 +30,21 @@ void CPointerMap::SetMapping(CConnection* pConnection, ISnapPoint* pEnd)
         m_map.SetAt(pConnection, pEnd);
     } else if (pMapped != pEnd) {
         m_map.SetAt(pConnection, nullptr);
+    }
+}
+
+void CPointerMap::AddSymbolConnections(ISymbolConnections* pSymbol)
+{
+    if (!pSymbol)
+        return;
+    CObjectList<CConnection*> connections;
+    pSymbol->CollectSymbolConnections(&connections);
+    for (int i = 0; i < connections.GetSize(); ++i) {
+        CConnection* pConnection = connections[i];
+        if (!pConnection || !pConnection->GetEndA() || !pConnection->GetEndB())
+            continue;
+        if (ISnapPoint* pOwn = pSymbol->GetOwnConnectionEnd(pConnection))
+            SetMapping(pConnection, pOwn);
     }
 }
 

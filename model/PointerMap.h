@@ -10,6 +10,7 @@
 
 class CConnection;
 class ISnapPoint;
+class ISymbolConnections;
 
 typedef CObjectList<ISnapPoint*> CSnapPointList;
 
@@ -23,6 +24,10 @@ public:
     // A new connection is entered with a reference, mapped to the end; one
     // entered before with another end is mapped to null.
     void SetMapping(CConnection* pConnection, ISnapPoint* pEnd);
+    // Enters every connection of a moving symbol (nested ones included) that
+    // has both ends, mapped to the symbol's own end; a connection reached from
+    // the symbols at both of its ends ends up mapped to null.
+    void AddSymbolConnections(ISymbolConnections* pSymbol);
     // True when the connection is entered and mapped to null or to that end.
     BOOL IsMapped(CConnection* pConnection, ISnapPoint* pEnd) const;
     // Whether the connection is entered, and to which end (null: both).

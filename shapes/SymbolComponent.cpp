@@ -413,7 +413,7 @@ int CSymbolComponent::MovePort(CSnapPoint* pPort, int dx, int dy)
     pPort->SetPosition(POINT{at.x + dx, at.y + dy});
     PostPortEvent(pPort, 0, 1);
     CPointerMap map;
-    SeedConnectionMap(&map);
+    map.AddSymbolConnections(this);
     PropagateConnectionEvents(&map);
     return 1;
 }
@@ -657,7 +657,7 @@ void CSymbolComponent::OnDetach(CComponent* pOldParent)
         // The far symbols hear that this one left, then drop their entries;
         // this symbol keeps its own for when it comes back.
         CPointerMap map;
-        SeedConnectionMap(&map);
+        map.AddSymbolConnections(this);
         PostAllPortsEvent(1, 1);
         PropagateConnectionEvents(&map);
     }
@@ -882,16 +882,10 @@ void CSymbolComponent::CollectConnectionsDeep(CConnectionList* pList)
             pChild->CollectConnectionsDeep(pList);
 }
 
-void CSymbolComponent::SeedConnectionMap(CPointerMap* pMap)
+ISnapPoint* CSymbolComponent::GetOwnConnectionEnd(CConnection* pConnection)
 {
-    CConnectionList connections;
-    CollectConnectionsDeep(&connections);
-    for (int i = 0; i < connections.GetSize(); ++i) {
-        CConnection* pConnection = connections[i];
-        CSnapPoint* pOwn = GetOwnEnd(pConnection);
-        if (pConnection->GetEndA() && pConnection->GetEndB() && pOwn)
-            pMap->SetMapping(pConnection, pOwn);
-    }
+    CSnapPoint* pOwn = GetOwnEnd(pConnection);
+    return pOwn ? static_cast<ISnapPoint*>(pOwn) : nullptr;
 }
 
 void CSymbolComponent::PropagateConnectionEvents(CPointerMap* pMap)

@@ -8,6 +8,7 @@
 
 #include "model/Component.h"
 #include "model/IConnectionListener.h"
+#include "model/ISymbolConnections.h"
 #include "model/ObjectList.h"
 #include "model/Outline.h"
 #include "shapes/ComponentRegistration.h"
@@ -20,7 +21,7 @@ class CSymbolSnapPoint;
 typedef CObjectList<CSnapPoint*> CPortList;
 typedef CObjectList<CConnection*> CConnectionList;
 
-class CSymbolComponent : public CComponent, public IConnectionListener {
+class CSymbolComponent : public CComponent, public IConnectionListener, public ISymbolConnections {
     DECLARE_SERIAL(CSymbolComponent)
     DECLARE_COMPONENT_DESCRIPTORS(CSymbolComponent)
 public:
@@ -128,9 +129,9 @@ public:
     // Own ports, the default port, then the nested symbols' ports.
     int PostAllPortsEvent(LONG nKind, DWORD nPriority);
     void CollectConnectionsDeep(CConnectionList* pList);
-    // Maps every connection of this symbol and its nested ones that has both
-    // ends to this symbol's end.
-    void SeedConnectionMap(CPointerMap* pMap);
+    // ---- ISymbolConnections, for the map of a move ----
+    void CollectSymbolConnections(CObjectList<CConnection*>* pList) override { CollectConnectionsDeep(pList); }
+    ISnapPoint* GetOwnConnectionEnd(CConnection* pConnection) override;
     // Delivers the queued events across the connection graph, so that the
     // symbols that follow a moved end move too.
     void PropagateConnectionEvents(CPointerMap* pMap);

@@ -659,3 +659,36 @@ TEST(SymbolConnections, LeavingTheDiagramDropsTheFarEntryUntilTheSymbolComesBack
     EXPECT_EQ(pair.pConnection, pair.pB->GetConnection(0));
     pair.pA->Release();
 }
+
+TEST(SymbolConnections, AMapSeededFromBothMovingSymbolsLetsNobodyFollow)
+{
+    ConnectedPair pair;
+    pair.Follow(pair.pB);
+    CPointerMap map;
+    map.AddSymbolConnections(pair.pA);
+    ISnapPoint* pEnd = nullptr;
+    ASSERT_TRUE(map.Lookup(pair.pConnection, pEnd));
+    EXPECT_EQ(static_cast<ISnapPoint*>(pair.pPortA), pEnd) << "mapped to the moving symbol's own end";
+    map.AddSymbolConnections(pair.pB);
+    ASSERT_TRUE(map.Lookup(pair.pConnection, pEnd));
+    EXPECT_EQ(nullptr, pEnd) << "both ends move";
+
+    // Both move together: the follower is not moved a second time.
+    pair.pA->Translate(3, 0);
+    pair.pB->Translate(3, 0);
+    pair.pA->PropagateConnectionEvents(&map);
+    pair.pB->PropagateConnectionEvents(&map);
+    EXPECT_EQ((POINT{23, 5}), pair.pPortB->GetPosition());
+    EXPECT_EQ(1, pair.pB->GetConnectionCount());
+
+    // A symbol without connections, or a record with an end missing, adds nothing.
+    CSymbolComponent* pLone = NewSymbol();
+    CPointerMap empty;
+    empty.AddSymbolConnections(pLone);
+    empty.AddSymbolConnections(nullptr);
+    CConnection* pHalf = new CConnection(pLone->GetDefaultPort(), nullptr);
+    pLone->AddConnection(pHalf);
+    empty.AddSymbolConnections(pLone);
+    EXPECT_EQ(0, empty.GetCount());
+    pLone->Release();
+}
