@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/Component.h"
+#include "model/Property.h"
 
 template <class TGroup>
 TGroup* OwnGroup(CComponent& component, int nId)
