@@ -162,11 +162,9 @@ TEST(ClosedCurveComponent, TheArchiveHoldsTwoSchemaWordsBeforeTheShapeLayer)
     const RECT bounds = pCurve->GetBoundsRect();
 
     std::vector<BYTE> expected = {0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'c', '1', 'f'};
-    for (DWORD value : {1, 1, 1, 4}) // closed curve, curve and shape schema words, vertices
-        AppendDword(expected, value);
-    for (LONG value : {10, 50, 10, 10, 90, 10, 90, 50})
-        AppendDword(expected, static_cast<DWORD>(value));
-    AppendDword(expected, 0); // no control points
+    AppendDword(expected, 1); // closed curve schema word
+    AppendDword(expected, 1); // curve schema word
+    AppendShapeLayer(expected, {10, 50, 10, 10, 90, 10, 90, 50});
     AppendBareComponentBlock(expected, 0, bounds);
     EXPECT_EQ(expected, StoreComponent(pCurve));
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/Component.h"
+#include "model/Property.h"
 #include "model/ModelTestSupport.h"
 
 inline std::vector<BYTE> StoreComponent(CComponent* pComponent)
@@ -48,6 +49,24 @@ inline void AppendDword(std::vector<BYTE>& bytes, DWORD value)
 {
     const BYTE* p = reinterpret_cast<const BYTE*>(&value);
     bytes.insert(bytes.end(), p, p + 4);
+}
+
+// Removes every property value, so that the archive holds no value list.
+inline void RemoveAllPropertyValues(CComponent& component)
+{
+    while (component.GetPropertyValueCount() > 0)
+        component.RemoveProperty(component.GetPropertyValueAt(0)->GetId());
+}
+
+// The shape's class level: its schema word, the vertices as x, y pairs and
+// no control points.
+inline void AppendShapeLayer(std::vector<BYTE>& bytes, const std::vector<LONG>& coordinates)
+{
+    AppendDword(bytes, 1); // shape schema word
+    AppendDword(bytes, static_cast<DWORD>(coordinates.size() / 2));
+    for (LONG value : coordinates)
+        AppendDword(bytes, static_cast<DWORD>(value));
+    AppendDword(bytes, 0); // no control points
 }
 
 // The component's block of a component without transform, values, children

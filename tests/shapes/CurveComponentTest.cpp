@@ -187,11 +187,7 @@ TEST(CurveComponent, TheArchiveHoldsItsSchemaWordBeforeTheShapeLayer)
 
     std::vector<BYTE> expected = {0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'c', '2', '5'};
     AppendDword(expected, 1); // curve schema word
-    AppendDword(expected, 1); // shape schema word
-    AppendDword(expected, 4);
-    for (LONG value : {10, 50, 10, 10, 90, 10, 90, 50})
-        AppendDword(expected, static_cast<DWORD>(value));
-    AppendDword(expected, 0); // no control points
+    AppendShapeLayer(expected, {10, 50, 10, 10, 90, 10, 90, 50});
     AppendBareComponentBlock(expected, 0, RECT{9, 9, 91, 51});
     EXPECT_EQ(expected, StoreComponent(pCurve));
 

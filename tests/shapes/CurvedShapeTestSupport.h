@@ -26,13 +26,6 @@ inline void PaintSolid(CComponent& component, COLORREF color, bool bFill)
     component.PutProperty(&fill);
 }
 
-// Removes every property value, so that the archive holds no value list.
-inline void RemoveAllPropertyValues(CComponent& component)
-{
-    while (component.GetPropertyValueCount() > 0)
-        component.RemoveProperty(component.GetPropertyValueAt(0)->GetId());
-}
-
 // The bytes of a shape's class levels read back: any stored first schema
 // word is accepted, the vertices come back, a clone is of the same class
 // and stores the same bytes, and every cut-short copy fails.

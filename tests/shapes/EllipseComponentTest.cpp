@@ -157,14 +157,13 @@ TEST(EllipseComponent, TheArchiveHoldsItsSchemaWordBeforeTheShapeLayer)
     RemoveAllPropertyValues(*pEllipse);
 
     std::vector<BYTE> expected = {0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'c', '2', '8'};
-    for (DWORD value : {1, 1, 13}) // ellipse and shape schema words, vertices
-        AppendDword(expected, value);
+    AppendDword(expected, 1); // ellipse schema word
+    std::vector<LONG> vertices; // the frame's corners, round and round
     for (int i = 0; i < 13; ++i) {
         const LONG corners[4][2] = {{0, 0}, {200, 0}, {200, 100}, {0, 100}};
-        AppendDword(expected, static_cast<DWORD>(corners[i % 4][0]));
-        AppendDword(expected, static_cast<DWORD>(corners[i % 4][1]));
+        vertices.insert(vertices.end(), {corners[i % 4][0], corners[i % 4][1]});
     }
-    AppendDword(expected, 0); // no control points
+    AppendShapeLayer(expected, vertices);
     AppendBareComponentBlock(expected, 0, RECT{0, 0, 200, 100});
     EXPECT_EQ(expected, StoreComponent(pEllipse));
 

@@ -405,8 +405,7 @@ TEST(ImageComponent, TheRecordIsSchemaResourceFlagAndShape)
     ASSERT_TRUE(pImage->SetImageFromDib(*dib, FALSE, kMagenta));
     pImage->GetResource()->resourceId = 0x1234;
     pImage->GetResource()->sourcePath = "a.ico";
-    while (pImage->GetPropertyValueCount() > 0)
-        pImage->RemoveProperty(pImage->GetPropertyValueAt(0)->GetId());
+    RemoveAllPropertyValues(*pImage);
 
     std::vector<BYTE> expected = {0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'c', '2', 'b'};
     AppendDword(expected, 1);      // image schema word
@@ -418,11 +417,7 @@ TEST(ImageComponent, TheRecordIsSchemaResourceFlagAndShape)
     EXPECT_EQ('M', bmp[1]);
     expected.insert(expected.end(), bmp.begin(), bmp.end());
     AppendDword(expected, 0); // not from an icon
-    AppendDword(expected, 1); // shape schema word
-    AppendDword(expected, 4);
-    for (LONG value : {0, 0, 2, 0, 2, 1, 0, 1})
-        AppendDword(expected, static_cast<DWORD>(value));
-    AppendDword(expected, 0); // no control points
+    AppendShapeLayer(expected, {0, 0, 2, 0, 2, 1, 0, 1});
     AppendDword(expected, 1); // component schema word
     AppendDword(expected, 0); // id
     for (LONG value : {0, 0, 2, 1})

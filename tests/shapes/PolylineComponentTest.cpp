@@ -53,11 +53,9 @@ TEST(PolylineComponent, TheArchiveHoldsItsSchemaWordBeforeTheLineLayer)
     RemoveAllPropertyValues(*pPolyline);
 
     std::vector<BYTE> expected = {0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'c', '6', '1'};
-    for (DWORD value : {1, 1, 1, 2}) // polyline, line and shape schema words, vertices
-        AppendDword(expected, value);
-    for (LONG value : {10, 20, -3, 30})
-        AppendDword(expected, static_cast<DWORD>(value));
-    AppendDword(expected, 0); // no control points
+    AppendDword(expected, 1); // polyline schema word
+    AppendDword(expected, 1); // line schema word
+    AppendShapeLayer(expected, {10, 20, -3, 30});
     AppendBareComponentBlock(expected, 0, RECT{-3, 20, 10, 30});
     EXPECT_EQ(expected, StoreComponent(pPolyline));
 

@@ -182,15 +182,10 @@ TEST(RectangleComponent, TheArchiveHoldsItsSchemaWordBeforeTheShapeLayer)
 {
     CRectangleComponent* pRect = NewHeld<CRectangleComponent>();
     ASSERT_TRUE(pRect->CreatePlain(1, 2, 3, 4));
-    while (pRect->GetPropertyValueCount() > 0)
-        pRect->RemoveProperty(pRect->GetPropertyValueAt(0)->GetId());
+    RemoveAllPropertyValues(*pRect);
     std::vector<BYTE> expected = {0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'c', '3', '5'};
     AppendDword(expected, 1); // rectangle schema word
-    AppendDword(expected, 1); // shape schema word
-    AppendDword(expected, 4);
-    for (LONG value : {1, 2, 3, 2, 3, 4, 1, 4})
-        AppendDword(expected, static_cast<DWORD>(value));
-    AppendDword(expected, 0); // no control points
+    AppendShapeLayer(expected, {1, 2, 3, 2, 3, 4, 1, 4});
     AppendBareComponentBlock(expected, 0, RECT{1, 2, 3, 4});
     EXPECT_EQ(expected, StoreComponent(pRect));
 

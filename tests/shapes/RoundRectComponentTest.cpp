@@ -276,20 +276,17 @@ TEST(RoundRectComponent, TheArchiveHoldsItsFourHalfLengthsBeforeTheShapeLayer)
     pRound->SetTrackingFlag(TRUE);
     pRound->MoveVertexFree(0, 5, -5); // 20, 20 over the committed 25, 15
     pRound->SetTrackingFlag(FALSE);
-    while (pRound->GetPropertyValueCount() > 0)
-        pRound->RemoveProperty(pRound->GetPropertyValueAt(0)->GetId());
+    RemoveAllPropertyValues(*pRound);
 
     std::vector<BYTE> expected = {0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'c', '8', '0'};
     for (DWORD value : {1, 20, 20, 25, 15}) // schema word, straight and committed halves
         AppendDword(expected, value);
-    AppendDword(expected, 1);  // shape schema word
-    AppendDword(expected, 16); // vertices
+    std::vector<LONG> vertices; // the corners, round and round
     for (int i = 0; i < 16; ++i) {
         const LONG corners[4][2] = {{0, 0}, {100, 0}, {100, 60}, {0, 60}};
-        AppendDword(expected, static_cast<DWORD>(corners[i % 4][0]));
-        AppendDword(expected, static_cast<DWORD>(corners[i % 4][1]));
+        vertices.insert(vertices.end(), {corners[i % 4][0], corners[i % 4][1]});
     }
-    AppendDword(expected, 0); // no control points
+    AppendShapeLayer(expected, vertices);
     AppendBareComponentBlock(expected, 0, RECT{0, 0, 100, 60});
     EXPECT_EQ(expected, StoreComponent(pRound));
 

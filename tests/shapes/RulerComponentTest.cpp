@@ -266,15 +266,10 @@ TEST(RulerComponent, TheArchiveHoldsItsSchemaWordBeforeTheShapeLayerAndNoScale)
     CRulerComponent* pRuler = NewHeld<CRulerComponent>(&scale);
     ASSERT_TRUE(pRuler->Create(RULER_HORIZONTAL, RECT{1, 2, 3, 4}));
     const std::vector<BYTE> withProperties = StoreComponent(pRuler);
-    while (pRuler->GetPropertyValueCount() > 0)
-        pRuler->RemoveProperty(pRuler->GetPropertyValueAt(0)->GetId());
+    RemoveAllPropertyValues(*pRuler);
     std::vector<BYTE> expected = {0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'c', '3', '6'};
     AppendDword(expected, 1); // ruler schema word
-    AppendDword(expected, 1); // shape schema word
-    AppendDword(expected, 4);
-    for (LONG value : {1, 2, 3, 2, 3, 4, 1, 4})
-        AppendDword(expected, static_cast<DWORD>(value));
-    AppendDword(expected, 0); // no control points
+    AppendShapeLayer(expected, {1, 2, 3, 2, 3, 4, 1, 4});
     AppendBareComponentBlock(expected, 0, RECT{1, 2, 3, 4});
     EXPECT_EQ(expected, StoreComponent(pRuler));
 

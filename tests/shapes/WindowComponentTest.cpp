@@ -45,8 +45,7 @@ T* NewBareComponent(const RECT& rect)
 {
     T* p = NewHeld<T>();
     p->Create(rect);
-    while (p->GetPropertyValueCount() > 0)
-        p->RemoveProperty(p->GetPropertyValueAt(0)->GetId());
+    RemoveAllPropertyValues(*p);
     p->SetId(9);
     return p;
 }
