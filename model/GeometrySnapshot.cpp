@@ -2,6 +2,7 @@
 
 #include "framework/Archive.h"
 #include "model/Component.h"
+#include "model/PointListArchive.h"
 
 IMPLEMENT_SERIAL_NAMED(CGeometrySnapshot, CObject, 1 | VERSIONABLE_SCHEMA, "c23")
 
@@ -38,9 +39,7 @@ void CGeometrySnapshot::Serialize(CArchive& ar)
         ar.WriteObject(m_pTransform.get());
         ar << static_cast<LONG>(m_rcFrame.left) << static_cast<LONG>(m_rcFrame.top)
            << static_cast<LONG>(m_rcFrame.right) << static_cast<LONG>(m_rcFrame.bottom);
-        ar << static_cast<DWORD>(m_points.size());
-        for (const POINT& point : m_points)
-            ar << static_cast<LONG>(point.x) << static_cast<LONG>(point.y);
+        WritePointList(ar, m_points);
         return;
     }
     // The transform is the snapshot's own copy: never one read before.
@@ -48,17 +47,5 @@ void CGeometrySnapshot::Serialize(CArchive& ar)
     LONG left, top, right, bottom;
     ar >> left >> top >> right >> bottom;
     m_rcFrame = RECT{left, top, right, bottom};
-    DWORD nCount;
-    ar >> nCount;
-    // The points must all be in the archive before any room is made for them.
-    if (nCount > 0x7FFFFFFF)
-        AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
-    ar.CheckCount(nCount, 2 * sizeof(LONG));
-    std::vector<POINT> points(nCount);
-    for (POINT& point : points) {
-        LONG x, y;
-        ar >> x >> y;
-        point = POINT{x, y};
-    }
-    m_points.swap(points);
+    m_points = ReadPointList(ar);
 }

@@ -2,6 +2,7 @@
 // layer and the small operations around its type name and line ends.
 #include "shapes/ShapeComponent.h"
 #include "model/OwnGroup.h"
+#include "model/PointListArchive.h"
 
 #include <algorithm>
 
@@ -16,33 +17,6 @@ IMPLEMENT_COMPONENT_DESCRIPTORS(CShapeComponent, CComponent::GetComponentDescrip
 namespace {
 
 const DWORD kShapeSchema = 1;
-
-// A point list stored as a 32-bit count and that many (x, y) pairs. The
-// count is refused unless the archive still holds that many points, and the
-// list grows with the points actually read.
-std::vector<POINT> ReadPointList(CArchive& ar)
-{
-    DWORD nCount;
-    ar >> nCount;
-    if (nCount > 0x7FFFFFFF)
-        AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
-    ar.CheckCount(nCount, 2 * sizeof(LONG));
-    std::vector<POINT> points;
-    points.reserve(std::min<DWORD>(nCount, 4096));
-    for (DWORD i = 0; i < nCount; ++i) {
-        LONG x, y;
-        ar >> x >> y;
-        points.push_back(POINT{x, y});
-    }
-    return points;
-}
-
-void WritePointList(CArchive& ar, const std::vector<POINT>& points)
-{
-    ar << static_cast<DWORD>(points.size());
-    for (const POINT& point : points)
-        ar << static_cast<LONG>(point.x) << static_cast<LONG>(point.y);
-}
 
 } // namespace
 
