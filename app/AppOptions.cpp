@@ -8,39 +8,14 @@ IMPLEMENT_SERIAL(CAppOptions, CObject, VERSIONABLE_SCHEMA | 1)
 CAppOptions* g_pOptions = nullptr;
 
 CAppOptions::CAppOptions()
-    : m_bNT(IsNTPlatform()),
-      m_bLookXP(TRUE),
-      m_bOneLabelPerSymbol(TRUE),
-      m_bFixedGrid(FALSE),
-      m_bGridAngleSnap(TRUE),
-      m_bGridSnapToGrid(TRUE),
-      m_bGridVisible(TRUE),
-      m_gridSpacingX(0, 0.0625f),
-      m_gridSpacingY(0, 0.0625f),
-      m_crGridColor(0xC0C0C0),
-      m_bRulerHVisible(TRUE),
-      m_bRulerVVisible(TRUE),
-      m_wRulerUnits(0),
-      m_crRulerFillColor(::GetSysColor(COLOR_WINDOW)),
-      m_crRulerFontColor(::GetSysColor(COLOR_WINDOWTEXT)),
-      m_nRulerFontSize(8),
-      m_strRulerFontFaceName("Arial"),
-      m_crRulerTrackingColor(0xFF0000),
-      m_bGenCreateBackup(TRUE),
-      m_nGenNudge(1),
-      m_nMaxMRU(8),
-      m_nGenSelMode(0),
-      m_crPageBkgnd(0xFFFFFF),
-      m_crWndBkgnd(0x808080),
-      m_crLibBkgnd(0xF0CAA6),
-      m_crLibText(0x000000),
-      m_crSelHandles(0x00FF00),
-      m_crSlvHandles(0xFFFF00),
-      m_crCtrlHandles(0x00FFFF),
-      m_crPageBreaks(0x0000FF),
-      m_nLibLabelLines(3),
-      m_nLibIconBorder(0),
-      m_nLibViewMode(0)
+    : m_bNT(IsNTPlatform()), m_bLookXP(TRUE), m_bOneLabelPerSymbol(TRUE), m_bFixedGrid(FALSE), m_bGridAngleSnap(TRUE),
+      m_bGridSnapToGrid(TRUE), m_bGridVisible(TRUE), m_gridSpacingX(0, 0.0625f), m_gridSpacingY(0, 0.0625f),
+      m_crGridColor(0xC0C0C0), m_bRulerHVisible(TRUE), m_bRulerVVisible(TRUE), m_wRulerUnits(0),
+      m_crRulerFillColor(::GetSysColor(COLOR_WINDOW)), m_crRulerFontColor(::GetSysColor(COLOR_WINDOWTEXT)),
+      m_nRulerFontSize(8), m_strRulerFontFaceName("Arial"), m_crRulerTrackingColor(0xFF0000), m_bGenCreateBackup(TRUE),
+      m_nGenNudge(1), m_nMaxMRU(8), m_nGenSelMode(0), m_crPageBkgnd(0xFFFFFF), m_crWndBkgnd(0x808080),
+      m_crLibBkgnd(0xF0CAA6), m_crLibText(0x000000), m_crSelHandles(0x00FF00), m_crSlvHandles(0xFFFF00),
+      m_crCtrlHandles(0x00FFFF), m_crPageBreaks(0x0000FF), m_nLibLabelLines(3), m_nLibIconBorder(0), m_nLibViewMode(0)
 {
     CLogonName::Get(m_strGenUserName);
 
@@ -89,10 +64,7 @@ CString CAppOptions::GetProgramFolder()
     return strFolder;
 }
 
-void CAppOptions::RemoveAllLibraryFolders()
-{
-    m_libraryFolders.clear();
-}
+void CAppOptions::RemoveAllLibraryFolders() { m_libraryFolders.clear(); }
 
 void CAppOptions::AddLibraryFolder(LPCSTR lpszFolder)
 {
@@ -114,8 +86,7 @@ CString CAppOptions::GetLibraryFolder(int nIndex) const
 
 namespace {
 
-class CFindHandle
-{
+class CFindHandle {
 public:
     explicit CFindHandle(HANDLE h) : m_h(h) {}
     ~CFindHandle()

@@ -10,8 +10,7 @@
 #include "model/EngineOptions.h"
 #include "model/UnitValue.h"
 
-class CAppOptions : public CObject, public IEngineOptions
-{
+class CAppOptions : public CObject, public IEngineOptions {
     DECLARE_SERIAL(CAppOptions)
 
 public:
@@ -48,43 +47,43 @@ public:
     // is the root ("C:\Apps\Draw", "C:\").
     static CString GetProgramFolder();
 
-    BOOL m_bNT;                    // not stored
-    BOOL m_bLookXP;                // LookXP
-    BOOL m_bOneLabelPerSymbol;     // OneLabelPerSymbol
-    BOOL m_bFixedGrid;             // FixedGrid
-    BOOL m_bGridAngleSnap;         // GridAngleSnap
-    BOOL m_bGridSnapToGrid;        // GridSnapToGrid
-    BOOL m_bGridVisible;           // GridVisible
-    CUnitValue m_gridSpacingX;     // GridSpacingX (the value only)
-    CUnitValue m_gridSpacingY;     // GridSpacingY (the value only)
-    COLORREF m_crGridColor;        // GridColor
-    BOOL m_bRulerHVisible;         // RulerHVisible
-    BOOL m_bRulerVVisible;         // RulerVVisible
-    WORD m_wRulerUnits;            // RulerUnits
-    COLORREF m_crRulerFillColor;   // RulerFillColor
-    COLORREF m_crRulerFontColor;   // RulerFontColor
-    int m_nRulerFontSize;          // RulerFontSize
-    CString m_strRulerFontFaceName; // RulerFontFaceName
-    COLORREF m_crRulerTrackingColor; // RulerTrackingColor
-    CString m_strGenUserName;      // GenUserName
-    BOOL m_bGenCreateBackup;       // GenCreateBackup
-    int m_nGenNudge;               // GenNudge
-    int m_nMaxMRU;                 // MaxMRU
-    int m_nGenSelMode;             // GenSelMode
-    CString m_strFPathsDiagrams;   // FPathsDiagrams
-    CString m_strFPathsTemplates;  // FPathsTemplates
+    BOOL m_bNT;                            // not stored
+    BOOL m_bLookXP;                        // LookXP
+    BOOL m_bOneLabelPerSymbol;             // OneLabelPerSymbol
+    BOOL m_bFixedGrid;                     // FixedGrid
+    BOOL m_bGridAngleSnap;                 // GridAngleSnap
+    BOOL m_bGridSnapToGrid;                // GridSnapToGrid
+    BOOL m_bGridVisible;                   // GridVisible
+    CUnitValue m_gridSpacingX;             // GridSpacingX (the value only)
+    CUnitValue m_gridSpacingY;             // GridSpacingY (the value only)
+    COLORREF m_crGridColor;                // GridColor
+    BOOL m_bRulerHVisible;                 // RulerHVisible
+    BOOL m_bRulerVVisible;                 // RulerVVisible
+    WORD m_wRulerUnits;                    // RulerUnits
+    COLORREF m_crRulerFillColor;           // RulerFillColor
+    COLORREF m_crRulerFontColor;           // RulerFontColor
+    int m_nRulerFontSize;                  // RulerFontSize
+    CString m_strRulerFontFaceName;        // RulerFontFaceName
+    COLORREF m_crRulerTrackingColor;       // RulerTrackingColor
+    CString m_strGenUserName;              // GenUserName
+    BOOL m_bGenCreateBackup;               // GenCreateBackup
+    int m_nGenNudge;                       // GenNudge
+    int m_nMaxMRU;                         // MaxMRU
+    int m_nGenSelMode;                     // GenSelMode
+    CString m_strFPathsDiagrams;           // FPathsDiagrams
+    CString m_strFPathsTemplates;          // FPathsTemplates
     std::vector<CString> m_libraryFolders; // FPathLibraries
-    COLORREF m_crPageBkgnd;        // ColorPageBkgnd
-    COLORREF m_crWndBkgnd;         // ColorWndBkgnd
-    COLORREF m_crLibBkgnd;         // ColorLibBkgnd
-    COLORREF m_crLibText;          // ColorLibText
-    COLORREF m_crSelHandles;       // ColorSelHandles
-    COLORREF m_crSlvHandles;       // ColorSlvHandles
-    COLORREF m_crCtrlHandles;      // ColorCtrlHandles
-    COLORREF m_crPageBreaks;       // ColorPageBreaks
-    int m_nLibLabelLines;          // LibLabelLines
-    int m_nLibIconBorder;          // LibIconBorder
-    int m_nLibViewMode;            // LibViewMode
+    COLORREF m_crPageBkgnd;                // ColorPageBkgnd
+    COLORREF m_crWndBkgnd;                 // ColorWndBkgnd
+    COLORREF m_crLibBkgnd;                 // ColorLibBkgnd
+    COLORREF m_crLibText;                  // ColorLibText
+    COLORREF m_crSelHandles;               // ColorSelHandles
+    COLORREF m_crSlvHandles;               // ColorSlvHandles
+    COLORREF m_crCtrlHandles;              // ColorCtrlHandles
+    COLORREF m_crPageBreaks;               // ColorPageBreaks
+    int m_nLibLabelLines;                  // LibLabelLines
+    int m_nLibIconBorder;                  // LibIconBorder
+    int m_nLibViewMode;                    // LibViewMode
 };
 
 // The program's single options record; the first options object constructed

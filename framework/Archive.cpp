@@ -33,8 +33,8 @@ CObject* AfxReadObjectOfClass(CArchive& ar, const CRuntimeClass* pClassRefReques
 }
 
 CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf)
-    : m_pDocument(nullptr), m_pFile(pFile), m_nMode(nMode), m_nObjectSchema(static_cast<UINT>(-1)),
-      m_nDepth(0), m_nMapCount(1), m_nFileLengthState(0), m_nFileLength(0)
+    : m_pDocument(nullptr), m_pFile(pFile), m_nMode(nMode), m_nObjectSchema(static_cast<UINT>(-1)), m_nDepth(0),
+      m_nMapCount(1), m_nFileLengthState(0), m_nFileLength(0)
 {
     if (nBufSize < 128) {
         nBufSize = 128;
@@ -254,8 +254,7 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT
         pClassRef = CRuntimeClass::Load(*this, &nSchema);
         if (!pClassRef)
             AfxThrowArchiveException(CArchiveException::badClass, m_strFileName);
-        if ((pClassRef->m_wSchema & ~VERSIONABLE_SCHEMA) != nSchema &&
-            !(pClassRef->m_wSchema & VERSIONABLE_SCHEMA))
+        if ((pClassRef->m_wSchema & ~VERSIONABLE_SCHEMA) != nSchema && !(pClassRef->m_wSchema & VERSIONABLE_SCHEMA))
             AfxThrowArchiveException(CArchiveException::badSchema, m_strFileName);
         if (m_loadArray.size() >= nMaxMapCount)
             AfxThrowArchiveException(CArchiveException::badIndex, m_strFileName);

@@ -65,8 +65,8 @@ public:
     // so is a null object unless bAllowNull.
     CObject* ReadNewObject(const CRuntimeClass* pClassRefRequested, BOOL bAllowNull);
     void WriteClass(const CRuntimeClass* pClassRef);
-    CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = nullptr,
-                             UINT* pSchema = nullptr, DWORD* pObTag = nullptr);
+    CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = nullptr, UINT* pSchema = nullptr,
+                             DWORD* pObTag = nullptr);
     // Counts an object as written or read without storing it, so that later
     // references to it are back-references (the document of an archive).
     void MapObject(const CObject* pOb);
@@ -113,7 +113,8 @@ public:
     CString m_strFileName;
 
 protected:
-    template <typename T> CArchive& Put(T value)
+    template <typename T>
+    CArchive& Put(T value)
     {
         if (!IsStoring())
             AfxThrowArchiveException(CArchiveException::readOnly, m_strFileName);
@@ -123,7 +124,8 @@ protected:
         m_lpBufCur += sizeof(T);
         return *this;
     }
-    template <typename T> CArchive& Get(T& value)
+    template <typename T>
+    CArchive& Get(T& value)
     {
         if (!IsLoading())
             AfxThrowArchiveException(CArchiveException::writeOnly, m_strFileName);
@@ -146,9 +148,9 @@ protected:
     bool BytesLeft(ULONGLONG& nLeft);
 
     struct LoadEntry {
-        void* p;        // CObject* or CRuntimeClass*, null for the null tag
+        void* p; // CObject* or CRuntimeClass*, null for the null tag
         bool isClass;
-        UINT schema;    // stored schema of a class entry
+        UINT schema; // stored schema of a class entry
     };
 
     CFile* m_pFile;

@@ -7,8 +7,7 @@ BOOL CArchiveException::GetErrorMessage(LPSTR lpszError, UINT nMaxError, PUINT p
 {
     if (m_cause < none || m_cause > badSchema)
         return CException::GetErrorMessage(lpszError, nMaxError, pnHelpContext);
-    return LoadErrorMessage(AFX_IDP_ARCH_NONE + m_cause, m_strFileName, lpszError, nMaxError,
-                            pnHelpContext);
+    return LoadErrorMessage(AFX_IDP_ARCH_NONE + m_cause, m_strFileName, lpszError, nMaxError, pnHelpContext);
 }
 
 void AfxThrowArchiveException(int cause, LPCSTR lpszArchiveName)

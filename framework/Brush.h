@@ -23,7 +23,10 @@ public:
     BOOL CreatePatternBrush(CBitmap* pBitmap);
     // A packed DIB, in global memory or in place.
     BOOL CreateDIBPatternBrush(HGLOBAL hPackedDIB, UINT nUsage);
-    BOOL CreateDIBPatternBrush(const void* lpPackedDIB, UINT nUsage) { return Attach(::CreateDIBPatternBrushPt(lpPackedDIB, nUsage)); }
+    BOOL CreateDIBPatternBrush(const void* lpPackedDIB, UINT nUsage)
+    {
+        return Attach(::CreateDIBPatternBrushPt(lpPackedDIB, nUsage));
+    }
     BOOL CreateSysColorBrush(int nIndex) { return Attach(::GetSysColorBrush(nIndex)); }
     // The stock hollow brush: drawing with it leaves the inside untouched.
     BOOL CreateHollowBrush() { return CreateStockObject(HOLLOW_BRUSH); }

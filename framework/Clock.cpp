@@ -9,10 +9,7 @@ DWORD g_dwTicks = 0;
 
 CProcessStateReset g_reset([] { CClock::UseSystemClock(); });
 
-ULONGLONG ToUnits(const FILETIME& ft)
-{
-    return (static_cast<ULONGLONG>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
-}
+ULONGLONG ToUnits(const FILETIME& ft) { return (static_cast<ULONGLONG>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime; }
 
 FILETIME ToFileTime(ULONGLONG n)
 {
@@ -60,10 +57,7 @@ time_t CClock::GetTime()
     return n < kUnitsTo1970 ? 0 : static_cast<time_t>((n - kUnitsTo1970) / 10000000ULL);
 }
 
-DWORD CClock::GetTickCount()
-{
-    return g_bStopped ? g_dwTicks : ::GetTickCount();
-}
+DWORD CClock::GetTickCount() { return g_bStopped ? g_dwTicks : ::GetTickCount(); }
 
 void CClock::SetTestTime(const FILETIME& utc)
 {
@@ -88,7 +82,4 @@ void CClock::AdvanceTestTime(DWORD dwMilliseconds)
     g_dwTicks += dwMilliseconds;
 }
 
-void CClock::UseSystemClock()
-{
-    g_bStopped = false;
-}
+void CClock::UseSystemClock() { g_bStopped = false; }

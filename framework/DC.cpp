@@ -15,15 +15,9 @@ CDC::~CDC()
         ::DeleteDC(Detach());
 }
 
-CDC* PASCAL CDC::FromHandle(HDC hDC)
-{
-    return DCMap::Instance().FromHandle(hDC);
-}
+CDC* PASCAL CDC::FromHandle(HDC hDC) { return DCMap::Instance().FromHandle(hDC); }
 
-void PASCAL CDC::DeleteTempMap()
-{
-    DCMap::Instance().ClearTemporary();
-}
+void PASCAL CDC::DeleteTempMap() { DCMap::Instance().ClearTemporary(); }
 
 CDC* CDC::CreateTempObject(HDC hDC)
 {
@@ -67,10 +61,7 @@ BOOL CDC::CreateIC(LPCSTR lpszDriverName, LPCSTR lpszDeviceName, LPCSTR lpszOutp
     return Attach(::CreateICA(lpszDriverName, lpszDeviceName, lpszOutput, static_cast<const DEVMODEA*>(lpInitData)));
 }
 
-BOOL CDC::CreateCompatibleDC(CDC* pDC)
-{
-    return Attach(::CreateCompatibleDC(pDC != nullptr ? pDC->m_hDC : nullptr));
-}
+BOOL CDC::CreateCompatibleDC(CDC* pDC) { return Attach(::CreateCompatibleDC(pDC != nullptr ? pDC->m_hDC : nullptr)); }
 
 BOOL CDC::DeleteDC()
 {
@@ -79,15 +70,9 @@ BOOL CDC::DeleteDC()
     return ::DeleteDC(Detach());
 }
 
-HDC CDC::GetSafeHdc() const
-{
-    return afx_detail::IsNullObject(this) ? nullptr : m_hDC;
-}
+HDC CDC::GetSafeHdc() const { return afx_detail::IsNullObject(this) ? nullptr : m_hDC; }
 
-CWnd* CDC::GetWindow() const
-{
-    return CWnd::FromHandle(::WindowFromDC(m_hDC));
-}
+CWnd* CDC::GetWindow() const { return CWnd::FromHandle(::WindowFromDC(m_hDC)); }
 
 // The two DCs may have different numbers of saved states, so each save
 // remembers the output DC's level beside the attribute DC's.
@@ -166,7 +151,8 @@ CGdiObject* CDC::SelectStockObject(int nIndex)
 
 CPalette* CDC::SelectPalette(CPalette* pPalette, BOOL bForceBackground)
 {
-    return CPalette::FromHandle(::SelectPalette(m_hDC, static_cast<HPALETTE>(pPalette->GetSafeHandle()), bForceBackground));
+    return CPalette::FromHandle(
+        ::SelectPalette(m_hDC, static_cast<HPALETTE>(pPalette->GetSafeHandle()), bForceBackground));
 }
 
 BOOL CDC::SetMiterLimit(float fMiterLimit)
@@ -197,12 +183,20 @@ CPoint CDC::GetViewportOrg() const
 
 CPoint CDC::SetViewportOrg(int x, int y)
 {
-    return Both([=](HDC h) { CPoint old; ::SetViewportOrgEx(h, x, y, &old); return old; });
+    return Both([=](HDC h) {
+        CPoint old;
+        ::SetViewportOrgEx(h, x, y, &old);
+        return old;
+    });
 }
 
 CPoint CDC::OffsetViewportOrg(int nWidth, int nHeight)
 {
-    return Both([=](HDC h) { CPoint old; ::OffsetViewportOrgEx(h, nWidth, nHeight, &old); return old; });
+    return Both([=](HDC h) {
+        CPoint old;
+        ::OffsetViewportOrgEx(h, nWidth, nHeight, &old);
+        return old;
+    });
 }
 
 CSize CDC::GetViewportExt() const
@@ -214,12 +208,20 @@ CSize CDC::GetViewportExt() const
 
 CSize CDC::SetViewportExt(int cx, int cy)
 {
-    return Both([=](HDC h) { CSize old; ::SetViewportExtEx(h, cx, cy, &old); return old; });
+    return Both([=](HDC h) {
+        CSize old;
+        ::SetViewportExtEx(h, cx, cy, &old);
+        return old;
+    });
 }
 
 CSize CDC::ScaleViewportExt(int xNum, int xDenom, int yNum, int yDenom)
 {
-    return Both([=](HDC h) { CSize old; ::ScaleViewportExtEx(h, xNum, xDenom, yNum, yDenom, &old); return old; });
+    return Both([=](HDC h) {
+        CSize old;
+        ::ScaleViewportExtEx(h, xNum, xDenom, yNum, yDenom, &old);
+        return old;
+    });
 }
 
 CPoint CDC::GetWindowOrg() const
@@ -231,12 +233,20 @@ CPoint CDC::GetWindowOrg() const
 
 CPoint CDC::SetWindowOrg(int x, int y)
 {
-    return Both([=](HDC h) { CPoint old; ::SetWindowOrgEx(h, x, y, &old); return old; });
+    return Both([=](HDC h) {
+        CPoint old;
+        ::SetWindowOrgEx(h, x, y, &old);
+        return old;
+    });
 }
 
 CPoint CDC::OffsetWindowOrg(int nWidth, int nHeight)
 {
-    return Both([=](HDC h) { CPoint old; ::OffsetWindowOrgEx(h, nWidth, nHeight, &old); return old; });
+    return Both([=](HDC h) {
+        CPoint old;
+        ::OffsetWindowOrgEx(h, nWidth, nHeight, &old);
+        return old;
+    });
 }
 
 CSize CDC::GetWindowExt() const
@@ -248,12 +258,20 @@ CSize CDC::GetWindowExt() const
 
 CSize CDC::SetWindowExt(int cx, int cy)
 {
-    return Both([=](HDC h) { CSize old; ::SetWindowExtEx(h, cx, cy, &old); return old; });
+    return Both([=](HDC h) {
+        CSize old;
+        ::SetWindowExtEx(h, cx, cy, &old);
+        return old;
+    });
 }
 
 CSize CDC::ScaleWindowExt(int xNum, int xDenom, int yNum, int yDenom)
 {
-    return Both([=](HDC h) { CSize old; ::ScaleWindowExtEx(h, xNum, xDenom, yNum, yDenom, &old); return old; });
+    return Both([=](HDC h) {
+        CSize old;
+        ::ScaleWindowExtEx(h, xNum, xDenom, yNum, yDenom, &old);
+        return old;
+    });
 }
 
 void CDC::DPtoLP(LPSIZE lpSize) const
@@ -335,7 +353,11 @@ CPoint CDC::GetCurrentPosition() const
 
 CPoint CDC::MoveTo(int x, int y)
 {
-    return Both([=](HDC h) { CPoint old; ::MoveToEx(h, x, y, &old); return old; });
+    return Both([=](HDC h) {
+        CPoint old;
+        ::MoveToEx(h, x, y, &old);
+        return old;
+    });
 }
 
 BOOL CDC::LineTo(int x, int y)
@@ -433,8 +455,8 @@ void InvertBand(HDC hDC, const RECT& rect, SIZE size)
     if (width <= 0 || height <= 0)
         return;
     int cx = size.cx < 0 ? 0 : size.cx, cy = size.cy < 0 ? 0 : size.cy;
-    int top = cy * 2 >= height ? height : cy;      // rows of the top strip
-    int bottom = cy * 2 >= height ? 0 : cy;         // rows of the bottom strip
+    int top = cy * 2 >= height ? height : cy; // rows of the top strip
+    int bottom = cy * 2 >= height ? 0 : cy;   // rows of the bottom strip
     int side = cx * 2 >= width ? width : cx;
     int middle = height - top - bottom;
     ::PatBlt(hDC, r.left, r.top, width, top, PATINVERT);
@@ -460,8 +482,7 @@ HBRUSH CreateHalftoneBrush()
 }
 } // namespace
 
-void CDC::DrawDragRect(LPCRECT lpRect, SIZE size, LPCRECT lpRectLast, SIZE sizeLast, CBrush* pBrush,
-                       CBrush* pBrushLast)
+void CDC::DrawDragRect(LPCRECT lpRect, SIZE size, LPCRECT lpRectLast, SIZE sizeLast, CBrush* pBrush, CBrush* pBrushLast)
 {
     HBRUSH hHalftone = nullptr;
     HBRUSH hBrush = static_cast<HBRUSH>(pBrush->GetSafeHandle());
@@ -494,10 +515,7 @@ void CDC::DrawDragRect(LPCRECT lpRect, SIZE size, LPCRECT lpRectLast, SIZE sizeL
     }
 }
 
-BOOL CDC::TextOut(int x, int y, LPCSTR lpszString, int nCount)
-{
-    return ::TextOutA(m_hDC, x, y, lpszString, nCount);
-}
+BOOL CDC::TextOut(int x, int y, LPCSTR lpszString, int nCount) { return ::TextOutA(m_hDC, x, y, lpszString, nCount); }
 
 BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCSTR lpszString, UINT nCount, LPINT lpDxWidths)
 {

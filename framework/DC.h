@@ -74,32 +74,74 @@ public:
     void UpdateColors() { ::UpdateColors(m_hDC); }
 
     CPen* GetCurrentPen() const { return CPen::FromHandle(static_cast<HPEN>(::GetCurrentObject(m_hDC, OBJ_PEN))); }
-    CBrush* GetCurrentBrush() const { return CBrush::FromHandle(static_cast<HBRUSH>(::GetCurrentObject(m_hDC, OBJ_BRUSH))); }
+    CBrush* GetCurrentBrush() const
+    {
+        return CBrush::FromHandle(static_cast<HBRUSH>(::GetCurrentObject(m_hDC, OBJ_BRUSH)));
+    }
     CFont* GetCurrentFont() const { return CFont::FromHandle(static_cast<HFONT>(::GetCurrentObject(m_hDC, OBJ_FONT))); }
-    CBitmap* GetCurrentBitmap() const { return CBitmap::FromHandle(static_cast<HBITMAP>(::GetCurrentObject(m_hDC, OBJ_BITMAP))); }
-    CPalette* GetCurrentPalette() const { return CPalette::FromHandle(static_cast<HPALETTE>(::GetCurrentObject(m_hDC, OBJ_PAL))); }
+    CBitmap* GetCurrentBitmap() const
+    {
+        return CBitmap::FromHandle(static_cast<HBITMAP>(::GetCurrentObject(m_hDC, OBJ_BITMAP)));
+    }
+    CPalette* GetCurrentPalette() const
+    {
+        return CPalette::FromHandle(static_cast<HPALETTE>(::GetCurrentObject(m_hDC, OBJ_PAL)));
+    }
 
     // Drawing attributes: set in both, read from the attribute DC.
     COLORREF GetBkColor() const { return ::GetBkColor(m_hAttribDC); }
-    virtual COLORREF SetBkColor(COLORREF crColor) { return Both([=](HDC h) { return ::SetBkColor(h, crColor); }); }
+    virtual COLORREF SetBkColor(COLORREF crColor)
+    {
+        return Both([=](HDC h) { return ::SetBkColor(h, crColor); });
+    }
     int GetBkMode() const { return ::GetBkMode(m_hAttribDC); }
-    int SetBkMode(int nBkMode) { return Both([=](HDC h) { return ::SetBkMode(h, nBkMode); }); }
+    int SetBkMode(int nBkMode)
+    {
+        return Both([=](HDC h) { return ::SetBkMode(h, nBkMode); });
+    }
     COLORREF GetTextColor() const { return ::GetTextColor(m_hAttribDC); }
-    virtual COLORREF SetTextColor(COLORREF crColor) { return Both([=](HDC h) { return ::SetTextColor(h, crColor); }); }
+    virtual COLORREF SetTextColor(COLORREF crColor)
+    {
+        return Both([=](HDC h) { return ::SetTextColor(h, crColor); });
+    }
     int GetROP2() const { return ::GetROP2(m_hAttribDC); }
-    int SetROP2(int nDrawMode) { return Both([=](HDC h) { return ::SetROP2(h, nDrawMode); }); }
+    int SetROP2(int nDrawMode)
+    {
+        return Both([=](HDC h) { return ::SetROP2(h, nDrawMode); });
+    }
     int GetPolyFillMode() const { return ::GetPolyFillMode(m_hAttribDC); }
-    int SetPolyFillMode(int nPolyFillMode) { return Both([=](HDC h) { return ::SetPolyFillMode(h, nPolyFillMode); }); }
+    int SetPolyFillMode(int nPolyFillMode)
+    {
+        return Both([=](HDC h) { return ::SetPolyFillMode(h, nPolyFillMode); });
+    }
     int GetStretchBltMode() const { return ::GetStretchBltMode(m_hAttribDC); }
-    int SetStretchBltMode(int nStretchMode) { return Both([=](HDC h) { return ::SetStretchBltMode(h, nStretchMode); }); }
+    int SetStretchBltMode(int nStretchMode)
+    {
+        return Both([=](HDC h) { return ::SetStretchBltMode(h, nStretchMode); });
+    }
     UINT GetTextAlign() const { return ::GetTextAlign(m_hAttribDC); }
-    UINT SetTextAlign(UINT nFlags) { return Both([=](HDC h) { return ::SetTextAlign(h, nFlags); }); }
+    UINT SetTextAlign(UINT nFlags)
+    {
+        return Both([=](HDC h) { return ::SetTextAlign(h, nFlags); });
+    }
     int GetGraphicsMode() const { return ::GetGraphicsMode(m_hAttribDC); }
-    int SetGraphicsMode(int iMode) { return Both([=](HDC h) { return ::SetGraphicsMode(h, iMode); }); }
+    int SetGraphicsMode(int iMode)
+    {
+        return Both([=](HDC h) { return ::SetGraphicsMode(h, iMode); });
+    }
     int GetArcDirection() const { return ::GetArcDirection(m_hAttribDC); }
-    int SetArcDirection(int nArcDirection) { return Both([=](HDC h) { return ::SetArcDirection(h, nArcDirection); }); }
-    BOOL SetWorldTransform(const XFORM* pXform) { return Both([=](HDC h) { return ::SetWorldTransform(h, pXform); }); }
-    BOOL ModifyWorldTransform(const XFORM* pXform, DWORD iMode) { return Both([=](HDC h) { return ::ModifyWorldTransform(h, pXform, iMode); }); }
+    int SetArcDirection(int nArcDirection)
+    {
+        return Both([=](HDC h) { return ::SetArcDirection(h, nArcDirection); });
+    }
+    BOOL SetWorldTransform(const XFORM* pXform)
+    {
+        return Both([=](HDC h) { return ::SetWorldTransform(h, pXform); });
+    }
+    BOOL ModifyWorldTransform(const XFORM* pXform, DWORD iMode)
+    {
+        return Both([=](HDC h) { return ::ModifyWorldTransform(h, pXform, iMode); });
+    }
     BOOL GetWorldTransform(XFORM* pXform) const { return ::GetWorldTransform(m_hAttribDC, pXform); }
     BOOL SetMiterLimit(float fMiterLimit);
     BOOL GetMiterLimit(PFLOAT pfMiterLimit) const { return ::GetMiterLimit(m_hAttribDC, pfMiterLimit); }
@@ -110,7 +152,10 @@ public:
 
     // Mapping mode, origins and extents: set in both, read from the attribute DC.
     int GetMapMode() const { return ::GetMapMode(m_hAttribDC); }
-    virtual int SetMapMode(int nMapMode) { return Both([=](HDC h) { return ::SetMapMode(h, nMapMode); }); }
+    virtual int SetMapMode(int nMapMode)
+    {
+        return Both([=](HDC h) { return ::SetMapMode(h, nMapMode); });
+    }
     CPoint GetViewportOrg() const;
     virtual CPoint SetViewportOrg(int x, int y);
     CPoint SetViewportOrg(POINT point) { return SetViewportOrg(point.x, point.y); }
@@ -146,9 +191,15 @@ public:
     int SelectClipRgn(CRgn* pRgn);
     int SelectClipRgn(CRgn* pRgn, int nMode);
     int ExcludeClipRect(int x1, int y1, int x2, int y2);
-    int ExcludeClipRect(LPCRECT lpRect) { return ExcludeClipRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom); }
+    int ExcludeClipRect(LPCRECT lpRect)
+    {
+        return ExcludeClipRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
+    }
     int IntersectClipRect(int x1, int y1, int x2, int y2);
-    int IntersectClipRect(LPCRECT lpRect) { return IntersectClipRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom); }
+    int IntersectClipRect(LPCRECT lpRect)
+    {
+        return IntersectClipRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
+    }
     int OffsetClipRgn(int x, int y);
     int OffsetClipRgn(SIZE size) { return OffsetClipRgn(size.cx, size.cy); }
     int ExcludeUpdateRgn(CWnd* pWnd);
@@ -167,7 +218,10 @@ public:
     BOOL StrokePath() { return ::StrokePath(m_hDC); }
     BOOL StrokeAndFillPath() { return ::StrokeAndFillPath(m_hDC); }
     BOOL SelectClipPath(int nMode);
-    int GetPath(LPPOINT lpPoints, LPBYTE lpTypes, int nCount) const { return ::GetPath(m_hDC, lpPoints, lpTypes, nCount); }
+    int GetPath(LPPOINT lpPoints, LPBYTE lpTypes, int nCount) const
+    {
+        return ::GetPath(m_hDC, lpPoints, lpTypes, nCount);
+    }
 
     // Lines and curves. The current position is kept in both DCs.
     CPoint GetCurrentPosition() const;
@@ -175,7 +229,10 @@ public:
     CPoint MoveTo(POINT point) { return MoveTo(point.x, point.y); }
     BOOL LineTo(int x, int y);
     BOOL LineTo(POINT point) { return LineTo(point.x, point.y); }
-    BOOL Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) { return ::Arc(m_hDC, x1, y1, x2, y2, x3, y3, x4, y4); }
+    BOOL Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+    {
+        return ::Arc(m_hDC, x1, y1, x2, y2, x3, y3, x4, y4);
+    }
     BOOL Arc(LPCRECT lpRect, POINT ptStart, POINT ptEnd)
     {
         return Arc(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom, ptStart.x, ptStart.y, ptEnd.x, ptEnd.y);
@@ -188,13 +245,22 @@ public:
     {
         return ::PolyPolyline(m_hDC, lpPoints, lpPolyPoints, static_cast<DWORD>(nCount));
     }
-    BOOL PolyBezier(const POINT* lpPoints, int nCount) { return ::PolyBezier(m_hDC, lpPoints, static_cast<DWORD>(nCount)); }
+    BOOL PolyBezier(const POINT* lpPoints, int nCount)
+    {
+        return ::PolyBezier(m_hDC, lpPoints, static_cast<DWORD>(nCount));
+    }
     BOOL PolyBezierTo(const POINT* lpPoints, int nCount);
     BOOL PolyDraw(const POINT* lpPoints, const BYTE* lpTypes, int nCount);
 
     // Filled shapes and frames.
-    void FillRect(LPCRECT lpRect, CBrush* pBrush) { ::FillRect(m_hDC, lpRect, static_cast<HBRUSH>(pBrush->GetSafeHandle())); }
-    void FrameRect(LPCRECT lpRect, CBrush* pBrush) { ::FrameRect(m_hDC, lpRect, static_cast<HBRUSH>(pBrush->GetSafeHandle())); }
+    void FillRect(LPCRECT lpRect, CBrush* pBrush)
+    {
+        ::FillRect(m_hDC, lpRect, static_cast<HBRUSH>(pBrush->GetSafeHandle()));
+    }
+    void FrameRect(LPCRECT lpRect, CBrush* pBrush)
+    {
+        ::FrameRect(m_hDC, lpRect, static_cast<HBRUSH>(pBrush->GetSafeHandle()));
+    }
     void InvertRect(LPCRECT lpRect) { ::InvertRect(m_hDC, lpRect); }
     void DrawFocusRect(LPCRECT lpRect) { ::DrawFocusRect(m_hDC, lpRect); }
     // A rectangle of one colour; leaves the background colour set to it.
@@ -206,34 +272,52 @@ public:
     void Draw3dRect(int x, int y, int cx, int cy, COLORREF clrTopLeft, COLORREF clrBottomRight);
     // Inverts the band of the given thickness around lpRect and, when given,
     // the band around the previous rectangle to erase it.
-    void DrawDragRect(LPCRECT lpRect, SIZE size, LPCRECT lpRectLast, SIZE sizeLast,
-                      CBrush* pBrush = nullptr, CBrush* pBrushLast = nullptr);
+    void DrawDragRect(LPCRECT lpRect, SIZE size, LPCRECT lpRectLast, SIZE sizeLast, CBrush* pBrush = nullptr,
+                      CBrush* pBrushLast = nullptr);
     BOOL DrawEdge(LPRECT lpRect, UINT nEdge, UINT nFlags) { return ::DrawEdge(m_hDC, lpRect, nEdge, nFlags); }
-    BOOL DrawFrameControl(LPRECT lpRect, UINT nType, UINT nState) { return ::DrawFrameControl(m_hDC, lpRect, nType, nState); }
+    BOOL DrawFrameControl(LPRECT lpRect, UINT nType, UINT nState)
+    {
+        return ::DrawFrameControl(m_hDC, lpRect, nType, nState);
+    }
     BOOL DrawIcon(int x, int y, HICON hIcon) { return ::DrawIcon(m_hDC, x, y, hIcon); }
     BOOL DrawIcon(POINT point, HICON hIcon) { return DrawIcon(point.x, point.y, hIcon); }
     BOOL Rectangle(int x1, int y1, int x2, int y2) { return ::Rectangle(m_hDC, x1, y1, x2, y2); }
     BOOL Rectangle(LPCRECT lpRect) { return Rectangle(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom); }
-    BOOL RoundRect(int x1, int y1, int x2, int y2, int x3, int y3) { return ::RoundRect(m_hDC, x1, y1, x2, y2, x3, y3); }
+    BOOL RoundRect(int x1, int y1, int x2, int y2, int x3, int y3)
+    {
+        return ::RoundRect(m_hDC, x1, y1, x2, y2, x3, y3);
+    }
     BOOL RoundRect(LPCRECT lpRect, POINT point)
     {
         return RoundRect(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom, point.x, point.y);
     }
     BOOL Ellipse(int x1, int y1, int x2, int y2) { return ::Ellipse(m_hDC, x1, y1, x2, y2); }
     BOOL Ellipse(LPCRECT lpRect) { return Ellipse(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom); }
-    BOOL Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) { return ::Pie(m_hDC, x1, y1, x2, y2, x3, y3, x4, y4); }
+    BOOL Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+    {
+        return ::Pie(m_hDC, x1, y1, x2, y2, x3, y3, x4, y4);
+    }
     BOOL Pie(LPCRECT lpRect, POINT ptStart, POINT ptEnd)
     {
         return Pie(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom, ptStart.x, ptStart.y, ptEnd.x, ptEnd.y);
     }
-    BOOL Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) { return ::Chord(m_hDC, x1, y1, x2, y2, x3, y3, x4, y4); }
+    BOOL Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+    {
+        return ::Chord(m_hDC, x1, y1, x2, y2, x3, y3, x4, y4);
+    }
     BOOL Chord(LPCRECT lpRect, POINT ptStart, POINT ptEnd)
     {
         return Chord(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom, ptStart.x, ptStart.y, ptEnd.x, ptEnd.y);
     }
     BOOL Polygon(const POINT* lpPoints, int nCount) { return ::Polygon(m_hDC, lpPoints, nCount); }
-    BOOL PolyPolygon(const POINT* lpPoints, const INT* lpPolyCounts, int nCount) { return ::PolyPolygon(m_hDC, lpPoints, lpPolyCounts, nCount); }
-    BOOL FillRgn(CRgn* pRgn, CBrush* pBrush) { return ::FillRgn(m_hDC, pRgn->GetHandle(), static_cast<HBRUSH>(pBrush->GetSafeHandle())); }
+    BOOL PolyPolygon(const POINT* lpPoints, const INT* lpPolyCounts, int nCount)
+    {
+        return ::PolyPolygon(m_hDC, lpPoints, lpPolyCounts, nCount);
+    }
+    BOOL FillRgn(CRgn* pRgn, CBrush* pBrush)
+    {
+        return ::FillRgn(m_hDC, pRgn->GetHandle(), static_cast<HBRUSH>(pBrush->GetSafeHandle()));
+    }
     BOOL FrameRgn(CRgn* pRgn, CBrush* pBrush, int nWidth, int nHeight)
     {
         return ::FrameRgn(m_hDC, pRgn->GetHandle(), static_cast<HBRUSH>(pBrush->GetSafeHandle()), nWidth, nHeight);
@@ -242,7 +326,10 @@ public:
     BOOL PaintRgn(CRgn* pRgn) { return ::PaintRgn(m_hDC, pRgn->GetHandle()); }
 
     // Bitmaps and pixels.
-    BOOL PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop) { return ::PatBlt(m_hDC, x, y, nWidth, nHeight, dwRop); }
+    BOOL PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop)
+    {
+        return ::PatBlt(m_hDC, x, y, nWidth, nHeight, dwRop);
+    }
     BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop)
     {
         return ::BitBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC ? pSrcDC->m_hDC : nullptr, xSrc, ySrc, dwRop);
@@ -253,8 +340,8 @@ public:
         return ::StretchBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC ? pSrcDC->m_hDC : nullptr, xSrc, ySrc, nSrcWidth,
                             nSrcHeight, dwRop);
     }
-    BOOL MaskBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, CBitmap& maskBitmap,
-                 int xMask, int yMask, DWORD dwRop)
+    BOOL MaskBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, CBitmap& maskBitmap, int xMask,
+                 int yMask, DWORD dwRop)
     {
         return ::MaskBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC ? pSrcDC->m_hDC : nullptr, xSrc, ySrc,
                          static_cast<HBITMAP>(maskBitmap.GetSafeHandle()), xMask, yMask, dwRop);
@@ -265,12 +352,16 @@ public:
     COLORREF SetPixel(POINT point, COLORREF crColor) { return SetPixel(point.x, point.y, crColor); }
     BOOL SetPixelV(int x, int y, COLORREF crColor) { return ::SetPixelV(m_hDC, x, y, crColor); }
     BOOL FloodFill(int x, int y, COLORREF crColor) { return ::FloodFill(m_hDC, x, y, crColor); }
-    BOOL ExtFloodFill(int x, int y, COLORREF crColor, UINT nFillType) { return ::ExtFloodFill(m_hDC, x, y, crColor, nFillType); }
+    BOOL ExtFloodFill(int x, int y, COLORREF crColor, UINT nFillType)
+    {
+        return ::ExtFloodFill(m_hDC, x, y, crColor, nFillType);
+    }
 
     // Text: drawn in the output DC, measured in the attribute DC.
     virtual BOOL TextOut(int x, int y, LPCSTR lpszString, int nCount);
     BOOL TextOut(int x, int y, const CString& str) { return TextOut(x, y, str, str.GetLength()); }
-    virtual BOOL ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCSTR lpszString, UINT nCount, LPINT lpDxWidths);
+    virtual BOOL ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCSTR lpszString, UINT nCount,
+                            LPINT lpDxWidths);
     BOOL ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, const CString& str, LPINT lpDxWidths)
     {
         return ExtTextOut(x, y, nOptions, lpRect, str, static_cast<UINT>(str.GetLength()), lpDxWidths);
@@ -278,7 +369,10 @@ public:
     virtual CSize TabbedTextOut(int x, int y, LPCSTR lpszString, int nCount, int nTabPositions,
                                 LPINT lpnTabStopPositions, int nTabOrigin);
     virtual int DrawText(LPCSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat);
-    int DrawText(const CString& str, LPRECT lpRect, UINT nFormat) { return DrawText(str, str.GetLength(), lpRect, nFormat); }
+    int DrawText(const CString& str, LPRECT lpRect, UINT nFormat)
+    {
+        return DrawText(str, str.GetLength(), lpRect, nFormat);
+    }
     CSize GetTextExtent(LPCSTR lpszString, int nCount) const;
     CSize GetTextExtent(const CString& str) const { return GetTextExtent(str, str.GetLength()); }
     CSize GetOutputTextExtent(LPCSTR lpszString, int nCount) const;
@@ -290,10 +384,22 @@ public:
     int GetTextFace(CString& rString) const;
     int SetTextJustification(int nBreakExtra, int nBreakCount);
     int GetTextCharacterExtra() const { return ::GetTextCharacterExtra(m_hAttribDC); }
-    int SetTextCharacterExtra(int nCharExtra) { return Both([=](HDC h) { return ::SetTextCharacterExtra(h, nCharExtra); }); }
-    BOOL GetCharWidth(UINT nFirstChar, UINT nLastChar, LPINT lpBuffer) const { return ::GetCharWidthA(m_hAttribDC, nFirstChar, nLastChar, lpBuffer); }
-    BOOL GetCharABCWidths(UINT nFirstChar, UINT nLastChar, LPABC lpabc) const { return ::GetCharABCWidthsA(m_hAttribDC, nFirstChar, nLastChar, lpabc); }
-    UINT GetOutlineTextMetrics(UINT cbData, LPOUTLINETEXTMETRICA lpotm) const { return ::GetOutlineTextMetricsA(m_hAttribDC, cbData, lpotm); }
+    int SetTextCharacterExtra(int nCharExtra)
+    {
+        return Both([=](HDC h) { return ::SetTextCharacterExtra(h, nCharExtra); });
+    }
+    BOOL GetCharWidth(UINT nFirstChar, UINT nLastChar, LPINT lpBuffer) const
+    {
+        return ::GetCharWidthA(m_hAttribDC, nFirstChar, nLastChar, lpBuffer);
+    }
+    BOOL GetCharABCWidths(UINT nFirstChar, UINT nLastChar, LPABC lpabc) const
+    {
+        return ::GetCharABCWidthsA(m_hAttribDC, nFirstChar, nLastChar, lpabc);
+    }
+    UINT GetOutlineTextMetrics(UINT cbData, LPOUTLINETEXTMETRICA lpotm) const
+    {
+        return ::GetOutlineTextMetricsA(m_hAttribDC, cbData, lpotm);
+    }
 
     // Device.
     int GetDeviceCaps(int nIndex) const { return ::GetDeviceCaps(m_hAttribDC, nIndex); }
@@ -309,7 +415,10 @@ public:
 
     // Metafiles.
     BOOL PlayMetaFile(HENHMETAFILE hEnhMF, LPCRECT lpBounds) { return ::PlayEnhMetaFile(m_hDC, hEnhMF, lpBounds); }
-    BOOL AddMetaFileComment(UINT nDataSize, const BYTE* pCommentData) { return ::GdiComment(m_hDC, nDataSize, pCommentData); }
+    BOOL AddMetaFileComment(UINT nDataSize, const BYTE* pCommentData)
+    {
+        return ::GdiComment(m_hDC, nDataSize, pCommentData);
+    }
 
 protected:
     // Applies a setting to the output DC (when it differs) and the attribute
@@ -327,7 +436,8 @@ protected:
     CGdiObject* SelectGdiObject(CGdiObject* pObject);
 
 private:
-    template <class, class> friend class afx_detail::CHandleMap;
+    template <class, class>
+    friend class afx_detail::CHandleMap;
     static CDC* CreateTempObject(HDC hDC);
     // SaveDC levels of the attribute DC and the output DC, when they differ.
     std::vector<std::pair<int, int>> m_savedLevels;

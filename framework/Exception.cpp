@@ -15,8 +15,7 @@ void CopyText(const CString& text, LPSTR lpszBuf, UINT nMax)
 {
     if (!lpszBuf || nMax == 0)
         return;
-    const UINT n = static_cast<UINT>(text.GetLength()) < nMax - 1 ? static_cast<UINT>(text.GetLength())
-                                                                  : nMax - 1;
+    const UINT n = static_cast<UINT>(text.GetLength()) < nMax - 1 ? static_cast<UINT>(text.GetLength()) : nMax - 1;
     std::memcpy(lpszBuf, text.GetString(), n);
     lpszBuf[n] = '\0';
 }
@@ -49,8 +48,7 @@ int CException::ReportError(UINT nType, UINT nMessageID)
     return AfxMessageBox(nMessageID ? nMessageID : AFX_IDP_NO_ERROR_AVAILABLE, nType);
 }
 
-BOOL CException::LoadErrorMessage(UINT nID, LPCSTR lpszName, LPSTR lpszError, UINT nMaxError,
-                                  PUINT pnHelpContext)
+BOOL CException::LoadErrorMessage(UINT nID, LPCSTR lpszName, LPSTR lpszError, UINT nMaxError, PUINT pnHelpContext)
 {
     if (pnHelpContext)
         *pnHelpContext = 0;
@@ -86,8 +84,7 @@ IMPLEMENT_DYNAMIC(CNotSupportedException, CException)
 
 BOOL CNotSupportedException::GetErrorMessage(LPSTR lpszError, UINT nMaxError, PUINT pnHelpContext)
 {
-    return LoadErrorMessage(AFX_IDS_NOT_SUPPORTED_EXCEPTION, nullptr, lpszError, nMaxError,
-                            pnHelpContext);
+    return LoadErrorMessage(AFX_IDS_NOT_SUPPORTED_EXCEPTION, nullptr, lpszError, nMaxError, pnHelpContext);
 }
 
 void AfxThrowNotSupportedException() { throw new CNotSupportedException; }

@@ -24,8 +24,7 @@ public:
 protected:
     // GetErrorMessage of an exception whose text is string nID of the string
     // table, with %1 standing for the given name.
-    static BOOL LoadErrorMessage(UINT nID, LPCSTR lpszName, LPSTR lpszError, UINT nMaxError,
-                                 PUINT pnHelpContext);
+    static BOOL LoadErrorMessage(UINT nID, LPCSTR lpszName, LPSTR lpszError, UINT nMaxError, PUINT pnHelpContext);
 
     BOOL m_bAutoDelete;
 };

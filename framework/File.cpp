@@ -40,9 +40,15 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
 
     DWORD access = 0;
     switch (nOpenFlags & 3) {
-    case modeRead: access = GENERIC_READ; break;
-    case modeWrite: access = GENERIC_WRITE; break;
-    case modeReadWrite: access = GENERIC_READ | GENERIC_WRITE; break;
+    case modeRead:
+        access = GENERIC_READ;
+        break;
+    case modeWrite:
+        access = GENERIC_WRITE;
+        break;
+    case modeReadWrite:
+        access = GENERIC_READ | GENERIC_WRITE;
+        break;
     default:
         if (pError) {
             pError->m_cause = CFileException::accessDenied;
@@ -53,25 +59,32 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
     }
     DWORD share = 0;
     switch (nOpenFlags & 0x70) {
-    case shareDenyWrite: share = FILE_SHARE_READ; break;
-    case shareDenyRead: share = FILE_SHARE_WRITE; break;
-    case shareDenyNone: share = FILE_SHARE_READ | FILE_SHARE_WRITE; break;
-    default: share = 0; break; // compatibility and exclusive
+    case shareDenyWrite:
+        share = FILE_SHARE_READ;
+        break;
+    case shareDenyRead:
+        share = FILE_SHARE_WRITE;
+        break;
+    case shareDenyNone:
+        share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+        break;
+    default:
+        share = 0;
+        break; // compatibility and exclusive
     }
     SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, (nOpenFlags & modeNoInherit) ? FALSE : TRUE};
     DWORD creation = OPEN_EXISTING;
     if (nOpenFlags & modeCreate)
         creation = (nOpenFlags & modeNoTruncate) ? OPEN_ALWAYS : CREATE_ALWAYS;
 
-    HANDLE h = lpszFileName ? CreateFileA(lpszFileName, access, share, &sa, creation,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr)
+    HANDLE h = lpszFileName ? CreateFileA(lpszFileName, access, share, &sa, creation, FILE_ATTRIBUTE_NORMAL, nullptr)
                             : INVALID_HANDLE_VALUE;
     if (h == INVALID_HANDLE_VALUE) {
         const LONG err = lpszFileName ? static_cast<LONG>(GetLastError()) : ERROR_INVALID_NAME;
         if (pError) {
             pError->m_lOsError = err;
-            pError->m_cause = err == NO_ERROR ? CFileException::genericException
-                                              : CFileException::OsErrorToException(err);
+            pError->m_cause =
+                err == NO_ERROR ? CFileException::genericException : CFileException::OsErrorToException(err);
             pError->m_strFileName = lpszFileName;
         }
         return FALSE;

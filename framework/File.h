@@ -8,11 +8,11 @@
 class CFileException;
 
 struct CFileStatus {
-    FILETIME m_ctime;   // creation
-    FILETIME m_mtime;   // last write
-    FILETIME m_atime;   // last access
-    DWORD m_size;       // length in bytes (low 32 bits)
-    BYTE m_attribute;   // CFile::Attribute bits
+    FILETIME m_ctime; // creation
+    FILETIME m_mtime; // last write
+    FILETIME m_atime; // last access
+    DWORD m_size;     // length in bytes (low 32 bits)
+    BYTE m_attribute; // CFile::Attribute bits
     char m_szFullName[MAX_PATH];
 };
 
@@ -34,8 +34,15 @@ public:
         typeText = 0x4000, // used by text files only
         typeBinary = 0x8000
     };
-    enum Attribute { normal = 0x00, readOnly = 0x01, hidden = 0x02, system = 0x04, volume = 0x08,
-                     directory = 0x10, archive = 0x20 };
+    enum Attribute {
+        normal = 0x00,
+        readOnly = 0x01,
+        hidden = 0x02,
+        system = 0x04,
+        volume = 0x08,
+        directory = 0x10,
+        archive = 0x20
+    };
     enum SeekPosition { begin = 0x0, current = 0x1, end = 0x2 };
 
     static const HANDLE hFileNull;

@@ -7,8 +7,7 @@ BOOL CFileException::GetErrorMessage(LPSTR lpszError, UINT nMaxError, PUINT pnHe
 {
     if (m_cause < none || m_cause > endOfFile)
         return CException::GetErrorMessage(lpszError, nMaxError, pnHelpContext);
-    return LoadErrorMessage(AFX_IDP_FILE_NONE + m_cause, m_strFileName, lpszError, nMaxError,
-                            pnHelpContext);
+    return LoadErrorMessage(AFX_IDP_FILE_NONE + m_cause, m_strFileName, lpszError, nMaxError, pnHelpContext);
 }
 
 int CFileException::OsErrorToException(LONG lOsError)

@@ -28,8 +28,7 @@ public:
 
     explicit CFileException(int cause = none, LONG lOsError = -1, LPCSTR lpszFileName = nullptr)
         : m_cause(cause), m_lOsError(lOsError), m_strFileName(lpszFileName)
-    {
-    }
+    {}
     BOOL GetErrorMessage(LPSTR lpszError, UINT nMaxError, PUINT pnHelpContext = nullptr) override;
 
     // The cause that matches a Windows error code (GetLastError).

@@ -17,8 +17,8 @@ public:
                     BYTE nQuality, BYTE nPitchAndFamily, LPCSTR lpszFacename)
     {
         return Attach(::CreateFontA(nHeight, nWidth, nEscapement, nOrientation, nWeight, bItalic, bUnderline,
-                                    cStrikeOut, nCharSet, nOutPrecision, nClipPrecision, nQuality,
-                                    nPitchAndFamily, lpszFacename));
+                                    cStrikeOut, nCharSet, nOutPrecision, nClipPrecision, nQuality, nPitchAndFamily,
+                                    lpszFacename));
     }
     // nPointSize in tenths of a point, converted to the logical units of the
     // DC's attribute DC (the screen when pDC is null).

@@ -17,10 +17,7 @@ std::vector<void (*)()>& TempMapCleaners()
 }
 } // namespace
 
-void RegisterTempMapCleaner(void (*clear)())
-{
-    TempMapCleaners().push_back(clear);
-}
+void RegisterTempMapCleaner(void (*clear)()) { TempMapCleaners().push_back(clear); }
 } // namespace afx_detail
 
 void AfxDeleteTempMaps()
@@ -35,25 +32,13 @@ namespace {
 using GdiMap = afx_detail::CHandleMap<HGDIOBJ, CGdiObject>;
 }
 
-CGdiObject::~CGdiObject()
-{
-    DeleteObject();
-}
+CGdiObject::~CGdiObject() { DeleteObject(); }
 
-HGDIOBJ CGdiObject::GetSafeHandle() const
-{
-    return afx_detail::IsNullObject(this) ? nullptr : m_hObject;
-}
+HGDIOBJ CGdiObject::GetSafeHandle() const { return afx_detail::IsNullObject(this) ? nullptr : m_hObject; }
 
-CGdiObject* PASCAL CGdiObject::FromHandle(HGDIOBJ hObject)
-{
-    return GdiMap::Instance().FromHandle(hObject);
-}
+CGdiObject* PASCAL CGdiObject::FromHandle(HGDIOBJ hObject) { return GdiMap::Instance().FromHandle(hObject); }
 
-void PASCAL CGdiObject::DeleteTempMap()
-{
-    GdiMap::Instance().ClearTemporary();
-}
+void PASCAL CGdiObject::DeleteTempMap() { GdiMap::Instance().ClearTemporary(); }
 
 // The temporary wrapper has the class of the object, so that a pen handed
 // back by a DC is a real CPen.
@@ -62,13 +47,27 @@ CGdiObject* CGdiObject::CreateTempObject(HGDIOBJ hObject)
     CGdiObject* p = nullptr;
     switch (::GetObjectType(hObject)) {
     case OBJ_PEN:
-    case OBJ_EXTPEN: p = new CPen; break;
-    case OBJ_BRUSH: p = new CBrush; break;
-    case OBJ_FONT: p = new CFont; break;
-    case OBJ_BITMAP: p = new CBitmap; break;
-    case OBJ_PAL: p = new CPalette; break;
-    case OBJ_REGION: p = new CRgn; break;
-    default: p = new CGdiObject; break;
+    case OBJ_EXTPEN:
+        p = new CPen;
+        break;
+    case OBJ_BRUSH:
+        p = new CBrush;
+        break;
+    case OBJ_FONT:
+        p = new CFont;
+        break;
+    case OBJ_BITMAP:
+        p = new CBitmap;
+        break;
+    case OBJ_PAL:
+        p = new CPalette;
+        break;
+    case OBJ_REGION:
+        p = new CRgn;
+        break;
+    default:
+        p = new CGdiObject;
+        break;
     }
     p->m_hObject = hObject;
     return p;

@@ -34,7 +34,8 @@ public:
     bool operator!=(const CGdiObject& obj) const { return obj.m_hObject != m_hObject; }
 
 private:
-    template <class, class> friend class afx_detail::CHandleMap;
+    template <class, class>
+    friend class afx_detail::CHandleMap;
     static CGdiObject* CreateTempObject(HGDIOBJ hObject);
     static void AssignTempHandle(CGdiObject& obj, HGDIOBJ hObject) { obj.m_hObject = hObject; }
 };

@@ -19,30 +19,18 @@ void ThrowIfFailed(BOOL bCreated)
 }
 } // namespace
 
-CPen::CPen(int nPenStyle, int nWidth, COLORREF crColor)
-{
-    ThrowIfFailed(CreatePen(nPenStyle, nWidth, crColor));
-}
+CPen::CPen(int nPenStyle, int nWidth, COLORREF crColor) { ThrowIfFailed(CreatePen(nPenStyle, nWidth, crColor)); }
 
 CPen::CPen(int nPenStyle, int nWidth, const LOGBRUSH* pLogBrush, int nStyleCount, const DWORD* lpStyle)
 {
     ThrowIfFailed(CreatePen(nPenStyle, nWidth, pLogBrush, nStyleCount, lpStyle));
 }
 
-CBrush::CBrush(COLORREF crColor)
-{
-    ThrowIfFailed(CreateSolidBrush(crColor));
-}
+CBrush::CBrush(COLORREF crColor) { ThrowIfFailed(CreateSolidBrush(crColor)); }
 
-CBrush::CBrush(int nIndex, COLORREF crColor)
-{
-    ThrowIfFailed(CreateHatchBrush(nIndex, crColor));
-}
+CBrush::CBrush(int nIndex, COLORREF crColor) { ThrowIfFailed(CreateHatchBrush(nIndex, crColor)); }
 
-CBrush::CBrush(CBitmap* pBitmap)
-{
-    ThrowIfFailed(CreatePatternBrush(pBitmap));
-}
+CBrush::CBrush(CBitmap* pBitmap) { ThrowIfFailed(CreatePatternBrush(pBitmap)); }
 
 BOOL CBitmap::LoadBitmap(LPCSTR lpszResourceName)
 {
@@ -108,12 +96,6 @@ BOOL CFont::CreatePointFontIndirect(const LOGFONTA* lpLogFont, CDC* pDC)
     return CreateFontIndirect(&logFont);
 }
 
-BOOL CPalette::CreateHalftonePalette(CDC* pDC)
-{
-    return Attach(::CreateHalftonePalette(pDC->m_hDC));
-}
+BOOL CPalette::CreateHalftonePalette(CDC* pDC) { return Attach(::CreateHalftonePalette(pDC->m_hDC)); }
 
-BOOL CRgn::CreateFromPath(CDC* pDC)
-{
-    return Attach(::PathToRegion(pDC->m_hDC));
-}
+BOOL CRgn::CreateFromPath(CDC* pDC) { return Attach(::PathToRegion(pDC->m_hDC)); }

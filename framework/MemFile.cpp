@@ -11,8 +11,7 @@ IMPLEMENT_DYNAMIC(CMemFile, CFile)
 CMemFile::CMemFile(UINT nGrowBytes)
     : m_nGrowBytes(nGrowBytes), m_nPosition(0), m_nBufferSize(0), m_nFileSize(0), m_lpBuffer(nullptr),
       m_bAutoDelete(TRUE)
-{
-}
+{}
 
 CMemFile::CMemFile(BYTE* lpBuffer, UINT nBufferSize, UINT nGrowBytes) : CMemFile(nGrowBytes)
 {
@@ -139,9 +138,6 @@ void CMemFile::Abort() { Close(); }
 
 BYTE* CMemFile::Alloc(DWORD nBytes) { return static_cast<BYTE*>(std::malloc(nBytes)); }
 
-BYTE* CMemFile::Realloc(BYTE* lpMem, DWORD nBytes)
-{
-    return static_cast<BYTE*>(std::realloc(lpMem, nBytes));
-}
+BYTE* CMemFile::Realloc(BYTE* lpMem, DWORD nBytes) { return static_cast<BYTE*>(std::realloc(lpMem, nBytes)); }
 
 void CMemFile::Free(BYTE* lpMem) { std::free(lpMem); }

@@ -20,10 +20,13 @@ UINT WithIcon(UINT nType)
         return nType;
     switch (nType & MB_TYPEMASK) {
     case MB_OK:
-    case MB_OKCANCEL: return nType | MB_ICONEXCLAMATION;
+    case MB_OKCANCEL:
+        return nType | MB_ICONEXCLAMATION;
     case MB_YESNO:
-    case MB_YESNOCANCEL: return nType | MB_ICONQUESTION;
-    default: return nType;
+    case MB_YESNOCANCEL:
+        return nType | MB_ICONQUESTION;
+    default:
+        return nType;
     }
 }
 
@@ -84,7 +87,4 @@ CMessageBoxRecorder::CMessageBoxRecorder(int nAnswer) : m_nAnswer(nAnswer)
     });
 }
 
-CMessageBoxRecorder::~CMessageBoxRecorder()
-{
-    AfxSetMessageBoxHook(std::move(m_previous));
-}
+CMessageBoxRecorder::~CMessageBoxRecorder() { AfxSetMessageBoxHook(std::move(m_previous)); }

@@ -8,7 +8,10 @@ class CDC;
 class CPalette : public CGdiObject {
     DECLARE_DYNAMIC(CPalette)
 public:
-    static CPalette* PASCAL FromHandle(HPALETTE hPalette) { return static_cast<CPalette*>(CGdiObject::FromHandle(hPalette)); }
+    static CPalette* PASCAL FromHandle(HPALETTE hPalette)
+    {
+        return static_cast<CPalette*>(CGdiObject::FromHandle(hPalette));
+    }
     operator HPALETTE() const { return static_cast<HPALETTE>(m_hObject); }
 
     BOOL CreatePalette(const LOGPALETTE* lpLogPalette) { return Attach(::CreatePalette(lpLogPalette)); }
@@ -32,6 +35,9 @@ public:
     {
         ::AnimatePalette(static_cast<HPALETTE>(m_hObject), nStartIndex, nNumEntries, lpPaletteColors);
     }
-    UINT GetNearestPaletteIndex(COLORREF crColor) const { return ::GetNearestPaletteIndex(static_cast<HPALETTE>(m_hObject), crColor); }
+    UINT GetNearestPaletteIndex(COLORREF crColor) const
+    {
+        return ::GetNearestPaletteIndex(static_cast<HPALETTE>(m_hObject), crColor);
+    }
     BOOL ResizePalette(UINT nNumEntries) { return ::ResizePalette(static_cast<HPALETTE>(m_hObject), nNumEntries); }
 };

@@ -12,10 +12,7 @@ std::vector<void (*)()>& Resets()
 }
 } // namespace
 
-CProcessStateReset::CProcessStateReset(void (*reset)())
-{
-    Resets().push_back(reset);
-}
+CProcessStateReset::CProcessStateReset(void (*reset)()) { Resets().push_back(reset); }
 
 void ResetProcessState()
 {

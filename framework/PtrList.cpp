@@ -26,25 +26,13 @@ void CPtrList::FreeNode(CNode* pNode)
         RemoveAll(); // the blocks go with the last node
 }
 
-void*& CPtrList::GetHead()
-{
-    return ToNode(ToPosition(m_pNodeHead))->data;
-}
+void*& CPtrList::GetHead() { return ToNode(ToPosition(m_pNodeHead))->data; }
 
-void* CPtrList::GetHead() const
-{
-    return ToNode(ToPosition(m_pNodeHead))->data;
-}
+void* CPtrList::GetHead() const { return ToNode(ToPosition(m_pNodeHead))->data; }
 
-void*& CPtrList::GetTail()
-{
-    return ToNode(ToPosition(m_pNodeTail))->data;
-}
+void*& CPtrList::GetTail() { return ToNode(ToPosition(m_pNodeTail))->data; }
 
-void* CPtrList::GetTail() const
-{
-    return ToNode(ToPosition(m_pNodeTail))->data;
-}
+void* CPtrList::GetTail() const { return ToNode(ToPosition(m_pNodeTail))->data; }
 
 void* CPtrList::RemoveHead()
 {

@@ -4,20 +4,11 @@ namespace {
 HINSTANCE g_hInstResource = nullptr;
 }
 
-HINSTANCE AfxGetInstanceHandle()
-{
-    return GetModuleHandleA(nullptr);
-}
+HINSTANCE AfxGetInstanceHandle() { return GetModuleHandleA(nullptr); }
 
-HINSTANCE AfxGetResourceHandle()
-{
-    return g_hInstResource ? g_hInstResource : AfxGetInstanceHandle();
-}
+HINSTANCE AfxGetResourceHandle() { return g_hInstResource ? g_hInstResource : AfxGetInstanceHandle(); }
 
-void AfxSetResourceHandle(HINSTANCE hInstResource)
-{
-    g_hInstResource = hInstResource;
-}
+void AfxSetResourceHandle(HINSTANCE hInstResource) { g_hInstResource = hInstResource; }
 
 HINSTANCE AfxFindResourceHandle(LPCSTR lpszName, LPCSTR lpszType)
 {

@@ -49,44 +49,41 @@ struct AFX_CLASSINIT {
 
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
 
-#define DECLARE_DYNAMIC(class_name)                                                                \
-public:                                                                                            \
-    static CRuntimeClass class##class_name;                                                        \
+#define DECLARE_DYNAMIC(class_name)                                                                                    \
+public:                                                                                                                \
+    static CRuntimeClass class##class_name;                                                                            \
     CRuntimeClass* GetRuntimeClass() const override;
 
-#define DECLARE_DYNCREATE(class_name)                                                              \
-    DECLARE_DYNAMIC(class_name)                                                                    \
+#define DECLARE_DYNCREATE(class_name)                                                                                  \
+    DECLARE_DYNAMIC(class_name)                                                                                        \
     static CObject* CreateObject();
 
-#define DECLARE_SERIAL(class_name)                                                                 \
-    DECLARE_DYNCREATE(class_name)                                                                  \
+#define DECLARE_SERIAL(class_name)                                                                                     \
+    DECLARE_DYNCREATE(class_name)                                                                                      \
     friend CArchive& operator>>(CArchive& ar, class_name*& pOb);
 
-#define IMPLEMENT_RUNTIMECLASS_NAMED(class_name, base_class_name, wSchema, pfnNew, name)           \
-    CRuntimeClass class_name::class##class_name = {                                                \
-        name, static_cast<int>(sizeof(class_name)), wSchema, pfnNew,                               \
-        RUNTIME_CLASS(base_class_name), nullptr};                                                  \
+#define IMPLEMENT_RUNTIMECLASS_NAMED(class_name, base_class_name, wSchema, pfnNew, name)                               \
+    CRuntimeClass class_name::class##class_name = {name,   static_cast<int>(sizeof(class_name)), wSchema,              \
+                                                   pfnNew, RUNTIME_CLASS(base_class_name),       nullptr};             \
     CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
 
-#define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                             \
+#define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                                                 \
     IMPLEMENT_RUNTIMECLASS_NAMED(class_name, base_class_name, 0xFFFF, nullptr, #class_name)
 
-#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                           \
-    CObject* class_name::CreateObject() { return new class_name; }                                 \
-    IMPLEMENT_RUNTIMECLASS_NAMED(class_name, base_class_name, 0xFFFF, class_name::CreateObject,    \
-                                 #class_name)
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                                               \
+    CObject* class_name::CreateObject() { return new class_name; }                                                     \
+    IMPLEMENT_RUNTIMECLASS_NAMED(class_name, base_class_name, 0xFFFF, class_name::CreateObject, #class_name)
 
 // A serialisable class stored in archives under archive_name.
-#define IMPLEMENT_SERIAL_NAMED(class_name, base_class_name, wSchema, archive_name)                 \
-    CObject* class_name::CreateObject() { return new class_name; }                                 \
-    IMPLEMENT_RUNTIMECLASS_NAMED(class_name, base_class_name, wSchema, class_name::CreateObject,   \
-                                 archive_name)                                                     \
-    static const AFX_CLASSINIT _init_##class_name(RUNTIME_CLASS(class_name));                      \
-    CArchive& operator>>(CArchive& ar, class_name*& pOb)                                           \
-    {                                                                                              \
-        pOb = static_cast<class_name*>(AfxReadObjectOfClass(ar, RUNTIME_CLASS(class_name)));                  \
-        return ar;                                                                                 \
+#define IMPLEMENT_SERIAL_NAMED(class_name, base_class_name, wSchema, archive_name)                                     \
+    CObject* class_name::CreateObject() { return new class_name; }                                                     \
+    IMPLEMENT_RUNTIMECLASS_NAMED(class_name, base_class_name, wSchema, class_name::CreateObject, archive_name)         \
+    static const AFX_CLASSINIT _init_##class_name(RUNTIME_CLASS(class_name));                                          \
+    CArchive& operator>>(CArchive& ar, class_name*& pOb)                                                               \
+    {                                                                                                                  \
+        pOb = static_cast<class_name*>(AfxReadObjectOfClass(ar, RUNTIME_CLASS(class_name)));                           \
+        return ar;                                                                                                     \
     }
 
-#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                                     \
+#define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema)                                                         \
     IMPLEMENT_SERIAL_NAMED(class_name, base_class_name, wSchema, #class_name)

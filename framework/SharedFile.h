@@ -7,8 +7,7 @@
 class CSharedFile : public CMemFile {
     DECLARE_DYNAMIC(CSharedFile)
 public:
-    explicit CSharedFile(UINT nAllocFlags = GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT,
-                         UINT nGrowBytes = 4096);
+    explicit CSharedFile(UINT nAllocFlags = GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, UINT nGrowBytes = 4096);
     ~CSharedFile() override;
 
     // Gives up the global memory (unlocked, at least GetLength bytes) to the

@@ -47,7 +47,9 @@ int CString::Compare(LPCSTR psz) const
 
 static unsigned FoldCase(unsigned char c)
 {
-    return static_cast<unsigned>(reinterpret_cast<UINT_PTR>(CharLowerA(reinterpret_cast<LPSTR>(static_cast<UINT_PTR>(c))))) & 0xFF;
+    return static_cast<unsigned>(
+               reinterpret_cast<UINT_PTR>(CharLowerA(reinterpret_cast<LPSTR>(static_cast<UINT_PTR>(c))))) &
+           0xFF;
 }
 
 int CString::CompareNoCase(LPCSTR psz) const
@@ -87,10 +89,7 @@ int CString::CollateNoCase(LPCSTR psz) const
     return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, m_str.c_str(), -1, psz ? psz : "", -1) - CSTR_EQUAL;
 }
 
-CString CString::Mid(int nFirst) const
-{
-    return Mid(nFirst, GetLength() - std::max(nFirst, 0));
-}
+CString CString::Mid(int nFirst) const { return Mid(nFirst, GetLength() - std::max(nFirst, 0)); }
 
 CString CString::Mid(int nFirst, int nCount) const
 {
@@ -102,10 +101,7 @@ CString CString::Mid(int nFirst, int nCount) const
     return CString(m_str.substr(static_cast<size_t>(nFirst), static_cast<size_t>(nCount)));
 }
 
-CString CString::Left(int nCount) const
-{
-    return Mid(0, nCount);
-}
+CString CString::Left(int nCount) const { return Mid(0, nCount); }
 
 CString CString::Right(int nCount) const
 {
@@ -163,15 +159,9 @@ void CString::MakeLower()
         CharLowerBuffA(&m_str[0], static_cast<DWORD>(m_str.size()));
 }
 
-void CString::MakeReverse()
-{
-    std::reverse(m_str.begin(), m_str.end());
-}
+void CString::MakeReverse() { std::reverse(m_str.begin(), m_str.end()); }
 
-static bool IsSpace(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
+static bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 CString& CString::TrimLeft()
 {

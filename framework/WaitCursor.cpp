@@ -12,10 +12,7 @@ CProcessStateReset g_reset([] {
     g_hcurRestore = nullptr;
 });
 
-HCURSOR WaitCursor()
-{
-    return ::LoadCursorA(nullptr, IDC_WAIT);
-}
+HCURSOR WaitCursor() { return ::LoadCursorA(nullptr, IDC_WAIT); }
 } // namespace
 
 CWaitCursor::CWaitCursor()
@@ -39,7 +36,4 @@ void CWaitCursor::Restore()
         ::SetCursor(WaitCursor());
 }
 
-int CWaitCursor::GetWaitCount()
-{
-    return g_nWaitCount;
-}
+int CWaitCursor::GetWaitCount() { return g_nWaitCount; }

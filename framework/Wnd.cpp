@@ -20,25 +20,13 @@ CWnd::~CWnd()
         g_pMainWnd = nullptr;
 }
 
-HWND CWnd::GetSafeHwnd() const
-{
-    return afx_detail::IsNullObject(this) ? nullptr : m_hWnd;
-}
+HWND CWnd::GetSafeHwnd() const { return afx_detail::IsNullObject(this) ? nullptr : m_hWnd; }
 
-CWnd* PASCAL CWnd::FromHandle(HWND hWnd)
-{
-    return WndMap::Instance().FromHandle(hWnd);
-}
+CWnd* PASCAL CWnd::FromHandle(HWND hWnd) { return WndMap::Instance().FromHandle(hWnd); }
 
-CWnd* PASCAL CWnd::FromHandlePermanent(HWND hWnd)
-{
-    return WndMap::Instance().LookupPermanent(hWnd);
-}
+CWnd* PASCAL CWnd::FromHandlePermanent(HWND hWnd) { return WndMap::Instance().LookupPermanent(hWnd); }
 
-void PASCAL CWnd::DeleteTempMap()
-{
-    WndMap::Instance().ClearTemporary();
-}
+void PASCAL CWnd::DeleteTempMap() { WndMap::Instance().ClearTemporary(); }
 
 CWnd* CWnd::CreateTempObject(HWND hWnd)
 {
@@ -73,32 +61,14 @@ BOOL CWnd::DestroyWindow()
     return ::DestroyWindow(hWnd);
 }
 
-CDC* CWnd::GetDC()
-{
-    return CDC::FromHandle(::GetDC(m_hWnd));
-}
+CDC* CWnd::GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }
 
-CDC* CWnd::GetWindowDC()
-{
-    return CDC::FromHandle(::GetWindowDC(m_hWnd));
-}
+CDC* CWnd::GetWindowDC() { return CDC::FromHandle(::GetWindowDC(m_hWnd)); }
 
-int CWnd::ReleaseDC(CDC* pDC)
-{
-    return ::ReleaseDC(m_hWnd, pDC->GetSafeHdc());
-}
+int CWnd::ReleaseDC(CDC* pDC) { return ::ReleaseDC(m_hWnd, pDC->GetSafeHdc()); }
 
-CDC* CWnd::BeginPaint(LPPAINTSTRUCT lpPaint)
-{
-    return CDC::FromHandle(::BeginPaint(m_hWnd, lpPaint));
-}
+CDC* CWnd::BeginPaint(LPPAINTSTRUCT lpPaint) { return CDC::FromHandle(::BeginPaint(m_hWnd, lpPaint)); }
 
-CWnd* AfxGetMainWnd()
-{
-    return g_pMainWnd;
-}
+CWnd* AfxGetMainWnd() { return g_pMainWnd; }
 
-void AfxSetMainWnd(CWnd* pMainWnd)
-{
-    g_pMainWnd = pMainWnd;
-}
+void AfxSetMainWnd(CWnd* pMainWnd) { g_pMainWnd = pMainWnd; }

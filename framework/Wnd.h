@@ -44,8 +44,14 @@ public:
     void Invalidate(BOOL bErase = TRUE) { ::InvalidateRect(m_hWnd, nullptr, bErase); }
     void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE) { ::InvalidateRect(m_hWnd, lpRect, bErase); }
     void UpdateWindow() { ::UpdateWindow(m_hWnd); }
-    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) { return ::SendMessageA(m_hWnd, message, wParam, lParam); }
-    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) { return ::PostMessageA(m_hWnd, message, wParam, lParam); }
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
+    {
+        return ::SendMessageA(m_hWnd, message, wParam, lParam);
+    }
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
+    {
+        return ::PostMessageA(m_hWnd, message, wParam, lParam);
+    }
 
     // Child controls of a class that already exists (a system control): the
     // window is made and attached; nothing routes its messages through us.
@@ -64,7 +70,8 @@ public:
     CWnd* SetFocus();
 
 private:
-    template <class, class> friend class afx_detail::CHandleMap;
+    template <class, class>
+    friend class afx_detail::CHandleMap;
     static CWnd* CreateTempObject(HWND hWnd);
     static void AssignTempHandle(CWnd& wnd, HWND hWnd) { wnd.m_hWnd = hWnd; }
 };

@@ -37,8 +37,7 @@ inline HPALETTE PaletteOf(const CDib& picture)
 }
 
 // A CDC over a DC that someone else deletes.
-struct BorrowedDC
-{
+struct BorrowedDC {
     CDC dc;
     explicit BorrowedDC(HDC hdc) { dc.Attach(hdc); }
     ~BorrowedDC() { dc.Detach(); }

@@ -33,26 +33,20 @@ const unsigned long long kMaxPictureBytes = 256ull << 20;
 const DWORD kRegionBatch = 2000;
 const DWORD kRegionGrowth = 100;
 
-WORD ColorsFor(LONG bpp)
-{
-    return bpp == 1 ? 2 : bpp == 4 ? 16 : bpp == 8 ? 256 : 0;
-}
+WORD ColorsFor(LONG bpp) { return bpp == 1 ? 2 : bpp == 4 ? 16 : bpp == 8 ? 256 : 0; }
 
 unsigned long long RowBytes(LONG width, LONG bpp)
 {
     return (static_cast<unsigned long long>(width) * static_cast<unsigned long long>(bpp) + 31) / 32 * 4;
 }
 
-bool KnownDepth(LONG bpp)
-{
-    return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
-}
+bool KnownDepth(LONG bpp) { return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32; }
 
 // The only header a CDib keeps: 40 bytes, no compression, rows bottom first.
 bool PlainHeader(const BITMAPINFOHEADER* h)
 {
-    return h->biSize == sizeof(BITMAPINFOHEADER) && h->biCompression == BI_RGB && h->biWidth > 0 &&
-           h->biHeight > 0 && KnownDepth(h->biBitCount);
+    return h->biSize == sizeof(BITMAPINFOHEADER) && h->biCompression == BI_RGB && h->biWidth > 0 && h->biHeight > 0 &&
+           KnownDepth(h->biBitCount);
 }
 
 } // namespace
@@ -82,15 +76,9 @@ void CDib::SetDepth(LONG bpp)
     colorCount = ColorsFor(bpp);
 }
 
-DWORD CDib::GetRowSize() const
-{
-    return static_cast<DWORD>(RowBytes(width, bitsPerPixel));
-}
+DWORD CDib::GetRowSize() const { return static_cast<DWORD>(RowBytes(width, bitsPerPixel)); }
 
-void CDib::UpdateHalftone()
-{
-    useHalftone = deviceBitsPerPixel != 0 && deviceBitsPerPixel != bitsPerPixel;
-}
+void CDib::UpdateHalftone() { useHalftone = deviceBitsPerPixel != 0 && deviceBitsPerPixel != bitsPerPixel; }
 
 BOOL CDib::Clear()
 {
@@ -117,8 +105,7 @@ BOOL CDib::CreatePalette()
     LOGPALETTE* lp = reinterpret_cast<LOGPALETTE*>(buffer.data());
     lp->palVersion = 0x300;
     lp->palNumEntries = colorCount;
-    for (DWORD i = 0; i < entries; ++i)
-    {
+    for (DWORD i = 0; i < entries; ++i) {
         lp->palPalEntry[i].peRed = colorTable[i].rgbRed;
         lp->palPalEntry[i].peGreen = colorTable[i].rgbGreen;
         lp->palPalEntry[i].peBlue = colorTable[i].rgbBlue;
@@ -134,8 +121,7 @@ BOOL CDib::AlignRows()
         return TRUE;
     const size_t packed = static_cast<size_t>((static_cast<unsigned long long>(width) * bitsPerPixel + 7) / 8);
     const size_t aligned = GetRowSize();
-    if (bits && packed != aligned && height > 0)
-    {
+    if (bits && packed != aligned && height > 0) {
         CGlobalBlock wider;
         if (!wider.Allocate(aligned * height))
             return FALSE;
@@ -154,8 +140,7 @@ BOOL CDib::CompleteHeader()
         CreatePalette();
     AlignRows();
     UpdateHalftone();
-    if (!info)
-    {
+    if (!info) {
         if (!infoBlock.Allocate(kInfoHeader + 4 * colorCount))
             return FALSE;
         PointIntoBlocks();
@@ -174,21 +159,17 @@ BOOL CDib::CompleteHeader()
 
 void CDib::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring())
-    {
+    if (ar.IsStoring()) {
         AlignRows();
         const DWORD colours = info ? ColorsFor(bitsPerPixel) : 0;
         const DWORD rowBytes = info && bits ? GetRowSize() * height : 0;
-        ar << kBmpType << static_cast<DWORD>(kFileHeader + kInfoHeader + 4 * colours + rowBytes) << WORD(0)
-           << WORD(0) << static_cast<DWORD>(kFileHeader + kInfoHeader + 4 * colours);
-        if (info)
-        {
+        ar << kBmpType << static_cast<DWORD>(kFileHeader + kInfoHeader + 4 * colours + rowBytes) << WORD(0) << WORD(0)
+           << static_cast<DWORD>(kFileHeader + kInfoHeader + 4 * colours);
+        if (info) {
             ar.Write(info, kInfoHeader);
             ar.Write(colorTable, 4 * colours);
             ar.Write(bits, rowBytes);
-        }
-        else
-        {
+        } else {
             BITMAPINFOHEADER empty{};
             empty.biSize = kInfoHeader;
             ar.Write(&empty, kInfoHeader);
@@ -249,8 +230,7 @@ BOOL CDib::CopyFrom(const CDib& other)
         return TRUE;
     CGlobalBlock newInfo, newBits;
     if ((other.infoBlock.Data() && !newInfo.Allocate(other.infoBlock.Size())) ||
-        (other.bitsBlock.Data() && !newBits.Allocate(other.bitsBlock.Size())))
-    {
+        (other.bitsBlock.Data() && !newBits.Allocate(other.bitsBlock.Size()))) {
         Clear();
         return FALSE;
     }
@@ -317,8 +297,7 @@ BOOL CDib::FromBitmap(CDC* pDC, CBitmap* pBitmap)
     const unsigned long long rows = RowBytes(width, bitsPerPixel) * height;
     const unsigned long long deviceRows = RowBytes(width, bm.bmBitsPixel) * height;
     if (std::max(rows, deviceRows) > kMaxPictureBytes || !infoBlock.Allocate(kInfoHeader + 4 * colorCount) ||
-        !bitsBlock.Allocate(static_cast<SIZE_T>(std::max(rows, deviceRows))))
-    {
+        !bitsBlock.Allocate(static_cast<SIZE_T>(std::max(rows, deviceRows)))) {
         Clear();
         return FALSE;
     }
@@ -333,9 +312,8 @@ BOOL CDib::FromBitmap(CDC* pDC, CBitmap* pBitmap)
 
     ScreenDC screen;
     HDC hdc = (pDC && pDC->m_hDC) ? pDC->m_hDC : screen.hdc;
-    if (!GetDIBits(hdc, static_cast<HBITMAP>(pBitmap->m_hObject), 0, height, bits,
-                   reinterpret_cast<BITMAPINFO*>(info), DIB_RGB_COLORS))
-    {
+    if (!GetDIBits(hdc, static_cast<HBITMAP>(pBitmap->m_hObject), 0, height, bits, reinterpret_cast<BITMAPINFO*>(info),
+                   DIB_RGB_COLORS)) {
         Clear();
         return FALSE;
     }
@@ -363,8 +341,7 @@ BOOL CDib::FromRasterImage(CRasterImage* image)
     if (depth < 16)
         dibSize += 4 * (bih.biClrUsed ? bih.biClrUsed : 1u << depth);
     BOOL ok = FALSE;
-    if (dibSize <= blockSize)
-    {
+    if (dibSize <= blockSize) {
         BYTE fh[kFileHeader] = {'B', 'M'};
         const DWORD size = dibSize + kFileHeader, offBits = dibSize - imageBytes + kFileHeader;
         std::memcpy(fh + 2, &size, 4);
@@ -378,8 +355,7 @@ BOOL CDib::FromRasterImage(CRasterImage* image)
     GlobalUnlock(handle.handle);
     if (!ok)
         return FALSE;
-    if (image->GetTransparentIndex() >= 0)
-    {
+    if (image->GetTransparentIndex() >= 0) {
         const RGBQUAD c = image->GetTransparentColor();
         transparent = TRUE;
         transparentColor = RGB(c.rgbRed, c.rgbGreen, c.rgbBlue);
@@ -404,16 +380,15 @@ BOOL CDib::ReadBmp(CFile* file)
     Clear();
     if (!file)
         return FALSE;
-    try
-    {
+    try {
         BYTE fh[kFileHeader];
         const DWORD start = file->GetPosition();
         const DWORD length = file->GetLength();
         if (file->Read(fh, kFileHeader) != kFileHeader || (fh[0] | fh[1] << 8) != kBmpType)
             return FALSE;
         const DWORD offBits = Le32(fh + 10);
-        if (offBits < kFileHeader + kInfoHeader || offBits > kFileHeader + kInfoHeader + 4 * 256 ||
-            start > length || offBits > length - start)
+        if (offBits < kFileHeader + kInfoHeader || offBits > kFileHeader + kInfoHeader + 4 * 256 || start > length ||
+            offBits > length - start)
             return FALSE;
         CGlobalBlock newInfo, newBits;
         if (!newInfo.Allocate(offBits + kHeaderSlack) ||
@@ -429,9 +404,7 @@ BOOL CDib::ReadBmp(CFile* file)
             return FALSE;
         TakeBlocks(newInfo, newBits);
         return TRUE;
-    }
-    catch (CException* e)
-    {
+    } catch (CException* e) {
         e->Delete();
         Clear();
         return FALSE;
@@ -443,8 +416,7 @@ BOOL CDib::LoadResource(LPCSTR name)
     Clear();
     HINSTANCE module = AfxFindResourceHandle(name, RT_BITMAP);
     HRSRC res = FindResourceA(module, name, RT_BITMAP);
-    if (res)
-    {
+    if (res) {
         HGLOBAL loaded = ::LoadResource(module, res);
         const BYTE* data = loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
         const DWORD size = SizeofResource(module, res);
@@ -463,8 +435,7 @@ BOOL CDib::LoadResource(LPCSTR name)
         const unsigned long long rowsAt = tableAt + 4ull * tableEntries;
         const unsigned long long rowBytes = RowBytes(bih.biWidth, bih.biBitCount) * bih.biHeight;
         if (rowsAt + rowBytes > size || !infoBlock.Allocate(kInfoHeader + 4 * colours) ||
-            !bitsBlock.Allocate(static_cast<SIZE_T>(rowBytes)))
-        {
+            !bitsBlock.Allocate(static_cast<SIZE_T>(rowBytes))) {
             Clear();
             return FALSE;
         }
@@ -481,14 +452,12 @@ BOOL CDib::LoadResource(LPCSTR name)
     }
 
     // Pictures of the other formats are kept under resource types of their own.
-    static const struct
-    {
+    static const struct {
         const char* type;
         DWORD format;
     } kinds[] = {{"GIF", RIT_GIF}, {"JPG", RIT_JPG}, {"PNG", RIT_PNG}};
     HMODULE exe = GetModuleHandleA(nullptr);
-    for (const auto& kind : kinds)
-    {
+    for (const auto& kind : kinds) {
         HRSRC found = FindResourceA(exe, name, kind.type);
         if (!found)
             continue;
@@ -554,15 +523,13 @@ BOOL CDib::Draw(CDC* pDC, int x, int y, int cx, int cy, DWORD rop)
     return DrawDib(pDC, &dst, &src, bits, reinterpret_cast<BITMAPINFO*>(info), DIB_RGB_COLORS, rop) > 0;
 }
 
-int CDib::DrawDib(CDC* pDC, LPCRECT dst, LPCRECT src, const void* rows, const BITMAPINFO* header, UINT usage,
-                  DWORD rop)
+int CDib::DrawDib(CDC* pDC, LPCRECT dst, LPCRECT src, const void* rows, const BITMAPINFO* header, UINT usage, DWORD rop)
 {
     if (!pDC || !pDC->m_hDC || !rows || !header)
         return 0;
     auto stretch = [&] {
-        return StretchDIBits(pDC->m_hDC, dst->left, dst->top, dst->right - dst->left, dst->bottom - dst->top,
-                             src->left, src->top, src->right - src->left, src->bottom - src->top, rows, header, usage,
-                             rop);
+        return StretchDIBits(pDC->m_hDC, dst->left, dst->top, dst->right - dst->left, dst->bottom - dst->top, src->left,
+                             src->top, src->right - src->left, src->bottom - src->top, rows, header, usage, rop);
     };
     if (!useHalftone)
         return std::max(stretch(), 0);
@@ -596,8 +563,7 @@ BOOL CDib::DrawTransparent(CDC* pDC, int x, int y, int cx, int cy, DWORD rop)
 
     const HPALETTE hPalette = palette ? static_cast<HPALETTE>(palette->m_hObject) : nullptr;
     HPALETTE targetPalette = nullptr;
-    if (hPalette)
-    {
+    if (hPalette) {
         colour.Realize(hPalette);
         source.Realize(hPalette);
         mask.Realize(hPalette);
@@ -610,15 +576,13 @@ BOOL CDib::DrawTransparent(CDC* pDC, int x, int y, int cx, int cy, DWORD rop)
         std::unique_ptr<CBitmap> picture(CreateBitmap(pDC));
         if (!picture)
             ok = FALSE;
-        else
-        {
+        else {
             source.Select(static_cast<HBITMAP>(picture->m_hObject));
             ok = BitBlt(colour.hdc, 0, 0, width, height, source.hdc, 0, 0, SRCCOPY);
             source.Deselect();
         }
     }
-    if (ok)
-    {
+    if (ok) {
         // Key-coloured pixels become 1 in the mask, then black in the colour copy.
         mask.Select(maskBitmap.handle);
         SetBkColor(colour.hdc, transparentColor);
@@ -655,8 +619,8 @@ void CDib::DrawStretched(CDC* pDC, LPCRECT dst, LPCRECT src)
 {
     if (!pDC || !info || !bits || !dst || !src)
         return;
-    StretchDIBits(pDC->m_hDC, dst->left, dst->top, dst->right - dst->left, dst->bottom - dst->top, src->left,
-                  src->top, src->right - src->left, src->bottom - src->top, bits, reinterpret_cast<BITMAPINFO*>(info),
+    StretchDIBits(pDC->m_hDC, dst->left, dst->top, dst->right - dst->left, dst->bottom - dst->top, src->left, src->top,
+                  src->right - src->left, src->bottom - src->top, bits, reinterpret_cast<BITMAPINFO*>(info),
                   DIB_RGB_COLORS, SRCCOPY);
 }
 
@@ -685,8 +649,7 @@ HRGN CDib::CreateMaskRegion() const
             return;
         HRGN batch = ExtCreateRegion(nullptr, sizeof(RGNDATAHEADER) + h->nCount * sizeof(RECT),
                                      reinterpret_cast<const RGNDATA*>(buffer.data()));
-        if (batch)
-        {
+        if (batch) {
             CombineRgn(result, result, batch, RGN_OR);
             DeleteObject(batch);
         }
@@ -694,12 +657,10 @@ HRGN CDib::CreateMaskRegion() const
     };
     restart();
     const DWORD rowSize = GetRowSize();
-    for (LONG r = 0; r < height; ++r)
-    {
+    for (LONG r = 0; r < height; ++r) {
         const BYTE* row = bits + static_cast<size_t>(r) * rowSize;
         LONG x = 0;
-        while (x < width)
-        {
+        while (x < width) {
             while (x < width && (row[x >> 3] & (0x80 >> (x & 7))))
                 ++x;
             const LONG x1 = x;
@@ -707,8 +668,7 @@ HRGN CDib::CreateMaskRegion() const
                 ++x;
             if (x == x1)
                 continue;
-            if (header()->nCount == capacity)
-            {
+            if (header()->nCount == capacity) {
                 capacity += kRegionGrowth;
                 buffer.resize(sizeof(RGNDATAHEADER) + capacity * sizeof(RECT));
             }

@@ -19,8 +19,7 @@ class CFile;
 class CPalette;
 class CRasterImage;
 
-class CDib : public CObject
-{
+class CDib : public CObject {
     DECLARE_SERIAL(CDib)
 public:
     CDib();
@@ -53,8 +52,7 @@ public:
     BOOL Export(LPCSTR path, int type, int dpiX, int dpiY, int grey, int jpegQuality, int jpegSmoothing);
 
     BOOL Draw(CDC* pDC, int x, int y, int cx, int cy, DWORD rop = SRCCOPY);
-    int DrawDib(CDC* pDC, LPCRECT dst, LPCRECT src, const void* rows, const BITMAPINFO* header, UINT usage,
-                DWORD rop);
+    int DrawDib(CDC* pDC, LPCRECT dst, LPCRECT src, const void* rows, const BITMAPINFO* header, UINT usage, DWORD rop);
     BOOL DrawTransparent(CDC* pDC, int x, int y, int cx, int cy, DWORD rop);
     void DrawUnscaled(CDC* pDC, int x, int y, int cx, int cy, int srcX, int srcY);
     void DrawStretched(CDC* pDC, LPCRECT dst, LPCRECT src);

@@ -50,8 +50,7 @@ BOOL CDib::Export(LPCSTR path, int type, int dpiX, int dpiY, int grey, int jpegQ
     BOOL ok = !grey || image->GrayScale();
     image->SetDpiX(dpiX);
     image->SetDpiY(dpiY);
-    if (type == RIT_JPG)
-    {
+    if (type == RIT_JPG) {
         if (jpegQuality != -1)
             image->SetJpegQuality(static_cast<BYTE>(jpegQuality));
         if (jpegSmoothing != -1)
@@ -60,8 +59,7 @@ BOOL CDib::Export(LPCSTR path, int type, int dpiX, int dpiY, int grey, int jpegQ
     if (ok && type == RIT_GIF && image->GetBpp() > 8)
         ok = ReduceToOptimisedPalette(*image);
     ok = ok && image->Save(path, static_cast<DWORD>(type));
-    if (!ok)
-    {
+    if (!ok) {
         // A file that could not be opened leaves no text of its own.
         const char* text = image->GetLastError();
         AfxMessageBox(*text ? text : kPictureWriteFailed, MB_OK | MB_ICONERROR);

@@ -2,17 +2,11 @@
 
 IMPLEMENT_SERIAL_NAMED(CFillImage, CDib, 1, FILL_PICTURE_CLASS_NAME)
 
-CFillImage::CFillImage()
-    : m_nRefCount(0)
-{
-}
+CFillImage::CFillImage() : m_nRefCount(0) {}
 
 CFillImage::~CFillImage() = default;
 
-LONG CFillImage::AddRef()
-{
-    return ++m_nRefCount;
-}
+LONG CFillImage::AddRef() { return ++m_nRefCount; }
 
 LONG CFillImage::Release()
 {
@@ -22,7 +16,4 @@ LONG CFillImage::Release()
     return nCount;
 }
 
-CBitmap* CFillImage::CreateFillBitmap(CDC* pDC)
-{
-    return IsEmpty() ? nullptr : CreateBitmap(pDC);
-}
+CBitmap* CFillImage::CreateFillBitmap(CDC* pDC) { return IsEmpty() ? nullptr : CreateBitmap(pDC); }

@@ -4,8 +4,7 @@
 #include "images/Dib.h"
 #include "model/FillPicture.h"
 
-class CFillImage : public CDib, public IFillPicture
-{
+class CFillImage : public CDib, public IFillPicture {
     DECLARE_SERIAL(CFillImage)
 
 public:

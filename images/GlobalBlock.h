@@ -6,8 +6,7 @@
 
 #include <utility>
 
-class CGlobalBlock
-{
+class CGlobalBlock {
 public:
     CGlobalBlock() = default;
     ~CGlobalBlock() { Free(); }
@@ -23,8 +22,7 @@ public:
         if (!h)
             return false;
         m_data = static_cast<BYTE*>(GlobalLock(h));
-        if (!m_data)
-        {
+        if (!m_data) {
             GlobalFree(h);
             return false;
         }
@@ -34,8 +32,7 @@ public:
 
     void Free()
     {
-        if (m_data)
-        {
+        if (m_data) {
             HGLOBAL h = GlobalHandle(m_data);
             GlobalUnlock(h);
             GlobalFree(h);

@@ -6,17 +6,11 @@
 
 IMPLEMENT_SERIAL_NAMED(CImageResource, CObject, 1, "c2a")
 
-CImageResource::CImageResource()
-    : resourceId(0), refCount(0)
-{
-}
+CImageResource::CImageResource() : resourceId(0), refCount(0) {}
 
 CImageResource::~CImageResource() = default;
 
-LONG CImageResource::AddRef()
-{
-    return ++refCount;
-}
+LONG CImageResource::AddRef() { return ++refCount; }
 
 LONG CImageResource::Release()
 {
@@ -31,8 +25,7 @@ void CImageResource::Serialize(CArchive& ar)
 {
     if (ar.IsStoring())
         ar << static_cast<DWORD>(resourceId) << sourcePath;
-    else
-    {
+    else {
         DWORD id;
         ar >> id >> sourcePath;
         resourceId = id;

@@ -14,8 +14,7 @@ class CArchive;
 class CBitmap;
 class CDC;
 
-class CImageResource : public CObject, public IRefCount
-{
+class CImageResource : public CObject, public IRefCount {
     DECLARE_SERIAL(CImageResource)
 public:
     // Empty, from nowhere, with no holder.

@@ -20,10 +20,7 @@ bool SameSource(const CImageResource& pooled, const CImageResource& candidate)
 
 } // namespace
 
-CImageResourcePool::CImageResourcePool()
-    : list(10)
-{
-}
+CImageResourcePool::CImageResourcePool() : list(10) {}
 
 CImageResourcePool::~CImageResourcePool()
 {
@@ -31,17 +28,13 @@ CImageResourcePool::~CImageResourcePool()
         static_cast<CImageResource*>(list.RemoveHead())->Release();
 }
 
-CImageResourcePool& CImageResourcePool::GetPool()
-{
-    return g_pool;
-}
+CImageResourcePool& CImageResourcePool::GetPool() { return g_pool; }
 
 CImageResource* CImageResourcePool::FindOrAdd(CImageResource* candidate)
 {
     if (!candidate)
         return nullptr;
-    for (POSITION pos = list.GetHeadPosition(); pos;)
-    {
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
         CImageResource* pooled = static_cast<CImageResource*>(list.GetNext(pos));
         // A candidate already in the pool is itself: a second element would
         // hold it for good.
@@ -57,12 +50,10 @@ CImageResource* CImageResourcePool::FindOrAdd(CImageResource* candidate)
 
 void CImageResourcePool::PurgeUnused()
 {
-    for (POSITION pos = list.GetHeadPosition(); pos;)
-    {
+    for (POSITION pos = list.GetHeadPosition(); pos;) {
         const POSITION current = pos;
         CImageResource* pooled = static_cast<CImageResource*>(list.GetNext(pos));
-        if (pooled->GetRefCount() <= 1)
-        {
+        if (pooled->GetRefCount() <= 1) {
             list.RemoveAt(current);
             pooled->Release();
         }

@@ -7,8 +7,7 @@
 
 class CImageResource;
 
-class CImageResourcePool
-{
+class CImageResourcePool {
 public:
     CImageResourcePool();
     // Releases every element.

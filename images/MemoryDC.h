@@ -6,8 +6,7 @@
 #include <windows.h>
 
 // The screen's DC for as long as it is needed.
-struct ScreenDC
-{
+struct ScreenDC {
     HDC hdc = GetDC(nullptr);
     ScreenDC() = default;
     ~ScreenDC() { ReleaseDC(nullptr, hdc); }
@@ -16,8 +15,7 @@ struct ScreenDC
 };
 
 // A memory DC with the objects selected into it put back before it dies.
-struct MemoryDC
-{
+struct MemoryDC {
     HDC hdc;
     HGDIOBJ oldBitmap = nullptr;
     HPALETTE oldPalette = nullptr;

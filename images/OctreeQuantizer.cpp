@@ -4,8 +4,7 @@
 
 COctreeQuantizer::COctreeQuantizer(UINT maxColours, UINT colourBits)
     : maxColours(maxColours), colourBits(std::min(colourBits, 8u))
-{
-}
+{}
 
 // The tree goes down by its own nodes' members; a long chain is at most nine
 // levels deep, so the recursive release of unique_ptr is enough.
@@ -14,13 +13,10 @@ COctreeQuantizer::~COctreeQuantizer() = default;
 std::unique_ptr<COctreeQuantizer::Node> COctreeQuantizer::NewNode(UINT level)
 {
     std::unique_ptr<Node> node(new Node);
-    if (level == colourBits)
-    {
+    if (level == colourBits) {
         node->leaf = true;
         ++leafCount;
-    }
-    else
-    {
+    } else {
         node->nextReducible = reducible[level];
         reducible[level] = node.get();
     }
@@ -32,8 +28,7 @@ void COctreeQuantizer::AddColour(BYTE red, BYTE green, BYTE blue)
     if (!root)
         root = NewNode(0);
     Node* node = root.get();
-    for (UINT level = 0; !node->leaf; ++level)
-    {
+    for (UINT level = 0; !node->leaf; ++level) {
         const BYTE mask = static_cast<BYTE>(0x80 >> level);
         const int child = ((red & mask) ? 4 : 0) | ((green & mask) ? 2 : 0) | ((blue & mask) ? 1 : 0);
         if (!node->children[child])
@@ -55,8 +50,7 @@ void COctreeQuantizer::Reduce()
     while (level > 0 && !reducible[level])
         --level;
     Node* node = level >= 0 ? reducible[level] : nullptr;
-    if (!node)
-    {
+    if (!node) {
         // Nothing is left to merge (fewer colours than one leaf allows).
         leafCount = std::min(leafCount, maxColours);
         return;
@@ -64,8 +58,7 @@ void COctreeQuantizer::Reduce()
     reducible[level] = node->nextReducible;
     UINT children = 0;
     for (std::unique_ptr<Node>& child : node->children)
-        if (child)
-        {
+        if (child) {
             node->pixelCount += child->pixelCount;
             node->redSum += child->redSum;
             node->greenSum += child->greenSum;
@@ -84,8 +77,7 @@ BOOL COctreeQuantizer::AddPixels(const BITMAPINFOHEADER& header, const BYTE* bit
     const LONG width = header.biWidth;
     const LONG height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
     const size_t rowSize = (static_cast<size_t>(width) * 3 + 3) & ~static_cast<size_t>(3);
-    for (LONG y = 0; y < height; ++y)
-    {
+    for (LONG y = 0; y < height; ++y) {
         const BYTE* p = bits + rowSize * y;
         for (LONG x = 0; x < width; ++x, p += 3)
             AddColour(p[2], p[1], p[0]);
@@ -95,10 +87,8 @@ BOOL COctreeQuantizer::AddPixels(const BITMAPINFOHEADER& header, const BYTE* bit
 
 void COctreeQuantizer::WriteLeaves(const Node& node, RGBQUAD* entries, UINT capacity, UINT& written)
 {
-    if (node.leaf)
-    {
-        if (written < capacity && node.pixelCount)
-        {
+    if (node.leaf) {
+        if (written < capacity && node.pixelCount) {
             RGBQUAD& e = entries[written++];
             e.rgbBlue = static_cast<BYTE>(node.blueSum / node.pixelCount);
             e.rgbGreen = static_cast<BYTE>(node.greenSum / node.pixelCount);

@@ -9,8 +9,7 @@
 
 #include <memory>
 
-class COctreeQuantizer
-{
+class COctreeQuantizer {
 public:
     // colourBits is the depth of the leaves, at most 8.
     COctreeQuantizer(UINT maxColours, UINT colourBits);
@@ -30,8 +29,7 @@ public:
     UINT GetLeafCount() const { return leafCount; }
 
 private:
-    struct Node
-    {
+    struct Node {
         bool leaf = false;
         DWORD pixelCount = 0;
         // 64 bits: a large picture of one colour overflows 32-bit sums.

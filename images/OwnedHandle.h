@@ -5,8 +5,7 @@
 #include <windows.h>
 
 template <class Handle, class Release>
-class COwnedHandle
-{
+class COwnedHandle {
 public:
     explicit COwnedHandle(Handle h = nullptr) : handle(h) {}
     ~COwnedHandle()
@@ -20,12 +19,10 @@ public:
     Handle handle;
 };
 
-struct ReleaseGdiObject
-{
+struct ReleaseGdiObject {
     void operator()(HGDIOBJ h) const { DeleteObject(h); }
 };
-struct ReleaseGlobal
-{
+struct ReleaseGlobal {
     void operator()(HGLOBAL h) const { GlobalFree(h); }
 };
 

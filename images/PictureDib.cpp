@@ -26,8 +26,7 @@ const int kMetafileSize = 200;
 // One image of an icon as its file or resource holds it: a BITMAPINFOHEADER
 // (with twice the height, colour rows and mask rows), its colour table, the
 // colour rows, then the 1-bit mask rows.
-struct IconImage
-{
+struct IconImage {
     std::vector<BYTE> bytes;
     LONG width = 0;
     LONG height = 0;
@@ -51,9 +50,10 @@ struct IconImage
         colorBits = h.biBitCount;
         const DWORD defaultTable = colorBits == 1 ? 2 : colorBits == 4 ? 16 : colorBits == 8 ? 256 : 0;
         const DWORD tableEntries = h.biClrUsed ? h.biClrUsed : defaultTable;
-        if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > bytes.size() || h.biWidth <= 0 ||
-            h.biHeight < 2 || tableEntries > 256 || !(colorBits == 1 || colorBits == 4 || colorBits == 8 ||
-                                                        colorBits == 16 || colorBits == 24 || colorBits == 32))
+        if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > bytes.size() || h.biWidth <= 0 || h.biHeight < 2 ||
+            tableEntries > 256 ||
+            !(colorBits == 1 || colorBits == 4 || colorBits == 8 || colorBits == 16 || colorBits == 24 ||
+              colorBits == 32))
             return false;
         width = h.biWidth;
         height = h.biHeight / 2;
@@ -77,8 +77,7 @@ bool ReadIconFile(LPCSTR path, IconImage& first)
     CFile file;
     if (!path || !file.Open(path, CFile::modeRead | CFile::shareExclusive))
         return false;
-    try
-    {
+    try {
         const DWORD length = file.GetLength();
         BYTE header[kIconFileHeader];
         if (file.Read(header, kIconFileHeader) != kIconFileHeader || Le16(header) != 0 || Le16(header + 2) != 1)
@@ -89,8 +88,7 @@ bool ReadIconFile(LPCSTR path, IconImage& first)
         std::vector<BYTE> directory(count * kIconDirEntry);
         if (file.Read(directory.data(), static_cast<UINT>(directory.size())) != directory.size())
             return false;
-        for (DWORD i = 0; i < count; ++i)
-        {
+        for (DWORD i = 0; i < count; ++i) {
             const DWORD bytes = Le32(&directory[i * kIconDirEntry + 8]);
             const DWORD offset = Le32(&directory[i * kIconDirEntry + 12]);
             if (offset > length || bytes > length - offset)
@@ -102,9 +100,7 @@ bool ReadIconFile(LPCSTR path, IconImage& first)
         if (file.Read(first.bytes.data(), bytes) != bytes)
             return false;
         return first.Describe();
-    }
-    catch (CException* e)
-    {
+    } catch (CException* e) {
         e->Delete();
         return false;
     }
@@ -125,8 +121,7 @@ bool ReadIconGroup(UINT id, IconImage& first)
     const DWORD count = Le16(dir + 4);
     if (count == 0 || count * kGroupDirEntry > size - kIconFileHeader)
         return false;
-    for (DWORD i = 0; i < count; ++i)
-    {
+    for (DWORD i = 0; i < count; ++i) {
         const WORD iconId = Le16(dir + kIconFileHeader + i * kGroupDirEntry + 12);
         HRSRC icon = FindResourceA(module, MAKEINTRESOURCEA(iconId), RT_ICON);
         if (!icon)
@@ -142,8 +137,7 @@ bool ReadIconGroup(UINT id, IconImage& first)
     return first.Describe();
 }
 
-struct IconHandle
-{
+struct IconHandle {
     HICON handle = nullptr;
     ~IconHandle()
     {
@@ -190,8 +184,8 @@ BOOL CPictureDib::FromIconBytes(const BYTE* bytes, DWORD count, COLORREF backgro
     const BITMAPINFOHEADER* h = reinterpret_cast<const BITMAPINFOHEADER*>(bytes);
     PBYTE data = const_cast<PBYTE>(bytes);
     IconHandle icon;
-    icon.handle = CreateIconFromResourceEx(data, count, TRUE, kIconFormat, h->biWidth, h->biHeight / 2,
-                                           LR_DEFAULTCOLOR);
+    icon.handle =
+        CreateIconFromResourceEx(data, count, TRUE, kIconFormat, h->biWidth, h->biHeight / 2, LR_DEFAULTCOLOR);
     if (!icon.handle && h->biPlanes * h->biBitCount != 16)
         icon.handle = CreateIconFromResource(data, count, TRUE, kIconFormat);
     if (!icon.handle)
@@ -236,12 +230,10 @@ BOOL CPictureDib::LoadMetafile(LPCSTR path)
     // The bitmap takes the screen's format: one made like the memory DC's
     // own would be monochrome.
     BOOL ok = canvas.Attach(CreateCompatibleBitmap(screen.hdc, kMetafileSize, kMetafileSize));
-    if (ok)
-    {
+    if (ok) {
         MemoryDC mem(screen.hdc);
         ok = mem.hdc != nullptr;
-        if (ok)
-        {
+        if (ok) {
             mem.Select(static_cast<HBITMAP>(canvas.m_hObject));
             const RECT all = {0, 0, kMetafileSize, kMetafileSize};
             FillRect(mem.hdc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));

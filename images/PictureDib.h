@@ -6,8 +6,7 @@
 
 #include "images/Dib.h"
 
-class CPictureDib : public CDib
-{
+class CPictureDib : public CDib {
     DECLARE_SERIAL(CPictureDib)
 public:
     CPictureDib();

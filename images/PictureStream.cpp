@@ -3,8 +3,7 @@
 CPictureStream::CPictureStream(FILE* file) : m_file(file), m_length(0)
 {
     const long here = std::ftell(file);
-    if (here >= 0 && std::fseek(file, 0, SEEK_END) == 0)
-    {
+    if (here >= 0 && std::fseek(file, 0, SEEK_END) == 0) {
         m_length = std::ftell(file);
         std::fseek(file, here, SEEK_SET);
     }
@@ -24,10 +23,7 @@ void CPictureStream::Seek(long offset, const char* failText)
         throw CPictureError{failText};
 }
 
-long CPictureStream::Tell() const
-{
-    return std::ftell(m_file);
-}
+long CPictureStream::Tell() const { return std::ftell(m_file); }
 
 size_t CPictureStream::Remaining() const
 {
@@ -35,7 +31,4 @@ size_t CPictureStream::Remaining() const
     return (here < 0 || here > m_length) ? 0 : static_cast<size_t>(m_length - here);
 }
 
-bool WriteAll(FILE* file, const void* data, size_t n)
-{
-    return n == 0 || std::fwrite(data, 1, n, file) == n;
-}
+bool WriteAll(FILE* file, const void* data, size_t n) { return n == 0 || std::fwrite(data, 1, n, file) == n; }

@@ -11,13 +11,11 @@
 // The text of a writer whose file refused bytes (a full disk, say).
 inline const char kPictureWriteFailed[] = "Error writing file";
 
-struct CPictureError
-{
+struct CPictureError {
     const char* text;
 };
 
-struct FileCloser
-{
+struct FileCloser {
     void operator()(FILE* file) const
     {
         if (file)
@@ -26,8 +24,7 @@ struct FileCloser
 };
 using FilePtr = std::unique_ptr<FILE, FileCloser>;
 
-class CPictureStream
-{
+class CPictureStream {
 public:
     explicit CPictureStream(FILE* file);
 

@@ -23,16 +23,14 @@ const unsigned long long kMinRleBudget = 16ull << 20;
 const unsigned long long kRleExpansion = 1024;
 
 #pragma pack(push, 1)
-struct FileHeader
-{
+struct FileHeader {
     WORD type;
     DWORD size;
     WORD reserved1;
     WORD reserved2;
     DWORD offBits;
 };
-struct CoreHeader
-{
+struct CoreHeader {
     WORD width;
     WORD height;
     WORD planes;
@@ -48,8 +46,7 @@ BOOL CRasterImage::ReadBmp(FILE* file)
 {
     if (!file)
         return FALSE;
-    try
-    {
+    try {
         CPictureStream in(file);
         const long start = in.Tell();
         FileHeader bf;
@@ -61,21 +58,16 @@ BOOL CRasterImage::ReadBmp(FILE* file)
         in.Read(&bih.biSize, sizeof bih.biSize, kBadInfo);
         const DWORD headerSize = bih.biSize;
         const bool core = headerSize == kCoreHeader;
-        if (core)
-        {
+        if (core) {
             CoreHeader ch;
             in.Read(&ch, sizeof ch, kBadInfo);
             bih.biWidth = ch.width;
             bih.biHeight = ch.height;
             bih.biPlanes = ch.planes;
             bih.biBitCount = ch.bitCount;
-        }
-        else if (headerSize >= sizeof bih && headerSize <= kLargestHeader)
-        {
+        } else if (headerSize >= sizeof bih && headerSize <= kLargestHeader) {
             in.Read(reinterpret_cast<BYTE*>(&bih) + 4, sizeof bih - 4, kBadInfo);
-        }
-        else
-        {
+        } else {
             throw CPictureError{kBadInfo};
         }
         bih.biSize = sizeof bih;
@@ -88,19 +80,15 @@ BOOL CRasterImage::ReadBmp(FILE* file)
         if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
             throw CPictureError{kBadInfo};
         bool rle = false;
-        if (bpp <= 8)
-        {
-            if (compression == BI_RLE8 || compression == BI_RLE4)
-            {
+        if (bpp <= 8) {
+            if (compression == BI_RLE8 || compression == BI_RLE4) {
                 // A run-length code fits one depth only, and never rows stored top first.
                 if (compression != (bpp == 8 ? BI_RLE8 : bpp == 4 ? BI_RLE4 : ~0u) || bih.biHeight < 0)
                     throw CPictureError{kCompression};
                 rle = true;
-            }
-            else if (compression != BI_RGB)
+            } else if (compression != BI_RGB)
                 throw CPictureError{kCompression};
-        }
-        else if ((bpp == 24 && compression != BI_RGB) || (bpp == 32 && compression != BI_BITFIELDS))
+        } else if ((bpp == 24 && compression != BI_RGB) || (bpp == 32 && compression != BI_BITFIELDS))
             throw CPictureError{kUnknownCompression};
         const bool topDown = bih.biHeight < 0;
         const LONG height = topDown ? -bih.biHeight : bih.biHeight;
@@ -109,8 +97,7 @@ BOOL CRasterImage::ReadBmp(FILE* file)
         // (inside the larger headers), the colour table behind the whole header.
         const long headerEnd = start + 14 + static_cast<long>(headerSize);
         DWORD masks[3] = {0x7C00, 0x03E0, 0x001F};
-        if (compression == BI_BITFIELDS)
-        {
+        if (compression == BI_BITFIELDS) {
             in.Seek(start + 14 + 40, kBadInfo);
             in.Read(masks, sizeof masks, kBadInfo);
         }
@@ -120,8 +107,7 @@ BOOL CRasterImage::ReadBmp(FILE* file)
         long rows = headerEnd + static_cast<long>(tableEntries * entrySize);
         if (compression == BI_BITFIELDS && headerSize == sizeof bih)
             rows += sizeof masks;
-        if (bf.offBits)
-        {
+        if (bf.offBits) {
             if (bf.offBits < 14 + headerSize || bf.offBits > static_cast<DWORD>(in.Length() - start))
                 throw CPictureError{kBadInfo};
             rows = start + static_cast<long>(bf.offBits);
@@ -131,25 +117,21 @@ BOOL CRasterImage::ReadBmp(FILE* file)
         const unsigned long long srcRow = (static_cast<unsigned long long>(bih.biWidth) * bpp + 31) / 32 * 4;
         const unsigned long long srcBytes = srcRow * static_cast<unsigned long long>(height);
         const unsigned long long available = rows <= in.Length() ? in.Length() - rows : 0;
-        if (rle)
-        {
+        if (rle) {
             const unsigned long long budget = std::max(kMinRleBudget, kRleExpansion * available);
             if (srcBytes > budget)
                 throw CPictureError{kNoMemory};
-        }
-        else if (srcBytes > available)
+        } else if (srcBytes > available)
             throw CPictureError{kBadInfo};
 
         if (!Create(bih.biWidth, height, bpp, settings.type))
             throw CPictureError{kNoMemory};
         TakeResolution(bih);
 
-        if (entries)
-        {
+        if (entries) {
             in.Seek(headerEnd, kBadInfo);
             RGBQUAD* pal = GetPalette();
-            for (DWORD i = 0; i < tableEntries; ++i)
-            {
+            for (DWORD i = 0; i < tableEntries; ++i) {
                 BYTE c[4] = {0, 0, 0, 0};
                 in.Read(c, entrySize, kBadInfo);
                 pal[i].rgbBlue = c[0];
@@ -160,35 +142,25 @@ BOOL CRasterImage::ReadBmp(FILE* file)
         }
 
         in.Seek(rows, kBadInfo);
-        if (rle)
-        {
+        if (rle) {
             DecodeRle(in, compression == BI_RLE4);
-        }
-        else if (bpp == 16 || bpp == 32)
-        {
+        } else if (bpp == 16 || bpp == 32) {
             std::vector<BYTE> buffer;
-            try
-            {
+            try {
                 buffer.resize(static_cast<size_t>(srcBytes));
-            }
-            catch (const std::bad_alloc&)
-            {
+            } catch (const std::bad_alloc&) {
                 throw CPictureError{kNoBuffer};
             }
             in.Read(buffer.data(), buffer.size(), kBadInfo);
             ConvertBitfields(buffer.data(), buffer.size(), bpp, masks[0], masks[1], masks[2]);
-        }
-        else
-        {
+        } else {
             in.Read(bits, header.biSizeImage, kBadInfo);
         }
         if (topDown)
             FlipRows();
         std::memcpy(dib, &header, sizeof header);
         return TRUE;
-    }
-    catch (const CPictureError& e)
-    {
+    } catch (const CPictureError& e) {
         SetLastError(e.text);
         return FALSE;
     }
@@ -207,26 +179,23 @@ void CRasterImage::DecodeRle(CPictureStream& in, bool rle4)
             return;
         BYTE* row = GetBits(y);
         if (rle4)
-            row[px >> 1] = static_cast<BYTE>((px & 1) ? ((row[px >> 1] & 0xF0) | (v & 0x0F))
-                                                      : ((row[px >> 1] & 0x0F) | (v << 4)));
+            row[px >> 1] =
+                static_cast<BYTE>((px & 1) ? ((row[px >> 1] & 0xF0) | (v & 0x0F)) : ((row[px >> 1] & 0x0F) | (v << 4)));
         else
             row[px] = v;
     };
     BYTE literal[256];
-    while (y < height)
-    {
+    while (y < height) {
         BYTE pair[2];
         in.Read(pair, 2, kBadInfo);
-        if (pair[0])
-        {
+        if (pair[0]) {
             const BYTE v = pair[1];
             for (int k = 0; k < pair[0] && x + k < width; ++k)
                 put(x + k, rle4 ? ((k & 1) ? (v & 0x0F) : (v >> 4)) : v);
             x = std::min<LONG>(x + pair[0], width);
             continue;
         }
-        switch (pair[1])
-        {
+        switch (pair[1]) {
         case 0: // end of row
             x = 0;
             ++y;
@@ -267,8 +236,7 @@ BOOL CRasterImage::WriteBmp(FILE* file)
     bf.reserved1 = 0;
     bf.reserved2 = 0;
     bf.offBits = 14 + 40 + 4 * header.biClrUsed;
-    if (!WriteAll(file, &bf, sizeof bf) || !WriteAll(file, dib, size) || std::fflush(file) != 0)
-    {
+    if (!WriteAll(file, &bf, sizeof bf) || !WriteAll(file, dib, size) || std::fflush(file) != 0) {
         SetLastError(kPictureWriteFailed);
         return FALSE;
     }

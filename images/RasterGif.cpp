@@ -19,8 +19,7 @@ const int kMaxBits = 12;
 const int kTableSize = 1 << kMaxBits; // 4096 codes
 
 // Bytes of the file, one at a time; -1 once it has ended.
-class GifInput
-{
+class GifInput {
 public:
     explicit GifInput(FILE* file) : m_file(file) {}
     int Byte() { return std::getc(m_file); }
@@ -28,8 +27,7 @@ public:
     // Skips data sub-blocks up to and including the zero size byte.
     bool SkipSubBlocks()
     {
-        for (;;)
-        {
+        for (;;) {
             const int n = Byte();
             if (n <= 0)
                 return n == 0;
@@ -55,12 +53,11 @@ private:
 // Expands the codes of one image into the picture's rows, from the top row
 // down (or in the four passes of an interlaced image). Damaged data ends the
 // decoding early: whatever was decoded by then stays in the picture.
-class GifDecoder
-{
+class GifDecoder {
 public:
     GifDecoder(GifInput& in, CRasterImage& image, bool interlaced)
-        : m_in(in), m_image(image), m_width(image.GetWidth()), m_height(image.GetHeight()),
-          m_interlaced(interlaced), m_row(interlaced ? 0 : image.GetHeight() - 1)
+        : m_in(in), m_image(image), m_width(image.GetWidth()), m_height(image.GetHeight()), m_interlaced(interlaced),
+          m_row(interlaced ? 0 : image.GetHeight() - 1)
     {
         m_line.reserve(static_cast<size_t>(m_width));
     }
@@ -84,10 +81,8 @@ private:
         int prev = -1;
         int first = 0;
         bool reset = true; // the codes start as if behind a clear code
-        for (;;)
-        {
-            if (reset)
-            {
+        for (;;) {
+            if (reset) {
                 ResetTable();
                 int code = NextCode();
                 while (code == m_clear)
@@ -105,8 +100,7 @@ private:
             int code = NextCode();
             if (code < 0 || code == m_end)
                 return true;
-            if (code == m_clear)
-            {
+            if (code == m_clear) {
                 reset = true;
                 continue;
             }
@@ -119,14 +113,12 @@ private:
             // its own first character.
             int depth = 0;
             int walk = code;
-            if (code >= m_free)
-            {
+            if (code >= m_free) {
                 m_stack[depth++] = static_cast<BYTE>(first);
                 walk = prev;
             }
             // Every entry's prefix is an older code, so the walk ends.
-            while (walk > m_end && depth < kTableSize)
-            {
+            while (walk > m_end && depth < kTableSize) {
                 m_stack[depth++] = m_suffix[walk];
                 walk = m_prefix[walk];
             }
@@ -134,13 +126,11 @@ private:
                 walk = 0;
             first = walk;
             m_stack[depth++] = static_cast<BYTE>(first);
-            if (m_free < m_limit)
-            {
+            if (m_free < m_limit) {
                 m_prefix[m_free] = static_cast<WORD>(prev);
                 m_suffix[m_free] = static_cast<BYTE>(first);
                 ++m_free;
-                if (m_free >= m_limit && m_size < kMaxBits)
-                {
+                if (m_free >= m_limit && m_size < kMaxBits) {
                     ++m_size;
                     m_limit <<= 1;
                 }
@@ -162,10 +152,8 @@ private:
     // The next code, least significant bit first; -1 at the end of the data.
     int NextCode()
     {
-        while (m_bitCount < m_size)
-        {
-            if (m_blockLeft == 0)
-            {
+        while (m_bitCount < m_size) {
+            if (m_blockLeft == 0) {
                 const int n = m_in.Byte();
                 if (n <= 0)
                     return -1;
@@ -198,16 +186,14 @@ private:
             return false;
         BYTE* row = m_image.GetBits(y);
         const WORD bpp = m_image.GetBpp();
-        for (size_t x = 0; x < m_line.size(); ++x)
-        {
+        for (size_t x = 0; x < m_line.size(); ++x) {
             const BYTE v = m_line[x];
             if (bpp == 8)
                 row[x] = v;
             else if (bpp == 4)
                 row[x >> 1] = static_cast<BYTE>((x & 1) ? ((row[x >> 1] & 0xF0) | (v & 0x0F))
                                                         : ((row[x >> 1] & 0x0F) | ((v & 0x0F) << 4)));
-            else
-            {
+            else {
                 const BYTE bit = static_cast<BYTE>(0x80 >> (x & 7));
                 row[x >> 3] = static_cast<BYTE>((v & 1) ? (row[x >> 3] | bit) : (row[x >> 3] & ~bit));
             }
@@ -225,8 +211,7 @@ private:
         static const LONG kStart[4] = {0, 4, 2, 1};
         static const LONG kStep[4] = {8, 8, 4, 2};
         m_row += kStep[m_pass];
-        while (m_row >= m_height)
-        {
+        while (m_row >= m_height) {
             if (++m_pass >= 4)
                 return false;
             m_row = kStart[m_pass];
@@ -254,17 +239,11 @@ private:
 
 // The depth that holds a colour table of this many entries; without a
 // table the codes may name any of 256 indices.
-WORD DepthForTable(int entries)
-{
-    return entries == 2 ? 1 : (entries > 0 && entries <= 16) ? 4 : 8;
-}
+WORD DepthForTable(int entries) { return entries == 2 ? 1 : (entries > 0 && entries <= 16) ? 4 : 8; }
 
 // Most pixels that this many bytes of code can stand for: every code comes
 // from at least three bits and no string is longer than the table.
-unsigned long long MostPixels(unsigned long long bytes)
-{
-    return (bytes * 8 / 3 + 1) * kTableSize;
-}
+unsigned long long MostPixels(unsigned long long bytes) { return (bytes * 8 / 3 + 1) * kTableSize; }
 
 } // namespace
 
@@ -279,21 +258,17 @@ BOOL CRasterImage::ReadGif(FILE* file)
 
     BYTE table[256 * 3];
     int entries = 0;
-    if (screen[10] & 0x80)
-    {
+    if (screen[10] & 0x80) {
         entries = 2 << (screen[10] & 7);
         if (!in.Read(table, 3 * entries))
             return TRUE;
     }
 
-    for (;;)
-    {
+    for (;;) {
         const int introducer = in.Byte();
-        if (introducer == 0x21)
-        {
+        if (introducer == 0x21) {
             const int label = in.Byte();
-            if (label == 0xF9)
-            {
+            if (label == 0xF9) {
                 BYTE gce[4];
                 if (in.Byte() != 4 || !in.Read(gce, sizeof gce))
                     return TRUE;
@@ -311,8 +286,7 @@ BOOL CRasterImage::ReadGif(FILE* file)
         BYTE desc[9];
         if (!in.Read(desc, sizeof desc))
             return TRUE;
-        if (desc[8] & 0x80)
-        {
+        if (desc[8] & 0x80) {
             entries = 2 << (desc[8] & 7);
             if (!in.Read(table, 3 * entries))
                 return TRUE;
@@ -324,19 +298,16 @@ BOOL CRasterImage::ReadGif(FILE* file)
             !Create(width, height, DepthForTable(entries), settings.type))
             return TRUE;
 
-        if (entries)
-        {
+        if (entries) {
             // A transparent colour gets a white palette behind the table.
             RGBQUAD palette[256];
             bool white = false;
-            for (int i = 0; i < entries; ++i)
-            {
+            for (int i = 0; i < entries; ++i) {
                 palette[i] = RGBQUAD{table[3 * i + 2], table[3 * i + 1], table[3 * i], 0};
                 white = white || (table[3 * i] == 255 && table[3 * i + 1] == 255 && table[3 * i + 2] == 255);
             }
             DWORD count = static_cast<DWORD>(entries);
-            if (settings.transparentIndex >= 0)
-            {
+            if (settings.transparentIndex >= 0) {
                 for (int i = entries; i < 256; ++i)
                     palette[i] = RGBQUAD{255, 255, 255, 0};
                 if (entries == 256 && !white)
@@ -354,13 +325,10 @@ namespace {
 
 // The variable-length code encoder: strings of pixels are looked up in an
 // open-addressed hash table and their codes packed into data sub-blocks.
-class GifEncoder
-{
+class GifEncoder {
 public:
-    GifEncoder(FILE* file, const CRasterImage& image, int initBits)
-        : m_file(file), m_image(image), m_initBits(initBits)
-    {
-    }
+    GifEncoder(FILE* file, const CRasterImage& image, int initBits) : m_file(file), m_image(image), m_initBits(initBits)
+    {}
 
     void Run()
     {
@@ -376,50 +344,40 @@ public:
 
         int string = -1;
         for (LONG y = height - 1; y >= 0; --y)
-            for (LONG x = 0; x < width; ++x)
-            {
+            for (LONG x = 0; x < width; ++x) {
                 const int c = m_image.GetPixelIndex(x, y);
-                if (string < 0)
-                {
+                if (string < 0) {
                     string = c;
                     continue;
                 }
                 const long key = (static_cast<long>(c) << kMaxBits) + string;
                 int slot = (c << kHashShift) ^ string;
-                if (m_hash[slot] == key)
-                {
+                if (m_hash[slot] == key) {
                     string = m_code[slot];
                     continue;
                 }
-                if (m_hash[slot] >= 0)
-                {
+                if (m_hash[slot] >= 0) {
                     const int displacement = slot == 0 ? 1 : kHashSize - slot;
                     bool found = false;
-                    do
-                    {
+                    do {
                         if ((slot -= displacement) < 0)
                             slot += kHashSize;
-                        if (m_hash[slot] == key)
-                        {
+                        if (m_hash[slot] == key) {
                             found = true;
                             break;
                         }
                     } while (m_hash[slot] >= 0);
-                    if (found)
-                    {
+                    if (found) {
                         string = m_code[slot];
                         continue;
                     }
                 }
                 Output(string);
                 string = c;
-                if (m_free < kTableSize)
-                {
+                if (m_free < kTableSize) {
                     m_code[slot] = static_cast<WORD>(m_free++);
                     m_hash[slot] = key;
-                }
-                else
-                {
+                } else {
                     ClearHash();
                     m_free = m_clearCode + 2;
                     m_clearFlag = true;
@@ -441,30 +399,23 @@ private:
     {
         m_accumulator |= static_cast<unsigned long>(code) << m_bitCount;
         m_bitCount += m_size;
-        while (m_bitCount >= 8)
-        {
+        while (m_bitCount >= 8) {
             Put(static_cast<BYTE>(m_accumulator & 0xFF));
             m_accumulator >>= 8;
             m_bitCount -= 8;
         }
-        if (m_free > m_maxCode || m_clearFlag)
-        {
-            if (m_clearFlag)
-            {
+        if (m_free > m_maxCode || m_clearFlag) {
+            if (m_clearFlag) {
                 m_size = m_initBits;
                 m_maxCode = (1 << m_size) - 1;
                 m_clearFlag = false;
-            }
-            else
-            {
+            } else {
                 ++m_size;
                 m_maxCode = m_size == kMaxBits ? kTableSize : (1 << m_size) - 1;
             }
         }
-        if (code == m_endCode)
-        {
-            while (m_bitCount > 0)
-            {
+        if (code == m_endCode) {
+            while (m_bitCount > 0) {
                 Put(static_cast<BYTE>(m_accumulator & 0xFF));
                 m_accumulator >>= 8;
                 m_bitCount -= 8;
@@ -514,14 +465,12 @@ void Put16(std::vector<BYTE>& out, unsigned v)
 
 BOOL CRasterImage::WriteGif(FILE* file)
 {
-    if (!file)
-    {
+    if (!file) {
         SetLastError(kCantOpen);
         return FALSE;
     }
     const WORD bpp = header.biBitCount;
-    if (bpp > 8)
-    {
+    if (bpp > 8) {
         SetLastError(kTooDeep);
         return FALSE;
     }
@@ -529,8 +478,7 @@ BOOL CRasterImage::WriteGif(FILE* file)
         return FALSE;
     // Sizes are stored in 16 bits: a larger picture would be cut to a
     // wrong size, so it is not written at all.
-    if (header.biWidth > 0xFFFF || header.biHeight > 0xFFFF)
-    {
+    if (header.biWidth > 0xFFFF || header.biHeight > 0xFFFF) {
         SetLastError(kPictureWriteFailed);
         return FALSE;
     }
@@ -544,8 +492,7 @@ BOOL CRasterImage::WriteGif(FILE* file)
     head.push_back(0); // background colour
     head.push_back(0); // aspect ratio
     const RGBQUAD* palette = GetPalette();
-    for (DWORD i = 0; i < header.biClrUsed; ++i)
-    {
+    for (DWORD i = 0; i < header.biClrUsed; ++i) {
         head.push_back(palette[i].rgbRed);
         head.push_back(palette[i].rgbGreen);
         head.push_back(palette[i].rgbBlue);
@@ -570,8 +517,7 @@ BOOL CRasterImage::WriteGif(FILE* file)
     const BYTE tail[] = {0, 0x3B};
     WriteAll(file, tail, sizeof tail);
     // A file that refused bytes is a failed save, not a good one.
-    if (std::fflush(file) != 0 || std::ferror(file))
-    {
+    if (std::fflush(file) != 0 || std::ferror(file)) {
         SetLastError(kWriteError);
         return FALSE;
     }

@@ -13,14 +13,12 @@ namespace {
 const char kNotIcon[] = "Can't save this image as icon";
 
 #pragma pack(push, 1)
-struct IconHeader
-{
+struct IconHeader {
     WORD reserved;
     WORD type;
     WORD count;
 };
-struct IconEntry
-{
+struct IconEntry {
     BYTE width;
     BYTE height;
     BYTE colorCount;
@@ -43,8 +41,7 @@ BOOL CRasterImage::ReadIco(FILE* file)
 {
     if (!file)
         return FALSE;
-    try
-    {
+    try {
         CPictureStream in(file);
         const long start = in.Tell();
         IconHeader ih;
@@ -83,20 +80,15 @@ BOOL CRasterImage::ReadIco(FILE* file)
             return FALSE;
         if (tableEntries)
             in.Read(GetPalette(), 4 * tableEntries, kNoText);
-        if (bpp == 32)
-        {
+        if (bpp == 32) {
             std::vector<BYTE> rows(srcRow * height);
             in.Read(rows.data(), rows.size(), kNoText);
             ConvertBitfields(rows.data(), rows.size(), 32, 0xFF0000, 0x00FF00, 0x0000FF);
-        }
-        else
-        {
+        } else {
             in.Read(bits, header.biSizeImage, kNoText);
         }
         return TRUE;
-    }
-    catch (const CPictureError&)
-    {
+    } catch (const CPictureError&) {
         return FALSE;
     }
 }
@@ -107,8 +99,7 @@ BOOL CRasterImage::WriteIco(FILE* file)
         return FALSE;
     const LONG width = header.biWidth;
     const LONG height = header.biHeight;
-    if (header.biBitCount > 8 || width > 255 || height > 255)
-    {
+    if (header.biBitCount > 8 || width > 255 || height > 255) {
         SetLastError(kNotIcon);
         return FALSE;
     }
@@ -142,8 +133,7 @@ BOOL CRasterImage::WriteIco(FILE* file)
 
     if (!WriteAll(file, &ih, sizeof ih) || !WriteAll(file, &e, sizeof e) || !WriteAll(file, &bih, sizeof bih) ||
         !WriteAll(file, GetPalette(), 4 * entries) || !WriteAll(file, bits, colourBytes) ||
-        !WriteAll(file, mask.data(), mask.size()) || std::fflush(file) != 0)
-    {
+        !WriteAll(file, mask.data(), mask.size()) || std::fflush(file) != 0) {
         SetLastError(kPictureWriteFailed);
         return FALSE;
     }

@@ -17,12 +17,10 @@ const char kUnsupported[] = "Unsupported operation for this format";
 const char kNoResource[] = "Unable to load resource!";
 const char kGetDIBitsFailed[] = "GetDIBits failed";
 
-const char* const kExtensions[RIT_COUNT] = {".BMP", ".GIF", ".JPG", ".PNG", ".MNG",
-                                            ".ICO", ".TIF", ".TGA", ".PCX"};
+const char* const kExtensions[RIT_COUNT] = {".BMP", ".GIF", ".JPG", ".PNG", ".MNG", ".ICO", ".TIF", ".TGA", ".PCX"};
 
 typedef BOOL (CRasterImage::*Codec)(FILE*);
-struct FormatCodecs
-{
+struct FormatCodecs {
     Codec read;
     Codec write;
 };
@@ -43,28 +41,32 @@ const FormatCodecs kCodecs[RIT_COUNT] = {
 
 std::unique_ptr<CRasterImage> NewOfType(DWORD type)
 {
-    switch (type)
-    {
-    case RIT_BMP: return std::make_unique<CRasterImageBmp>();
-    case RIT_GIF: return std::make_unique<CRasterImageGif>();
-    case RIT_JPG: return std::make_unique<CRasterImageJpg>();
-    case RIT_PNG: return std::make_unique<CRasterImagePng>();
-    case RIT_ICO: return std::make_unique<CRasterImageIco>();
-    case RIT_TIF: return std::make_unique<CRasterImageTif>();
-    case RIT_TGA: return std::make_unique<CRasterImageTga>();
-    case RIT_PCX: return std::make_unique<CRasterImagePcx>();
-    default: return nullptr;
+    switch (type) {
+    case RIT_BMP:
+        return std::make_unique<CRasterImageBmp>();
+    case RIT_GIF:
+        return std::make_unique<CRasterImageGif>();
+    case RIT_JPG:
+        return std::make_unique<CRasterImageJpg>();
+    case RIT_PNG:
+        return std::make_unique<CRasterImagePng>();
+    case RIT_ICO:
+        return std::make_unique<CRasterImageIco>();
+    case RIT_TIF:
+        return std::make_unique<CRasterImageTif>();
+    case RIT_TGA:
+        return std::make_unique<CRasterImageTga>();
+    case RIT_PCX:
+        return std::make_unique<CRasterImagePcx>();
+    default:
+        return nullptr;
     }
 }
 
-DWORD PaletteEntries(WORD bpp)
-{
-    return bpp <= 8 ? (1u << bpp) : 0;
-}
+DWORD PaletteEntries(WORD bpp) { return bpp <= 8 ? (1u << bpp) : 0; }
 
 // Where one colour field of a bit-field pixel lies.
-struct Field
-{
+struct Field {
     DWORD mask;
     int shift;
     int width;
@@ -87,8 +89,7 @@ struct Field
     }
 };
 
-struct TempFile
-{
+struct TempFile {
     char path[MAX_PATH + 1] = {};
     ~TempFile()
     {
@@ -97,8 +98,7 @@ struct TempFile
     }
 };
 
-struct GlobalLock_
-{
+struct GlobalLock_ {
     HGLOBAL handle;
     void* data;
     explicit GlobalLock_(HGLOBAL h) : handle(h), data(h ? GlobalLock(h) : nullptr) {}
@@ -111,10 +111,7 @@ struct GlobalLock_
 
 } // namespace
 
-CRasterImage::CRasterImage(DWORD type)
-{
-    Startup(type);
-}
+CRasterImage::CRasterImage(DWORD type) { Startup(type); }
 
 CRasterImage::CRasterImage(LONG width, LONG height, DWORD bpp, DWORD type)
 {
@@ -128,15 +125,11 @@ CRasterImage::CRasterImage(const CRasterImage& src, bool copyPixels, bool copyAl
     Copy(src, copyPixels, copyAlpha);
 }
 
-CRasterImage::~CRasterImage()
-{
-    ResetPicture();
-}
+CRasterImage::~CRasterImage() { ResetPicture(); }
 
 void CRasterImage::ResetPicture()
 {
-    if (!ghostOf)
-    {
+    if (!ghostOf) {
         std::free(alpha);
         std::free(dib);
     }
@@ -203,20 +196,16 @@ void* CRasterImage::Create(LONG width, LONG height, DWORD bpp, DWORD type)
 void CRasterImage::Copy(const CRasterImage& src, bool copyPixels, bool copyAlpha)
 {
     settings = src.settings;
-    if (!src.dib)
-    {
+    if (!src.dib) {
         ResetPicture();
         return;
     }
     if (!Create(src.header.biWidth, src.header.biHeight, src.header.biBitCount, src.settings.type))
         return;
-    if (copyPixels)
-    {
+    if (copyPixels) {
         header = src.header;
         std::memcpy(dib, src.dib, GetDibSize());
-    }
-    else
-    {
+    } else {
         std::memcpy(GetPalette(), src.GetPalette(), 4 * std::min<DWORD>(src.header.biClrUsed, 256));
     }
     if (copyAlpha && src.alpha)
@@ -281,8 +270,7 @@ HGLOBAL CRasterImage::CopyToHandle() const
     if (!h)
         return nullptr;
     GlobalLock_ lock(h);
-    if (!lock.data)
-    {
+    if (!lock.data) {
         GlobalFree(h);
         return nullptr;
     }
@@ -336,8 +324,7 @@ BOOL CRasterImage::CreateFromHandle(HGLOBAL hDib)
     TakeResolution(bih);
     std::memcpy(dib, &header, sizeof header);
 
-    if (fields)
-    {
+    if (fields) {
         DWORD masks[3];
         if (bih.biCompression == BI_BITFIELDS)
             std::memcpy(masks, src + sizeof bih, sizeof masks);
@@ -346,9 +333,7 @@ BOOL CRasterImage::CreateFromHandle(HGLOBAL hDib)
         else
             masks[0] = 0xFF0000, masks[1] = 0x00FF00, masks[2] = 0x0000FF;
         ConvertBitfields(src + offset, static_cast<size_t>(size - offset), bpp, masks[0], masks[1], masks[2]);
-    }
-    else
-    {
+    } else {
         if (entries)
             std::memcpy(GetPalette(), src + table, 4 * std::min(tableEntries, entries));
         std::memcpy(bits, src + offset, header.biSizeImage);
@@ -368,13 +353,12 @@ BOOL CRasterImage::CreateFromHBITMAP(HBITMAP hBitmap)
         !Create(bm.bmWidth, bm.bmHeight, bm.bmBitsPixel * bm.bmPlanes, settings.type))
         return FALSE;
     HDC screen = GetDC(nullptr);
-    const int lines = GetDIBits(screen, hBitmap, 0, header.biHeight, bits, reinterpret_cast<BITMAPINFO*>(dib),
-                                DIB_RGB_COLORS);
+    const int lines =
+        GetDIBits(screen, hBitmap, 0, header.biHeight, bits, reinterpret_cast<BITMAPINFO*>(dib), DIB_RGB_COLORS);
     ReleaseDC(nullptr, screen);
     // GetDIBits may rewrite the header it was given; the image's own stays.
     std::memcpy(dib, &header, sizeof header);
-    if (!lines)
-    {
+    if (!lines) {
         SetLastError(kGetDIBitsFailed);
         return FALSE;
     }
@@ -382,10 +366,7 @@ BOOL CRasterImage::CreateFromHBITMAP(HBITMAP hBitmap)
 }
 
 // A resolution in dots per inch as the header's pixels per metre: 72 gives 2835.
-static LONG PixelsPerMetre(LONG dpi)
-{
-    return TruncatePlusHalf(dpi * 39.37007874015748);
-}
+static LONG PixelsPerMetre(LONG dpi) { return TruncatePlusHalf(dpi * 39.37007874015748); }
 
 void CRasterImage::SetDpiX(LONG dpi)
 {
@@ -417,17 +398,16 @@ bool CRasterImage::ConvertBitfields(const BYTE* src, size_t srcBytes, WORD bpp, 
     if (!bits || header.biBitCount != 24 || (bpp != 16 && bpp != 32) || srcRow * height > srcBytes)
         return false;
     const Field red(redMask), green(greenMask), blue(blueMask);
-    for (LONG y = 0; y < height; ++y)
-    {
+    for (LONG y = 0; y < height; ++y) {
         const BYTE* in = src + srcRow * y;
         BYTE* out = GetBits(y);
-        for (LONG x = 0; x < width; ++x)
-        {
+        for (LONG x = 0; x < width; ++x) {
             DWORD px;
             if (bpp == 16)
                 px = in[2 * x] | (in[2 * x + 1] << 8);
             else
-                px = in[4 * x] | (in[4 * x + 1] << 8) | (in[4 * x + 2] << 16) | (static_cast<DWORD>(in[4 * x + 3]) << 24);
+                px = in[4 * x] | (in[4 * x + 1] << 8) | (in[4 * x + 2] << 16) |
+                     (static_cast<DWORD>(in[4 * x + 3]) << 24);
             out[3 * x] = blue.Take(px);
             out[3 * x + 1] = green.Take(px);
             out[3 * x + 2] = red.Take(px);
@@ -440,8 +420,7 @@ void CRasterImage::FlipRows()
 {
     const LONG height = header.biHeight;
     std::unique_ptr<BYTE[]> row(new BYTE[settings.effWidth]);
-    for (LONG y = 0; y < height / 2; ++y)
-    {
+    for (LONG y = 0; y < height / 2; ++y) {
         BYTE* a = GetBits(y);
         BYTE* b = GetBits(height - 1 - y);
         std::memcpy(row.get(), a, settings.effWidth);
@@ -467,8 +446,7 @@ BOOL CRasterImage::Load(const char* path, bool tryOtherFormats)
             if (!lstrcmpiA(dot, kExtensions[t]))
                 expected = t;
 
-    if (expected >= 0)
-    {
+    if (expected >= 0) {
         FilePtr file(std::fopen(path, "rb"));
         if (!file)
             return FALSE;
@@ -480,8 +458,7 @@ BOOL CRasterImage::Load(const char* path, bool tryOtherFormats)
 
     char saved[sizeof settings.lastError];
     std::memcpy(saved, settings.lastError, sizeof saved);
-    for (int t = 0; t < RIT_COUNT; ++t)
-    {
+    for (int t = 0; t < RIT_COUNT; ++t) {
         if (t == expected)
             continue;
         ResetPicture();
@@ -502,8 +479,7 @@ BOOL CRasterImage::Save(const char* path, DWORD type)
     if (!file)
         return FALSE;
     BOOL ok = Encode(file, type);
-    if (std::fclose(file) != 0 && ok)
-    {
+    if (std::fclose(file) != 0 && ok) {
         SetLastError(kPictureWriteFailed);
         ok = FALSE;
     }
@@ -512,16 +488,14 @@ BOOL CRasterImage::Save(const char* path, DWORD type)
 
 BOOL CRasterImage::Decode(FILE* file, DWORD type)
 {
-    if (type >= RIT_COUNT || !kCodecs[type].read)
-    {
+    if (type >= RIT_COUNT || !kCodecs[type].read) {
         SetLastError(kUnsupported);
         return FALSE;
     }
     std::unique_ptr<CRasterImage> temp = NewOfType(type);
     if (type == RIT_ICO || type == RIT_TIF)
         temp->settings.frame = settings.frame;
-    if (file && (temp.get()->*kCodecs[type].read)(file))
-    {
+    if (file && (temp.get()->*kCodecs[type].read)(file)) {
         Transfer(*temp);
         return TRUE;
     }
@@ -531,8 +505,7 @@ BOOL CRasterImage::Decode(FILE* file, DWORD type)
 
 BOOL CRasterImage::Encode(FILE* file, DWORD type)
 {
-    if (type >= RIT_COUNT || !kCodecs[type].write)
-    {
+    if (type >= RIT_COUNT || !kCodecs[type].write) {
         SetLastError(kUnsupported);
         return FALSE;
     }
@@ -547,8 +520,7 @@ BOOL CRasterImage::Encode(FILE* file, DWORD type)
 BOOL CRasterImage::LoadResource(HRSRC hRes, DWORD type, HMODULE hModule)
 {
     HGLOBAL hData = hRes ? ::LoadResource(hModule, hRes) : nullptr;
-    if (!hData)
-    {
+    if (!hData) {
         SetLastError(kNoResource);
         return FALSE;
     }
@@ -582,11 +554,13 @@ BYTE CRasterImage::GetPixelIndex(LONG x, LONG y) const
     if (!Inside(x, y))
         return settings.transparentIndex >= 0 ? static_cast<BYTE>(settings.transparentIndex) : 0;
     const BYTE* row = GetBits(y);
-    switch (header.biBitCount)
-    {
-    case 8: return row[x];
-    case 4: return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F;
-    default: return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    switch (header.biBitCount) {
+    case 8:
+        return row[x];
+    case 4:
+        return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F;
+    default:
+        return (row[x >> 3] >> (7 - (x & 7))) & 1;
     }
 }
 
@@ -595,17 +569,16 @@ void CRasterImage::SetPixelIndex(LONG x, LONG y, BYTE index)
     if (!header.biClrUsed || !Inside(x, y))
         return;
     BYTE* row = GetBits(y);
-    switch (header.biBitCount)
-    {
-    case 8: row[x] = index; break;
-    case 4:
-    {
+    switch (header.biBitCount) {
+    case 8:
+        row[x] = index;
+        break;
+    case 4: {
         const int shift = (x & 1) ? 0 : 4;
         row[x >> 1] = static_cast<BYTE>((row[x >> 1] & ~(0x0F << shift)) | ((index & 0x0F) << shift));
         break;
     }
-    default:
-    {
+    default: {
         const BYTE bit = static_cast<BYTE>(0x80 >> (x & 7));
         row[x >> 3] = static_cast<BYTE>((index & 1) ? (row[x >> 3] | bit) : (row[x >> 3] & ~bit));
         break;
@@ -633,8 +606,7 @@ void CRasterImage::SetPixelColor(LONG x, LONG y, RGBQUAD colour)
 {
     if (!Inside(x, y))
         return;
-    if (header.biClrUsed)
-    {
+    if (header.biClrUsed) {
         SetPixelIndex(x, y, GetNearestIndex(colour));
         return;
     }
@@ -651,16 +623,14 @@ BYTE CRasterImage::GetNearestIndex(RGBQUAD colour) const
         return 0;
     long best = LONG_MAX;
     BYTE index = 0;
-    for (DWORD i = 0; i < header.biClrUsed; ++i)
-    {
+    for (DWORD i = 0; i < header.biClrUsed; ++i) {
         const long db = pal[i].rgbBlue - colour.rgbBlue;
         const long dg = pal[i].rgbGreen - colour.rgbGreen;
         const long dr = pal[i].rgbRed - colour.rgbRed;
         const long d = db * db + dg * dg + dr * dr;
         if (d == 0)
             return static_cast<BYTE>(i);
-        if (d < best)
-        {
+        if (d < best) {
             best = d;
             index = static_cast<BYTE>(i);
         }
@@ -719,8 +689,7 @@ void CRasterImage::SetGrayPalette()
     if (!GetPalette() || n < 2)
         return;
     const DWORD step = 255 / (n - 1);
-    for (DWORD i = 0; i < n; ++i)
-    {
+    for (DWORD i = 0; i < n; ++i) {
         const BYTE v = static_cast<BYTE>(i * step);
         SetPaletteColor(static_cast<BYTE>(i), v, v, v);
     }
@@ -744,8 +713,7 @@ void CRasterImage::SwapIndex(BYTE i, BYTE j)
         return;
     std::swap(pal[i], pal[j]);
     for (LONG y = 0; y < header.biHeight; ++y)
-        for (LONG x = 0; x < header.biWidth; ++x)
-        {
+        for (LONG x = 0; x < header.biWidth; ++x) {
             const BYTE k = GetPixelIndex(x, y);
             if (k == i)
                 SetPixelIndex(x, y, j);
@@ -783,8 +751,7 @@ bool CRasterImage::AlphaCreate()
 {
     if (!dib)
         return false;
-    if (!alpha)
-    {
+    if (!alpha) {
         alpha = static_cast<BYTE*>(std::calloc(static_cast<size_t>(header.biWidth) * header.biHeight, 1));
         if (!alpha)
             return false;
@@ -834,8 +801,7 @@ void CRasterImage::AlphaMirror()
 {
     if (!alpha)
         return;
-    for (LONG y = 0; y < header.biHeight; ++y)
-    {
+    for (LONG y = 0; y < header.biHeight; ++y) {
         BYTE* row = alpha + static_cast<size_t>(y) * header.biWidth;
         std::reverse(row, row + header.biWidth);
     }

@@ -11,22 +11,20 @@
 
 class CPictureStream;
 
-class CRasterImage : public CObject
-{
+class CRasterImage : public CObject {
 public:
     // Everything an image carries besides its pixels; copied whole between
     // images (Copy, Transfer, the writers' ghosts).
-    struct Settings
-    {
-        LONG effWidth;          // row size in bytes, a multiple of 4
-        DWORD type;             // RasterImageType
-        BYTE colorType;         // 1 palette, 2 24-bit, 4 24-bit with alpha
+    struct Settings {
+        LONG effWidth;  // row size in bytes, a multiple of 4
+        DWORD type;     // RasterImageType
+        BYTE colorType; // 1 palette, 2 24-bit, 4 24-bit with alpha
         char lastError[256];
-        LONG transparentIndex;  // -1 when none
+        LONG transparentIndex; // -1 when none
         RGBQUAD transparentColor;
         BYTE jpegQuality;
         BYTE jpegSmoothing;
-        LONG frame;             // image of a multi-image file to read
+        LONG frame; // image of a multi-image file to read
         LONG frameCount;
         DWORD frameDelay;
         LONG dpiX;
@@ -143,8 +141,7 @@ protected:
 private:
     void ResetPicture();
     bool Inside(LONG x, LONG y) const;
-    bool ConvertBitfields(const BYTE* src, size_t srcBytes, WORD bpp, DWORD redMask,
-                          DWORD greenMask, DWORD blueMask);
+    bool ConvertBitfields(const BYTE* src, size_t srcBytes, WORD bpp, DWORD redMask, DWORD greenMask, DWORD blueMask);
     void FlipRows();
     void TakeResolution(const BITMAPINFOHEADER& bih);
     void DecodeRle(CPictureStream& in, bool rle4);

@@ -4,11 +4,10 @@
 
 #include "images/RasterImage.h"
 
-#define LORVANE_RASTER_TYPE(Class, Type) \
-    class Class : public CRasterImage    \
-    {                                    \
-    public:                              \
-        Class() : CRasterImage(Type) {}  \
+#define LORVANE_RASTER_TYPE(Class, Type)                                                                               \
+    class Class : public CRasterImage {                                                                                \
+    public:                                                                                                            \
+        Class() : CRasterImage(Type) {}                                                                                \
     };
 
 LORVANE_RASTER_TYPE(CRasterImageBmp, RIT_BMP)

@@ -23,8 +23,7 @@ const char kJpegColours[] = "JPEG can save only RGB or GreyScale images";
 // The library's error manager with the way back into our code. A fatal
 // error jumps back to the reader or writer; messages are formatted and then
 // dropped, so the library never writes to a console or shows a box.
-struct JpegErrorManager
-{
+struct JpegErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf back;
     // Set while rows are still owed to the picture: running out of data
@@ -68,17 +67,13 @@ void InstallErrorManager(JpegErrorManager& err)
 // The library works on memory of its own beyond our picture (whole
 // coefficient buffers for progressive files); it may use as much again as
 // the largest picture we hold, and a file that needs more fails.
-void LimitMemory(j_common_ptr cinfo)
-{
-    cinfo->mem->max_memory_to_use = static_cast<long>(kMaxPictureBytes);
-}
+void LimitMemory(j_common_ptr cinfo) { cinfo->mem->max_memory_to_use = static_cast<long>(kMaxPictureBytes); }
 
 // The part of the reader between setjmp and the end of the library's work.
 // Nothing in it has a destructor, so a jump back from the library skips none.
 BOOL DecodeJpeg(CRasterImage& image, FILE* file, jpeg_decompress_struct& cinfo, JpegErrorManager& err)
 {
-    if (setjmp(err.back))
-    {
+    if (setjmp(err.back)) {
         jpeg_destroy_decompress(&cinfo);
         return FALSE;
     }
@@ -92,8 +87,8 @@ BOOL DecodeJpeg(CRasterImage& image, FILE* file, jpeg_decompress_struct& cinfo, 
     const int components = cinfo.output_components;
     if (components != 1 && components != 3 && components != 4)
         ERREXIT(&cinfo, JERR_CONVERSION_NOTIMPL);
-    if (!image.Create(static_cast<LONG>(cinfo.output_width), static_cast<LONG>(cinfo.output_height),
-                      8 * components, image.GetType()))
+    if (!image.Create(static_cast<LONG>(cinfo.output_width), static_cast<LONG>(cinfo.output_height), 8 * components,
+                      image.GetType()))
         ERREXIT1(&cinfo, JERR_OUT_OF_MEMORY, 0);
     if (components == 1)
         image.SetGrayPalette();
@@ -104,24 +99,19 @@ BOOL DecodeJpeg(CRasterImage& image, FILE* file, jpeg_decompress_struct& cinfo, 
     const size_t effWidth = static_cast<size_t>(image.GetEffWidth());
     const JDIMENSION stride = cinfo.output_width * cinfo.output_components;
     JSAMPARRAY buffer = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, stride, 1);
-    while (cinfo.output_scanline < cinfo.output_height)
-    {
+    while (cinfo.output_scanline < cinfo.output_height) {
         const LONG row = height - 1 - static_cast<LONG>(cinfo.output_scanline);
         jpeg_read_scanlines(&cinfo, buffer, 1);
         BYTE* out = image.GetBits(row);
         const JSAMPLE* in = buffer[0];
-        if (components == 4)
-        {
+        if (components == 4) {
             // Inverted CMYK, as Adobe writes it: each colour times black.
-            for (JDIMENSION x = 0; x < cinfo.output_width; ++x, in += 4, out += 3)
-            {
+            for (JDIMENSION x = 0; x < cinfo.output_width; ++x, in += 4, out += 3) {
                 out[0] = static_cast<BYTE>(in[2] * in[3] / 255);
                 out[1] = static_cast<BYTE>(in[1] * in[3] / 255);
                 out[2] = static_cast<BYTE>(in[0] * in[3] / 255);
             }
-        }
-        else
-        {
+        } else {
             std::memcpy(out, in, stride < effWidth ? stride : effWidth);
         }
     }
@@ -151,11 +141,9 @@ BOOL CRasterImage::ReadJpg(FILE* file)
 namespace {
 
 // The writer's part under the library; `row` is sized by the caller.
-BOOL EncodeJpeg(const CRasterImage& image, FILE* file, jpeg_compress_struct& cinfo, JpegErrorManager& err,
-                       BYTE* row)
+BOOL EncodeJpeg(const CRasterImage& image, FILE* file, jpeg_compress_struct& cinfo, JpegErrorManager& err, BYTE* row)
 {
-    if (setjmp(err.back))
-    {
+    if (setjmp(err.back)) {
         jpeg_destroy_compress(&cinfo);
         return FALSE;
     }
@@ -174,17 +162,13 @@ BOOL EncodeJpeg(const CRasterImage& image, FILE* file, jpeg_compress_struct& cin
     const LONG width = image.GetWidth();
     const size_t effWidth = static_cast<size_t>(image.GetEffWidth());
     JSAMPROW rows[1] = {row};
-    for (LONG y = image.GetHeight() - 1; y >= 0; --y)
-    {
-        if (grey && image.GetBpp() < 8)
-        {
+    for (LONG y = image.GetHeight() - 1; y >= 0; --y) {
+        if (grey && image.GetBpp() < 8) {
             // Packed grey rows become one sample a pixel: the palette is the
             // identity, so the index is the grey value.
             for (LONG x = 0; x < width; ++x)
                 row[x] = image.GetPixelIndex(x, y);
-        }
-        else
-        {
+        } else {
             std::memcpy(row, image.GetBits(y), effWidth);
             image.SwapRedBlue(row, image.GetEffWidth());
         }
@@ -201,8 +185,7 @@ BOOL CRasterImage::WriteJpg(FILE* file)
 {
     if (!file || !dib)
         return FALSE;
-    if (header.biClrUsed && !IsGrayScale())
-    {
+    if (header.biClrUsed && !IsGrayScale()) {
         SetLastError(kJpegColours);
         return FALSE;
     }

@@ -6,15 +6,9 @@
 
 namespace {
 
-BYTE GreyOf(RGBQUAD c)
-{
-    return static_cast<BYTE>((30 * c.rgbRed + 59 * c.rgbGreen + 11 * c.rgbBlue) / 100);
-}
+BYTE GreyOf(RGBQUAD c) { return static_cast<BYTE>((30 * c.rgbRed + 59 * c.rgbGreen + 11 * c.rgbBlue) / 100); }
 
-BYTE Clamped(int v)
-{
-    return static_cast<BYTE>(std::min(255, std::max(0, v)));
-}
+BYTE Clamped(int v) { return static_cast<BYTE>(std::min(255, std::max(0, v))); }
 
 // Adds weight sixteenths of an error to one pixel that is still to come.
 void Spread(CRasterImage& image, LONG x, LONG y, const int error[3], int weight)
@@ -50,8 +44,7 @@ BOOL CRasterImage::DecreaseBpp(DWORD bpp, bool errorDiffusion, const RGBQUAD* pa
     // Rows from the bottom one up; the error of each pixel goes to its
     // neighbours still to come, in sixteenths that add up to 14.
     for (LONG y = 0; y < header.biHeight; ++y)
-        for (LONG x = 0; x < header.biWidth; ++x)
-        {
+        for (LONG x = 0; x < header.biWidth; ++x) {
             const RGBQUAD c = GetPixelColor(x, y);
             result.SetPixelColor(x, y, c);
             if (!errorDiffusion)
@@ -73,16 +66,14 @@ BOOL CRasterImage::GrayScale()
         return FALSE;
     const LONG width = header.biWidth, height = header.biHeight;
 
-    if (header.biBitCount > 8)
-    {
+    if (header.biBitCount > 8) {
         CRasterImage result(settings.type);
         if (!result.Create(width, height, 8, settings.type))
             return FALSE;
         result.SetGrayPalette();
         if (alpha && !result.AlphaCopy(*this))
             return FALSE;
-        for (LONG y = 0; y < height; ++y)
-        {
+        for (LONG y = 0; y < height; ++y) {
             BYTE* out = result.GetBits(y);
             for (LONG x = 0; x < width; ++x)
                 out[x] = GreyOf(GetPixelColor(x, y));
@@ -117,11 +108,9 @@ BOOL CRasterImage::GrayScale()
     // the grey of that number.
     const LONG transparent = (index >= 0 && static_cast<DWORD>(index) < entries) ? grey[index] : -1;
 
-    if (header.biBitCount == 8)
-    {
+    if (header.biBitCount == 8) {
         settings.transparentIndex = transparent;
-        for (LONG y = 0; y < height; ++y)
-        {
+        for (LONG y = 0; y < height; ++y) {
             BYTE* row = GetBits(y);
             for (LONG x = 0; x < width; ++x)
                 row[x] = grey[row[x]];
@@ -139,8 +128,7 @@ BOOL CRasterImage::GrayScale()
     result.settings.transparentIndex = transparent;
     if (alpha && !result.AlphaCopy(*this))
         return FALSE;
-    for (LONG y = 0; y < height; ++y)
-    {
+    for (LONG y = 0; y < height; ++y) {
         BYTE* out = result.GetBits(y);
         for (LONG x = 0; x < width; ++x)
             out[x] = grey[GetPixelIndex(x, y)];
@@ -154,19 +142,18 @@ BOOL CRasterImage::Mirror()
     if (!dib)
         return FALSE;
     const LONG width = header.biWidth;
-    for (LONG y = 0; y < header.biHeight; ++y)
-    {
+    for (LONG y = 0; y < header.biHeight; ++y) {
         BYTE* row = GetBits(y);
-        switch (header.biBitCount)
-        {
+        switch (header.biBitCount) {
         case 24:
             for (LONG a = 0, b = width - 1; a < b; ++a, --b)
                 std::swap_ranges(row + 3 * a, row + 3 * a + 3, row + 3 * b);
             break;
-        case 8: std::reverse(row, row + width); break;
+        case 8:
+            std::reverse(row, row + width);
+            break;
         default:
-            for (LONG a = 0, b = width - 1; a < b; ++a, --b)
-            {
+            for (LONG a = 0, b = width - 1; a < b; ++a, --b) {
                 const BYTE left = GetPixelIndex(a, y);
                 SetPixelIndex(a, y, GetPixelIndex(b, y));
                 SetPixelIndex(b, y, left);

@@ -28,8 +28,7 @@ const BYTE kPaletteMark = 12;
 // plane count.
 WORD DepthFor(int bits, int planes)
 {
-    if (bits == 1)
-    {
+    if (bits == 1) {
         if (planes == 1 || planes == 2)
             return 1;
         if (planes == 3)
@@ -38,9 +37,7 @@ WORD DepthFor(int bits, int planes)
             return 4;
         if (planes > 4)
             throw CPictureError{kManyPlanes};
-    }
-    else if (bits == 2 || bits == 4 || bits == 8)
-    {
+    } else if (bits == 2 || bits == 4 || bits == 8) {
         if (planes == 1)
             return static_cast<WORD>(bits);
         if (planes == 3)
@@ -64,8 +61,7 @@ BOOL CRasterImage::ReadPcx(FILE* file)
 {
     if (!file)
         return FALSE;
-    try
-    {
+    try {
         CPictureStream in(file);
         BYTE h[128];
         in.Read(h, sizeof h, kCantRead);
@@ -89,11 +85,9 @@ BOOL CRasterImage::ReadPcx(FILE* file)
             throw CPictureError{kCorrupted};
 
         std::vector<BYTE> data(static_cast<size_t>(total));
-        for (size_t at = 0; at < data.size();)
-        {
+        for (size_t at = 0; at < data.size();) {
             const BYTE b = NextByte(file);
-            if (b < 0xC0)
-            {
+            if (b < 0xC0) {
                 data[at++] = b;
                 continue;
             }
@@ -107,8 +101,7 @@ BOOL CRasterImage::ReadPcx(FILE* file)
 
         for (int i = 0; i < 16; ++i)
             SetPaletteColor(static_cast<BYTE>(i), h[16 + 3 * i], h[17 + 3 * i], h[18 + 3 * i]);
-        if (bits == 8 && planes == 1)
-        {
+        if (bits == 8 && planes == 1) {
             if (NextByte(file) != kPaletteMark)
                 throw CPictureError{kSignature};
             BYTE table[768];
@@ -116,48 +109,37 @@ BOOL CRasterImage::ReadPcx(FILE* file)
                 b = NextByte(file);
             for (int i = 0; i < 256; ++i)
                 SetPaletteColor(static_cast<BYTE>(i), table[3 * i], table[3 * i + 1], table[3 * i + 2]);
-        }
-        else if (bits == 1 && planes == 1)
-        {
+        } else if (bits == 1 && planes == 1) {
             SetPaletteColor(0, 0, 0, 0);
             SetPaletteColor(1, 255, 255, 255);
         }
 
         // Pixels beyond the bytes a line holds stay 0.
-        for (LONG y = 0; y < height; ++y)
-        {
+        for (LONG y = 0; y < height; ++y) {
             const BYTE* line = data.data() + static_cast<size_t>(y) * fileLine;
             const LONG py = height - 1 - y;
-            if (bits == 8 && planes == 3)
-            {
+            if (bits == 8 && planes == 3) {
                 BYTE* row = GetBits(py);
-                for (LONG x = 0; x < width && static_cast<size_t>(x) < lineBytes; ++x)
-                {
+                for (LONG x = 0; x < width && static_cast<size_t>(x) < lineBytes; ++x) {
                     row[3 * x] = line[2 * lineBytes + x];
                     row[3 * x + 1] = line[lineBytes + x];
                     row[3 * x + 2] = line[x];
                 }
-            }
-            else if (planes == 1)
-            {
+            } else if (planes == 1) {
                 const int mask = (1 << bits) - 1;
-                for (LONG x = 0; x < width; ++x)
-                {
+                for (LONG x = 0; x < width; ++x) {
                     const size_t bit = static_cast<size_t>(x) * bits;
                     if (bit / 8 >= lineBytes)
                         break;
                     const int shift = 8 - bits - static_cast<int>(bit % 8);
                     SetPixelIndex(x, py, static_cast<BYTE>((line[bit / 8] >> shift) & mask));
                 }
-            }
-            else
-            {
+            } else {
                 if (bits > 1)
                     throw CPictureError{kMoreBits};
                 if (planes > 4)
                     throw CPictureError{kMorePlanes};
-                for (LONG x = 0; x < width && static_cast<size_t>(x / 8) < lineBytes; ++x)
-                {
+                for (LONG x = 0; x < width && static_cast<size_t>(x / 8) < lineBytes; ++x) {
                     BYTE index = 0;
                     for (int p = 0; p < planes; ++p)
                         index |= static_cast<BYTE>(((line[p * lineBytes + x / 8] >> (7 - x % 8)) & 1) << p);
@@ -166,9 +148,7 @@ BOOL CRasterImage::ReadPcx(FILE* file)
             }
         }
         return TRUE;
-    }
-    catch (const CPictureError& e)
-    {
+    } catch (const CPictureError& e) {
         SetLastError(e.text);
         return FALSE;
     }

@@ -20,23 +20,18 @@ const char kPngSaveError[] = "Error saving PNG file";
 
 // The library's errors come back to the reader or writer through its jump
 // buffer; neither errors nor warnings are printed anywhere.
-[[noreturn]] void PngError(png_structp png, png_const_charp)
-{
-    png_longjmp(png, 1);
-}
+[[noreturn]] void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 void PngWarning(png_structp, png_const_charp) {}
 
 // The structures of one read or write, destroyed however it ends.
-struct PngRead
-{
+struct PngRead {
     png_structp png = nullptr;
     png_infop info = nullptr;
     ~PngRead() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
 };
 
-struct PngWrite
-{
+struct PngWrite {
     png_structp png = nullptr;
     png_infop info = nullptr;
     ~PngWrite() { png_destroy_write_struct(&png, info ? &info : nullptr); }
@@ -47,14 +42,12 @@ struct PngWrite
 template <class Structs>
 bool CompleteStructs(CRasterImage& image, Structs& s)
 {
-    if (!s.png)
-    {
+    if (!s.png) {
         image.SetLastError(kNoPngStruct);
         return false;
     }
     s.info = png_create_info_struct(s.png);
-    if (!s.info)
-    {
+    if (!s.info) {
         image.SetLastError(kNoPngInfo);
         return false;
     }
@@ -64,8 +57,7 @@ bool CompleteStructs(CRasterImage& image, Structs& s)
 // 2-bit rows widened to the 4 bits a pixel that a picture can hold.
 void WidenTwoBitRow(const BYTE* in, BYTE* out, size_t width)
 {
-    for (size_t x = 0; x < width; ++x)
-    {
+    for (size_t x = 0; x < width; ++x) {
         const BYTE v = static_cast<BYTE>((in[x / 4] >> (6 - 2 * (x % 4))) & 3);
         if (x % 2)
             out[x / 2] = static_cast<BYTE>(out[x / 2] | v);
@@ -104,22 +96,16 @@ BOOL CRasterImage::ReadPng(FILE* file)
         int rowType = colourType;
         png_color_16p fileBackground = nullptr;
         const bool hasBackground = png_get_bKGD(png, info, &fileBackground) != 0;
-        if (pixelDepth != 32)
-        {
-            if (hasBackground)
-            {
+        if (pixelDepth != 32) {
+            if (hasBackground) {
                 png_set_background(png, fileBackground, PNG_BACKGROUND_GAMMA_FILE, 1, 1.0);
-            }
-            else
-            {
+            } else {
                 png_color_16 grey = {0, 192, 192, 192, 192};
                 png_set_background(png, &grey, PNG_BACKGROUND_GAMMA_SCREEN, 0, 1.0);
             }
             if (pixelDepth > 16)
                 rowType = PNG_COLOR_TYPE_RGB;
-        }
-        else if (hasBackground)
-        {
+        } else if (hasBackground) {
             const int shift = bitDepth == 16 ? 8 : 0;
             settings.transparentColor.rgbRed = static_cast<BYTE>(fileBackground->red >> shift);
             settings.transparentColor.rgbGreen = static_cast<BYTE>(fileBackground->green >> shift);
@@ -134,17 +120,12 @@ BOOL CRasterImage::ReadPng(FILE* file)
 
         png_colorp palette = nullptr;
         int paletteEntries = 0;
-        if (png_get_PLTE(png, info, &palette, &paletteEntries) && paletteEntries > 0)
-        {
+        if (png_get_PLTE(png, info, &palette, &paletteEntries) && paletteEntries > 0) {
             for (DWORD i = 0; i < std::min<DWORD>(paletteEntries, header.biClrUsed); ++i)
                 SetPaletteColor(static_cast<BYTE>(i), palette[i].red, palette[i].green, palette[i].blue);
-        }
-        else if (bitDepth != 2)
-        {
+        } else if (bitDepth != 2) {
             SetGrayPalette();
-        }
-        else
-        {
+        } else {
             for (BYTE i = 0; i < 4; ++i)
                 SetPaletteColor(i, static_cast<BYTE>(85 * i), static_cast<BYTE>(85 * i), static_cast<BYTE>(85 * i));
         }
@@ -153,28 +134,23 @@ BOOL CRasterImage::ReadPng(FILE* file)
         int transEntries = 0;
         png_color_16p transColour = nullptr;
         if (colourType == PNG_COLOR_TYPE_PALETTE && png_get_tRNS(png, info, &transAlpha, &transEntries, &transColour) &&
-            transEntries > 0 && transAlpha)
-        {
+            transEntries > 0 && transAlpha) {
             RGBQUAD* pal = GetPalette();
             const DWORD n = std::min<DWORD>(transEntries, header.biClrUsed);
             for (DWORD i = 0; i < n; ++i)
                 pal[i].rgbReserved = transAlpha[i];
-            if (transEntries == 1 && transAlpha[0] == 0)
-            {
+            if (transEntries == 1 && transAlpha[0] == 0) {
                 settings.transparentIndex = 0;
-            }
-            else
-            {
+            } else {
                 settings.paletteAlpha = 1;
                 for (DWORD i = n; i < header.biClrUsed; ++i)
                     pal[i].rgbReserved = 255;
             }
         }
 
-        const bool withAlpha = colourType == PNG_COLOR_TYPE_RGB_ALPHA ||
-                               (colourType == PNG_COLOR_TYPE_GRAY_ALPHA && pixelDepth == 32);
-        if (withAlpha)
-        {
+        const bool withAlpha =
+            colourType == PNG_COLOR_TYPE_RGB_ALPHA || (colourType == PNG_COLOR_TYPE_GRAY_ALPHA && pixelDepth == 32);
+        if (withAlpha) {
             if (colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
                 png_set_gray_to_rgb(png);
             png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
@@ -195,28 +171,23 @@ BOOL CRasterImage::ReadPng(FILE* file)
         buffer.assign(std::max<size_t>((pixelDepth + 7) / 8 * static_cast<size_t>(width) + 10, rowBytes), 0);
         wide.assign(effWidth, 0);
         BYTE* buf = buffer.data();
-        for (int pass = 0; pass < passes; ++pass)
-        {
+        for (int pass = 0; pass < passes; ++pass) {
             const bool last = pass == passes - 1;
-            for (png_uint_32 r = 0; r < height; ++r)
-            {
+            for (png_uint_32 r = 0; r < height; ++r) {
                 const LONG y = static_cast<LONG>(height - 1 - r);
                 BYTE* row = GetBits(y);
-                if (withAlpha)
-                {
+                if (withAlpha) {
                     // An interlaced pass adds pixels to the row read so far.
                     BYTE* a = alpha + static_cast<size_t>(y) * width;
                     if (pass > 0)
-                        for (png_uint_32 x = 0; x < width; ++x)
-                        {
+                        for (png_uint_32 x = 0; x < width; ++x) {
                             buf[4 * x] = row[3 * x + 2];
                             buf[4 * x + 1] = row[3 * x + 1];
                             buf[4 * x + 2] = row[3 * x];
                             buf[4 * x + 3] = a[x];
                         }
                     png_read_row(png, buf, nullptr);
-                    for (png_uint_32 x = 0; x < width; ++x)
-                    {
+                    for (png_uint_32 x = 0; x < width; ++x) {
                         row[3 * x] = buf[4 * x + 2];
                         row[3 * x + 1] = buf[4 * x + 1];
                         row[3 * x + 2] = buf[4 * x];
@@ -231,8 +202,7 @@ BOOL CRasterImage::ReadPng(FILE* file)
                 if (last && rowType == PNG_COLOR_TYPE_RGB)
                     for (png_uint_32 x = 0; x < width; ++x)
                         std::swap(buf[3 * x], buf[3 * x + 2]);
-                if (last && bitDepth == 2)
-                {
+                if (last && bitDepth == 2) {
                     WidenTwoBitRow(buf, wide.data(), width);
                     out = wide.data();
                 }
@@ -241,16 +211,12 @@ BOOL CRasterImage::ReadPng(FILE* file)
         }
         return true;
     };
-    try
-    {
+    try {
         failed = !decode();
-    }
-    catch (const std::bad_alloc&)
-    {
+    } catch (const std::bad_alloc&) {
         failed = true;
     }
-    if (failed)
-    {
+    if (failed) {
         SetLastError(kPngReadError);
         return FALSE;
     }
@@ -275,12 +241,9 @@ BOOL CRasterImage::WritePng(FILE* file)
     std::vector<png_color> palette(entries);
     std::vector<png_byte> trans(entries);
     std::vector<BYTE> row;
-    try
-    {
+    try {
         row.assign(withAlpha ? 4 * static_cast<size_t>(width) : static_cast<size_t>(settings.effWidth), 0);
-    }
-    catch (const std::bad_alloc&)
-    {
+    } catch (const std::bad_alloc&) {
         SetLastError(kPngSaveError);
         return FALSE;
     }
@@ -293,13 +256,11 @@ BOOL CRasterImage::WritePng(FILE* file)
         png_init_io(png, file);
         const int channels = header.biBitCount <= 8 ? 1 : 3;
         const int bitDepth = header.biBitCount / channels;
-        if (entries)
-        {
+        if (entries) {
             png_set_IHDR(png, info, width, height, bitDepth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                          PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
             int transEntries = 0;
-            if (settings.transparentIndex >= 0 && static_cast<DWORD>(settings.transparentIndex) < entries)
-            {
+            if (settings.transparentIndex >= 0 && static_cast<DWORD>(settings.transparentIndex) < entries) {
                 // The transparent colour moves to index 0, in the picture too.
                 SwapIndex(static_cast<BYTE>(settings.transparentIndex), 0);
                 settings.transparentIndex = 0;
@@ -309,8 +270,7 @@ BOOL CRasterImage::WritePng(FILE* file)
                 transEntries = 1;
             }
             const RGBQUAD* pal = GetPalette();
-            if (settings.paletteAlpha)
-            {
+            if (settings.paletteAlpha) {
                 for (DWORD i = 0; i < entries; ++i)
                     trans[i] = pal[i].rgbReserved;
                 transEntries = static_cast<int>(entries);
@@ -320,9 +280,7 @@ BOOL CRasterImage::WritePng(FILE* file)
             for (DWORD i = 0; i < entries; ++i)
                 palette[i] = png_color{pal[i].rgbRed, pal[i].rgbGreen, pal[i].rgbBlue};
             png_set_PLTE(png, info, palette.data(), static_cast<int>(entries));
-        }
-        else
-        {
+        } else {
             png_set_IHDR(png, info, width, height, 8, withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
                          PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         }
@@ -330,14 +288,11 @@ BOOL CRasterImage::WritePng(FILE* file)
 
         const RGBQUAD key = GetTransparentColor();
         BYTE* out = row.data();
-        for (LONG y = height - 1; y >= 0; --y)
-        {
+        for (LONG y = height - 1; y >= 0; --y) {
             const BYTE* in = GetBits(y);
-            if (withAlpha)
-            {
+            if (withAlpha) {
                 const BYTE* a = alpha ? alpha + static_cast<size_t>(y) * width : nullptr;
-                for (LONG x = 0; x < width; ++x)
-                {
+                for (LONG x = 0; x < width; ++x) {
                     const BYTE* p = in + 3 * x;
                     BYTE level = a ? a[x] : 255;
                     if (keyed && p[0] == key.rgbBlue && p[1] == key.rgbGreen && p[2] == key.rgbRed)
@@ -347,9 +302,7 @@ BOOL CRasterImage::WritePng(FILE* file)
                     out[4 * x + 2] = p[0];
                     out[4 * x + 3] = static_cast<BYTE>(level * settings.alphaMax / 255);
                 }
-            }
-            else
-            {
+            } else {
                 std::memcpy(out, in, row.size());
                 SwapRedBlue(out, settings.effWidth);
             }
@@ -358,8 +311,7 @@ BOOL CRasterImage::WritePng(FILE* file)
         png_write_end(png, info);
         return true;
     };
-    if (!encode())
-    {
+    if (!encode()) {
         SetLastError(kPngSaveError);
         return FALSE;
     }

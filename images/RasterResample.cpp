@@ -35,10 +35,7 @@ std::vector<float> CellBounds(LONG count, float scale, LONG sourceCount)
 
 // The share, in thousandths, of source pixel i that lies left of (below) a
 // cell boundary b crossing it; the other cell receives the rest.
-LONG ShareBefore(LONG i, float b)
-{
-    return TruncateTowardZero((b - static_cast<float>(i)) * 1000.0f);
-}
+LONG ShareBefore(LONG i, float b) { return TruncateTowardZero((b - static_cast<float>(i)) * 1000.0f); }
 
 // How much of source pixel i falls into the cell [lo, hi), in thousandths.
 // A pixel of the transparent colour is never split: it counts wholly in the
@@ -63,25 +60,20 @@ void AreaAverage(const CRasterImage& src, CRasterImage& dst, float sx, float sy)
     // Wider than int: a large picture shrunk to a few pixels covers more than
     // two million source pixels with each one.
     const long long divisor = static_cast<long long>(sx * sy * 1000.0f);
-    for (LONG ry = 0; ry < newHeight; ++ry)
-    {
+    for (LONG ry = 0; ry < newHeight; ++ry) {
         const LONG y0 = TruncateTowardZero(rows[ry]);
         const LONG y1 = std::min(height, static_cast<LONG>(std::ceil(rows[ry + 1])));
         BYTE* out = dst.GetBits(ry);
-        for (LONG rx = 0; rx < newWidth; ++rx)
-        {
+        for (LONG rx = 0; rx < newWidth; ++rx) {
             const LONG x0 = TruncateTowardZero(cols[rx]);
             const LONG x1 = std::min(width, static_cast<LONG>(std::ceil(cols[rx + 1])));
             long long sum[3] = {0, 0, 0};
-            for (LONG y = y0; y < y1; ++y)
-            {
+            for (LONG y = y0; y < y1; ++y) {
                 const BYTE* in = src.GetBits(y);
-                for (LONG x = x0; x < x1; ++x)
-                {
+                for (LONG x = x0; x < x1; ++x) {
                     const bool whole = src.IsTransparent(x, y);
-                    const long long weight =
-                        static_cast<long long>(Share(x, cols[rx], cols[rx + 1], whole)) *
-                        Share(y, rows[ry], rows[ry + 1], whole) / 1000;
+                    const long long weight = static_cast<long long>(Share(x, cols[rx], cols[rx + 1], whole)) *
+                                             Share(y, rows[ry], rows[ry + 1], whole) / 1000;
                     for (int c = 0; c < 3; ++c)
                         sum[c] += weight * in[3 * x + c];
                 }
@@ -123,8 +115,7 @@ BOOL CRasterImage::Resample(LONG newWidth, LONG newHeight, int mode)
     result.settings.transparentIndex = settings.transparentIndex;
     result.settings.transparentColor = settings.transparentColor;
     result.settings.paletteAlpha = settings.paletteAlpha;
-    if (alpha)
-    {
+    if (alpha) {
         if (!result.AlphaCreate())
             return FALSE;
         result.settings.alphaMax = settings.alphaMax;
@@ -134,31 +125,23 @@ BOOL CRasterImage::Resample(LONG newWidth, LONG newHeight, int mode)
     }
 
     CRowProgress progress(newHeight);
-    if (mode != 0)
-    {
-        for (LONG y = 0; y < newHeight; ++y)
-        {
+    if (mode != 0) {
+        for (LONG y = 0; y < newHeight; ++y) {
             progress.Row(y);
             const LONG srcY = SourceIndex(y, sy, height);
             for (LONG x = 0; x < newWidth; ++x)
                 result.SetPixelColor(x, y, GetPixelColor(SourceIndex(x, sx, width), srcY));
         }
-    }
-    else if (header.biBitCount == 24 && newWidth < width && newHeight < height)
-    {
+    } else if (header.biBitCount == 24 && newWidth < width && newHeight < height) {
         AreaAverage(*this, result, sx, sy);
-    }
-    else
-    {
-        for (LONG y = 0; y < newHeight; ++y)
-        {
+    } else {
+        for (LONG y = 0; y < newHeight; ++y) {
             progress.Row(y);
             const float fy = static_cast<float>(y) * sy;
             const LONG y0 = std::min<LONG>(TruncateTowardZero(fy), height - 1);
             const LONG y1 = std::min(y0 + 1, height - 1);
             const float dy = fy - static_cast<float>(y0);
-            for (LONG x = 0; x < newWidth; ++x)
-            {
+            for (LONG x = 0; x < newWidth; ++x) {
                 const float fx = static_cast<float>(x) * sx;
                 const LONG x0 = std::min<LONG>(TruncateTowardZero(fx), width - 1);
                 const LONG x1 = std::min(x0 + 1, width - 1);

@@ -16,12 +16,11 @@ const char kUnknownType[] = "Unknown TGA image type";
 const char kCorrupted[] = "corrupted TGA";
 const char kDepth[] = "Bit depth must be 8 or 24";
 
-const BYTE kTopFirst = 0x20;   // descriptor: the first row is the top row
+const BYTE kTopFirst = 0x20;    // descriptor: the first row is the top row
 const BYTE kRightToLeft = 0x10; // descriptor: rows run right to left
 
 #pragma pack(push, 1)
-struct TgaHeader
-{
+struct TgaHeader {
     BYTE idLength;
     BYTE colorMapType;
     BYTE imageType;
@@ -39,22 +38,17 @@ struct TgaHeader
 static_assert(sizeof(TgaHeader) == 18, "TGA header is 18 bytes");
 
 // Bytes a pixel or a colour-map entry takes for its size in bits.
-int BytesFor(int bits)
-{
-    return (bits + 7) / 8;
-}
+int BytesFor(int bits) { return (bits + 7) / 8; }
 
 // Reads the pixels of a run-length coded picture. A packet may run on into
 // the next row: what is left of it is carried over.
-class TgaPackets
-{
+class TgaPackets {
 public:
     TgaPackets(CPictureStream& in, int size) : m_in(in), m_size(size) {}
 
     void Next(BYTE* pixel)
     {
-        if (m_left == 0)
-        {
+        if (m_left == 0) {
             BYTE head;
             m_in.Read(&head, 1, kCorrupted);
             m_run = (head & 0x80) != 0;
@@ -83,8 +77,7 @@ BOOL CRasterImage::ReadTga(FILE* file)
 {
     if (!file)
         return FALSE;
-    try
-    {
+    try {
         CPictureStream in(file);
         TgaHeader th;
         in.Read(&th, sizeof th, kNotTga);
@@ -114,8 +107,7 @@ BOOL CRasterImage::ReadTga(FILE* file)
             throw CPictureError{kCreateFailed};
 
         // Entries beyond the picture's 256 colours are read past.
-        for (unsigned i = 0; i < th.colorMapLength && entrySize; ++i)
-        {
+        for (unsigned i = 0; i < th.colorMapLength && entrySize; ++i) {
             BYTE e[4] = {};
             in.Read(e, entrySize, kCorrupted);
             const unsigned v = e[0] | (e[1] << 8);
@@ -138,8 +130,7 @@ BOOL CRasterImage::ReadTga(FILE* file)
         const bool attributeAlpha = (th.descriptor & 0x0F) != 0;
         TgaPackets packets(in, size);
         std::vector<BYTE> line(static_cast<size_t>(width) * size);
-        for (LONG i = 0; i < height; ++i)
-        {
+        for (LONG i = 0; i < height; ++i) {
             const LONG y = (th.descriptor & kTopFirst) ? height - 1 - i : i;
             if (rle)
                 for (LONG x = 0; x < width; ++x)
@@ -147,14 +138,13 @@ BOOL CRasterImage::ReadTga(FILE* file)
             else
                 in.Read(line.data(), line.size(), kCorrupted);
             BYTE* row = GetBits(y);
-            for (LONG x = 0; x < width; ++x)
-            {
+            for (LONG x = 0; x < width; ++x) {
                 const BYTE* p = &line[static_cast<size_t>(x) * size];
-                switch (size)
-                {
-                case 1: row[x] = p[0]; break;
-                case 2:
-                {
+                switch (size) {
+                case 1:
+                    row[x] = p[0];
+                    break;
+                case 2: {
                     const unsigned v = p[0] | (p[1] << 8);
                     row[3 * x] = static_cast<BYTE>((v & 0x1F) << 3);
                     row[3 * x + 1] = static_cast<BYTE>(((v >> 5) & 0x1F) << 3);
@@ -176,9 +166,7 @@ BOOL CRasterImage::ReadTga(FILE* file)
         if (th.descriptor & kRightToLeft)
             Mirror();
         return TRUE;
-    }
-    catch (const CPictureError& e)
-    {
+    } catch (const CPictureError& e) {
         SetLastError(e.text);
         return FALSE;
     }
@@ -189,15 +177,13 @@ BOOL CRasterImage::WriteTga(FILE* file)
     if (!file || !dib)
         return FALSE;
     const WORD bpp = header.biBitCount;
-    if (bpp < 8)
-    {
+    if (bpp < 8) {
         SetLastError(kDepth);
         return FALSE;
     }
     // Sizes are stored in 16 bits: a larger picture would be cut to a
     // wrong size, so it is not written at all.
-    if (header.biWidth > 0xFFFF || header.biHeight > 0xFFFF)
-    {
+    if (header.biWidth > 0xFFFF || header.biHeight > 0xFFFF) {
         SetLastError(kPictureWriteFailed);
         return FALSE;
     }
@@ -216,11 +202,9 @@ BOOL CRasterImage::WriteTga(FILE* file)
     th.descriptor = withAlpha ? 8 : 0;
 
     std::vector<BYTE> out(reinterpret_cast<const BYTE*>(&th), reinterpret_cast<const BYTE*>(&th) + sizeof th);
-    if (mapped)
-    {
+    if (mapped) {
         const RGBQUAD* pal = GetPalette();
-        for (DWORD i = 0; i < 256; ++i)
-        {
+        for (DWORD i = 0; i < 256; ++i) {
             const RGBQUAD c = i < header.biClrUsed ? pal[i] : RGBQUAD{0, 0, 0, 0};
             out.insert(out.end(), {c.rgbBlue, c.rgbGreen, c.rgbRed});
         }
@@ -228,8 +212,7 @@ BOOL CRasterImage::WriteTga(FILE* file)
     bool ok = WriteAll(file, out.data(), out.size());
     // Rows from the bottom up, without the filler bytes of the picture's rows.
     const LONG width = header.biWidth;
-    for (LONG y = 0; ok && y < header.biHeight; ++y)
-    {
+    for (LONG y = 0; ok && y < header.biHeight; ++y) {
         const BYTE* row = GetBits(y);
         out.clear();
         if (withAlpha)
@@ -240,8 +223,7 @@ BOOL CRasterImage::WriteTga(FILE* file)
             out.assign(row, row + static_cast<size_t>(width) * (bpp / 8));
         ok = WriteAll(file, out.data(), out.size());
     }
-    if (!ok || std::fflush(file) != 0)
-    {
+    if (!ok || std::fflush(file) != 0) {
         SetLastError(kPictureWriteFailed);
         return FALSE;
     }

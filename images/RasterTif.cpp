@@ -25,10 +25,7 @@ const char kTiffLzw[] = "LZW compression is no longer supported due to Unisys pa
 const char kTiffNoRaster[] = "No space for raster buffer";
 const char kTiffCorrupted[] = "Corrupted TIFF file!";
 
-FILE* FileOf(thandle_t handle)
-{
-    return reinterpret_cast<FILE*>(handle);
-}
+FILE* FileOf(thandle_t handle) { return reinterpret_cast<FILE*>(handle); }
 
 tmsize_t TiffRead(thandle_t handle, void* buffer, tmsize_t size)
 {
@@ -54,10 +51,7 @@ toff_t TiffSeek(thandle_t handle, toff_t offset, int origin)
 }
 
 // The caller opened the file and closes it.
-int TiffClose(thandle_t)
-{
-    return 0;
-}
+int TiffClose(thandle_t) { return 0; }
 
 toff_t TiffSize(thandle_t handle)
 {
@@ -70,22 +64,15 @@ toff_t TiffSize(thandle_t handle)
     return size < 0 ? 0 : static_cast<toff_t>(size);
 }
 
-int TiffMap(thandle_t, void**, toff_t*)
-{
-    return 0;
-}
+int TiffMap(thandle_t, void**, toff_t*) { return 0; }
 
 void TiffUnmap(thandle_t, void*, toff_t) {}
 
 // Swallows a message of one open TIFF; answering "handled" keeps it from the
 // library's process-wide handlers too.
-int TiffQuiet(TIFF*, void*, const char*, const char*, va_list)
-{
-    return 1;
-}
+int TiffQuiet(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
-struct TiffCloser
-{
+struct TiffCloser {
     void operator()(TIFF* tif) const { TIFFClose(tif); }
 };
 using TiffPtr = std::unique_ptr<TIFF, TiffCloser>;
@@ -102,8 +89,8 @@ TiffPtr OpenTiff(FILE* file, const char* mode)
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(kMaxPictureBytes));
     TIFFOpenOptionsSetErrorHandlerExtR(options, TiffQuiet, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options, TiffQuiet, nullptr);
-    TIFF* tif = TIFFClientOpenExt("TIFF IMAGE", mode, reinterpret_cast<thandle_t>(file), TiffRead, TiffWrite,
-                                  TiffSeek, TiffClose, TiffSize, TiffMap, TiffUnmap, options);
+    TIFF* tif = TIFFClientOpenExt("TIFF IMAGE", mode, reinterpret_cast<thandle_t>(file), TiffRead, TiffWrite, TiffSeek,
+                                  TiffClose, TiffSize, TiffMap, TiffUnmap, options);
     TIFFOpenOptionsFree(options);
     return TiffPtr(tif);
 }
@@ -124,8 +111,7 @@ BOOL CRasterImage::ReadTif(FILE* file)
 {
     if (!file)
         return FALSE;
-    try
-    {
+    try {
         TiffPtr tif = OpenTiff(file, "rb");
         if (!tif)
             throw CPictureError{kTiffOpen};
@@ -173,28 +159,22 @@ BOOL CRasterImage::ReadTif(FILE* file)
         if (!Create(static_cast<LONG>(width), static_cast<LONG>(height), depth, settings.type))
             throw CPictureError{kTiffNoRaster};
 
-        if (depth == 24)
-        {
+        if (depth == 24) {
             // The library's raster holds its bottom row first, like ours.
             if (4ull * width * height > kMaxPictureBytes)
                 throw CPictureError{kTiffNoRaster};
             std::vector<uint32_t> raster;
-            try
-            {
+            try {
                 raster.resize(static_cast<size_t>(width) * height);
-            }
-            catch (const std::bad_alloc&)
-            {
+            } catch (const std::bad_alloc&) {
                 throw CPictureError{kTiffNoRaster};
             }
             if (!TIFFReadRGBAImage(t, width, height, raster.data(), 1))
                 throw CPictureError{kTiffCorrupted};
-            for (uint32_t y = 0; y < height; ++y)
-            {
+            for (uint32_t y = 0; y < height; ++y) {
                 BYTE* out = GetBits(static_cast<LONG>(y));
                 const uint32_t* in = raster.data() + static_cast<size_t>(y) * width;
-                for (uint32_t x = 0; x < width; ++x)
-                {
+                for (uint32_t x = 0; x < width; ++x) {
                     out[3 * x] = static_cast<BYTE>(TIFFGetB(in[x]));
                     out[3 * x + 1] = static_cast<BYTE>(TIFFGetG(in[x]));
                     out[3 * x + 2] = static_cast<BYTE>(TIFFGetR(in[x]));
@@ -204,26 +184,20 @@ BOOL CRasterImage::ReadTif(FILE* file)
         }
 
         const DWORD entries = header.biClrUsed;
-        if (grey && bitsPerSample == 1)
-        {
+        if (grey && bitsPerSample == 1) {
             const BYTE white = 255;
             const BYTE index = photometric == PHOTOMETRIC_MINISBLACK ? 1 : 0;
             SetPaletteColor(index, white, white, white);
-        }
-        else if (grey)
-        {
+        } else if (grey) {
             // As many even steps as the samples have values: samples of 2
             // bits held one a byte still run from black to white.
             const DWORD levels = bitsPerSample < 8 ? std::min<DWORD>(1u << bitsPerSample, entries) : entries;
             const BYTE flip = photometric == PHOTOMETRIC_MINISWHITE ? 0xFF : 0;
-            for (DWORD i = 0; i < levels; ++i)
-            {
+            for (DWORD i = 0; i < levels; ++i) {
                 const BYTE v = static_cast<BYTE>((i * (255 / (levels - 1))) ^ flip);
                 SetPaletteColor(static_cast<BYTE>(i), v, v, v);
             }
-        }
-        else if (photometric == PHOTOMETRIC_PALETTE)
-        {
+        } else if (photometric == PHOTOMETRIC_PALETTE) {
             uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
             if (!TIFFGetField(t, TIFFTAG_COLORMAP, &red, &green, &blue) || !red || !green || !blue)
                 throw CPictureError{kTiffCorrupted};
@@ -233,8 +207,7 @@ BOOL CRasterImage::ReadTif(FILE* file)
             bool wide = false;
             for (DWORD i = 0; i < n; ++i)
                 wide = wide || red[i] > 255 || green[i] > 255 || blue[i] > 255;
-            for (DWORD i = 0; i < n; ++i)
-            {
+            for (DWORD i = 0; i < n; ++i) {
                 if (wide)
                     SetPaletteColor(static_cast<BYTE>(i), static_cast<BYTE>(red[i] * 255u / 65535u),
                                     static_cast<BYTE>(green[i] * 255u / 65535u),
@@ -254,53 +227,40 @@ BOOL CRasterImage::ReadTif(FILE* file)
         if (static_cast<unsigned long long>(stripSize) > kMaxPictureBytes)
             throw CPictureError{kTiffNoRaster};
         std::vector<BYTE> strip;
-        try
-        {
+        try {
             strip.resize(static_cast<size_t>(stripSize));
-        }
-        catch (const std::bad_alloc&)
-        {
+        } catch (const std::bad_alloc&) {
             throw CPictureError{kTiffNoRaster};
         }
         const size_t effWidth = static_cast<size_t>(settings.effWidth);
         // Samples narrower than the picture's pixels (2 bits, or 1 bit of a
         // colour map) are spread one a byte.
         const bool spread = samples == 1 && bitsPerSample < 8 && bitsPerSample != header.biBitCount;
-        for (uint32_t y = 0; y < height; y += rows)
-        {
+        for (uint32_t y = 0; y < height; y += rows) {
             if (TIFFReadEncodedStrip(t, TIFFComputeStrip(t, y, 0), strip.data(), stripSize) == -1)
                 throw CPictureError{kTiffCorrupted};
             const uint32_t n = std::min(rows, height - y);
-            for (uint32_t i = 0; i < n; ++i)
-            {
+            for (uint32_t i = 0; i < n; ++i) {
                 const BYTE* in = strip.data() + static_cast<size_t>(i) * rowBytes;
                 BYTE* out = GetBits(static_cast<LONG>(height - 1 - (y + i)));
-                if (spread)
-                {
-                    for (uint32_t x = 0; x < width; ++x)
-                    {
+                if (spread) {
+                    for (uint32_t x = 0; x < width; ++x) {
                         const size_t bit = static_cast<size_t>(x) * bitsPerSample;
                         const unsigned pair = (in[bit / 8] << 8) | (bit / 8 + 1 < rowBytes ? in[bit / 8 + 1] : 0);
-                        out[x] = static_cast<BYTE>((pair >> (16 - bitsPerSample - bit % 8)) &
-                                                   ((1u << bitsPerSample) - 1));
+                        out[x] =
+                            static_cast<BYTE>((pair >> (16 - bitsPerSample - bit % 8)) & ((1u << bitsPerSample) - 1));
                     }
-                }
-                else if (bitsPerSample == 16)
-                {
+                } else if (bitsPerSample == 16) {
                     const size_t count = std::min<size_t>(rowBytes / 2, effWidth);
                     for (size_t k = 0; k < count; ++k)
                         out[k] = in[2 * k + 1]; // the high byte of each sample
-                }
-                else
-                {
+                } else {
                     std::memcpy(out, in, std::min<size_t>(rowBytes, effWidth));
                 }
             }
         }
         return TRUE;
-    }
-    catch (const CPictureError& e)
-    {
+    } catch (const CPictureError& e) {
         SetLastError(e.text);
         return FALSE;
     }
@@ -320,19 +280,15 @@ BOOL CRasterImage::WriteTif(FILE* file)
     const uint16_t samples = bpp == 24 ? 3 : 1;
 
     uint16_t photometric = PHOTOMETRIC_RGB;
-    if (bpp == 1)
-    {
+    if (bpp == 1) {
         auto greyOf = [&](int i) { return (30 * pal[i].rgbRed + 59 * pal[i].rgbGreen + 11 * pal[i].rgbBlue) / 100; };
         photometric = greyOf(0) < greyOf(1) ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_MINISWHITE;
-    }
-    else if (entries)
-    {
+    } else if (entries) {
         // Grey when the palette is the even ramp that a grey TIFF of this
         // depth stands for (the identity at 8 bits); anything else needs the
         // colour map.
         bool ramp = true;
-        for (DWORD i = 0; i < entries && ramp; ++i)
-        {
+        for (DWORD i = 0; i < entries && ramp; ++i) {
             const DWORD v = i * (255 / (entries - 1));
             ramp = pal[i].rgbRed == v && pal[i].rgbGreen == v && pal[i].rgbBlue == v;
         }
@@ -352,41 +308,42 @@ BOOL CRasterImage::WriteTif(FILE* file)
     TIFFSetField(t, TIFFTAG_YRESOLUTION, static_cast<float>(settings.dpiY));
     TIFFSetField(t, TIFFTAG_SUBFILETYPE, 0u);
     uint16_t red[256] = {}, green[256] = {}, blue[256] = {};
-    if (photometric == PHOTOMETRIC_PALETTE)
-    {
-        for (DWORD i = 0; i < entries; ++i)
-        {
+    if (photometric == PHOTOMETRIC_PALETTE) {
+        for (DWORD i = 0; i < entries; ++i) {
             red[i] = static_cast<uint16_t>(pal[i].rgbRed * 257);
             green[i] = static_cast<uint16_t>(pal[i].rgbGreen * 257);
             blue[i] = static_cast<uint16_t>(pal[i].rgbBlue * 257);
         }
         TIFFSetField(t, TIFFTAG_COLORMAP, red, green, blue);
     }
-    switch (bpp)
-    {
-    case 1: TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX3); break;
-    case 8: TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_PACKBITS); break;
+    switch (bpp) {
+    case 1:
+        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX3);
+        break;
+    case 8:
+        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_PACKBITS);
+        break;
     case 24:
         TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_JPEG);
         TIFFSetField(t, TIFFTAG_JPEGQUALITY, static_cast<int>(settings.jpegQuality));
         TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 8u);
         break;
-    default: TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE); break;
+    default:
+        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+        break;
     }
 
     // The library may change the row it is given, so it gets a copy.
     std::vector<BYTE> row(static_cast<size_t>(settings.effWidth));
     bool ok = true;
-    for (LONG line = 0; line < header.biHeight && ok; ++line)
-    {
+    for (LONG line = 0; line < header.biHeight && ok; ++line) {
         std::memcpy(row.data(), GetBits(header.biHeight - 1 - line), row.size());
         SwapRedBlue(row.data(), settings.effWidth);
         ok = TIFFWriteScanline(t, row.data(), static_cast<uint32_t>(line), 0) >= 0;
     }
     ok = ok && TIFFFlush(t);
     tif.reset();
-    if (!ok || std::fflush(file) != 0)
-    {
+    if (!ok || std::fflush(file) != 0) {
         SetLastError(kPictureWriteFailed);
         return FALSE;
     }

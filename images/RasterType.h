@@ -2,8 +2,7 @@
 // stored by callers and passed around, so they never change.
 #pragma once
 
-enum RasterImageType
-{
+enum RasterImageType {
     RIT_BMP = 0,
     RIT_GIF = 1,
     RIT_JPG = 2,

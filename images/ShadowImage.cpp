@@ -36,8 +36,7 @@ void CShadowImage::Serialize(CArchive& ar)
 {
     if (ar.IsStoring())
         ar << static_cast<DWORD>(shadowColor) << static_cast<DWORD>(keyColor);
-    else
-    {
+    else {
         DWORD shadow, key;
         ar >> shadow >> key;
         shadowColor = shadow;

@@ -14,8 +14,7 @@ class CArchive;
 class CDC;
 class CDib;
 
-class CShadowImage : public CObject
-{
+class CShadowImage : public CObject {
     DECLARE_SERIAL(CShadowImage)
 public:
     // Builds the solid shadow at once when a source is given.

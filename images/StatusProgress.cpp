@@ -13,8 +13,7 @@ void CRowProgress::Row(LONG y)
     if (m_rows <= 0)
         return;
     const LONG percent = static_cast<LONG>(static_cast<long long>(y) * 100 / m_rows);
-    if (percent - m_lastSent > 10)
-    {
+    if (percent - m_lastSent > 10) {
         m_lastSent = percent;
         SendStatusProgress(static_cast<WPARAM>(percent));
     }

@@ -16,8 +16,7 @@ void SendStatusProgress(WPARAM percent);
 // Progress by rows: a row's percentage is sent only when it has grown by more
 // than ten since the last one sent, so that the status bar is not redrawn for
 // every row.
-class CRowProgress
-{
+class CRowProgress {
 public:
     explicit CRowProgress(LONG rows) : m_rows(rows) {}
     void Row(LONG y);

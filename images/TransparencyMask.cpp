@@ -6,8 +6,7 @@
 
 IMPLEMENT_SERIAL_NAMED(CTransparencyMask, CObject, 1, "c27")
 
-CTransparencyMask::CTransparencyMask(CDib* source, COLORREF keyColor)
-    : source(source), keyColor(keyColor)
+CTransparencyMask::CTransparencyMask(CDib* source, COLORREF keyColor) : source(source), keyColor(keyColor)
 {
     if (source)
         Build();
@@ -19,8 +18,7 @@ void CTransparencyMask::Serialize(CArchive& ar)
 {
     if (ar.IsStoring())
         ar << static_cast<DWORD>(keyColor);
-    else
-    {
+    else {
         DWORD key;
         ar >> key;
         keyColor = key;
@@ -37,8 +35,7 @@ void CTransparencyMask::Build()
     MemoryDC imageDC(screen.hdc), maskDC(screen.hdc), maskedDC(screen.hdc);
     if (!imageDC.hdc || !maskDC.hdc || !maskedDC.hdc)
         return;
-    if (HPALETTE palette = PaletteOf(*source))
-    {
+    if (HPALETTE palette = PaletteOf(*source)) {
         imageDC.Realize(palette);
         maskDC.Realize(palette);
         maskedDC.Realize(palette);
@@ -53,8 +50,7 @@ void CTransparencyMask::Build()
     // The inverted mask is white where the picture shows; AND with the
     // picture leaves it there and black under the key colour.
     ok = ok && masked.Attach(CreateCompatibleBitmap(imageDC.hdc, w, h));
-    if (ok)
-    {
+    if (ok) {
         maskedDC.Select(masked);
         ok = BitBlt(maskedDC.hdc, 0, 0, w, h, maskDC.hdc, 0, 0, NOTSRCCOPY) &&
              BitBlt(maskedDC.hdc, 0, 0, w, h, imageDC.hdc, 0, 0, SRCAND);
@@ -66,8 +62,7 @@ void CTransparencyMask::Build()
         return;
     mask = DibFromBitmap(nullptr, monochrome);
     maskedImage = DibFromBitmap(nullptr, masked);
-    if (!mask || !maskedImage)
-    {
+    if (!mask || !maskedImage) {
         mask.reset();
         maskedImage.reset();
     }

@@ -15,8 +15,7 @@ class CArchive;
 class CDC;
 class CDib;
 
-class CTransparencyMask : public CObject
-{
+class CTransparencyMask : public CObject {
     DECLARE_SERIAL(CTransparencyMask)
 public:
     // Builds the mask at once when a source is given.

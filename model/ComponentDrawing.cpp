@@ -50,7 +50,8 @@ void CComponent::PopAncestorTransforms()
 
 BOOL CComponent::IsVisible()
 {
-    return ReadLongOr(PROPID_VISIBLE, 1) != 0 && (ReadColorOr(PROPID_LAYER_FLAGS, LAYERFLAGS_DEFAULT) & LAYERFLAG_VISIBLE);
+    return ReadLongOr(PROPID_VISIBLE, 1) != 0 &&
+           (ReadColorOr(PROPID_LAYER_FLAGS, LAYERFLAGS_DEFAULT) & LAYERFLAG_VISIBLE);
 }
 
 void CComponent::Draw(CDC* pDC)
@@ -176,8 +177,7 @@ void CComponent::SelectShadowObjects(CDC* pDC)
         const bool bTransparent = pFill->GetTransparentFill() != 0;
         m_pBrush.reset(new CBrush);
         if (nStyle == 1 || (bTransparent && nBkMode == TRANSPARENT)) {
-            LOGBRUSH hollow = {BS_NULL, crShadow,
-                               static_cast<ULONG_PTR>(pFill->GetFillHatch())};
+            LOGBRUSH hollow = {BS_NULL, crShadow, static_cast<ULONG_PTR>(pFill->GetFillHatch())};
             m_pBrush->CreateBrushIndirect(&hollow);
         } else {
             m_pBrush->CreateSolidBrush(crShadow);

@@ -25,10 +25,7 @@ IPropertyContainer* GroupOf(CProperty* pValue)
 // Holds a reference on a group's container for the length of a call.
 class CContainerRef {
 public:
-    explicit CContainerRef(IPropertyContainer* pContainer) : m_pContainer(pContainer)
-    {
-        AddRefInterface(m_pContainer);
-    }
+    explicit CContainerRef(IPropertyContainer* pContainer) : m_pContainer(pContainer) { AddRefInterface(m_pContainer); }
     ~CContainerRef() { ReleaseInterface(m_pContainer); }
     CContainerRef(const CContainerRef&) = delete;
     CContainerRef& operator=(const CContainerRef&) = delete;

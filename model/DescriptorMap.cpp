@@ -14,8 +14,7 @@ CDescriptorMapValue::CDescriptorMapValue(CPropertyDescriptor* pDescriptor, const
 
 CDescriptorMapValue::CDescriptorMapValue(const CDescriptorMapValue& other)
     : CDescriptorMapValue(other.m_pDescriptor, other.m_pAccessor.get())
-{
-}
+{}
 
 CDescriptorMapValue::~CDescriptorMapValue()
 {

@@ -5,18 +5,15 @@
 
 IMPLEMENT_SERIAL_NAMED(CEditProperties, CProperty, VERSIONABLE_SCHEMA | 1, "c48")
 
-CEditProperties::CEditProperties(int nId)
-    : TPropertyGroupValue(nId), m_flags{0, 1, 1, 1, 1, 1, 1, 0, 1}
-{
-}
+CEditProperties::CEditProperties(int nId) : TPropertyGroupValue(nId), m_flags{0, 1, 1, 1, 1, 1, 1, 0, 1} {}
 
 namespace {
 
 template <int SubId>
 bool AddFlag(CDescriptorMap& map, CPropertyEnumList* pBooleans)
 {
-    const auto accessor = CPropertyAccessor::Number(PROPKIND_INT, &CEditProperties::GetFlagOf<SubId>,
-                                                    &CEditProperties::SetFlagOf<SubId>);
+    const auto accessor =
+        CPropertyAccessor::Number(PROPKIND_INT, &CEditProperties::GetFlagOf<SubId>, &CEditProperties::SetFlagOf<SubId>);
     // Names and descriptions are pairs from IDS_PROP_EDITREADONLY on.
     const UINT nName = IDS_PROP_EDITREADONLY + 2 * (SubId - 1);
     return AddPropertyDescriptor(map, SubId, nName, nName + 1, &accessor, VT_BOOL, PROPFLAG_CHOICE, pBooleans);
@@ -35,10 +32,7 @@ bool CEditProperties::DescribeProperties()
     });
 }
 
-LONG CEditProperties::GetFlag(int nSubId) const
-{
-    return nSubId >= 1 && nSubId <= FlagCount ? m_flags[nSubId - 1] : 0;
-}
+LONG CEditProperties::GetFlag(int nSubId) const { return nSubId >= 1 && nSubId <= FlagCount ? m_flags[nSubId - 1] : 0; }
 
 void CEditProperties::SetFlag(int nSubId, LONG value)
 {

@@ -3,8 +3,7 @@
 #pragma once
 #include "model/PropertyGroupValue.h"
 
-class CEditProperties : public TPropertyGroupValue<CEditProperties, 9>
-{
+class CEditProperties : public TPropertyGroupValue<CEditProperties, 9> {
     DECLARE_SERIAL(CEditProperties)
 
 public:

@@ -19,15 +19,9 @@ BOOL IsNTPlatform()
     return info.dwPlatformId == VER_PLATFORM_WIN32_NT;
 }
 
-BOOL EngineIsNT()
-{
-    return g_pEngineOptions ? g_pEngineOptions->IsNT() : IsNTPlatform();
-}
+BOOL EngineIsNT() { return g_pEngineOptions ? g_pEngineOptions->IsNT() : IsNTPlatform(); }
 
-WORD EngineRulerUnits()
-{
-    return g_pEngineOptions ? g_pEngineOptions->GetRulerUnits() : UNIT_INCHES;
-}
+WORD EngineRulerUnits() { return g_pEngineOptions ? g_pEngineOptions->GetRulerUnits() : UNIT_INCHES; }
 
 COLORREF EngineRulerFillColor()
 {
@@ -39,10 +33,7 @@ COLORREF EngineRulerFontColor()
     return g_pEngineOptions ? g_pEngineOptions->GetRulerFontColor() : ::GetSysColor(COLOR_WINDOWTEXT);
 }
 
-int EngineRulerFontSize()
-{
-    return g_pEngineOptions ? g_pEngineOptions->GetRulerFontSize() : 8;
-}
+int EngineRulerFontSize() { return g_pEngineOptions ? g_pEngineOptions->GetRulerFontSize() : 8; }
 
 CString EngineRulerFontFaceName()
 {

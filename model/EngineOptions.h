@@ -6,8 +6,7 @@
 
 #include "framework/String.h"
 
-class IEngineOptions
-{
+class IEngineOptions {
 public:
     // TRUE on a Windows NT platform: pens are then geometric pens made with
     // ExtCreatePen, and the Line group's width in points defaults to 1.

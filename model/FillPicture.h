@@ -8,8 +8,7 @@
 class CBitmap;
 class CDC;
 
-class IFillPicture
-{
+class IFillPicture {
 public:
     virtual LONG AddRef() = 0;
     // Destroys the picture when the last reference goes.

@@ -11,34 +11,19 @@
 IMPLEMENT_SERIAL_NAMED(CFillProperties, CProperty, VERSIONABLE_SCHEMA | 2, "c49")
 
 CFillProperties::CFillProperties(int nId)
-    : TPropertyGroupValue(nId),
-      m_fillColor(0xFFFFFF),
-      m_transparentFill(0),
-      m_fillStyle(StyleSolid),
-      m_fillHatch(3),
-      m_backgroundMode(ModeOpaque),
-      m_backgroundColor(0),
-      m_pImage(nullptr)
-{
-}
+    : TPropertyGroupValue(nId), m_fillColor(0xFFFFFF), m_transparentFill(0), m_fillStyle(StyleSolid), m_fillHatch(3),
+      m_backgroundMode(ModeOpaque), m_backgroundColor(0), m_pImage(nullptr)
+{}
 
 CFillProperties::CFillProperties(const CFillProperties& other)
-    : TPropertyGroupValue(other),
-      m_fillColor(other.m_fillColor),
-      m_transparentFill(other.m_transparentFill),
-      m_fillStyle(other.m_fillStyle),
-      m_fillHatch(other.m_fillHatch),
-      m_backgroundMode(other.m_backgroundMode),
-      m_backgroundColor(other.m_backgroundColor),
-      m_pImage(nullptr)
+    : TPropertyGroupValue(other), m_fillColor(other.m_fillColor), m_transparentFill(other.m_transparentFill),
+      m_fillStyle(other.m_fillStyle), m_fillHatch(other.m_fillHatch), m_backgroundMode(other.m_backgroundMode),
+      m_backgroundColor(other.m_backgroundColor), m_pImage(nullptr)
 {
     HoldImage(other.m_pImage);
 }
 
-CFillProperties::~CFillProperties()
-{
-    HoldImage(nullptr);
-}
+CFillProperties::~CFillProperties() { HoldImage(nullptr); }
 
 bool CFillProperties::DescribeProperties()
 {
@@ -53,16 +38,16 @@ bool CFillProperties::DescribeProperties()
         const auto back = CPropertyAccessor::Number(PROPKIND_ULONG, &G::GetBackgroundColor, &G::SetBackgroundColor);
         return AddPropertyDescriptor(map, SubFillColor, IDS_PROP_FILLCOLOR, IDS_PROP_FILLCOLOR_DESC, &fill, VT_UI4,
                                      PROPFLAG_COLOR, nullptr) &&
-               AddPropertyDescriptor(map, SubTransparentFill, IDS_PROP_TRANSPARENTFILL,
-                                     IDS_PROP_TRANSPARENTFILL_DESC, &transparent, VT_I4, PROPFLAG_CHOICE, nullptr) &&
+               AddPropertyDescriptor(map, SubTransparentFill, IDS_PROP_TRANSPARENTFILL, IDS_PROP_TRANSPARENTFILL_DESC,
+                                     &transparent, VT_I4, PROPFLAG_CHOICE, nullptr) &&
                AddPropertyDescriptor(map, SubFillStyle, IDS_PROP_FILLSTYLE, IDS_PROP_FILLSTYLE_DESC, &style, VT_INT,
                                      PROPFLAG_PLAIN, nullptr) &&
                AddPropertyDescriptor(map, SubFillHatch, IDS_PROP_FILLHATCH, IDS_PROP_FILLHATCH_DESC, &hatch, VT_INT,
                                      PROPFLAG_CHOICE, nullptr) &&
                AddPropertyDescriptor(map, SubBackgroundMode, IDS_PROP_BACKGROUNDMODE, IDS_PROP_BACKGROUNDMODE_DESC,
                                      &mode, VT_INT, PROPFLAG_CHOICE, nullptr) &&
-               AddPropertyDescriptor(map, SubBackgroundColor, IDS_PROP_BACKGROUNDCOLOR,
-                                     IDS_PROP_BACKGROUNDCOLOR_DESC, &back, VT_UI4, PROPFLAG_COLOR, nullptr);
+               AddPropertyDescriptor(map, SubBackgroundColor, IDS_PROP_BACKGROUNDCOLOR, IDS_PROP_BACKGROUNDCOLOR_DESC,
+                                     &back, VT_UI4, PROPFLAG_COLOR, nullptr);
     });
 }
 
@@ -71,10 +56,7 @@ bool CFillProperties::IsFillHatch(LONG hatch)
     return (hatch >= 0 && hatch <= HatchRadialGradient) || hatch == HatchAllBackground || hatch == HatchAllFill;
 }
 
-void CFillProperties::DropBrush()
-{
-    m_pBrush.reset();
-}
+void CFillProperties::DropBrush() { m_pBrush.reset(); }
 
 void CFillProperties::HoldImage(IFillPicture* pImage)
 {
@@ -218,9 +200,8 @@ BOOL CFillProperties::IsEqual(const CProperty* pOther) const
 {
     const CFillProperties* p = AsSameGroup(pOther);
     return p && p->m_nId == m_nId && p->m_fillColor == m_fillColor && p->m_transparentFill == m_transparentFill &&
-           p->m_fillStyle == m_fillStyle && p->m_fillHatch == m_fillHatch &&
-           p->m_backgroundMode == m_backgroundMode && p->m_backgroundColor == m_backgroundColor &&
-           p->m_pImage == m_pImage;
+           p->m_fillStyle == m_fillStyle && p->m_fillHatch == m_fillHatch && p->m_backgroundMode == m_backgroundMode &&
+           p->m_backgroundColor == m_backgroundColor && p->m_pImage == m_pImage;
 }
 
 void CFillProperties::CopyFrom(const CFillProperties& other)
@@ -322,8 +303,7 @@ CBrush* CFillProperties::BuildBrush(CDC* pDC)
             m_pPatternBitmap.reset(LoadFillPatternBitmap(pDC, m_fillHatch, m_fillColor, m_backgroundColor));
         else if (m_pImage)
             m_pPatternBitmap.reset(m_pImage->CreateFillBitmap(pDC));
-        if (m_pPatternBitmap && m_pPatternBitmap->GetSafeHandle() &&
-            pBrush->CreatePatternBrush(m_pPatternBitmap.get()))
+        if (m_pPatternBitmap && m_pPatternBitmap->GetSafeHandle() && pBrush->CreatePatternBrush(m_pPatternBitmap.get()))
             return pBrush.release();
     }
     pBrush->CreateSolidBrush(m_fillColor);
@@ -368,10 +348,7 @@ BITMAPINFO Rgb32Info(int width, int height)
     return bmi;
 }
 
-DWORD ToBgrx(COLORREF color)
-{
-    return (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
-}
+DWORD ToBgrx(COLORREF color) { return (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color); }
 
 } // namespace
 
@@ -392,8 +369,7 @@ CBitmap* LoadFillPatternBitmap(CDC* pDC, int nHatch, COLORREF crForeground, COLO
     }
     BITMAPINFO bmi = Rgb32Info(8, 8);
     DWORD pixels[64];
-    if (::GetDIBits(pDC->m_hDC, static_cast<HBITMAP>(pattern.GetSafeHandle()), 0, 8, pixels, &bmi,
-                    DIB_RGB_COLORS) != 8)
+    if (::GetDIBits(pDC->m_hDC, static_cast<HBITMAP>(pattern.GetSafeHandle()), 0, 8, pixels, &bmi, DIB_RGB_COLORS) != 8)
         return nullptr;
     // Black pixels of the pattern take the foreground colour.
     for (DWORD& pixel : pixels)
@@ -403,8 +379,8 @@ CBitmap* LoadFillPatternBitmap(CDC* pDC, int nHatch, COLORREF crForeground, COLO
     if (!pBitmap->CreateCompatibleBitmap(pDC, 8, 8))
         return nullptr;
     bmi = Rgb32Info(8, 8);
-    if (::SetDIBits(pDC->m_hDC, static_cast<HBITMAP>(pBitmap->GetSafeHandle()), 0, 8, pixels, &bmi,
-                    DIB_RGB_COLORS) != 8)
+    if (::SetDIBits(pDC->m_hDC, static_cast<HBITMAP>(pBitmap->GetSafeHandle()), 0, 8, pixels, &bmi, DIB_RGB_COLORS) !=
+        8)
         return nullptr;
     return pBitmap.release();
 }
@@ -440,8 +416,7 @@ void PaintFillSample(CDC* pDC, const RECT& rect, COLORREF crColor1, COLORREF crC
             if (band.bottom - band.top >= 1)
                 pDC->FillRect(&band, &step);
         } else if (nKind == 1) {
-            const RECT band = {rect.left + width * f / 64, rect.top, rect.left + width * (f + 1) / 64,
-                               rect.bottom};
+            const RECT band = {rect.left + width * f / 64, rect.top, rect.left + width * (f + 1) / 64, rect.bottom};
             if (band.right - band.left >= 1)
                 pDC->FillRect(&band, &step);
         } else {

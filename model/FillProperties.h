@@ -10,8 +10,7 @@ class CBitmap;
 class CBrush;
 class CDC;
 
-class CFillProperties : public TPropertyGroupValue<CFillProperties, 6>
-{
+class CFillProperties : public TPropertyGroupValue<CFillProperties, 6> {
     DECLARE_SERIAL(CFillProperties)
 
 public:

@@ -10,30 +10,15 @@
 IMPLEMENT_SERIAL_NAMED(CFontProperties, CProperty, VERSIONABLE_SCHEMA | 1, "c4b")
 
 CFontProperties::CFontProperties(int nId)
-    : TPropertyGroupValue(nId),
-      m_faceName("Arial"),
-      m_pointSize(10),
-      m_height(PointsToLogical(10, nullptr, TRUE)),
-      m_fontColor(0),
-      m_weight(FW_NORMAL),
-      m_italic(0),
-      m_underline(0),
-      m_strikeOut(0)
-{
-}
+    : TPropertyGroupValue(nId), m_faceName("Arial"), m_pointSize(10), m_height(PointsToLogical(10, nullptr, TRUE)),
+      m_fontColor(0), m_weight(FW_NORMAL), m_italic(0), m_underline(0), m_strikeOut(0)
+{}
 
 CFontProperties::CFontProperties(const CFontProperties& other)
-    : TPropertyGroupValue(other),
-      m_faceName(other.m_faceName),
-      m_pointSize(other.m_pointSize),
-      m_height(other.m_height),
-      m_fontColor(other.m_fontColor),
-      m_weight(other.m_weight),
-      m_italic(other.m_italic),
-      m_underline(other.m_underline),
-      m_strikeOut(other.m_strikeOut)
-{
-}
+    : TPropertyGroupValue(other), m_faceName(other.m_faceName), m_pointSize(other.m_pointSize),
+      m_height(other.m_height), m_fontColor(other.m_fontColor), m_weight(other.m_weight), m_italic(other.m_italic),
+      m_underline(other.m_underline), m_strikeOut(other.m_strikeOut)
+{}
 
 CFontProperties::~CFontProperties() = default;
 
@@ -59,19 +44,16 @@ bool CFontProperties::DescribeProperties()
                                      PROPFLAG_PLAIN, nullptr) &&
                AddPropertyDescriptor(map, SubItalic, IDS_PROP_ITALIC, IDS_PROP_ITALIC_DESC, &italic, VT_I4,
                                      PROPFLAG_CHOICE, nullptr) &&
-               AddPropertyDescriptor(map, SubUnderline, IDS_PROP_UNDERLINE, IDS_PROP_UNDERLINE_DESC, &underline,
-                                     VT_I4, PROPFLAG_CHOICE, nullptr) &&
-               AddPropertyDescriptor(map, SubStrikeOut, IDS_PROP_STRIKEOUT, IDS_PROP_STRIKEOUT_DESC, &strikeOut,
-                                     VT_I4, PROPFLAG_CHOICE, nullptr) &&
+               AddPropertyDescriptor(map, SubUnderline, IDS_PROP_UNDERLINE, IDS_PROP_UNDERLINE_DESC, &underline, VT_I4,
+                                     PROPFLAG_CHOICE, nullptr) &&
+               AddPropertyDescriptor(map, SubStrikeOut, IDS_PROP_STRIKEOUT, IDS_PROP_STRIKEOUT_DESC, &strikeOut, VT_I4,
+                                     PROPFLAG_CHOICE, nullptr) &&
                AddPropertyDescriptor(map, SubHeight, IDS_PROP_FONTHEIGHT, IDS_PROP_FONTHEIGHT_DESC, &height, VT_INT,
                                      PROPFLAG_PLAIN, nullptr);
     });
 }
 
-void CFontProperties::DropFont()
-{
-    m_pFont.reset();
-}
+void CFontProperties::DropFont() { m_pFont.reset(); }
 
 void CFontProperties::SetFaceName(LPCSTR pszFaceName)
 {

@@ -8,8 +8,7 @@
 class CDC;
 class CFont;
 
-class CFontProperties : public TPropertyGroupValue<CFontProperties, 8, TRUE>
-{
+class CFontProperties : public TPropertyGroupValue<CFontProperties, 8, TRUE> {
     DECLARE_SERIAL(CFontProperties)
 
 public:

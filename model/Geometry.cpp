@@ -22,15 +22,14 @@ bool SegmentsIntersect(const POINT& p1, const POINT& p2, const POINT& p3, const 
            GetOrientation(p3, p4, p1) * GetOrientation(p3, p4, p2) <= 0;
 }
 
-bool GetSegmentIntersection(const POINT& p1, const POINT& p2, const POINT& p3, const POINT& p4,
-                            POINT* pOut)
+bool GetSegmentIntersection(const POINT& p1, const POINT& p2, const POINT& p3, const POINT& p4, POINT* pOut)
 {
     if (!SegmentsIntersect(p1, p2, p3, p4))
         return false;
-    const double numerator = static_cast<double>(p1.y - p4.y) * (p4.x - p3.x) -
-                             static_cast<double>(p1.x - p4.x) * (p4.y - p3.y);
-    const double denominator = static_cast<double>(p2.x - p1.x) * (p4.y - p3.y) -
-                               static_cast<double>(p2.y - p1.y) * (p4.x - p3.x);
+    const double numerator =
+        static_cast<double>(p1.y - p4.y) * (p4.x - p3.x) - static_cast<double>(p1.x - p4.x) * (p4.y - p3.y);
+    const double denominator =
+        static_cast<double>(p2.x - p1.x) * (p4.y - p3.y) - static_cast<double>(p2.y - p1.y) * (p4.x - p3.x);
     if (denominator == 0.0)
         return false;
     const double t = numerator / denominator;
@@ -73,8 +72,7 @@ bool RectsOverlap(const RECT& r1, const RECT& r2)
     const POINT top2a = {r2.left, r2.top}, top2b = {r2.right, r2.top};
     const POINT bottom2a = {r2.left, r2.bottom}, bottom2b = {r2.right, r2.bottom};
     return SegmentsIntersect(left1a, left1b, top2a, top2b) || SegmentsIntersect(left1a, left1b, bottom2a, bottom2b) ||
-           SegmentsIntersect(right1a, right1b, top2a, top2b) ||
-           SegmentsIntersect(right1a, right1b, bottom2a, bottom2b);
+           SegmentsIntersect(right1a, right1b, top2a, top2b) || SegmentsIntersect(right1a, right1b, bottom2a, bottom2b);
 }
 
 RECT* GetPointsBoundingRect(RECT* pOut, const POINT* pPoints, int nCount)
@@ -124,8 +122,8 @@ POINT* ProjectPointOnLine(POINT* pOut, const POINT& p1, const POINT& p2, const P
         *pOut = p1;
         return pOut;
     }
-    const double t = ((p.x - static_cast<double>(p1.x)) * ldx + (p.y - static_cast<double>(p1.y)) * ldy) /
-                     lengthSquared;
+    const double t =
+        ((p.x - static_cast<double>(p1.x)) * ldx + (p.y - static_cast<double>(p1.y)) * ldy) / lengthSquared;
     pOut->x = RoundHalfAwayFromZero(p1.x + t * ldx);
     pOut->y = RoundHalfAwayFromZero(p1.y + t * ldy);
     return pOut;
@@ -154,15 +152,33 @@ POINT* GetRectAnchorPoint(POINT* pOut, const RECT& rc, int nHandle)
     const int cx = (rc.left + rc.right) / 2;
     const int cy = (rc.top + rc.bottom) / 2;
     switch (nHandle) {
-    case HANDLE_TOPLEFT: *pOut = {rc.left, rc.top}; break;
-    case HANDLE_TOP: *pOut = {cx, rc.top}; break;
-    case HANDLE_TOPRIGHT: *pOut = {rc.right, rc.top}; break;
-    case HANDLE_RIGHT: *pOut = {rc.right, cy}; break;
-    case HANDLE_BOTTOMRIGHT: *pOut = {rc.right, rc.bottom}; break;
-    case HANDLE_BOTTOM: *pOut = {cx, rc.bottom}; break;
-    case HANDLE_BOTTOMLEFT: *pOut = {rc.left, rc.bottom}; break;
-    case HANDLE_LEFT: *pOut = {rc.left, cy}; break;
-    default: *pOut = {cx, cy}; break;
+    case HANDLE_TOPLEFT:
+        *pOut = {rc.left, rc.top};
+        break;
+    case HANDLE_TOP:
+        *pOut = {cx, rc.top};
+        break;
+    case HANDLE_TOPRIGHT:
+        *pOut = {rc.right, rc.top};
+        break;
+    case HANDLE_RIGHT:
+        *pOut = {rc.right, cy};
+        break;
+    case HANDLE_BOTTOMRIGHT:
+        *pOut = {rc.right, rc.bottom};
+        break;
+    case HANDLE_BOTTOM:
+        *pOut = {cx, rc.bottom};
+        break;
+    case HANDLE_BOTTOMLEFT:
+        *pOut = {rc.left, rc.bottom};
+        break;
+    case HANDLE_LEFT:
+        *pOut = {rc.left, cy};
+        break;
+    default:
+        *pOut = {cx, cy};
+        break;
     }
     return pOut;
 }
@@ -174,15 +190,42 @@ void GetRectAnchorPointF(const RECT& rc, int nHandle, float* x, float* y)
     const float cx = (left + right) * 0.5f;
     const float cy = (top + bottom) * 0.5f;
     switch (nHandle) {
-    case HANDLE_TOPLEFT: *x = left; *y = top; break;
-    case HANDLE_TOP: *x = cx; *y = top; break;
-    case HANDLE_TOPRIGHT: *x = right; *y = top; break;
-    case HANDLE_RIGHT: *x = right; *y = cy; break;
-    case HANDLE_BOTTOMRIGHT: *x = right; *y = bottom; break;
-    case HANDLE_BOTTOM: *x = cx; *y = bottom; break;
-    case HANDLE_BOTTOMLEFT: *x = left; *y = bottom; break;
-    case HANDLE_LEFT: *x = left; *y = cy; break;
-    default: *x = cx; *y = cy; break;
+    case HANDLE_TOPLEFT:
+        *x = left;
+        *y = top;
+        break;
+    case HANDLE_TOP:
+        *x = cx;
+        *y = top;
+        break;
+    case HANDLE_TOPRIGHT:
+        *x = right;
+        *y = top;
+        break;
+    case HANDLE_RIGHT:
+        *x = right;
+        *y = cy;
+        break;
+    case HANDLE_BOTTOMRIGHT:
+        *x = right;
+        *y = bottom;
+        break;
+    case HANDLE_BOTTOM:
+        *x = cx;
+        *y = bottom;
+        break;
+    case HANDLE_BOTTOMLEFT:
+        *x = left;
+        *y = bottom;
+        break;
+    case HANDLE_LEFT:
+        *x = left;
+        *y = cy;
+        break;
+    default:
+        *x = cx;
+        *y = cy;
+        break;
     }
 }
 
@@ -192,33 +235,52 @@ int FlipHandleCode(float sx, float sy, int nHandle)
     const bool flipY = sy < 0.0f;
     if (flipX && flipY) {
         switch (nHandle) {
-        case 0: return 4;
-        case 4: return 0;
-        case 2: return 6;
-        case 6: return 2;
-        default: return nHandle;
+        case 0:
+            return 4;
+        case 4:
+            return 0;
+        case 2:
+            return 6;
+        case 6:
+            return 2;
+        default:
+            return nHandle;
         }
     }
     if (flipX) {
         switch (nHandle) {
-        case 0: return 2;
-        case 2: return 0;
-        case 3: return 7;
-        case 7: return 3;
-        case 4: return 6;
-        case 6: return 4;
-        default: return nHandle;
+        case 0:
+            return 2;
+        case 2:
+            return 0;
+        case 3:
+            return 7;
+        case 7:
+            return 3;
+        case 4:
+            return 6;
+        case 6:
+            return 4;
+        default:
+            return nHandle;
         }
     }
     if (flipY) {
         switch (nHandle) {
-        case 0: return 6;
-        case 6: return 0;
-        case 1: return 5;
-        case 5: return 1;
-        case 2: return 4;
-        case 4: return 2;
-        default: return nHandle;
+        case 0:
+            return 6;
+        case 6:
+            return 0;
+        case 1:
+            return 5;
+        case 5:
+            return 1;
+        case 2:
+            return 4;
+        case 4:
+            return 2;
+        default:
+            return nHandle;
         }
     }
     return nHandle;
@@ -238,7 +300,9 @@ namespace {
 class CScreenContext {
 public:
     explicit CScreenContext(CDC* pDC) : CScreenContext(pDC ? pDC->m_hAttribDC : nullptr) {}
-    explicit CScreenContext(HDC hDC) : m_hOwned(hDC ? nullptr : CreateCompatibleDC(nullptr)), m_hDC(hDC ? hDC : m_hOwned) {}
+    explicit CScreenContext(HDC hDC)
+        : m_hOwned(hDC ? nullptr : CreateCompatibleDC(nullptr)), m_hDC(hDC ? hDC : m_hOwned)
+    {}
     ~CScreenContext()
     {
         if (m_hOwned)

@@ -24,8 +24,7 @@ enum {
 // +1 when P3 lies to the positive side of P1->P2, else -1 (collinear: -1).
 int GetOrientation(const POINT& p1, const POINT& p2, const POINT& p3);
 bool SegmentsIntersect(const POINT& p1, const POINT& p2, const POINT& p3, const POINT& p4);
-bool GetSegmentIntersection(const POINT& p1, const POINT& p2, const POINT& p3, const POINT& p4,
-                            POINT* pOut);
+bool GetSegmentIntersection(const POINT& p1, const POINT& p2, const POINT& p3, const POINT& p4, POINT* pOut);
 // Borders included.
 bool PointInSegmentBox(const POINT& p, const POINT& a, const POINT& b);
 bool SegmentInBox(const POINT& a, const POINT& b, const POINT& c, const POINT& d);

@@ -11,8 +11,8 @@ bool CGraphicBase::QueryInterface(const GUID& iid, void** ppOut)
     void* pFound = nullptr;
     if (IsEqualGUID(iid, IID_IGraphic))
         pFound = GetGraphicInterface();
-    else if (IsEqualGUID(iid, IID_IBounds) || IsEqualGUID(iid, IID_IBounds2) ||
-             IsEqualGUID(iid, IID_IEngineObject) || IsEqualGUID(iid, IID_IEngineObject2))
+    else if (IsEqualGUID(iid, IID_IBounds) || IsEqualGUID(iid, IID_IBounds2) || IsEqualGUID(iid, IID_IEngineObject) ||
+             IsEqualGUID(iid, IID_IEngineObject2))
         pFound = GetBoundsInterface();
     if (ppOut)
         *ppOut = pFound;

@@ -8,22 +8,14 @@
 #include "model/Rounding.h"
 #include "model/Transform.h"
 
-CLineEnd::CLineEnd()
-    : CLineEnd(0, 0)
-{
-}
+CLineEnd::CLineEnd() : CLineEnd(0, 0) {}
 
-CLineEnd::CLineEnd(int length, int width)
-    : m_x1(0), m_y1(0), m_x2(0), m_y2(0), m_length(length), m_width(width)
-{
-}
+CLineEnd::CLineEnd(int length, int width) : m_x1(0), m_y1(0), m_x2(0), m_y2(0), m_length(length), m_width(width) {}
 
 CLineEnd::CLineEnd(const CLineEnd& other)
-    : CObject(),
-      m_x1(other.m_x1), m_y1(other.m_y1), m_x2(other.m_x2), m_y2(other.m_y2),
-      m_length(other.m_length), m_width(other.m_width)
-{
-}
+    : CObject(), m_x1(other.m_x1), m_y1(other.m_y1), m_x2(other.m_x2), m_y2(other.m_y2), m_length(other.m_length),
+      m_width(other.m_width)
+{}
 
 CLineEnd& CLineEnd::operator=(const CLineEnd& other)
 {
@@ -43,14 +35,9 @@ void CLineEnd::Serialize(CArchive&)
     // Only the style number is stored, by the Line group.
 }
 
-CLineEnd* CLineEnd::Clone() const
-{
-    return new CLineEnd(*this);
-}
+CLineEnd* CLineEnd::Clone() const { return new CLineEnd(*this); }
 
-void CLineEnd::Draw(CDC*)
-{
-}
+void CLineEnd::Draw(CDC*) {}
 
 void CLineEnd::AddToOutline(COutline& outline)
 {
@@ -58,10 +45,7 @@ void CLineEnd::AddToOutline(COutline& outline)
     outline.SetPolygon(pts, GetPoints(pts));
 }
 
-int CLineEnd::GetPoints(POINT*) const
-{
-    return 0;
-}
+int CLineEnd::GetPoints(POINT*) const { return 0; }
 
 void CLineEnd::SetSegment(int x1, int y1, int x2, int y2)
 {
@@ -78,10 +62,7 @@ void CLineEnd::GetFrame(CTransform& frame) const
     frame.Translate(m_x2, m_y2);
 }
 
-int CLineEnd::HalfWidth() const
-{
-    return RoundHalfAwayFromZero(m_width / 2.0f);
-}
+int CLineEnd::HalfWidth() const { return RoundHalfAwayFromZero(m_width / 2.0f); }
 
 void CLineEnd::Stroke(CDC* pDC, const POINT& a, const POINT& b)
 {
@@ -101,8 +82,7 @@ void CLineEnd::Polyline(CDC* pDC, const POINT* pPoints, int nCount)
 namespace {
 
 // Selects the white brush of hollow figures and puts the line's brush back.
-class CHollowBrush
-{
+class CHollowBrush {
 public:
     CHollowBrush(CDC* pDC, BOOL bFilled) : m_pDC(pDC), m_hOld(nullptr)
     {

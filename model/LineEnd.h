@@ -9,8 +9,7 @@ class CDC;
 class COutline;
 class CTransform;
 
-class CLineEnd : public CObject
-{
+class CLineEnd : public CObject {
 public:
     // The most points a style has.
     enum { MaxPoints = 10 };

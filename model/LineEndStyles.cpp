@@ -6,14 +6,10 @@
 // negative back along the line), v across it. R() rounds half away from zero.
 namespace {
 
-int R(float value)
-{
-    return RoundHalfAwayFromZero(value);
-}
+int R(float value) { return RoundHalfAwayFromZero(value); }
 
 // Writes the mapped local points of a list of (u, v) pairs.
-class CPointWriter
-{
+class CPointWriter {
 public:
     CPointWriter(const CTransform& frame, POINT* out) : m_frame(frame), m_out(out) {}
     CPointWriter& Local(int u, int v)
@@ -87,7 +83,10 @@ int CircleDiamondPoints(POINT* out, const CTransform& frame, int L, int w)
     const int a = R((L - w) / 2.0f);
     return CPointWriter(frame, out)
         .BoxTop(0, 0, w)
-        .Local(-w, 0).Local(-w - a, -w).Local(-L, 0).Local(-w - a, w)
+        .Local(-w, 0)
+        .Local(-w - a, -w)
+        .Local(-L, 0)
+        .Local(-w - a, w)
         .BoxBottom(0, 0, w)
         .Count();
 }
@@ -97,7 +96,10 @@ int CircleTrianglePoints(POINT* out, const CTransform& frame, int L, int w)
 {
     return CPointWriter(frame, out)
         .BoxTop(0, 0, w)
-        .Local(-w, 0).Local(-L, -w).Local(-L, w).Local(-w, 0)
+        .Local(-w, 0)
+        .Local(-L, -w)
+        .Local(-L, w)
+        .Local(-w, 0)
         .BoxBottom(0, 0, w)
         .Count();
 }
@@ -105,11 +107,7 @@ int CircleTrianglePoints(POINT* out, const CTransform& frame, int L, int w)
 // A triangle pointing back and a circle at the end.
 int TriangleCirclePoints(POINT* out, const CTransform& frame, int L, int w)
 {
-    return CPointWriter(frame, out)
-        .BoxTop(0, 0, w)
-        .Local(-w, -w).Local(-L, 0).Local(-w, w)
-        .BoxBottom(0, 0, w)
-        .Count();
+    return CPointWriter(frame, out).BoxTop(0, 0, w).Local(-w, -w).Local(-L, 0).Local(-w, w).BoxBottom(0, 0, w).Count();
 }
 
 // A double arrowhead.
@@ -117,20 +115,25 @@ int DoubleArrowPoints(POINT* out, const CTransform& frame, int L, int w)
 {
     const int m = R(L / 2.0f);
     return CPointWriter(frame, out)
-        .Local(0, 0).Local(-m, -w).Local(-m, 0).Local(-L, -w).Local(-L, w).Local(-m, 0).Local(-m, w)
+        .Local(0, 0)
+        .Local(-m, -w)
+        .Local(-m, 0)
+        .Local(-L, -w)
+        .Local(-L, w)
+        .Local(-m, 0)
+        .Local(-m, w)
         .Count();
 }
 
 } // namespace
 
-
 // Style table. Each GetPoints lists the style's points in order; Draw draws
 // them with the line's pen and brush (hollow figures with a white brush).
 
-#define LINEEND_FRAME                                                                              \
-    CTransform frame;                                                                              \
-    GetFrame(frame);                                                                               \
-    const int L = m_length;                                                                        \
+#define LINEEND_FRAME                                                                                                  \
+    CTransform frame;                                                                                                  \
+    GetFrame(frame);                                                                                                   \
+    const int L = m_length;                                                                                            \
     const int w = HalfWidth()
 
 int CLineEndStyle1::GetPoints(POINT* pPoints) const
@@ -299,7 +302,11 @@ int CLineEndStyle16::GetPoints(POINT* pPoints) const
     LINEEND_FRAME;
     const int a = R((L - w) / 2.0f);
     return CPointWriter(frame, pPoints)
-        .Local(0, 0).Local(-w, -w).Local(-w - a, -w).Local(-w - a, w).Local(-w, w)
+        .Local(0, 0)
+        .Local(-w, -w)
+        .Local(-w - a, -w)
+        .Local(-w - a, w)
+        .Local(-w, w)
         .Count();
 }
 
@@ -316,7 +323,13 @@ int CLineEndStyle17::GetPoints(POINT* pPoints) const
     LINEEND_FRAME;
     const int a = R((L - w) / 2.0f);
     return CPointWriter(frame, pPoints)
-        .Local(0, 0).Local(-w, -w).Local(-w - a, -w).Local(-L, -w).Local(-L, w).Local(-w - a, w).Local(-w, w)
+        .Local(0, 0)
+        .Local(-w, -w)
+        .Local(-w - a, -w)
+        .Local(-L, -w)
+        .Local(-L, w)
+        .Local(-w - a, w)
+        .Local(-w, w)
         .Count();
 }
 
@@ -363,7 +376,11 @@ int CLineEndStyle20::GetPoints(POINT* pPoints) const
     LINEEND_FRAME;
     const int W = m_width;
     return CPointWriter(frame, pPoints)
-        .Local(0, -w).Local(W - L, 0).Box(w - L, 0, w).Local(W - L, 0).Local(0, w)
+        .Local(0, -w)
+        .Local(W - L, 0)
+        .Box(w - L, 0, w)
+        .Local(W - L, 0)
+        .Local(0, w)
         .Count();
 }
 
@@ -380,9 +397,7 @@ int CLineEndStyle21::GetPoints(POINT* pPoints) const
 {
     LINEEND_FRAME;
     const int W = m_width;
-    return CPointWriter(frame, pPoints)
-        .Local(0, 0).Local(W - L + 1, -w).Box(w - L, 0, w).Local(W - L + 1, w)
-        .Count();
+    return CPointWriter(frame, pPoints).Local(0, 0).Local(W - L + 1, -w).Box(w - L, 0, w).Local(W - L + 1, w).Count();
 }
 
 void CLineEndStyle21::Draw(CDC* pDC)
@@ -508,8 +523,15 @@ int CLineEndStyle33::GetPoints(POINT* pPoints) const
     LINEEND_FRAME;
     const int g = R((L - 2) / 2.0f);
     return CPointWriter(frame, pPoints)
-        .Local(0, 0).Local(-g, -w).Local(-g, 0).Local(-2 * g, -w).Local(-L, -w)
-        .Local(-L, w).Local(-2 * g, w).Local(-g, 0).Local(-g, w)
+        .Local(0, 0)
+        .Local(-g, -w)
+        .Local(-g, 0)
+        .Local(-2 * g, -w)
+        .Local(-L, -w)
+        .Local(-L, w)
+        .Local(-2 * g, w)
+        .Local(-g, 0)
+        .Local(-g, w)
         .Count();
 }
 

@@ -7,8 +7,7 @@ IMPLEMENT_SERIAL_NAMED(CLineOrientationProperties, CProperty, VERSIONABLE_SCHEMA
 
 CLineOrientationProperties::CLineOrientationProperties(int nId)
     : TPropertyGroupValue(nId), m_percentAlong(50), m_anchor(8), m_distance(0)
-{
-}
+{}
 
 bool CLineOrientationProperties::DescribeProperties()
 {
@@ -17,12 +16,12 @@ bool CLineOrientationProperties::DescribeProperties()
         const auto percent = CPropertyAccessor::Number(PROPKIND_INT, &G::GetPercentAlong, &G::SetPercentAlong);
         const auto anchor = CPropertyAccessor::Number(PROPKIND_INT, &G::GetAnchor, &G::SetAnchor);
         const auto distance = CPropertyAccessor::Number(PROPKIND_INT, &G::GetDistance, &G::SetDistance);
-        return AddPropertyDescriptor(map, SubPercentAlong, IDS_PROP_PERCENTALONG, IDS_PROP_PERCENTALONG_DESC,
-                                     &percent, VT_INT, PROPFLAG_PLAIN, nullptr) &&
+        return AddPropertyDescriptor(map, SubPercentAlong, IDS_PROP_PERCENTALONG, IDS_PROP_PERCENTALONG_DESC, &percent,
+                                     VT_INT, PROPFLAG_PLAIN, nullptr) &&
                AddPropertyDescriptor(map, SubAnchor, IDS_PROP_ANCHOR, IDS_PROP_ANCHOR_DESC, &anchor, VT_INT,
                                      PROPFLAG_PLAIN, nullptr) &&
-               AddPropertyDescriptor(map, SubDistance, IDS_PROP_DISTANCE, IDS_PROP_DISTANCE_DESC, &distance,
-                                     VT_INT, PROPFLAG_PLAIN, nullptr);
+               AddPropertyDescriptor(map, SubDistance, IDS_PROP_DISTANCE, IDS_PROP_DISTANCE_DESC, &distance, VT_INT,
+                                     PROPFLAG_PLAIN, nullptr);
     });
 }
 

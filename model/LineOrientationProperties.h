@@ -3,8 +3,7 @@
 #pragma once
 #include "model/PropertyGroupValue.h"
 
-class CLineOrientationProperties : public TPropertyGroupValue<CLineOrientationProperties, 3>
-{
+class CLineOrientationProperties : public TPropertyGroupValue<CLineOrientationProperties, 3> {
     DECLARE_SERIAL(CLineOrientationProperties)
 
 public:

@@ -10,28 +10,16 @@
 IMPLEMENT_SERIAL_NAMED(CLineProperties, CProperty, VERSIONABLE_SCHEMA | 1, "c4e")
 
 CLineProperties::CLineProperties(int nId)
-    : TPropertyGroupValue(nId),
-      m_lineColor(0),
-      m_transparent(0),
-      m_pointWidth(EngineIsNT() ? 1 : 0),
-      m_width(PointsToLogical(m_pointWidth, nullptr, TRUE)),
-      m_lineStyle(PS_SOLID),
-      m_sourceEndStyle(0),
+    : TPropertyGroupValue(nId), m_lineColor(0), m_transparent(0), m_pointWidth(EngineIsNT() ? 1 : 0),
+      m_width(PointsToLogical(m_pointWidth, nullptr, TRUE)), m_lineStyle(PS_SOLID), m_sourceEndStyle(0),
       m_targetEndStyle(0)
-{
-}
+{}
 
 CLineProperties::CLineProperties(const CLineProperties& other)
-    : TPropertyGroupValue(other),
-      m_lineColor(other.m_lineColor),
-      m_transparent(other.m_transparent),
-      m_pointWidth(other.m_pointWidth),
-      m_width(other.m_width),
-      m_lineStyle(other.m_lineStyle),
-      m_sourceEndStyle(other.m_sourceEndStyle),
-      m_targetEndStyle(other.m_targetEndStyle)
-{
-}
+    : TPropertyGroupValue(other), m_lineColor(other.m_lineColor), m_transparent(other.m_transparent),
+      m_pointWidth(other.m_pointWidth), m_width(other.m_width), m_lineStyle(other.m_lineStyle),
+      m_sourceEndStyle(other.m_sourceEndStyle), m_targetEndStyle(other.m_targetEndStyle)
+{}
 
 CLineProperties::~CLineProperties() = default;
 
@@ -47,23 +35,20 @@ bool CLineProperties::DescribeProperties()
         const auto target = CPropertyAccessor::Number(PROPKIND_INT, &G::GetTargetEndStyle, &G::SetTargetEndStyle);
         return AddPropertyDescriptor(map, SubColor, IDS_PROP_LINECOLOR, IDS_PROP_LINECOLOR_DESC, &color, VT_UI4,
                                      PROPFLAG_COLOR, nullptr) &&
-               AddPropertyDescriptor(map, SubTransparent, IDS_PROP_TRANSPARENT, IDS_PROP_TRANSPARENT_DESC,
-                                     &transparent, VT_I4, PROPFLAG_CHOICE, nullptr) &&
+               AddPropertyDescriptor(map, SubTransparent, IDS_PROP_TRANSPARENT, IDS_PROP_TRANSPARENT_DESC, &transparent,
+                                     VT_I4, PROPFLAG_CHOICE, nullptr) &&
                AddPropertyDescriptor(map, SubWidth, IDS_PROP_LINEWIDTH, IDS_PROP_LINEWIDTH_DESC, &width, VT_INT,
                                      PROPFLAG_PLAIN, nullptr) &&
                AddPropertyDescriptor(map, SubStyle, IDS_PROP_LINESTYLE, IDS_PROP_LINESTYLE_DESC, &style, VT_INT,
                                      PROPFLAG_CHOICE, nullptr) &&
-               AddPropertyDescriptor(map, SubSourceEnd, IDS_PROP_SOURCEEND, IDS_PROP_SOURCEEND_DESC, &source,
-                                     VT_INT, PROPFLAG_CHOICE, nullptr) &&
-               AddPropertyDescriptor(map, SubTargetEnd, IDS_PROP_TARGETEND, IDS_PROP_TARGETEND_DESC, &target,
-                                     VT_INT, PROPFLAG_CHOICE, nullptr);
+               AddPropertyDescriptor(map, SubSourceEnd, IDS_PROP_SOURCEEND, IDS_PROP_SOURCEEND_DESC, &source, VT_INT,
+                                     PROPFLAG_CHOICE, nullptr) &&
+               AddPropertyDescriptor(map, SubTargetEnd, IDS_PROP_TARGETEND, IDS_PROP_TARGETEND_DESC, &target, VT_INT,
+                                     PROPFLAG_CHOICE, nullptr);
     });
 }
 
-void CLineProperties::DropPen()
-{
-    m_pPen.reset();
-}
+void CLineProperties::DropPen() { m_pPen.reset(); }
 
 void CLineProperties::SetLineColor(DWORD color)
 {
@@ -286,9 +271,8 @@ CPen* CLineProperties::BuildPen(CDC* pDC) const
         w = m_pointWidth < 1 ? 1 : PointsToLogical(m_pointWidth, pDC, TRUE);
     std::unique_ptr<CPen> pPen(new CPen);
     if (EngineIsNT()) {
-        const DWORD style = m_transparent ? PS_NULL
-                                          : static_cast<DWORD>(m_lineStyle) | PS_GEOMETRIC | PS_JOIN_MITER |
-                                                PS_ENDCAP_FLAT;
+        const DWORD style =
+            m_transparent ? PS_NULL : static_cast<DWORD>(m_lineStyle) | PS_GEOMETRIC | PS_JOIN_MITER | PS_ENDCAP_FLAT;
         LOGBRUSH lb = {BS_SOLID, m_lineColor, 0};
         pPen->CreatePen(static_cast<int>(style), w, &lb);
     } else {

@@ -9,8 +9,7 @@
 class CDC;
 class CPen;
 
-class CLineProperties : public TPropertyGroupValue<CLineProperties, 6>
-{
+class CLineProperties : public TPropertyGroupValue<CLineProperties, 6> {
     DECLARE_SERIAL(CLineProperties)
 
 public:

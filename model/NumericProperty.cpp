@@ -67,7 +67,4 @@ void CNumericProperty::SetLongValue(LONG value) { m_nValue = value; }
 
 void CNumericProperty::GetText(CString* pOut) const { pOut->Format("%d", static_cast<int>(m_nValue)); }
 
-void CNumericProperty::SetText(LPCSTR pszText)
-{
-    m_nValue = pszText ? std::strtol(pszText, nullptr, 10) : 0;
-}
+void CNumericProperty::SetText(LPCSTR pszText) { m_nValue = pszText ? std::strtol(pszText, nullptr, 10) : 0; }

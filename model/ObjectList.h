@@ -153,10 +153,7 @@ public:
         m_nSize = 0;
         m_nMaxSize = 0;
     }
-    bool IsOutOfRange(CObjectListPosition* pPos) override
-    {
-        return pPos->m_nIndex < 0 || pPos->m_nIndex >= m_nSize;
-    }
+    bool IsOutOfRange(CObjectListPosition* pPos) override { return pPos->m_nIndex < 0 || pPos->m_nIndex >= m_nSize; }
 
 protected:
     // Element identity; the rectangle list compares by value instead.

@@ -10,8 +10,7 @@ class CObjectListIterator {
 public:
     explicit CObjectListIterator(IObjectList<TElement>* pList)
         : m_pPosition(pList ? pList->NewPosition() : nullptr), m_pWriteList(pList), m_pReadList(pList)
-    {
-    }
+    {}
     CObjectListIterator(const CObjectListIterator&) = delete;
     CObjectListIterator& operator=(const CObjectListIterator&) = delete;
     virtual ~CObjectListIterator() { delete m_pPosition; }
@@ -51,10 +50,7 @@ public:
             m_pReadList->Next(m_pPosition);
         while (!IsDone() && !Accept());
     }
-    virtual bool FindNext(TElement element)
-    {
-        return m_pReadList && m_pReadList->FindNext(m_pPosition, element);
-    }
+    virtual bool FindNext(TElement element) { return m_pReadList && m_pReadList->FindNext(m_pPosition, element); }
     virtual void Prev()
     {
         if (!m_pReadList)
@@ -63,10 +59,7 @@ public:
             m_pReadList->Prev(m_pPosition);
         while (!IsDone() && !Accept());
     }
-    virtual bool FindPrev(TElement element)
-    {
-        return m_pReadList && m_pReadList->FindPrev(m_pPosition, element);
-    }
+    virtual bool FindPrev(TElement element) { return m_pReadList && m_pReadList->FindPrev(m_pPosition, element); }
     virtual void Last()
     {
         if (!m_pReadList)
@@ -78,15 +71,51 @@ public:
     virtual TElement Current() { return m_pReadList ? m_pReadList->GetAt(m_pPosition) : TElement(); }
     virtual TElement* CurrentPtr() { return m_pReadList ? m_pReadList->GetAtPtr(m_pPosition) : nullptr; }
     virtual TElement* CurrentData() { return m_pReadList ? m_pReadList->GetDataAt(m_pPosition) : nullptr; }
-    virtual TElement NextCurrent() { Next(); return Current(); }
-    virtual TElement* NextCurrentPtr() { Next(); return CurrentPtr(); }
-    virtual TElement* NextCurrentData() { Next(); return CurrentData(); }
-    virtual TElement PrevCurrent() { Prev(); return Current(); }
-    virtual TElement* PrevCurrentPtr() { Prev(); return CurrentPtr(); }
-    virtual TElement* PrevCurrentData() { Prev(); return CurrentData(); }
-    virtual TElement LastCurrent() { Last(); return Current(); }
-    virtual TElement* LastCurrentPtr() { Last(); return CurrentPtr(); }
-    virtual TElement* LastCurrentData() { Last(); return CurrentData(); }
+    virtual TElement NextCurrent()
+    {
+        Next();
+        return Current();
+    }
+    virtual TElement* NextCurrentPtr()
+    {
+        Next();
+        return CurrentPtr();
+    }
+    virtual TElement* NextCurrentData()
+    {
+        Next();
+        return CurrentData();
+    }
+    virtual TElement PrevCurrent()
+    {
+        Prev();
+        return Current();
+    }
+    virtual TElement* PrevCurrentPtr()
+    {
+        Prev();
+        return CurrentPtr();
+    }
+    virtual TElement* PrevCurrentData()
+    {
+        Prev();
+        return CurrentData();
+    }
+    virtual TElement LastCurrent()
+    {
+        Last();
+        return Current();
+    }
+    virtual TElement* LastCurrentPtr()
+    {
+        Last();
+        return CurrentPtr();
+    }
+    virtual TElement* LastCurrentData()
+    {
+        Last();
+        return CurrentData();
+    }
     virtual void SetCurrent(TElement element)
     {
         if (m_pWriteList && m_pPosition)

@@ -7,8 +7,7 @@ IMPLEMENT_SERIAL_NAMED(COrientationProperties, CProperty, VERSIONABLE_SCHEMA | 1
 
 COrientationProperties::COrientationProperties(int nId)
     : TPropertyGroupValue(nId), m_controlPoint(8), m_horzSpacing(0), m_vertSpacing(0)
-{
-}
+{}
 
 bool COrientationProperties::DescribeProperties()
 {
@@ -17,8 +16,8 @@ bool COrientationProperties::DescribeProperties()
         const auto point = CPropertyAccessor::Number(PROPKIND_INT, &G::GetControlPoint, &G::SetControlPoint);
         const auto horz = CPropertyAccessor::Number(PROPKIND_INT, &G::GetHorzSpacing, &G::SetHorzSpacing);
         const auto vert = CPropertyAccessor::Number(PROPKIND_INT, &G::GetVertSpacing, &G::SetVertSpacing);
-        return AddPropertyDescriptor(map, SubControlPoint, IDS_PROP_CONTROLPOINT, IDS_PROP_CONTROLPOINT_DESC,
-                                     &point, VT_INT, PROPFLAG_CHOICE, nullptr) &&
+        return AddPropertyDescriptor(map, SubControlPoint, IDS_PROP_CONTROLPOINT, IDS_PROP_CONTROLPOINT_DESC, &point,
+                                     VT_INT, PROPFLAG_CHOICE, nullptr) &&
                AddPropertyDescriptor(map, SubHorzSpacing, IDS_PROP_HORZSPACING, IDS_PROP_HORZSPACING_DESC, &horz,
                                      VT_INT, PROPFLAG_PLAIN, nullptr) &&
                AddPropertyDescriptor(map, SubVertSpacing, IDS_PROP_VERTSPACING, IDS_PROP_VERTSPACING_DESC, &vert,

@@ -3,8 +3,7 @@
 #pragma once
 #include "model/PropertyGroupValue.h"
 
-class COrientationProperties : public TPropertyGroupValue<COrientationProperties, 3>
-{
+class COrientationProperties : public TPropertyGroupValue<COrientationProperties, 3> {
     DECLARE_SERIAL(COrientationProperties)
 
 public:

@@ -23,13 +23,9 @@ void UnionRects(RECT& out, const RECT& a, const RECT& b)
     out = r;
 }
 
-COutline::COutline()
-{
-    SetRectEmpty(&m_bounds);
-}
+COutline::COutline() { SetRectEmpty(&m_bounds); }
 
-COutline::COutline(const COutline& other)
-    : m_polygons(other.m_polygons)
+COutline::COutline(const COutline& other) : m_polygons(other.m_polygons)
 {
     SetRectEmpty(&m_bounds);
     RecalcBounds();
@@ -59,10 +55,7 @@ void COutline::Reset()
     SetRectEmpty(&m_bounds);
 }
 
-void COutline::RemoveAll()
-{
-    Reset();
-}
+void COutline::RemoveAll() { Reset(); }
 
 void COutline::RecalcBounds()
 {
@@ -100,16 +93,12 @@ void COutline::SetPolygon(const POINT* pPoints, int nCount)
 
 namespace {
 
-struct PtF
-{
+struct PtF {
     float x, y;
     bool operator==(const PtF& o) const { return x == o.x && y == o.y; }
 };
 
-PtF Mid(const PtF& a, const PtF& b)
-{
-    return PtF{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
-}
+PtF Mid(const PtF& a, const PtF& b) { return PtF{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f}; }
 
 // Whether pt lies within one unit of the line through a and b, without a
 // square root; a zero-length chord counts as flat.
@@ -120,8 +109,7 @@ bool IsFlat(const PtF& a, const PtF& b, const PtF& pt)
     return dx * dx + dy * dy >= cross * cross;
 }
 
-class CBezierFlattener
-{
+class CBezierFlattener {
 public:
     explicit CBezierFlattener(std::vector<POINT>& out) : m_out(out) {}
 
@@ -148,10 +136,7 @@ public:
     }
 
 private:
-    static POINT Round(const PtF& p)
-    {
-        return POINT{RoundHalfAwayFromZero(p.x), RoundHalfAwayFromZero(p.y)};
-    }
+    static POINT Round(const PtF& p) { return POINT{RoundHalfAwayFromZero(p.x), RoundHalfAwayFromZero(p.y)}; }
 
     void AddPiece(const PtF& from, const PtF& to)
     {
@@ -213,10 +198,7 @@ void COutline::Transformed(COutline& out, const CTransform* pTransform) const
     out.RecalcBounds();
 }
 
-BOOL COutline::HitTest(int x, int y, int nTolerance) const
-{
-    return HitPolygonIndex(x, y, nTolerance) >= 0;
-}
+BOOL COutline::HitTest(int x, int y, int nTolerance) const { return HitPolygonIndex(x, y, nTolerance) >= 0; }
 
 int COutline::HitPolygonIndex(int x, int y, int nTolerance) const
 {
@@ -229,10 +211,7 @@ int COutline::HitPolygonIndex(int x, int y, int nTolerance) const
 
 namespace {
 
-int Sign(int v)
-{
-    return v > 0 ? 1 : (v < 0 ? -1 : 0);
-}
+int Sign(int v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 // Moves value by step in direction dir, never past limit.
 LONG StepTowards(LONG value, int step, int dir, LONG limit)

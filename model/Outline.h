@@ -9,12 +9,15 @@
 
 class CTransform;
 
-class COutline
-{
+class COutline {
 public:
     COutline();
     COutline(const COutline& other);
-    COutline& operator=(const COutline& other) { Assign(other); return *this; }
+    COutline& operator=(const COutline& other)
+    {
+        Assign(other);
+        return *this;
+    }
     virtual ~COutline();
 
     void Assign(const COutline& other);

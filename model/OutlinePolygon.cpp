@@ -2,20 +2,11 @@
 #include "model/Geometry.h"
 #include "model/Transform.h"
 
-COutlinePolygon::COutlinePolygon()
-{
-    SetRectEmpty(&m_bounds);
-}
+COutlinePolygon::COutlinePolygon() { SetRectEmpty(&m_bounds); }
 
-COutlinePolygon::COutlinePolygon(const POINT* pPoints, int nCount)
-{
-    SetPoints(pPoints, nCount);
-}
+COutlinePolygon::COutlinePolygon(const POINT* pPoints, int nCount) { SetPoints(pPoints, nCount); }
 
-COutlinePolygon::COutlinePolygon(const COutlinePolygon& other)
-{
-    SetPoints(other.GetPoints(), other.GetCount());
-}
+COutlinePolygon::COutlinePolygon(const COutlinePolygon& other) { SetPoints(other.GetPoints(), other.GetCount()); }
 
 COutlinePolygon& COutlinePolygon::operator=(const COutlinePolygon& other)
 {
@@ -35,10 +26,7 @@ void COutlinePolygon::SetPoints(const POINT* pPoints, int nCount)
     RecalcBounds();
 }
 
-void COutlinePolygon::RecalcBounds()
-{
-    GetPointsBoundingRect(&m_bounds, GetPoints(), GetCount());
-}
+void COutlinePolygon::RecalcBounds() { GetPointsBoundingRect(&m_bounds, GetPoints(), GetCount()); }
 
 POINT COutlinePolygon::GetPoint(int nIndex) const
 {

@@ -6,8 +6,7 @@
 
 class CTransform;
 
-class COutlinePolygon
-{
+class COutlinePolygon {
 public:
     COutlinePolygon();
     COutlinePolygon(const POINT* pPoints, int nCount);

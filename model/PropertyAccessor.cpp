@@ -5,20 +5,31 @@
 VARTYPE CPropertyAccessor::GetVarType(BOOL bFull) const
 {
     switch (m_nKind) {
-    case PROPKIND_CHAR: return bFull ? VT_I1 : VT_UI1;
-    case PROPKIND_BYTE: return VT_UI1;
-    case PROPKIND_SHORT: return VT_I2;
-    case PROPKIND_WORD: return bFull ? VT_UI2 : VT_I2;
+    case PROPKIND_CHAR:
+        return bFull ? VT_I1 : VT_UI1;
+    case PROPKIND_BYTE:
+        return VT_UI1;
+    case PROPKIND_SHORT:
+        return VT_I2;
+    case PROPKIND_WORD:
+        return bFull ? VT_UI2 : VT_I2;
     case PROPKIND_INT:
-    case PROPKIND_LONG: return VT_I4;
+    case PROPKIND_LONG:
+        return VT_I4;
     case PROPKIND_UINT:
-    case PROPKIND_ULONG: return bFull ? VT_UI4 : VT_I4;
-    case PROPKIND_FLOAT: return VT_R4;
-    case PROPKIND_DOUBLE: return VT_R8;
+    case PROPKIND_ULONG:
+        return bFull ? VT_UI4 : VT_I4;
+    case PROPKIND_FLOAT:
+        return VT_R4;
+    case PROPKIND_DOUBLE:
+        return VT_R8;
     case PROPKIND_TEXT:
-    case PROPKIND_BSTR: return VT_BSTR;
-    case PROPKIND_STRING: return bFull ? VT_BSTR : VT_EMPTY;
-    default: return VT_EMPTY;
+    case PROPKIND_BSTR:
+        return VT_BSTR;
+    case PROPKIND_STRING:
+        return bFull ? VT_BSTR : VT_EMPTY;
+    default:
+        return VT_EMPTY;
     }
 }
 

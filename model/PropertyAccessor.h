@@ -60,9 +60,7 @@ public:
     {
         CPropertyAccessor accessor(PROPKIND_TEXT);
         accessor.m_getText = [pfnGet](CPropertyGroup& group) { return (static_cast<G&>(group).*pfnGet)(); };
-        accessor.m_setText = [pfnSet](CPropertyGroup& group, LPCSTR psz) {
-            (static_cast<G&>(group).*pfnSet)(psz);
-        };
+        accessor.m_setText = [pfnSet](CPropertyGroup& group, LPCSTR psz) { (static_cast<G&>(group).*pfnSet)(psz); };
         return accessor;
     }
 
@@ -71,12 +69,8 @@ public:
     static CPropertyAccessor WideText(void (G::*pfnGet)(BSTR*) const, R (G::*pfnSet)(BSTR))
     {
         CPropertyAccessor accessor(PROPKIND_BSTR);
-        accessor.m_getBstr = [pfnGet](CPropertyGroup& group, BSTR* pOut) {
-            (static_cast<G&>(group).*pfnGet)(pOut);
-        };
-        accessor.m_setBstr = [pfnSet](CPropertyGroup& group, BSTR bstr) {
-            (static_cast<G&>(group).*pfnSet)(bstr);
-        };
+        accessor.m_getBstr = [pfnGet](CPropertyGroup& group, BSTR* pOut) { (static_cast<G&>(group).*pfnGet)(pOut); };
+        accessor.m_setBstr = [pfnSet](CPropertyGroup& group, BSTR bstr) { (static_cast<G&>(group).*pfnSet)(bstr); };
         return accessor;
     }
 

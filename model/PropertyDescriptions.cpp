@@ -5,21 +5,18 @@
 #include "model/PropertyDescriptor.h"
 
 bool AddPropertyDescriptor(CDescriptorMap& map, int nId, UINT nNameId, UINT nDescriptionId,
-                           const CPropertyAccessor* pAccessor, VARTYPE vt, int nFlags,
-                           CPropertyEnumList* pEnumList)
+                           const CPropertyAccessor* pAccessor, VARTYPE vt, int nFlags, CPropertyEnumList* pEnumList)
 {
     CString name, description;
     if (!name.LoadString(nNameId) || !description.LoadString(nDescriptionId))
         return false;
     const CBstrGuard wideName(AllocThreadBstr(name));
     const CBstrGuard wideDescription(AllocThreadBstr(description));
-    return AddPropertyDescriptor(map, nId, wideName.Get(), wideDescription.Get(), pAccessor, vt, nFlags,
-                                 pEnumList);
+    return AddPropertyDescriptor(map, nId, wideName.Get(), wideDescription.Get(), pAccessor, vt, nFlags, pEnumList);
 }
 
 bool AddPropertyDescriptor(CDescriptorMap& map, int nId, LPCWSTR pszName, LPCWSTR pszDescription,
-                           const CPropertyAccessor* pAccessor, VARTYPE vt, int nFlags,
-                           CPropertyEnumList* pEnumList)
+                           const CPropertyAccessor* pAccessor, VARTYPE vt, int nFlags, CPropertyEnumList* pEnumList)
 {
     if (!pszName || !pszDescription)
         return false;

@@ -12,12 +12,10 @@ class CPropertyAccessor;
 // Adds a descriptor with the name and description of two string-table
 // entries. Answers false, adding nothing, when either string is missing.
 bool AddPropertyDescriptor(CDescriptorMap& map, int nId, UINT nNameId, UINT nDescriptionId,
-                           const CPropertyAccessor* pAccessor, VARTYPE vt, int nFlags,
-                           CPropertyEnumList* pEnumList);
+                           const CPropertyAccessor* pAccessor, VARTYPE vt, int nFlags, CPropertyEnumList* pEnumList);
 // The same with texts that do not come from the string table.
 bool AddPropertyDescriptor(CDescriptorMap& map, int nId, LPCWSTR pszName, LPCWSTR pszDescription,
-                           const CPropertyAccessor* pAccessor, VARTYPE vt, int nFlags,
-                           CPropertyEnumList* pEnumList);
+                           const CPropertyAccessor* pAccessor, VARTYPE vt, int nFlags, CPropertyEnumList* pEnumList);
 
 // Runs a class's registration unless it has succeeded before. describe(map,
 // pBooleanList) adds the descriptors in order and answers false at the first

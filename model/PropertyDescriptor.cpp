@@ -5,11 +5,8 @@
 
 CPropertyDescriptor::CPropertyDescriptor(int nId, LPCWSTR pszName, LPCWSTR pszDescription, int nFlags,
                                          CPropertyEnumList* pEnumList)
-    : m_nFlags(nFlags),
-      m_nId(nId),
-      m_name(pszName ? SysAllocString(pszName) : nullptr),
-      m_description(pszDescription ? SysAllocString(pszDescription) : nullptr),
-      m_pEnumList(pEnumList)
+    : m_nFlags(nFlags), m_nId(nId), m_name(pszName ? SysAllocString(pszName) : nullptr),
+      m_description(pszDescription ? SysAllocString(pszDescription) : nullptr), m_pEnumList(pEnumList)
 {
     if (m_pEnumList)
         m_pEnumList->AddRef();
@@ -49,10 +46,7 @@ int CPropertyDescriptor::GetFlags() const { return m_nFlags; }
 int CPropertyDescriptor::GetTag() const { return m_nTag; }
 void CPropertyDescriptor::SetVarType(VARTYPE vt) { m_vt = vt; }
 
-static BSTR CopyBstr(BSTR bstr)
-{
-    return bstr ? SysAllocStringLen(bstr, SysStringLen(bstr)) : nullptr;
-}
+static BSTR CopyBstr(BSTR bstr) { return bstr ? SysAllocStringLen(bstr, SysStringLen(bstr)) : nullptr; }
 
 BSTR CPropertyDescriptor::GetName() const { return CopyBstr(m_name.Get()); }
 BSTR CPropertyDescriptor::GetDescription() const { return CopyBstr(m_description.Get()); }

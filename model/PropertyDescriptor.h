@@ -23,8 +23,7 @@ enum {
 class CPropertyDescriptor : public TInterfacePair<IEngineObject> {
 public:
     // Takes its own copies of the texts and a reference on the choice list.
-    CPropertyDescriptor(int nId, LPCWSTR pszName, LPCWSTR pszDescription, int nFlags,
-                        CPropertyEnumList* pEnumList);
+    CPropertyDescriptor(int nId, LPCWSTR pszName, LPCWSTR pszDescription, int nFlags, CPropertyEnumList* pEnumList);
     CPropertyDescriptor(const CPropertyDescriptor&) = delete;
     CPropertyDescriptor& operator=(const CPropertyDescriptor&) = delete;
 

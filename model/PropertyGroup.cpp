@@ -10,13 +10,11 @@
 
 CPropertyGroup::CPropertyGroup(int nCount, BOOL bFullConversions)
     : m_nCount(nCount), m_bFullConversions(bFullConversions)
-{
-}
+{}
 
 CPropertyGroup::CPropertyGroup(const CPropertyGroup& other)
     : TInterfacePair<IPropertyContainer>(), m_nCount(other.m_nCount), m_bFullConversions(other.m_bFullConversions)
-{
-}
+{}
 
 CPropertyGroup::~CPropertyGroup() = default;
 

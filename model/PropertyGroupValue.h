@@ -9,30 +9,29 @@
 #include "model/PropertyGroup.h"
 
 template <class TGroup, int Members, BOOL bFullConversions = FALSE>
-class TPropertyGroupValue : public CProperty, public CPropertyGroup
-{
+class TPropertyGroupValue : public CProperty, public CPropertyGroup {
 public:
     // Both bases name their typed operations alike (the value's own, and the
     // container's by sub-id): make both callable on a group.
-    using CProperty::GetColorValue;
-    using CPropertyGroup::GetColorValue;
-    using CProperty::SetColorValue;
-    using CPropertyGroup::SetColorValue;
-    using CProperty::GetLongValue;
-    using CPropertyGroup::GetLongValue;
-    using CProperty::SetLongValue;
-    using CPropertyGroup::SetLongValue;
-    using CProperty::GetScalarValue;
-    using CPropertyGroup::GetScalarValue;
-    using CProperty::SetScalarValue;
-    using CPropertyGroup::SetScalarValue;
-    using CProperty::GetReservedValue;
-    using CPropertyGroup::GetReservedValue;
-    using CProperty::SetReservedValue;
-    using CPropertyGroup::SetReservedValue;
-    using CProperty::QueryInterface;
     using CProperty::AddRef;
+    using CProperty::GetColorValue;
+    using CProperty::GetLongValue;
+    using CProperty::GetReservedValue;
+    using CProperty::GetScalarValue;
+    using CProperty::QueryInterface;
     using CProperty::Release;
+    using CProperty::SetColorValue;
+    using CProperty::SetLongValue;
+    using CProperty::SetReservedValue;
+    using CProperty::SetScalarValue;
+    using CPropertyGroup::GetColorValue;
+    using CPropertyGroup::GetLongValue;
+    using CPropertyGroup::GetReservedValue;
+    using CPropertyGroup::GetScalarValue;
+    using CPropertyGroup::SetColorValue;
+    using CPropertyGroup::SetLongValue;
+    using CPropertyGroup::SetReservedValue;
+    using CPropertyGroup::SetScalarValue;
 
     BOOL OwnsId(int nId) const override { return nId >= m_nId && nId <= m_nId + Members; }
     CProperty* Clone() const override { return new TGroup(static_cast<const TGroup&>(*this)); }

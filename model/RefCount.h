@@ -28,8 +28,7 @@ protected:
 template <class TInterface>
 inline IRefCount* GetPairedRefCount(TInterface* pInterface)
 {
-    return pInterface ? static_cast<IRefCount*>(static_cast<TInterfacePair<TInterface>*>(pInterface))
-                      : nullptr;
+    return pInterface ? static_cast<IRefCount*>(static_cast<TInterfacePair<TInterface>*>(pInterface)) : nullptr;
 }
 
 template <class TInterface>

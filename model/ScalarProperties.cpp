@@ -36,10 +36,7 @@ void CBoolProperty::SetVariant(const VARIANT* pIn)
     m_nValue = value;
 }
 
-void CBoolProperty::GetText(CString* pOut) const
-{
-    pOut->LoadString(m_nValue ? IDS_PROP_TRUE : IDS_PROP_FALSE);
-}
+void CBoolProperty::GetText(CString* pOut) const { pOut->LoadString(m_nValue ? IDS_PROP_TRUE : IDS_PROP_FALSE); }
 
 void CBoolProperty::SetText(LPCSTR pszText)
 {

@@ -7,8 +7,7 @@ IMPLEMENT_SERIAL_NAMED(CShadowProperties, CProperty, VERSIONABLE_SCHEMA | 1, "c6
 
 CShadowProperties::CShadowProperties(int nId)
     : TPropertyGroupValue(nId), m_shadowColor(0xC0C0C0), m_xOffset(0), m_yOffset(0)
-{
-}
+{}
 
 bool CShadowProperties::DescribeProperties()
 {
@@ -19,21 +18,18 @@ bool CShadowProperties::DescribeProperties()
         const auto x = CPropertyAccessor::Number(PROPKIND_INT, &G::GetXOffset, &G::SetXOffset);
         const auto y = CPropertyAccessor::Number(PROPKIND_INT, &G::GetYOffset, &G::SetYOffset);
         // The colour is described with the Line group's colour texts.
-        return AddPropertyDescriptor(map, SubShadowed, IDS_PROP_SHADOWED, IDS_PROP_SHADOWED_DESC, &shadowed,
-                                     VT_INT, PROPFLAG_PLAIN, nullptr) &&
+        return AddPropertyDescriptor(map, SubShadowed, IDS_PROP_SHADOWED, IDS_PROP_SHADOWED_DESC, &shadowed, VT_INT,
+                                     PROPFLAG_PLAIN, nullptr) &&
                AddPropertyDescriptor(map, SubColor, IDS_PROP_LINECOLOR, IDS_PROP_LINECOLOR_DESC, &color, VT_UI4,
                                      PROPFLAG_COLOR, nullptr) &&
-               AddPropertyDescriptor(map, SubXOffset, IDS_PROP_SHADOWXOFFSET, IDS_PROP_SHADOWXOFFSET_DESC, &x,
-                                     VT_INT, PROPFLAG_PLAIN, nullptr) &&
-               AddPropertyDescriptor(map, SubYOffset, IDS_PROP_SHADOWYOFFSET, IDS_PROP_SHADOWYOFFSET_DESC, &y,
-                                     VT_INT, PROPFLAG_PLAIN, nullptr);
+               AddPropertyDescriptor(map, SubXOffset, IDS_PROP_SHADOWXOFFSET, IDS_PROP_SHADOWXOFFSET_DESC, &x, VT_INT,
+                                     PROPFLAG_PLAIN, nullptr) &&
+               AddPropertyDescriptor(map, SubYOffset, IDS_PROP_SHADOWYOFFSET, IDS_PROP_SHADOWYOFFSET_DESC, &y, VT_INT,
+                                     PROPFLAG_PLAIN, nullptr);
     });
 }
 
-void CShadowProperties::SetShadowed(LONG value)
-{
-    m_xOffset = m_yOffset = value != 0 ? 10 : 0;
-}
+void CShadowProperties::SetShadowed(LONG value) { m_xOffset = m_yOffset = value != 0 ? 10 : 0; }
 
 void CShadowProperties::Serialize(CArchive& ar)
 {

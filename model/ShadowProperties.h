@@ -3,8 +3,7 @@
 #pragma once
 #include "model/PropertyGroupValue.h"
 
-class CShadowProperties : public TPropertyGroupValue<CShadowProperties, 4>
-{
+class CShadowProperties : public TPropertyGroupValue<CShadowProperties, 4> {
     DECLARE_SERIAL(CShadowProperties)
 
 public:

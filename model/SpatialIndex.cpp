@@ -4,21 +4,14 @@
 
 // A node of the tree: its area, the entries kept here (those on its cut
 // line, or all of them in a leaf) and the two halves.
-class CSpatialIndex::CNode
-{
+class CSpatialIndex::CNode {
 public:
     explicit CNode(const RECT& rect) : m_rect(rect) {}
     virtual ~CNode() = default;
 
     // Cut vertically (at an x) unless the node is higher than it is wide.
-    bool IsVerticalCut() const
-    {
-        return m_rect.right - m_rect.left >= m_rect.bottom - m_rect.top;
-    }
-    int Mid() const
-    {
-        return IsVerticalCut() ? (m_rect.left + m_rect.right) / 2 : (m_rect.top + m_rect.bottom) / 2;
-    }
+    bool IsVerticalCut() const { return m_rect.right - m_rect.left >= m_rect.bottom - m_rect.top; }
+    int Mid() const { return IsVerticalCut() ? (m_rect.left + m_rect.right) / 2 : (m_rect.top + m_rect.bottom) / 2; }
     RECT LowHalf() const
     {
         RECT r = m_rect;
@@ -240,10 +233,7 @@ RECT Normalised(const RECT& rect)
 
 } // namespace
 
-CSpatialIndex::CSpatialIndex()
-    : m_nMinCell(0)
-{
-}
+CSpatialIndex::CSpatialIndex() : m_nMinCell(0) {}
 
 CSpatialIndex::~CSpatialIndex() = default;
 
@@ -262,10 +252,7 @@ BOOL CSpatialIndex::CreateScaled(const RECT& rect, float fPercent)
     return CreateRoot(r, h < w ? h : w);
 }
 
-BOOL CSpatialIndex::Create(const RECT& rect)
-{
-    return CreateScaled(rect, 10.0f);
-}
+BOOL CSpatialIndex::Create(const RECT& rect) { return CreateScaled(rect, 10.0f); }
 
 CSpatialIndex::Entry CSpatialIndex::MakeEntry(CGraphicBase* pComponent)
 {

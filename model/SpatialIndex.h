@@ -12,8 +12,7 @@
 #include "model/GraphicBase.h"
 #include "model/ObjectList.h"
 
-class CSpatialIndex
-{
+class CSpatialIndex {
 public:
     CSpatialIndex();
     CSpatialIndex(const CSpatialIndex&) = delete;
@@ -65,8 +64,7 @@ public:
 
     // Inspection: the rectangles of a component's entries with the depth of
     // the node that keeps each (0 the root).
-    struct EntryInfo
-    {
+    struct EntryInfo {
         RECT rect;
         int nDepth;
     };
@@ -75,8 +73,7 @@ public:
 private:
     // The part of a component's bounds that one node keeps; the component is
     // neither owned nor counted.
-    struct Entry
-    {
+    struct Entry {
         RECT rect;
         CGraphicBase* pComponent;
     };

@@ -16,8 +16,7 @@ CTransform::CTransform() { SetIdentity(); }
 
 CTransform::CTransform(const CTransform& other)
     : CObject(), m11(other.m11), m12(other.m12), m21(other.m21), m22(other.m22), dx(other.dx), dy(other.dy)
-{
-}
+{}
 
 CTransform& CTransform::operator=(const CTransform& other)
 {
@@ -197,10 +196,7 @@ POINT* CTransform::TransformPoint(POINT* pOut, int x, int y) const
     return pOut;
 }
 
-void CTransform::TransformPoints(POINT* pPoints, int nCount) const
-{
-    TransformPointsTo(pPoints, pPoints, nCount);
-}
+void CTransform::TransformPoints(POINT* pPoints, int nCount) const { TransformPointsTo(pPoints, pPoints, nCount); }
 
 void CTransform::TransformPointsTo(const POINT* pSource, POINT* pTarget, int nCount) const
 {

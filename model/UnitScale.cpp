@@ -6,23 +6,16 @@
 #include "model/LogicalUnitSize.h"
 #include "model/Rounding.h"
 
-CUnitScale::CUnitScale(IViewportMapping* pView)
-    : m_pView(pView), m_wUnit(EngineRulerUnits()), m_fRatio(1.0f)
+CUnitScale::CUnitScale(IViewportMapping* pView) : m_pView(pView), m_wUnit(EngineRulerUnits()), m_fRatio(1.0f)
 {
     SetScale(CUnitValue(m_wUnit, 1.0f), CUnitValue(m_wUnit, 1.0f));
 }
 
 CUnitScale::~CUnitScale() = default;
 
-void CUnitScale::SetUnit(WORD wUnit)
-{
-    m_wUnit = wUnit;
-}
+void CUnitScale::SetUnit(WORD wUnit) { m_wUnit = wUnit; }
 
-WORD CUnitScale::GetUnit() const
-{
-    return m_wUnit;
-}
+WORD CUnitScale::GetUnit() const { return m_wUnit; }
 
 void CUnitScale::SetScale(const CUnitValue& drawing, const CUnitValue& real)
 {
@@ -31,10 +24,7 @@ void CUnitScale::SetScale(const CUnitValue& drawing, const CUnitValue& real)
     m_fRatio = real.m_fValue / CUnitValue(real.m_wUnit, drawing).m_fValue;
 }
 
-float CUnitScale::GetRatio() const
-{
-    return m_fRatio;
-}
+float CUnitScale::GetRatio() const { return m_fRatio; }
 
 void CUnitScale::GetScale(CUnitValue* pDrawing, CUnitValue* pReal) const
 {

@@ -11,8 +11,7 @@
 class CComponent;
 class IViewportMapping;
 
-class CUnitScale
-{
+class CUnitScale {
 public:
     // The display unit is the options' ruler unit and the scale is 1 : 1.
     explicit CUnitScale(IViewportMapping* pView);

@@ -24,39 +24,18 @@ const float kFactors[UNIT_COUNT][UNIT_COUNT] = {
     {72.0f, 864.0f, 2592.0f, 4561920.0f, 2.8346457f, 28.346457f, 2834.6458f, 2834645.8f, 1.0f},
 };
 
-WORD KnownUnit(WORD wUnit)
-{
-    return wUnit < UNIT_COUNT ? wUnit : UNIT_INCHES;
-}
+WORD KnownUnit(WORD wUnit) { return wUnit < UNIT_COUNT ? wUnit : UNIT_INCHES; }
 
-float Factor(WORD wTo, WORD wFrom)
-{
-    return kFactors[KnownUnit(wTo)][KnownUnit(wFrom)];
-}
+float Factor(WORD wTo, WORD wFrom) { return kFactors[KnownUnit(wTo)][KnownUnit(wFrom)]; }
 
 } // namespace
 
-CUnitValue::CUnitValue(WORD wUnit, const CUnitValue& other) : m_fValue(0.0f), m_wUnit(wUnit)
-{
-    Convert(other);
-}
+CUnitValue::CUnitValue(WORD wUnit, const CUnitValue& other) : m_fValue(0.0f), m_wUnit(wUnit) { Convert(other); }
 
-void CUnitValue::Set(WORD wUnit, float fValue)
-{
-    m_fValue = fValue * Factor(m_wUnit, wUnit);
-}
+void CUnitValue::Set(WORD wUnit, float fValue) { m_fValue = fValue * Factor(m_wUnit, wUnit); }
 
-void CUnitValue::Convert(const CUnitValue& other)
-{
-    m_fValue = other.m_fValue * Factor(m_wUnit, other.m_wUnit);
-}
+void CUnitValue::Convert(const CUnitValue& other) { m_fValue = other.m_fValue * Factor(m_wUnit, other.m_wUnit); }
 
-UINT GetUnitNameId(WORD wUnit)
-{
-    return IDS_UNIT_INCHES + KnownUnit(wUnit);
-}
+UINT GetUnitNameId(WORD wUnit) { return IDS_UNIT_INCHES + KnownUnit(wUnit); }
 
-BOOL IsMetricUnit(WORD wUnit)
-{
-    return wUnit >= UNIT_MILLIMETERS && wUnit <= UNIT_KILOMETERS;
-}
+BOOL IsMetricUnit(WORD wUnit) { return wUnit >= UNIT_MILLIMETERS && wUnit <= UNIT_KILOMETERS; }

@@ -16,8 +16,7 @@ constexpr WORD UNIT_KILOMETERS = 7;
 constexpr WORD UNIT_POINTS = 8;
 constexpr WORD UNIT_COUNT = 9;
 
-class CUnitValue
-{
+class CUnitValue {
 public:
     explicit CUnitValue(WORD wUnit = UNIT_INCHES, float fValue = 0.0f) : m_fValue(fValue), m_wUnit(wUnit) {}
     CUnitValue(const CUnitValue& other) = default;

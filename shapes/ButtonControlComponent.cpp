@@ -21,7 +21,4 @@ CComponent* CButtonControlComponent::Clone() const { return new CButtonControlCo
 
 void CButtonControlComponent::Serialize(CArchive& ar) { SerializeControlRecord(ar); }
 
-BOOL CButtonControlComponent::CreateControlWindow(HWND hWndParent)
-{
-    return CreateChildControl(hWndParent, "BUTTON");
-}
+BOOL CButtonControlComponent::CreateControlWindow(HWND hWndParent) { return CreateChildControl(hWndParent, "BUTTON"); }

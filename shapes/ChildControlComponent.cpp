@@ -15,10 +15,7 @@ IMPLEMENT_COMPONENT_DESCRIPTORS(CChildControlComponent, CWindowComponent::GetCla
 
 CChildControlComponent::CChildControlComponent() : CChildControlComponent(1) {}
 
-CChildControlComponent::CChildControlComponent(int nControlId) : m_nControlId(nControlId)
-{
-    DescribeClassProperties();
-}
+CChildControlComponent::CChildControlComponent(int nControlId) : m_nControlId(nControlId) { DescribeClassProperties(); }
 
 CChildControlComponent::CChildControlComponent(const CChildControlComponent& other)
     : CWindowComponent(other), m_nControlId(1)

@@ -13,25 +13,25 @@
 
 #include "model/Component.h"
 
-#define DECLARE_COMPONENT_DESCRIPTORS(class_name)                                                  \
-public:                                                                                            \
-    static CDescriptorMap& GetClassDescriptorMap();                                                \
-    CDescriptorMap* GetDescriptorMap() override { return &GetClassDescriptorMap(); }              \
-                                                                                                   \
-protected:                                                                                         \
+#define DECLARE_COMPONENT_DESCRIPTORS(class_name)                                                                      \
+public:                                                                                                                \
+    static CDescriptorMap& GetClassDescriptorMap();                                                                    \
+    CDescriptorMap* GetDescriptorMap() override { return &GetClassDescriptorMap(); }                                   \
+                                                                                                                       \
+protected:                                                                                                             \
     static bool DescribeClassProperties();
 
 // base_map is the base class's map; describe_own(map, booleanChoices) adds
 // the class's own descriptors and answers false at the first that fails.
-#define IMPLEMENT_COMPONENT_DESCRIPTORS(class_name, base_map, describe_own)                        \
-    CDescriptorMap& class_name::GetClassDescriptorMap()                                            \
-    {                                                                                              \
-        static CDescriptorMap map;                                                                 \
-        return map;                                                                                \
-    }                                                                                              \
-    bool class_name::DescribeClassProperties()                                                     \
-    {                                                                                              \
-        return DescribeDerivedProperties(GetClassDescriptorMap(), base_map, describe_own);         \
+#define IMPLEMENT_COMPONENT_DESCRIPTORS(class_name, base_map, describe_own)                                            \
+    CDescriptorMap& class_name::GetClassDescriptorMap()                                                                \
+    {                                                                                                                  \
+        static CDescriptorMap map;                                                                                     \
+        return map;                                                                                                    \
+    }                                                                                                                  \
+    bool class_name::DescribeClassProperties()                                                                         \
+    {                                                                                                                  \
+        return DescribeDerivedProperties(GetClassDescriptorMap(), base_map, describe_own);                             \
     }
 
 // The own descriptors of a class whose map is a copy of its base's.

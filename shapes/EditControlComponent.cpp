@@ -21,7 +21,4 @@ CComponent* CEditControlComponent::Clone() const { return new CEditControlCompon
 
 void CEditControlComponent::Serialize(CArchive& ar) { SerializeControlRecord(ar); }
 
-BOOL CEditControlComponent::CreateControlWindow(HWND hWndParent)
-{
-    return CreateChildControl(hWndParent, "EDIT");
-}
+BOOL CEditControlComponent::CreateControlWindow(HWND hWndParent) { return CreateChildControl(hWndParent, "EDIT"); }

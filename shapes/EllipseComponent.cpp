@@ -73,7 +73,8 @@ BOOL CEllipseComponent::IsLayerUnlocked() { return FALSE; }
 
 BOOL CEllipseComponent::Create(const RECT& rect)
 {
-    const POINT corners[4] = {{rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom}, {rect.left, rect.bottom}};
+    const POINT corners[4] = {
+        {rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom}, {rect.left, rect.bottom}};
     SetVertexCount(kArcPoints);
     for (int i = 0; i < kArcPoints; ++i)
         m_vertices[static_cast<size_t>(i)] = corners[i % 4];

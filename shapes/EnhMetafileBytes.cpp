@@ -29,8 +29,7 @@ bool IsWellFormedEnhMetafile(const BYTE* pBytes, size_t nSize)
     std::memcpy(&header, pBytes, kMinHeaderSize);
     if (header.iType != EMR_HEADER || header.dSignature != ENHMETA_SIGNATURE || header.nBytes != nSize)
         return false;
-    if (header.nSize < kMinHeaderSize || header.nSize > nSize || header.nHandles == 0 ||
-        header.nHandles > kMaxHandles)
+    if (header.nSize < kMinHeaderSize || header.nSize > nSize || header.nHandles == 0 || header.nHandles > kMaxHandles)
         return false;
     // The description lies inside the header record.
     if (header.nDescription != 0) {

@@ -122,65 +122,150 @@ bool HoldsPolyPoints(const CRecordReader& r, U64 nPointSize)
 DWORD MinimumSize(DWORD nType)
 {
     switch (nType) {
-    case EMR_POLYBEZIER: case EMR_POLYGON: case EMR_POLYLINE: case EMR_POLYBEZIERTO: case EMR_POLYLINETO:
+    case EMR_POLYBEZIER:
+    case EMR_POLYGON:
+    case EMR_POLYLINE:
+    case EMR_POLYBEZIERTO:
+    case EMR_POLYLINETO:
         return offsetof(EMRPOLYLINE, aptl);
-    case EMR_POLYBEZIER16: case EMR_POLYGON16: case EMR_POLYLINE16: case EMR_POLYBEZIERTO16: case EMR_POLYLINETO16:
+    case EMR_POLYBEZIER16:
+    case EMR_POLYGON16:
+    case EMR_POLYLINE16:
+    case EMR_POLYBEZIERTO16:
+    case EMR_POLYLINETO16:
         return offsetof(EMRPOLYLINE16, apts);
-    case EMR_POLYPOLYLINE: case EMR_POLYPOLYGON: case EMR_POLYPOLYLINE16: case EMR_POLYPOLYGON16:
+    case EMR_POLYPOLYLINE:
+    case EMR_POLYPOLYGON:
+    case EMR_POLYPOLYLINE16:
+    case EMR_POLYPOLYGON16:
         return offsetof(EMRPOLYPOLYLINE, aPolyCounts);
-    case EMR_POLYDRAW: return offsetof(EMRPOLYDRAW, aptl);
-    case EMR_POLYDRAW16: return offsetof(EMRPOLYDRAW16, apts);
-    case EMR_SETWINDOWEXTEX: case EMR_SETWINDOWORGEX: case EMR_SETVIEWPORTEXTEX: case EMR_SETVIEWPORTORGEX:
-    case EMR_SETBRUSHORGEX: case EMR_OFFSETCLIPRGN: case EMR_MOVETOEX: case EMR_LINETO:
+    case EMR_POLYDRAW:
+        return offsetof(EMRPOLYDRAW, aptl);
+    case EMR_POLYDRAW16:
+        return offsetof(EMRPOLYDRAW16, apts);
+    case EMR_SETWINDOWEXTEX:
+    case EMR_SETWINDOWORGEX:
+    case EMR_SETVIEWPORTEXTEX:
+    case EMR_SETVIEWPORTORGEX:
+    case EMR_SETBRUSHORGEX:
+    case EMR_OFFSETCLIPRGN:
+    case EMR_MOVETOEX:
+    case EMR_LINETO:
         return sizeof(EMRSETWINDOWEXTEX);
-    case EMR_EOF: return sizeof(EMREOF);
-    case EMR_SETPIXELV: return sizeof(EMRSETPIXELV);
-    case EMR_SETMAPPERFLAGS: case EMR_SETMAPMODE: case EMR_SETBKMODE: case EMR_SETPOLYFILLMODE: case EMR_SETROP2:
-    case EMR_SETSTRETCHBLTMODE: case EMR_SETTEXTALIGN: case EMR_SETTEXTCOLOR: case EMR_SETBKCOLOR:
-    case EMR_RESTOREDC: case EMR_SELECTOBJECT: case EMR_DELETEOBJECT: case EMR_SELECTPALETTE:
-    case EMR_SETARCDIRECTION: case EMR_SETMITERLIMIT: case EMR_SELECTCLIPPATH: case EMR_SETICMMODE:
-    case EMR_SETCOLORSPACE: case EMR_DELETECOLORSPACE: case EMR_SETLAYOUT:
+    case EMR_EOF:
+        return sizeof(EMREOF);
+    case EMR_SETPIXELV:
+        return sizeof(EMRSETPIXELV);
+    case EMR_SETMAPPERFLAGS:
+    case EMR_SETMAPMODE:
+    case EMR_SETBKMODE:
+    case EMR_SETPOLYFILLMODE:
+    case EMR_SETROP2:
+    case EMR_SETSTRETCHBLTMODE:
+    case EMR_SETTEXTALIGN:
+    case EMR_SETTEXTCOLOR:
+    case EMR_SETBKCOLOR:
+    case EMR_RESTOREDC:
+    case EMR_SELECTOBJECT:
+    case EMR_DELETEOBJECT:
+    case EMR_SELECTPALETTE:
+    case EMR_SETARCDIRECTION:
+    case EMR_SETMITERLIMIT:
+    case EMR_SELECTCLIPPATH:
+    case EMR_SETICMMODE:
+    case EMR_SETCOLORSPACE:
+    case EMR_DELETECOLORSPACE:
+    case EMR_SETLAYOUT:
         return sizeof(EMRSETMAPMODE);
-    case EMR_SETCOLORADJUSTMENT: return sizeof(EMRSETCOLORADJUSTMENT);
-    case EMR_EXCLUDECLIPRECT: case EMR_INTERSECTCLIPRECT: case EMR_ELLIPSE: case EMR_RECTANGLE:
-    case EMR_STROKEANDFILLPATH: case EMR_STROKEPATH: case EMR_FILLPATH:
+    case EMR_SETCOLORADJUSTMENT:
+        return sizeof(EMRSETCOLORADJUSTMENT);
+    case EMR_EXCLUDECLIPRECT:
+    case EMR_INTERSECTCLIPRECT:
+    case EMR_ELLIPSE:
+    case EMR_RECTANGLE:
+    case EMR_STROKEANDFILLPATH:
+    case EMR_STROKEPATH:
+    case EMR_FILLPATH:
         return sizeof(EMRELLIPSE);
-    case EMR_SCALEVIEWPORTEXTEX: case EMR_SCALEWINDOWEXTEX: return sizeof(EMRSCALEVIEWPORTEXTEX);
-    case EMR_SETWORLDTRANSFORM: return sizeof(EMRSETWORLDTRANSFORM);
-    case EMR_MODIFYWORLDTRANSFORM: return sizeof(EMRMODIFYWORLDTRANSFORM);
-    case EMR_CREATEPEN: return sizeof(EMRCREATEPEN);
-    case EMR_CREATEBRUSHINDIRECT: return sizeof(EMRCREATEBRUSHINDIRECT);
-    case EMR_ANGLEARC: return sizeof(EMRANGLEARC);
-    case EMR_ROUNDRECT: return sizeof(EMRROUNDRECT);
-    case EMR_ARC: case EMR_CHORD: case EMR_PIE: case EMR_ARCTO: return sizeof(EMRARC);
-    case EMR_CREATEPALETTE: return offsetof(EMRCREATEPALETTE, lgpl.palPalEntry);
-    case EMR_SETPALETTEENTRIES: return offsetof(EMRSETPALETTEENTRIES, aPalEntries);
-    case EMR_RESIZEPALETTE: return sizeof(EMRRESIZEPALETTE);
-    case EMR_EXTFLOODFILL: return sizeof(EMREXTFLOODFILL);
-    case EMR_GDICOMMENT: return offsetof(EMRGDICOMMENT, Data);
-    case EMR_FILLRGN: return offsetof(EMRFILLRGN, RgnData);
-    case EMR_FRAMERGN: return offsetof(EMRFRAMERGN, RgnData);
-    case EMR_INVERTRGN: case EMR_PAINTRGN: return offsetof(EMRINVERTRGN, RgnData);
-    case EMR_EXTSELECTCLIPRGN: return offsetof(EMREXTSELECTCLIPRGN, RgnData);
-    case EMR_BITBLT: return sizeof(EMRBITBLT);
-    case EMR_STRETCHBLT: return sizeof(EMRSTRETCHBLT);
-    case EMR_MASKBLT: return sizeof(EMRMASKBLT);
-    case EMR_PLGBLT: return sizeof(EMRPLGBLT);
-    case EMR_SETDIBITSTODEVICE: return sizeof(EMRSETDIBITSTODEVICE);
-    case EMR_STRETCHDIBITS: return sizeof(EMRSTRETCHDIBITS);
-    case EMR_ALPHABLEND: return sizeof(EMRALPHABLEND);
-    case EMR_TRANSPARENTBLT: return sizeof(EMRTRANSPARENTBLT);
-    case EMR_EXTCREATEFONTINDIRECTW: return offsetof(EMREXTCREATEFONTINDIRECTW, elfw) + sizeof(LOGFONTW);
-    case EMR_EXTTEXTOUTA: case EMR_EXTTEXTOUTW: return sizeof(EMREXTTEXTOUTW);
-    case EMR_POLYTEXTOUTA: case EMR_POLYTEXTOUTW: return offsetof(EMRPOLYTEXTOUTW, aemrtext);
-    case EMR_CREATEMONOBRUSH: return sizeof(EMRCREATEMONOBRUSH);
-    case EMR_CREATEDIBPATTERNBRUSHPT: return sizeof(EMRCREATEDIBPATTERNBRUSHPT);
-    case EMR_EXTCREATEPEN: return offsetof(EMREXTCREATEPEN, elp.elpStyleEntry);
-    case EMR_CREATECOLORSPACE: return sizeof(EMRCREATECOLORSPACE);
-    case EMR_CREATECOLORSPACEW: return offsetof(EMRCREATECOLORSPACEW, Data);
-    case EMR_GRADIENTFILL: return offsetof(EMRGRADIENTFILL, Ver);
-    case kSmallTextOut: return 36;
-    default: return 8;
+    case EMR_SCALEVIEWPORTEXTEX:
+    case EMR_SCALEWINDOWEXTEX:
+        return sizeof(EMRSCALEVIEWPORTEXTEX);
+    case EMR_SETWORLDTRANSFORM:
+        return sizeof(EMRSETWORLDTRANSFORM);
+    case EMR_MODIFYWORLDTRANSFORM:
+        return sizeof(EMRMODIFYWORLDTRANSFORM);
+    case EMR_CREATEPEN:
+        return sizeof(EMRCREATEPEN);
+    case EMR_CREATEBRUSHINDIRECT:
+        return sizeof(EMRCREATEBRUSHINDIRECT);
+    case EMR_ANGLEARC:
+        return sizeof(EMRANGLEARC);
+    case EMR_ROUNDRECT:
+        return sizeof(EMRROUNDRECT);
+    case EMR_ARC:
+    case EMR_CHORD:
+    case EMR_PIE:
+    case EMR_ARCTO:
+        return sizeof(EMRARC);
+    case EMR_CREATEPALETTE:
+        return offsetof(EMRCREATEPALETTE, lgpl.palPalEntry);
+    case EMR_SETPALETTEENTRIES:
+        return offsetof(EMRSETPALETTEENTRIES, aPalEntries);
+    case EMR_RESIZEPALETTE:
+        return sizeof(EMRRESIZEPALETTE);
+    case EMR_EXTFLOODFILL:
+        return sizeof(EMREXTFLOODFILL);
+    case EMR_GDICOMMENT:
+        return offsetof(EMRGDICOMMENT, Data);
+    case EMR_FILLRGN:
+        return offsetof(EMRFILLRGN, RgnData);
+    case EMR_FRAMERGN:
+        return offsetof(EMRFRAMERGN, RgnData);
+    case EMR_INVERTRGN:
+    case EMR_PAINTRGN:
+        return offsetof(EMRINVERTRGN, RgnData);
+    case EMR_EXTSELECTCLIPRGN:
+        return offsetof(EMREXTSELECTCLIPRGN, RgnData);
+    case EMR_BITBLT:
+        return sizeof(EMRBITBLT);
+    case EMR_STRETCHBLT:
+        return sizeof(EMRSTRETCHBLT);
+    case EMR_MASKBLT:
+        return sizeof(EMRMASKBLT);
+    case EMR_PLGBLT:
+        return sizeof(EMRPLGBLT);
+    case EMR_SETDIBITSTODEVICE:
+        return sizeof(EMRSETDIBITSTODEVICE);
+    case EMR_STRETCHDIBITS:
+        return sizeof(EMRSTRETCHDIBITS);
+    case EMR_ALPHABLEND:
+        return sizeof(EMRALPHABLEND);
+    case EMR_TRANSPARENTBLT:
+        return sizeof(EMRTRANSPARENTBLT);
+    case EMR_EXTCREATEFONTINDIRECTW:
+        return offsetof(EMREXTCREATEFONTINDIRECTW, elfw) + sizeof(LOGFONTW);
+    case EMR_EXTTEXTOUTA:
+    case EMR_EXTTEXTOUTW:
+        return sizeof(EMREXTTEXTOUTW);
+    case EMR_POLYTEXTOUTA:
+    case EMR_POLYTEXTOUTW:
+        return offsetof(EMRPOLYTEXTOUTW, aemrtext);
+    case EMR_CREATEMONOBRUSH:
+        return sizeof(EMRCREATEMONOBRUSH);
+    case EMR_CREATEDIBPATTERNBRUSHPT:
+        return sizeof(EMRCREATEDIBPATTERNBRUSHPT);
+    case EMR_EXTCREATEPEN:
+        return offsetof(EMREXTCREATEPEN, elp.elpStyleEntry);
+    case EMR_CREATECOLORSPACE:
+        return sizeof(EMRCREATECOLORSPACE);
+    case EMR_CREATECOLORSPACEW:
+        return offsetof(EMRCREATECOLORSPACEW, Data);
+    case EMR_GRADIENTFILL:
+        return offsetof(EMRGRADIENTFILL, Ver);
+    case kSmallTextOut:
+        return 36;
+    default:
+        return 8;
     }
 }
 
@@ -222,13 +307,23 @@ bool IsSoundEnhMetafileRecord(const BYTE* pRecord, DWORD nSize, DWORD nHandles)
     if (nSize < MinimumSize(nType))
         return false;
     switch (nType) {
-    case EMR_POLYBEZIER: case EMR_POLYGON: case EMR_POLYLINE: case EMR_POLYBEZIERTO: case EMR_POLYLINETO:
+    case EMR_POLYBEZIER:
+    case EMR_POLYGON:
+    case EMR_POLYLINE:
+    case EMR_POLYBEZIERTO:
+    case EMR_POLYLINETO:
         return HoldsPoints(r, offsetof(EMRPOLYLINE, cptl), sizeof(POINTL));
-    case EMR_POLYBEZIER16: case EMR_POLYGON16: case EMR_POLYLINE16: case EMR_POLYBEZIERTO16: case EMR_POLYLINETO16:
+    case EMR_POLYBEZIER16:
+    case EMR_POLYGON16:
+    case EMR_POLYLINE16:
+    case EMR_POLYBEZIERTO16:
+    case EMR_POLYLINETO16:
         return HoldsPoints(r, offsetof(EMRPOLYLINE16, cpts), sizeof(POINTS));
-    case EMR_POLYPOLYLINE: case EMR_POLYPOLYGON:
+    case EMR_POLYPOLYLINE:
+    case EMR_POLYPOLYGON:
         return HoldsPolyPoints(r, sizeof(POINTL));
-    case EMR_POLYPOLYLINE16: case EMR_POLYPOLYGON16:
+    case EMR_POLYPOLYLINE16:
+    case EMR_POLYPOLYGON16:
         return HoldsPolyPoints(r, sizeof(POINTS));
     case EMR_POLYDRAW:
         return HoldsPoints(r, offsetof(EMRPOLYDRAW, cptl), sizeof(POINTL) + 1);
@@ -239,10 +334,16 @@ bool IsSoundEnhMetafileRecord(const BYTE* pRecord, DWORD nSize, DWORD nHandles)
                r.Holds(r.At(offsetof(EMREOF, offPalEntries)), r.At(offsetof(EMREOF, nPalEntries)), 4);
     case EMR_GDICOMMENT:
         return r.Holds(offsetof(EMRGDICOMMENT, Data), r.At(offsetof(EMRGDICOMMENT, cbData)), 1);
-    case EMR_SELECTOBJECT: case EMR_DELETEOBJECT: case EMR_SELECTPALETTE: case EMR_SETCOLORSPACE:
+    case EMR_SELECTOBJECT:
+    case EMR_DELETEOBJECT:
+    case EMR_SELECTPALETTE:
+    case EMR_SETCOLORSPACE:
     case EMR_DELETECOLORSPACE:
         return IsUsedHandle(r.At(8), nHandles);
-    case EMR_CREATEPEN: case EMR_CREATEBRUSHINDIRECT: case EMR_EXTCREATEFONTINDIRECTW: case EMR_RESIZEPALETTE:
+    case EMR_CREATEPEN:
+    case EMR_CREATEBRUSHINDIRECT:
+    case EMR_EXTCREATEFONTINDIRECTW:
+    case EMR_RESIZEPALETTE:
     case EMR_CREATECOLORSPACE:
         return IsNewHandle(r.At(8), nHandles);
     case EMR_CREATECOLORSPACEW:
@@ -256,11 +357,13 @@ bool IsSoundEnhMetafileRecord(const BYTE* pRecord, DWORD nSize, DWORD nHandles)
     case EMR_SETPALETTEENTRIES:
         return IsUsedHandle(r.At(8), nHandles) &&
                r.Holds(offsetof(EMRSETPALETTEENTRIES, aPalEntries), r.At(offsetof(EMRSETPALETTEENTRIES, cEntries)), 4);
-    case EMR_FILLRGN: case EMR_FRAMERGN:
+    case EMR_FILLRGN:
+    case EMR_FRAMERGN:
         return IsUsedHandle(r.At(offsetof(EMRFILLRGN, ihBrush)), nHandles) &&
                IsSoundRegion(r, nType == EMR_FILLRGN ? offsetof(EMRFILLRGN, RgnData) : offsetof(EMRFRAMERGN, RgnData),
                              r.At(offsetof(EMRFILLRGN, cbRgnData)));
-    case EMR_INVERTRGN: case EMR_PAINTRGN:
+    case EMR_INVERTRGN:
+    case EMR_PAINTRGN:
         return IsSoundRegion(r, offsetof(EMRINVERTRGN, RgnData), r.At(offsetof(EMRINVERTRGN, cbRgnData)));
     case EMR_EXTSELECTCLIPRGN: {
         const DWORD cb = r.At(offsetof(EMREXTSELECTCLIPRGN, cbRgnData));
@@ -269,7 +372,9 @@ bool IsSoundEnhMetafileRecord(const BYTE* pRecord, DWORD nSize, DWORD nHandles)
     case EMR_BITBLT:
         return IsSoundBitmap(r, r.At(offsetof(EMRBITBLT, offBmiSrc)), r.At(offsetof(EMRBITBLT, cbBmiSrc)),
                              r.At(offsetof(EMRBITBLT, offBitsSrc)), r.At(offsetof(EMRBITBLT, cbBitsSrc)));
-    case EMR_STRETCHBLT: case EMR_ALPHABLEND: case EMR_TRANSPARENTBLT:
+    case EMR_STRETCHBLT:
+    case EMR_ALPHABLEND:
+    case EMR_TRANSPARENTBLT:
         return IsSoundBitmap(r, r.At(offsetof(EMRSTRETCHBLT, offBmiSrc)), r.At(offsetof(EMRSTRETCHBLT, cbBmiSrc)),
                              r.At(offsetof(EMRSTRETCHBLT, offBitsSrc)), r.At(offsetof(EMRSTRETCHBLT, cbBitsSrc)));
     case EMR_MASKBLT:
@@ -283,15 +388,14 @@ bool IsSoundEnhMetafileRecord(const BYTE* pRecord, DWORD nSize, DWORD nHandles)
                IsSoundBitmap(r, r.At(offsetof(EMRPLGBLT, offBmiMask)), r.At(offsetof(EMRPLGBLT, cbBmiMask)),
                              r.At(offsetof(EMRPLGBLT, offBitsMask)), r.At(offsetof(EMRPLGBLT, cbBitsMask)));
     case EMR_SETDIBITSTODEVICE:
-        return IsSoundBitmap(r, r.At(offsetof(EMRSETDIBITSTODEVICE, offBmiSrc)),
-                             r.At(offsetof(EMRSETDIBITSTODEVICE, cbBmiSrc)),
-                             r.At(offsetof(EMRSETDIBITSTODEVICE, offBitsSrc)),
-                             r.At(offsetof(EMRSETDIBITSTODEVICE, cbBitsSrc)));
+        return IsSoundBitmap(
+            r, r.At(offsetof(EMRSETDIBITSTODEVICE, offBmiSrc)), r.At(offsetof(EMRSETDIBITSTODEVICE, cbBmiSrc)),
+            r.At(offsetof(EMRSETDIBITSTODEVICE, offBitsSrc)), r.At(offsetof(EMRSETDIBITSTODEVICE, cbBitsSrc)));
     case EMR_STRETCHDIBITS:
         return IsSoundBitmap(r, r.At(offsetof(EMRSTRETCHDIBITS, offBmiSrc)), r.At(offsetof(EMRSTRETCHDIBITS, cbBmiSrc)),
-                             r.At(offsetof(EMRSTRETCHDIBITS, offBitsSrc)),
-                             r.At(offsetof(EMRSTRETCHDIBITS, cbBitsSrc)));
-    case EMR_CREATEMONOBRUSH: case EMR_CREATEDIBPATTERNBRUSHPT:
+                             r.At(offsetof(EMRSTRETCHDIBITS, offBitsSrc)), r.At(offsetof(EMRSTRETCHDIBITS, cbBitsSrc)));
+    case EMR_CREATEMONOBRUSH:
+    case EMR_CREATEDIBPATTERNBRUSHPT:
         return IsNewHandle(r.At(8), nHandles) &&
                IsSoundBitmap(r, r.At(offsetof(EMRCREATEMONOBRUSH, offBmi)), r.At(offsetof(EMRCREATEMONOBRUSH, cbBmi)),
                              r.At(offsetof(EMRCREATEMONOBRUSH, offBits)), r.At(offsetof(EMRCREATEMONOBRUSH, cbBits)));
@@ -301,9 +405,11 @@ bool IsSoundEnhMetafileRecord(const BYTE* pRecord, DWORD nSize, DWORD nHandles)
                        4) &&
                IsSoundBitmap(r, r.At(offsetof(EMREXTCREATEPEN, offBmi)), r.At(offsetof(EMREXTCREATEPEN, cbBmi)),
                              r.At(offsetof(EMREXTCREATEPEN, offBits)), r.At(offsetof(EMREXTCREATEPEN, cbBits)));
-    case EMR_EXTTEXTOUTA: case EMR_EXTTEXTOUTW:
+    case EMR_EXTTEXTOUTA:
+    case EMR_EXTTEXTOUTW:
         return IsSoundText(r, offsetof(EMREXTTEXTOUTW, emrtext), nType == EMR_EXTTEXTOUTW ? 2 : 1);
-    case EMR_POLYTEXTOUTA: case EMR_POLYTEXTOUTW: {
+    case EMR_POLYTEXTOUTA:
+    case EMR_POLYTEXTOUTW: {
         const DWORD nStrings = r.At(offsetof(EMRPOLYTEXTOUTW, cStrings));
         if (!r.Holds(offsetof(EMRPOLYTEXTOUTW, aemrtext), nStrings, sizeof(EMRTEXT)))
             return false;

@@ -28,16 +28,16 @@ const int kPadIds[4] = {PROPID_PAD_LEFT, PROPID_PAD_TOP, PROPID_PAD_RIGHT, PROPI
 
 bool DescribeLineProperties(CDescriptorMap& map, CPropertyEnumList*)
 {
-    return AddPropertyDescriptor(map, PROPID_ORTHOGONAL, IDS_PROP_ORTHOGONAL, IDS_PROP_ORTHOGONAL_DESC, nullptr,
-                                 VT_I4, PROPFLAG_CHOICE, nullptr) &&
+    return AddPropertyDescriptor(map, PROPID_ORTHOGONAL, IDS_PROP_ORTHOGONAL, IDS_PROP_ORTHOGONAL_DESC, nullptr, VT_I4,
+                                 PROPFLAG_CHOICE, nullptr) &&
            AddPropertyDescriptor(map, PROPID_PAD_LEFT, IDS_PROP_PAD_LEFT, IDS_PROP_PAD_LEFT_DESC, nullptr, VT_I4,
                                  PROPFLAG_PLAIN, nullptr) &&
            AddPropertyDescriptor(map, PROPID_PAD_TOP, IDS_PROP_PAD_TOP, IDS_PROP_PAD_TOP_DESC, nullptr, VT_I4,
                                  PROPFLAG_PLAIN, nullptr) &&
            AddPropertyDescriptor(map, PROPID_PAD_RIGHT, IDS_PROP_PAD_RIGHT, IDS_PROP_PAD_RIGHT_DESC, nullptr, VT_I4,
                                  PROPFLAG_PLAIN, nullptr) &&
-           AddPropertyDescriptor(map, PROPID_PAD_BOTTOM, IDS_PROP_PAD_BOTTOM, IDS_PROP_PAD_BOTTOM_DESC, nullptr,
-                                 VT_I4, PROPFLAG_PLAIN, nullptr);
+           AddPropertyDescriptor(map, PROPID_PAD_BOTTOM, IDS_PROP_PAD_BOTTOM, IDS_PROP_PAD_BOTTOM_DESC, nullptr, VT_I4,
+                                 PROPFLAG_PLAIN, nullptr);
 }
 
 int SegmentLength(const POINT& a, const POINT& b) { return GetSegmentLength(a.x, a.y, b.x, b.y); }
@@ -143,7 +143,8 @@ POINT* CLineComponent::GetPointAtPercent(POINT* pOut, int nPercent, int* pStart,
     // A line cut down to one vertex (or none) has no segment to walk.
     int i = 0, j = n >= 2 ? 1 : 0;
     if (n >= 2 && nPercent >= 0 && nPercent <= 100) {
-        const int nTarget = RoundHalfAwayFromZero(static_cast<float>(GetLength()) * static_cast<float>(nPercent) * 0.01f);
+        const int nTarget =
+            RoundHalfAwayFromZero(static_cast<float>(GetLength()) * static_cast<float>(nPercent) * 0.01f);
         int nCovered = 0;
         for (;;) {
             const POINT& a = m_vertices[static_cast<size_t>(i)];

@@ -10,7 +10,8 @@ CListBoxControlComponent::CListBoxControlComponent() : CChildControlComponent(1)
     DescribeClassProperties();
 }
 
-CListBoxControlComponent::CListBoxControlComponent(const CListBoxControlComponent& other) : CChildControlComponent(other)
+CListBoxControlComponent::CListBoxControlComponent(const CListBoxControlComponent& other)
+    : CChildControlComponent(other)
 {
     DescribeClassProperties();
 }

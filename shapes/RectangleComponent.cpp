@@ -17,10 +17,10 @@ const DWORD kRectangleSchema = 1;
 // The property sheet offers a rectangle's fill and line as groups of their own.
 bool DescribeRectangleProperties(CDescriptorMap& map, CPropertyEnumList*)
 {
-    return AddPropertyDescriptor(map, PROPID_FILL, IDS_PROP_FILL, IDS_PROP_FILL_DESC, nullptr, VT_EMPTY,
-                                 PROPFLAG_GROUP, nullptr) &&
-           AddPropertyDescriptor(map, PROPID_LINE, IDS_PROP_LINE, IDS_PROP_LINE_DESC, nullptr, VT_EMPTY,
-                                 PROPFLAG_GROUP, nullptr);
+    return AddPropertyDescriptor(map, PROPID_FILL, IDS_PROP_FILL, IDS_PROP_FILL_DESC, nullptr, VT_EMPTY, PROPFLAG_GROUP,
+                                 nullptr) &&
+           AddPropertyDescriptor(map, PROPID_LINE, IDS_PROP_LINE, IDS_PROP_LINE_DESC, nullptr, VT_EMPTY, PROPFLAG_GROUP,
+                                 nullptr);
 }
 
 } // namespace

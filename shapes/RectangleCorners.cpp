@@ -26,11 +26,24 @@ int MoveRectangleCorner(CShapeComponent& shape, int nIndex, int dx, int dy)
 
     LONG left = vertices[0].x, top = vertices[0].y, right = vertices[2].x, bottom = vertices[2].y;
     switch (nIndex) {
-    case 0: left += fdx; top += fdy; break;
-    case 1: right += fdx; top += fdy; break;
-    case 2: right += fdx; bottom += fdy; break;
-    case 3: left += fdx; bottom += fdy; break;
-    default: break;
+    case 0:
+        left += fdx;
+        top += fdy;
+        break;
+    case 1:
+        right += fdx;
+        top += fdy;
+        break;
+    case 2:
+        right += fdx;
+        bottom += fdy;
+        break;
+    case 3:
+        left += fdx;
+        bottom += fdy;
+        break;
+    default:
+        break;
     }
     if (right == left)
         return bottom == top ? VERTEXMOVE_REFUSED : VERTEXMOVE_ZERO_WIDTH;

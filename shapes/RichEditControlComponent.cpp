@@ -12,7 +12,8 @@ CRichEditControlComponent::CRichEditControlComponent() : CChildControlComponent(
     DescribeClassProperties();
 }
 
-CRichEditControlComponent::CRichEditControlComponent(const CRichEditControlComponent& other) : CChildControlComponent(other)
+CRichEditControlComponent::CRichEditControlComponent(const CRichEditControlComponent& other)
+    : CChildControlComponent(other)
 {
     DescribeClassProperties();
 }

@@ -17,7 +17,8 @@ const DWORD kRoundRectSchema = 1;
 // halfway between the arc's ends and the frame corner; the straight sides
 // join 3-4, 7-8, 11-12 and 15-0. Nothing clamps the half-lengths: straight
 // parts longer than the sides make the arcs cross.
-void ComputeOutlinePoints(SFramePointF* p, const POINT& topLeft, const POINT& bottomRight, LONG nHalfWidth, LONG nHalfHeight)
+void ComputeOutlinePoints(SFramePointF* p, const POINT& topLeft, const POINT& bottomRight, LONG nHalfWidth,
+                          LONG nHalfHeight)
 {
     const float l = static_cast<float>(topLeft.x);
     const float t = static_cast<float>(topLeft.y);
@@ -127,8 +128,8 @@ void CRoundRectComponent::DrawShape(CDC* pDC)
         return;
     const POINT* p = m_devicePoints.data();
     // Every straight side goes in as a Bezier whose three points are its end.
-    const POINT path[] = {p[1],  p[2],  p[3],  p[4],  p[4],  p[4],  p[5], p[6], p[7], p[8], p[8], p[8],
-                          p[9],  p[10], p[11], p[12], p[12], p[12], p[13], p[14], p[15], p[0], p[0], p[0]};
+    const POINT path[] = {p[1], p[2],  p[3],  p[4],  p[4],  p[4],  p[5],  p[6],  p[7],  p[8], p[8], p[8],
+                          p[9], p[10], p[11], p[12], p[12], p[12], p[13], p[14], p[15], p[0], p[0], p[0]};
     pDC->BeginPath();
     pDC->MoveTo(p[0]);
     pDC->PolyBezierTo(path, static_cast<int>(sizeof(path) / sizeof(path[0])));
@@ -208,7 +209,8 @@ int CRoundRectComponent::MoveVertex(int nIndex, int dx, int dy)
     RECT rc = ClosedBezierBounds(m_vertices.data(), GetVertexCount());
     if (nIndex < 4) {
         // The side that moves and the one opposite: top, right, bottom, left.
-        LONG* const sides[4][2] = {{&rc.top, &rc.bottom}, {&rc.right, &rc.left}, {&rc.bottom, &rc.top}, {&rc.left, &rc.right}};
+        LONG* const sides[4][2] = {
+            {&rc.top, &rc.bottom}, {&rc.right, &rc.left}, {&rc.bottom, &rc.top}, {&rc.left, &rc.right}};
         LONG& side = *sides[nIndex][0];
         side += nIndex % 2 ? fdx : fdy;
         if (side == *sides[nIndex][1])

@@ -27,12 +27,12 @@ const LONG kDefaultLowerDetail = 8;
 
 bool DescribeRulerProperties(CDescriptorMap& map, CPropertyEnumList*)
 {
-    return AddPropertyDescriptor(map, PROPID_FILL, IDS_PROP_FILL, IDS_PROP_FILL_DESC, nullptr, VT_EMPTY,
-                                 PROPFLAG_GROUP, nullptr) &&
-           AddPropertyDescriptor(map, PROPID_LINE, IDS_PROP_LINE, IDS_PROP_LINE_DESC, nullptr, VT_EMPTY,
-                                 PROPFLAG_GROUP, nullptr) &&
-           AddPropertyDescriptor(map, PROPID_FONT, IDS_PROP_FONT, IDS_PROP_FONT_DESC, nullptr, VT_EMPTY,
-                                 PROPFLAG_GROUP, nullptr) &&
+    return AddPropertyDescriptor(map, PROPID_FILL, IDS_PROP_FILL, IDS_PROP_FILL_DESC, nullptr, VT_EMPTY, PROPFLAG_GROUP,
+                                 nullptr) &&
+           AddPropertyDescriptor(map, PROPID_LINE, IDS_PROP_LINE, IDS_PROP_LINE_DESC, nullptr, VT_EMPTY, PROPFLAG_GROUP,
+                                 nullptr) &&
+           AddPropertyDescriptor(map, PROPID_FONT, IDS_PROP_FONT, IDS_PROP_FONT_DESC, nullptr, VT_EMPTY, PROPFLAG_GROUP,
+                                 nullptr) &&
            AddPropertyDescriptor(map, PROPID_RULER_ORIENTATION, IDS_PROP_RULERORIENTATION,
                                  IDS_PROP_RULERORIENTATION_DESC, nullptr, VT_I4, PROPFLAG_PLAIN, nullptr) &&
            AddPropertyDescriptor(map, PROPID_UPPER_DETAIL, IDS_PROP_UPPERDETAIL, IDS_PROP_UPPERDETAIL_DESC, nullptr,
@@ -124,8 +124,8 @@ void CRulerComponent::PrepareDC(CDC* pDC)
     CShapeComponent::PrepareDC(pDC);
     if (ReadLongOr(PROPID_RULER_ORIENTATION, RULER_HORIZONTAL) == RULER_VERTICAL) {
         CProperty* pValue = FindProperty(PROPID_FONT, FALSE);
-        CFontProperties* pFont = pValue && pValue->GetId() == PROPID_FONT ? dynamic_cast<CFontProperties*>(pValue)
-                                                                          : nullptr;
+        CFontProperties* pFont =
+            pValue && pValue->GetId() == PROPID_FONT ? dynamic_cast<CFontProperties*>(pValue) : nullptr;
         if (pFont) {
             const LONG nHeight = pFont->GetHeight() > 0 ? -pFont->GetHeight() : 0;
             m_pVerticalFont.reset(new CFont);

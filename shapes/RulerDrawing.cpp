@@ -52,14 +52,9 @@ void WalkTicks(double first, double spacing, LONG origin, LONG lo, LONG hi, FVis
 // The mapping that a number is drawn outside of.
 struct SavedMapping {
     explicit SavedMapping(CDC* pDC)
-        : m_pDC(pDC),
-          m_nMode(pDC->GetMapMode()),
-          m_windowOrg(pDC->GetWindowOrg()),
-          m_viewportOrg(pDC->GetViewportOrg()),
-          m_windowExt(pDC->GetWindowExt()),
-          m_viewportExt(pDC->GetViewportExt())
-    {
-    }
+        : m_pDC(pDC), m_nMode(pDC->GetMapMode()), m_windowOrg(pDC->GetWindowOrg()),
+          m_viewportOrg(pDC->GetViewportOrg()), m_windowExt(pDC->GetWindowExt()), m_viewportExt(pDC->GetViewportExt())
+    {}
     ~SavedMapping()
     {
         m_pDC->SetMapMode(m_nMode);

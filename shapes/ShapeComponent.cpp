@@ -23,8 +23,8 @@ const DWORD kShapeSchema = 1;
 CShapeComponent::CShapeComponent() { DescribeClassProperties(); }
 
 CShapeComponent::CShapeComponent(const CShapeComponent& other)
-    : CComponent(other), TInterfacePair<IVertexList>(), m_vertices(other.m_vertices),
-      m_devicePoints(other.m_vertices), m_controlPoints(other.m_controlPoints), m_controlCopy(other.m_controlPoints)
+    : CComponent(other), TInterfacePair<IVertexList>(), m_vertices(other.m_vertices), m_devicePoints(other.m_vertices),
+      m_controlPoints(other.m_controlPoints), m_controlCopy(other.m_controlPoints)
 {
     DescribeClassProperties();
 }

@@ -29,7 +29,8 @@ void CShapeComponent::MapFramePointsToDevice(SFramePointF* pPoints, int nCount)
     m_devicePoints.resize(std::max<size_t>(m_vertices.size(), static_cast<size_t>(nCount)));
     for (int i = 0; i < nCount; ++i) {
         top.TransformPointF(&pPoints[i].x, &pPoints[i].y);
-        m_devicePoints[static_cast<size_t>(i)] = POINT{RoundHalfAwayFromZero(pPoints[i].x), RoundHalfAwayFromZero(pPoints[i].y)};
+        m_devicePoints[static_cast<size_t>(i)] =
+            POINT{RoundHalfAwayFromZero(pPoints[i].x), RoundHalfAwayFromZero(pPoints[i].y)};
     }
 }
 

@@ -69,7 +69,8 @@ void CShapeComponent::SetUnrotatedRect(const RECT& rect)
     float cx, cy;
     GetRectAnchorPointF(rect, HANDLE_CENTER, &cx, &cy);
     AppendTurnBack(transform, GetRotationAngle(), cx, cy);
-    POINT corners[4] = {{rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom}, {rect.left, rect.bottom}};
+    POINT corners[4] = {
+        {rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom}, {rect.left, rect.bottom}};
     transform.InverseTransformPoints(corners, 4);
     // Rounding may leave the mapped corners a unit off square.
     const LONG left = std::min(corners[0].x, corners[3].x);

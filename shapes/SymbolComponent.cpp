@@ -194,7 +194,7 @@ void CSymbolComponent::MakeChildUnselectable(CComponent* pChild)
         return;
     const CEditProperties* pEdit = dynamic_cast<CEditProperties*>(pChild->FindProperty(PROPID_EDIT, FALSE));
     std::unique_ptr<CEditProperties> copy(pEdit && pEdit->GetId() == PROPID_EDIT ? new CEditProperties(*pEdit)
-                                                                                  : new CEditProperties(PROPID_EDIT));
+                                                                                 : new CEditProperties(PROPID_EDIT));
     copy->SetLongValue(PROPID_CAN_SELECT - PROPID_EDIT, 0);
     pChild->PutProperty(copy.get());
 }

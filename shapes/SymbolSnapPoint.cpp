@@ -70,8 +70,7 @@ void CSymbolSnapPoint::DrawShape(CDC* pDC)
     // arithmetic; GDI takes no coordinates beyond 27 bits anyway.
     const LONGLONG kLimit = 1 << 27;
     const LONGLONG r64 = m_nRadius;
-    if (r64 > kLimit || r64 < -kLimit || pixel.x > kLimit || pixel.x < -kLimit || pixel.y > kLimit ||
-        pixel.y < -kLimit)
+    if (r64 > kLimit || r64 < -kLimit || pixel.x > kLimit || pixel.x < -kLimit || pixel.y > kLimit || pixel.y < -kLimit)
         return;
 
     const int nOldMapMode = pDC->GetMapMode();

@@ -23,22 +23,22 @@ const DWORD kTextSchema = 1;
 
 bool DescribeTextProperties(CDescriptorMap& map, CPropertyEnumList* pBooleans)
 {
-    return AddPropertyDescriptor(map, PROPID_FILL, IDS_PROP_FILL, IDS_PROP_FILL_DESC, nullptr, VT_EMPTY,
-                                 PROPFLAG_GROUP, nullptr) &&
-           AddPropertyDescriptor(map, PROPID_LINE, IDS_PROP_LINE, IDS_PROP_LINE_DESC, nullptr, VT_EMPTY,
-                                 PROPFLAG_GROUP, nullptr) &&
-           AddPropertyDescriptor(map, PROPID_FONT, IDS_PROP_FONT, IDS_PROP_FONT_DESC, nullptr, VT_EMPTY,
-                                 PROPFLAG_GROUP, nullptr) &&
+    return AddPropertyDescriptor(map, PROPID_FILL, IDS_PROP_FILL, IDS_PROP_FILL_DESC, nullptr, VT_EMPTY, PROPFLAG_GROUP,
+                                 nullptr) &&
+           AddPropertyDescriptor(map, PROPID_LINE, IDS_PROP_LINE, IDS_PROP_LINE_DESC, nullptr, VT_EMPTY, PROPFLAG_GROUP,
+                                 nullptr) &&
+           AddPropertyDescriptor(map, PROPID_FONT, IDS_PROP_FONT, IDS_PROP_FONT_DESC, nullptr, VT_EMPTY, PROPFLAG_GROUP,
+                                 nullptr) &&
            AddPropertyDescriptor(map, PROPID_AUTOSIZE, IDS_PROP_AUTOSIZE, IDS_PROP_AUTOSIZE_DESC, nullptr, VT_BOOL,
                                  PROPFLAG_CHOICE, pBooleans) &&
-           AddPropertyDescriptor(map, PROPID_WORDBREAK, IDS_PROP_WORDBREAK, IDS_PROP_WORDBREAK_DESC, nullptr,
-                                 VT_BOOL, PROPFLAG_CHOICE, pBooleans) &&
-           AddPropertyDescriptor(map, PROPID_MULTILINE, IDS_PROP_MULTILINE, IDS_PROP_MULTILINE_DESC, nullptr,
-                                 VT_BOOL, PROPFLAG_CHOICE, pBooleans) &&
-           AddPropertyDescriptor(map, PROPID_HORZ_ALIGN, IDS_PROP_HORZALIGN, IDS_PROP_HORZALIGN_DESC, nullptr,
-                                 VT_I4, PROPFLAG_PLAIN, nullptr) &&
-           AddPropertyDescriptor(map, PROPID_VERT_ALIGN, IDS_PROP_VERTALIGN, IDS_PROP_VERTALIGN_DESC, nullptr,
-                                 VT_I4, PROPFLAG_PLAIN, nullptr);
+           AddPropertyDescriptor(map, PROPID_WORDBREAK, IDS_PROP_WORDBREAK, IDS_PROP_WORDBREAK_DESC, nullptr, VT_BOOL,
+                                 PROPFLAG_CHOICE, pBooleans) &&
+           AddPropertyDescriptor(map, PROPID_MULTILINE, IDS_PROP_MULTILINE, IDS_PROP_MULTILINE_DESC, nullptr, VT_BOOL,
+                                 PROPFLAG_CHOICE, pBooleans) &&
+           AddPropertyDescriptor(map, PROPID_HORZ_ALIGN, IDS_PROP_HORZALIGN, IDS_PROP_HORZALIGN_DESC, nullptr, VT_I4,
+                                 PROPFLAG_PLAIN, nullptr) &&
+           AddPropertyDescriptor(map, PROPID_VERT_ALIGN, IDS_PROP_VERTALIGN, IDS_PROP_VERTALIGN_DESC, nullptr, VT_I4,
+                                 PROPFLAG_PLAIN, nullptr);
 }
 
 // Adds a new value through the pool; the temporary is freed here.

@@ -28,10 +28,7 @@ enum {
 };
 
 // What AutoSize and GrowToText keep in place.
-enum {
-    TEXTSIZE_KEEP_TOPLEFT = 0,
-    TEXTSIZE_KEEP_CENTER = 8
-};
+enum { TEXTSIZE_KEEP_TOPLEFT = 0, TEXTSIZE_KEEP_CENTER = 8 };
 
 class CTextComponent : public CShapeComponent {
     DECLARE_SERIAL(CTextComponent)

@@ -11,10 +11,10 @@ BOOL CTextEditWnd::Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT n
 {
     if (m_hWnd || !pParent || !pParent->GetSafeHwnd())
         return FALSE;
-    HWND hWnd = ::CreateWindowExA(0, "EDIT", "", dwStyle, rect.left, rect.top, rect.right - rect.left,
-                                  rect.bottom - rect.top, pParent->GetSafeHwnd(),
-                                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)), ::GetModuleHandleA(nullptr),
-                                  nullptr);
+    HWND hWnd =
+        ::CreateWindowExA(0, "EDIT", "", dwStyle, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                          pParent->GetSafeHwnd(), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)),
+                          ::GetModuleHandleA(nullptr), nullptr);
     if (!hWnd)
         return FALSE;
     if (!Attach(hWnd)) {

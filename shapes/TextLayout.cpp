@@ -95,8 +95,8 @@ int CTextComponent::BreakLines(CDC* pDC, CTextLineTable& table)
     const CSize windowExt = pDC->GetWindowExt();
     const CSize viewportExt = pDC->GetViewportExt();
     if (windowExt.cx != 0)
-        pDC->SetWindowExt(viewportExt.cx, TruncateTowardZero(static_cast<double>(viewportExt.cx) / windowExt.cx *
-                                                             windowExt.cy));
+        pDC->SetWindowExt(viewportExt.cx,
+                          TruncateTowardZero(static_cast<double>(viewportExt.cx) / windowExt.cx * windowExt.cy));
 
     RECT r;
     GetUnrotatedRect(r);

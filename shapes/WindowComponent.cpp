@@ -21,8 +21,8 @@ const DWORD kWindowSchema = 1;
 
 bool DescribeWindowProperties(CDescriptorMap& map, CPropertyEnumList* pBooleans)
 {
-    return AddPropertyDescriptor(map, PROPID_LINE, IDS_PROP_LINE, IDS_PROP_LINE_DESC, nullptr, VT_EMPTY,
-                                 PROPFLAG_GROUP, nullptr) &&
+    return AddPropertyDescriptor(map, PROPID_LINE, IDS_PROP_LINE, IDS_PROP_LINE_DESC, nullptr, VT_EMPTY, PROPFLAG_GROUP,
+                                 nullptr) &&
            AddPropertyDescriptor(map, PROPID_TABSTOP, IDS_PROP_TABSTOP, IDS_PROP_TABSTOP_DESC, nullptr, VT_BOOL,
                                  PROPFLAG_CHOICE, pBooleans) &&
            AddPropertyDescriptor(map, PROPID_HIDDEN, IDS_PROP_HIDDEN, IDS_PROP_HIDDEN_DESC, nullptr, VT_BOOL,

@@ -33,9 +33,8 @@ int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow)
     if (!RegisterClassExA(&wc))
         return 1;
 
-    HWND hWnd = CreateWindowExA(0, kMainClass, "Lorvane", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                                CW_USEDEFAULT, CW_USEDEFAULT, 800, 600,
-                                nullptr, nullptr, hInstance, nullptr);
+    HWND hWnd = CreateWindowExA(0, kMainClass, "Lorvane", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                                CW_USEDEFAULT, 800, 600, nullptr, nullptr, hInstance, nullptr);
     if (!hWnd)
         return 1;
     ShowWindow(hWnd, nCmdShow);

@@ -12,8 +12,7 @@
 
 namespace {
 
-struct CItem : CGraphicBase
-{
+struct CItem : CGraphicBase {
     explicit CItem(const RECT& r)
     {
         POINT pt;

@@ -15,10 +15,7 @@ namespace {
 // The nodes whose data is being read, outermost first.
 std::vector<CTreeNode*> s_loading;
 
-bool IsLoading(const CTreeNode* p)
-{
-    return std::find(s_loading.begin(), s_loading.end(), p) != s_loading.end();
-}
+bool IsLoading(const CTreeNode* p) { return std::find(s_loading.begin(), s_loading.end(), p) != s_loading.end(); }
 } // namespace
 
 void CGoldA::Serialize(CArchive& ar)

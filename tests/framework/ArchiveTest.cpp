@@ -65,8 +65,8 @@ TEST(Archive, PrimitivesAreLittleEndian)
     const Bytes b = StoreBytes([](CArchive& ar) {
         ar << BYTE(0x12) << WORD(0x3456) << LONG(-2) << DWORD(0x89ABCDEF) << int(7) << 1.5f << 2.0;
     });
-    EXPECT_EQ(b, Hex({0x12, 0x56, 0x34, 0xFE, 0xFF, 0xFF, 0xFF, 0xEF, 0xCD, 0xAB, 0x89, 7, 0, 0, 0,
-                      0x00, 0x00, 0xC0, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0x40}));
+    EXPECT_EQ(b, Hex({0x12, 0x56, 0x34, 0xFE, 0xFF, 0xFF, 0xFF, 0xEF, 0xCD, 0xAB, 0x89, 7, 0,   0,
+                      0,    0x00, 0x00, 0xC0, 0x3F, 0,    0,    0,    0,    0,    0,    0, 0x40}));
     BYTE by;
     WORD w;
     LONG l;
@@ -89,17 +89,15 @@ TEST(Archive, ObjectRecordsMatchTheDocumentedLayout)
     CGoldA a1(0x11111111), a2(0x22222222);
     CGoldB b1(0x33333333);
     const Bytes b = StoreBytes([&](CArchive& ar) {
-        ar << &a1;                                 // new class "ga" (index 1), object 2
-        ar << &a1;                                 // back-reference to object 2
-        ar << &a2;                                 // class 1 again, object 3
+        ar << &a1; // new class "ga" (index 1), object 2
+        ar << &a1; // back-reference to object 2
+        ar << &a2; // class 1 again, object 3
         ar << static_cast<const CObject*>(nullptr);
-        ar << &b1;                                 // new class "gb" (4), versionable flag not stored
+        ar << &b1; // new class "gb" (4), versionable flag not stored
     });
-    EXPECT_EQ(b, Hex({0xFF, 0xFF, 0x01, 0x00, 0x02, 0x00, 'g', 'a', 0x11, 0x11, 0x11, 0x11,
-                      0x02, 0x00,
-                      0x01, 0x80, 0x22, 0x22, 0x22, 0x22,
-                      0x00, 0x00,
-                      0xFF, 0xFF, 0x02, 0x00, 0x02, 0x00, 'g', 'b', 0x33, 0x33, 0x33, 0x33}));
+    EXPECT_EQ(
+        b, Hex({0xFF, 0xFF, 0x01, 0x00, 0x02, 0x00, 'g',  'a',  0x11, 0x11, 0x11, 0x11, 0x02, 0x00, 0x01, 0x80, 0x22,
+                0x22, 0x22, 0x22, 0x00, 0x00, 0xFF, 0xFF, 0x02, 0x00, 0x02, 0x00, 'g',  'b',  0x33, 0x33, 0x33, 0x33}));
 
     CObject *r1 = nullptr, *r2 = nullptr, *r3 = nullptr, *r4 = &a1, *r5 = nullptr;
     EXPECT_EQ(LoadBytes(b, [&](CArchive& ar) { ar >> r1 >> r2 >> r3 >> r4 >> r5; }), -1);
@@ -120,8 +118,8 @@ TEST(Archive, ObjectRecordsMatchTheDocumentedLayout)
 TEST(Archive, VersionableClassReadsAnOlderSchema)
 {
     // "gb" stored under schema 1 while the class is now at 2.
-    const Bytes b = Hex({0xFF, 0xFF, 0x01, 0x00, 0x02, 0x00, 'g', 'b', 0x44, 0x00, 0x00, 0x00,
-                         0x01, 0x80, 0x45, 0x00, 0x00, 0x00});
+    const Bytes b =
+        Hex({0xFF, 0xFF, 0x01, 0x00, 0x02, 0x00, 'g', 'b', 0x44, 0x00, 0x00, 0x00, 0x01, 0x80, 0x45, 0x00, 0x00, 0x00});
     CGoldB *first = nullptr, *second = nullptr;
     EXPECT_EQ(LoadBytes(b, [&](CArchive& ar) { ar >> first >> second; }), -1);
     ASSERT_TRUE(first && second);
@@ -146,21 +144,21 @@ TEST(Archive, IndexesPastFifteenBitsUseTheLongForm)
         ar << &b1;          // object reference 0x8001
     });
     const Bytes tail(b.end() - 34, b.end());
-    EXPECT_EQ(tail, Hex({0xFF, 0x7F, 0xFF, 0x7F, 0x00, 0x00,
-                         0xFF, 0xFF, 0x02, 0x00, 0x02, 0x00, 'g', 'b', 0x01, 0x00, 0x00, 0x00,
-                         0xFF, 0x7F, 0x00, 0x80, 0x00, 0x80, 0x02, 0x00, 0x00, 0x00,
-                         0xFF, 0x7F, 0x01, 0x80, 0x00, 0x00}));
+    EXPECT_EQ(tail, Hex({0xFF, 0x7F, 0xFF, 0x7F, 0x00, 0x00, 0xFF, 0xFF, 0x02, 0x00, 0x02, 0x00,
+                         'g',  'b',  0x01, 0x00, 0x00, 0x00, 0xFF, 0x7F, 0x00, 0x80, 0x00, 0x80,
+                         0x02, 0x00, 0x00, 0x00, 0xFF, 0x7F, 0x01, 0x80, 0x00, 0x00}));
     // The object before the last "ga" one still has a short back-reference form.
     EXPECT_EQ(Bytes(b.begin() + 12, b.begin() + 14), Hex({0x01, 0x80}));
 
     std::vector<CObject*> loaded;
-    EXPECT_EQ(LoadBytes(b, [&](CArchive& ar) {
-                  for (size_t i = 0; i < many.size() + 4; ++i) {
-                      CObject* p = nullptr;
-                      ar >> p;
-                      loaded.push_back(p);
-                  }
-              }),
+    EXPECT_EQ(LoadBytes(b,
+                        [&](CArchive& ar) {
+                            for (size_t i = 0; i < many.size() + 4; ++i) {
+                                CObject* p = nullptr;
+                                ar >> p;
+                                loaded.push_back(p);
+                            }
+                        }),
               -1);
     ASSERT_EQ(loaded.size(), many.size() + 4);
     EXPECT_EQ(loaded[many.size()], loaded[many.size() - 1]);
@@ -224,8 +222,7 @@ TEST(Archive, LoadingErrorsNameTheirCause)
     const Case cases[] = {
         {"object of another class", Hex({0xFF, 0xFF, 0x01, 0x00, 0x05, 0x00, 'o', 't', 'h', 'e', 'r'}),
          CArchiveException::badClass},
-        {"class no class carries", Hex({0xFF, 0xFF, 0x01, 0x00, 0x02, 0x00, 'z', 'z'}),
-         CArchiveException::badClass},
+        {"class no class carries", Hex({0xFF, 0xFF, 0x01, 0x00, 0x02, 0x00, 'z', 'z'}), CArchiveException::badClass},
         {"C++ name instead of the archive name",
          Hex({0xFF, 0xFF, 0x01, 0x00, 0x06, 0x00, 'C', 'G', 'o', 'l', 'd', 'A'}), CArchiveException::badClass},
         {"fixed schema mismatch", Hex({0xFF, 0xFF, 0x02, 0x00, 0x02, 0x00, 'g', 'a', 1, 0, 0, 0}),
@@ -233,13 +230,10 @@ TEST(Archive, LoadingErrorsNameTheirCause)
         {"object index not read yet", Hex({0x05, 0x00}), CArchiveException::badIndex},
         {"class index not read yet", Hex({0x01, 0x80}), CArchiveException::badIndex},
         {"class index zero", Hex({0x00, 0x80}), CArchiveException::badIndex},
-        {"long object index not read yet", Hex({0xFF, 0x7F, 0x00, 0x00, 0x01, 0x00}),
+        {"long object index not read yet", Hex({0xFF, 0x7F, 0x00, 0x00, 0x01, 0x00}), CArchiveException::badIndex},
+        {"class index that is an object", Hex({0xFF, 0xFF, 0x01, 0x00, 0x02, 0x00, 'g', 'a', 1, 0, 0, 0, 0x02, 0x80}),
          CArchiveException::badIndex},
-        {"class index that is an object",
-         Hex({0xFF, 0xFF, 0x01, 0x00, 0x02, 0x00, 'g', 'a', 1, 0, 0, 0, 0x02, 0x80}),
-         CArchiveException::badIndex},
-        {"object index that is a class",
-         Hex({0xFF, 0xFF, 0x01, 0x00, 0x02, 0x00, 'g', 'a', 1, 0, 0, 0, 0x01, 0x00}),
+        {"object index that is a class", Hex({0xFF, 0xFF, 0x01, 0x00, 0x02, 0x00, 'g', 'a', 1, 0, 0, 0, 0x01, 0x00}),
          CArchiveException::badIndex},
         {"class name with a NUL inside", Hex({0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'g', 'a', 0, 1, 0, 0, 0}),
          CArchiveException::badClass},
@@ -307,8 +301,7 @@ TEST(Archive, ModeMismatchThrows)
     CArchive storing(&file, CArchive::store);
     DWORD dw;
     EXPECT_EQ(CauseOf([&] { storing >> dw; }), CArchiveException::writeOnly);
-    EXPECT_EQ(LoadBytes(Hex({1, 2, 3, 4}), [](CArchive& ar) { ar << DWORD(1); }),
-              CArchiveException::readOnly);
+    EXPECT_EQ(LoadBytes(Hex({1, 2, 3, 4}), [](CArchive& ar) { ar << DWORD(1); }), CArchiveException::readOnly);
 }
 
 namespace {
@@ -453,8 +446,7 @@ TEST(Archive, HostileCountsAndLengthsNeverDriveAllocations)
         {"32-bit string length", Hex({0xFF, 0xFF, 0xFF, 0xF0, 0xFF, 0xFF, 0xFF, 'a', 'b'}), true, true},
         {"16-bit string length", Hex({0xFF, 0x00, 0xF0, 'a', 'b'}), true, true},
         {"string longer than a CString", Hex({0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x80, 'a'}), true, true},
-        {"string length under the ceiling", Hex({0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x0F, 'a', 'b'}), true,
-         true},
+        {"string length under the ceiling", Hex({0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x0F, 'a', 'b'}), true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -123,12 +123,12 @@ TEST(Array, EditsKeepTheElements)
     CStringArray a;
     for (const char* s : {"a", "b", "c", "d"})
         a.Add(s);
-    a.InsertAt(1, "x", 2);        // a x x b c d
-    a.RemoveAt(4);                // a x x b d
-    a.InsertAt(7, "end");         // past the end: empty places before it
-    a.Add(a[0]);                  // an element of the array itself
-    EXPECT_EQ(a.Append(a), 9);    // doubled
-    a.InsertAt(0, &a);            // and inserted before itself
+    a.InsertAt(1, "x", 2);     // a x x b c d
+    a.RemoveAt(4);             // a x x b d
+    a.InsertAt(7, "end");      // past the end: empty places before it
+    a.Add(a[0]);               // an element of the array itself
+    EXPECT_EQ(a.Append(a), 9); // doubled
+    a.InsertAt(0, &a);         // and inserted before itself
 
     std::string joined;
     for (int i = 0; i < a.GetSize(); ++i)

@@ -492,16 +492,16 @@ TEST(DC, WindowDcsComeAndGoWithTheirObjects)
     wc.lpszClassName = "LorvaneDcTestWindow";
     ::RegisterClassA(&wc);
     CWnd wnd;
-    ASSERT_TRUE(wnd.Attach(::CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 10, 10, 60, 40,
-                                              nullptr, nullptr, wc.hInstance, nullptr)));
+    ASSERT_TRUE(wnd.Attach(::CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 10, 10, 60, 40, nullptr,
+                                             nullptr, wc.hInstance, nullptr)));
 
     // Painting validates what it painted.
     wnd.UpdateWindow(); // the first paint, of the whole window
     CRect part(5, 5, 20, 15);
     wnd.InvalidateRect(part, FALSE);
     wnd.UpdateWindow();
-    EXPECT_TRUE(CRect(g_paintRect) == part) << g_paintRect.left << "," << g_paintRect.top << ","
-                                            << g_paintRect.right << "," << g_paintRect.bottom;
+    EXPECT_TRUE(CRect(g_paintRect) == part)
+        << g_paintRect.left << "," << g_paintRect.top << "," << g_paintRect.right << "," << g_paintRect.bottom;
     EXPECT_FALSE(::GetUpdateRect(wnd, nullptr, FALSE));
 
     {

@@ -8,12 +8,24 @@
 TEST(CStringTest, ExtractionClampsOutOfRangeArguments)
 {
     const CString s("Diagram");
-    struct Case { CString got; const char* want; } cases[] = {
-        {s.Mid(3), "gram"},      {s.Mid(3, 2), "gr"},   {s.Mid(-2, 3), "Dia"},
-        {s.Mid(7), ""},          {s.Mid(20, 5), ""},    {s.Mid(5, 100), "am"},
-        {s.Left(0), ""},         {s.Left(100), "Diagram"}, {s.Left(-1), ""},
-        {s.Right(3), "ram"},     {s.Right(99), "Diagram"},  {s.Right(-4), ""},
-        {s.SpanIncluding("DiaX"), "Dia"}, {s.SpanExcluding("g"), "Dia"},
+    struct Case {
+        CString got;
+        const char* want;
+    } cases[] = {
+        {s.Mid(3), "gram"},
+        {s.Mid(3, 2), "gr"},
+        {s.Mid(-2, 3), "Dia"},
+        {s.Mid(7), ""},
+        {s.Mid(20, 5), ""},
+        {s.Mid(5, 100), "am"},
+        {s.Left(0), ""},
+        {s.Left(100), "Diagram"},
+        {s.Left(-1), ""},
+        {s.Right(3), "ram"},
+        {s.Right(99), "Diagram"},
+        {s.Right(-4), ""},
+        {s.SpanIncluding("DiaX"), "Dia"},
+        {s.SpanExcluding("g"), "Dia"},
     };
     for (const auto& c : cases)
         EXPECT_STREQ(c.got, c.want);
@@ -48,8 +60,11 @@ TEST(CStringTest, SearchAndEdit)
 TEST(CStringTest, CompareAndCase)
 {
     // Windows-1252 text: the sources spell the bytes out.
-    const CString s("Stra\xDF" "e \xE9t\xE9");
-    EXPECT_EQ(s.CompareNoCase("STRA\xDF" "E \xC9T\xC9"), 0);
+    const CString s("Stra\xDF"
+                    "e \xE9t\xE9");
+    EXPECT_EQ(s.CompareNoCase("STRA\xDF"
+                              "E \xC9T\xC9"),
+              0);
     EXPECT_LT(CString("abc").Compare("abd"), 0);
     EXPECT_GT(CString("b").Compare("abc"), 0);
     EXPECT_TRUE(CString("x") == "x");
@@ -86,7 +101,8 @@ TEST(CStringTest, ResourcesAndBstr)
     EXPECT_FALSE(missing.LoadString(0xFFF0));
     EXPECT_TRUE(missing.IsEmpty());
 
-    const CString s("Gr\xFC\xDF" "e");
+    const CString s("Gr\xFC\xDF"
+                    "e");
     BSTR b = s.AllocSysString();
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(SysStringLen(b), 5u);

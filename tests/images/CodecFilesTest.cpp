@@ -12,8 +12,7 @@ namespace {
 
 const std::string kDir = "codec_fixtures/";
 
-struct Listed
-{
+struct Listed {
     std::string name;
     int tolerance;
 };
@@ -22,8 +21,7 @@ std::vector<Listed> CodecFixtures()
 {
     std::vector<Listed> names;
     std::ifstream list(kDir + "list.txt");
-    for (std::string line; std::getline(list, line);)
-    {
+    for (std::string line; std::getline(list, line);) {
         std::istringstream in(line);
         Listed l;
         if (in >> l.name >> l.tolerance)
@@ -42,8 +40,7 @@ Bytes AlphaOf(const CRasterImage& image)
     return a;
 }
 
-enum class Palette
-{
+enum class Palette {
     colour,
     grey,     // the even grey ramp of the depth
     inverted, // the same ramp from white down
@@ -54,24 +51,22 @@ enum class Palette
 void Fill(CRasterImage& image, Palette kind = Palette::colour)
 {
     const DWORD entries = image.GetPaletteSize();
-    if (kind != Palette::colour)
-    {
+    if (kind != Palette::colour) {
         image.SetGrayPalette();
         for (DWORD i = 0; kind == Palette::inverted && i < entries / 2; ++i)
             image.SwapIndex(static_cast<BYTE>(i), static_cast<BYTE>(entries - 1 - i));
-    }
-    else
+    } else
         for (DWORD i = 0; i < entries; ++i)
             image.SetPaletteColor(static_cast<BYTE>(i), static_cast<BYTE>(i * 37), static_cast<BYTE>(255 - i * 11),
                                   static_cast<BYTE>(i * 91 + 7));
     for (LONG y = 0; y < image.GetHeight(); ++y)
-        for (LONG x = 0; x < image.GetWidth(); ++x)
-        {
+        for (LONG x = 0; x < image.GetWidth(); ++x) {
             if (entries)
                 image.SetPixelIndex(x, y, static_cast<BYTE>((x / 2 + y * 3) % entries));
             else
-                image.SetPixelColor(x, y, RGBQUAD{static_cast<BYTE>(x * 6), static_cast<BYTE>(y * 9),
-                                                  static_cast<BYTE>((x + y) * 3), 0});
+                image.SetPixelColor(
+                    x, y,
+                    RGBQUAD{static_cast<BYTE>(x * 6), static_cast<BYTE>(y * 9), static_cast<BYTE>((x + y) * 3), 0});
         }
 }
 
@@ -81,16 +76,14 @@ TEST(CodecFiles, OutsideEncodersReadAsPilReadsThem)
 {
     const auto fixtures = CodecFixtures();
     ASSERT_GE(fixtures.size(), 30u) << "codec_fixtures/list.txt is missing or short";
-    for (const Listed& f : fixtures)
-    {
+    for (const Listed& f : fixtures) {
         SCOPED_TRACE(f.name);
         CRasterImage image;
         ASSERT_TRUE(image.Load((kDir + f.name).c_str(), false)) << image.GetLastError();
         EXPECT_LE(WorstDifference(DumpOf(image), ReadDump(kDir + f.name + ".rgb")), f.tolerance);
         const PixelDump alpha = ReadDump(kDir + f.name + ".alpha");
         EXPECT_EQ(image.HasAlpha(), !alpha.rgb.empty());
-        if (!alpha.rgb.empty())
-        {
+        if (!alpha.rgb.empty()) {
             EXPECT_TRUE(AlphaOf(image) == alpha.rgb);
         }
     }
@@ -98,27 +91,25 @@ TEST(CodecFiles, OutsideEncodersReadAsPilReadsThem)
 
 TEST(CodecFiles, DepthsPalettesAndTransparencyOfTheReadPictures)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         DWORD type;
         WORD bpp;
         bool alpha;
         LONG transparentIndex;
     } cases[] = {
-        {"jpeg_rgb.jpg", RIT_JPG, 24, false, -1},   {"jpeg_grey.jpg", RIT_JPG, 8, false, -1},
-        {"jpeg_cmyk.jpg", RIT_JPG, 24, false, -1},  {"png_rgb16.png", RIT_PNG, 24, false, -1},
-        {"png_grey16.png", RIT_PNG, 8, false, -1},  {"png_grey2.png", RIT_PNG, 4, false, -1},
-        {"png_pal2.png", RIT_PNG, 4, false, -1},    {"png_pal1.png", RIT_PNG, 1, false, -1},
-        {"png_rgba.png", RIT_PNG, 24, true, -1},    {"png_ga16.png", RIT_PNG, 24, true, -1},
-        {"png_trns0.png", RIT_PNG, 4, false, 0},    {"tif_bw_fax3.tif", RIT_TIF, 1, false, -1},
-        {"tif_grey4.tif", RIT_TIF, 4, false, -1},   {"tif_pal8.tif", RIT_TIF, 8, false, -1},
-        {"tif_grey16.tif", RIT_TIF, 8, false, -1},  {"tif_cmyk.tif", RIT_TIF, 24, false, -1},
+        {"jpeg_rgb.jpg", RIT_JPG, 24, false, -1},     {"jpeg_grey.jpg", RIT_JPG, 8, false, -1},
+        {"jpeg_cmyk.jpg", RIT_JPG, 24, false, -1},    {"png_rgb16.png", RIT_PNG, 24, false, -1},
+        {"png_grey16.png", RIT_PNG, 8, false, -1},    {"png_grey2.png", RIT_PNG, 4, false, -1},
+        {"png_pal2.png", RIT_PNG, 4, false, -1},      {"png_pal1.png", RIT_PNG, 1, false, -1},
+        {"png_rgba.png", RIT_PNG, 24, true, -1},      {"png_ga16.png", RIT_PNG, 24, true, -1},
+        {"png_trns0.png", RIT_PNG, 4, false, 0},      {"tif_bw_fax3.tif", RIT_TIF, 1, false, -1},
+        {"tif_grey4.tif", RIT_TIF, 4, false, -1},     {"tif_pal8.tif", RIT_TIF, 8, false, -1},
+        {"tif_grey16.tif", RIT_TIF, 8, false, -1},    {"tif_cmyk.tif", RIT_TIF, 24, false, -1},
         {"tif_rgb_jpeg.tif", RIT_TIF, 24, false, -1}, {"tif_grey2.tif", RIT_TIF, 8, false, -1},
         {"tif_pal1.tif", RIT_TIF, 8, false, -1},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CRasterImage image;
         ASSERT_TRUE(image.Load((kDir + c.name).c_str(), false)) << image.GetLastError();
@@ -163,8 +154,7 @@ TEST(CodecFiles, DepthsPalettesAndTransparencyOfTheReadPictures)
 TEST(CodecFiles, TiffPagesResolutionAndLzw)
 {
     const LONG sizes[3][2] = {{37, 21}, {20, 10}, {9, 7}};
-    for (LONG page = 0; page < 3; ++page)
-    {
+    for (LONG page = 0; page < 3; ++page) {
         SCOPED_TRACE(page);
         CRasterImage image(RIT_TIF);
         image.SetFrame(page);
@@ -175,8 +165,7 @@ TEST(CodecFiles, TiffPagesResolutionAndLzw)
         // PIL takes the high byte of the colour map's 16-bit values, we scale them.
         EXPECT_LE(WorstDifference(DumpOf(image), ReadDump(kDir + "tif_pages.tif." + std::to_string(page) + ".rgb")),
                   page == 1 ? 1 : 0);
-        if (page == 0)
-        {
+        if (page == 0) {
             EXPECT_EQ(image.GetDpiX(), 150);
             EXPECT_EQ(image.GetDpiY(), 150);
         }
@@ -194,14 +183,13 @@ TEST(CodecFiles, TiffPagesResolutionAndLzw)
 
 TEST(CodecFiles, WrittenPicturesReadBackAndAreLeftForTheOracle)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         WORD bpp;
         Palette palette;
         DWORD type;
-        int tolerance;            // JPEG loses a little
-        const char* tiffNeedles;  // what tiffinfo must say, ';' between
+        int tolerance;           // JPEG loses a little
+        const char* tiffNeedles; // what tiffinfo must say, ';' between
     } cases[] = {
         {"out24.jpg", 24, Palette::colour, RIT_JPG, 12, nullptr},
         {"out8grey.jpg", 8, Palette::grey, RIT_JPG, 8, nullptr},
@@ -218,8 +206,7 @@ TEST(CodecFiles, WrittenPicturesReadBackAndAreLeftForTheOracle)
         {"out24.tif", 24, Palette::colour, RIT_TIF, 12, "Compression Scheme: JPEG;RGB color"},
     };
     std::ofstream list("codecs_written.txt");
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CRasterImage image(37, 21, c.bpp, RIT_BMP);
         Fill(image, c.palette);
@@ -229,8 +216,7 @@ TEST(CodecFiles, WrittenPicturesReadBackAndAreLeftForTheOracle)
         const PixelDump want = DumpOf(image);
         ASSERT_TRUE(WriteDump(std::string(c.name) + ".rgb", want));
         list << c.name << " " << c.tolerance << "\n";
-        if (c.tiffNeedles)
-        {
+        if (c.tiffNeedles) {
             std::ofstream needles(std::string(c.name) + ".tiffinfo");
             needles << "Resolution: 96, 150 pixels/inch;" << c.tiffNeedles;
         }
@@ -266,8 +252,7 @@ TEST(CodecFiles, WrittenPicturesReadBackAndAreLeftForTheOracle)
     ASSERT_TRUE(rgba.AlphaCreate());
     Bytes alpha;
     for (LONG y = 20; y >= 0; --y)
-        for (LONG x = 0; x < 37; ++x)
-        {
+        for (LONG x = 0; x < 37; ++x) {
             rgba.AlphaSetPixel(x, y, static_cast<BYTE>(x * 7 + y));
             alpha.push_back(static_cast<BYTE>(x * 7 + y));
         }
@@ -292,8 +277,7 @@ TEST(CodecFiles, WrittenPicturesReadBackAndAreLeftForTheOracle)
     ASSERT_TRUE(key24Back.Load("key24.png", false));
     ASSERT_TRUE(key24Back.HasAlpha());
     for (LONG y = 0; y < 21; ++y)
-        for (LONG x = 0; x < 37; ++x)
-        {
+        for (LONG x = 0; x < 37; ++x) {
             const RGBQUAD p = key24.GetPixelColor(x, y);
             const bool isKey = p.rgbRed == 0 && p.rgbGreen == 0 && p.rgbBlue == 0;
             EXPECT_EQ(key24Back.AlphaGetPixel(x, y), isKey ? 0 : 255) << x << "," << y;
@@ -332,13 +316,11 @@ TEST(CodecFiles, JpegQualityAndColourRules)
 TEST(CodecFiles, WritersReportAFileThatRefusesBytes)
 {
     WriteBytes("readonly.bin", Bytes{1});
-    struct Case
-    {
+    struct Case {
         DWORD type;
         const char* text;
     } cases[] = {{RIT_JPG, ""}, {RIT_PNG, "Error saving PNG file"}, {RIT_TIF, nullptr}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         CRasterImage image(37, 21, 24, RIT_BMP);
         Fill(image);
@@ -346,8 +328,7 @@ TEST(CodecFiles, WritersReportAFileThatRefusesBytes)
         ASSERT_TRUE(f);
         EXPECT_FALSE(image.Encode(f, c.type));
         std::fclose(f);
-        if (c.text)
-        {
+        if (c.text) {
             EXPECT_STREQ(image.GetLastError(), c.text);
         }
     }
@@ -363,13 +344,11 @@ TEST(CodecFiles, NamesChooseTheFirstReaderAndOthersFollow)
     CRasterImage strict;
     EXPECT_FALSE(strict.Load("photo.bmp", false));
     EXPECT_STREQ(strict.GetLastError(), "Not a BMP");
-    struct Case
-    {
+    struct Case {
         const char* name;
         DWORD type;
     } cases[] = {{"photo.bmp", RIT_JPG}, {"PHOTO.JPG", RIT_JPG}, {"photo", RIT_TIF}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CRasterImage image;
         ASSERT_TRUE(image.Load(c.name, true)) << image.GetLastError();

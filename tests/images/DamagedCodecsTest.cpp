@@ -19,11 +19,13 @@ const char kTiffPage[] = "Error: page not present in TIFF file";
 // The texts each reader may end with; JPEG failures carry none.
 std::set<std::string> TextsOf(DWORD type)
 {
-    switch (type)
-    {
-    case RIT_JPG: return {""};
-    case RIT_PNG: return {kPngRead};
-    default: return {kTiffOpen, kTiffCorrupted, kTiffNoRaster, kTiffPage};
+    switch (type) {
+    case RIT_JPG:
+        return {""};
+    case RIT_PNG:
+        return {kPngRead};
+    default:
+        return {kTiffOpen, kTiffCorrupted, kTiffNoRaster, kTiffPage};
     }
 }
 
@@ -46,8 +48,7 @@ size_t TiffFieldValue(const Bytes& b, unsigned tag)
     };
     const size_t ifd = get(4, 4);
     const size_t count = get(ifd, 2);
-    for (size_t i = 0; i < count; ++i)
-    {
+    for (size_t i = 0; i < count; ++i) {
         const size_t entry = ifd + 2 + 12 * i;
         if (get(entry, 2) == tag)
             return entry + 8;
@@ -67,23 +68,21 @@ void PutTiff32(Bytes& b, size_t at, unsigned long v, bool shortField)
 
 TEST(DamagedCodecs, TruncatedFilesFailWithTheirTexts)
 {
-    const struct
-    {
+    const struct {
         const char* name;
         DWORD type;
     } files[] = {
-        {"jpeg_rgb.jpg", RIT_JPG},        {"jpeg_progressive.jpg", RIT_JPG}, {"jpeg_grey.jpg", RIT_JPG},
-        {"png_rgb.png", RIT_PNG},         {"png_interlaced.png", RIT_PNG},   {"png_rgba_interlaced.png", RIT_PNG},
-        {"png_pal2.png", RIT_PNG},        {"tif_rgb.tif", RIT_TIF},          {"tif_pal8.tif", RIT_TIF},
-        {"tif_bw_fax3.tif", RIT_TIF},     {"tif_rgb_jpeg.tif", RIT_TIF},     {"tif_rgb_tiled.tif", RIT_TIF},
+        {"jpeg_rgb.jpg", RIT_JPG},    {"jpeg_progressive.jpg", RIT_JPG}, {"jpeg_grey.jpg", RIT_JPG},
+        {"png_rgb.png", RIT_PNG},     {"png_interlaced.png", RIT_PNG},   {"png_rgba_interlaced.png", RIT_PNG},
+        {"png_pal2.png", RIT_PNG},    {"tif_rgb.tif", RIT_TIF},          {"tif_pal8.tif", RIT_TIF},
+        {"tif_bw_fax3.tif", RIT_TIF}, {"tif_rgb_jpeg.tif", RIT_TIF},     {"tif_rgb_tiled.tif", RIT_TIF},
         {"tif_pages.tif", RIT_TIF},
     };
     // A cut behind the picture's data (PNG text chunks, a JPEG's end
     // marker, the later pages of a TIFF) loses nothing we read; TIFF files
     // that lose a table stored behind the pixels read as the library
     // understands what is left, at the same size.
-    for (const auto& f : files)
-    {
+    for (const auto& f : files) {
         SCOPED_TRACE(f.name);
         const Bytes whole = ReadBytes(kDir + f.name);
         ASSERT_GT(whole.size(), 100u);
@@ -91,15 +90,12 @@ TEST(DamagedCodecs, TruncatedFilesFailWithTheirTexts)
         ASSERT_TRUE(DecodeBytes(complete, whole, f.type));
         const PixelDump all = DumpOf(complete);
         const std::set<std::string> texts = TextsOf(f.type);
-        for (size_t cut = 0; cut < whole.size(); cut += cut < 200 ? 1 : 17)
-        {
+        for (size_t cut = 0; cut < whole.size(); cut += cut < 200 ? 1 : 17) {
             CRasterImage image;
-            if (DecodeBytes(image, Bytes(whole.begin(), whole.begin() + cut), f.type))
-            {
+            if (DecodeBytes(image, Bytes(whole.begin(), whole.begin() + cut), f.type)) {
                 EXPECT_EQ(image.GetWidth(), complete.GetWidth()) << "cut at " << cut;
                 EXPECT_EQ(image.GetHeight(), complete.GetHeight()) << "cut at " << cut;
-                if (f.type != RIT_TIF)
-                {
+                if (f.type != RIT_TIF) {
                     EXPECT_EQ(WorstDifference(DumpOf(image), all), 0) << "cut at " << cut;
                 }
                 continue;
@@ -112,8 +108,7 @@ TEST(DamagedCodecs, TruncatedFilesFailWithTheirTexts)
 
 TEST(DamagedCodecs, HostileSizesAndFieldsFailWithTheirTexts)
 {
-    struct Case
-    {
+    struct Case {
         const char* what;
         Bytes file;
         DWORD type;
@@ -131,8 +126,7 @@ TEST(DamagedCodecs, HostileSizesAndFieldsFailWithTheirTexts)
         PutBE32(b, 20, height);
         // The header's checksum is made right again, so that only the size is wrong.
         unsigned long crc = 0xFFFFFFFFul;
-        for (size_t i = 12; i < 29; ++i)
-        {
+        for (size_t i = 12; i < 29; ++i) {
             crc ^= b[i];
             for (int k = 0; k < 8; ++k)
                 crc = (crc >> 1) ^ (0xEDB88320ul & (0ul - (crc & 1)));
@@ -150,8 +144,7 @@ TEST(DamagedCodecs, HostileSizesAndFieldsFailWithTheirTexts)
     // JPEG: the frame header claims 65000 x 65000 pixels.
     Bytes jpeg = ReadBytes(kDir + "jpeg_rgb.jpg");
     for (size_t i = 2; i + 8 < jpeg.size(); ++i)
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0)
-        {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
             jpeg[i + 5] = jpeg[i + 7] = 0xFD;
             jpeg[i + 6] = jpeg[i + 8] = 0xE8;
             break;
@@ -181,8 +174,7 @@ TEST(DamagedCodecs, HostileSizesAndFieldsFailWithTheirTexts)
     cases.push_back({"TIFF that is a PNG", png, RIT_TIF, kTiffOpen});
     cases.push_back({"empty TIFF", Bytes(), RIT_TIF, kTiffOpen});
 
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CRasterImage image;
         EXPECT_FALSE(DecodeBytes(image, c.file, c.type));
@@ -196,24 +188,23 @@ TEST(DamagedCodecs, SpoiledBytesNeverCrashTheReaders)
     // A fixed sequence of spoilt copies: a few bytes changed at random, in
     // the headers and anywhere in the file. Each must decode or fail cleanly.
     unsigned long seed = 424242;
-    const struct
-    {
+    const struct {
         const char* name;
         DWORD type;
-    } files[] = {{"jpeg_rgb.jpg", RIT_JPG},     {"jpeg_progressive.jpg", RIT_JPG}, {"png_rgba_interlaced.png", RIT_PNG},
-                 {"png_pal2.png", RIT_PNG},      {"png_trns_many.png", RIT_PNG},   {"tif_pal8.tif", RIT_TIF},
-                 {"tif_bw_fax3.tif", RIT_TIF},   {"tif_rgb_jpeg.tif", RIT_TIF},    {"tif_pages.tif", RIT_TIF},
-                 {"tif_rgb_tiled.tif", RIT_TIF}, {"tif_grey16.tif", RIT_TIF}};
-    for (const auto& f : files)
-    {
+    } files[] = {
+        {"jpeg_rgb.jpg", RIT_JPG},      {"jpeg_progressive.jpg", RIT_JPG}, {"png_rgba_interlaced.png", RIT_PNG},
+        {"png_pal2.png", RIT_PNG},      {"png_trns_many.png", RIT_PNG},    {"tif_pal8.tif", RIT_TIF},
+        {"tif_bw_fax3.tif", RIT_TIF},   {"tif_rgb_jpeg.tif", RIT_TIF},     {"tif_pages.tif", RIT_TIF},
+        {"tif_rgb_tiled.tif", RIT_TIF}, {"tif_grey16.tif", RIT_TIF}};
+    for (const auto& f : files) {
         SCOPED_TRACE(f.name);
         const Bytes whole = ReadBytes(kDir + f.name);
         ASSERT_GT(whole.size(), 100u);
         const std::set<std::string> texts = TextsOf(f.type);
-        for (int round = 0; round < 150; ++round)
-        {
+        for (int round = 0; round < 150; ++round) {
             CRasterImage image;
-            const BOOL ok = DecodeBytes(image, SpoiltCopy(whole, round % 2 ? whole.size() : std::min<size_t>(whole.size(), 200), seed), f.type);
+            const BOOL ok = DecodeBytes(
+                image, SpoiltCopy(whole, round % 2 ? whole.size() : std::min<size_t>(whole.size(), 200), seed), f.type);
             ASSERT_TRUE(WholeOrEmpty(image, ok));
             ASSERT_TRUE(ok || texts.count(image.GetLastError())) << image.GetLastError();
         }

@@ -38,17 +38,13 @@ Bytes MakeBmp(long width, long height, unsigned bpp, unsigned compression, const
     return b;
 }
 
-Bytes Repeat(size_t n, unsigned char v)
-{
-    return Bytes(n, v);
-}
+Bytes Repeat(size_t n, unsigned char v) { return Bytes(n, v); }
 
 } // namespace
 
 TEST(DamagedBmp, HostileHeadersFailWithTheirText)
 {
-    struct Case
-    {
+    struct Case {
         const char* what;
         Bytes file;
         const char* text;
@@ -88,8 +84,7 @@ TEST(DamagedBmp, HostileHeadersFailWithTheirText)
     cases.push_back({"run-length data ends early", MakeBmp(4, 2, 8, 1, Bytes{4, 9, 0, 0}), kInfo});
     cases.push_back({"literal run cut off", MakeBmp(4, 2, 8, 1, Bytes{0, 4, 1, 2}), kInfo});
 
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CRasterImage image;
         EXPECT_FALSE(DecodeBytes(image, c.file, RIT_BMP));
@@ -108,8 +103,7 @@ TEST(DamagedBmp, RunsAndDeltasStopAtTheRowAndThePicture)
     rle.insert(rle.end(), {0, 0, 2, 9, 0, 2, 200, 200, 7, 7});
     CRasterImage image;
     ASSERT_TRUE(DecodeBytes(image, MakeBmp(8, 3, 8, 1, rle), RIT_BMP)) << image.GetLastError();
-    for (LONG x = 0; x < 8; ++x)
-    {
+    for (LONG x = 0; x < 8; ++x) {
         EXPECT_EQ(image.GetPixelIndex(x, 0), 5);
         EXPECT_EQ(image.GetPixelIndex(x, 1), 100 + x);
         EXPECT_EQ(image.GetPixelIndex(x, 2), x < 2 ? 9 : 0);
@@ -141,13 +135,11 @@ TEST(DamagedBmp, SixteenBitRowsWithoutMasksAreFiveFiveFive)
 TEST(DamagedBmp, TruncatedFixturesFailAtEveryLength)
 {
     for (const char* name : {"bmp1.bmp", "bmp8_rle.bmp", "bmp8_v5_rle.bmp", "rle4.bmp", "os2_8.bmp", "os2_4.bmp",
-                             "bmp16_565.bmp", "bmp32_fields.bmp", "topdown24.bmp", "rle8_delta.bmp"})
-    {
+                             "bmp16_565.bmp", "bmp32_fields.bmp", "topdown24.bmp", "rle8_delta.bmp"}) {
         SCOPED_TRACE(name);
         const Bytes whole = ReadBytes(std::string("fixtures/") + name);
         ASSERT_FALSE(whole.empty());
-        for (size_t cut = 0; cut < whole.size(); cut += cut < 160 ? 1 : 13)
-        {
+        for (size_t cut = 0; cut < whole.size(); cut += cut < 160 ? 1 : 13) {
             CRasterImage image;
             const BOOL ok = DecodeBytes(image, Bytes(whole.begin(), whole.begin() + cut), RIT_BMP);
             EXPECT_FALSE(ok) << "cut at " << cut;
@@ -161,21 +153,24 @@ TEST(DamagedIcon, HostileDirectoriesFailQuietly)
 {
     const Bytes good = ReadBytes("fixtures/ico4_16.ico");
     ASSERT_GT(good.size(), 62u);
-    struct Case
-    {
+    struct Case {
         const char* what;
         size_t at;
         unsigned long value;
         int width; // 2 or 4 bytes
     } cases[] = {
-        {"reserved word set", 0, 1, 2},          {"cursor type", 2, 2, 2},
-        {"65535 images in a small file", 4, 0xFFFF, 2}, {"image offset beyond the file", 18, 0x7FFFFFF0, 4},
-        {"directory width differs", 6, 17, 1},   {"header size 12", 22, 12, 4},
-        {"height not doubled", 30, 16, 4},       {"16 bits a pixel", 36, 16, 2},
-        {"compressed image", 38, 1, 4},          {"image that is a PNG", 22, 0x474E5089, 4},
+        {"reserved word set", 0, 1, 2},
+        {"cursor type", 2, 2, 2},
+        {"65535 images in a small file", 4, 0xFFFF, 2},
+        {"image offset beyond the file", 18, 0x7FFFFFF0, 4},
+        {"directory width differs", 6, 17, 1},
+        {"header size 12", 22, 12, 4},
+        {"height not doubled", 30, 16, 4},
+        {"16 bits a pixel", 36, 16, 2},
+        {"compressed image", 38, 1, 4},
+        {"image that is a PNG", 22, 0x474E5089, 4},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Bytes b = good;
         if (c.width == 1)
@@ -196,15 +191,13 @@ TEST(DamagedIcon, HostileDirectoriesFailQuietly)
 
 TEST(DamagedIcon, TruncatedIconsFailUntilTheirColourRowsAreWhole)
 {
-    for (const char* name : {"ico1_32.ico", "ico8_48.ico", "ico32_16.ico"})
-    {
+    for (const char* name : {"ico1_32.ico", "ico8_48.ico", "ico32_16.ico"}) {
         SCOPED_TRACE(name);
         const Bytes whole = ReadBytes(std::string("fixtures/") + name);
         ASSERT_GT(whole.size(), 22u);
         const size_t size = whole[6];
         const size_t maskBytes = (size + 31) / 32 * 4 * size; // the mask is not read
-        for (size_t cut = 0; cut < whole.size(); cut += cut < 100 ? 1 : 11)
-        {
+        for (size_t cut = 0; cut < whole.size(); cut += cut < 100 ? 1 : 11) {
             CRasterImage image;
             EXPECT_EQ(DecodeBytes(image, Bytes(whole.begin(), whole.begin() + cut), RIT_ICO),
                       cut >= whole.size() - maskBytes ? TRUE : FALSE)
@@ -218,19 +211,16 @@ TEST(DamagedPictures, SpoiledHeaderBytesNeverCrashTheReaders)
     // A fixed sequence of spoilt copies: a few bytes of the headers and
     // tables changed at random. Each must decode or fail cleanly.
     unsigned long seed = 12345;
-    const struct
-    {
+    const struct {
         const char* name;
         DWORD type;
-    } files[] = {{"bmp8_rle.bmp", RIT_BMP}, {"rle4.bmp", RIT_BMP},     {"bmp16_565.bmp", RIT_BMP},
+    } files[] = {{"bmp8_rle.bmp", RIT_BMP}, {"rle4.bmp", RIT_BMP},    {"bmp16_565.bmp", RIT_BMP},
                  {"os2_8.bmp", RIT_BMP},    {"ico8_48.ico", RIT_ICO}, {"ico32_16.ico", RIT_ICO}};
-    for (const auto& f : files)
-    {
+    for (const auto& f : files) {
         SCOPED_TRACE(f.name);
         const Bytes whole = ReadBytes(std::string("fixtures/") + f.name);
         ASSERT_GT(whole.size(), 160u);
-        for (int round = 0; round < 200; ++round)
-        {
+        for (int round = 0; round < 200; ++round) {
             CRasterImage image;
             ASSERT_TRUE(WholeOrEmpty(image, DecodeBytes(image, SpoiltCopy(whole, 160, seed), f.type)));
         }

@@ -32,8 +32,8 @@ void PaintGradient(CRasterImage& image)
 {
     for (LONG y = 0; y < image.GetHeight(); ++y)
         for (LONG x = 0; x < image.GetWidth(); ++x)
-            image.SetPixelColor(x, y, RGBQUAD{static_cast<BYTE>(x * y % 256), static_cast<BYTE>(y * 6),
-                                              static_cast<BYTE>(x * 5), 0});
+            image.SetPixelColor(
+                x, y, RGBQUAD{static_cast<BYTE>(x * y % 256), static_cast<BYTE>(y * 6), static_cast<BYTE>(x * 5), 0});
 }
 
 bool MakeDib(CDib& dib)
@@ -55,8 +55,8 @@ TEST(OctreeQuantizer, FewColoursComeBackExactlyInTreeOrder)
 {
     COctreeQuantizer q(256, 7);
     // Children by the top bits of red, green, blue: white 7, red 4, blue 1, black 0.
-    for (const Colour& c : {Colour{255, 255, 255}, Colour{255, 0, 0}, Colour{0, 0, 255}, Colour{0, 0, 0},
-                            Colour{255, 0, 0}})
+    for (const Colour& c :
+         {Colour{255, 255, 255}, Colour{255, 0, 0}, Colour{0, 0, 255}, Colour{0, 0, 0}, Colour{255, 0, 0}})
         q.AddColour(static_cast<BYTE>(std::get<0>(c)), static_cast<BYTE>(std::get<1>(c)),
                     static_cast<BYTE>(std::get<2>(c)));
     EXPECT_EQ(q.GetLeafCount(), 4u);
@@ -142,18 +142,17 @@ TEST(DibExport, RasterImageHoldsThePictureInTheScreensDepth)
 // number of colours the GIF's octree chose; <name>.rgb has the pixels.
 TEST(DibExport, EachFormatIsWrittenWithItsSettings)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         int type, dpiX, dpiY, grey, quality, smoothing;
     };
     const Case cases[] = {
-        {"export.bmp", RIT_BMP, 96, 96, 0, -1, -1},       {"export_res.bmp", RIT_BMP, 150, 300, 0, -1, -1},
-        {"export_grey.bmp", RIT_BMP, 200, 100, 1, -1, -1}, {"export.png", RIT_PNG, 96, 96, 0, -1, -1},
-        {"export_grey.png", RIT_PNG, 96, 96, 1, -1, -1},   {"export.tif", RIT_TIF, 150, 300, 0, -1, -1},
-        {"export_grey.tif", RIT_TIF, 72, 600, 1, -1, -1},  {"export.tga", RIT_TGA, 96, 96, 0, -1, -1},
-        {"export_grey.tga", RIT_TGA, 96, 96, 1, -1, -1},   {"export.jpg", RIT_JPG, 96, 96, 0, -1, -1},
-        {"export_q30.jpg", RIT_JPG, 96, 96, 0, 30, -1},    {"export_grey.jpg", RIT_JPG, 96, 96, 1, 90, 0},
+        {"export.bmp", RIT_BMP, 96, 96, 0, -1, -1},         {"export_res.bmp", RIT_BMP, 150, 300, 0, -1, -1},
+        {"export_grey.bmp", RIT_BMP, 200, 100, 1, -1, -1},  {"export.png", RIT_PNG, 96, 96, 0, -1, -1},
+        {"export_grey.png", RIT_PNG, 96, 96, 1, -1, -1},    {"export.tif", RIT_TIF, 150, 300, 0, -1, -1},
+        {"export_grey.tif", RIT_TIF, 72, 600, 1, -1, -1},   {"export.tga", RIT_TGA, 96, 96, 0, -1, -1},
+        {"export_grey.tga", RIT_TGA, 96, 96, 1, -1, -1},    {"export.jpg", RIT_JPG, 96, 96, 0, -1, -1},
+        {"export_q30.jpg", RIT_JPG, 96, 96, 0, 30, -1},     {"export_grey.jpg", RIT_JPG, 96, 96, 1, 90, 0},
         {"export_smooth.jpg", RIT_JPG, 96, 96, 0, -1, 100}, {"export.gif", RIT_GIF, 96, 96, 0, -1, -1},
         {"export_grey.gif", RIT_GIF, 96, 96, 1, -1, -1},
     };
@@ -168,8 +167,7 @@ TEST(DibExport, EachFormatIsWrittenWithItsSettings)
 
     std::ofstream list("exports.txt");
     CMessageBoxRecorder boxes;
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::remove(c.name);
         ASSERT_TRUE(dib.Export(c.name, c.type, c.dpiX, c.dpiY, c.grey, c.quality, c.smoothing));
@@ -185,16 +183,13 @@ TEST(DibExport, EachFormatIsWrittenWithItsSettings)
         EXPECT_EQ(back.GetWidth(), 48);
         EXPECT_EQ(back.GetHeight(), 40);
         // True-colour TIFF files are JPEG-compressed.
-        if (c.type == RIT_BMP || c.type == RIT_PNG || c.type == RIT_TGA || (c.type == RIT_TIF && c.grey))
-        {
+        if (c.type == RIT_BMP || c.type == RIT_PNG || c.type == RIT_TGA || (c.type == RIT_TIF && c.grey)) {
             EXPECT_EQ(WorstDifference(DumpOf(back), want), 0);
         }
-        if (c.grey)
-        {
+        if (c.grey) {
             EXPECT_TRUE(back.IsGrayScale());
         }
-        if (c.type == RIT_GIF)
-        {
+        if (c.type == RIT_GIF) {
             EXPECT_EQ(back.GetBpp(), 8);
         }
     }
@@ -222,8 +217,7 @@ TEST(DibExport, FailuresLeaveFilesAloneAndSayWhy)
     EXPECT_TRUE(FileText("empty.bmp").empty());
 
     // The writer's own text, or the file's when it cannot be opened.
-    const struct
-    {
+    const struct {
         const char* path;
         int type;
         const char* text;
@@ -232,8 +226,7 @@ TEST(DibExport, FailuresLeaveFilesAloneAndSayWhy)
         {"export.ico", RIT_ICO, "Can't save this image as icon"},
         {"no such folder/export.png", RIT_PNG, "Error writing file"},
     };
-    for (const auto& f : failures)
-    {
+    for (const auto& f : failures) {
         SCOPED_TRACE(f.path);
         boxes.Clear();
         EXPECT_FALSE(dib.Export(f.path, f.type, 96, 96, 0, -1, -1));

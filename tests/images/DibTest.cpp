@@ -61,12 +61,9 @@ int LoadFrom(CDib& dib, Bytes bytes)
 {
     CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
     CArchive ar(&file, CArchive::load);
-    try
-    {
+    try {
         dib.Serialize(ar);
-    }
-    catch (CArchiveException* e)
-    {
+    } catch (CArchiveException* e) {
         const int cause = e->m_cause;
         e->Delete();
         return cause;
@@ -80,8 +77,7 @@ DWORD Le32At(const Bytes& b, size_t at)
 }
 
 // A 24-bit DIB section selected into a memory DC, to draw on and read back.
-struct Canvas
-{
+struct Canvas {
     CDC dc;
     HBITMAP bitmap = nullptr;
     HGDIOBJ old = nullptr;
@@ -120,14 +116,12 @@ struct Canvas
 
 TEST(Dib, ArchiveImageIsACompleteBmpFile)
 {
-    struct Case
-    {
+    struct Case {
         WORD bpp;
         DWORD colours;
     } cases[] = {{1, 2}, {4, 16}, {8, 256}, {24, 0}};
     std::ofstream list("archived.txt");
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.bpp);
         CDib dib;
         ASSERT_TRUE(MakeDib(dib, 37, 5, c.bpp));
@@ -196,20 +190,22 @@ TEST(Dib, DamagedArchiveImagesThrowAndLeaveThePictureEmpty)
     EXPECT_EQ(LoadFrom(target, notBmp), CArchiveException::genericException);
     EXPECT_TRUE(target.IsEmpty());
 
-    struct Spoil
-    {
+    struct Spoil {
         const char* what;
         size_t at;
         DWORD value;
     } spoils[] = {
-        {"offset inside the header", 10, 20},    {"offset past any colour table", 10, 5000},
-        {"header size 12", 14, 12},             {"negative width", 18, 0xFFFFFFF0},
-        {"negative height", 22, 0xFFFFFFF0},    {"3 bits a pixel", 28, 0x00000003},
-        {"compressed rows", 30, 1},             {"rows for gigabytes", 18, 0x7FFFFFFF},
+        {"offset inside the header", 10, 20},
+        {"offset past any colour table", 10, 5000},
+        {"header size 12", 14, 12},
+        {"negative width", 18, 0xFFFFFFF0},
+        {"negative height", 22, 0xFFFFFFF0},
+        {"3 bits a pixel", 28, 0x00000003},
+        {"compressed rows", 30, 1},
+        {"rows for gigabytes", 18, 0x7FFFFFFF},
         {"rows beyond the archive", 22, 1000},
     };
-    for (const Spoil& s : spoils)
-    {
+    for (const Spoil& s : spoils) {
         SCOPED_TRACE(s.what);
         Bytes b = good;
         for (int i = 0; i < 4; ++i)
@@ -228,8 +224,7 @@ TEST(Dib, DamagedArchiveImagesThrowAndLeaveThePictureEmpty)
     ASSERT_NE(copied.GetPalette(), nullptr);
     EXPECT_EQ(copied.GetPalette()->GetEntryCount(), 16);
 
-    for (size_t cut = 0; cut < good.size(); ++cut)
-    {
+    for (size_t cut = 0; cut < good.size(); ++cut) {
         CDib d;
         EXPECT_EQ(LoadFrom(d, Bytes(good.begin(), good.begin() + cut)), CArchiveException::endOfFile) << cut;
         EXPECT_TRUE(d.IsEmpty());
@@ -238,8 +233,7 @@ TEST(Dib, DamagedArchiveImagesThrowAndLeaveThePictureEmpty)
 
 TEST(Dib, LoadsPlainBmpsItselfAndTheRestThroughTheCodecs)
 {
-    for (const char* name : {"bmp8.bmp", "bmp8_rle.bmp", "os2_4.bmp", "topdown24.bmp", "ico8_48.ico"})
-    {
+    for (const char* name : {"bmp8.bmp", "bmp8_rle.bmp", "os2_4.bmp", "topdown24.bmp", "ico8_48.ico"}) {
         SCOPED_TRACE(name);
         const std::string path = std::string("fixtures/") + name;
         std::unique_ptr<CDib> dib(CDib::Load(path.c_str(), TRUE));
@@ -262,12 +256,9 @@ TEST(Dib, LoadsPlainBmpsItselfAndTheRestThroughTheCodecs)
         EXPECT_TRUE(boxes.GetBoxes()[0].nType & MB_ICONERROR);
     }
     bool thrown = false;
-    try
-    {
+    try {
         CDib::Load("no_such_file.bmp", TRUE);
-    }
-    catch (CFileException* e)
-    {
+    } catch (CFileException* e) {
         thrown = true;
         e->Delete();
     }
@@ -300,8 +291,7 @@ TEST(Dib, LoadsBitmapResources)
     EXPECT_EQ(dib.GetWidth(), bm.bmWidth);
     EXPECT_EQ(dib.GetHeight(), bm.bmHeight);
     EXPECT_TRUE(dib.GetBits() && dib.GetInfo());
-    if (dib.GetBitsPerPixel() <= 8)
-    {
+    if (dib.GetBitsPerPixel() <= 8) {
         EXPECT_NE(dib.GetPalette(), nullptr);
     }
 

@@ -17,12 +17,10 @@ Bytes PackCodes(const std::vector<std::pair<int, int>>& codes, size_t blockSize 
     Bytes data;
     unsigned long acc = 0;
     int bits = 0;
-    for (const auto& c : codes)
-    {
+    for (const auto& c : codes) {
         acc |= static_cast<unsigned long>(c.first) << bits;
         bits += c.second;
-        while (bits >= 8)
-        {
+        while (bits >= 8) {
             data.push_back(static_cast<unsigned char>(acc));
             acc >>= 8;
             bits -= 8;
@@ -31,8 +29,7 @@ Bytes PackCodes(const std::vector<std::pair<int, int>>& codes, size_t blockSize 
     if (bits > 0)
         data.push_back(static_cast<unsigned char>(acc));
     Bytes out;
-    for (size_t i = 0; i < data.size(); i += blockSize)
-    {
+    for (size_t i = 0; i < data.size(); i += blockSize) {
         const size_t n = std::min(blockSize, data.size() - i);
         out.push_back(static_cast<unsigned char>(n));
         out.insert(out.end(), data.begin() + i, data.begin() + i + n);
@@ -48,8 +45,7 @@ std::vector<std::pair<int, int>> LiteralCodes(int minSize, const std::vector<int
     const int clear = 1 << minSize;
     int size = minSize + 1, next = clear + 2;
     std::vector<std::pair<int, int>> codes = {{clear, size}};
-    for (size_t i = 0; i < pixels.size(); ++i)
-    {
+    for (size_t i = 0; i < pixels.size(); ++i) {
         codes.push_back({pixels[i], size});
         if (i == 0)
             continue; // the first code after a clear makes no entry
@@ -79,13 +75,11 @@ Bytes MakeGif(int width, int height, int tableBits, const Bytes& data, int trans
     b.push_back(0);
     b.push_back(0);
     const int entries = 1 << tableBits;
-    for (int i = 0; i < entries; ++i)
-    {
+    for (int i = 0; i < entries; ++i) {
         const unsigned char v = static_cast<unsigned char>(i * 255 / (entries - 1));
         b.insert(b.end(), {v, v, v});
     }
-    if (transparent >= 0 || delay)
-    {
+    if (transparent >= 0 || delay) {
         b.insert(b.end(), {0x21, 0xF9, 4, static_cast<unsigned char>(transparent >= 0 ? 1 : 0)});
         put16(delay);
         b.insert(b.end(), {static_cast<unsigned char>(transparent >= 0 ? transparent : 0), 0});
@@ -120,15 +114,13 @@ size_t DataOffset(const Bytes& gif)
 
 TEST(GifFiles, DepthAndTransparencyComeFromTheFile)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         WORD bpp;
         LONG transparent;
-    } cases[] = {{"gif1.gif", 1, -1},  {"gif4.gif", 4, -1},   {"gif4_transparent.gif", 4, 15},
-                 {"gif8.gif", 8, -1},  {"gif87.gif", 4, -1},  {"gif8_interlaced.gif", 8, -1}};
-    for (const Case& c : cases)
-    {
+    } cases[] = {{"gif1.gif", 1, -1}, {"gif4.gif", 4, -1},  {"gif4_transparent.gif", 4, 15},
+                 {"gif8.gif", 8, -1}, {"gif87.gif", 4, -1}, {"gif8_interlaced.gif", 8, -1}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CRasterImage image;
         ASSERT_TRUE(image.Load((std::string("fixtures/") + c.name).c_str(), false));
@@ -176,8 +168,8 @@ TEST(GifFiles, InterlacedRowsArriveInTheirPasses)
     // the pass order 0, 8, 4, 2, 6, 1, 3, 5, 7, 9.
     std::vector<int> lines = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     CRasterImage image;
-    ASSERT_TRUE(DecodeBytes(image, MakeGif(1, 10, 4, WithMinSize(4, PackCodes(LiteralCodes(4, lines))), -1, true),
-                            RIT_GIF));
+    ASSERT_TRUE(
+        DecodeBytes(image, MakeGif(1, 10, 4, WithMinSize(4, PackCodes(LiteralCodes(4, lines))), -1, true), RIT_GIF));
     const int order[10] = {0, 8, 4, 2, 6, 1, 3, 5, 7, 9};
     for (int n = 0; n < 10; ++n)
         EXPECT_EQ(image.GetPixelIndex(0, 9 - order[n]), n) << "line " << n;
@@ -201,21 +193,19 @@ TEST(GifFiles, CodeWidthsGrowToTwelveBitsAndAFullTableKeepsDecoding)
 
 TEST(GifFiles, WrittenPicturesReadBackAndAreLeftForTheOracle)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         LONG width, height;
         WORD bpp;
         LONG transparent;
         bool noise;
     } cases[] = {
-        {"gifout1.gif", 37, 21, 1, -1, false},  {"gifout4.gif", 37, 21, 4, 3, false},
-        {"gifout8.gif", 37, 21, 8, 200, false}, {"gifout8_noise.gif", 160, 120, 8, -1, true},
+        {"gifout1.gif", 37, 21, 1, -1, false},        {"gifout4.gif", 37, 21, 4, 3, false},
+        {"gifout8.gif", 37, 21, 8, 200, false},       {"gifout8_noise.gif", 160, 120, 8, -1, true},
         {"gifout8_flat.gif", 300, 300, 8, -1, false},
     };
     std::ofstream list("written_gif.txt");
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CRasterImage image(c.width, c.height, c.bpp, RIT_BMP);
         const DWORD entries = image.GetPaletteSize();
@@ -225,8 +215,7 @@ TEST(GifFiles, WrittenPicturesReadBackAndAreLeftForTheOracle)
         unsigned long seed = 99;
         const bool flat = c.width == 300;
         for (LONG y = 0; y < c.height; ++y)
-            for (LONG x = 0; x < c.width; ++x)
-            {
+            for (LONG x = 0; x < c.width; ++x) {
                 seed = seed * 1103515245 + 12345;
                 const DWORD k = c.noise ? (seed >> 16) : flat ? 77 : static_cast<DWORD>(x / 2 + y * 3);
                 image.SetPixelIndex(x, y, static_cast<BYTE>(k % entries));
@@ -255,8 +244,7 @@ TEST(GifFiles, WrittenPicturesReadBackAndAreLeftForTheOracle)
         EXPECT_EQ(b[at - 1], 0); // descriptor flags: no local table, not interlaced
         EXPECT_EQ(b[at], std::max<int>(c.bpp, 2));
         size_t blocks = 0;
-        for (++at; at < b.size() && b[at] != 0; at += b[at] + 1, ++blocks)
-        {
+        for (++at; at < b.size() && b[at] != 0; at += b[at] + 1, ++blocks) {
             const bool last = at + b[at] + 1 < b.size() && b[at + b[at] + 1] == 0;
             EXPECT_TRUE(last || b[at] == 254) << "block " << blocks;
         }
@@ -313,9 +301,10 @@ TEST(GifFiles, WriterRefusesDeepPicturesAndReportsFullDisks)
 
 TEST(DamagedGif, HostileCodeStreamsEndInAPartialPicture)
 {
-    auto literal = [](int minSize, std::vector<int> px) { return WithMinSize(minSize, PackCodes(LiteralCodes(minSize, px))); };
-    struct Case
-    {
+    auto literal = [](int minSize, std::vector<int> px) {
+        return WithMinSize(minSize, PackCodes(LiteralCodes(minSize, px)));
+    };
+    struct Case {
         const char* what;
         Bytes data;
         std::vector<int> want; // the 4 x 2 picture's indices, top row first
@@ -329,17 +318,17 @@ TEST(DamagedGif, HostileCodeStreamsEndInAPartialPicture)
         {"data ends early", literal(2, {1, 2, 3}), {1, 2, 3, 0, 0, 0, 0, 0}},
         {"more pixels than the picture", literal(2, std::vector<int>(40, 3)), {3, 3, 3, 3, 3, 3, 3, 3}},
         // Codes beyond the table: taken as the next free code.
-        {"first code beyond the table", WithMinSize(2, PackCodes({{4, 3}, {7, 3}, {1, 3}, {5, 3}})),
+        {"first code beyond the table",
+         WithMinSize(2, PackCodes({{4, 3}, {7, 3}, {1, 3}, {5, 3}})),
          {0, 1, 0, 0, 0, 0, 0, 0}},
-        {"code far beyond the next free one", WithMinSize(2, PackCodes({{4, 3}, {2, 3}, {7, 3}, {5, 3}})),
+        {"code far beyond the next free one",
+         WithMinSize(2, PackCodes({{4, 3}, {2, 3}, {7, 3}, {5, 3}})),
          {2, 2, 2, 0, 0, 0, 0, 0}},
         {"clear codes only", WithMinSize(2, PackCodes({{4, 3}, {4, 3}, {4, 3}, {4, 3}})), {0, 0, 0, 0, 0, 0, 0, 0}},
-        {"pixel values beyond the picture's depth", literal(8, {0xAB, 0x15, 0xFF, 0x10}),
-         {0xB, 5, 0xF, 0, 0, 0, 0, 0}},
+        {"pixel values beyond the picture's depth", literal(8, {0xAB, 0x15, 0xFF, 0x10}), {0xB, 5, 0xF, 0, 0, 0, 0, 0}},
         {"no data at all", Bytes{}, {0, 0, 0, 0, 0, 0, 0, 0}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CRasterImage image;
         // The table has 4 entries: a 4-bit picture, whose index nibbles stay apart.
@@ -352,8 +341,7 @@ TEST(DamagedGif, HostileCodeStreamsEndInAPartialPicture)
     // the one before, up to 3839 pixels of colour 5 for code 4095.
     std::vector<std::pair<int, int>> codes = {{256, 9}, {5, 9}};
     int size = 9;
-    for (int next = 258, code = 258; next < 4096; ++code)
-    {
+    for (int next = 258, code = 258; next < 4096; ++code) {
         codes.push_back({code, size});
         if (++next == (1 << size) && size < 12)
             ++size;
@@ -372,8 +360,7 @@ TEST(DamagedGif, HostileCodeStreamsEndInAPartialPicture)
 TEST(DamagedGif, SignatureBlocksAndSizes)
 {
     const Bytes good = MakeGif(4, 2, 2, WithMinSize(2, PackCodes(LiteralCodes(2, {1, 2, 3, 0, 1, 2, 3, 0}))));
-    struct Case
-    {
+    struct Case {
         const char* what;
         Bytes file;
         BOOL ok;
@@ -400,8 +387,7 @@ TEST(DamagedGif, SignatureBlocksAndSizes)
     Bytes control = MakeGif(4, 2, 2, WithMinSize(2, PackCodes(LiteralCodes(2, {1}))), 2);
     control[27] = 5; // a control block of 5 bytes ends reading
     cases.push_back({"control block of 5 bytes", control, TRUE, false});
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CRasterImage image;
         EXPECT_EQ(DecodeBytes(image, c.file, RIT_GIF), c.ok);
@@ -414,25 +400,21 @@ TEST(DamagedGif, TruncatedAndSpoiltFilesNeverCrash)
 {
     unsigned long seed = 4242;
     auto next = [&] { return (seed = seed * 1103515245 + 12345) >> 8; };
-    for (const char* name : {"gif1.gif", "gif4_transparent.gif", "gif8_interlaced.gif", "gif_deep.gif"})
-    {
+    for (const char* name : {"gif1.gif", "gif4_transparent.gif", "gif8_interlaced.gif", "gif_deep.gif"}) {
         SCOPED_TRACE(name);
         const Bytes whole = ReadBytes(std::string("fixtures/") + name);
         ASSERT_GT(whole.size(), 100u);
-        for (size_t cut = 0; cut < whole.size(); cut += cut < 100 ? 1 : 7)
-        {
+        for (size_t cut = 0; cut < whole.size(); cut += cut < 100 ? 1 : 7) {
             CRasterImage image;
             const BOOL ok = DecodeBytes(image, Bytes(whole.begin(), whole.begin() + cut), RIT_GIF);
             EXPECT_EQ(ok, cut >= 13 ? TRUE : FALSE) << "cut at " << cut;
         }
-        for (int round = 0; round < 300; ++round)
-        {
+        for (int round = 0; round < 300; ++round) {
             Bytes b = whole;
             for (unsigned n = 1 + next() % 6; n > 0; --n)
                 b[next() % b.size()] = static_cast<unsigned char>(next());
             CRasterImage image;
-            if (DecodeBytes(image, b, RIT_GIF) && image.IsValid())
-            {
+            if (DecodeBytes(image, b, RIT_GIF) && image.IsValid()) {
                 ASSERT_GT(image.GetWidth(), 0);
                 ASSERT_GT(image.GetHeight(), 0);
             }

@@ -22,8 +22,7 @@ RGBQUAD Rgb(BYTE r, BYTE g, BYTE b)
 }
 
 // A 24-bit picture from rows of colours, the bottom row first.
-class TrueColour : public CRasterImage
-{
+class TrueColour : public CRasterImage {
 public:
     explicit TrueColour(const std::vector<std::vector<RGBQUAD>>& rows)
         : CRasterImage(static_cast<LONG>(rows[0].size()), static_cast<LONG>(rows.size()), 24, RIT_BMP)
@@ -36,8 +35,7 @@ public:
 
 // A palette picture: the given entries (the rest black), a transparent index
 // and rows of indices, the bottom row first.
-class Indexed : public CRasterImage
-{
+class Indexed : public CRasterImage {
 public:
     Indexed(DWORD bpp, DWORD type, const std::vector<RGBQUAD>& entries, LONG transparentIndex,
             const std::vector<std::vector<BYTE>>& rows)
@@ -73,8 +71,7 @@ std::vector<std::vector<int>> Indices(const CRasterImage& image)
 using Grid = std::vector<std::vector<int>>;
 
 // A main window that records every progress message it is sent.
-class ProgressRecorder
-{
+class ProgressRecorder {
 public:
     ProgressRecorder()
     {
@@ -83,8 +80,8 @@ public:
         wc.hInstance = GetModuleHandleA(nullptr);
         wc.lpszClassName = "LorvaneProgressRecorder";
         RegisterClassA(&wc);
-        HWND hWnd = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                    wc.hInstance, nullptr);
+        HWND hWnd =
+            CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, wc.hInstance, nullptr);
         m_wnd.Attach(hWnd);
         AfxSetMainWnd(&m_wnd);
         Sent().clear();
@@ -103,8 +100,7 @@ public:
 private:
     static LRESULT CALLBACK Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
     {
-        if (msg == WM_STATUS_PROGRESS)
-        {
+        if (msg == WM_STATUS_PROGRESS) {
             Sent().push_back(lParam ? -1000 : static_cast<int>(wParam));
             return 0;
         }
@@ -166,13 +162,11 @@ TEST(ImageOperations, GrowingInterpolatesBilinearly)
 
     // An area of one colour keeps exactly that colour at every fraction.
     // (Single-precision blends give 14 for 15 at a third of the way.)
-    for (RGBQUAD c : {Rgb(255, 255, 255), Rgb(15, 11, 3)})
-    {
+    for (RGBQUAD c : {Rgb(255, 255, 255), Rgb(15, 11, 3)}) {
         TrueColour plain(std::vector<std::vector<RGBQUAD>>(2, std::vector<RGBQUAD>(2, c)));
         ASSERT_TRUE(plain.Resample(6, 12, 0));
         for (LONG y = 0; y < 12; ++y)
-            for (LONG x = 0; x < 6; ++x)
-            {
+            for (LONG x = 0; x < 6; ++x) {
                 const RGBQUAD p = plain.GetPixelColor(x, y);
                 ASSERT_TRUE(p.rgbRed == c.rgbRed && p.rgbGreen == c.rgbGreen && p.rgbBlue == c.rgbBlue)
                     << x << "," << y;
@@ -325,10 +319,10 @@ TEST(ImageOperations, DecreasingTheDepthDiffusesTheErrorToPixelsStillToCome)
     EXPECT_EQ(Indices(clamped), (Grid{{0, 1, 0}}));
 
     // Each channel carries its own error.
-    palette[1] = {0, 0, 255, 0};   // red
-    palette[2] = {255, 0, 0, 0};   // blue
+    palette[1] = {0, 0, 255, 0}; // red
+    palette[2] = {255, 0, 0, 0}; // blue
     TrueColour colours({{Rgb(120, 30, 200), Rgb(250, 10, 90), Rgb(60, 60, 60), Rgb(200, 200, 10)},
-                                       {Rgb(90, 140, 20), Rgb(30, 230, 130), Rgb(255, 255, 255), Rgb(0, 0, 0)}});
+                        {Rgb(90, 140, 20), Rgb(30, 230, 130), Rgb(255, 255, 255), Rgb(0, 0, 0)}});
     ASSERT_TRUE(colours.DecreaseBpp(8, true, palette));
     EXPECT_EQ(Indices(colours), (Grid{{2, 1, 0, 3}, {0, 3, 3, 0}}));
 
@@ -427,14 +421,12 @@ TEST(ImageOperations, GreyKeepsThePerEntryAlphaOfAPalette)
     EXPECT_TRUE(image.HasPaletteAlpha());
     std::vector<int> after, indices;
     for (LONG y = 0; y < image.GetHeight(); ++y)
-        for (LONG x = 0; x < image.GetWidth(); ++x)
-        {
+        for (LONG x = 0; x < image.GetWidth(); ++x) {
             after.push_back(image.GetPixelColor(x, y).rgbReserved);
             indices.push_back(image.GetPixelIndex(x, y));
         }
     std::vector<int> mostTransparent(256, 255);
-    for (size_t i = 0; i < before.size(); ++i)
-    {
+    for (size_t i = 0; i < before.size(); ++i) {
         int& least = mostTransparent[indices[i]];
         least = std::min(least, before[i]);
     }
@@ -446,7 +438,8 @@ TEST(ImageOperations, GreyKeepsThePerEntryAlphaOfAPalette)
 
 TEST(ImageOperations, MirrorReversesEveryRowAtEachDepth)
 {
-    TrueColour colour({{Rgb(1, 2, 3), Rgb(4, 5, 6), Rgb(7, 8, 9)}, {Rgb(10, 11, 12), Rgb(13, 14, 15), Rgb(16, 17, 18)}});
+    TrueColour colour(
+        {{Rgb(1, 2, 3), Rgb(4, 5, 6), Rgb(7, 8, 9)}, {Rgb(10, 11, 12), Rgb(13, 14, 15), Rgb(16, 17, 18)}});
     ASSERT_TRUE(colour.AlphaCreate());
     colour.AlphaSetPixel(0, 1, 50);
     colour.SetDpiX(96);
@@ -457,8 +450,7 @@ TEST(ImageOperations, MirrorReversesEveryRowAtEachDepth)
     EXPECT_EQ(colour.AlphaGetPixel(0, 1), 0);
     EXPECT_EQ(colour.GetDpiX(), 96);
 
-    struct Case
-    {
+    struct Case {
         DWORD bpp;
         std::vector<BYTE> row;
     };
@@ -467,8 +459,7 @@ TEST(ImageOperations, MirrorReversesEveryRowAtEachDepth)
         {4, {1, 2, 3, 15, 5}},                  // odd width: half a byte left over
         {1, {1, 0, 0, 1, 1, 0, 1, 0, 0, 1, 1}}, // crosses a byte
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         Indexed image(c.bpp, RIT_BMP, {}, 1, {c.row, c.row});
         ASSERT_TRUE(image.Mirror());
         const std::vector<int> reversed(c.row.rbegin(), c.row.rend());

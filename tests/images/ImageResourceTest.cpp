@@ -19,8 +19,7 @@
 namespace {
 
 // A resource that tells when it is gone.
-class WatchedResource : public CImageResource
-{
+class WatchedResource : public CImageResource {
 public:
     WatchedResource(UINT id, const char* path, bool& gone) : gone(gone)
     {
@@ -39,12 +38,9 @@ int LoadRecord(CImageResource& resource, Bytes bytes)
 {
     CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
     CArchive ar(&file, CArchive::load);
-    try
-    {
+    try {
         resource.Serialize(ar);
-    }
-    catch (CArchiveException* e)
-    {
+    } catch (CArchiveException* e) {
         const int cause = e->m_cause;
         e->Delete();
         return cause;
@@ -81,8 +77,7 @@ TEST(ImageResource, RecordIsIdentifierPathAndBmpImage)
     const Bytes bmp = Stored([&](CArchive& ar) { resource.picture.Serialize(ar); });
     ASSERT_EQ(bmp[0], 'B');
     const std::string longPath(300, 'p');
-    struct Case
-    {
+    struct Case {
         UINT id;
         std::string path;
         Bytes prefix;
@@ -91,8 +86,7 @@ TEST(ImageResource, RecordIsIdentifierPathAndBmpImage)
         {0, "C:\\Pictures\\a.ico", Concat({{0, 0, 0, 0, 17}, Bytes{'C', ':', '\\'}})},
         {9, longPath, {9, 0, 0, 0, 0xFF, 0x2C, 0x01}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         resource.resourceId = c.id;
         resource.sourcePath = c.path.c_str();
@@ -114,8 +108,7 @@ TEST(ImageResource, RecordIsIdentifierPathAndBmpImage)
     resource.resourceId = 2;
     resource.sourcePath.Empty();
     Bytes classRecord = {0xFF, 0xFF, 1, 0, 3, 0, 'c', '2', 'a'};
-    EXPECT_EQ(Stored([&](CArchive& ar) { ar.WriteObject(&resource); }),
-              Concat({classRecord, {2, 0, 0, 0, 0}, bmp}));
+    EXPECT_EQ(Stored([&](CArchive& ar) { ar.WriteObject(&resource); }), Concat({classRecord, {2, 0, 0, 0, 0}, bmp}));
 }
 
 TEST(ImageResource, DamagedRecordsEndInTheArchiveException)
@@ -125,25 +118,24 @@ TEST(ImageResource, DamagedRecordsEndInTheArchiveException)
     resource.resourceId = 3;
     resource.sourcePath = "pictures\\tree.bmp";
     const Bytes good = Stored([&](CArchive& ar) { resource.Serialize(ar); });
-    for (size_t cut = 0; cut < good.size(); ++cut)
-    {
+    for (size_t cut = 0; cut < good.size(); ++cut) {
         CImageResource back;
         EXPECT_EQ(LoadRecord(back, Bytes(good.begin(), good.begin() + cut)), CArchiveException::endOfFile) << cut;
     }
-    struct Hostile
-    {
+    struct Hostile {
         const char* what;
         Bytes bytes;
         int cause;
     } hostile[] = {
-        {"a path of four gigabytes", {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xF0, 0xFF, 0xFF, 0xFF}, CArchiveException::endOfFile},
+        {"a path of four gigabytes",
+         {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xF0, 0xFF, 0xFF, 0xFF},
+         CArchiveException::endOfFile},
         {"a path of 60000 characters", {0, 0, 0, 0, 0xFF, 0x60, 0xEA, 'a', 'b'}, CArchiveException::endOfFile},
         {"a path of wide characters", {0, 0, 0, 0, 0xFF, 0xFE, 0xFF, 2, 'a', 0}, CArchiveException::genericException},
         {"no picture behind the path", Concat({{0, 0, 0, 0, 1, 'x'}, Bytes(60, 'Q')}),
          CArchiveException::genericException},
     };
-    for (const Hostile& h : hostile)
-    {
+    for (const Hostile& h : hostile) {
         SCOPED_TRACE(h.what);
         CImageResource back;
         EXPECT_EQ(LoadRecord(back, h.bytes), h.cause);
@@ -177,8 +169,7 @@ TEST(ImageResource, PictureFromABitmapComesFromNowhere)
         mem.FillSolidRect(0, 0, 6, 4, RGB(0, 90, 180));
         mem.SelectObject(old);
     }
-    for (CDC* dc : {static_cast<CDC*>(nullptr), &screen})
-    {
+    for (CDC* dc : {static_cast<CDC*>(nullptr), &screen}) {
         CImageResource resource;
         resource.resourceId = 12;
         resource.sourcePath = "old.ico";

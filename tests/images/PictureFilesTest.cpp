@@ -20,10 +20,7 @@ std::vector<std::string> FixtureNames()
 
 // 16-bit pictures: we shift the fields to the top of each byte, PIL scales
 // them to the full range, so the two differ by less than one field step.
-int Tolerance(const std::string& name)
-{
-    return name.rfind("bmp16", 0) == 0 ? 7 : 0;
-}
+int Tolerance(const std::string& name) { return name.rfind("bmp16", 0) == 0 ? 7 : 0; }
 
 // Fills a picture of any depth from a fixed pattern.
 void FillPattern(CRasterImage& image)
@@ -34,13 +31,13 @@ void FillPattern(CRasterImage& image)
         image.SetPaletteColor(static_cast<BYTE>(i), static_cast<BYTE>(i * 37), static_cast<BYTE>(255 - i * 11),
                               static_cast<BYTE>(i * 91 + 7));
     for (LONG y = 0; y < height; ++y)
-        for (LONG x = 0; x < width; ++x)
-        {
+        for (LONG x = 0; x < width; ++x) {
             if (entries)
                 image.SetPixelIndex(x, y, static_cast<BYTE>((x / 2 + y * 3) % entries));
             else
-                image.SetPixelColor(x, y, RGBQUAD{static_cast<BYTE>(x * 6), static_cast<BYTE>(y * 9),
-                                                  static_cast<BYTE>((x ^ y) * 5), 0});
+                image.SetPixelColor(
+                    x, y,
+                    RGBQUAD{static_cast<BYTE>(x * 6), static_cast<BYTE>(y * 9), static_cast<BYTE>((x ^ y) * 5), 0});
         }
 }
 
@@ -50,8 +47,7 @@ TEST(PictureFiles, OutsideEncodersReadAsPilReadsThem)
 {
     const auto names = FixtureNames();
     ASSERT_GE(names.size(), 20u) << "fixtures/list.txt is missing or short";
-    for (const std::string& name : names)
-    {
+    for (const std::string& name : names) {
         SCOPED_TRACE(name);
         CRasterImage image;
         ASSERT_TRUE(image.Load(("fixtures/" + name).c_str(), false)) << image.GetLastError();
@@ -61,19 +57,17 @@ TEST(PictureFiles, OutsideEncodersReadAsPilReadsThem)
 
 TEST(PictureFiles, DepthsAndFormatsOfTheReadPictures)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         DWORD type;
         WORD bpp;
         LONG width;
     } cases[] = {
-        {"bmp1.bmp", RIT_BMP, 1, 37},       {"rle4.bmp", RIT_BMP, 4, 37},      {"bmp8_rle.bmp", RIT_BMP, 8, 37},
-        {"bmp16_565.bmp", RIT_BMP, 24, 37}, {"bmp32_fields.bmp", RIT_BMP, 24, 37}, {"os2_8.bmp", RIT_BMP, 8, 37},
-        {"ico24_256.ico", RIT_ICO, 24, 256}, {"ico32_16.ico", RIT_ICO, 24, 16}, {"ico4_16.ico", RIT_ICO, 4, 16},
+        {"bmp1.bmp", RIT_BMP, 1, 37},        {"rle4.bmp", RIT_BMP, 4, 37},          {"bmp8_rle.bmp", RIT_BMP, 8, 37},
+        {"bmp16_565.bmp", RIT_BMP, 24, 37},  {"bmp32_fields.bmp", RIT_BMP, 24, 37}, {"os2_8.bmp", RIT_BMP, 8, 37},
+        {"ico24_256.ico", RIT_ICO, 24, 256}, {"ico32_16.ico", RIT_ICO, 24, 16},     {"ico4_16.ico", RIT_ICO, 4, 16},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CRasterImage image;
         ASSERT_TRUE(image.Load((std::string("fixtures/") + c.name).c_str(), false));
@@ -85,8 +79,7 @@ TEST(PictureFiles, DepthsAndFormatsOfTheReadPictures)
 
 TEST(PictureFiles, IconsGiveTheImageAskedFor)
 {
-    for (LONG frame : {0, 1})
-    {
+    for (LONG frame : {0, 1}) {
         SCOPED_TRACE(frame);
         CRasterImage image(RIT_ICO);
         image.SetFrame(frame);
@@ -104,20 +97,18 @@ TEST(PictureFiles, IconsGiveTheImageAskedFor)
 
 TEST(PictureFiles, WrittenPicturesReadBackAndAreLeftForTheOracle)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         LONG width, height;
         WORD bpp;
         DWORD type;
     } cases[] = {
-        {"out1.bmp", 37, 21, 1, RIT_BMP},  {"out4.bmp", 37, 21, 4, RIT_BMP},  {"out8.bmp", 37, 21, 8, RIT_BMP},
+        {"out1.bmp", 37, 21, 1, RIT_BMP},   {"out4.bmp", 37, 21, 4, RIT_BMP}, {"out8.bmp", 37, 21, 8, RIT_BMP},
         {"out24.bmp", 37, 21, 24, RIT_BMP}, {"out1.ico", 37, 21, 1, RIT_ICO}, {"out4.ico", 16, 16, 4, RIT_ICO},
         {"out8.ico", 32, 32, 8, RIT_ICO},
     };
     std::ofstream list("written.txt");
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CRasterImage image(c.width, c.height, c.bpp, RIT_BMP);
         FillPattern(image);
@@ -132,8 +123,7 @@ TEST(PictureFiles, WrittenPicturesReadBackAndAreLeftForTheOracle)
         ASSERT_TRUE(back.Load(c.name, false)) << back.GetLastError();
         EXPECT_EQ(back.GetBpp(), c.bpp);
         EXPECT_EQ(WorstDifference(DumpOf(back), want), 0);
-        if (c.type == RIT_BMP)
-        {
+        if (c.type == RIT_BMP) {
             EXPECT_EQ(back.GetDpiX(), 96);
             EXPECT_EQ(back.GetDpiY(), 150);
         }

@@ -21,8 +21,7 @@ using Bytes = std::vector<unsigned char>;
 inline Bytes ReadBytes(const std::string& path)
 {
     Bytes data;
-    if (FILE* f = std::fopen(path.c_str(), "rb"))
-    {
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
         unsigned char buf[65536];
         size_t n;
         while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
@@ -54,8 +53,7 @@ inline void Put32(Bytes& b, size_t at, unsigned long v)
         b[at + i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
-struct PixelDump
-{
+struct PixelDump {
     unsigned width = 0, height = 0;
     Bytes rgb; // top row first
 };
@@ -79,8 +77,7 @@ inline PixelDump DumpOf(const CRasterImage& image)
     d.width = image.GetWidth();
     d.height = image.GetHeight();
     for (LONG y = image.GetHeight() - 1; y >= 0; --y)
-        for (LONG x = 0; x < image.GetWidth(); ++x)
-        {
+        for (LONG x = 0; x < image.GetWidth(); ++x) {
             const RGBQUAD c = image.GetPixelColor(x, y);
             d.rgb.push_back(c.rgbRed);
             d.rgb.push_back(c.rgbGreen);
@@ -102,8 +99,7 @@ inline std::vector<int> IndicesOf(const CRasterImage& image)
 inline bool WriteDump(const std::string& path, const PixelDump& d)
 {
     Bytes b(8);
-    for (int i = 0; i < 4; ++i)
-    {
+    for (int i = 0; i < 4; ++i) {
         b[i] = static_cast<unsigned char>(d.width >> (8 * i));
         b[4 + i] = static_cast<unsigned char>(d.height >> (8 * i));
     }
@@ -136,8 +132,7 @@ inline BOOL DecodeBytes(CRasterImage& image, const Bytes& data, DWORD type, cons
 }
 
 // One resource of a module made for a test.
-struct TestResource
-{
+struct TestResource {
     LPCSTR type;
     WORD id;
     Bytes data;

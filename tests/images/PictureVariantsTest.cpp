@@ -27,8 +27,7 @@ bool MakePicture(CDib& dib, LONG width, LONG height, const std::function<COLORRE
 {
     CRasterImage image(width, height, 24, RIT_BMP);
     for (LONG y = 0; y < height; ++y)
-        for (LONG x = 0; x < width; ++x)
-        {
+        for (LONG x = 0; x < width; ++x) {
             const COLORREF c = colour(x, y);
             image.SetPixelColor(x, height - 1 - y, RGBQUAD{GetBValue(c), GetGValue(c), GetRValue(c), 0});
         }
@@ -52,8 +51,7 @@ PixelDump Drawn(CDib& picture, COLORREF background)
     d.width = picture.GetWidth();
     d.height = picture.GetHeight();
     for (LONG y = 0; y < picture.GetHeight(); ++y)
-        for (LONG x = 0; x < picture.GetWidth(); ++x)
-        {
+        for (LONG x = 0; x < picture.GetWidth(); ++x) {
             const COLORREF c = canvas.Pixel(x, y);
             d.rgb.insert(d.rgb.end(), {GetRValue(c), GetGValue(c), GetBValue(c)});
         }
@@ -76,12 +74,9 @@ int LoadObject(Bytes bytes, std::unique_ptr<CObject>& loaded)
 {
     CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
     CArchive ar(&file, CArchive::load);
-    try
-    {
+    try {
         loaded.reset(ar.ReadObject(nullptr));
-    }
-    catch (CArchiveException* e)
-    {
+    } catch (CArchiveException* e) {
         const int cause = e->m_cause;
         e->Delete();
         return cause;
@@ -105,17 +100,15 @@ Bytes ClassRecord(const char* name)
 
 TEST(PictureDib, IconFilesDrawTheirFirstImageOverTheBackground)
 {
-    struct Icon
-    {
+    struct Icon {
         const char* name;
         LONG size;
-    } icons[] = {{"ico4_16.ico", 16},  {"ico8_48.ico", 48},  {"ico24_32.ico", 32},
+    } icons[] = {{"ico4_16.ico", 16},  {"ico8_48.ico", 48},    {"ico24_32.ico", 32},
                  {"ico32_16.ico", 16}, {"ico24_256.ico", 256}, {"ico_two.ico", 16}};
     // What each became is left for the outside reader to compare with the
     // icon laid over the same background.
     std::ofstream list("icons_over.txt");
-    for (const Icon& icon : icons)
-    {
+    for (const Icon& icon : icons) {
         SCOPED_TRACE(icon.name);
         CPictureDib picture;
         ASSERT_TRUE(picture.LoadIconFile((std::string("fixtures/") + icon.name).c_str(), kMagenta));
@@ -148,8 +141,7 @@ TEST(PictureDib, FilesThatAreNoIconsLeaveThePictureAsItWas)
     const Bytes good = ReadBytes("fixtures/ico8_48.ico");
     ASSERT_GT(good.size(), 100u);
     const size_t image = good[18] | good[19] << 8;
-    struct Spoil
-    {
+    struct Spoil {
         const char* what;
         size_t at;
         int width; // 2 or 4 bytes
@@ -176,8 +168,7 @@ TEST(PictureDib, FilesThatAreNoIconsLeaveThePictureAsItWas)
     auto unchanged = [&] {
         return picture.GetWidth() == 3 && WorstDifference(Drawn(picture, kBackground), before) == 0;
     };
-    for (const Spoil& s : spoils)
-    {
+    for (const Spoil& s : spoils) {
         SCOPED_TRACE(s.what);
         Bytes b = good;
         if (s.width == 2)
@@ -188,8 +179,7 @@ TEST(PictureDib, FilesThatAreNoIconsLeaveThePictureAsItWas)
         EXPECT_FALSE(picture.LoadIconFile("spoiled.ico", kMagenta));
         EXPECT_TRUE(unchanged());
     }
-    for (size_t cut = 0; cut < good.size(); cut += cut < 64 ? 1 : 61)
-    {
+    for (size_t cut = 0; cut < good.size(); cut += cut < 64 ? 1 : 61) {
         ASSERT_TRUE(WriteBytes("cut.ico", Bytes(good.begin(), good.begin() + cut)));
         EXPECT_FALSE(picture.LoadIconFile("cut.ico", kMagenta)) << cut;
     }
@@ -218,8 +208,7 @@ TEST(PictureDib, GroupIconResourcesDrawLikeTheirFiles)
     const Bytes second = imageOf(ReadBytes("fixtures/ico4_16.ico"));
     auto group = [](std::initializer_list<WORD> ids) {
         Bytes g = {0, 0, 1, 0, static_cast<BYTE>(ids.size()), 0};
-        for (WORD id : ids)
-        {
+        for (WORD id : ids) {
             Bytes entry(14);
             Put16(entry, 12, id);
             g.insert(g.end(), entry.begin(), entry.end());
@@ -296,8 +285,7 @@ TEST(TransparencyMask, KeyColouredPixelsShowWhatLiesBeneath)
     mask.DrawStretched(stretched.DC(), &dst, &src);
     int wrong = 0;
     for (LONG y = 0; y < 3; ++y)
-        for (LONG x = 0; x < 4; ++x)
-        {
+        for (LONG x = 0; x < 4; ++x) {
             const COLORREF want = Sample(x, y) == kMagenta ? kBackground : Sample(x, y);
             wrong += unscaled.Pixel(x + 1, y + 1) != want;
             for (int k = 0; k < 4; ++k)
@@ -365,8 +353,7 @@ TEST(ShadowImage, SolidRectangleOrSilhouetteInTheShadowColour)
     shadow.Render(again.DC(), 0, 0, 8, 6); // the silhouette made the first time
     int wrong = 0;
     for (LONG y = 0; y < 6; ++y)
-        for (LONG x = 0; x < 8; ++x)
-        {
+        for (LONG x = 0; x < 8; ++x) {
             wrong += solid.Pixel(x, y) != shade;
             wrong += outline.Pixel(x, y) != (Sample(x / 2, y / 2) == kMagenta ? kBackground : shade);
         }
@@ -395,8 +382,7 @@ TEST(PictureVariants, ArchiveLayouts)
     CShadowImage shadow(&source, RGB(1, 2, 3), RGB(4, 5, 6));
     CTransparencyMask mask(&source, RGB(7, 8, 9));
 
-    struct Case
-    {
+    struct Case {
         const CObject* object;
         Bytes expected;
     } cases[] = {
@@ -407,15 +393,13 @@ TEST(PictureVariants, ArchiveLayouts)
         cases[0].expected.push_back(v);
     for (BYTE v : {7, 8, 9, 0})
         cases[1].expected.push_back(v);
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         const Bytes b = StoreObject(c.object);
         EXPECT_EQ(b, c.expected);
         std::unique_ptr<CObject> loaded;
         ASSERT_EQ(LoadObject(b, loaded), -1);
         EXPECT_EQ(StoreObject(loaded.get()), b) << "loads what it stored";
-        for (size_t cut = 0; cut < b.size(); ++cut)
-        {
+        for (size_t cut = 0; cut < b.size(); ++cut) {
             std::unique_ptr<CObject> partial;
             EXPECT_EQ(LoadObject(Bytes(b.begin(), b.begin() + cut), partial), CArchiveException::endOfFile) << cut;
         }

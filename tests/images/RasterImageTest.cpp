@@ -42,10 +42,7 @@ Bytes Le32s(std::initializer_list<DWORD> values)
     return b;
 }
 
-bool SameRgb(RGBQUAD c, BYTE r, BYTE g, BYTE b)
-{
-    return c.rgbRed == r && c.rgbGreen == g && c.rgbBlue == b;
-}
+bool SameRgb(RGBQUAD c, BYTE r, BYTE g, BYTE b) { return c.rgbRed == r && c.rgbGreen == g && c.rgbBlue == b; }
 
 } // namespace
 
@@ -64,14 +61,12 @@ TEST(RasterImage, StartsEmptyWithTheDefaults)
 
 TEST(RasterImage, CreateRoundsTheDepthAndRefusesImpossibleSizes)
 {
-    const struct
-    {
+    const struct {
         DWORD asked;
         WORD depth;
         DWORD entries;
     } depths[] = {{0, 1, 2}, {2, 4, 16}, {5, 8, 256}, {16, 24, 0}, {32, 24, 0}};
-    for (const auto& d : depths)
-    {
+    for (const auto& d : depths) {
         CRasterImage image(5, 3, d.asked, RIT_BMP);
         EXPECT_EQ(image.GetBpp(), d.depth);
         EXPECT_EQ(image.GetPaletteSize(), d.entries);
@@ -125,8 +120,7 @@ TEST(RasterImage, LoadChoosesByExtensionAndTriesTheOthers)
 TEST(RasterImage, FormatsWithoutACodecAreUnsupported)
 {
     CRasterImage image(4, 4, 8, RIT_BMP);
-    for (DWORD type : {static_cast<DWORD>(RIT_PCX), static_cast<DWORD>(RIT_MNG), 99ul})
-    {
+    for (DWORD type : {static_cast<DWORD>(RIT_PCX), static_cast<DWORD>(RIT_MNG), 99ul}) {
         image.SetLastError("");
         EXPECT_FALSE(image.Save("unsupported.out", type));
         EXPECT_STREQ(image.GetLastError(), kUnsupported);
@@ -142,8 +136,7 @@ TEST(RasterImage, WritersReportAFileThatRefusesBytes)
 {
     ASSERT_TRUE(WriteBytes("readonly.bin", Bytes(4, 0)));
     CRasterImage image(16, 16, 4, RIT_BMP);
-    for (DWORD type : {static_cast<DWORD>(RIT_BMP), static_cast<DWORD>(RIT_ICO)})
-    {
+    for (DWORD type : {static_cast<DWORD>(RIT_BMP), static_cast<DWORD>(RIT_ICO)}) {
         FILE* f = std::fopen("readonly.bin", "rb"); // every write fails
         ASSERT_NE(f, nullptr);
         image.SetLastError("");
@@ -265,8 +258,7 @@ TEST(RasterImage, CopiesHandlesAndBitmaps)
         int n = 0;
         WIN32_FIND_DATAA found;
         HANDLE find = FindFirstFileA((std::string(folder) + "IMG*.tmp").c_str(), &found);
-        if (find != INVALID_HANDLE_VALUE)
-        {
+        if (find != INVALID_HANDLE_VALUE) {
             do
                 ++n;
             while (FindNextFileA(find, &found));

@@ -50,8 +50,7 @@ Bytes MakePcx(int bits, int planes, int width, int height, int lineBytes, const 
     return b;
 }
 
-struct Failure
-{
+struct Failure {
     const char* what;
     Bytes file;
     const char* text;
@@ -59,8 +58,7 @@ struct Failure
 
 void ExpectFailures(const std::vector<Failure>& cases, DWORD type)
 {
-    for (const Failure& c : cases)
-    {
+    for (const Failure& c : cases) {
         SCOPED_TRACE(c.what);
         CRasterImage image;
         EXPECT_FALSE(DecodeBytes(image, c.file, type));
@@ -75,8 +73,7 @@ void ExpectCutsFail(const char* name, DWORD type, std::initializer_list<std::str
     SCOPED_TRACE(name);
     const Bytes whole = ReadBytes(std::string("fixtures/") + name);
     ASSERT_GT(whole.size(), 150u);
-    for (size_t cut = 0; cut < whole.size(); cut += cut < 200 ? 1 : 9)
-    {
+    for (size_t cut = 0; cut < whole.size(); cut += cut < 200 ? 1 : 9) {
         CRasterImage image;
         EXPECT_FALSE(DecodeBytes(image, Bytes(whole.begin(), whole.begin() + cut), type)) << "cut at " << cut;
         EXPECT_NE(std::find(texts.begin(), texts.end(), image.GetLastError()), texts.end())
@@ -88,17 +85,16 @@ void ExpectCutsFail(const char* name, DWORD type, std::initializer_list<std::str
 
 TEST(TgaFiles, DepthsPalettesAndAlpha)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         WORD bpp;
         bool alpha;
         bool grey;
-    } cases[] = {{"tga8.tga", 8, false, false},     {"tga8_rle.tga", 8, false, false}, {"tga_grey.tga", 8, false, true},
-                 {"tga_grey_rle.tga", 8, false, true}, {"tga24_rle.tga", 24, false, false}, {"tga32.tga", 24, true, false},
+    } cases[] = {{"tga8.tga", 8, false, false},       {"tga8_rle.tga", 8, false, false},
+                 {"tga_grey.tga", 8, false, true},    {"tga_grey_rle.tga", 8, false, true},
+                 {"tga24_rle.tga", 24, false, false}, {"tga32.tga", 24, true, false},
                  {"tga32_rle.tga", 24, true, false}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CRasterImage image;
         ASSERT_TRUE(image.Load((std::string("fixtures/") + c.name).c_str(), false)) << image.GetLastError();
@@ -148,8 +144,7 @@ TEST(TgaFiles, DepthsPalettesAndAlpha)
 
 TEST(TgaFiles, WrittenPicturesReadBackAndAreLeftForTheOracle)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         WORD bpp;
         bool alpha;
@@ -158,8 +153,7 @@ TEST(TgaFiles, WrittenPicturesReadBackAndAreLeftForTheOracle)
                  {"tgaout24.tga", 24, false, 18 + 37 * 21 * 3},
                  {"tgaout32.tga", 24, true, 18 + 37 * 21 * 4}};
     std::ofstream list("written_tga.txt");
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CRasterImage image(37, 21, c.bpp, RIT_BMP);
         for (int i = 0; i < 256; ++i)
@@ -167,13 +161,13 @@ TEST(TgaFiles, WrittenPicturesReadBackAndAreLeftForTheOracle)
                                   static_cast<BYTE>(i * 91 + 7));
         ASSERT_TRUE(!c.alpha || image.AlphaCreate());
         for (LONG y = 0; y < 21; ++y)
-            for (LONG x = 0; x < 37; ++x)
-            {
+            for (LONG x = 0; x < 37; ++x) {
                 if (c.bpp == 8)
                     image.SetPixelIndex(x, y, static_cast<BYTE>(x * 7 + y * 11));
                 else
-                    image.SetPixelColor(x, y, RGBQUAD{static_cast<BYTE>(x * 6), static_cast<BYTE>(y * 9),
-                                                      static_cast<BYTE>((x ^ y) * 5), 0});
+                    image.SetPixelColor(
+                        x, y,
+                        RGBQUAD{static_cast<BYTE>(x * 6), static_cast<BYTE>(y * 9), static_cast<BYTE>((x ^ y) * 5), 0});
                 image.AlphaSetPixel(x, y, static_cast<BYTE>(x * y));
             }
         ASSERT_TRUE(image.Save(c.name, RIT_TGA)) << image.GetLastError();
@@ -187,8 +181,7 @@ TEST(TgaFiles, WrittenPicturesReadBackAndAreLeftForTheOracle)
         ASSERT_TRUE(back.Load(c.name, false)) << back.GetLastError();
         EXPECT_EQ(back.GetBpp(), c.bpp);
         EXPECT_EQ(WorstDifference(DumpOf(back), DumpOf(image)), 0);
-        if (c.bpp == 8)
-        {
+        if (c.bpp == 8) {
             EXPECT_EQ(IndicesOf(back), IndicesOf(image));
             for (int i = 0; i < 256; ++i)
                 EXPECT_EQ(back.GetPaletteColor(static_cast<BYTE>(i)).rgbGreen, 255 - i);
@@ -198,15 +191,13 @@ TEST(TgaFiles, WrittenPicturesReadBackAndAreLeftForTheOracle)
     }
 
     // Sizes beyond 16 bits are not cut down to wrong ones.
-    for (DWORD type : {RIT_TGA, RIT_GIF})
-    {
+    for (DWORD type : {RIT_TGA, RIT_GIF}) {
         CRasterImage wide(70000, 1, 8, RIT_BMP);
         ASSERT_TRUE(wide.IsValid());
         EXPECT_FALSE(wide.Save("wide.bin", type));
         EXPECT_STREQ(wide.GetLastError(), "Error writing file");
     }
-    for (WORD bpp : {1, 4})
-    {
+    for (WORD bpp : {1, 4}) {
         CRasterImage shallow(4, 4, bpp, RIT_BMP);
         EXPECT_FALSE(shallow.Save("shallow.tga", RIT_TGA));
         EXPECT_STREQ(shallow.GetLastError(), "Bit depth must be 8 or 24");
@@ -244,14 +235,12 @@ TEST(DamagedTga, HostileHeadersAndDataFailWithTheirText)
 
 TEST(PcxFiles, DepthsOfTheReadPictures)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         WORD bpp;
-    } cases[] = {{"pcx1.pcx", 1},        {"pcx2_packed.pcx", 4}, {"pcx4_packed.pcx", 4}, {"pcx4_planes.pcx", 4},
-                 {"pcx8.pcx", 8},        {"pcx8_netpbm.pcx", 8}, {"pcx24.pcx", 24}};
-    for (const Case& c : cases)
-    {
+    } cases[] = {{"pcx1.pcx", 1}, {"pcx2_packed.pcx", 4}, {"pcx4_packed.pcx", 4}, {"pcx4_planes.pcx", 4},
+                 {"pcx8.pcx", 8}, {"pcx8_netpbm.pcx", 8}, {"pcx24.pcx", 24}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CRasterImage image;
         ASSERT_TRUE(image.Load((std::string("fixtures/") + c.name).c_str(), false)) << image.GetLastError();
@@ -269,8 +258,8 @@ TEST(PcxFiles, ShortLinesAndOddPlanes)
     // hold stay 0, and nothing is read beyond it.
     CRasterImage narrow;
     ASSERT_TRUE(DecodeBytes(narrow, MakePcx(4, 1, 12, 2, 1, Bytes{0x12, 0x34}), RIT_PCX)) << narrow.GetLastError();
-    EXPECT_EQ(IndicesOf(narrow), (std::vector<int>{1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                   0, 0}));
+    EXPECT_EQ(IndicesOf(narrow),
+              (std::vector<int>{1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     // Lines of no bytes at all: a picture of index 0.
     CRasterImage empty;
     ASSERT_TRUE(DecodeBytes(empty, MakePcx(4, 1, 3, 2, 0, Bytes{}), RIT_PCX)) << empty.GetLastError();
@@ -308,7 +297,8 @@ TEST(DamagedPcx, HostileHeadersAndDataFailWithTheirText)
         {"8 bits in 2 planes", MakePcx(8, 2, 8, 1, 8, Bytes(16, 0)), "Can't handle bits per pixel image with planes."},
         {"no planes", MakePcx(1, 0, 8, 1, 1, Bytes(1, 0)), "Can't handle bits per pixel image with planes."},
         {"4 bits in 3 planes", MakePcx(4, 3, 2, 1, 1, Bytes(3, 0)), "Can't handle more than 1 bit per pixel"},
-        {"repeat past the end", MakePcx(8, 3, 2, 1, 2, Bytes{1, 2, 3, 4, 5, 0xC2, 7}), "repeat count spans end of image"},
+        {"repeat past the end", MakePcx(8, 3, 2, 1, 2, Bytes{1, 2, 3, 4, 5, 0xC2, 7}),
+         "repeat count spans end of image"},
         {"data cut off", MakePcx(8, 3, 2, 1, 2, Bytes{1, 2, 3}), "corrupted PCX"},
         {"repeat value cut off", MakePcx(8, 3, 2, 1, 2, Bytes{1, 2, 3, 4, 5, 0xC1}), "corrupted PCX"},
         {"palette mark missing", spoil(palette, 132, 13), "bad color map signature"},
@@ -324,6 +314,5 @@ TEST(DamagedPcx, HostileHeadersAndDataFailWithTheirText)
     EXPECT_EQ(whole.GetPaletteColor(200).rgbGreen, 5);
 
     for (const char* name : {"pcx8.pcx", "pcx24.pcx", "pcx4_planes.pcx", "pcx1.pcx"})
-        ExpectCutsFail(name, RIT_PCX,
-                       {"Can't read PCX image", "corrupted PCX", "bad color map signature"});
+        ExpectCutsFail(name, RIT_PCX, {"Can't read PCX image", "corrupted PCX", "bad color map signature"});
 }

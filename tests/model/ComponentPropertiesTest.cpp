@@ -176,12 +176,13 @@ public:
     }
     static bool Describe()
     {
-        return DescribeDerivedProperties(Map(), GetComponentDescriptorMap(), [](CDescriptorMap& map, CPropertyEnumList*) {
-            return AddPropertyDescriptor(map, PROPID_LINE, IDS_PROP_LINE, IDS_PROP_LINE_DESC, nullptr, VT_EMPTY,
-                                         PROPFLAG_GROUP, nullptr) &&
-                   AddPropertyDescriptor(map, PROPID_FILL, IDS_PROP_FILL, IDS_PROP_FILL_DESC, nullptr, VT_EMPTY,
-                                         PROPFLAG_GROUP, nullptr);
-        });
+        return DescribeDerivedProperties(
+            Map(), GetComponentDescriptorMap(), [](CDescriptorMap& map, CPropertyEnumList*) {
+                return AddPropertyDescriptor(map, PROPID_LINE, IDS_PROP_LINE, IDS_PROP_LINE_DESC, nullptr, VT_EMPTY,
+                                             PROPFLAG_GROUP, nullptr) &&
+                       AddPropertyDescriptor(map, PROPID_FILL, IDS_PROP_FILL, IDS_PROP_FILL_DESC, nullptr, VT_EMPTY,
+                                             PROPFLAG_GROUP, nullptr);
+            });
     }
     CDescriptorMap* GetDescriptorMap() override { return &Map(); }
 };

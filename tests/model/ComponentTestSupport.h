@@ -23,12 +23,10 @@ public:
         POINT points[4];
         MapFrame(points);
         // A flat frame is a line: one segment.
-        if (m_rcFrame.left == m_rcFrame.right || m_rcFrame.top == m_rcFrame.bottom)
-        {
+        if (m_rcFrame.left == m_rcFrame.right || m_rcFrame.top == m_rcFrame.bottom) {
             const POINT ends[2] = {points[0], points[2]};
             pOutline->SetPolyline(ends, 2);
-        }
-        else
+        } else
             pOutline->SetPolygon(points, 4);
     }
     COutline* GetBounds(COutline* pOut) override

@@ -23,8 +23,7 @@ class CTestPort : public CComponent, public ISnapPoint {
 public:
     explicit CTestPort(POINT position = POINT{0, 0}, CComponent* pOwner = nullptr)
         : m_position(position), m_pOwner(pOwner)
-    {
-    }
+    {}
     CComponent* GetPortComponent() override { return this; }
     CComponent* GetPortOwner() override { return m_pOwner; }
     POINT GetPortPosition() override { return m_position; }

@@ -7,11 +7,9 @@
 #include "framework/DC.h"
 
 template <class TDC>
-class TDibCanvas
-{
+class TDibCanvas {
 public:
-    TDibCanvas(int width, int height, COLORREF background = RGB(255, 255, 255))
-        : m_width(width), m_height(height)
+    TDibCanvas(int width, int height, COLORREF background = RGB(255, 255, 255)) : m_width(width), m_height(height)
     {
         BITMAPINFO bmi = {};
         bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);

@@ -49,9 +49,8 @@ TEST(GraphicBase, AnswersItsGuidsWithTheRightParts)
         const GUID* guid;
         void* expected;
     } table[] = {
-        {&IID_IGraphic, pIGraphic},          {&IID_IBounds, pIBounds},
-        {&IID_IBounds2, pIBounds},           {&IID_IEngineObject, pIBounds},
-        {&IID_IEngineObject2, pIBounds},     {&IID_IPropertyContainer, nullptr},
+        {&IID_IGraphic, pIGraphic},          {&IID_IBounds, pIBounds},        {&IID_IBounds2, pIBounds},
+        {&IID_IEngineObject, pIBounds},      {&IID_IEngineObject2, pIBounds}, {&IID_IPropertyContainer, nullptr},
         {&IID_IPropertyContainer2, nullptr}, {&IID_ISymbol, nullptr},
     };
     EXPECT_NE(pIGraphic, pIBounds);
@@ -116,13 +115,13 @@ void Place(CGraphicBase& graphic, int l, int t, int r, int b)
     graphic.GetBoundsInterface()->SetSize(&size, r - l, b - t);
 }
 
-#define EXPECT_RECT(l, t, r, b, rc)                                                                        \
-    do {                                                                                                   \
-        const RECT actual_ = (rc);                                                                         \
-        EXPECT_EQ(l, actual_.left);                                                                        \
-        EXPECT_EQ(t, actual_.top);                                                                         \
-        EXPECT_EQ(r, actual_.right);                                                                       \
-        EXPECT_EQ(b, actual_.bottom);                                                                      \
+#define EXPECT_RECT(l, t, r, b, rc)                                                                                    \
+    do {                                                                                                               \
+        const RECT actual_ = (rc);                                                                                     \
+        EXPECT_EQ(l, actual_.left);                                                                                    \
+        EXPECT_EQ(t, actual_.top);                                                                                     \
+        EXPECT_EQ(r, actual_.right);                                                                                   \
+        EXPECT_EQ(b, actual_.bottom);                                                                                  \
     } while (0)
 
 TEST(GraphicBase, BoundsOperations)
@@ -186,8 +185,7 @@ TEST(GraphicBase, ScaleExtent)
         graphic.GetGraphicInterface()->ScaleExtent(&previous, c.numX, c.denX, c.numY, c.denY, c.keepCentre);
         EXPECT_EQ(c.before.right - c.before.left, previous.cx);
         EXPECT_EQ(c.before.bottom - c.before.top, previous.cy);
-        EXPECT_RECT(c.after.left, c.after.top, c.after.right, c.after.bottom,
-                    Bounds(graphic.GetBoundsInterface()));
+        EXPECT_RECT(c.after.left, c.after.top, c.after.right, c.after.bottom, Bounds(graphic.GetBoundsInterface()));
     }
 }
 

@@ -4,8 +4,7 @@
 #pragma once
 #include "model/EngineOptions.h"
 
-class CFakeEngineOptions : public IEngineOptions
-{
+class CFakeEngineOptions : public IEngineOptions {
 public:
     explicit CFakeEngineOptions(BOOL bNT) : m_bNT(bNT), m_pSaved(g_pEngineOptions) { g_pEngineOptions = this; }
     ~CFakeEngineOptions() { g_pEngineOptions = m_pSaved; }

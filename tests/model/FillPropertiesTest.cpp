@@ -20,8 +20,7 @@ const COLORREF kBlack = RGB(0, 0, 0);
 } // namespace
 
 // A picture of one colour that counts the live pictures.
-class CTestPicture : public CObject, public IFillPicture
-{
+class CTestPicture : public CObject, public IFillPicture {
     DECLARE_SERIAL(CTestPicture)
 
 public:
@@ -104,8 +103,7 @@ std::vector<BYTE> PatternRows(int hatch)
 TEST(FillProperties, PatternBitsFollowTheTable)
 {
     // The rows of every pattern from the top, highest bit leftmost, set bits white.
-    const struct
-    {
+    const struct {
         int hatch;
         BYTE rows[8];
     } table[] = {
@@ -169,8 +167,7 @@ TEST(FillProperties, PatternBitsFollowTheTable)
 
 TEST(FillProperties, BrushDecisionTable)
 {
-    struct Case
-    {
+    struct Case {
         const char* what;
         LONG style, hatch, transparent, mode;
         COLORREF at00, at02; // pixels (0, 0) and (0, 2) after filling
@@ -358,9 +355,7 @@ TEST(FillProperties, APictureSlotHoldingAnotherClassIsRefused)
 TEST(FillProperties, GradientBands)
 {
     const COLORREF c1 = RGB(200, 100, 0), c2 = RGB(0, 100, 200);
-    auto step = [&](int f) {
-        return RGB((200 * (64 - f)) / 64, 100, (200 * f) / 64);
-    };
+    auto step = [&](int f) { return RGB((200 * (64 - f)) / 64, 100, (200 * f) / 64); };
     CDibCanvas canvas(40, 40, kWhite);
     const RECT wide = {0, 0, 32, 8};
     PaintFillSample(canvas.DC(), wide, c1, c2, 1);

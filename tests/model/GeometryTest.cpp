@@ -48,13 +48,13 @@ TEST(Geometry, BoxesAndRectangleOverlap)
         RECT r1, r2;
         bool overlap;
     } cases[] = {
-        {{0, 0, 10, 10}, {10, 0, 20, 10}, true},   // side by side, touching
-        {{0, 0, 10, 10}, {2, 2, 5, 5}, true},      // containment
-        {{2, 2, 5, 5}, {0, 0, 10, 10}, true},      // the other way
-        {{0, 4, 20, 6}, {8, 0, 12, 20}, true},     // a plus sign
-        {{8, 0, 12, 20}, {0, 4, 20, 6}, true},     // the same, edges swapped
-        {{0, 0, 10, 10}, {11, 0, 20, 10}, false},  // apart
-        {{0, 0, 10, 10}, {5, 5, 15, 15}, true},    // corners overlapping
+        {{0, 0, 10, 10}, {10, 0, 20, 10}, true},  // side by side, touching
+        {{0, 0, 10, 10}, {2, 2, 5, 5}, true},     // containment
+        {{2, 2, 5, 5}, {0, 0, 10, 10}, true},     // the other way
+        {{0, 4, 20, 6}, {8, 0, 12, 20}, true},    // a plus sign
+        {{8, 0, 12, 20}, {0, 4, 20, 6}, true},    // the same, edges swapped
+        {{0, 0, 10, 10}, {11, 0, 20, 10}, false}, // apart
+        {{0, 0, 10, 10}, {5, 5, 15, 15}, true},   // corners overlapping
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.overlap, RectsOverlap(c.r1, c.r2)) << c.r1.left << "," << c.r2.left;
@@ -78,18 +78,26 @@ TEST(Geometry, AnglesLengthsAndProjection)
     const struct {
         int x2, y2, angle;
     } angles[] = {
-        {0, 0, 900}, {10, 0, 0}, {-10, 0, 1800}, {0, -10, -900}, {0, 10, 900},
-        {-10, -10, 2250}, {10, 10, 450}, {10, -10, -450}, {-10, 10, 1350},
+        {0, 0, 900},
+        {10, 0, 0},
+        {-10, 0, 1800},
+        {0, -10, -900},
+        {0, 10, 900},
+        {-10, -10, 2250},
+        {10, 10, 450},
+        {10, -10, -450},
+        {-10, 10, 1350},
         // pi taken as 3.14159 decides these: 772.5004 and 2572.5004 tenths
         // (with the exact pi they would be 772.4997 and 2572.4997).
-        {31, 137, 773}, {-31, -137, 2573},
+        {31, 137, 773},
+        {-31, -137, 2573},
     };
     for (const auto& a : angles)
         EXPECT_EQ(a.angle, GetSegmentAngle(0, 0, a.x2, a.y2)) << a.x2 << "," << a.y2;
 
     EXPECT_EQ(5, GetSegmentLength(0, 0, 3, 4));
-    EXPECT_EQ(1, GetSegmentLength(0, 0, 1, 1));   // 1.414
-    EXPECT_EQ(2, GetSegmentLength(0, 0, 1, -2));  // 2.236
+    EXPECT_EQ(1, GetSegmentLength(0, 0, 1, 1));  // 1.414
+    EXPECT_EQ(2, GetSegmentLength(0, 0, 1, -2)); // 2.236
     EXPECT_EQ(100000, GetSegmentLength(0, 0, 60000, 80000));
 
     POINT foot;
@@ -110,10 +118,10 @@ TEST(Geometry, DirectionToPoint)
         POINT p;
         int dx, dy;
     } cases[] = {
-        {{50, 20}, 0, 1},  {{50, 0}, 0, -1}, {{50, 30}, 0, 1},  {{10, 20}, -1, 0},
-        {{90, 20}, 1, 0},  {{150, 25}, 1, 0}, // 100/100 = 1 < 40/5 = 8: horizontal
-        {{60, 60}, 0, 1},  // 100/10 = 10 > 40/40 = 1: vertical
-        {{100, 60}, 0, 1}, // 100/50 = 2 > 40/40 = 1: vertical
+        {{50, 20}, 0, 1},  {{50, 0}, 0, -1}, {{50, 30}, 0, 1},
+        {{10, 20}, -1, 0}, {{90, 20}, 1, 0}, {{150, 25}, 1, 0}, // 100/100 = 1 < 40/5 = 8: horizontal
+        {{60, 60}, 0, 1},                                       // 100/10 = 10 > 40/40 = 1: vertical
+        {{100, 60}, 0, 1},                                      // 100/50 = 2 > 40/40 = 1: vertical
     };
     for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
         SIZE dir;

@@ -53,8 +53,7 @@ TEST(LineEnd, HandComputedPoints)
     ExpectPoints(PointsOf(1, 100, 0, 0, 0), {{0, 0}, {10, 4}, {10, -4}}, 1); // turned by 1800
     ExpectPoints(PointsOf(2, 0, 0, 100, 0), {{90, -4}, {100, 0}, {90, 4}, {92, 0}}, 2);
     ExpectPoints(PointsOf(8, 0, 50, 50, 50), {{54, 54}, {46, 54}, {46, 46}, {54, 46}}, 8);
-    ExpectPoints(PointsOf(21, 0, 0, 100, 0),
-                 {{100, 0}, {95, -4}, {86, -4}, {94, -4}, {94, 4}, {86, 4}, {95, 4}}, 21);
+    ExpectPoints(PointsOf(21, 0, 0, 100, 0), {{100, 0}, {95, -4}, {86, -4}, {94, -4}, {94, 4}, {86, 4}, {95, 4}}, 21);
     ExpectPoints(PointsOf(32, 0, 0, 100, 0), {{100, 0}, {92, -4}, {90, -4}, {90, 4}, {92, 4}}, 32);
     ExpectPoints(PointsOf(33, 0, 0, 100, 0),
                  {{100, 0}, {96, -4}, {96, 0}, {92, -4}, {90, -4}, {90, 4}, {92, 4}, {96, 0}, {96, 4}}, 33);
@@ -102,15 +101,13 @@ TEST(LineEnd, DrawsHollowAndFilledFigures)
     CBrush* pOldBrush = pDC->SelectObject(&brush);
 
     const COLORREF white = RGB(255, 255, 255);
-    struct Case
-    {
+    struct Case {
         int style;
         int insideX; // a point inside the figure on the line y = 16
         COLORREF inside;
-    } cases[] = {{8, 40, white},  {9, 40, blue},  {10, 40, white}, {11, 40, blue},  {12, 34, white},
-                 {13, 34, blue},  {22, 40, white}, {23, 40, white}, {24, 40, white}, {25, 40, white},
-                 {26, 40, blue},  {27, 40, blue},  {28, 40, blue},  {29, 40, blue},  {34, 40, white},
-                 {35, 40, blue},  {36, 40, white}, {37, 40, blue}};
+    } cases[] = {{8, 40, white},  {9, 40, blue},   {10, 40, white}, {11, 40, blue},  {12, 34, white}, {13, 34, blue},
+                 {22, 40, white}, {23, 40, white}, {24, 40, white}, {25, 40, white}, {26, 40, blue},  {27, 40, blue},
+                 {28, 40, blue},  {29, 40, blue},  {34, 40, white}, {35, 40, blue},  {36, 40, white}, {37, 40, blue}};
     for (const Case& c : cases) {
         canvas.Fill(RGB(255, 0, 0));
         std::unique_ptr<CLineEnd> end(CreateLineEnd(c.style));
@@ -146,8 +143,8 @@ TEST(LineEnd, DrawsHollowAndFilledFigures)
     std::unique_ptr<CLineEnd> open(CreateLineEnd(1));
     open->SetSegment(0, 16, 40, 16);
     open->Draw(pDC);
-    EXPECT_EQ(blue, canvas.Pixel(35, 14));                 // on the upper stroke
-    EXPECT_EQ(RGB(255, 255, 255), canvas.Pixel(34, 16));   // nothing filled between
+    EXPECT_EQ(blue, canvas.Pixel(35, 14));               // on the upper stroke
+    EXPECT_EQ(RGB(255, 255, 255), canvas.Pixel(34, 16)); // nothing filled between
     pDC->SelectObject(pOldPen);
     pDC->SelectObject(pOldBrush);
 }

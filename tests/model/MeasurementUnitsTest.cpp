@@ -109,7 +109,7 @@ TEST(UnitValue, AnUnknownUnitConvertsAndIsNamedAsInches)
 
 TEST(UnitValue, NamesAndMetricUnits)
 {
-    const char* names[UNIT_COUNT] = {"Inches", "Feet", "Yards", "Miles", "Millimeters",
+    const char* names[UNIT_COUNT] = {"Inches",      "Feet",   "Yards",      "Miles", "Millimeters",
                                      "Centimeters", "Meters", "Kilometers", "Points"};
     for (WORD unit = 0; unit < UNIT_COUNT; ++unit) {
         char buffer[64] = {};

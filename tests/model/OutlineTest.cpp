@@ -169,19 +169,15 @@ TEST(Outline, ClipSegmentExamples)
     const POINT square[4] = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
     COutline outline;
     outline.SetPolygon(square, 4);
-    struct Case
-    {
+    struct Case {
         POINT from, to;
         int spacing;
         LONG x, y;
     } cases[] = {
-        {{50, 50}, {250, 50}, 4, 104, 50},
-        {{50, 50}, {-150, 50}, 4, -4, 50}, // crossing (1, 50), one unit on, then the spacing
-        {{50, 50}, {60, 50}, 4, 54, 50},   // no crossing: the spacing from the start
-        {{50, 50}, {52, 50}, 4, 52, 50},   // never past the end
-        {{50, 50}, {250, 50}, 0, 100, 50},
-        {{50, 50}, {50, 300}, 4, 50, 104},
-        {{50, 50}, {50, 50}, 4, 50, 50},
+        {{50, 50}, {250, 50}, 4, 104, 50},   {{50, 50}, {-150, 50}, 4, -4, 50}, // crossing (1, 50), one unit on, then the spacing
+        {{50, 50}, {60, 50}, 4, 54, 50}, // no crossing: the spacing from the start
+        {{50, 50}, {52, 50}, 4, 52, 50}, // never past the end
+        {{50, 50}, {250, 50}, 0, 100, 50},   {{50, 50}, {50, 300}, 4, 50, 104}, {{50, 50}, {50, 50}, 4, 50, 50},
         {{50, 50}, {250, 150}, 10, 109, 79}, // MulDiv(10, 200, 224) = 9 and MulDiv(10, 100, 224) = 4
     };
     for (const Case& c : cases) {

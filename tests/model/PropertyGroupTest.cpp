@@ -88,8 +88,7 @@ bool CTestGroup::Describe()
     return DescribePropertiesOnce(Map(), [](CDescriptorMap& map, CPropertyEnumList* pBooleans) {
         const auto width = CPropertyAccessor::Number(PROPKIND_INT, &CTestGroup::GetWidth, &CTestGroup::SetWidth);
         const auto color = CPropertyAccessor::Number(PROPKIND_ULONG, &CTestGroup::GetColor, &CTestGroup::SetColor);
-        const auto enabled =
-            CPropertyAccessor::Number(PROPKIND_INT, &CTestGroup::GetEnabled, &CTestGroup::SetEnabled);
+        const auto enabled = CPropertyAccessor::Number(PROPKIND_INT, &CTestGroup::GetEnabled, &CTestGroup::SetEnabled);
         const auto transparent =
             CPropertyAccessor::Number(PROPKIND_LONG, &CTestGroup::GetTransparent, &CTestGroup::SetTransparent);
         const auto face = CPropertyAccessor::String(&CTestGroup::GetFace, &CTestGroup::SetFace);
@@ -100,14 +99,13 @@ bool CTestGroup::Describe()
         return AddPropertyDescriptor(map, 8, L"Label", L"A label", &label, VT_BSTR, PROPFLAG_PLAIN, nullptr) &&
                AddPropertyDescriptor(map, 1, L"Width", L"The width", &width, VT_INT, PROPFLAG_PLAIN, nullptr) &&
                AddPropertyDescriptor(map, 2, L"Color", L"The colour", &color, VT_UI4, PROPFLAG_COLOR, nullptr) &&
-               AddPropertyDescriptor(map, 3, L"Enabled", L"On or off", &enabled, VT_BOOL, PROPFLAG_CHOICE,
-                                     pBooleans) &&
+               AddPropertyDescriptor(map, 3, L"Enabled", L"On or off", &enabled, VT_BOOL, PROPFLAG_CHOICE, pBooleans) &&
                AddPropertyDescriptor(map, 4, L"Transparent", L"No list", &transparent, VT_I4, PROPFLAG_CHOICE,
                                      nullptr) &&
                AddPropertyDescriptor(map, 5, L"Face", L"Font face", &face, VT_BSTR, PROPFLAG_PLAIN, nullptr) &&
                AddPropertyDescriptor(map, 6, L"Ratio", L"A ratio", &ratio, VT_R8, PROPFLAG_PLAIN, nullptr) &&
-               AddPropertyDescriptor(map, 7, IDS_PROP_TRUE, s_bMissingString ? 64999 : IDS_PROP_FALSE, &small,
-                                     VT_I4, PROPFLAG_PLAIN, nullptr);
+               AddPropertyDescriptor(map, 7, IDS_PROP_TRUE, s_bMissingString ? 64999 : IDS_PROP_FALSE, &small, VT_I4,
+                                     PROPFLAG_PLAIN, nullptr);
     });
 }
 
@@ -451,7 +449,7 @@ TEST(DescriptorMap, ReplaceCopyAndReferences)
         p->AddRef();
         return p->Release();
     };
-    EXPECT_EQ(1, countOf(pVisible)); // the map's reference
+    EXPECT_EQ(1, countOf(pVisible));  // the map's reference
     EXPECT_EQ(2, pVisible->AddRef()); // and ours
 
     CDescriptorMap derived;

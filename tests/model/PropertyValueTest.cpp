@@ -40,13 +40,11 @@ TEST(Property, BareValueRaisesOnEveryTypedSlot)
     VARIANT v;
     VariantInit(&v);
     const std::vector<std::function<void()>> slots = {
-        [&] { bare.GetVariant(&v); },        [&] { bare.GetReservedValue(&l); },
-        [&] { bare.GetColorValue(&dw); },    [&] { bare.GetScalarValue(&l); },
-        [&] { bare.GetLongValue(&l); },      [&] { bare.GetText(&text); },
-        [&] { bare.SetVariant(&v); },        [&] { bare.SetReservedValue(1); },
-        [&] { bare.SetColorValue(1); },      [&] { bare.SetScalarValue(1); },
-        [&] { bare.SetLongValue(1); },       [&] { bare.SetText("1"); },
-        [&] { bare.ToText(&text); },         [&] { bare.FromText("1"); },
+        [&] { bare.GetVariant(&v); },     [&] { bare.GetReservedValue(&l); }, [&] { bare.GetColorValue(&dw); },
+        [&] { bare.GetScalarValue(&l); }, [&] { bare.GetLongValue(&l); },     [&] { bare.GetText(&text); },
+        [&] { bare.SetVariant(&v); },     [&] { bare.SetReservedValue(1); },  [&] { bare.SetColorValue(1); },
+        [&] { bare.SetScalarValue(1); },  [&] { bare.SetLongValue(1); },      [&] { bare.SetText("1"); },
+        [&] { bare.ToText(&text); },      [&] { bare.FromText("1"); },
     };
     for (size_t i = 0; i < slots.size(); ++i)
         EXPECT_TRUE(RaisesPropCvt(slots[i])) << i;
@@ -94,15 +92,40 @@ TEST(ScalarProperty, TypedKindMatrix)
         bool serves[4];
         std::function<void(CProperty*)> call;
     } rows[] = {
-        {"GetReserved", {false, false, false, false}, [](CProperty* p) { LONG l; p->GetReservedValue(&l); }},
+        {"GetReserved",
+         {false, false, false, false},
+         [](CProperty* p) {
+             LONG l;
+             p->GetReservedValue(&l);
+         }},
         {"SetReserved", {false, false, false, false}, [](CProperty* p) { p->SetReservedValue(1); }},
-        {"GetColor", {false, true, false, false}, [](CProperty* p) { DWORD d; p->GetColorValue(&d); }},
+        {"GetColor",
+         {false, true, false, false},
+         [](CProperty* p) {
+             DWORD d;
+             p->GetColorValue(&d);
+         }},
         {"SetColor", {false, true, false, false}, [](CProperty* p) { p->SetColorValue(1); }},
-        {"GetScalar", {true, true, true, false}, [](CProperty* p) { LONG l; p->GetScalarValue(&l); }},
+        {"GetScalar",
+         {true, true, true, false},
+         [](CProperty* p) {
+             LONG l;
+             p->GetScalarValue(&l);
+         }},
         {"SetScalar", {true, true, true, false}, [](CProperty* p) { p->SetScalarValue(1); }},
-        {"GetLong", {true, true, true, false}, [](CProperty* p) { LONG l; p->GetLongValue(&l); }},
+        {"GetLong",
+         {true, true, true, false},
+         [](CProperty* p) {
+             LONG l;
+             p->GetLongValue(&l);
+         }},
         {"SetLong", {true, true, true, false}, [](CProperty* p) { p->SetLongValue(1); }},
-        {"GetText", {true, true, true, true}, [](CProperty* p) { CString s; p->GetText(&s); }},
+        {"GetText",
+         {true, true, true, true},
+         [](CProperty* p) {
+             CString s;
+             p->GetText(&s);
+         }},
         {"SetText", {true, true, true, true}, [](CProperty* p) { p->SetText("1"); }},
     };
     for (const auto& row : rows) {
@@ -124,7 +147,7 @@ TEST(ScalarProperty, TextForms)
         const char* text;
         LONG expected;
     } booleans[] = {
-        {"yes", 1}, {"YES", 1}, {"yEs", 1}, {"True", 1}, {"TRUE", 1}, {"1", 1},
+        {"yes", 1}, {"YES", 1}, {"yEs", 1}, {"True", 1}, {"TRUE", 1},  {"1", 1},
         {"on", 0},  {"2", 0},   {" 1", 0},  {"", 0},     {"false", 0}, {"11", 0},
     };
     for (const auto& b : booleans) {
@@ -182,10 +205,8 @@ TEST(ScalarProperty, VariantOut)
         VARTYPE vt;
         LONG expected;
     } cases[] = {
-        {new CBoolProperty(410), 1, VT_BOOL, VARIANT_TRUE},
-        {new CBoolProperty(410), 5, VT_BOOL, VARIANT_TRUE},
-        {new CBoolProperty(410), 0, VT_BOOL, VARIANT_FALSE},
-        {new CIntProperty(320), -2, VT_I4, -2},
+        {new CBoolProperty(410), 1, VT_BOOL, VARIANT_TRUE},  {new CBoolProperty(410), 5, VT_BOOL, VARIANT_TRUE},
+        {new CBoolProperty(410), 0, VT_BOOL, VARIANT_FALSE}, {new CIntProperty(320), -2, VT_I4, -2},
         {new CNumberProperty(370), 42, VT_I4, 42},
     };
     for (const auto& c : cases) {
@@ -318,13 +339,13 @@ TEST(ScalarProperty, ArchiveLayoutAndRoundTrip)
         ar.WriteObject(&color); // a back-reference
     });
     const std::vector<BYTE> expected = {
-        0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'c', '4', '7', // new class, schema 1
-        0x01, 0x00, 0x00, 0x00, 0x40, 0x01, 0x00, 0x00,    // schema word 1, id 320
-        0xFF, 0x00, 0xFF, 0x00,                            // value
-        0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'c', '5', '1', //
-        0x01, 0x00, 0x00, 0x00, 0x5E, 0x01, 0x00, 0x00,    // schema word 1, id 350
-        0x03, 'B', 'o', 'x',                               //
-        0x02, 0x00,                                        // the first object again
+        0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'c',  '4',  '7', // new class, schema 1
+        0x01, 0x00, 0x00, 0x00, 0x40, 0x01, 0x00, 0x00,      // schema word 1, id 320
+        0xFF, 0x00, 0xFF, 0x00,                              // value
+        0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'c',  '5',  '1', //
+        0x01, 0x00, 0x00, 0x00, 0x5E, 0x01, 0x00, 0x00,      // schema word 1, id 350
+        0x03, 'B',  'o',  'x',                               //
+        0x02, 0x00,                                          // the first object again
     };
     EXPECT_EQ(expected, bytes);
 
@@ -375,9 +396,9 @@ TEST(ScalarProperty, TruncatedArchivesFailCleanly)
     // the class record, the schema word and the id).
     const size_t nLengthAt = 9 + 4 + 4;
     ASSERT_EQ(13, bytes[nLengthAt]);
-    for (const std::vector<BYTE>& length : {std::vector<BYTE>{0xFF, 0xFF, 0xFF, 0xF0, 0xFF, 0xFF, 0x7F},
-                                            std::vector<BYTE>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
-                                            std::vector<BYTE>{0xFF, 0xFD, 0xFF}}) {
+    for (const std::vector<BYTE>& length :
+         {std::vector<BYTE>{0xFF, 0xFF, 0xFF, 0xF0, 0xFF, 0xFF, 0x7F},
+          std::vector<BYTE>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, std::vector<BYTE>{0xFF, 0xFD, 0xFF}}) {
         std::vector<BYTE> hostile(bytes.begin(), bytes.begin() + nLengthAt);
         hostile.insert(hostile.end(), length.begin(), length.end());
         hostile.insert(hostile.end(), bytes.begin() + nLengthAt + 1, bytes.end());
@@ -400,7 +421,7 @@ TEST(Transform, ArchiveLayout)
     CTransform identity;
     const std::vector<BYTE> bytes = StoreToBytes([&](CArchive& ar) { ar.WriteObject(&identity); });
     const std::vector<BYTE> expected = {
-        0xFF, 0xFF, 0x00, 0x00, 0x03, 0x00, 'c', '4', '1', //
+        0xFF, 0xFF, 0x00, 0x00, 0x03, 0x00, 'c',  '4',  '1', //
         0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
         0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
     };
@@ -419,11 +440,11 @@ TEST(Transform, ArchiveLayout)
         delete pLoaded;
     });
     for (size_t cut = 0; cut < stored.size(); ++cut) {
-        EXPECT_TRUE(LoadRaisesArchiveError(
-            std::vector<BYTE>(stored.begin(), stored.begin() + static_cast<long>(cut)), [](CArchive& ar) {
-                CTransform* p = nullptr;
-                ArchiveReadTransform(ar, p);
-            }))
+        EXPECT_TRUE(LoadRaisesArchiveError(std::vector<BYTE>(stored.begin(), stored.begin() + static_cast<long>(cut)),
+                                           [](CArchive& ar) {
+                                               CTransform* p = nullptr;
+                                               ArchiveReadTransform(ar, p);
+                                           }))
             << cut;
     }
 }

@@ -10,8 +10,7 @@
 namespace {
 
 // A drawable with fixed bounds stands for a component.
-struct CItem : CGraphicBase
-{
+struct CItem : CGraphicBase {
     explicit CItem(const RECT& r) { Move(r); }
     void Move(const RECT& r)
     {

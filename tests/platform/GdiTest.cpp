@@ -33,7 +33,7 @@ TEST(Gdi, DrawsIntoDibSection)
 
     auto pixel = [&](int x, int y) { return static_cast<const DWORD*>(bits)[y * 20 + x] & 0xFFFFFF; };
     EXPECT_EQ(pixel(0, 0), 0xFFFFFFu);
-    EXPECT_EQ(pixel(2, 1), 0xFF0000u);  // DIB order is BGR: red lands in the top byte
+    EXPECT_EQ(pixel(2, 1), 0xFF0000u); // DIB order is BGR: red lands in the top byte
     EXPECT_EQ(pixel(7, 8), 0xFF0000u);
     EXPECT_EQ(pixel(8, 8), 0xFFFFFFu);
     EXPECT_EQ(pixel(10, 5), 0x0000FFu);

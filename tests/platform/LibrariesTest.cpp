@@ -47,10 +47,7 @@ struct JpegError {
     jpeg_error_mgr mgr;
     jmp_buf jump;
 };
-void JpegErrorExit(j_common_ptr cinfo)
-{
-    longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1);
-}
+void JpegErrorExit(j_common_ptr cinfo) { longjmp(reinterpret_cast<JpegError*>(cinfo->err)->jump, 1); }
 
 bool WriteJpeg(const char* path, const Pixels& px)
 {
@@ -129,8 +126,8 @@ bool WritePng(const char* path, const Pixels& px)
         return false;
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, pattern::kWidth, pattern::kHeight, 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, pattern::kWidth, pattern::kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < pattern::kHeight; ++y)
         png_write_row(png, &px[y * pattern::kWidth * 3]);

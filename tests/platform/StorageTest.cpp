@@ -31,7 +31,7 @@ void WriteStream(IStorage* stg, const wchar_t* name, const std::vector<unsigned 
 TEST(Storage, CompoundFileRoundTrip)
 {
     ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-    const auto big = StreamBytes(10000, 7);  // above the 4096-byte mini-stream cut-off
+    const auto big = StreamBytes(10000, 7); // above the 4096-byte mini-stream cut-off
     const auto small = StreamBytes(100, 3);
     IStorage* stg = nullptr;
     ASSERT_EQ(StgCreateDocfile(L"storage.lvd", STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &stg), S_OK);

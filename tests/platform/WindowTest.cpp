@@ -16,10 +16,7 @@ LRESULT CALLBACK PingProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 } // namespace
 
-TEST(Window, AnsiCodePageIs1252)
-{
-    EXPECT_EQ(GetACP(), 1252u);
-}
+TEST(Window, AnsiCodePageIs1252) { EXPECT_EQ(GetACP(), 1252u); }
 
 TEST(Window, RealWindowAnswersMessages)
 {
@@ -28,8 +25,8 @@ TEST(Window, RealWindowAnswersMessages)
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.lpszClassName = "LorvanePlatformPing";
     ASSERT_NE(RegisterClassA(&wc), 0);
-    HWND hWnd = CreateWindowExA(0, wc.lpszClassName, "Ping", WS_OVERLAPPEDWINDOW, 10, 10, 200, 100,
-                                nullptr, nullptr, wc.hInstance, nullptr);
+    HWND hWnd = CreateWindowExA(0, wc.lpszClassName, "Ping", WS_OVERLAPPEDWINDOW, 10, 10, 200, 100, nullptr, nullptr,
+                                wc.hInstance, nullptr);
     ASSERT_NE(hWnd, nullptr);
     ShowWindow(hWnd, SW_SHOW);
     UpdateWindow(hWnd);

@@ -144,8 +144,8 @@ TEST(ChildControlComponent, EveryPaintPlacesTheWindowOverTheZoomedAndScrolledDra
     };
     const Case cases[] = {
         {100, 0, 0, {10, 20, 50, 40}},
-        {200, 0, 0, {20, 40, 100, 80}},  // twice the size at 200 %
-        {200, 15, 25, {5, 15, 85, 55}},  // and moved with the scrolled drawing
+        {200, 0, 0, {20, 40, 100, 80}}, // twice the size at 200 %
+        {200, 15, 25, {5, 15, 85, 55}}, // and moved with the scrolled drawing
         {50, 0, 0, {5, 10, 25, 20}},
     };
     for (const Case& c : cases) {
@@ -272,8 +272,8 @@ TEST(ChildControlComponent, FocusAndChildWindows)
     EXPECT_TRUE(edit.Control().SetFocus());
     EXPECT_EQ(hWnd, ::GetFocus());
 
-    HWND hInner = ::CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 5, 5, hWnd, nullptr,
-                                    ::GetModuleHandleA(nullptr), nullptr);
+    HWND hInner =
+        ::CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 5, 5, hWnd, nullptr, ::GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(nullptr, hInner);
     EXPECT_TRUE(edit.Control().IsChildWindow(hInner));
     EXPECT_FALSE(edit.Control().IsChildWindow(hWnd));

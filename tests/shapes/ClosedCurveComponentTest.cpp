@@ -38,7 +38,8 @@ CClosedCurveComponent* NewArch() { return NewClosedCurve({{10, 50}, {10, 10}, {9
 
 TEST(ClosedCurveComponent, CreateAddsAFillGroupAndItsTypeName)
 {
-    CClosedCurveComponent* pCurve = NewClosedCurve({{0, 0}, {10, 0}, {20, 10}, {20, 20}, {10, 30}, {0, 30}, {0, 0}, {5, 5}});
+    CClosedCurveComponent* pCurve =
+        NewClosedCurve({{0, 0}, {10, 0}, {20, 10}, {20, 20}, {10, 30}, {0, 30}, {0, 0}, {5, 5}});
     EXPECT_EQ(7, pCurve->GetVertexCount());
     CString type;
     pCurve->GetStringValue(PROPID_TYPE, &type);

@@ -18,9 +18,8 @@ public:
 };
 IMPLEMENT_COMPONENT_DESCRIPTORS(CDescribedTestShape, CShapeComponent::GetClassDescriptorMap(),
                                 [](CDescriptorMap& map, CPropertyEnumList*) {
-                                    return AddPropertyDescriptor(map, PROPID_LINE, IDS_PROP_LINE,
-                                                                 IDS_PROP_LINE_DESC, nullptr, VT_EMPTY,
-                                                                 PROPFLAG_GROUP, nullptr);
+                                    return AddPropertyDescriptor(map, PROPID_LINE, IDS_PROP_LINE, IDS_PROP_LINE_DESC,
+                                                                 nullptr, VT_EMPTY, PROPFLAG_GROUP, nullptr);
                                 })
 
 class CDerivedTestShape : public CDescribedTestShape {
@@ -40,9 +39,8 @@ public:
 };
 IMPLEMENT_COMPONENT_DESCRIPTORS(CFailingTestShape, CShapeComponent::GetClassDescriptorMap(),
                                 [](CDescriptorMap& map, CPropertyEnumList* pBooleans) {
-                                    return AddPropertyDescriptor(map, PROPID_FILL, IDS_PROP_FILL,
-                                                                 IDS_PROP_FILL_DESC, nullptr, VT_EMPTY,
-                                                                 PROPFLAG_GROUP, nullptr) &&
+                                    return AddPropertyDescriptor(map, PROPID_FILL, IDS_PROP_FILL, IDS_PROP_FILL_DESC,
+                                                                 nullptr, VT_EMPTY, PROPFLAG_GROUP, nullptr) &&
                                            AddPropertyDescriptor(map, 900, g_bFailRegistration ? 1u : IDS_PROP_VISIBLE,
                                                                  IDS_PROP_VISIBLE_DESC, nullptr, VT_BOOL,
                                                                  PROPFLAG_CHOICE, pBooleans);
@@ -91,8 +89,7 @@ TEST(ComponentRegistration, EachClassSeesItsBaseEntriesAndItsOwn)
     EXPECT_EQ(kComponentIds, DescriptorIds(*pShape));
     EXPECT_EQ(&CShapeComponent::GetClassDescriptorMap(), pShape->GetDescriptorMap());
     // The shape's entries are the component's very descriptors.
-    EXPECT_EQ(CComponent::GetComponentDescriptorMap().FindDescriptor(PROPID_NAME),
-              pShape->FindDescriptor(PROPID_NAME));
+    EXPECT_EQ(CComponent::GetComponentDescriptorMap().FindDescriptor(PROPID_NAME), pShape->FindDescriptor(PROPID_NAME));
     EXPECT_EQ(9, static_cast<int>(CDescribedTestShape::GetClassDescriptorMap().GetCount()));
     pShape->Release();
     pDerived->Release();

@@ -72,9 +72,8 @@ TEST(EllipseComponent, TheArcPointsAreRoundedHalfAwayFromZero)
     // In (0, 0, 200, 100): P0 at (170.71, 85.36), P1 at (209.76, 65.82),
     // P3 at (170.71, 14.64), P4 at (131.65, -4.88).
     CEllipseComponent* pEllipse = NewEllipse(RECT{0, 0, 200, 100});
-    const std::vector<POINT> expected = {{171, 85}, {210, 66},  {210, 34}, {171, 15}, {132, -5},
-                                         {68, -5},  {29, 15},   {-10, 34}, {-10, 66}, {29, 85},
-                                         {68, 105}, {132, 105}, {171, 85}};
+    const std::vector<POINT> expected = {{171, 85}, {210, 66}, {210, 34}, {171, 15}, {132, -5},  {68, -5}, {29, 15},
+                                         {-10, 34}, {-10, 66}, {29, 85},  {68, 105}, {132, 105}, {171, 85}};
     EXPECT_EQ(expected, DevicePointsAfterPrepare(*pEllipse));
 
     // Mirrored about the origin, the halves round away from zero too.
@@ -157,7 +156,7 @@ TEST(EllipseComponent, TheArchiveHoldsItsSchemaWordBeforeTheShapeLayer)
     RemoveAllPropertyValues(*pEllipse);
 
     std::vector<BYTE> expected = {0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'c', '2', '8'};
-    AppendDword(expected, 1); // ellipse schema word
+    AppendDword(expected, 1);   // ellipse schema word
     std::vector<LONG> vertices; // the frame's corners, round and round
     for (int i = 0; i < 13; ++i) {
         const LONG corners[4][2] = {{0, 0}, {200, 0}, {200, 100}, {0, 100}};

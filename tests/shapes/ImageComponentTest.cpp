@@ -40,11 +40,16 @@ const COLORREF kGrey = RGB(128, 128, 128);
 COLORREF ColourOf(char c)
 {
     switch (c) {
-    case 'r': return kRed;
-    case 'b': return kBlue;
-    case 'g': return kGreen;
-    case 'm': return kMagenta;
-    default: return kWhite;
+    case 'r':
+        return kRed;
+    case 'b':
+        return kBlue;
+    case 'g':
+        return kGreen;
+    case 'm':
+        return kMagenta;
+    default:
+        return kWhite;
     }
 }
 
@@ -184,8 +189,8 @@ TEST(ImageComponent, ItCarriesBothTransparencyPropertiesAndTheirDescriptors)
          L"Returns/sets a value which determines if a transparency is enabled for a component.", VT_BOOL,
          PROPFLAG_CHOICE, true},
         {PROPID_TRANSPARENCY_COLOR, L"TransparencyColor",
-         L"Returns/sets a value which determines the transparency color of the image component.", VT_I4,
-         PROPFLAG_COLOR, false},
+         L"Returns/sets a value which determines the transparency color of the image component.", VT_I4, PROPFLAG_COLOR,
+         false},
     };
     for (const auto& d : descriptors) {
         CPropertyDescriptor* pDescriptor = pImage->FindDescriptor(d.nId);
@@ -501,9 +506,8 @@ TEST(ImageComponent, ANewKeyColourRedrawsASharedIconPictureOverIt)
     Bytes group = {0, 0, 1, 0, 1, 0};
     group.resize(6 + 14);
     Put16(group, 6 + 12, 11);
-    HMODULE module =
-        MakeResourceModule("imagecomp_icons.dll", {{RT_ICON, 11, Bytes(icon.begin() + 22, icon.end())},
-                                                    {RT_GROUP_ICON, 5, group}});
+    HMODULE module = MakeResourceModule(
+        "imagecomp_icons.dll", {{RT_ICON, 11, Bytes(icon.begin() + 22, icon.end())}, {RT_GROUP_ICON, 5, group}});
     ASSERT_NE(nullptr, module);
     const HINSTANCE previous = AfxGetResourceHandle();
     AfxSetResourceHandle(module);

@@ -144,28 +144,26 @@ TEST(LineComponent, TheLineLayerIsASchemaWordAheadOfTheShape)
     orthogonal.SetValue(1);
     pLine->AddProperty(&orthogonal);
     const std::vector<BYTE> expected = {
-        0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'c', '2', 'd', // new class c2d, schema 1
-        0x01, 0x00, 0x00, 0x00,                            // line schema word
-        0x01, 0x00, 0x00, 0x00,                            // shape schema word
-        0x02, 0x00, 0x00, 0x00,                            // two vertices
-        0x0A, 0x00, 0x00, 0x00, 0x14, 0x00, 0x00, 0x00,    // (10, 20)
-        0xFD, 0xFF, 0xFF, 0xFF, 0x1E, 0x00, 0x00, 0x00,    // (-3, 30)
-        0x00, 0x00, 0x00, 0x00,                            // no control points
-        0x01, 0x00, 0x00, 0x00,                            // component schema word
-        0x00, 0x00, 0x00, 0x00,                            // id 0
-        0xFD, 0xFF, 0xFF, 0xFF, 0x14, 0x00, 0x00, 0x00,    // bounds left -3, top 20
-        0x0A, 0x00, 0x00, 0x00, 0x1E, 0x00, 0x00, 0x00,    // right 10, bottom 30
-        0x00, 0x00,                                        // no transform
-        0x01, 0x00, 0x00, 0x00,                            // one value
-        0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'c', '4', '6', // new class c46, schema 1
-        0x01, 0x00, 0x00, 0x00, 0x18, 0x01, 0x00, 0x00,    // value schema, id 280
-        0x01, 0x00, 0x00, 0x00,                            // 1
-        0x00, 0x00, 0x00, 0x00,                            // no children
-        0x00, 0x00,                                        // no owned object
+        0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'c',  '2',  'd', // new class c2d, schema 1
+        0x01, 0x00, 0x00, 0x00,                              // line schema word
+        0x01, 0x00, 0x00, 0x00,                              // shape schema word
+        0x02, 0x00, 0x00, 0x00,                              // two vertices
+        0x0A, 0x00, 0x00, 0x00, 0x14, 0x00, 0x00, 0x00,      // (10, 20)
+        0xFD, 0xFF, 0xFF, 0xFF, 0x1E, 0x00, 0x00, 0x00,      // (-3, 30)
+        0x00, 0x00, 0x00, 0x00,                              // no control points
+        0x01, 0x00, 0x00, 0x00,                              // component schema word
+        0x00, 0x00, 0x00, 0x00,                              // id 0
+        0xFD, 0xFF, 0xFF, 0xFF, 0x14, 0x00, 0x00, 0x00,      // bounds left -3, top 20
+        0x0A, 0x00, 0x00, 0x00, 0x1E, 0x00, 0x00, 0x00,      // right 10, bottom 30
+        0x00, 0x00,                                          // no transform
+        0x01, 0x00, 0x00, 0x00,                              // one value
+        0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'c',  '4',  '6', // new class c46, schema 1
+        0x01, 0x00, 0x00, 0x00, 0x18, 0x01, 0x00, 0x00,      // value schema, id 280
+        0x01, 0x00, 0x00, 0x00,                              // 1
+        0x00, 0x00, 0x00, 0x00,                              // no children
+        0x00, 0x00,                                          // no owned object
     };
-    auto store = [](CComponent* pComponent) {
-        return StoreToBytes([&](CArchive& ar) { ar.WriteObject(pComponent); });
-    };
+    auto store = [](CComponent* pComponent) { return StoreToBytes([&](CArchive& ar) { ar.WriteObject(pComponent); }); };
     auto load = [](const std::vector<BYTE>& bytes) {
         CObject* pObject = nullptr;
         LoadFromBytes(bytes, [&](CArchive& ar) { pObject = ar.ReadObject(RUNTIME_CLASS(CComponent)); });
@@ -197,11 +195,14 @@ TEST(LineComponent, TheLineLayerIsASchemaWordAheadOfTheShape)
 
     for (size_t length = 0; length < expected.size(); ++length) {
         const std::vector<BYTE> cut(expected.begin(), expected.begin() + static_cast<long>(length));
-        EXPECT_TRUE(LoadRaisesArchiveError(cut, [](CArchive& ar) {
-            CComponent* pComponent = static_cast<CComponent*>(ar.ReadObject(RUNTIME_CLASS(CComponent)));
-            pComponent->AddRef();
-            pComponent->Release();
-        })) << "cut at " << length;
+        EXPECT_TRUE(LoadRaisesArchiveError(cut,
+                                           [](CArchive& ar) {
+                                               CComponent* pComponent =
+                                                   static_cast<CComponent*>(ar.ReadObject(RUNTIME_CLASS(CComponent)));
+                                               pComponent->AddRef();
+                                               pComponent->Release();
+                                           }))
+            << "cut at " << length;
     }
     pLine->Release();
 }
@@ -274,13 +275,22 @@ TEST(LineComponent, DraggingAVertexKeepsAnOrthogonalLineOrthogonal)
         {{{0, 0}, {50, 0}, {50, 100}, {100, 100}}, 1, 10, 20, {{0, 0}, {60, 0}, {60, 100}, {100, 100}}},
         // An inner vertex: both neighbours come along on their segments.
         {{{0, 0}, {0, 50}, {100, 50}, {100, 100}, {200, 100}},
-         2, 10, 10, {{0, 0}, {0, 60}, {110, 60}, {110, 100}, {200, 100}}},
+         2,
+         10,
+         10,
+         {{0, 0}, {0, 60}, {110, 60}, {110, 100}, {200, 100}}},
         // The start: its neighbour keeps the end segment's direction.
         {{{0, 0}, {0, 50}, {100, 50}, {100, 100}, {200, 100}},
-         0, 10, 10, {{10, 10}, {10, 50}, {100, 50}, {100, 100}, {200, 100}}},
+         0,
+         10,
+         10,
+         {{10, 10}, {10, 50}, {100, 50}, {100, 100}, {200, 100}}},
         // The last vertex: the one before keeps its segment's direction.
         {{{0, 0}, {0, 50}, {100, 50}, {100, 100}, {200, 100}},
-         4, 10, 10, {{0, 0}, {0, 50}, {100, 50}, {100, 110}, {210, 110}}},
+         4,
+         10,
+         10,
+         {{0, 0}, {0, 50}, {100, 50}, {100, 110}, {210, 110}}},
     };
     for (const auto& c : cases) {
         for (bool bOrthogonal : {true, false}) {
@@ -430,9 +440,9 @@ TEST(LineComponent, TheLineDrawsOnePolylineAndItsLineEnds)
     pLine->PutProperty(&line);
     pLine->SetTargetEndpoint(3);
     pLine->GetGraphicInterface()->Draw(canvas.DC());
-    EXPECT_EQ(kBlue, canvas.Pixel(30, 30));   // the segment
-    EXPECT_EQ(kBlue, canvas.Pixel(45, 31));   // inside the filled arrow at the end
-    EXPECT_EQ(kWhite, canvas.Pixel(15, 32));  // no arrow at the start
+    EXPECT_EQ(kBlue, canvas.Pixel(30, 30));  // the segment
+    EXPECT_EQ(kBlue, canvas.Pixel(45, 31));  // inside the filled arrow at the end
+    EXPECT_EQ(kWhite, canvas.Pixel(15, 32)); // no arrow at the start
     EXPECT_EQ(kWhite, canvas.Pixel(30, 35));
 
     canvas.Fill(kWhite);

@@ -84,7 +84,7 @@ TEST(LineRouting, GridPositionsAndDefaultDirections)
         int nY, nX;
         POINT expected;
     } grid[] = {
-        {1, 4, {231, 0}}, {0, 2, {100, -20}}, {2, 2, {100, 50}}, {4, 0, {-10, 140}},
+        {1, 4, {231, 0}},   {0, 2, {100, -20}}, {2, 2, {100, 50}},  {4, 0, {-10, 140}},
         {3, 3, {201, 100}}, {0, 0, {-10, -20}}, {4, 4, {231, 140}}, {2, 1, {0, 50}},
     };
     for (const auto& g : grid) {
@@ -98,11 +98,9 @@ TEST(LineRouting, GridPositionsAndDefaultDirections)
         POINT a, b;
         SIZE start, end;
     } directions[] = {
-        {{0, 0}, {100, 100}, {0, 1}, {0, -1}},  // a tie goes vertical
-        {{0, 0}, {-101, 100}, {-1, 0}, {1, 0}},
-        {{0, 0}, {101, -100}, {1, 0}, {-1, 0}},
-        {{0, 0}, {10, -100}, {0, -1}, {0, 1}},
-        {{7, 7}, {7, 7}, {0, -1}, {0, 1}},
+        {{0, 0}, {100, 100}, {0, 1}, {0, -1}}, // a tie goes vertical
+        {{0, 0}, {-101, 100}, {-1, 0}, {1, 0}}, {{0, 0}, {101, -100}, {1, 0}, {-1, 0}},
+        {{0, 0}, {10, -100}, {0, -1}, {0, 1}},  {{7, 7}, {7, 7}, {0, -1}, {0, 1}},
     };
     for (const auto& d : directions) {
         CLineComponent* pDirected = NewLine(d.a, d.b);

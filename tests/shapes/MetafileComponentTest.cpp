@@ -221,8 +221,8 @@ TEST(MetafileComponent, ItPaintsTheFrameThenThePictureUnlessDragged)
 TEST(MetafileComponent, TheNaturalRectangleIsTheFrameInTheViewsUnits)
 {
     const struct {
-        RECT frame;     // hundredths of a millimetre
-        RECT expected;  // hundredths of an inch, truncated toward zero
+        RECT frame;    // hundredths of a millimetre
+        RECT expected; // hundredths of an inch, truncated toward zero
     } cases[] = {
         {{0, 0, 2540, 2540}, {0, 0, 100, 100}},
         {{-150, 127, 5080, 1000}, {-5, 5, 200, 39}},
@@ -444,23 +444,31 @@ TEST(MetafileComponent, RecordsWhoseCountsOrHandlesLeaveThemAreRefused)
         std::vector<DWORD> sound, damaged;
     } cases[] = {
         {"polyline", {EMR_POLYLINE, 0, 0, 0, 9, 9, 2, 1, 1, 5, 5}, {EMR_POLYLINE, 0, 0, 0, 9, 9, kBig, 1, 1, 5, 5}},
-        {"16-bit polyline", {EMR_POLYLINE16, 0, 0, 0, 9, 9, 2, 0x10001, 0x50005},
+        {"16-bit polyline",
+         {EMR_POLYLINE16, 0, 0, 0, 9, 9, 2, 0x10001, 0x50005},
          {EMR_POLYLINE16, 0, 0, 0, 9, 9, 3, 0x10001, 0x50005}},
-        {"polygons whose counts exceed their points", {EMR_POLYPOLYGON16, 0, 0, 0, 9, 9, 1, 3, 3, 0x10001, 0x50005, 0x10005},
+        {"polygons whose counts exceed their points",
+         {EMR_POLYPOLYGON16, 0, 0, 0, 9, 9, 1, 3, 3, 0x10001, 0x50005, 0x10005},
          {EMR_POLYPOLYGON16, 0, 0, 0, 9, 9, 1, 3, kBig, 0x10001, 0x50005, 0x10005}},
-        {"polygon counts beyond the record", {EMR_POLYPOLYGON16, 0, 0, 0, 9, 9, 1, 3, 3, 0x10001, 0x50005, 0x10005},
+        {"polygon counts beyond the record",
+         {EMR_POLYPOLYGON16, 0, 0, 0, 9, 9, 1, 3, 3, 0x10001, 0x50005, 0x10005},
          {EMR_POLYPOLYGON16, 0, 0, 0, 9, 9, kBig, 3, 3, 0x10001, 0x50005, 0x10005}},
-        {"pen in the table", {EMR_CREATEPEN, 0, nHandles - 1, PS_SOLID, 1, 0, 0},
+        {"pen in the table",
+         {EMR_CREATEPEN, 0, nHandles - 1, PS_SOLID, 1, 0, 0},
          {EMR_CREATEPEN, 0, nHandles, PS_SOLID, 1, 0, 0}},
-        {"pen over the metafile's own slot", {EMR_CREATEPEN, 0, 1, PS_SOLID, 1, 0, 0},
+        {"pen over the metafile's own slot",
+         {EMR_CREATEPEN, 0, 1, PS_SOLID, 1, 0, 0},
          {EMR_CREATEPEN, 0, 0, PS_SOLID, 1, 0, 0}},
         {"selected object", {EMR_SELECTOBJECT, 0, 0x80000000 | BLACK_PEN}, {EMR_SELECTOBJECT, 0, 5000}},
         {"deleted object", {EMR_DELETEOBJECT, 0, 1}, {EMR_DELETEOBJECT, 0, 0x7FFFFFFF}},
-        {"text", {EMR_EXTTEXTOUTW, 0, 0, 0, 9, 9, GM_COMPATIBLE, 0, 0, 0, 0, 2, 76, 0, 0, 0, 0, 0, 0, 0x00420041},
+        {"text",
+         {EMR_EXTTEXTOUTW, 0, 0, 0, 9, 9, GM_COMPATIBLE, 0, 0, 0, 0, 2, 76, 0, 0, 0, 0, 0, 0, 0x00420041},
          {EMR_EXTTEXTOUTW, 0, 0, 0, 9, 9, GM_COMPATIBLE, 0, 0, 0, 0, kBig, 76, 0, 0, 0, 0, 0, 0, 0x00420041}},
-        {"text spacing", {EMR_EXTTEXTOUTA, 0, 0, 0, 9, 9, GM_COMPATIBLE, 0, 0, 0, 0, 1, 76, 0, 0, 0, 0, 0, 80, 0x41, 5},
+        {"text spacing",
+         {EMR_EXTTEXTOUTA, 0, 0, 0, 9, 9, GM_COMPATIBLE, 0, 0, 0, 0, 1, 76, 0, 0, 0, 0, 0, 80, 0x41, 5},
          {EMR_EXTTEXTOUTA, 0, 0, 0, 9, 9, GM_COMPATIBLE, 0, 0, 0, 0, 1, 76, 0, 0, 0, 0, 0, 84, 0x41, 5}},
-        {"clip region", {EMR_EXTSELECTCLIPRGN, 0, 48, RGN_COPY, 32, RDH_RECTANGLES, 1, 16, 0, 0, 9, 9, 0, 0, 9, 9},
+        {"clip region",
+         {EMR_EXTSELECTCLIPRGN, 0, 48, RGN_COPY, 32, RDH_RECTANGLES, 1, 16, 0, 0, 9, 9, 0, 0, 9, 9},
          {EMR_EXTSELECTCLIPRGN, 0, 48, RGN_COPY, 32, RDH_RECTANGLES, kBig, 16, 0, 0, 9, 9, 0, 0, 9, 9}},
         {"comment", {EMR_GDICOMMENT, 0, 4, 0x41414141}, {EMR_GDICOMMENT, 0, 8, 0x41414141}},
         {"record shorter than its fields", {EMR_ELLIPSE, 0, 0, 0, 9, 9}, {EMR_ELLIPSE, 0, 0, 0, 9}},
@@ -474,8 +482,42 @@ TEST(MetafileComponent, RecordsWhoseCountsOrHandlesLeaveThemAreRefused)
     }
 
     // A packed bitmap whose rows need more bits than it carries.
-    const DWORD kBitmapRecord[] = {EMR_STRETCHDIBITS, 0, 0, 0, 9, 9, 0, 0, 0, 0, 3, 2, 80, 40, 120, 24, DIB_RGB_COLORS,
-                                   SRCCOPY, 30, 20, 40, 3, 2, 0x00180001, BI_RGB, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const DWORD kBitmapRecord[] = {EMR_STRETCHDIBITS,
+                                   0,
+                                   0,
+                                   0,
+                                   9,
+                                   9,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   3,
+                                   2,
+                                   80,
+                                   40,
+                                   120,
+                                   24,
+                                   DIB_RGB_COLORS,
+                                   SRCCOPY,
+                                   30,
+                                   20,
+                                   40,
+                                   3,
+                                   2,
+                                   0x00180001,
+                                   BI_RGB,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0};
     std::vector<DWORD> bitmap(std::begin(kBitmapRecord), std::end(kBitmapRecord));
     const std::vector<BYTE> soundBitmap = WithRecord(rich, bitmap);
     EXPECT_TRUE(IsWellFormedEnhMetafile(soundBitmap.data(), soundBitmap.size()));

@@ -88,10 +88,10 @@ TEST(PolygonComponent, TheArchiveHoldsItsSchemaWordBeforeTheShapeLayer)
     pClone->AddRef();
     EXPECT_EQ(RUNTIME_CLASS(CPolygonComponent), pClone->GetRuntimeClass());
     const std::vector<BYTE> bytes = StoreComponent(pClone);
-    const std::vector<BYTE> head = {0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'c', '3', '3',
-                                    0x01, 0x00, 0x00, 0x00, // polygon schema word
-                                    0x01, 0x00, 0x00, 0x00, // shape schema word
-                                    0x03, 0x00, 0x00, 0x00, // three vertices
+    const std::vector<BYTE> head = {0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'c',  '3',
+                                    '3',  0x01, 0x00, 0x00, 0x00, // polygon schema word
+                                    0x01, 0x00, 0x00, 0x00,       // shape schema word
+                                    0x03, 0x00, 0x00, 0x00,       // three vertices
                                     0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00};
     ASSERT_GT(bytes.size(), head.size());
     EXPECT_EQ(head, std::vector<BYTE>(bytes.begin(), bytes.begin() + static_cast<long>(head.size())));

@@ -24,7 +24,8 @@ const COLORREF kWhite = RGB(255, 255, 255);
 CRoundRectComponent* NewRoundRect(const RECT& rect)
 {
     CRoundRectComponent* pRound = NewHeld<CRoundRectComponent>();
-    const POINT corners[4] = {{rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom}, {rect.left, rect.bottom}};
+    const POINT corners[4] = {
+        {rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom}, {rect.left, rect.bottom}};
     POINT vertices[16];
     for (int i = 0; i < 16; ++i)
         vertices[i] = corners[i % 4];
@@ -80,7 +81,8 @@ TEST(RoundRectComponent, SetRectMakesEveryHalfLengthAQuarterOfTheSideTruncated)
     };
     for (const auto& c : cases) {
         CRoundRectComponent* pRound = NewRoundRect(c.rect);
-        EXPECT_EQ((std::vector<POINT>{{c.nHalfWidth, c.nHalfHeight}, {c.nHalfWidth, c.nHalfHeight}}), HalfSizes(*pRound))
+        EXPECT_EQ((std::vector<POINT>{{c.nHalfWidth, c.nHalfHeight}, {c.nHalfWidth, c.nHalfHeight}}),
+                  HalfSizes(*pRound))
             << c.rect;
         EXPECT_EQ(c.rect, FrameOf(*pRound)) << c.rect;
         pRound->Release();
@@ -103,9 +105,9 @@ TEST(RoundRectComponent, TheOutlinePointsSpanTheArcsAndRoundHalfAwayFromZero)
     CDibCanvas canvas(10, 10);
     pRound->GetGraphicInterface()->PrepareDC(canvas.DC());
     pRound->GetGraphicInterface()->RestoreDC(canvas.DC());
-    const std::vector<POINT> expected = {
-        {-100, -45}, {-100, -53}, {-88, -60}, {-75, -60}, {-25, -60}, {-13, -60}, {0, -53}, {0, -45},
-        {0, -15},    {0, -8},     {-13, 0},   {-25, 0},   {-75, 0},   {-88, 0},   {-100, -8}, {-100, -15}};
+    const std::vector<POINT> expected = {{-100, -45}, {-100, -53}, {-88, -60}, {-75, -60}, {-25, -60}, {-13, -60},
+                                         {0, -53},    {0, -45},    {0, -15},   {0, -8},    {-13, 0},   {-25, 0},
+                                         {-75, 0},    {-88, 0},    {-100, -8}, {-100, -15}};
     EXPECT_EQ(expected, std::vector<POINT>(pRound->GetDevicePoints(), pRound->GetDevicePoints() + 16));
 
     // Half-lengths beyond half the side are kept: the arcs cross.
@@ -145,7 +147,7 @@ TEST(RoundRectComponent, ItDrawsItsPathAndItsShadowThroughTheTransform)
     EXPECT_EQ(kGreen, canvas.Pixel(56, 44));
     EXPECT_EQ(kGreen, canvas.Pixel(56, 15)); // the shadow's straight top
     EXPECT_EQ(kWhite, canvas.Pixel(56, 13));
-    EXPECT_EQ(kWhite, canvas.Pixel(18, 16)); // its cut corner
+    EXPECT_EQ(kWhite, canvas.Pixel(18, 16));                  // its cut corner
     EXPECT_EQ((POINT{16, 29}), pRound->GetDevicePoints()[0]); // (0, 15) moved and offset
     // The DC comes back as it was given.
     EXPECT_EQ(1, canvas.DC()->SaveDC());
@@ -245,15 +247,11 @@ TEST(RoundRectComponent, ASideMoveSetsTheRectangleAgainOrRefusesToCollapseIt)
         int nIndex, dx, dy, nCode;
         RECT frame;
     } cases[] = {
-        {0, 3, -10, VERTEXMOVE_DONE, {0, -10, 100, 60}},
-        {1, 20, 9, VERTEXMOVE_DONE, {0, 0, 120, 60}},
-        {2, 0, 20, VERTEXMOVE_DONE, {0, 0, 100, 80}},
-        {3, -40, 0, VERTEXMOVE_DONE, {-40, 0, 100, 60}},
+        {0, 3, -10, VERTEXMOVE_DONE, {0, -10, 100, 60}}, {1, 20, 9, VERTEXMOVE_DONE, {0, 0, 120, 60}},
+        {2, 0, 20, VERTEXMOVE_DONE, {0, 0, 100, 80}},    {3, -40, 0, VERTEXMOVE_DONE, {-40, 0, 100, 60}},
         {3, 150, 0, VERTEXMOVE_DONE, {150, 0, 100, 60}}, // past the other side
-        {0, 0, 60, VERTEXMOVE_REFUSED, {0, 0, 100, 60}},
-        {1, -100, 0, VERTEXMOVE_REFUSED, {0, 0, 100, 60}},
-        {9, 30, 30, VERTEXMOVE_DONE, {0, 0, 100, 60}},
-        {16, 0, 0, VERTEXMOVE_REFUSED, {0, 0, 100, 60}},
+        {0, 0, 60, VERTEXMOVE_REFUSED, {0, 0, 100, 60}}, {1, -100, 0, VERTEXMOVE_REFUSED, {0, 0, 100, 60}},
+        {9, 30, 30, VERTEXMOVE_DONE, {0, 0, 100, 60}},   {16, 0, 0, VERTEXMOVE_REFUSED, {0, 0, 100, 60}},
         {-1, 0, 0, VERTEXMOVE_REFUSED, {0, 0, 100, 60}},
     };
     for (const auto& c : cases) {

@@ -44,8 +44,8 @@ public:
     {
         LOGFONTA lf = {};
         ::GetObjectA(::GetCurrentObject(m_hDC, OBJ_FONT), sizeof(lf), &lf);
-        m_texts.push_back(Text{x, y, std::string(psz, static_cast<size_t>(nCount)), GetTextExtent(psz, nCount).cx,
-                               lf.lfEscapement});
+        m_texts.push_back(
+            Text{x, y, std::string(psz, static_cast<size_t>(nCount)), GetTextExtent(psz, nCount).cx, lf.lfEscapement});
         return CDC::TextOut(x, y, psz, nCount);
     }
 
@@ -67,9 +67,8 @@ public:
     // Pixels of neither background, band nor paper: ink, smoothed or not.
     int MarkedIn(const RECT& rc) const
     {
-        return Count(rc, [](COLORREF cr) {
-            return cr != kWhite && cr != kBandColor && cr != ::GetSysColor(COLOR_BTNFACE);
-        });
+        return Count(
+            rc, [](COLORREF cr) { return cr != kWhite && cr != kBandColor && cr != ::GetSysColor(COLOR_BTNFACE); });
     }
 
 private:
@@ -383,7 +382,7 @@ TEST(RulerComponent, EachDrawnLevelHasTicksTwoThirdsAsLongAsTheOneBefore)
         int x;
         int nLength;
     } ticks[] = {
-        {0, 12}, {200, 12},  // 1 in
+        {0, 12},  {200, 12}, // 1 in
         {150, 8},            // 0.5 in
         {125, 5}, {275, 5},  // 0.25 in
         {138, 3}, {113, 3},  // 0.125 in, at 137.5 and 112.5

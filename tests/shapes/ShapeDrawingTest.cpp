@@ -107,8 +107,8 @@ TEST(ShapeDrawing, TheShapeDrawsItsDevicePointsAndItsShadowBesideThem)
     pShape->GetGraphicInterface()->Draw(canvas.DC());
     EXPECT_EQ(kRed, canvas.Pixel(40, 30));
     EXPECT_EQ(kGreen, canvas.Pixel(75, 49)); // beyond the shape, inside its shadow
-    EXPECT_EQ(kWhite, canvas.Pixel(35, 49));   // below the shape, left of the shadow
-    EXPECT_EQ(kWhite, canvas.Pixel(75, 18));   // right of the shape, above the shadow
+    EXPECT_EQ(kWhite, canvas.Pixel(35, 49)); // below the shape, left of the shadow
+    EXPECT_EQ(kWhite, canvas.Pixel(75, 18)); // right of the shape, above the shadow
     // The next pass maps the device points afresh.
     pShape->UpdateBounds(nullptr, FALSE);
     EXPECT_EQ((POINT{70, 45}), pShape->GetDevicePoints()[2]);

@@ -254,14 +254,14 @@ void PutDword(std::vector<BYTE>& bytes, size_t offset, DWORD value) { std::memcp
 // The layers ahead of the shape's: class record, then the symbol port's
 // schema and radius, then the port's schema and clip flag.
 const std::vector<BYTE> kPortLayers = {
-    0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'c', '1', 'e', // new class c1e, schema 1
-    0x01, 0x00, 0x00, 0x00,                            // symbol port schema word
-    0x05, 0x00, 0x00, 0x00,                            // radius 5
-    0x01, 0x00, 0x00, 0x00,                            // port schema word
-    0x01, 0x00, 0x00, 0x00,                            // clip to the owner's outline
-    0x01, 0x00, 0x00, 0x00,                            // shape schema word
-    0x01, 0x00, 0x00, 0x00,                            // one vertex
-    0x0B, 0x00, 0x00, 0x00, 0xF4, 0xFF, 0xFF, 0xFF,    // (11, -12)
+    0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'c',  '1',  'e', // new class c1e, schema 1
+    0x01, 0x00, 0x00, 0x00,                              // symbol port schema word
+    0x05, 0x00, 0x00, 0x00,                              // radius 5
+    0x01, 0x00, 0x00, 0x00,                              // port schema word
+    0x01, 0x00, 0x00, 0x00,                              // clip to the owner's outline
+    0x01, 0x00, 0x00, 0x00,                              // shape schema word
+    0x01, 0x00, 0x00, 0x00,                              // one vertex
+    0x0B, 0x00, 0x00, 0x00, 0xF4, 0xFF, 0xFF, 0xFF,      // (11, -12)
 };
 const size_t kRadiusOffset = 13;
 const size_t kPortSchemaOffset = 17;
@@ -341,12 +341,14 @@ TEST(SnapPointArchive, TheTypedReadersTakeOnlyTheirPortsAndTruncationFails)
     }));
     for (size_t length = 0; length < symbolPort.size(); ++length) {
         const std::vector<BYTE> cut(symbolPort.begin(), symbolPort.begin() + static_cast<long>(length));
-        EXPECT_TRUE(LoadRaisesArchiveError(cut, [](CArchive& ar) {
-            CSymbolSnapPoint* p = nullptr;
-            ar >> p;
-            p->AddRef();
-            p->Release();
-        })) << "cut at " << length;
+        EXPECT_TRUE(LoadRaisesArchiveError(cut,
+                                           [](CArchive& ar) {
+                                               CSymbolSnapPoint* p = nullptr;
+                                               ar >> p;
+                                               p->AddRef();
+                                               p->Release();
+                                           }))
+            << "cut at " << length;
     }
     pShape->Release();
     pPlain->Release();

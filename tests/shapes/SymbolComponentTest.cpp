@@ -298,7 +298,8 @@ TEST(SymbolComponent, ALabelWithTextOrientationSitsAtItsControlPointOfTheFrame)
         });
         return read;
     };
-    const POINT expected[] = {{0, 0}, {40, 0}, {81, 0}, {81, 20}, {81, 41}, {40, 41}, {0, 41}, {0, 20}, {40, 20}, {0, 0}};
+    const POINT expected[] = {{0, 0},   {40, 0}, {81, 0}, {81, 20}, {81, 41},
+                              {40, 41}, {0, 41}, {0, 20}, {40, 20}, {0, 0}};
     for (int nPoint = 0; nPoint <= 9; ++nPoint) {
         const COrientationProperties value = withControlPoint(nPoint);
         pLabel->PutProperty(&value);

@@ -78,8 +78,8 @@ TEST(TextComponent, DefaultsPropertiesAndDescriptors)
         bool bChoices;
     };
     const Expected expected[] = {
-        {PROPID_FILL, "Fill", VT_EMPTY, 16, false},      {PROPID_LINE, "Line", VT_EMPTY, 16, false},
-        {PROPID_FONT, "Font", VT_EMPTY, 16, false},      {PROPID_AUTOSIZE, "AutoSize", VT_BOOL, 8, true},
+        {PROPID_FILL, "Fill", VT_EMPTY, 16, false},        {PROPID_LINE, "Line", VT_EMPTY, 16, false},
+        {PROPID_FONT, "Font", VT_EMPTY, 16, false},        {PROPID_AUTOSIZE, "AutoSize", VT_BOOL, 8, true},
         {PROPID_WORDBREAK, "Wordbreak", VT_BOOL, 8, true}, {PROPID_MULTILINE, "Multiline", VT_BOOL, 8, true},
         {PROPID_HORZ_ALIGN, "HorzAlign", VT_I4, 1, false}, {PROPID_VERT_ALIGN, "VertAlign", VT_I4, 1, false},
     };
@@ -138,16 +138,16 @@ TEST(TextComponent, TheRecordIsSchemaTextThenTheShape)
     CTextComponent* pText = NewText("Hi\r\nyou", RECT{1, 2, 30, 40}, 1);
     std::vector<BYTE> bytes = StoreText(pText);
     const std::vector<BYTE> head = {
-        0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'c', '3', '8',    // new class c38, schema 1
-        0x01, 0x00, 0x00, 0x00,                               // text schema word
-        0x07, 'H', 'i', '\r', '\n', 'y', 'o', 'u',            // the text
-        0x01, 0x00, 0x00, 0x00,                               // shape schema word
-        0x04, 0x00, 0x00, 0x00,                               // four vertices
-        0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00,       // (1, 2)
-        0x1E, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00,       // (30, 2)
-        0x1E, 0x00, 0x00, 0x00, 0x28, 0x00, 0x00, 0x00,       // (30, 40)
-        0x01, 0x00, 0x00, 0x00, 0x28, 0x00, 0x00, 0x00,       // (1, 40)
-        0x00, 0x00, 0x00, 0x00,                               // no control points
+        0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'c',  '3',  '8', // new class c38, schema 1
+        0x01, 0x00, 0x00, 0x00,                              // text schema word
+        0x07, 'H',  'i',  '\r', '\n', 'y',  'o',  'u',       // the text
+        0x01, 0x00, 0x00, 0x00,                              // shape schema word
+        0x04, 0x00, 0x00, 0x00,                              // four vertices
+        0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00,      // (1, 2)
+        0x1E, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00,      // (30, 2)
+        0x1E, 0x00, 0x00, 0x00, 0x28, 0x00, 0x00, 0x00,      // (30, 40)
+        0x01, 0x00, 0x00, 0x00, 0x28, 0x00, 0x00, 0x00,      // (1, 40)
+        0x00, 0x00, 0x00, 0x00,                              // no control points
     };
     ASSERT_GT(bytes.size(), head.size());
     EXPECT_EQ(head, std::vector<BYTE>(bytes.begin(), bytes.begin() + static_cast<long>(head.size())));
@@ -171,11 +171,14 @@ TEST(TextComponent, TheRecordIsSchemaTextThenTheShape)
     // Cut short anywhere, the load ends in the archive exception.
     for (size_t length = 0; length < bytes.size(); ++length) {
         const std::vector<BYTE> cut(bytes.begin(), bytes.begin() + static_cast<long>(length));
-        EXPECT_TRUE(LoadRaisesArchiveError(cut, [](CArchive& ar) {
-            CComponent* pComponent = static_cast<CComponent*>(ar.ReadObject(RUNTIME_CLASS(CComponent)));
-            pComponent->AddRef();
-            pComponent->Release();
-        })) << "cut at " << length;
+        EXPECT_TRUE(LoadRaisesArchiveError(cut,
+                                           [](CArchive& ar) {
+                                               CComponent* pComponent =
+                                                   static_cast<CComponent*>(ar.ReadObject(RUNTIME_CLASS(CComponent)));
+                                               pComponent->AddRef();
+                                               pComponent->Release();
+                                           }))
+            << "cut at " << length;
     }
     pText->Release();
 }
@@ -290,9 +293,15 @@ TEST(FourVertexShape, ACornerMoveTakesItsEdgesAlong)
     };
     const RECT start = {10, 20, 50, 60};
     const Case cases[] = {
-        {0, 5, -5, 0, {15, 15, 50, 60}}, {1, 5, -5, 0, {10, 15, 55, 60}}, {2, 5, 5, 0, {10, 20, 55, 65}},
-        {3, -5, 5, 0, {5, 20, 50, 65}},  {1, -40, 0, 1, start},           {2, 0, -40, 2, start},
-        {3, 40, 0, 1, start},            {4, 1, 1, 3, start},             {-1, 1, 1, 3, start},
+        {0, 5, -5, 0, {15, 15, 50, 60}},
+        {1, 5, -5, 0, {10, 15, 55, 60}},
+        {2, 5, 5, 0, {10, 20, 55, 65}},
+        {3, -5, 5, 0, {5, 20, 50, 65}},
+        {1, -40, 0, 1, start},
+        {2, 0, -40, 2, start},
+        {3, 40, 0, 1, start},
+        {4, 1, 1, 3, start},
+        {-1, 1, 1, 3, start},
     };
     for (const Case& c : cases) {
         CTextComponent* pText = NewText("x", start);
@@ -367,7 +376,8 @@ TEST(TextSizing, EmptyTextsAndTheScreenWithoutADC)
     pText->GetTextMargins(&margins, dc.DC());
     pText->MeasureText(&text, dc.DC());
     {
-        std::unique_ptr<CFont> font(static_cast<CFontProperties*>(pText->FindProperty(PROPID_FONT, FALSE))->CreateFont(dc.DC()));
+        std::unique_ptr<CFont> font(
+            static_cast<CFontProperties*>(pText->FindProperty(PROPID_FONT, FALSE))->CreateFont(dc.DC()));
         CFont* pOld = dc.DC()->SelectObject(font.get());
         dc.DC()->GetTextMetrics(&metrics);
         dc.DC()->SelectObject(pOld);

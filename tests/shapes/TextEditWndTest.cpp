@@ -35,8 +35,8 @@ public:
         wc.hInstance = ::GetModuleHandleA(nullptr);
         wc.lpszClassName = "LorvaneTextEditHost";
         ::RegisterClassA(&wc);
-        HWND hWnd = ::CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, 500, 400, nullptr,
-                                      nullptr, wc.hInstance, nullptr);
+        HWND hWnd = ::CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, 500, 400, nullptr, nullptr,
+                                      wc.hInstance, nullptr);
         s_pCurrent = this;
         m_wnd.Attach(hWnd);
     }
@@ -70,8 +70,7 @@ private:
             return 0;
         }
         if (s_pCurrent && message == WM_COMMAND && lParam != 0) {
-            s_pCurrent->m_received.push_back(
-                {message, LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)});
+            s_pCurrent->m_received.push_back({message, LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)});
             return 0;
         }
         return ::DefWindowProcA(hWnd, message, wParam, lParam);
@@ -207,10 +206,10 @@ TEST(TextEditWnd, StyleFollowsAlignmentMultilineAndWordbreak)
     };
     const DWORD base = 0x44000044;
     const Case cases[] = {
-        {0, 0, 0, base | ES_LEFT | ES_AUTOHSCROLL},  {1, 0, 0, base | ES_CENTER | ES_AUTOHSCROLL},
-        {2, 0, 0, base | ES_RIGHT | ES_AUTOHSCROLL}, {5, 0, 0, base | ES_CENTER | ES_AUTOHSCROLL},
+        {0, 0, 0, base | ES_LEFT | ES_AUTOHSCROLL},    {1, 0, 0, base | ES_CENTER | ES_AUTOHSCROLL},
+        {2, 0, 0, base | ES_RIGHT | ES_AUTOHSCROLL},   {5, 0, 0, base | ES_CENTER | ES_AUTOHSCROLL},
         {-1, 0, 0, base | ES_CENTER | ES_AUTOHSCROLL}, {0, 1, 0, base | ES_LEFT | ES_AUTOHSCROLL},
-        {0, 0, 1, base | ES_LEFT | ES_AUTOHSCROLL},  {0, 1, 1, base | ES_LEFT},
+        {0, 0, 1, base | ES_LEFT | ES_AUTOHSCROLL},    {0, 1, 1, base | ES_LEFT},
     };
     CHostViewport view;
     const DWORD mask = base | ES_CENTER | ES_RIGHT | ES_AUTOHSCROLL | WS_VISIBLE;
@@ -499,7 +498,7 @@ TEST(TextEditWnd, PaintPlacesTheEditorOneTextBlockHighInDevicePixels)
         r.right -= std::max<LONG>(1, border.cx - border.cx / 2);
         const LONG top = r.top + std::max<LONG>(1, border.cy / 2);
         const LONG bottom = r.bottom - std::max<LONG>(1, border.cy - border.cy / 2);
-        r.top = c.vertAlign == TEXTFLAG_VCENTER ? top + (bottom - top - text.cy) / 2
+        r.top = c.vertAlign == TEXTFLAG_VCENTER  ? top + (bottom - top - text.cy) / 2
                 : c.vertAlign == TEXTFLAG_BOTTOM ? bottom - text.cy
                                                  : top;
         r.bottom = r.top + text.cy;

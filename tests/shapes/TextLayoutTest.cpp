@@ -26,8 +26,8 @@ RECT RectForWidth(CTextComponent& text, CDC* pDC, LONG nWidth)
     RECT margins;
     text.GetBorderSize(&border, pDC);
     text.GetTextMargins(&margins, pDC);
-    const LONG inset = std::max<LONG>(1, border.cx / 2) + std::max<LONG>(1, border.cx - border.cx / 2) +
-                       margins.left + margins.right;
+    const LONG inset =
+        std::max<LONG>(1, border.cx / 2) + std::max<LONG>(1, border.cx - border.cx / 2) + margins.left + margins.right;
     return RECT{10, 10, 10 + nWidth - 1 + inset, 200};
 }
 
@@ -119,14 +119,10 @@ TEST(TextLayout, LineBreaksEndLinesAndAreNoPartOfThem)
         Lines lines;
     };
     const Case cases[] = {
-        {"a\r\nb", {{0, 1}, {3, 1}}},
-        {"a\rb", {{0, 1}, {2, 1}}},
-        {"a\nb", {{0, 1}, {2, 1}}},
-        {"a\r\r\nb", {{0, 1}, {2, 0}, {4, 1}}},
-        {"a\n", {{0, 1}, {2, 0}}},
-        {"", {}},
-        {"  ab  cd ", {{0, 9}}},
-        {"\n", {{0, 0}, {1, 0}}},
+        {"a\r\nb", {{0, 1}, {3, 1}}}, {"a\rb", {{0, 1}, {2, 1}}},
+        {"a\nb", {{0, 1}, {2, 1}}},   {"a\r\r\nb", {{0, 1}, {2, 0}, {4, 1}}},
+        {"a\n", {{0, 1}, {2, 0}}},    {"", {}},
+        {"  ab  cd ", {{0, 9}}},      {"\n", {{0, 0}, {1, 0}}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.lines, Break(c.pszText, 1, 0, 1000, dc)) << c.pszText;
@@ -204,7 +200,8 @@ TEST(TextLayout, TheBlockIsTheWidestLineAndTheSumOfTheHeights)
     SIZE size;
     pText->MeasureText(&size, dc.DC());
     // The component's own font measures.
-    std::unique_ptr<CFont> font(static_cast<CFontProperties*>(pText->FindProperty(PROPID_FONT, FALSE))->CreateFont(dc.DC()));
+    std::unique_ptr<CFont> font(
+        static_cast<CFontProperties*>(pText->FindProperty(PROPID_FONT, FALSE))->CreateFont(dc.DC()));
     CFont* pOld = dc.DC()->SelectObject(font.get());
     TEXTMETRICA metrics;
     dc.DC()->GetTextMetrics(&metrics);
@@ -328,8 +325,8 @@ public:
     {
         LOGFONTA font = {};
         ::GetObjectA(::GetCurrentObject(m_hDC, OBJ_FONT), sizeof(font), &font);
-        outputs.push_back(Output{POINT{x, y}, std::string(lpszString, static_cast<size_t>(nCount)),
-                                 font.lfEscapement, font.lfOrientation});
+        outputs.push_back(Output{POINT{x, y}, std::string(lpszString, static_cast<size_t>(nCount)), font.lfEscapement,
+                                 font.lfOrientation});
         return CDC::TextOut(x, y, lpszString, nCount);
     }
     std::vector<Output> outputs;
@@ -371,8 +368,8 @@ TEST(TextDrawing, LinesArePutOutAtTheirMeasuredPlaces)
             const CSize ab = measure.DC()->GetTextExtent("ab", 2);
             const CSize space = measure.DC()->GetTextExtent(" ", 1);
             const CSize wide = measure.DC()->GetTextExtent("Wide", 4);
-            const RECT box = {rect.left + 1 + margins.left, rect.top + 1 + margins.top,
-                              rect.right - 1 - margins.right, rect.bottom - 1 - margins.bottom};
+            const RECT box = {rect.left + 1 + margins.left, rect.top + 1 + margins.top, rect.right - 1 - margins.right,
+                              rect.bottom - 1 - margins.bottom};
             const LONG block = ab.cy + space.cy + wide.cy;
             LONG y = box.top;
             if (vert == 4)

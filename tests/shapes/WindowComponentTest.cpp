@@ -76,7 +76,14 @@ std::vector<BYTE> WindowLevel()
 
 std::vector<BYTE> ClassHeader(const char* pszName)
 {
-    return {0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, static_cast<BYTE>(pszName[0]), static_cast<BYTE>(pszName[1]),
+    return {0xFF,
+            0xFF,
+            0x01,
+            0x00,
+            0x03,
+            0x00,
+            static_cast<BYTE>(pszName[0]),
+            static_cast<BYTE>(pszName[1]),
             static_cast<BYTE>(pszName[2])};
 }
 

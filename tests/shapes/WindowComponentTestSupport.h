@@ -20,8 +20,8 @@ public:
         wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
         wc.lpszClassName = "LorvaneControlHost";
         ::RegisterClassA(&wc); // a second registration fails harmlessly
-        m_wnd.Attach(::CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 400,
-                                       300, nullptr, nullptr, wc.hInstance, nullptr));
+        m_wnd.Attach(::CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 400, 300,
+                                       nullptr, nullptr, wc.hInstance, nullptr));
     }
     HWND Get() const { return m_wnd.m_hWnd; }
     void Destroy() { m_wnd.DestroyWindow(); }
