@@ -53,7 +53,7 @@ CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf)
     if (pFile)
         m_strFileName = pFile->GetFilePath();
     if (IsLoading())
-        m_loadArray.push_back(LoadEntry{nullptr, false, 0});
+        m_loadArray.push_back(LoadEntry{nullptr, false, false, 0});
 }
 
 CArchive::~CArchive()
@@ -65,6 +65,7 @@ CArchive::~CArchive()
             e->Delete();
         }
     }
+    ForgetLoadedFrom(1);
 }
 
 UINT CArchive::GetObjectSchema()
@@ -176,13 +177,29 @@ void CArchive::Flush()
 
 void CArchive::Close()
 {
+    ForgetLoadedFrom(1);
     if (!m_pFile)
         return;
     Flush();
     m_pFile = nullptr;
 }
 
-void CArchive::Abort() { m_pFile = nullptr; }
+void CArchive::Abort()
+{
+    ForgetLoadedFrom(1);
+    m_pFile = nullptr;
+}
+
+void CArchive::ForgetLoadedFrom(size_t nIndex)
+{
+    // The latest first: what an object read inside another goes before it.
+    while (m_loadArray.size() > nIndex) {
+        const LoadEntry entry = m_loadArray.back();
+        m_loadArray.pop_back();
+        if (entry.held)
+            static_cast<CObject*>(entry.p)->ReleaseArchiveRef();
+    }
+}
 
 void CArchive::WriteObject(const CObject* pOb)
 {
@@ -258,7 +275,7 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT
             AfxThrowArchiveException(CArchiveException::badSchema, m_strFileName);
         if (m_loadArray.size() >= nMaxMapCount)
             AfxThrowArchiveException(CArchiveException::badIndex, m_strFileName);
-        m_loadArray.push_back(LoadEntry{pClassRef, true, nSchema});
+        m_loadArray.push_back(LoadEntry{pClassRef, true, false, nSchema});
     } else {
         const DWORD nClassIndex = obTag & ~dwBigClassTag;
         if (nClassIndex == 0 || nClassIndex >= m_loadArray.size() || !m_loadArray[nClassIndex].isClass)
@@ -319,19 +336,30 @@ CObject* CArchive::LoadNewObject(CRuntimeClass* pClassRef, UINT nSchema)
     if (!pOb)
         AfxThrowArchiveException(CArchiveException::badClass, m_strFileName); // abstract class
 
-    // Mapped before its data, so that objects inside it can refer back to it.
+    // Mapped before its data, so that objects inside it can refer back to it,
+    // and held there when it is counted, so that it outlives a reader that
+    // lets go of it while later data may still refer back to it.
     const size_t index = m_loadArray.size();
-    m_loadArray.push_back(LoadEntry{pOb, false, 0});
+    try {
+        m_loadArray.push_back(LoadEntry{pOb, false, false, 0});
+    } catch (std::bad_alloc&) {
+        delete pOb;
+        AfxThrowMemoryException();
+    }
+    const bool bHeld = pOb->AddArchiveRef() != FALSE;
+    m_loadArray.back().held = bHeld;
     const UINT nSchemaSave = m_nObjectSchema;
     m_nObjectSchema = nSchema;
     ++m_nDepth;
     // On failure, forget this object and everything read inside it, so that no
-    // later reference can reach freed memory, and free it.
+    // later reference can reach freed memory, and free it: a counted object
+    // by giving back the archive's reference.
     auto abandon = [&] {
         --m_nDepth;
         m_nObjectSchema = nSchemaSave;
-        m_loadArray.resize(index);
-        delete pOb;
+        ForgetLoadedFrom(index);
+        if (!bHeld)
+            delete pOb;
     };
     try {
         pOb->Serialize(*this);
@@ -358,7 +386,7 @@ void CArchive::MapObject(const CObject* pOb)
     } else {
         if (m_loadArray.size() >= nMaxMapCount)
             AfxThrowArchiveException(CArchiveException::badIndex, m_strFileName);
-        m_loadArray.push_back(LoadEntry{const_cast<CObject*>(pOb), false, 0});
+        m_loadArray.push_back(LoadEntry{const_cast<CObject*>(pOb), false, false, 0});
     }
 }
 

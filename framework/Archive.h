@@ -50,14 +50,18 @@ public:
     // read ahead but not used, so that the file stands right after the last
     // byte the archive handed out.
     void Flush();
+    // Also gives back the references held to the counted objects read.
     void Close();
-    // Detaches from the file without flushing.
+    // Detaches from the file without flushing (and gives back the references
+    // as Close does).
     void Abort();
 
     // Object serialisation in the format above.
     void WriteObject(const CObject* pOb);
     // Reads an object (or null); it must be of pClassRefRequested or derived
-    // from it (badClass otherwise). The caller owns a new object.
+    // from it (badClass otherwise). The caller owns a new object; a counted
+    // one (CObject::AddArchiveRef) the archive holds as well until it closes,
+    // so a caller that keeps it takes its own reference before then.
     CObject* ReadObject(const CRuntimeClass* pClassRefRequested);
     // Reads an object that its reader will own outright (a transform, a child):
     // as ReadObject, but a back-reference to an object read before is refused
@@ -147,9 +151,14 @@ protected:
     // position; false when the file cannot tell.
     bool BytesLeft(ULONGLONG& nLeft);
 
+    // Forgets the objects and classes mapped from nIndex on, giving back the
+    // references held to counted objects among them.
+    void ForgetLoadedFrom(size_t nIndex);
+
     struct LoadEntry {
         void* p; // CObject* or CRuntimeClass*, null for the null tag
         bool isClass;
+        bool held;   // the archive holds a reference to the object
         UINT schema; // stored schema of a class entry
     };
 

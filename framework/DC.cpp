@@ -70,8 +70,6 @@ BOOL CDC::DeleteDC()
     return ::DeleteDC(Detach());
 }
 
-HDC CDC::GetSafeHdc() const { return afx_detail::IsNullObject(this) ? nullptr : m_hDC; }
-
 CWnd* CDC::GetWindow() const { return CWnd::FromHandle(::WindowFromDC(m_hDC)); }
 
 // The two DCs may have different numbers of saved states, so each save
@@ -136,12 +134,12 @@ HGDIOBJ CDC::SelectObject(HGDIOBJ hObject)
 CBitmap* CDC::SelectObject(CBitmap* pBitmap)
 {
     // A bitmap can be selected into one DC only: the output DC.
-    return CBitmap::FromHandle(static_cast<HBITMAP>(::SelectObject(m_hDC, pBitmap->GetSafeHandle())));
+    return CBitmap::FromHandle(static_cast<HBITMAP>(::SelectObject(m_hDC, AfxGetSafeHandle(pBitmap))));
 }
 
 int CDC::SelectObject(CRgn* pRgn)
 {
-    return static_cast<int>(reinterpret_cast<INT_PTR>(::SelectObject(m_hDC, pRgn->GetSafeHandle())));
+    return static_cast<int>(reinterpret_cast<INT_PTR>(::SelectObject(m_hDC, AfxGetSafeHandle(pRgn))));
 }
 
 CGdiObject* CDC::SelectStockObject(int nIndex)
@@ -152,7 +150,7 @@ CGdiObject* CDC::SelectStockObject(int nIndex)
 CPalette* CDC::SelectPalette(CPalette* pPalette, BOOL bForceBackground)
 {
     return CPalette::FromHandle(
-        ::SelectPalette(m_hDC, static_cast<HPALETTE>(pPalette->GetSafeHandle()), bForceBackground));
+        ::SelectPalette(m_hDC, static_cast<HPALETTE>(AfxGetSafeHandle(pPalette)), bForceBackground));
 }
 
 BOOL CDC::SetMiterLimit(float fMiterLimit)
@@ -296,13 +294,13 @@ void CDC::LPtoDP(LPSIZE lpSize) const
 
 int CDC::SelectClipRgn(CRgn* pRgn)
 {
-    HRGN hRgn = static_cast<HRGN>(pRgn->GetSafeHandle());
+    HRGN hRgn = static_cast<HRGN>(AfxGetSafeHandle(pRgn));
     return Both([=](HDC h) { return ::SelectClipRgn(h, hRgn); });
 }
 
 int CDC::SelectClipRgn(CRgn* pRgn, int nMode)
 {
-    HRGN hRgn = static_cast<HRGN>(pRgn->GetSafeHandle());
+    HRGN hRgn = static_cast<HRGN>(AfxGetSafeHandle(pRgn));
     return Both([=](HDC h) { return ::ExtSelectClipRgn(h, hRgn, nMode); });
 }
 
@@ -323,7 +321,7 @@ int CDC::OffsetClipRgn(int x, int y)
 
 int CDC::ExcludeUpdateRgn(CWnd* pWnd)
 {
-    HWND hWnd = pWnd->GetSafeHwnd();
+    HWND hWnd = AfxGetSafeHwnd(pWnd);
     return Both([=](HDC h) { return ::ExcludeUpdateRgn(h, hWnd); });
 }
 
@@ -485,10 +483,10 @@ HBRUSH CreateHalftoneBrush()
 void CDC::DrawDragRect(LPCRECT lpRect, SIZE size, LPCRECT lpRectLast, SIZE sizeLast, CBrush* pBrush, CBrush* pBrushLast)
 {
     HBRUSH hHalftone = nullptr;
-    HBRUSH hBrush = static_cast<HBRUSH>(pBrush->GetSafeHandle());
+    HBRUSH hBrush = static_cast<HBRUSH>(AfxGetSafeHandle(pBrush));
     if (hBrush == nullptr)
         hBrush = hHalftone = CreateHalftoneBrush();
-    HBRUSH hBrushLast = pBrushLast != nullptr ? static_cast<HBRUSH>(pBrushLast->GetSafeHandle()) : hBrush;
+    HBRUSH hBrushLast = pBrushLast != nullptr ? static_cast<HBRUSH>(AfxGetSafeHandle(pBrushLast)) : hBrush;
     if (hBrush == nullptr)
         return;
 

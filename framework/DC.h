@@ -51,7 +51,9 @@ public:
     BOOL DeleteDC();
 
     operator HDC() const { return m_hDC; }
-    HDC GetSafeHdc() const;
+    // The output DC of this wrapper; a pointer that may be null asks
+    // AfxGetSafeHdc instead.
+    HDC GetSafeHdc() const { return m_hDC; }
     BOOL IsPrinting() const { return m_bPrinting; }
     CWnd* GetWindow() const;
 
@@ -255,11 +257,11 @@ public:
     // Filled shapes and frames.
     void FillRect(LPCRECT lpRect, CBrush* pBrush)
     {
-        ::FillRect(m_hDC, lpRect, static_cast<HBRUSH>(pBrush->GetSafeHandle()));
+        ::FillRect(m_hDC, lpRect, static_cast<HBRUSH>(AfxGetSafeHandle(pBrush)));
     }
     void FrameRect(LPCRECT lpRect, CBrush* pBrush)
     {
-        ::FrameRect(m_hDC, lpRect, static_cast<HBRUSH>(pBrush->GetSafeHandle()));
+        ::FrameRect(m_hDC, lpRect, static_cast<HBRUSH>(AfxGetSafeHandle(pBrush)));
     }
     void InvertRect(LPCRECT lpRect) { ::InvertRect(m_hDC, lpRect); }
     void DrawFocusRect(LPCRECT lpRect) { ::DrawFocusRect(m_hDC, lpRect); }
@@ -316,11 +318,11 @@ public:
     }
     BOOL FillRgn(CRgn* pRgn, CBrush* pBrush)
     {
-        return ::FillRgn(m_hDC, pRgn->GetHandle(), static_cast<HBRUSH>(pBrush->GetSafeHandle()));
+        return ::FillRgn(m_hDC, pRgn->GetHandle(), static_cast<HBRUSH>(AfxGetSafeHandle(pBrush)));
     }
     BOOL FrameRgn(CRgn* pRgn, CBrush* pBrush, int nWidth, int nHeight)
     {
-        return ::FrameRgn(m_hDC, pRgn->GetHandle(), static_cast<HBRUSH>(pBrush->GetSafeHandle()), nWidth, nHeight);
+        return ::FrameRgn(m_hDC, pRgn->GetHandle(), static_cast<HBRUSH>(AfxGetSafeHandle(pBrush)), nWidth, nHeight);
     }
     BOOL InvertRgn(CRgn* pRgn) { return ::InvertRgn(m_hDC, pRgn->GetHandle()); }
     BOOL PaintRgn(CRgn* pRgn) { return ::PaintRgn(m_hDC, pRgn->GetHandle()); }
@@ -443,3 +445,6 @@ private:
     std::vector<std::pair<int, int>> m_savedLevels;
     static void AssignTempHandle(CDC& dc, HDC hDC) { dc.m_hDC = dc.m_hAttribDC = hDC; }
 };
+
+// The output DC of a wrapper that may be null: null then.
+inline HDC AfxGetSafeHdc(const CDC* pDC) { return pDC != nullptr ? pDC->m_hDC : nullptr; }

@@ -34,8 +34,6 @@ using GdiMap = afx_detail::CHandleMap<HGDIOBJ, CGdiObject>;
 
 CGdiObject::~CGdiObject() { DeleteObject(); }
 
-HGDIOBJ CGdiObject::GetSafeHandle() const { return afx_detail::IsNullObject(this) ? nullptr : m_hObject; }
-
 CGdiObject* PASCAL CGdiObject::FromHandle(HGDIOBJ hObject) { return GdiMap::Instance().FromHandle(hObject); }
 
 void PASCAL CGdiObject::DeleteTempMap() { GdiMap::Instance().ClearTemporary(); }

@@ -15,7 +15,9 @@ public:
     ~CGdiObject() override;
 
     operator HGDIOBJ() const { return m_hObject; }
-    HGDIOBJ GetSafeHandle() const;
+    // The object of this wrapper; a pointer that may be null asks
+    // AfxGetSafeHandle instead.
+    HGDIOBJ GetSafeHandle() const { return m_hObject; }
 
     // The wrapper of a handle: the owning one when there is one, else a
     // temporary wrapper that lives until AfxDeleteTempMaps.
@@ -39,3 +41,7 @@ private:
     static CGdiObject* CreateTempObject(HGDIOBJ hObject);
     static void AssignTempHandle(CGdiObject& obj, HGDIOBJ hObject) { obj.m_hObject = hObject; }
 };
+
+// The object of a wrapper that may be null (no brush given, no clip region):
+// null then.
+inline HGDIOBJ AfxGetSafeHandle(const CGdiObject* pObject) { return pObject != nullptr ? pObject->m_hObject : nullptr; }

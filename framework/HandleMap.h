@@ -12,16 +12,6 @@ void AfxDeleteTempMaps();
 
 namespace afx_detail {
 
-// Callers of the framework ask a possibly null wrapper for its handle
-// (pWnd->GetSafeHwnd()); the empty asm keeps the compiler from assuming that
-// 'this' is never null and dropping the test.
-template <class T>
-inline bool IsNullObject(const T* p)
-{
-    asm("" : "+r"(p));
-    return p == nullptr;
-}
-
 // Registers the clearing routines of every handle map so that one call
 // clears them all.
 void RegisterTempMapCleaner(void (*clear)());
@@ -70,6 +60,8 @@ public:
     }
 
     void ClearTemporary() { m_temporary.clear(); }
+    // How many temporary wrappers are alive, for checks that they are freed.
+    size_t TemporaryCount() const { return m_temporary.size(); }
 
 private:
     CHandleMap() { RegisterTempMapCleaner(&Clear); }

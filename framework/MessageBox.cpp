@@ -53,7 +53,7 @@ int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT nIDHelp)
         return Hook()(lpszText, nType, nIDHelp);
 
     CString strTitle = LoadText(AFX_IDS_APP_TITLE);
-    HWND hWndOwner = AfxGetMainWnd()->GetSafeHwnd();
+    HWND hWndOwner = AfxGetSafeHwnd(AfxGetMainWnd());
     if (hWndOwner == nullptr)
         hWndOwner = ::GetActiveWindow();
     MSGBOXPARAMSA params = {};

@@ -16,6 +16,15 @@ public:
     BOOL IsSerializable() const;
     BOOL IsKindOf(const CRuntimeClass* pClass) const;
 
+    // An archive that reads an object keeps it in its map until it closes, as
+    // later data may refer back to it. An object that lives by a reference
+    // count takes one more reference for the map and answers TRUE, so that
+    // its reader may let go of it meanwhile; ReleaseArchiveRef gives that
+    // reference back when the archive closes. Other objects answer FALSE and
+    // belong to whoever read them.
+    virtual BOOL AddArchiveRef() { return FALSE; }
+    virtual void ReleaseArchiveRef() {}
+
 protected:
     CObject() = default;
 

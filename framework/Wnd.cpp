@@ -20,8 +20,6 @@ CWnd::~CWnd()
         g_pMainWnd = nullptr;
 }
 
-HWND CWnd::GetSafeHwnd() const { return afx_detail::IsNullObject(this) ? nullptr : m_hWnd; }
-
 CWnd* PASCAL CWnd::FromHandle(HWND hWnd) { return WndMap::Instance().FromHandle(hWnd); }
 
 CWnd* PASCAL CWnd::FromHandlePermanent(HWND hWnd) { return WndMap::Instance().LookupPermanent(hWnd); }
@@ -65,7 +63,7 @@ CDC* CWnd::GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }
 
 CDC* CWnd::GetWindowDC() { return CDC::FromHandle(::GetWindowDC(m_hWnd)); }
 
-int CWnd::ReleaseDC(CDC* pDC) { return ::ReleaseDC(m_hWnd, pDC->GetSafeHdc()); }
+int CWnd::ReleaseDC(CDC* pDC) { return ::ReleaseDC(m_hWnd, AfxGetSafeHdc(pDC)); }
 
 CDC* CWnd::BeginPaint(LPPAINTSTRUCT lpPaint) { return CDC::FromHandle(::BeginPaint(m_hWnd, lpPaint)); }
 

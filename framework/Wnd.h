@@ -18,7 +18,9 @@ public:
     ~CWnd() override;
 
     operator HWND() const { return m_hWnd; }
-    HWND GetSafeHwnd() const;
+    // The window of this wrapper; a pointer that may be null (the main window
+    // before it exists) asks AfxGetSafeHwnd instead.
+    HWND GetSafeHwnd() const { return m_hWnd; }
 
     // The wrapper of a window: the attached one when there is one, else a
     // temporary wrapper that lives until AfxDeleteTempMaps.
@@ -75,6 +77,9 @@ private:
     static CWnd* CreateTempObject(HWND hWnd);
     static void AssignTempHandle(CWnd& wnd, HWND hWnd) { wnd.m_hWnd = hWnd; }
 };
+
+// The window of a wrapper that may be null: null then.
+inline HWND AfxGetSafeHwnd(const CWnd* pWnd) { return pWnd != nullptr ? pWnd->m_hWnd : nullptr; }
 
 // The program's main window, or null before it exists and after it is gone.
 CWnd* AfxGetMainWnd();

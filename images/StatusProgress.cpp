@@ -4,7 +4,7 @@
 
 void SendStatusProgress(WPARAM percent)
 {
-    if (HWND hWnd = AfxGetMainWnd()->GetSafeHwnd())
+    if (HWND hWnd = AfxGetSafeHwnd(AfxGetMainWnd()))
         ::SendMessageA(hWnd, WM_STATUS_PROGRESS, percent, 0);
 }
 

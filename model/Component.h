@@ -57,6 +57,13 @@ public:
     LONG AddRef() override;
     LONG Release() override;
     LONG GetRefCount() const { return m_nRefCount; }
+    // An archive that read the object holds one reference until it closes.
+    BOOL AddArchiveRef() override
+    {
+        AddRef();
+        return TRUE;
+    }
+    void ReleaseArchiveRef() override { Release(); }
 
     IPropertyContainer* GetPropertyContainer() { return this; }
 

@@ -88,9 +88,10 @@ void CComponent::Serialize(CArchive& ar)
 
     // The owned object is deleted with the component; an object that lives
     // by its count (a value, a component, a fill picture) is never owned that
-    // way, since a later field may refer back to it and hold it.
-    std::unique_ptr<CObject> owned(ar.ReadNewObject(RUNTIME_CLASS(CObject), TRUE));
-    if (owned && (dynamic_cast<IRefCount*>(owned.get()) || dynamic_cast<IFillPicture*>(owned.get())))
+    // way, since a later field may refer back to it and hold it. Such an
+    // object is left to the archive, which holds it and frees it on closing.
+    CObject* pOwned = ar.ReadNewObject(RUNTIME_CLASS(CObject), TRUE);
+    if (pOwned && (dynamic_cast<IRefCount*>(pOwned) || dynamic_cast<IFillPicture*>(pOwned)))
         AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
-    m_pOwned = std::move(owned);
+    m_pOwned.reset(pOwned);
 }

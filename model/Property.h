@@ -32,6 +32,13 @@ public:
     // IRefCount: the last Release destroys the value.
     LONG AddRef() override;
     LONG Release() override;
+    // An archive that read the object holds one reference until it closes.
+    BOOL AddArchiveRef() override
+    {
+        AddRef();
+        return TRUE;
+    }
+    void ReleaseArchiveRef() override { Release(); }
 
     int GetId() const { return m_nId; }
     LONG GetRefCount() const { return m_nRefCount; }

@@ -82,7 +82,9 @@ BOOL CTextEditWnd::HandleEnter()
     header.hwndFrom = m_hWnd;
     header.idFrom = static_cast<UINT_PTR>(::GetDlgCtrlID(m_hWnd));
     header.code = TEXTEDIT_NOTIFY_END;
+    // Sent and waited for: the header lives on this stack, so the message
+    // must be handled before this returns, even by a window of another thread.
     if (hTarget)
-        ::SendNotifyMessageA(hTarget, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+        ::SendMessageA(hTarget, WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
     return TRUE;
 }

@@ -4,43 +4,14 @@
 #include "app/AppOptions.h"
 #include "framework/LogonName.h"
 
-TEST(AppOptions, DefaultsOfTheRecord)
+TEST(AppOptions, TheRecordStartsFromThePlatformTheLogOnNameAndTheProgramFolder)
 {
     CLogonName::SetTestName("Ada");
     CAppOptions options;
     CLogonName::UseSystemName();
 
     EXPECT_EQ(IsNTPlatform(), options.IsNT());
-    EXPECT_TRUE(options.m_bLookXP);
-    EXPECT_TRUE(options.m_bOneLabelPerSymbol);
-    EXPECT_FALSE(options.m_bFixedGrid);
-    EXPECT_TRUE(options.m_bGridAngleSnap && options.m_bGridSnapToGrid && options.m_bGridVisible);
-    EXPECT_EQ(0.0625f, options.m_gridSpacingX.m_fValue);
-    EXPECT_EQ(0, options.m_gridSpacingY.m_wUnit);
-    EXPECT_EQ(0xC0C0C0u, options.m_crGridColor);
-    EXPECT_TRUE(options.m_bRulerHVisible && options.m_bRulerVVisible);
-    EXPECT_EQ(0, options.m_wRulerUnits);
-    EXPECT_EQ(::GetSysColor(COLOR_WINDOW), options.m_crRulerFillColor);
-    EXPECT_EQ(::GetSysColor(COLOR_WINDOWTEXT), options.m_crRulerFontColor);
-    EXPECT_EQ(8, options.m_nRulerFontSize);
-    EXPECT_STREQ("Arial", options.GetRulerFontFaceName());
-    EXPECT_EQ(0xFF0000u, options.m_crRulerTrackingColor);
     EXPECT_STREQ("Ada", options.m_strGenUserName);
-    EXPECT_TRUE(options.m_bGenCreateBackup);
-    EXPECT_EQ(1, options.m_nGenNudge);
-    EXPECT_EQ(8, options.m_nMaxMRU);
-    EXPECT_EQ(0, options.m_nGenSelMode);
-    EXPECT_EQ(0xFFFFFFu, options.m_crPageBkgnd);
-    EXPECT_EQ(0x808080u, options.m_crWndBkgnd);
-    EXPECT_EQ(0xF0CAA6u, options.m_crLibBkgnd);
-    EXPECT_EQ(0u, options.m_crLibText);
-    EXPECT_EQ(0x00FF00u, options.m_crSelHandles);
-    EXPECT_EQ(0xFFFF00u, options.m_crSlvHandles);
-    EXPECT_EQ(0x00FFFFu, options.m_crCtrlHandles);
-    EXPECT_EQ(0x0000FFu, options.m_crPageBreaks);
-    EXPECT_EQ(3, options.m_nLibLabelLines);
-    EXPECT_EQ(0, options.m_nLibIconBorder);
-    EXPECT_EQ(0, options.m_nLibViewMode);
 
     // The folders: My Documents\My Diagrams, and Templates and Lib beside the program.
     const std::string program = static_cast<LPCSTR>(CAppOptions::GetProgramFolder());

@@ -6,10 +6,28 @@ IMPLEMENT_SERIAL_NAMED(CGoldA, CObject, 1, "ga")
 IMPLEMENT_SERIAL_NAMED(CGoldB, CGoldA, VERSIONABLE_SCHEMA | 2, "gb")
 IMPLEMENT_SERIAL_NAMED(COtherThing, CObject, 1, "other")
 IMPLEMENT_SERIAL(CTreeNode, CObject, 1)
+IMPLEMENT_SERIAL_NAMED(CCountedThing, CObject, 1, "counted")
 IMPLEMENT_DYNAMIC(CPlainThing, CObject)
 IMPLEMENT_DYNCREATE(CMadeThing, CObject)
 
 int CTreeNode::s_live = 0;
+int CCountedThing::s_live = 0;
+
+LONG CCountedThing::Release()
+{
+    const LONG n = --m_nRef;
+    if (n == 0)
+        delete this;
+    return n;
+}
+
+void CCountedThing::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+        ar << m_value;
+    else
+        ar >> m_value;
+}
 
 namespace {
 // The nodes whose data is being read, outermost first.

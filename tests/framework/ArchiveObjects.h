@@ -52,6 +52,29 @@ public:
     CTreeNode* m_pParent = nullptr;
 };
 
+// Lives by a reference count, as the shared objects of the engine do: the
+// last Release deletes it. Counts live objects. Archive name "counted".
+class CCountedThing : public CObject {
+    DECLARE_SERIAL(CCountedThing)
+public:
+    CCountedThing() { ++s_live; }
+    explicit CCountedThing(DWORD v) : CCountedThing() { m_value = v; }
+    ~CCountedThing() override { --s_live; }
+    LONG AddRef() { return ++m_nRef; }
+    LONG Release();
+    BOOL AddArchiveRef() override
+    {
+        AddRef();
+        return TRUE;
+    }
+    void ReleaseArchiveRef() override { Release(); }
+    void Serialize(CArchive& ar) override;
+
+    static int s_live;
+    LONG m_nRef = 0;
+    DWORD m_value = 0;
+};
+
 // Not creatable by name: dynamic only.
 class CPlainThing : public CObject {
     DECLARE_DYNAMIC(CPlainThing)

@@ -295,6 +295,70 @@ TEST(Archive, AnObjectToOwnMustBeANewOne)
               CArchiveException::badIndex);
 }
 
+// A counted object lives while the archive may still hand it out again: its
+// reader may let go of it before a back-reference comes. The archive gives
+// its references back on closing, and what nobody took is then freed.
+TEST(Archive, CountedObjectsOutliveTheirReaderUntilTheArchiveCloses)
+{
+    CCountedThing* pShared = new CCountedThing(5);
+    CCountedThing* pAlone = new CCountedThing(6);
+    pShared->AddRef();
+    pAlone->AddRef();
+    const Bytes b = StoreBytes([&](CArchive& ar) { ar << pShared << pAlone << pShared; });
+    pShared->Release();
+    pAlone->Release();
+    ASSERT_EQ(CCountedThing::s_live, 0);
+
+    for (bool bClose : {true, false}) {
+        SCOPED_TRACE(bClose ? "closed" : "destroyed");
+        Bytes copy(b);
+        CMemFile file(copy.data(), static_cast<UINT>(copy.size()));
+        CCountedThing* pKept = nullptr;
+        {
+            CArchive ar(&file, CArchive::load);
+            CObject* pFirst = ar.ReadObject(RUNTIME_CLASS(CCountedThing));
+            ASSERT_NE(pFirst, nullptr);
+            // Its reader takes it and lets it go again.
+            static_cast<CCountedThing*>(pFirst)->AddRef();
+            static_cast<CCountedThing*>(pFirst)->Release();
+            ar.ReadObject(RUNTIME_CLASS(CCountedThing)); // nobody takes this one
+            CObject* pAgain = ar.ReadObject(RUNTIME_CLASS(CCountedThing));
+            ASSERT_EQ(pAgain, pFirst);
+            EXPECT_EQ(CCountedThing::s_live, 2);
+            pKept = static_cast<CCountedThing*>(pAgain);
+            EXPECT_EQ(pKept->m_value, 5u);
+            pKept->AddRef();
+            if (bClose) {
+                ar.Close();
+                EXPECT_EQ(CCountedThing::s_live, 1);
+            }
+        }
+        EXPECT_EQ(CCountedThing::s_live, 1);
+        EXPECT_EQ(pKept->m_nRef, 1);
+        pKept->Release();
+        EXPECT_EQ(CCountedThing::s_live, 0);
+    }
+
+    // Cut short anywhere, or cut off by Abort, the load frees what it read.
+    for (size_t n = 0; n < b.size(); ++n) {
+        EXPECT_EQ(LoadBytes(Bytes(b.begin(), b.begin() + static_cast<long>(n)),
+                            [](CArchive& ar) {
+                                for (int i = 0; i < 3; ++i)
+                                    ar.ReadObject(RUNTIME_CLASS(CCountedThing));
+                            }),
+                  CArchiveException::endOfFile)
+            << n;
+        EXPECT_EQ(CCountedThing::s_live, 0) << n;
+    }
+    EXPECT_EQ(LoadBytes(b,
+                        [](CArchive& ar) {
+                            ar.ReadObject(RUNTIME_CLASS(CCountedThing));
+                            ar.Abort();
+                            EXPECT_EQ(CCountedThing::s_live, 0);
+                        }),
+              -1);
+}
+
 TEST(Archive, ModeMismatchThrows)
 {
     CMemFile file;
@@ -482,7 +546,7 @@ TEST(Archive, HostileCountsAndLengthsNeverDriveAllocations)
               CArchiveException::endOfFile);
 }
 
-TEST(Archive, ClosingALoadingArchiveLeavesTheFileAfterTheBytesUsed)
+TEST(Archive, FlushingOrClosingALoadingArchiveLeavesTheFileAfterTheBytesUsed)
 {
     const char tail[] = "after the archive";
     CMemFile mem;
@@ -503,7 +567,15 @@ TEST(Archive, ClosingALoadingArchiveLeavesTheFileAfterTheBytesUsed)
         CArchive ar(file, CArchive::load);
         DWORD dw;
         CString s;
-        ar >> dw >> s;
+        ar >> dw;
+        // The buffer read ahead goes back to the file; reading goes on from there.
+        ar.Flush();
+        EXPECT_EQ(file->GetPosition(), 4u);
+        ar.Flush();
+        EXPECT_EQ(file->GetPosition(), 4u);
+        ar >> s;
+        EXPECT_EQ(dw, 7u);
+        EXPECT_STREQ(s, "name");
         ar.Close();
         EXPECT_EQ(file->GetPosition(), used);
         char back[sizeof tail] = {};

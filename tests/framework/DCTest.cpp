@@ -463,9 +463,28 @@ TEST(DC, WrappersByHandle)
     HGDIOBJ hFirst = pen.GetSafeHandle();
     pen.CreatePen(PS_SOLID, 1, kBlue);
     EXPECT_EQ(::GetObjectType(hFirst), 0u);
-    // A missing wrapper answers a null handle.
-    CPen* pNone = CPen::FromHandle(nullptr);
-    EXPECT_EQ(pNone->GetSafeHandle(), nullptr);
+}
+
+// Wrappers that may be missing (no main window yet, no brush given, the
+// whole screen instead of a window) answer a null handle through the free
+// helpers, and their own handle otherwise.
+TEST(DC, SafeHandlesOfWrappersThatMayBeMissing)
+{
+    EXPECT_EQ(AfxGetSafeHandle(CPen::FromHandle(nullptr)), nullptr);
+    EXPECT_EQ(AfxGetSafeHdc(CDC::FromHandle(nullptr)), nullptr);
+    EXPECT_EQ(AfxGetSafeHwnd(CWnd::FromHandle(nullptr)), nullptr);
+
+    CPen pen;
+    ASSERT_TRUE(pen.CreatePen(PS_SOLID, 1, kRed));
+    EXPECT_EQ(AfxGetSafeHandle(&pen), pen.m_hObject);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    EXPECT_EQ(AfxGetSafeHdc(&dc), dc.m_hDC);
+    HWND hWnd = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hWnd, nullptr);
+    EXPECT_EQ(AfxGetSafeHwnd(CWnd::FromHandle(hWnd)), hWnd);
+    ::DestroyWindow(hWnd);
+    AfxDeleteTempMaps();
 }
 
 namespace {

@@ -107,7 +107,7 @@ TEST(WaitCursor, NestedWaitsShareOneHourglass)
 TEST(Wnd, WrappersByHandleAndTheMainWindow)
 {
     EXPECT_EQ(AfxGetMainWnd(), nullptr);
-    EXPECT_EQ(AfxGetMainWnd()->GetSafeHwnd(), nullptr);
+    EXPECT_EQ(AfxGetSafeHwnd(AfxGetMainWnd()), nullptr);
 
     HWND hWnd = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 40, 30, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(hWnd, nullptr);
@@ -117,7 +117,7 @@ TEST(Wnd, WrappersByHandleAndTheMainWindow)
         EXPECT_EQ(CWnd::FromHandle(hWnd), &wnd);
         EXPECT_EQ(CWnd::FromHandlePermanent(hWnd), &wnd);
         AfxSetMainWnd(&wnd);
-        EXPECT_EQ(AfxGetMainWnd()->GetSafeHwnd(), hWnd);
+        EXPECT_EQ(AfxGetSafeHwnd(AfxGetMainWnd()), hWnd);
 
         CDC* pDC = wnd.GetDC();
         ASSERT_NE(pDC, nullptr);

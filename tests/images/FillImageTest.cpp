@@ -1,6 +1,7 @@
 // The fill picture: stored in a fill under its own class, shared by count.
 #include <gtest/gtest.h>
 #include <memory>
+#include "common/GdiObjectCounter.h"
 #include "framework/Archive.h"
 #include "framework/Bitmap.h"
 #include "framework/DC.h"
@@ -62,8 +63,14 @@ TEST(FillImage, TravelsInsideFillsAndIsShared)
 
     CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
     CArchive ar(&file, CArchive::load);
-    std::unique_ptr<CProperty> pA(static_cast<CProperty*>(ar.ReadObject(RUNTIME_CLASS(CProperty))));
-    std::unique_ptr<CProperty> pB(static_cast<CProperty*>(ar.ReadObject(RUNTIME_CLASS(CProperty))));
+    // The fills are taken before the archive lets go of them.
+    auto held = [&ar] {
+        CProperty* p = static_cast<CProperty*>(ar.ReadObject(RUNTIME_CLASS(CProperty)));
+        p->AddRef();
+        return std::unique_ptr<CProperty, void (*)(CProperty*)>(p, [](CProperty* q) { q->Release(); });
+    };
+    auto pA = held();
+    auto pB = held();
     ar.Close();
     auto* pFillA = dynamic_cast<CFillProperties*>(pA.get());
     auto* pFillB = dynamic_cast<CFillProperties*>(pB.get());
@@ -88,4 +95,34 @@ TEST(FillImage, TravelsInsideFillsAndIsShared)
     EXPECT_EQ(RGB(0, 128, 255), ::GetPixel(mem.m_hDC, 11, 5));
     mem.SelectObject(pOld);
     ::ReleaseDC(nullptr, screen.Detach());
+}
+
+// The brushes a fill makes from its picture or pattern, and the bitmaps
+// behind them, go when the fill changes and when it goes.
+TEST(FillImage, TheBrushCachesOfAFillLeaveNoGdiObjectBehind)
+{
+    auto useFills = [] {
+        CDC mem;
+        ASSERT_TRUE(mem.CreateCompatibleDC(nullptr));
+        CFillProperties fill;
+        fill.SetFillImage(MakePicture(RGB(0, 128, 255)));
+        fill.SetFillStyle(CFillProperties::StylePicture);
+        CBrush* pBrush = fill.GetBrush(&mem);
+        EXPECT_NE(nullptr, pBrush);
+        EXPECT_EQ(pBrush, fill.GetBrush(&mem));
+        fill.SetFillColor(RGB(1, 2, 3));
+        EXPECT_NE(nullptr, fill.GetBrush(&mem));
+        fill.SetFillStyle(CFillProperties::StyleHatch);
+        fill.SetFillHatch(5);
+        EXPECT_NE(nullptr, fill.GetBrush(&mem));
+        fill.SetFillHatch(CFillProperties::HatchAllBackground);
+        fill.GetBrush(&mem);
+        CFillProperties copy(fill);
+        copy.GetBrush(&mem);
+    };
+    useFills(); // what is made once for the program comes first
+    CGdiObjectCounter counter;
+    useFills();
+    AfxDeleteTempMaps();
+    EXPECT_EQ(0u, counter.Live()) << counter.Describe();
 }

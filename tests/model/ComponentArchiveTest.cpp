@@ -68,12 +68,7 @@ std::vector<BYTE> StoreComponent(CComponent* pComponent)
 
 CComponent* LoadComponent(const std::vector<BYTE>& bytes)
 {
-    CComponent* pLoaded = nullptr;
-    LoadFromBytes(bytes,
-                  [&](CArchive& ar) { pLoaded = static_cast<CComponent*>(ar.ReadObject(RUNTIME_CLASS(CComponent))); });
-    if (pLoaded)
-        pLoaded->AddRef();
-    return pLoaded;
+    return LoadCounted<CComponent>(bytes, RUNTIME_CLASS(CComponent));
 }
 
 bool LoadFails(const std::vector<BYTE>& bytes)

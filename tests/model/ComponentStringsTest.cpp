@@ -4,42 +4,52 @@
 
 #include <windows.h>
 
+#include <string>
+
+#include "model/ComponentTestSupport.h"
+#include "model/PropertyDescriptor.h"
+#include "model/PropertyIds.h"
 #include "resources/resource.h"
 
 namespace {
 
-std::string LoadText(UINT nId)
+std::wstring LoadText(UINT nId)
 {
-    char buffer[512] = {};
-    const int nLength = LoadStringA(GetModuleHandleA(nullptr), nId, buffer, sizeof(buffer));
-    return std::string(buffer, nLength > 0 ? nLength : 0);
+    wchar_t buffer[512] = {};
+    const int nLength = LoadStringW(GetModuleHandleA(nullptr), nId, buffer, 512);
+    return std::wstring(buffer, nLength > 0 ? nLength : 0);
 }
 
 } // namespace
 
-TEST(ComponentStrings, NamesAndDescriptionsComeInPairs)
+TEST(ComponentStrings, DescriptorsTakeTheirNameAndTheDescriptionAfterItFromTheTable)
 {
-    struct Pair {
+    const struct {
+        int nPropId;
         UINT nName;
-        const char* pszName;
-        const char* pszDescription;
+    } pairs[] = {
+        {PROPID_EDIT, IDS_PROP_EDIT},
+        {PROPID_TYPE, IDS_PROP_TYPE},
+        {PROPID_NAME, IDS_PROP_NAME},
+        {PROPID_STYLE, IDS_PROP_STYLE},
+        {PROPID_SHADOW, IDS_PROP_SHADOW},
+        {PROPID_LAYER, IDS_PROP_LAYER},
+        {PROPID_LAYER_FLAGS, IDS_PROP_LAYERFLAGS},
+        {PROPID_VISIBLE, IDS_PROP_VISIBLE},
     };
-    const Pair pairs[] = {
-        {IDS_PROP_SHADOW, "Shadow", "Indicates is component shadowed"},
-        {IDS_PROP_EDIT, "Edit", "Returns/sets the values that determine the edit properties of a component."},
-        {IDS_PROP_TYPE, "Type", "Returns/sets a value that describes the component's type."},
-        {IDS_PROP_NAME, "Name", "Returns/sets a value that determines a component's name."},
-        {IDS_PROP_STYLE, "Style", "Returns/sets a style which determines a object's properties."},
-        {IDS_PROP_LAYER, "Layer", "Layer"},
-        {IDS_PROP_LAYERFLAGS, "Layer flags", "Layer flags"},
-        {IDS_PROP_VISIBLE, "Visible", "Returns/sets a value that determines if a componet is visible."},
-        {IDS_PROP_LINE, "Line", "Returns/sets the values that determine the line properties of a component."},
-        {IDS_PROP_FILL, "Fill", "Returns/sets the values that determine the fill properties of a component."},
-        {IDS_PROP_FONT, "Font", "Returns/sets the values that determine the font properties of a component."},
-    };
-    for (const Pair& pair : pairs) {
-        EXPECT_EQ(pair.pszName, LoadText(pair.nName)) << pair.nName;
-        EXPECT_EQ(pair.pszDescription, LoadText(pair.nName + 1)) << pair.nName;
+    CComponent* pComponent = NewHeld<CComponent>();
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair.nPropId);
+        CPropertyDescriptor* pDescriptor = pComponent->FindDescriptor(pair.nPropId);
+        ASSERT_NE(nullptr, pDescriptor);
+        const std::wstring name = LoadText(pair.nName);
+        const std::wstring description = LoadText(pair.nName + 1);
+        EXPECT_FALSE(name.empty());
+        EXPECT_FALSE(description.empty());
+        EXPECT_EQ(name, pDescriptor->PeekName());
+        BSTR copy = pDescriptor->GetDescription();
+        EXPECT_EQ(description, copy);
+        ::SysFreeString(copy);
     }
-    EXPECT_EQ("Basic Style", LoadText(IDS_STYLE_BASIC));
+    pComponent->Release();
 }

@@ -286,11 +286,7 @@ const std::vector<BYTE> kStoredConnection = {
 
 CConnection* LoadConnection(const std::vector<BYTE>& bytes)
 {
-    CObject* pObject = nullptr;
-    LoadFromBytes(bytes, [&](CArchive& ar) { pObject = ar.ReadObject(RUNTIME_CLASS(CConnection)); });
-    CConnection* pConnection = static_cast<CConnection*>(pObject);
-    pConnection->AddRef();
-    return pConnection;
+    return LoadCounted<CConnection>(bytes, RUNTIME_CLASS(CConnection));
 }
 
 } // namespace

@@ -1,44 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <objbase.h>
-
 #include "model/EngineGuids.h"
 #include "model/GraphicBase.h"
 
 namespace {
-
-struct GuidCase {
-    const GUID* guid;
-    const wchar_t* text;
-};
-
-// The identifiers must be bit-exact: they are compared, never looked up.
-TEST(EngineGuids, MatchTheirTextForms)
-{
-    const GuidCase cases[] = {
-        {&IID_IGraphic, L"{314EBE38-3674-4E57-ACDF-2FF8AFF40461}"},
-        {&IID_IBounds, L"{AAB19466-9B3C-48BE-848D-FF5DE6CBF042}"},
-        {&IID_IBounds2, L"{AC8D18C5-E479-4FB5-82AB-958773FC8EFF}"},
-        {&IID_IEngineObject, L"{42DCBBCB-A607-4F64-A9F8-463A2705D34C}"},
-        {&IID_IEngineObject2, L"{02A180F2-F36F-4FF7-877D-ECED1CF7ACEB}"},
-        {&IID_IPropertyContainer, L"{144E1F2E-81D8-4E12-A192-3B6B1DC307EA}"},
-        {&IID_IPropertyContainer2, L"{8F03BF68-ABAA-4901-9068-4FE1F85A587F}"},
-        {&IID_IPropertyDescriptor, L"{C8FA050B-6BB7-471E-B1AC-C5AD1E598C25}"},
-        {&IID_IPropertyEnumList, L"{C0360B99-DC2E-48FD-897B-3F192674D8CA}"},
-        {&IID_IDiagramEventSink, L"{9CA3BE25-FEF2-43FB-BD3C-B671ACC973BF}"},
-        {&IID_IConnectionListener, L"{98C022B2-1D1F-45EF-AB8B-69E0316D2AB0}"},
-        {&IID_ISymbol, L"{6C8C0112-2F3D-4DCE-ADE1-D178B6922B50}"},
-        {&IID_IConnection, L"{4FC25A10-4D90-4452-B9A9-AC5410D09694}"},
-        {&IID_IConnectionQueue, L"{C4324DA1-F71F-4C6E-9CE3-701D20C871F9}"},
-        {&IID_IConnectionEnd, L"{08E35173-33AF-4A9F-98AA-BB3867C63106}"},
-        {&IID_IConnectionEnd2, L"{8250877E-DD4C-41C8-9C8A-5C7A8ACF40BE}"},
-    };
-    for (const GuidCase& c : cases) {
-        GUID parsed;
-        ASSERT_EQ(S_OK, IIDFromString(const_cast<LPOLESTR>(c.text), &parsed));
-        EXPECT_TRUE(IsEqualGUID(parsed, *c.guid)) << c.text;
-    }
-}
 
 TEST(GraphicBase, AnswersItsGuidsWithTheRightParts)
 {

@@ -317,17 +317,17 @@ TEST(FillProperties, SharedPicturesAreCountedNotLeakedOrLost)
     LoadFromBytes(bytes, [&](CArchive& ar) {
         ArchiveReadProperty(ar, pA);
         ArchiveReadProperty(ar, pB);
+        pA->AddRef();
+        pB->AddRef();
     });
-    ASSERT_NE(nullptr, pA);
-    ASSERT_NE(nullptr, pB);
     IFillPicture* pLoaded = static_cast<CFillProperties*>(pA)->GetFillImage();
     ASSERT_NE(nullptr, pLoaded);
     EXPECT_EQ(pLoaded, static_cast<CFillProperties*>(pB)->GetFillImage());
     EXPECT_EQ(2, static_cast<CTestPicture*>(pLoaded)->m_nRef);
     EXPECT_EQ(kBlue, static_cast<CTestPicture*>(pLoaded)->m_color);
     EXPECT_FALSE(pA->IsEqual(&a)); // equal pictures, different objects
-    delete pA;
-    delete pB;
+    pA->Release();
+    pB->Release();
     EXPECT_EQ(1, CTestPicture::s_nAlive); // the original, held by a and b
 
     // Cut short anywhere, a stored fill with its picture frees all it read.

@@ -37,6 +37,21 @@ inline void LoadFromBytes(std::vector<BYTE> bytes, const std::function<void(CArc
     ar.Close();
 }
 
+// The object of the class read from the bytes when it is a T, with one
+// reference taken for the caller before the archive gives back its own; null
+// otherwise (the archive then frees it).
+template <class T>
+T* LoadCounted(const std::vector<BYTE>& bytes, const CRuntimeClass* pClass)
+{
+    T* pObject = nullptr;
+    LoadFromBytes(bytes, [&](CArchive& ar) {
+        pObject = dynamic_cast<T*>(ar.ReadObject(pClass));
+        if (pObject)
+            pObject->AddRef();
+    });
+    return pObject;
+}
+
 // True when action raised CLVPropCvtException (which is then deleted).
 inline bool RaisesPropCvt(const std::function<void()>& action)
 {

@@ -368,8 +368,7 @@ TEST(ScalarProperty, ArchiveLayoutAndRoundTrip)
         pSecond->GetText(&text);
         EXPECT_STREQ("Box", text);
         EXPECT_EQ(350, pSecond->GetId());
-        delete pFirst;
-        delete pSecond;
+        // Nobody took them: the archive frees them when it closes.
     });
 }
 
@@ -390,7 +389,6 @@ TEST(ScalarProperty, TruncatedArchivesFailCleanly)
             ArchiveReadProperty(ar, pFirst);
             ArchiveReadProperty(ar, pSecond);
         })) << cut;
-        delete pFirst;
     }
     // A text whose stored length is far beyond the bytes that follow (after
     // the class record, the schema word and the id).

@@ -148,11 +148,13 @@ TEST(SmallGroups, ReadBackThroughTheObjectFormat)
     LoadFromBytes(bytes, [&](CArchive& ar) {
         ArchiveReadProperty(ar, pShadow);
         ArchiveReadProperty(ar, pEdit);
+        pShadow->AddRef();
+        pEdit->AddRef();
     });
-    ASSERT_NE(nullptr, dynamic_cast<CShadowProperties*>(pShadow));
+    EXPECT_NE(nullptr, dynamic_cast<CShadowProperties*>(pShadow));
     EXPECT_TRUE(pShadow->IsEqual(&shadow));
-    ASSERT_NE(nullptr, dynamic_cast<CEditProperties*>(pEdit));
+    EXPECT_NE(nullptr, dynamic_cast<CEditProperties*>(pEdit));
     EXPECT_TRUE(pEdit->IsEqual(&edit));
-    delete pShadow;
-    delete pEdit;
+    pShadow->Release();
+    pEdit->Release();
 }

@@ -155,24 +155,8 @@ TEST(ClosedCurveComponent, ALockedLayerHidesTheControlPolygonFromTheOutline)
     pCurve->Release();
 }
 
-TEST(ClosedCurveComponent, TheArchiveHoldsTwoSchemaWordsBeforeTheShapeLayer)
+TEST(ClosedCurveComponent, AStoredChainOfAnyLengthDrawsClipsAndOutlinesWithoutHarm)
 {
-    CClosedCurveComponent* pCurve = NewArch();
-    RemoveAllPropertyValues(*pCurve);
-    pCurve->UpdateBounds(nullptr, FALSE);
-    const RECT bounds = pCurve->GetBoundsRect();
-
-    std::vector<BYTE> expected = {0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'c', '1', 'f'};
-    AppendDword(expected, 1); // closed curve schema word
-    AppendDword(expected, 1); // curve schema word
-    AppendShapeLayer(expected, {10, 50, 10, 10, 90, 10, 90, 50});
-    AppendBareComponentBlock(expected, 0, bounds);
-    EXPECT_EQ(expected, StoreComponent(pCurve));
-
-    ExpectShapeRoundTrip(*pCurve, expected);
-    pCurve->Release();
-
-    // A stored chain of any length draws, clips and outlines without harm.
     for (int nCount : {1, 2, 5}) {
         CClosedCurveComponent* pOdd = NewHeld<CClosedCurveComponent>();
         const POINT points[] = {{0, 0}, {10, 30}, {20, 0}, {30, 30}, {40, 0}};

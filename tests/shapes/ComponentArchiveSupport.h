@@ -16,12 +16,7 @@ inline std::vector<BYTE> StoreComponent(CComponent* pComponent)
 // The component read from the bytes, with one reference held by the test.
 inline CComponent* LoadComponent(const std::vector<BYTE>& bytes)
 {
-    CObject* pObject = nullptr;
-    LoadFromBytes(bytes, [&](CArchive& ar) { pObject = ar.ReadObject(RUNTIME_CLASS(CComponent)); });
-    CComponent* pComponent = static_cast<CComponent*>(pObject);
-    if (pComponent)
-        pComponent->AddRef();
-    return pComponent;
+    return LoadCounted<CComponent>(bytes, RUNTIME_CLASS(CComponent));
 }
 
 // Whether reading a component from the bytes ends in the archive's exception.

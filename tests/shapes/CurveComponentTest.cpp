@@ -4,6 +4,9 @@
 // bounds, and the class level of the archive.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
+
 #include "CurvedShapeTestSupport.h"
 #include "MetafileRecords.h"
 #include "ShapeTestSupport.h"
@@ -179,35 +182,52 @@ TEST(CurveComponent, TheOutlineAndBoundsHoldTheCurveAndItsLineEnds)
     pEmpty->Release();
 }
 
-TEST(CurveComponent, TheArchiveHoldsItsSchemaWordBeforeTheShapeLayer)
-{
-    CCurveComponent* pCurve = NewArch();
-    RemoveAllPropertyValues(*pCurve);
-    pCurve->UpdateBounds(nullptr, FALSE);
-
-    std::vector<BYTE> expected = {0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'c', '2', '5'};
-    AppendDword(expected, 1); // curve schema word
-    AppendShapeLayer(expected, {10, 50, 10, 10, 90, 10, 90, 50});
-    AppendBareComponentBlock(expected, 0, RECT{9, 9, 91, 51});
-    EXPECT_EQ(expected, StoreComponent(pCurve));
-
-    ExpectShapeRoundTrip(*pCurve, expected);
-    pCurve->Release();
-}
-
 TEST(CurveComponent, AStoredChainOfAnyLengthDrawsAndOutlinesWithoutHarm)
 {
-    // Two vertices or five: no complete chain for GDI, and the flattening
-    // takes only the complete segments.
-    for (int nCount : {1, 2, 5}) {
+    // Two vertices or five: no complete chain for GDI, which draws none of
+    // it; the outline flattens only the complete segment and takes fewer
+    // than four vertices as a polyline. The arrowhead still comes at the end.
+    const POINT points[] = {{0, 0}, {10, 30}, {20, 0}, {30, 30}, {40, 0}};
+    // A single vertex has no outline at all.
+    const struct {
+        int nCount;
+        bool bOutlined;
+        POINT hit;  // on the outline
+        POINT miss; // off it
+    } cases[] = {
+        {1, false, {0, 0}, {0, 0}},
+        {2, true, {5, 15}, {15, 15}},
+        {5, true, {15, 15}, {35, 15}}, // the top of the first segment; the fifth vertex is left out
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nCount);
         CCurveComponent* pCurve = NewHeld<CCurveComponent>();
-        const POINT points[] = {{0, 0}, {10, 30}, {20, 0}, {30, 30}, {40, 0}};
-        pCurve->SetVertexPoints(points, nCount);
-        pCurve->SetTargetEndpoint(3);
+        pCurve->SetVertexPoints(points, c.nCount);
+        pCurve->SetLongValue(PROPID_CAN_EDIT_VERTICES, 0); // no control polygon in the outline
         pCurve->UpdateBounds(nullptr, FALSE);
         CDibCanvas canvas(50, 50);
         pCurve->GetGraphicInterface()->Draw(canvas.DC());
-        RecordComponent(*pCurve);
+        EXPECT_EQ(CDibCanvas(50, 50).Pixels(), canvas.Pixels());
+        EXPECT_EQ(c.bOutlined, pCurve->GetOutline()->GetPolygonCount() > 0);
+        EXPECT_EQ(c.bOutlined, pCurve->GetOutline()->HitTest(c.hit.x, c.hit.y, 1) != FALSE);
+        EXPECT_FALSE(pCurve->GetOutline()->HitTest(c.miss.x, c.miss.y, 1));
+
+        // The arrowhead lies around the last vertex, and only there.
+        pCurve->SetTargetEndpoint(3);
+        pCurve->UpdateBounds(nullptr, FALSE);
+        pCurve->GetGraphicInterface()->Draw(canvas.DC());
+        const POINT last = points[c.nCount - 1];
+        int nInked = 0, nFar = 0;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 50; ++x)
+                if (canvas.Pixel(x, y) != kWhite) {
+                    ++nInked;
+                    nFar += std::abs(x - last.x) > 15 || std::abs(y - last.y) > 15;
+                }
+        EXPECT_EQ(c.nCount >= 2, nInked > 0);
+        EXPECT_EQ(0, nFar);
+        std::map<DWORD, int> records = RecordComponent(*pCurve);
+        EXPECT_EQ(0, BezierRecords(records));
         pCurve->Release();
     }
 }

@@ -150,26 +150,6 @@ TEST(EllipseComponent, ItDrawsItsPathAndShadowAndAPolygonIntoMetafiles)
     pEllipse->Release();
 }
 
-TEST(EllipseComponent, TheArchiveHoldsItsSchemaWordBeforeTheShapeLayer)
-{
-    CEllipseComponent* pEllipse = NewEllipse(RECT{0, 0, 200, 100});
-    RemoveAllPropertyValues(*pEllipse);
-
-    std::vector<BYTE> expected = {0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'c', '2', '8'};
-    AppendDword(expected, 1);   // ellipse schema word
-    std::vector<LONG> vertices; // the frame's corners, round and round
-    for (int i = 0; i < 13; ++i) {
-        const LONG corners[4][2] = {{0, 0}, {200, 0}, {200, 100}, {0, 100}};
-        vertices.insert(vertices.end(), {corners[i % 4][0], corners[i % 4][1]});
-    }
-    AppendShapeLayer(expected, vertices);
-    AppendBareComponentBlock(expected, 0, RECT{0, 0, 200, 100});
-    EXPECT_EQ(expected, StoreComponent(pEllipse));
-
-    ExpectShapeRoundTrip(*pEllipse, expected);
-    pEllipse->Release();
-}
-
 TEST(EllipseComponent, AStoredEllipseOfFewerThanFourVerticesHasNoArcs)
 {
     // Three vertices (a damaged file): nothing is drawn, hit or bounded; four

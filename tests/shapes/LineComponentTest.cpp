@@ -165,12 +165,7 @@ TEST(LineComponent, TheLineLayerIsASchemaWordAheadOfTheShape)
     };
     auto store = [](CComponent* pComponent) { return StoreToBytes([&](CArchive& ar) { ar.WriteObject(pComponent); }); };
     auto load = [](const std::vector<BYTE>& bytes) {
-        CObject* pObject = nullptr;
-        LoadFromBytes(bytes, [&](CArchive& ar) { pObject = ar.ReadObject(RUNTIME_CLASS(CComponent)); });
-        CLineComponent* pLoaded = dynamic_cast<CLineComponent*>(pObject);
-        if (pLoaded)
-            pLoaded->AddRef();
-        return pLoaded;
+        return LoadCounted<CLineComponent>(bytes, RUNTIME_CLASS(CComponent));
     };
     EXPECT_EQ(expected, store(pLine));
 

@@ -80,28 +80,3 @@ TEST(PolygonComponent, ItDrawsTheClosedPolygonOfItsDevicePoints)
     EXPECT_EQ(RGB(255, 255, 255), canvas.Pixel(8, 50));  // left of the moved polygon
     pTriangle->Release();
 }
-
-TEST(PolygonComponent, TheArchiveHoldsItsSchemaWordBeforeTheShapeLayer)
-{
-    CPolygonComponent* pPolygon = NewPolygon({{1, 2}, {30, 4}, {5, 60}});
-    CComponent* pClone = pPolygon->Clone();
-    pClone->AddRef();
-    EXPECT_EQ(RUNTIME_CLASS(CPolygonComponent), pClone->GetRuntimeClass());
-    const std::vector<BYTE> bytes = StoreComponent(pClone);
-    const std::vector<BYTE> head = {0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'c',  '3',
-                                    '3',  0x01, 0x00, 0x00, 0x00, // polygon schema word
-                                    0x01, 0x00, 0x00, 0x00,       // shape schema word
-                                    0x03, 0x00, 0x00, 0x00,       // three vertices
-                                    0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00};
-    ASSERT_GT(bytes.size(), head.size());
-    EXPECT_EQ(head, std::vector<BYTE>(bytes.begin(), bytes.begin() + static_cast<long>(head.size())));
-
-    CPolygonComponent* pLoaded = dynamic_cast<CPolygonComponent*>(LoadComponent(bytes));
-    ASSERT_NE(nullptr, pLoaded);
-    EXPECT_EQ(VerticesOf(*pPolygon), VerticesOf(*pLoaded));
-    EXPECT_EQ(bytes, StoreComponent(pLoaded));
-    pLoaded->Release();
-    EXPECT_EQ(bytes.size(), FirstCutThatLoads(bytes));
-    pClone->Release();
-    pPolygon->Release();
-}

@@ -46,19 +46,3 @@ TEST(PolylineComponent, CreateMakesALineNamedPolyline)
     EXPECT_EQ((std::vector<POINT>{{0, 0}, {100, 0}, {100, 100}, {200, 100}}), VerticesOf(*pOrthogonal));
     pOrthogonal->Release();
 }
-
-TEST(PolylineComponent, TheArchiveHoldsItsSchemaWordBeforeTheLineLayer)
-{
-    CPolylineComponent* pPolyline = NewPolyline({{10, 20}, {-3, 30}});
-    RemoveAllPropertyValues(*pPolyline);
-
-    std::vector<BYTE> expected = {0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'c', '6', '1'};
-    AppendDword(expected, 1); // polyline schema word
-    AppendDword(expected, 1); // line schema word
-    AppendShapeLayer(expected, {10, 20, -3, 30});
-    AppendBareComponentBlock(expected, 0, RECT{-3, 20, 10, 30});
-    EXPECT_EQ(expected, StoreComponent(pPolyline));
-
-    ExpectShapeRoundTrip(*pPolyline, expected);
-    pPolyline->Release();
-}

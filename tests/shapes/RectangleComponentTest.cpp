@@ -178,34 +178,6 @@ TEST(RectangleComponent, ItDrawsAsAPolygonEvenTurnedInsideOut)
     pRect->Release();
 }
 
-TEST(RectangleComponent, TheArchiveHoldsItsSchemaWordBeforeTheShapeLayer)
-{
-    CRectangleComponent* pRect = NewHeld<CRectangleComponent>();
-    ASSERT_TRUE(pRect->CreatePlain(1, 2, 3, 4));
-    RemoveAllPropertyValues(*pRect);
-    std::vector<BYTE> expected = {0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'c', '3', '5'};
-    AppendDword(expected, 1); // rectangle schema word
-    AppendShapeLayer(expected, {1, 2, 3, 2, 3, 4, 1, 4});
-    AppendBareComponentBlock(expected, 0, RECT{1, 2, 3, 4});
-    EXPECT_EQ(expected, StoreComponent(pRect));
-
-    // Any schema word is read; it is written back as 1. Cut anywhere, the
-    // load ends in the archive's exception.
-    std::vector<BYTE> other = expected;
-    other[9] = 9;
-    CComponent* pLoaded = LoadComponent(other);
-    EXPECT_EQ(RUNTIME_CLASS(CRectangleComponent), pLoaded->GetRuntimeClass());
-    EXPECT_EQ(expected, StoreComponent(pLoaded));
-    CComponent* pClone = pLoaded->Clone();
-    pClone->AddRef();
-    EXPECT_EQ(RUNTIME_CLASS(CRectangleComponent), pClone->GetRuntimeClass());
-    EXPECT_EQ(expected, StoreComponent(pClone));
-    pClone->Release();
-    pLoaded->Release();
-    EXPECT_EQ(expected.size(), FirstCutThatLoads(expected));
-    pRect->Release();
-}
-
 TEST(RectangleComponent, TheClosedShapesAreCreatedByTheirArchiveNames)
 {
     const struct {

@@ -32,12 +32,7 @@ std::vector<BYTE> StoreShape(CComponent* pComponent)
 
 CShapeComponent* LoadShape(const std::vector<BYTE>& bytes)
 {
-    CObject* pObject = nullptr;
-    LoadFromBytes(bytes, [&](CArchive& ar) { pObject = ar.ReadObject(RUNTIME_CLASS(CComponent)); });
-    CShapeComponent* pShape = dynamic_cast<CShapeComponent*>(pObject);
-    if (pShape)
-        pShape->AddRef();
-    return pShape;
+    return LoadCounted<CShapeComponent>(bytes, RUNTIME_CLASS(CComponent));
 }
 
 bool LoadFails(const std::vector<BYTE>& bytes)

@@ -5,8 +5,11 @@
 #include <initializer_list>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "framework/DC.h"
 #include "model/ComponentTestSupport.h"
+#include "shapes/PointArray.h"
 #include "shapes/ShapeComponent.h"
 
 // A new shape with one reference held by the test and the given vertices,
@@ -17,6 +20,18 @@ inline CShapeComponent* NewShape(std::initializer_list<POINT> vertices)
     std::vector<POINT> points(vertices);
     pShape->SetVertexPoints(points.data(), static_cast<int>(points.size()));
     pShape->UpdateBounds(nullptr, FALSE);
+    return pShape;
+}
+
+// A shape of the class made from the points by its Create.
+template <class T>
+T* CreatedFrom(std::initializer_list<POINT> list)
+{
+    T* pShape = NewHeld<T>();
+    CPointArray points;
+    for (const POINT& point : list)
+        points.Add(point);
+    EXPECT_TRUE(pShape->Create(&points));
     return pShape;
 }
 

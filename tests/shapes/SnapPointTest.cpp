@@ -276,11 +276,7 @@ CSymbolSnapPoint* NewStoredPort()
 template <class T>
 T* LoadAs(const std::vector<BYTE>& bytes)
 {
-    T* pPort = nullptr;
-    LoadFromBytes(bytes, [&](CArchive& ar) { ar >> pPort; });
-    if (pPort)
-        pPort->AddRef();
-    return pPort;
+    return LoadCounted<T>(bytes, RUNTIME_CLASS(CComponent));
 }
 
 } // namespace
@@ -388,32 +384,33 @@ TEST(SnapPointConnection, StoredEndsComeBackAsThePortsStoredBeforeThem)
         ar.WriteObject(pB);
         ar.WriteObject(pConnection);
     });
+    CSnapPoint* pLoadedA = nullptr;
+    CSnapPoint* pLoadedB = nullptr;
+    CConnection* pLoaded = nullptr;
     LoadFromBytes(bytes, [&](CArchive& ar) {
-        CSnapPoint* pLoadedA = nullptr;
-        CSnapPoint* pLoadedB = nullptr;
         ar >> pLoadedA >> pLoadedB;
         pLoadedA->AddRef();
         pLoadedB->AddRef();
-        CConnection* pLoaded = static_cast<CConnection*>(ar.ReadObject(RUNTIME_CLASS(CConnection)));
+        pLoaded = static_cast<CConnection*>(ar.ReadObject(RUNTIME_CLASS(CConnection)));
         pLoaded->AddRef();
-        EXPECT_EQ(static_cast<ISnapPoint*>(pLoadedA), pLoaded->GetEndA());
-        EXPECT_EQ(static_cast<ISnapPoint*>(pLoadedB), pLoaded->GetEndB());
-        EXPECT_EQ(2, pLoadedA->GetRefCount());
-        EXPECT_EQ(0, pLoaded->GetEntryCount());
-        EXPECT_TRUE(pLoaded->EndsCoincide());
-        pLoaded->Release();
-        EXPECT_EQ(1, pLoadedA->GetRefCount());
-        pLoadedA->Release();
-        pLoadedB->Release();
     });
+    EXPECT_EQ(static_cast<ISnapPoint*>(pLoadedA), pLoaded->GetEndA());
+    EXPECT_EQ(static_cast<ISnapPoint*>(pLoadedB), pLoaded->GetEndB());
+    EXPECT_EQ(2, pLoadedA->GetRefCount());
+    EXPECT_EQ(0, pLoaded->GetEntryCount());
+    EXPECT_TRUE(pLoaded->EndsCoincide());
+    pLoaded->Release();
+    EXPECT_EQ(1, pLoadedA->GetRefCount());
+    pLoadedA->Release();
+    pLoadedB->Release();
 
     // Stored alone, the record carries its ports; cut anywhere, it fails
     // and lets go of what it had read.
     const std::vector<BYTE> alone = Store(pConnection);
-    CObject* pObject = nullptr;
-    LoadFromBytes(alone, [&](CArchive& ar) { pObject = ar.ReadObject(RUNTIME_CLASS(CConnection)); });
-    CConnection* pLoaded = static_cast<CConnection*>(pObject);
-    pLoaded->AddRef();
+    LoadFromBytes(alone, [&](CArchive& ar) {
+        pLoaded = static_cast<CConnection*>(ar.ReadObject(RUNTIME_CLASS(CConnection)));
+        pLoaded->AddRef();
+    });
     ASSERT_NE(nullptr, pLoaded->GetEndB());
     EXPECT_EQ(1, pLoaded->GetEndB()->GetPortComponent()->GetRefCount());
     pLoaded->Release();

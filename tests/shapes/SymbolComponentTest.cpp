@@ -292,9 +292,9 @@ TEST(SymbolComponent, ALabelWithTextOrientationSitsAtItsControlPointOfTheFrame)
         std::vector<BYTE> bytes = StoreToBytes([&](CArchive& ar) { ar.WriteObject(&orientation); });
         PutDword(bytes, bytes.size() - 12, static_cast<DWORD>(nPoint));
         COrientationProperties read;
+        // The value read is the archive's to free.
         LoadFromBytes(bytes, [&](CArchive& ar) {
-            std::unique_ptr<CObject> p(ar.ReadObject(RUNTIME_CLASS(COrientationProperties)));
-            read.Assign(static_cast<CProperty*>(p.get()), -1);
+            read.Assign(static_cast<CProperty*>(ar.ReadObject(RUNTIME_CLASS(COrientationProperties))), -1);
         });
         return read;
     };

@@ -17,12 +17,7 @@ std::vector<BYTE> StoreText(CComponent* pComponent)
 
 CTextComponent* LoadText(const std::vector<BYTE>& bytes)
 {
-    CObject* pObject = nullptr;
-    LoadFromBytes(bytes, [&](CArchive& ar) { pObject = ar.ReadObject(RUNTIME_CLASS(CComponent)); });
-    CTextComponent* pText = dynamic_cast<CTextComponent*>(pObject);
-    if (pText)
-        pText->AddRef();
-    return pText;
+    return LoadCounted<CTextComponent>(bytes, RUNTIME_CLASS(CComponent));
 }
 
 std::string NameOf(CPropertyDescriptor* pDescriptor)
