@@ -4,8 +4,10 @@
 #include "model/Component.h"
 
 #include "framework/Archive.h"
+#include "model/CoordinateRange.h"
 #include "model/FillPicture.h"
 #include "model/Property.h"
+#include "model/RefPtr.h"
 
 namespace {
 
@@ -35,14 +37,8 @@ void CComponent::Serialize(CArchive& ar)
         ar.WriteObject(m_pTransform.get());
         ar << static_cast<DWORD>(m_properties.size());
         for (CProperty* pValue : m_properties) {
-            pValue->AddRef();
-            try {
-                ar.WriteObject(pValue);
-            } catch (...) {
-                pValue->Release();
-                throw;
-            }
-            pValue->Release();
+            const CRefPtr<CProperty> held(pValue);
+            ar.WriteObject(pValue);
         }
         ar << static_cast<DWORD>(m_children.GetSize());
         for (int i = 0; i < m_children.GetSize(); ++i)
@@ -57,7 +53,7 @@ void CComponent::Serialize(CArchive& ar)
     LONG nId, left, top, right, bottom;
     ar >> nId >> left >> top >> right >> bottom;
     m_nId = nId;
-    m_rcBounds = RECT{left, top, right, bottom};
+    m_rcBounds = ClampRect(RECT{left, top, right, bottom});
 
     m_pTransform.reset(static_cast<CTransform*>(ar.ReadNewObject(RUNTIME_CLASS(CTransform), TRUE)));
 
@@ -69,8 +65,8 @@ void CComponent::Serialize(CArchive& ar)
         if (!pObject)
             AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
         CProperty* pValue = static_cast<CProperty*>(pObject);
-        pValue->AddRef();
         m_properties.push_back(pValue);
+        pValue->AddRef();
     }
 
     const DWORD nChildren = ReadObjectCount(ar);

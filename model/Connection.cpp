@@ -7,6 +7,7 @@
 #include "model/IConnectionListener.h"
 #include "model/ISnapPoint.h"
 #include "model/PropertyIds.h"
+#include "model/RefPtr.h"
 
 IMPLEMENT_SERIAL_NAMED(CConnection, CObject, 0, "c24")
 
@@ -154,8 +155,9 @@ bool CConnection::InsertEntry(IEngineObject* pEvent, DWORD nPriority)
     auto it = m_queue.begin();
     while (it != m_queue.end() && it->nPriority <= nPriority)
         ++it;
-    AddRefInterface(pEvent);
+    // Counted once it is in the queue, so that a failed insert holds nothing.
     m_queue.insert(it, Entry{pEvent, nPriority});
+    AddRefInterface(pEvent);
     return true;
 }
 
@@ -164,11 +166,12 @@ bool CConnection::PopEntry(IConnection* pReceiver)
     if (m_queue.empty())
         return false;
     IEngineObject* pEvent = m_queue.front().pEvent;
+    // The queue's reference goes with the holder, also when a reaction throws.
+    const CRefPtr<IRefCount> held = CRefPtr<IRefCount>::Adopt(GetPairedRefCount(pEvent));
     m_queue.erase(m_queue.begin());
     // The receiver may remove this record: nothing of it is touched after.
     if (pReceiver)
         pReceiver->Forward(pEvent);
-    ReleaseEvent(pEvent);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/Archive.h"
 #include "model/Component.h"
+#include "model/CoordinateRange.h"
 #include "model/PointListArchive.h"
 
 IMPLEMENT_SERIAL_NAMED(CGeometrySnapshot, CObject, 1 | VERSIONABLE_SCHEMA, "c23")
@@ -46,6 +47,6 @@ void CGeometrySnapshot::Serialize(CArchive& ar)
     m_pTransform.reset(static_cast<CTransform*>(ar.ReadNewObject(RUNTIME_CLASS(CTransform), TRUE)));
     LONG left, top, right, bottom;
     ar >> left >> top >> right >> bottom;
-    m_rcFrame = RECT{left, top, right, bottom};
+    m_rcFrame = ClampRect(RECT{left, top, right, bottom});
     m_points = ReadPointList(ar);
 }

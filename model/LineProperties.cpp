@@ -1,4 +1,7 @@
 #include "model/LineProperties.h"
+
+#include <algorithm>
+
 #include "framework/DC.h"
 #include "model/EngineOptions.h"
 #include "model/Geometry.h"
@@ -65,19 +68,20 @@ void CLineProperties::SetTransparent(LONG value)
 void CLineProperties::SetWidth(LONG nPoints, CDC* pDC)
 {
     DropPen();
-    if (nPoints < 0)
+    if (!IsPointWidth(nPoints))
         return;
     m_pointWidth = nPoints;
-    m_width = PointsToLogical(nPoints, pDC, TRUE);
+    // A DC zoomed far out may give more units than the bound.
+    m_width = std::min<LONG>(PointsToLogical(nPoints, pDC, TRUE), MaxLogicalWidth);
 }
 
 void CLineProperties::SetLogicalWidth(LONG nLogical, CDC* pDC)
 {
     DropPen();
-    if (nLogical < 0)
+    if (nLogical < 0 || nLogical > MaxLogicalWidth)
         return;
     m_width = nLogical;
-    m_pointWidth = LogicalToPoints(nLogical, pDC, TRUE);
+    m_pointWidth = std::min<LONG>(LogicalToPoints(nLogical, pDC, TRUE), MaxPointWidth);
 }
 
 void CLineProperties::SetLineStyle(LONG style)
@@ -118,6 +122,9 @@ void CLineProperties::Serialize(CArchive& ar)
         DropPen();
         m_pSourceEnd.reset();
         m_pTargetEnd.reset();
+        // Widths beyond what the program sets are held to its bounds.
+        m_pointWidth = std::max<LONG>(0, std::min<LONG>(m_pointWidth, MaxPointWidth));
+        m_width = std::max<LONG>(-1, std::min<LONG>(m_width, MaxLogicalWidth));
         // NT pens are at least one point wide; the logical width stays.
         if (m_pointWidth == 0 && EngineIsNT())
             m_pointWidth = 1;
@@ -220,9 +227,9 @@ BOOL CLineProperties::SetLongValue(int nSubId, LONG value)
 {
     if (nSubId < SubTransparent || nSubId > SubTargetEnd)
         return RefuseTypedAccess(nSubId);
-    // A style number without a pen or line end is refused, so that it
-    // never reaches the drawing code.
-    if ((nSubId == SubStyle && !IsPenStyle(value)) ||
+    // A style number without a pen or line end, or a width beyond the
+    // bounds, is refused, so that it never reaches the drawing code.
+    if ((nSubId == SubStyle && !IsPenStyle(value)) || (nSubId == SubWidth && !IsLogicalWidth(value)) ||
         ((nSubId == SubSourceEnd || nSubId == SubTargetEnd) && !IsLineEndStyle(value)))
         ThrowPropCvtException();
     DropPen();

@@ -23,6 +23,12 @@ public:
         MaskTargetEnd = 0x20
     };
     enum { MaxPenStyle = PS_DASHDOTDOT, MaxLineEndStyle = 39 };
+    // The widest line the Format sheet and the toolbar offer is 8 points. In
+    // logical units that is 2,822 at the smallest zoom (10 %) with units of
+    // a hundredth of a millimetre; the logical bound leaves room above that.
+    // A wider stored line would make stroking take time and memory without
+    // end. A logical width of -1 means "from the points when drawn".
+    enum { MaxPointWidth = 8, MaxLogicalWidth = 4096 };
 
     explicit CLineProperties(int nId = 20);
     CLineProperties(const CLineProperties& other);
@@ -51,9 +57,11 @@ public:
     void SetTransparent(LONG value);
     LONG GetPointWidth() const { return m_pointWidth; }
     LONG GetLogicalWidth() const { return m_width; }
-    // Width in points (0 or more), converted for the DC (the screen when null).
+    // Width in points (0 .. MaxPointWidth), converted for the DC (the screen
+    // when null); other values change nothing but drop the pen.
     void SetWidth(LONG nPoints, CDC* pDC = nullptr);
-    // Width in logical units (0 or more), converted back to points.
+    // Width in logical units (0 .. MaxLogicalWidth), converted back to points;
+    // other values change nothing but drop the pen.
     void SetLogicalWidth(LONG nLogical, CDC* pDC = nullptr);
     // The accessor's setter: SetLogicalWidth for the screen.
     void SetLogicalWidthOnly(LONG nLogical) { SetLogicalWidth(nLogical, nullptr); }
@@ -77,6 +85,8 @@ public:
     static bool DescribeProperties();
     static bool IsPenStyle(LONG style) { return style >= 0 && style <= MaxPenStyle; }
     static bool IsLineEndStyle(LONG style) { return style >= 0 && style <= MaxLineEndStyle; }
+    static bool IsPointWidth(LONG width) { return width >= 0 && width <= MaxPointWidth; }
+    static bool IsLogicalWidth(LONG width) { return width >= -1 && width <= MaxLogicalWidth; }
 
 private:
     void DropPen();

@@ -1,4 +1,5 @@
 #include "model/OrientationProperties.h"
+#include "model/CoordinateRange.h"
 #include "model/PropertyDescriptions.h"
 #include "model/PropertyDescriptor.h"
 #include "resources/resource.h"
@@ -38,6 +39,11 @@ void COrientationProperties::Serialize(CArchive& ar)
     SerializeField(ar, m_controlPoint);
     SerializeField(ar, m_horzSpacing);
     SerializeField(ar, m_vertSpacing);
+    if (ar.IsLoading()) {
+        // The spacings are added to a label's position.
+        m_horzSpacing = ClampCoordinate(m_horzSpacing);
+        m_vertSpacing = ClampCoordinate(m_vertSpacing);
+    }
 }
 
 void COrientationProperties::Assign(const CProperty* pOther, int nMask)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/ArchiveException.h"
+#include "model/CoordinateRange.h"
 
 std::vector<POINT> ReadPointList(CArchive& ar)
 {
@@ -16,7 +17,7 @@ std::vector<POINT> ReadPointList(CArchive& ar)
     for (DWORD i = 0; i < nCount; ++i) {
         LONG x, y;
         ar >> x >> y;
-        points.push_back(POINT{x, y});
+        points.push_back(ClampPoint(POINT{x, y}));
     }
     return points;
 }

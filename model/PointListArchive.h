@@ -8,6 +8,7 @@
 #include "framework/Archive.h"
 
 // The count is refused unless the archive still holds that many points, and
-// the list grows with the points actually read.
+// the list grows with the points actually read. Each point comes back clamped
+// into the coordinate range (model/CoordinateRange.h).
 std::vector<POINT> ReadPointList(CArchive& ar);
 void WritePointList(CArchive& ar, const std::vector<POINT>& points);

@@ -26,8 +26,9 @@ void CPointerMap::SetMapping(CConnection* pConnection, ISnapPoint* pEnd)
         return;
     void* pMapped;
     if (!m_map.Lookup(pConnection, pMapped)) {
-        pConnection->AddRef();
+        // Counted once it is in the map, whose destructor releases it.
         m_map.SetAt(pConnection, pEnd);
+        pConnection->AddRef();
     } else if (pMapped != pEnd) {
         m_map.SetAt(pConnection, nullptr);
     }

@@ -3,6 +3,7 @@
 #include "framework/String.h"
 #include "model/OleValue.h"
 #include "model/PropertyDescriptor.h"
+#include "model/RefPtr.h"
 
 bool AddPropertyDescriptor(CDescriptorMap& map, int nId, UINT nNameId, UINT nDescriptionId,
                            const CPropertyAccessor* pAccessor, VARTYPE vt, int nFlags, CPropertyEnumList* pEnumList)
@@ -20,10 +21,9 @@ bool AddPropertyDescriptor(CDescriptorMap& map, int nId, LPCWSTR pszName, LPCWST
 {
     if (!pszName || !pszDescription)
         return false;
-    CPropertyDescriptor* pDescriptor = new CPropertyDescriptor(nId, pszName, pszDescription, nFlags, pEnumList);
+    const CRefPtr<CPropertyDescriptor> pDescriptor(
+        new CPropertyDescriptor(nId, pszName, pszDescription, nFlags, pEnumList));
     pDescriptor->SetVarType(vt);
-    pDescriptor->AddRef();
-    map.SetAt(pDescriptor, pAccessor);
-    pDescriptor->Release();
+    map.SetAt(pDescriptor.Get(), pAccessor);
     return true;
 }

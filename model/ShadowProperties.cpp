@@ -1,4 +1,5 @@
 #include "model/ShadowProperties.h"
+#include "model/CoordinateRange.h"
 #include "model/PropertyDescriptions.h"
 #include "model/PropertyDescriptor.h"
 #include "resources/resource.h"
@@ -38,6 +39,12 @@ void CShadowProperties::Serialize(CArchive& ar)
     SerializeField(ar, m_shadowColor);
     SerializeField(ar, m_xOffset);
     SerializeField(ar, m_yOffset);
+    if (ar.IsLoading()) {
+        // The offsets move every point of the shadow: they keep to the
+        // coordinate range, as the points do.
+        m_xOffset = ClampCoordinate(m_xOffset);
+        m_yOffset = ClampCoordinate(m_yOffset);
+    }
 }
 
 void CShadowProperties::Assign(const CProperty* pOther, int nMask)

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "framework/Archive.h"
+#include "framework/ArchiveException.h"
 #include "model/Angle.h"
+#include "model/CoordinateRange.h"
 #include "model/Rounding.h"
 
 namespace {
@@ -33,10 +35,18 @@ CTransform::~CTransform() = default;
 
 void CTransform::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring())
+    if (ar.IsStoring()) {
         ar << m11 << m12 << m21 << m22 << dx << dy;
-    else
-        ar >> m11 >> m12 >> m21 >> m22 >> dx >> dy;
+        return;
+    }
+    ar >> m11 >> m12 >> m21 >> m22 >> dx >> dy;
+    // No operation of the program makes an infinite or undefined factor; a
+    // file that holds one is damaged. Large finite factors are allowed: the
+    // points they map are rounded into the coordinate range.
+    for (float value : {m11, m12, m21, m22, dx, dy}) {
+        if (!std::isfinite(value))
+            AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName);
+    }
 }
 
 CArchive& ArchiveReadTransform(CArchive& ar, CTransform*& pTransform)
@@ -191,8 +201,8 @@ POINT* CTransform::TransformPoint(POINT* pOut, int x, int y) const
     float fx = static_cast<float>(x);
     float fy = static_cast<float>(y);
     TransformPointF(&fx, &fy);
-    pOut->x = RoundHalfAwayFromZero(fx);
-    pOut->y = RoundHalfAwayFromZero(fy);
+    pOut->x = RoundToCoordinate(fx);
+    pOut->y = RoundToCoordinate(fy);
     return pOut;
 }
 
@@ -219,8 +229,8 @@ POINT* CTransform::InverseTransformPoint(POINT* pOut, int x, int y) const
     }
     const float X = static_cast<float>(x) - dx;
     const float Y = static_cast<float>(y) - dy;
-    pOut->x = RoundHalfAwayFromZero((m22 * X - m21 * Y) / det);
-    pOut->y = RoundHalfAwayFromZero((m11 * Y - m12 * X) / det);
+    pOut->x = RoundToCoordinate((m22 * X - m21 * Y) / det);
+    pOut->y = RoundToCoordinate((m11 * Y - m12 * X) / det);
     return pOut;
 }
 

@@ -22,7 +22,8 @@ public:
     CTransform& operator=(const CTransform& other);
     ~CTransform() override;
 
-    // The six floats m11, m12, m21, m22, dx, dy; nothing else.
+    // The six floats m11, m12, m21, m22, dx, dy; nothing else. A factor that
+    // is infinite or not a number ends loading in the archive's exception.
     void Serialize(CArchive& ar) override;
 
     void SetIdentity();
@@ -41,6 +42,8 @@ public:
     void Multiply(CTransform* pOut, const CTransform& other) const;
 
     void TransformPointF(float* x, float* y) const;
+    // The integer forms round half away from zero into the coordinate range
+    // (model/CoordinateRange.h), whatever the factors.
     POINT* TransformPoint(POINT* pOut, int x, int y) const;
     void TransformPoints(POINT* pPoints, int nCount) const;
     void TransformPointsTo(const POINT* pSource, POINT* pTarget, int nCount) const;

@@ -11,6 +11,7 @@
 #include "model/IntProperty.h"
 #include "model/PropertyDescriptor.h"
 #include "model/PropertyIds.h"
+#include "model/RefPtr.h"
 #include "model/ShadowProperties.h"
 #include "resources/resource.h"
 #include "shapes/DefaultShapeGroups.h"
@@ -33,17 +34,9 @@ bool DescribeImageProperties(CDescriptorMap& map, CPropertyEnumList* pBooleans)
 
 // A resource made here: its creation reference goes when the holder does,
 // whatever the pool or the component took in between.
-struct ReleaseResource {
-    void operator()(CImageResource* pResource) const { pResource->Release(); }
-};
-typedef std::unique_ptr<CImageResource, ReleaseResource> CFreshResource;
+typedef CRefPtr<CImageResource> CFreshResource;
 
-CFreshResource NewResource()
-{
-    CImageResource* pResource = new CImageResource;
-    pResource->AddRef();
-    return CFreshResource(pResource);
-}
+CFreshResource NewResource() { return CFreshResource(new CImageResource); }
 
 // The picture of a resource that can be drawn: one with pixels.
 CPictureDib* DrawablePicture(CImageResource* pResource)
@@ -158,7 +151,7 @@ void CImageComponent::Serialize(CArchive& ar)
         DWORD nIconSource;
         ar >> nIconSource;
         // An equal resource read before (the same icon or file) serves instead.
-        HoldResource(pool.FindOrAdd(fresh.get()));
+        HoldResource(pool.FindOrAdd(fresh.Get()));
         m_nIconSource = nIconSource;
     }
     CShapeComponent::Serialize(ar);
@@ -213,7 +206,7 @@ BOOL CImageComponent::SetImageFromDib(const CDib& dib, BOOL bTransparent, COLORR
     // key carried by the copy would make it draw transparent regardless, and
     // would not survive the archive.
     fresh->picture.transparent = FALSE;
-    TakePicture(fresh.get(), bTransparent, crKey);
+    TakePicture(fresh.Get(), bTransparent, crKey);
     FitToPicture();
     return TRUE;
 }
@@ -223,7 +216,7 @@ BOOL CImageComponent::SetImageFromBitmap(CBitmap* pBitmap, BOOL bTransparent, CO
     CFreshResource fresh = NewResource();
     if (!fresh->LoadFromBitmap(pBitmap, nullptr))
         return FALSE;
-    TakePicture(fresh.get(), bTransparent, crKey);
+    TakePicture(fresh.Get(), bTransparent, crKey);
     return TRUE;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/DC.h"
+#include "model/CoordinateRange.h"
 #include "shapes/ClassSchemaWord.h"
 
 IMPLEMENT_SERIAL_NAMED(CRoundRectComponent, CShapeComponent, 1 | VERSIONABLE_SCHEMA, "c80")
@@ -78,8 +79,12 @@ void CRoundRectComponent::Serialize(CArchive& ar)
     SerializeClassSchemaWord(ar, kRoundRectSchema);
     if (ar.IsStoring())
         ar << m_nHalfWidth << m_nHalfHeight << m_nCommittedHalfWidth << m_nCommittedHalfHeight;
-    else
+    else {
         ar >> m_nHalfWidth >> m_nHalfHeight >> m_nCommittedHalfWidth >> m_nCommittedHalfHeight;
+        // Lengths in logical units, held to the coordinate range like the corners.
+        for (LONG* pLength : {&m_nHalfWidth, &m_nHalfHeight, &m_nCommittedHalfWidth, &m_nCommittedHalfHeight})
+            *pLength = ClampCoordinate(*pLength);
+    }
     CShapeComponent::Serialize(ar);
 }
 

@@ -82,22 +82,26 @@ void CRulerComponent::DrawShape(CDC* pDC)
     const LONG nUpperDetail = ReadLongOr(PROPID_UPPER_DETAIL, 500);
     const LONG nLowerDetail = ReadLongOr(PROPID_LOWER_DETAIL, 8);
 
-    // Only the part of the ruler that the DC shows along its axis is walked.
+    // Only the part of the ruler that the DC shows along its axis is walked:
+    // the box around the clip region, of whatever shape. A DC that shows
+    // nothing, or cannot say what it shows, gets nothing; the ruler's stored
+    // length may be far longer than anything a screen can show.
     RECT rc;
     GetRect(&rc);
     RECT clip;
-    if (pDC->GetClipBox(&clip) == SIMPLEREGION) {
-        if (clip.left > clip.right)
-            std::swap(clip.left, clip.right);
-        if (clip.top > clip.bottom)
-            std::swap(clip.top, clip.bottom);
-        if (bHorizontal) {
-            rc.left = clip.left;
-            rc.right = clip.right;
-        } else {
-            rc.top = clip.top;
-            rc.bottom = clip.bottom;
-        }
+    const int nClip = pDC->GetClipBox(&clip);
+    if (nClip != SIMPLEREGION && nClip != COMPLEXREGION)
+        return;
+    if (clip.left > clip.right)
+        std::swap(clip.left, clip.right);
+    if (clip.top > clip.bottom)
+        std::swap(clip.top, clip.bottom);
+    if (bHorizontal) {
+        rc.left = clip.left;
+        rc.right = clip.right;
+    } else {
+        rc.top = clip.top;
+        rc.bottom = clip.bottom;
     }
     const RECT visible = rc;
 

@@ -7,6 +7,7 @@
 #include "framework/Brush.h"
 #include "framework/DC.h"
 #include "framework/Pen.h"
+#include "model/CoordinateRange.h"
 #include "model/EngineOptions.h"
 #include "model/GeometrySnapshot.h"
 #include "model/PropertyIds.h"
@@ -30,7 +31,7 @@ void CShapeComponent::MapFramePointsToDevice(SFramePointF* pPoints, int nCount)
     for (int i = 0; i < nCount; ++i) {
         top.TransformPointF(&pPoints[i].x, &pPoints[i].y);
         m_devicePoints[static_cast<size_t>(i)] =
-            POINT{RoundHalfAwayFromZero(pPoints[i].x), RoundHalfAwayFromZero(pPoints[i].y)};
+            POINT{RoundToCoordinate(pPoints[i].x), RoundToCoordinate(pPoints[i].y)};
     }
 }
 

@@ -1,6 +1,7 @@
 #include "shapes/SymbolComponent.h"
 
 #include <memory>
+#include <vector>
 
 #include "framework/Archive.h"
 #include "framework/ArchiveException.h"
@@ -13,6 +14,7 @@
 #include "model/Geometry.h"
 #include "model/OrientationProperties.h"
 #include "model/PropertyIds.h"
+#include "model/RefPtr.h"
 #include "model/Rounding.h"
 #include "model/SpatialIndex.h"
 #include "model/Transform.h"
@@ -161,14 +163,15 @@ void CSymbolComponent::Serialize(CArchive& ar)
         const DWORD nPorts = ReadObjectCount(ar);
         for (DWORD i = 0; i < nPorts; ++i) {
             CSnapPoint* pPort = static_cast<CSnapPoint*>(ar.ReadObject(RUNTIME_CLASS(CSnapPoint)));
-            RefuseMissingOrListed(ar, pPort, m_ports.IndexOf(pPort) >= 0);
+            // A port read before may belong to another symbol already.
+            RefuseMissingOrListed(ar, pPort, m_ports.IndexOf(pPort) >= 0 || (pPort && pPort->GetOwner()));
             m_ports.Add(pPort);
             pPort->AddRef();
             pPort->SetOwner(this);
         }
         CSymbolSnapPoint* pDefault = static_cast<CSymbolSnapPoint*>(ar.ReadObject(RUNTIME_CLASS(CSymbolSnapPoint)));
         if (pDefault) {
-            RefuseMissingOrListed(ar, pDefault, m_ports.IndexOf(pDefault) >= 0);
+            RefuseMissingOrListed(ar, pDefault, m_ports.IndexOf(pDefault) >= 0 || pDefault->GetOwner());
             m_pDefaultPort = pDefault;
             pDefault->AddRef();
             pDefault->SetOwner(this);
@@ -759,7 +762,7 @@ void CSymbolComponent::RemoveConnection(CConnection* pConnection)
 {
     if (!pConnection)
         return;
-    pConnection->AddRef(); // alive until both ends are done with it
+    const CRefPtr<CConnection> alive(pConnection); // until both ends are done with it
     OnConnectionRemoved(pConnection);
     const bool bListed = m_connections.IndexOf(pConnection) >= 0;
     m_connections.RemoveValue(pConnection);
@@ -775,7 +778,6 @@ void CSymbolComponent::RemoveConnection(CConnection* pConnection)
     pConnection->Detach();
     if (bListed)
         pConnection->Release();
-    pConnection->Release();
 }
 
 BOOL CSymbolComponent::FollowConnection(CConnection* pConnection)
@@ -803,21 +805,18 @@ bool CSymbolComponent::OnConnectionEvent(IEngineObject* pEvent)
     ISnapPoint* pPort = pEnd->GetSnapPoint();
     const LONG nKind = pEnd->GetValue();
     // A reaction may remove records: work on a held copy of the list.
-    std::vector<CConnection*> connections;
+    std::vector<CRefPtr<CConnection>> connections;
     for (int i = 0; i < m_connections.GetSize(); ++i) {
         CConnection* pConnection = m_connections[i];
-        if (pPort && (pConnection->GetEndA() == pPort || pConnection->GetEndB() == pPort)) {
-            pConnection->AddRef();
-            connections.push_back(pConnection);
-        }
+        if (pPort && (pConnection->GetEndA() == pPort || pConnection->GetEndB() == pPort))
+            connections.emplace_back(pConnection);
     }
     bool bResult = false;
-    for (CConnection* pConnection : connections) {
+    for (const CRefPtr<CConnection>& pConnection : connections) {
         if (nKind == 0)
-            bResult = OnEndMoved(pConnection) != 0;
+            bResult = OnEndMoved(pConnection.Get()) != 0;
         else if (nKind == 1)
-            bResult = OnEndDetached(pConnection) != 0;
-        pConnection->Release();
+            bResult = OnEndDetached(pConnection.Get()) != 0;
     }
     return bResult;
 }
@@ -843,16 +842,16 @@ BOOL CSymbolComponent::PostPortEvent(CSnapPoint* pPort, LONG nKind, DWORD nPrior
 {
     if (!pPort || m_connections.GetSize() == 0)
         return FALSE;
-    CConnectionEnd* pEvent = new CConnectionEnd(pPort, nKind);
+    // The event is born with the reference this function holds.
+    const CRefPtr<CConnectionEnd> pEvent = CRefPtr<CConnectionEnd>::Adopt(new CConnectionEnd(pPort, nKind));
     BOOL bQueued = FALSE;
     for (int i = 0; i < m_connections.GetSize(); ++i) {
         CConnection* pConnection = m_connections[i];
         ISnapPoint* pEnd = pPort;
         if ((pConnection->GetEndA() == pEnd || pConnection->GetEndB() == pEnd) &&
-            pConnection->InsertEntry(pEvent, nPriority))
+            pConnection->InsertEntry(pEvent.Get(), nPriority))
             bQueued = TRUE;
     }
-    pEvent->Release();
     return bQueued;
 }
 
@@ -892,30 +891,26 @@ void CSymbolComponent::PropagateConnectionEvents(CPointerMap* pMap)
 {
     if (!pMap)
         return;
-    CConnectionList connections;
-    CollectConnectionsDeep(&connections);
+    CConnectionList collected;
+    CollectConnectionsDeep(&collected);
     // Each record is held while it is handled: a reaction may remove it.
-    for (int i = 0; i < connections.GetSize(); ++i)
-        connections[i]->AddRef();
-    for (int i = 0; i < connections.GetSize(); ++i) {
-        CConnection* pConnection = connections[i];
-        if (!pMap->IsMapped(pConnection, nullptr)) {
-            // The far end is judged before delivery, which may detach it.
-            CSymbolComponent* pFar = FarSymbol(pConnection);
+    std::vector<CRefPtr<CConnection>> connections;
+    connections.reserve(static_cast<size_t>(collected.GetSize()));
+    for (int i = 0; i < collected.GetSize(); ++i)
+        connections.emplace_back(collected[i]);
+    for (const CRefPtr<CConnection>& held : connections) {
+        CConnection* pConnection = held.Get();
+        if (pMap->IsMapped(pConnection, nullptr))
+            continue;
+        // The far end is judged before delivery, which may detach it.
+        const CRefPtr<CSymbolComponent> pFar(FarSymbol(pConnection));
+        int nDelivered = 0;
+        while (pConnection->PopEntry(pConnection->GetConnectionInterface()))
+            ++nDelivered;
+        if (nDelivered > 0) {
+            pMap->SetMapping(pConnection, nullptr);
             if (pFar)
-                pFar->AddRef();
-            int nDelivered = 0;
-            while (pConnection->PopEntry(pConnection->GetConnectionInterface()))
-                ++nDelivered;
-            if (nDelivered > 0) {
-                pMap->SetMapping(pConnection, nullptr);
-                if (pFar)
-                    pFar->PropagateConnectionEvents(pMap);
-            }
-            if (pFar)
-                pFar->Release();
+                pFar->PropagateConnectionEvents(pMap);
         }
     }
-    for (int i = 0; i < connections.GetSize(); ++i)
-        connections[i]->Release();
 }

@@ -3,6 +3,7 @@
 #include "framework/Archive.h"
 #include "framework/DC.h"
 #include "framework/Pen.h"
+#include "model/CoordinateRange.h"
 #include "model/FillProperties.h"
 #include "model/TransformStack.h"
 
@@ -32,7 +33,7 @@ void CSymbolSnapPoint::Serialize(CArchive& ar)
         DWORD nSchema;
         LONG nRadius;
         ar >> nSchema >> nRadius; // any schema is accepted
-        m_nRadius = nRadius;
+        m_nRadius = ClampCoordinate(nRadius);
     }
     CSnapPoint::Serialize(ar);
 }
@@ -66,11 +67,11 @@ void CSymbolSnapPoint::DrawShape(CDC* pDC)
     // whatever the zoom.
     POINT pixel = GetDevicePoints()[0];
     pDC->LPtoDP(&pixel);
-    // A radius read from a damaged file must not overflow the pixel
-    // arithmetic; GDI takes no coordinates beyond 27 bits anyway.
-    const LONGLONG kLimit = 1 << 27;
-    const LONGLONG r64 = m_nRadius;
-    if (r64 > kLimit || r64 < -kLimit || pixel.x > kLimit || pixel.x < -kLimit || pixel.y > kLimit || pixel.y < -kLimit)
+    // A radius set through the interface, or a pixel far out at a high zoom,
+    // must not overflow the pixel arithmetic; GDI takes no coordinates beyond
+    // the coordinate range anyway.
+    const LONG r = m_nRadius;
+    if (r != ClampCoordinate(r) || pixel.x != ClampCoordinate(pixel.x) || pixel.y != ClampCoordinate(pixel.y))
         return;
 
     const int nOldMapMode = pDC->GetMapMode();
@@ -80,7 +81,6 @@ void CSymbolSnapPoint::DrawShape(CDC* pDC)
     pDC->SetViewportOrg(0, 0);
     pDC->SetWindowOrg(0, 0);
 
-    const int r = m_nRadius;
     const int L = pixel.x - r + 1, R = pixel.x + r - 1;
     const int T = pixel.y - r + 1, B = pixel.y + r - 1;
     const COLORREF crColor = GetColor();

@@ -5,6 +5,7 @@
 #include "framework/Archive.h"
 #include "framework/DC.h"
 #include "model/BoolProperty.h"
+#include "model/CoordinateRange.h"
 #include "model/LineProperties.h"
 #include "model/NumberProperty.h"
 #include "model/PropertyDescriptions.h"
@@ -91,7 +92,7 @@ void CWindowComponent::Serialize(CArchive& ar)
     } else {
         LONG left, top, right, bottom;
         ar >> left >> top >> right >> bottom;
-        m_rect = RECT{left, top, right, bottom};
+        m_rect = ClampRect(RECT{left, top, right, bottom});
     }
 }
 

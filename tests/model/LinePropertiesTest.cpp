@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <climits>
 #include <memory>
 #include "DibCanvas.h"
 #include "FakeEngineOptions.h"
@@ -30,11 +31,11 @@ TEST(LineProperties, DefaultWidthFollowsThePlatform)
         CLineProperties line;
         EXPECT_EQ(0, line.GetPointWidth());
         EXPECT_EQ(0, line.GetLogicalWidth());
-        line.SetWidth(12);
-        EXPECT_EQ(12, line.GetPointWidth());
-        EXPECT_EQ(16, line.GetLogicalWidth());
+        line.SetWidth(6);
+        EXPECT_EQ(6, line.GetPointWidth());
+        EXPECT_EQ(8, line.GetLogicalWidth());
         line.SetLogicalWidth(-3); // refused
-        EXPECT_EQ(16, line.GetLogicalWidth());
+        EXPECT_EQ(8, line.GetLogicalWidth());
         line.SetLogicalWidth(4);
         EXPECT_EQ(3, line.GetPointWidth());
     }
@@ -121,6 +122,62 @@ TEST(LineProperties, OutOfRangeStylesNeverReachTheDrawing)
     EXPECT_EQ(0, loaded.GetSourceEndStyle());
     EXPECT_EQ(0, loaded.GetTargetEndStyle());
     EXPECT_EQ(nullptr, loaded.GetTargetEnd());
+}
+
+TEST(LineProperties, WidthsStayWithinWhatTheProgramSets)
+{
+    CFakeEngineOptions nt(TRUE);
+    const LONG kPoints = CLineProperties::MaxPointWidth;
+    const LONG kLogical = CLineProperties::MaxLogicalWidth;
+    CLineProperties line;
+    line.SetWidth(kPoints);
+    EXPECT_EQ(kPoints, line.GetPointWidth());
+    EXPECT_EQ(10, line.GetLogicalWidth()); // 8 x 96 / 72
+    line.SetWidth(kPoints + 1);
+    line.SetLogicalWidth(kLogical + 1);
+    line.SetLogicalWidth(65535);
+    EXPECT_EQ(kPoints, line.GetPointWidth()) << "refused";
+    EXPECT_EQ(10, line.GetLogicalWidth()) << "refused";
+    VARIANT wide = MakeVariant(VT_I4, 65535);
+    line.SetValue(CLineProperties::SubWidth, &wide);
+    EXPECT_EQ(10, line.GetLogicalWidth());
+    for (LONG bad : {kLogical + 1, 65535L, -2L, LONG(INT_MIN)})
+        EXPECT_TRUE(RaisesPropCvt([&] { line.SetLongValue(CLineProperties::SubWidth, bad); })) << bad;
+    EXPECT_TRUE(line.SetLongValue(CLineProperties::SubWidth, -1));
+    EXPECT_EQ(-1, line.GetLogicalWidth());
+
+    // The widest logical width gives no more than the widest line in points.
+    line.SetLogicalWidth(kLogical);
+    EXPECT_EQ(kLogical, line.GetLogicalWidth());
+    EXPECT_EQ(kPoints, line.GetPointWidth());
+
+    // A DC zoomed far out turns 8 points into more units than the bound.
+    CDibCanvas canvas(10, 10);
+    canvas.DC()->SetMapMode(MM_ANISOTROPIC);
+    canvas.DC()->SetWindowExt(1000, 1000);
+    canvas.DC()->SetViewportExt(1, 1);
+    line.SetWidth(kPoints, canvas.DC());
+    EXPECT_EQ(kLogical, line.GetLogicalWidth());
+
+    // Stored widths beyond the bounds read as the bounds, and the pen made
+    // from them is no wider.
+    struct Case {
+        LONG points, logical;
+        LONG expectedPoints, expectedLogical;
+    } cases[] = {
+        {65535, 65535, kPoints, kLogical},
+        {LONG(INT_MAX), LONG(INT_MAX), kPoints, kLogical},
+        {-5, LONG(INT_MIN), 1, -1}, // 0 points read as 1 on NT
+        {3, 4, 3, 4},
+    };
+    for (const Case& c : cases) {
+        CLineProperties loaded;
+        LoadFromBytes(Words({1, 20, 1, 0, 0, c.points, c.logical, 0, 0, 0}),
+                      [&](CArchive& ar) { loaded.Serialize(ar); });
+        EXPECT_EQ(c.expectedPoints, loaded.GetPointWidth()) << c.points;
+        EXPECT_EQ(c.expectedLogical, loaded.GetLogicalWidth()) << c.logical;
+        EXPECT_GE(static_cast<DWORD>(kLogical), ExtPenOf(loaded.GetPen(canvas.DC())).elpWidth) << c.logical;
+    }
 }
 
 TEST(LineProperties, ArchiveLayoutAndTheNTPointWidth)

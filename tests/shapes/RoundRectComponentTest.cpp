@@ -6,6 +6,7 @@
 
 #include "ComponentArchiveSupport.h"
 #include "ShapeTestSupport.h"
+#include "model/CoordinateRange.h"
 #include "model/DibCanvas.h"
 #include "model/FillProperties.h"
 #include "model/LineProperties.h"
@@ -307,8 +308,8 @@ TEST(RoundRectComponent, TheArchiveHoldsItsFourHalfLengthsBeforeTheShapeLayer)
 
 TEST(RoundRectComponent, HostileHalfLengthsAndCornersDrawWithoutHarm)
 {
-    // Extreme stored values: nothing clamps them, and drawing, outlines and
-    // handles stay within the points they have.
+    // Extreme stored values come back in the coordinate range, and drawing,
+    // outlines and handles stay within the points they have.
     CRoundRectComponent* pRound = NewRoundRect(RECT{0, 0, 100, 60});
     std::vector<BYTE> bytes = StoreComponent(pRound);
     for (size_t offset : {13u, 17u}) {
@@ -319,7 +320,8 @@ TEST(RoundRectComponent, HostileHalfLengthsAndCornersDrawWithoutHarm)
     std::copy(farCorner, farCorner + 4, bytes.begin() + 53);
     CRoundRectComponent* pLoaded = dynamic_cast<CRoundRectComponent*>(LoadComponent(bytes));
     ASSERT_NE(nullptr, pLoaded);
-    EXPECT_EQ(0x7FFFFFFF, pLoaded->GetStraightHalfWidth());
+    EXPECT_EQ(kMaxCoordinate, pLoaded->GetStraightHalfWidth());
+    EXPECT_EQ(-kMaxCoordinate, VerticesOf(*pLoaded)[2].x);
     pLoaded->UpdateBounds(nullptr, FALSE);
     CDibCanvas canvas(20, 20);
     pLoaded->GetGraphicInterface()->Draw(canvas.DC());

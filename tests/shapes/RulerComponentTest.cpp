@@ -537,6 +537,37 @@ TEST(RulerComponent, TicksAndNumbersCountFromTheRulersZero)
     pRuler->Release();
 }
 
+TEST(RulerComponent, OnlyThePartInsideTheClipBoxIsWalkedWhateverTheRegionsShape)
+{
+    // A ruler a thousand inches long: the walk covers only the box around
+    // the clip region, be it two pieces or nothing at all.
+    struct Case {
+        const char* pszName;
+        std::vector<RECT> pieces;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"two pieces", {RECT{0, 0, 50, 20}, RECT{150, 0, 200, 20}}, {"0", "1"}},
+        {"an empty region", {RECT{0, 0, 0, 0}}, {}},
+    };
+    for (const Case& c : cases) {
+        CRulerSetup setup(MM_LOENGLISH, UNIT_INCHES);
+        CRulerComponent* pRuler = NewRuler(setup.scale.get(), RULER_HORIZONTAL, RECT{0, 0, 100000, 20});
+        pRuler->SetLongValue(PROPID_LOWER_DETAIL, 60);
+        CRulerCanvas canvas(400, 20);
+        HRGN hClip = ::CreateRectRgn(0, 0, 0, 0);
+        for (const RECT& piece : c.pieces) {
+            HRGN hPiece = ::CreateRectRgnIndirect(&piece);
+            ::CombineRgn(hClip, hClip, hPiece, RGN_OR);
+            ::DeleteObject(hPiece);
+        }
+        ::SelectClipRgn(canvas.DC()->m_hDC, hClip);
+        ::DeleteObject(hClip);
+        Paint(*pRuler, canvas);
+        EXPECT_EQ(c.texts, TextsOf(canvas)) << c.pszName;
+        pRuler->Release();
+    }
+}
+
 TEST(RulerComponent, WithoutScaleBandOrUsableLengthsItDrawsWhatItCan)
 {
     const COLORREF crFace = ::GetSysColor(COLOR_BTNFACE);

@@ -8,6 +8,7 @@
 
 #include "ComponentArchiveSupport.h"
 #include "ShapeTestSupport.h"
+#include "framework/ArchiveException.h"
 #include "framework/String.h"
 #include "model/BoolProperty.h"
 #include "model/Connection.h"
@@ -570,6 +571,24 @@ TEST(SymbolArchive, CutShortOrHostileItFailsWithTheArchiveException)
     pSymbol->Release();
 }
 
+TEST(SymbolArchive, APortThatAnotherSymbolOwnsAlreadyIsRefused)
+{
+    // The second symbol's list names the first one's port again: the archive
+    // writes a reference back to it.
+    CComponent* pParent = NewHeld<CComponent>();
+    CSymbolComponent* pFirst = NewFramedSymbol(RECT{0, 0, 10, 10});
+    CSymbolComponent* pSecond = NewFramedSymbol(RECT{20, 0, 30, 10});
+    CSymbolSnapPoint* pShared = AddPortAt(pFirst, 10, 5);
+    ASSERT_TRUE(pSecond->AddPort(pShared));
+    pParent->AppendChild(pFirst);
+    pParent->AppendChild(pSecond);
+    pFirst->Release();
+    pSecond->Release();
+    const std::vector<BYTE> bytes = StoreComponent(pParent);
+    EXPECT_TRUE(LoadComponentFails(bytes));
+    pParent->Release();
+}
+
 // ---- Connection events ----
 
 namespace {
@@ -614,6 +633,56 @@ struct ConnectedPair {
 };
 
 } // namespace
+
+namespace {
+
+// A symbol whose reaction to a moved end fails.
+class CThrowingSymbol : public CSymbolComponent {
+public:
+    LONG OnEndMoved(CConnection*) override { AfxThrowArchiveException(CArchiveException::genericException); }
+};
+
+} // namespace
+
+TEST(SymbolConnections, AReactionThatThrowsLeavesEveryReferenceAsItWas)
+{
+    CTestDiagram diagram;
+    CSymbolComponent* pA = NewFramedSymbol(RECT{0, 0, 20, 10});
+    CThrowingSymbol* pB = NewHeld<CThrowingSymbol>();
+    pB->Create();
+    pB->AppendChild(new CTestShape(RECT{20, 0, 40, 10}));
+    pB->UpdateBounds(nullptr, FALSE);
+    CSnapPoint* pPortA = AddPortAt(pA, 20, 5);
+    CSnapPoint* pPortB = AddPortAt(pB, 20, 5);
+    diagram.AppendChild(pA);
+    diagram.AppendChild(pB);
+    CConnection* pConnection = new CConnection(pPortA, pPortB);
+    pConnection->AddRef(); // the test's
+    pA->AddConnection(pConnection);
+    pB->AddConnection(pConnection);
+    const std::vector<LONG> before = {pConnection->GetRefCount(), pA->GetRefCount(), pB->GetRefCount(),
+                                      pPortA->GetRefCount(), pPortB->GetRefCount()};
+
+    // The move is posted to the record, and delivering it throws.
+    pA->Translate(5, 0);
+    ASSERT_EQ(1, pConnection->GetEntryCount());
+    bool bThrown = false;
+    try {
+        CPointerMap map;
+        pA->PropagateConnectionEvents(&map);
+    } catch (CException* pException) {
+        pException->Delete();
+        bThrown = true;
+    }
+    EXPECT_TRUE(bThrown);
+    EXPECT_EQ(0, pConnection->GetEntryCount());
+    const std::vector<LONG> after = {pConnection->GetRefCount(), pA->GetRefCount(), pB->GetRefCount(),
+                                     pPortA->GetRefCount(), pPortB->GetRefCount()};
+    EXPECT_EQ(before, after) << "connection, both symbols, both ports";
+    pA->Release();
+    pB->Release();
+    pConnection->Release();
+}
 
 TEST(SymbolConnections, AFollowingSymbolMovesWithTheOtherEnd)
 {
