@@ -57,8 +57,11 @@ int Half(int value) { return value / 2; } // truncated toward zero
 
 CSymbolComponent::CSymbolComponent()
 {
-    CreateDefaultPort();
-    m_pDefaultPort->SetClipToOwnerOutline(TRUE);
+    // Loading reads the default port, or its absence, from the archive.
+    if (!IsConstructedForLoad()) {
+        CreateDefaultPort();
+        m_pDefaultPort->SetClipToOwnerOutline(TRUE);
+    }
     DescribeClassProperties();
 }
 
@@ -322,6 +325,7 @@ COutline* CSymbolComponent::RecalcBounds()
         m_rcLogical = united;
     }
     m_rcBounds = m_outline.GetBounds();
+    NoteBoundsChangedQuietly();
     return &m_outline;
 }
 
@@ -364,6 +368,7 @@ void CSymbolComponent::RefreshIndexEntry(void*)
     m_rcBounds.top = rc.top;
     SIZE ignored;
     GetBoundsInterface()->SetSize(&ignored, rc.right - rc.left, rc.bottom - rc.top);
+    NoteBoundsChangedQuietly();
     if (pIndex)
         pIndex->InsertComponent(this);
 }
