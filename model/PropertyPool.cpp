@@ -57,31 +57,27 @@ CProperty* CPropertyPool::Intern(const CProperty* pValue)
     return pClone;
 }
 
-void CPropertyPool::Remove(CProperty* pValue)
-{
-    auto range = m_values.equal_range(pValue->HashValue());
-    for (auto it = range.first; it != range.second; ++it) {
-        if (it->second.pValue == pValue) {
-            m_values.erase(it);
-            break;
-        }
-    }
-    auto bare = m_bare.find(pValue->GetId());
-    if (bare != m_bare.end() && bare->second.pValue == pValue)
-        m_bare.erase(bare);
-}
-
 void CPropertyPool::Purge()
 {
+    // Entries are dropped where they stand rather than looked up again by
+    // hash, so that a value somebody changed in place cannot stay behind.
     std::vector<CProperty*> unused;
-    for (const auto& entry : m_values) {
-        if (entry.second.pValue->GetRefCount() <= 1)
-            unused.push_back(entry.second.pValue);
+    for (auto it = m_values.begin(); it != m_values.end();) {
+        if (it->second.pValue->GetRefCount() <= 1) {
+            unused.push_back(it->second.pValue);
+            it = m_values.erase(it);
+        } else {
+            ++it;
+        }
     }
-    for (CProperty* pValue : unused) {
-        Remove(pValue);
+    for (auto it = m_bare.begin(); it != m_bare.end();) {
+        if (it->second.pValue->GetRefCount() <= 1)
+            it = m_bare.erase(it);
+        else
+            ++it;
+    }
+    for (CProperty* pValue : unused)
         pValue->Release();
-    }
 }
 
 CPropertyPool* GetPropertyPool()

@@ -33,7 +33,6 @@ private:
     };
     // The earliest pooled value equal to pValue, or null.
     CProperty* Find(const CProperty* pValue, DWORD nHash) const;
-    void Remove(CProperty* pValue);
 
     std::unordered_multimap<DWORD, Pooled> m_values;
     // Values of the bare value class, which equal every value of their id

@@ -138,7 +138,17 @@ TEST(PropertyPool, FindsEqualsAmongManyDistinctValues)
     CProperty* pAgain = pool.Intern(&name);
     EXPECT_EQ(1, pool.GetCount());
     EXPECT_EQ(2, pAgain->GetRefCount());
+
+    // A pooled value changed in place against the rules still leaves the
+    // pool when it is purged.
+    pAgain->SetText("Changed");
     pAgain->Release();
+    pool.Purge();
+    EXPECT_EQ(0, pool.GetCount());
+    CProperty* pFresh = pool.Intern(&name);
+    EXPECT_EQ(1, pool.GetCount());
+    EXPECT_EQ(2, pFresh->GetRefCount());
+    pFresh->Release();
 }
 
 TEST(PropertyPool, ABareValueMatchesItsIdAsThoughScannedInOrder)
