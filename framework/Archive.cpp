@@ -321,6 +321,25 @@ CObject* CArchive::ReadNewObject(const CRuntimeClass* pClassRefRequested, BOOL b
     return LoadNewObject(pClassRef, nSchema);
 }
 
+namespace {
+
+thread_local const CRuntimeClass* t_pConstructingForLoad = nullptr;
+
+// Marks the construction that LoadNewObject runs, however it ends.
+struct ConstructionForLoad {
+    explicit ConstructionForLoad(const CRuntimeClass* pClass) { t_pConstructingForLoad = pClass; }
+    ~ConstructionForLoad() { t_pConstructingForLoad = nullptr; }
+};
+
+} // namespace
+
+bool CArchive::TakeConstructionForLoad(const CRuntimeClass* pBaseClass)
+{
+    const CRuntimeClass* pClass = t_pConstructingForLoad;
+    t_pConstructingForLoad = nullptr;
+    return pClass && pBaseClass && pClass->IsDerivedFrom(pBaseClass);
+}
+
 CObject* CArchive::LoadNewObject(CRuntimeClass* pClassRef, UINT nSchema)
 {
     if (m_nDepth >= nMaxObjectDepth)
@@ -329,6 +348,7 @@ CObject* CArchive::LoadNewObject(CRuntimeClass* pClassRef, UINT nSchema)
         AfxThrowArchiveException(CArchiveException::badIndex, m_strFileName);
     CObject* pOb;
     try {
+        const ConstructionForLoad constructing(pClassRef);
         pOb = pClassRef->CreateObject();
     } catch (std::bad_alloc&) {
         AfxThrowMemoryException();

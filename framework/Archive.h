@@ -56,6 +56,14 @@ public:
     // as Close does).
     void Abort();
 
+    // Whether the object being constructed right now is one of pBaseClass
+    // (or derived) that loading makes and fills at once. Only the first
+    // constructor that asks can be told so: an object built inside that
+    // constructor, or inside the constructor of an object of another class,
+    // is an ordinary one. A class may leave out the defaults that its
+    // Serialize replaces anyway.
+    static bool TakeConstructionForLoad(const CRuntimeClass* pBaseClass);
+
     // Object serialisation in the format above.
     void WriteObject(const CObject* pOb);
     // Reads an object (or null); it must be of pClassRefRequested or derived

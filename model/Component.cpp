@@ -1,9 +1,11 @@
 #include "model/Component.h"
 
+#include "framework/Archive.h"
 #include "framework/Brush.h"
 #include "framework/Font.h"
 #include "framework/Pen.h"
 #include "model/BoolProperty.h"
+#include "model/ChildBoundsTree.h"
 #include "model/EditProperties.h"
 #include "model/EngineGuids.h"
 #include "model/IIdRegistry.h"
@@ -43,7 +45,14 @@ void AddDefault(CComponent& component, TValue* pValue)
 
 } // namespace
 
-CComponent::CComponent()
+CComponent::CComponent() : m_bConstructedForLoad(CArchive::TakeConstructionForLoad(RUNTIME_CLASS(CComponent)))
+{
+    if (!m_bConstructedForLoad)
+        AddDefaultProperties();
+    DescribeComponentProperties();
+}
+
+void CComponent::AddDefaultProperties()
 {
     AddDefault(*this, new CEditProperties(PROPID_EDIT));
     AddDefault(*this, new CStringProperty(PROPID_TYPE));
@@ -67,7 +76,6 @@ CComponent::CComponent()
         flags->SetValue(LAYERFLAGS_DEFAULT);
         AddProperty(flags.get());
     }
-    DescribeComponentProperties();
 }
 
 CComponent::CComponent(const CComponent& other) : CCmdTarget(), CGraphicBase(), TInterfacePair<IPropertyContainer>()
@@ -251,6 +259,7 @@ void CComponent::AttachChild(CComponent* pChild, int nIndex)
     pChild->SetParent(this, FALSE);
     MakeChildUnselectable(pChild);
     OnChildAdded(pChild);
+    TrackAttachedChild(pChild, nIndex);
 }
 
 BOOL CComponent::AppendChildren(CComponentList* pList)
@@ -287,6 +296,7 @@ BOOL CComponent::RemoveChildAt(int nIndex)
     OnChildRemoved(pChild);
     pChild->SetParent(nullptr, FALSE);
     m_children.RemoveAt(nIndex, 1);
+    ForgetChildBounds();
     pChild->OnDetach(this);
     pChild->Release();
     RenumberChildren(nIndex);

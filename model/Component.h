@@ -24,6 +24,7 @@
 
 class CArchive;
 class CBrush;
+class CChildBoundsTree;
 class CDC;
 class CFont;
 class CGeometrySnapshot;
@@ -64,6 +65,10 @@ public:
         return TRUE;
     }
     void ReleaseArchiveRef() override { Release(); }
+    // Made by loading, which replaces every default at once: the
+    // constructors of such a component add none (no property values, no
+    // default port).
+    bool IsConstructedForLoad() const { return m_bConstructedForLoad; }
 
     IPropertyContainer* GetPropertyContainer() { return this; }
 
@@ -207,6 +212,11 @@ public:
     CDescriptorMap* GetDescriptorMap() override;
 
     // ---- Operations that are not virtual ----
+    // A component whose outline or logical bounds changed without telling
+    // its parent (UpdateBounds without notification, a symbol's refreshed
+    // entry) calls this, so that the parent's next recalculation takes the
+    // new bounds into account as well.
+    void NoteBoundsChangedQuietly();
     // The value that owns the id (a scalar's id, a group's id or a member's);
     // borrowed, no reference added. Asks the parents when bSearchParents.
     CProperty* FindProperty(int nId, BOOL bSearchParents);
@@ -277,7 +287,23 @@ protected:
     // The list entry whose value has exactly that id, or -1.
     int FindEntry(int nId) const;
     void InsertAtHead(CProperty* pReferenced);
+    // The eight values every new component starts with.
+    void AddDefaultProperties();
     void ReleaseAllProperties();
+    // The bounds each child adds to this component's outline and logical
+    // bounds: rebuilt from every child, or brought up to date for the
+    // children that changed.
+    void RebuildChildBounds();
+    void RefreshChildBounds(CComponent* pChild);
+    void ForgetChildBounds();
+    // An appended child gets its leaf; any other change of the list drops
+    // the tree until the next recalculation.
+    void TrackAttachedChild(CComponent* pChild, int nIndex);
+    // Completes the outline with the children's polygons, in child order,
+    // when a reader first asks for them.
+    static void AppendChildOutlines(COutline& outline, void* pContext);
+    // Bounds are united from the tree instead of from every child.
+    void UniteChildBounds();
     // IBounds::Offset and IGraphic::Offset.
     POINT* OffsetBounds(POINT* pOut, int dx, int dy) override;
     POINT* OffsetGraphic(POINT* pOut, int dx, int dy) override;
@@ -302,8 +328,10 @@ protected:
     std::unique_ptr<CTransform> m_pTransform;
     CComponent* m_pParent = nullptr;
     CComponentList m_children;
+    std::unique_ptr<CChildBoundsTree> m_pChildBounds;
     // Head first; each value holds one reference taken by the list.
     std::vector<CProperty*> m_properties;
     std::unique_ptr<CObject> m_pOwned;
     LONG m_nRefCount = 0;
+    bool m_bConstructedForLoad = false;
 };

@@ -5,6 +5,7 @@
 
 #include "framework/DC.h"
 #include "framework/Rgn.h"
+#include "model/ChildBoundsTree.h"
 #include "model/Geometry.h"
 #include "model/GeometrySnapshot.h"
 #include "model/PropertyIds.h"
@@ -228,34 +229,129 @@ COutline* CComponent::RecalcBounds()
     PushTransform();
     BuildOutline(&m_outline);
     GetLogicalBounds(&m_rcLogical);
+    // Every child is recalculated here: the tree is refilled from all of
+    // them at once rather than kept up to date one child at a time.
+    ForgetChildBounds();
     for (int i = 0; i < m_children.GetSize(); ++i) {
-        CComponent* pChild = m_children[i];
-        if (!pChild)
-            continue;
-        pChild->RecalcBounds();
-        m_outline.Append(*pChild->GetOutline());
-        UniteLogical(m_rcLogical, pChild->m_rcLogical);
+        if (CComponent* pChild = m_children[i])
+            pChild->RecalcBounds();
     }
+    RebuildChildBounds();
+    UniteChildBounds();
     PopTransform();
     m_rcBounds = m_outline.GetBounds();
+    NoteBoundsChangedQuietly();
     return &m_outline;
 }
 
-void CComponent::OnChildBoundsChanged(CComponent*)
+void CComponent::OnChildBoundsChanged(CComponent* pChild)
 {
     m_rcPrevious = m_rcBounds;
     m_outline.RemoveAll();
     GetLogicalBounds(&m_rcLogical);
-    for (int i = 0; i < m_children.GetSize(); ++i) {
-        CComponent* pChild = m_children[i];
-        if (!pChild)
-            continue;
-        m_outline.Append(*pChild->GetOutline());
-        UniteLogical(m_rcLogical, pChild->m_rcLogical);
-    }
+    RefreshChildBounds(pChild);
+    UniteChildBounds();
     m_rcBounds = m_outline.GetBounds();
     if (m_pParent)
         m_pParent->OnChildBoundsChanged(this);
+}
+
+namespace {
+
+CChildBoundsTree::Bounds ContributionOf(CComponent* pChild)
+{
+    CChildBoundsTree::Bounds bounds = {{0, 0, 0, 0}, {0, 0, 0, 0}};
+    if (pChild) {
+        bounds.outline = pChild->GetOutline()->GetPolygonBounds();
+        bounds.logical = pChild->GetLogicalBoundsRect();
+    }
+    return bounds;
+}
+
+} // namespace
+
+void CComponent::ForgetChildBounds() { m_pChildBounds.reset(); }
+
+void CComponent::TrackAttachedChild(CComponent* pChild, int nIndex)
+{
+    if (!m_pChildBounds)
+        return;
+    // Attaching may already have told this component of the child's bounds
+    // (a property change that moves it), which rebuilt the tree with it.
+    const int nCount = m_children.GetSize();
+    if (nIndex == nCount - 1 && m_pChildBounds->GetCount() == nIndex)
+        m_pChildBounds->Append(ContributionOf(pChild));
+    else if (nIndex == nCount - 1 && m_pChildBounds->GetCount() == nCount)
+        m_pChildBounds->Update(nIndex, ContributionOf(pChild));
+    else
+        ForgetChildBounds();
+}
+
+void CComponent::RebuildChildBounds()
+{
+    const int nCount = m_children.GetSize();
+    if (nCount == 0) {
+        m_pChildBounds.reset();
+        return;
+    }
+    if (!m_pChildBounds)
+        m_pChildBounds.reset(new CChildBoundsTree);
+    m_pChildBounds->Reset(nCount);
+    for (int i = 0; i < nCount; ++i)
+        m_pChildBounds->Set(i, ContributionOf(m_children[i]));
+    m_pChildBounds->Rebuild();
+}
+
+void CComponent::RefreshChildBounds(CComponent* pChild)
+{
+    // The tree follows appends at the end; any other change of the list
+    // (an insertion, a removal, a list filled by loading) shows as a count
+    // that differs, or as a child that is not where its index says, and
+    // costs one rebuild.
+    const int nCount = m_children.GetSize();
+    const int nIndex = pChild ? pChild->m_nIndex : -1;
+    const bool bListed = nIndex >= 0 && nIndex < nCount && m_children[nIndex] == pChild;
+    if (!m_pChildBounds || m_pChildBounds->GetCount() != nCount || (pChild && !bListed)) {
+        RebuildChildBounds();
+        return;
+    }
+    std::vector<int> pending;
+    m_pChildBounds->TakePending(pending);
+    for (int i : pending) {
+        if (i >= 0 && i < nCount)
+            m_pChildBounds->Update(i, ContributionOf(m_children[i]));
+    }
+    if (bListed)
+        m_pChildBounds->Update(nIndex, ContributionOf(pChild));
+}
+
+void CComponent::UniteChildBounds()
+{
+    // As if each child's outline were appended in turn: the polygons come
+    // when someone reads them, the bounds now.
+    if (!m_pChildBounds || m_children.GetSize() == 0)
+        return;
+    const CChildBoundsTree::Bounds& united = m_pChildBounds->GetUnion();
+    m_outline.AppendDeferred(united.outline, &CComponent::AppendChildOutlines, this);
+    UniteLogical(m_rcLogical, united.logical);
+}
+
+void CComponent::AppendChildOutlines(COutline& outline, void* pContext)
+{
+    CComponent* pThis = static_cast<CComponent*>(pContext);
+    for (int i = 0; i < pThis->m_children.GetSize(); ++i) {
+        if (CComponent* pChild = pThis->m_children[i])
+            outline.Append(*pChild->GetOutline());
+    }
+}
+
+void CComponent::NoteBoundsChangedQuietly()
+{
+    CComponent* pParent = m_pParent;
+    if (!pParent || !pParent->m_pChildBounds)
+        return;
+    if (!pParent->m_pChildBounds->MarkPending(m_nIndex))
+        pParent->ForgetChildBounds();
 }
 
 void CComponent::BuildOutline(COutline* pOutline) { pOutline->RemoveAll(); }

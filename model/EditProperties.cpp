@@ -1,6 +1,7 @@
 #include "model/EditProperties.h"
 #include "model/PropertyDescriptions.h"
 #include "model/PropertyDescriptor.h"
+#include "model/ValueHash.h"
 #include "resources/resource.h"
 
 IMPLEMENT_SERIAL_NAMED(CEditProperties, CProperty, VERSIONABLE_SCHEMA | 1, "c48")
@@ -69,6 +70,15 @@ BOOL CEditProperties::IsEqual(const CProperty* pOther) const
             return FALSE;
     }
     return TRUE;
+}
+
+DWORD CEditProperties::HashValue() const
+{
+    CValueHash hash;
+    hash.Add(CProperty::HashValue());
+    for (int i = 0; i < FlagCount; ++i)
+        hash.Add(m_flags[i]);
+    return hash.Get();
 }
 
 void CEditProperties::CopyFrom(const CEditProperties& other)

@@ -27,6 +27,7 @@ public:
     // Mask bit 0x1 << (sub-id - 1) copies that flag.
     void Assign(const CProperty* pOther, int nMask) override;
     BOOL IsEqual(const CProperty* pOther) const override;
+    DWORD HashValue() const override;
     // The id and the nine flags.
     void CopyFrom(const CEditProperties& other);
 

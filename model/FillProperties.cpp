@@ -6,6 +6,7 @@
 #include "model/LVPropCvtException.h"
 #include "model/PropertyDescriptions.h"
 #include "model/PropertyDescriptor.h"
+#include "model/ValueHash.h"
 #include "resources/resource.h"
 
 IMPLEMENT_SERIAL_NAMED(CFillProperties, CProperty, VERSIONABLE_SCHEMA | 2, "c49")
@@ -202,6 +203,20 @@ BOOL CFillProperties::IsEqual(const CProperty* pOther) const
     return p && p->m_nId == m_nId && p->m_fillColor == m_fillColor && p->m_transparentFill == m_transparentFill &&
            p->m_fillStyle == m_fillStyle && p->m_fillHatch == m_fillHatch && p->m_backgroundMode == m_backgroundMode &&
            p->m_backgroundColor == m_backgroundColor && p->m_pImage == m_pImage;
+}
+
+DWORD CFillProperties::HashValue() const
+{
+    return CValueHash()
+        .Add(CProperty::HashValue())
+        .Add(m_fillColor)
+        .Add(m_transparentFill)
+        .Add(m_fillStyle)
+        .Add(m_fillHatch)
+        .Add(m_backgroundMode)
+        .Add(m_backgroundColor)
+        .AddPointer(m_pImage)
+        .Get();
 }
 
 void CFillProperties::CopyFrom(const CFillProperties& other)

@@ -43,6 +43,7 @@ public:
     void Assign(const CProperty* pOther, int nMask) override;
     // The picture is compared by identity.
     BOOL IsEqual(const CProperty* pOther) const override;
+    DWORD HashValue() const override;
     void CopyFrom(const CFillProperties& other);
 
     BOOL GetColorValue(int nSubId, DWORD* pOut) override;

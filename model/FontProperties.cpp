@@ -5,6 +5,7 @@
 #include "model/LVPropCvtException.h"
 #include "model/PropertyDescriptions.h"
 #include "model/PropertyDescriptor.h"
+#include "model/ValueHash.h"
 #include "resources/resource.h"
 
 IMPLEMENT_SERIAL_NAMED(CFontProperties, CProperty, VERSIONABLE_SCHEMA | 1, "c4b")
@@ -159,6 +160,21 @@ BOOL CFontProperties::IsEqual(const CProperty* pOther) const
     return p && p->m_nId == m_nId && p->m_faceName == m_faceName && p->m_pointSize == m_pointSize &&
            p->m_fontColor == m_fontColor && p->m_height == m_height && p->m_weight == m_weight &&
            p->m_italic == m_italic && p->m_underline == m_underline && p->m_strikeOut == m_strikeOut;
+}
+
+DWORD CFontProperties::HashValue() const
+{
+    return CValueHash()
+        .Add(CProperty::HashValue())
+        .AddText(m_faceName)
+        .Add(m_pointSize)
+        .Add(m_fontColor)
+        .Add(m_height)
+        .Add(m_weight)
+        .Add(m_italic)
+        .Add(m_underline)
+        .Add(m_strikeOut)
+        .Get();
 }
 
 BOOL CFontProperties::GetColorValue(int nSubId, DWORD* pOut)

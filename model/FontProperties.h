@@ -30,6 +30,7 @@ public:
     void Serialize(CArchive& ar) override;
     void Assign(const CProperty* pOther, int nMask) override;
     BOOL IsEqual(const CProperty* pOther) const override;
+    DWORD HashValue() const override;
 
     BOOL GetColorValue(int nSubId, DWORD* pOut) override;
     BOOL SetColorValue(int nSubId, DWORD value) override;

@@ -1,6 +1,7 @@
 #include "model/LineOrientationProperties.h"
 #include "model/PropertyDescriptions.h"
 #include "model/PropertyDescriptor.h"
+#include "model/ValueHash.h"
 #include "resources/resource.h"
 
 IMPLEMENT_SERIAL_NAMED(CLineOrientationProperties, CProperty, VERSIONABLE_SCHEMA | 1, "c4d")
@@ -54,6 +55,11 @@ BOOL CLineOrientationProperties::IsEqual(const CProperty* pOther) const
     const CLineOrientationProperties* p = AsSameGroup(pOther);
     return p && p->m_nId == m_nId && p->m_percentAlong == m_percentAlong && p->m_anchor == m_anchor &&
            p->m_distance == m_distance;
+}
+
+DWORD CLineOrientationProperties::HashValue() const
+{
+    return CValueHash().Add(CProperty::HashValue()).Add(m_percentAlong).Add(m_anchor).Add(m_distance).Get();
 }
 
 BOOL CLineOrientationProperties::GetLongValue(int nSubId, LONG* pOut)

@@ -16,6 +16,7 @@ public:
     // Copies all three fields whatever the mask.
     void Assign(const CProperty* pOther, int nMask) override;
     BOOL IsEqual(const CProperty* pOther) const override;
+    DWORD HashValue() const override;
 
     BOOL GetLongValue(int nSubId, LONG* pOut) override;
     BOOL SetLongValue(int nSubId, LONG value) override;

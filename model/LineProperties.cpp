@@ -8,6 +8,7 @@
 #include "model/LVPropCvtException.h"
 #include "model/PropertyDescriptions.h"
 #include "model/PropertyDescriptor.h"
+#include "model/ValueHash.h"
 #include "resources/resource.h"
 
 IMPLEMENT_SERIAL_NAMED(CLineProperties, CProperty, VERSIONABLE_SCHEMA | 1, "c4e")
@@ -170,6 +171,20 @@ BOOL CLineProperties::IsEqual(const CProperty* pOther) const
     return p && p->m_nId == m_nId && p->m_lineColor == m_lineColor && p->m_transparent == m_transparent &&
            p->m_pointWidth == m_pointWidth && p->m_width == m_width && p->m_lineStyle == m_lineStyle &&
            p->m_sourceEndStyle == m_sourceEndStyle && p->m_targetEndStyle == m_targetEndStyle;
+}
+
+DWORD CLineProperties::HashValue() const
+{
+    return CValueHash()
+        .Add(CProperty::HashValue())
+        .Add(m_lineColor)
+        .Add(m_transparent)
+        .Add(m_pointWidth)
+        .Add(m_width)
+        .Add(m_lineStyle)
+        .Add(m_sourceEndStyle)
+        .Add(m_targetEndStyle)
+        .Get();
 }
 
 void CLineProperties::CopyFrom(const CLineProperties& other)

@@ -37,6 +37,7 @@ public:
     void Serialize(CArchive& ar) override;
     void Assign(const CProperty* pOther, int nMask) override;
     BOOL IsEqual(const CProperty* pOther) const override;
+    DWORD HashValue() const override;
     void CopyFrom(const CLineProperties& other);
 
     BOOL GetColorValue(int nSubId, DWORD* pOut) override;

@@ -4,6 +4,7 @@
 
 #include "framework/Archive.h"
 #include "model/LVPropCvtException.h"
+#include "model/ValueHash.h"
 
 void CopyVariantAs(const VARIANT* pIn, VARTYPE vt, VARIANT* pOut)
 {
@@ -41,6 +42,8 @@ BOOL CNumericProperty::IsEqual(const CProperty* pOther) const
     return CProperty::IsEqual(pOther) && IsSameClass(pOther) &&
            static_cast<const CNumericProperty*>(pOther)->m_nValue == m_nValue;
 }
+
+DWORD CNumericProperty::HashValue() const { return CValueHash().Add(CProperty::HashValue()).Add(m_nValue).Get(); }
 
 void CNumericProperty::GetVariant(VARIANT* pOut) const
 {

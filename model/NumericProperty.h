@@ -15,6 +15,7 @@ public:
     // Takes the other's value through its long kind; the id stays.
     void Assign(const CProperty* pOther, int nMask) override;
     BOOL IsEqual(const CProperty* pOther) const override;
+    DWORD HashValue() const override;
     // VT_I4 into an empty VARIANT; a VARIANT that holds something raises.
     void GetVariant(VARIANT* pOut) const override;
     void SetVariant(const VARIANT* pIn) override;

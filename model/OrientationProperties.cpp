@@ -2,6 +2,7 @@
 #include "model/CoordinateRange.h"
 #include "model/PropertyDescriptions.h"
 #include "model/PropertyDescriptor.h"
+#include "model/ValueHash.h"
 #include "resources/resource.h"
 
 IMPLEMENT_SERIAL_NAMED(COrientationProperties, CProperty, VERSIONABLE_SCHEMA | 1, "c4f")
@@ -64,6 +65,11 @@ BOOL COrientationProperties::IsEqual(const CProperty* pOther) const
     const COrientationProperties* p = AsSameGroup(pOther);
     return p && p->m_nId == m_nId && p->m_controlPoint == m_controlPoint && p->m_horzSpacing == m_horzSpacing &&
            p->m_vertSpacing == m_vertSpacing;
+}
+
+DWORD COrientationProperties::HashValue() const
+{
+    return CValueHash().Add(CProperty::HashValue()).Add(m_controlPoint).Add(m_horzSpacing).Add(m_vertSpacing).Get();
 }
 
 BOOL COrientationProperties::GetLongValue(int nSubId, LONG* pOut)

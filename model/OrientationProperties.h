@@ -16,6 +16,7 @@ public:
     void Serialize(CArchive& ar) override;
     void Assign(const CProperty* pOther, int nMask) override;
     BOOL IsEqual(const CProperty* pOther) const override;
+    DWORD HashValue() const override;
 
     BOOL GetLongValue(int nSubId, LONG* pOut) override;
     BOOL SetLongValue(int nSubId, LONG value) override;

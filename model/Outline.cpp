@@ -23,11 +23,16 @@ void UnionRects(RECT& out, const RECT& a, const RECT& b)
     out = r;
 }
 
-COutline::COutline() { SetRectEmpty(&m_bounds); }
-
-COutline::COutline(const COutline& other) : m_polygons(other.m_polygons)
+COutline::COutline()
 {
     SetRectEmpty(&m_bounds);
+    SetRectEmpty(&m_polygonBounds);
+}
+
+COutline::COutline(const COutline& other)
+{
+    other.Complete();
+    m_polygons = other.m_polygons;
     RecalcBounds();
 }
 
@@ -37,22 +42,57 @@ void COutline::Assign(const COutline& other)
 {
     if (this == &other)
         return;
+    other.Complete();
+    m_pfnDeferred = nullptr;
     m_polygons = other.m_polygons;
     RecalcBounds();
 }
 
 void COutline::Append(const COutline& other)
 {
-    // Copy first: other may be this outline.
-    const std::vector<COutlinePolygon> added(other.m_polygons);
-    m_polygons.insert(m_polygons.end(), added.begin(), added.end());
-    RecalcBounds();
+    Complete();
+    other.Complete();
+    const size_t nFirst = m_polygons.size();
+    if (&other == this) {
+        m_polygons.reserve(2 * nFirst);
+        for (size_t i = 0; i < nFirst; ++i)
+            m_polygons.push_back(m_polygons[i]);
+    } else {
+        m_polygons.insert(m_polygons.end(), other.m_polygons.begin(), other.m_polygons.end());
+    }
+    // Only the added polygons are united: the bounds so far are already
+    // the union of the earlier ones, so appending costs what it adds.
+    AddPolygonBounds(nFirst);
+}
+
+void COutline::AppendDeferred(const RECT& rcAdded, PFNAPPENDPOLYGONS pfnAppend, void* pContext)
+{
+    Complete();
+    UnionRects(m_polygonBounds, m_polygonBounds, rcAdded);
+    m_bounds = m_polygonBounds;
+    m_pfnDeferred = pfnAppend;
+    m_pDeferredContext = pContext;
+}
+
+void COutline::CompleteDeferred() const
+{
+    // The bounds stay those of the deferral: they describe the outline as it
+    // was when it was built, as the component's own bounds do.
+    COutline& self = const_cast<COutline&>(*this);
+    const PFNAPPENDPOLYGONS pfnAppend = m_pfnDeferred;
+    m_pfnDeferred = nullptr;
+    const RECT bounds = m_bounds, polygonBounds = m_polygonBounds;
+    pfnAppend(self, m_pDeferredContext);
+    self.m_bounds = bounds;
+    self.m_polygonBounds = polygonBounds;
 }
 
 void COutline::Reset()
 {
+    m_pfnDeferred = nullptr;
     m_polygons.clear();
     SetRectEmpty(&m_bounds);
+    SetRectEmpty(&m_polygonBounds);
 }
 
 void COutline::RemoveAll() { Reset(); }
@@ -61,13 +101,16 @@ void COutline::RecalcBounds()
 {
     // An outline without polygons has the all-zero bounds, however it came
     // to be empty (an assignment or mapping of an empty outline included).
-    if (m_polygons.empty()) {
-        SetRectEmpty(&m_bounds);
-        return;
-    }
-    m_bounds = m_polygons[0].GetBounds();
-    for (size_t i = 1; i < m_polygons.size(); ++i)
-        UnionRects(m_bounds, m_bounds, m_polygons[i].GetBounds());
+    Complete();
+    SetRectEmpty(&m_polygonBounds);
+    AddPolygonBounds(0);
+}
+
+void COutline::AddPolygonBounds(size_t nFirst)
+{
+    for (size_t i = nFirst; i < m_polygons.size(); ++i)
+        UnionRects(m_polygonBounds, m_polygonBounds, m_polygons[i].GetBounds());
+    m_bounds = m_polygonBounds;
 }
 
 void COutline::SetPolyline(const POINT* pPoints, int nCount)
@@ -191,6 +234,8 @@ void COutline::SetClosedBezier(const POINT* pPoints, int nCount)
 
 void COutline::Transformed(COutline& out, const CTransform* pTransform) const
 {
+    Complete();
+    out.m_pfnDeferred = nullptr;
     std::vector<COutlinePolygon> mapped(m_polygons.size());
     for (size_t i = 0; i < m_polygons.size(); ++i)
         m_polygons[i].Transformed(mapped[i], pTransform);
@@ -202,6 +247,7 @@ BOOL COutline::HitTest(int x, int y, int nTolerance) const { return HitPolygonIn
 
 int COutline::HitPolygonIndex(int x, int y, int nTolerance) const
 {
+    Complete();
     for (size_t i = 0; i < m_polygons.size(); ++i) {
         if (m_polygons[i].HitTest(x, y, nTolerance))
             return static_cast<int>(i);
@@ -238,6 +284,7 @@ void COutline::ClipSegment(POINT& ptOut, POINT ptFrom, POINT ptTo, int nSpacing)
     const int forward = majorX ? Sign(dx) : Sign(dy);
 
     // The crossing nearest the to point: the last exit on the way there.
+    Complete();
     POINT result = ptFrom;
     for (const COutlinePolygon& polygon : m_polygons) {
         const int n = polygon.GetCount();

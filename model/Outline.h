@@ -11,6 +11,10 @@ class CTransform;
 
 class COutline {
 public:
+    // Appends the polygons that a deferred append stands for (see
+    // AppendDeferred); called with the outline and the context given there.
+    typedef void (*PFNAPPENDPOLYGONS)(COutline& outline, void* pContext);
+
     COutline();
     COutline(const COutline& other);
     COutline& operator=(const COutline& other)
@@ -24,9 +28,29 @@ public:
     void Append(const COutline& other);
     void RemoveAll();
 
-    int GetPolygonCount() const { return static_cast<int>(m_polygons.size()); }
-    const COutlinePolygon& GetPolygon(int nIndex) const { return m_polygons[nIndex]; }
+    // Append, for polygons that are only fetched when the outline's polygons
+    // are first read: the bounds become what Append would give for polygons
+    // whose union is rcAdded, and pfnAppend(*this, pContext) adds the
+    // polygons themselves later. A parent with thousands of children keeps
+    // its bounds up to date this way without copying every child's polygons
+    // on each change; the context must outlive the outline's deferral.
+    void AppendDeferred(const RECT& rcAdded, PFNAPPENDPOLYGONS pfnAppend, void* pContext);
+
+    int GetPolygonCount() const
+    {
+        Complete();
+        return static_cast<int>(m_polygons.size());
+    }
+    const COutlinePolygon& GetPolygon(int nIndex) const
+    {
+        Complete();
+        return m_polygons[nIndex];
+    }
     const RECT& GetBounds() const { return m_bounds; }
+    // The union of the polygons' bounds alone: what this outline adds to the
+    // bounds of another that appends it (a Bezier outline's own bounds also
+    // cover its control points).
+    const RECT& GetPolygonBounds() const { return m_polygonBounds; }
 
     // n - 1 segments, one per pair of consecutive points.
     void SetPolyline(const POINT* pPoints, int nCount);
@@ -49,10 +73,23 @@ public:
 
 private:
     void Reset();
+    void AddPolygonBounds(size_t nFirst);
+    // Fetches the polygons of a deferred append, if one is pending.
+    void Complete() const
+    {
+        if (m_pfnDeferred)
+            CompleteDeferred();
+    }
+    void CompleteDeferred() const;
     static void FlattenBezier(std::vector<POINT>& out, const POINT* pPoints, int nCount);
 
     RECT m_bounds;
-    std::vector<COutlinePolygon> m_polygons;
+    RECT m_polygonBounds;
+    // A pending deferred append: the polygons are fetched on the first read,
+    // which a const reader may trigger.
+    mutable PFNAPPENDPOLYGONS m_pfnDeferred = nullptr;
+    mutable void* m_pDeferredContext = nullptr;
+    mutable std::vector<COutlinePolygon> m_polygons;
 };
 
 // Union of two normalised rectangles; an all-zero rectangle yields the other.

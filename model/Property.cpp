@@ -4,6 +4,7 @@
 #include "model/EngineGuids.h"
 #include "model/LVPropCvtException.h"
 #include "model/PropertyGroup.h"
+#include "model/ValueHash.h"
 
 IMPLEMENT_SERIAL_NAMED(CProperty, CObject, VERSIONABLE_SCHEMA | 1, "c50")
 
@@ -62,6 +63,10 @@ void CProperty::Assign(const CProperty* pOther, int)
 }
 
 BOOL CProperty::IsEqual(const CProperty* pOther) const { return pOther && pOther->m_nId == m_nId; }
+
+// A value of this bare class equals any value with its id; the pool keeps
+// such values apart (see CPropertyPool), so the class is part of every hash.
+DWORD CProperty::HashValue() const { return CValueHash().AddPointer(GetRuntimeClass()).Add(m_nId).Get(); }
 
 bool CProperty::IsSameClass(const CProperty* pOther) const
 {

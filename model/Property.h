@@ -53,6 +53,8 @@ public:
     virtual void Assign(const CProperty* pOther, int nMask);
     // Same id and same value fields.
     virtual BOOL IsEqual(const CProperty* pOther) const;
+    // A hash of what IsEqual compares, for the property pool's table.
+    virtual DWORD HashValue() const;
     virtual void ToText(CString* pOut) const;
     virtual void FromText(LPCSTR pszText);
     virtual void GetVariant(VARIANT* pOut) const;

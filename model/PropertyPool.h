@@ -3,7 +3,9 @@
 // are never changed in place.
 #pragma once
 
-#include "model/ObjectList.h"
+#include <windows.h>
+#include <unordered_map>
+#include <vector>
 
 class CProperty;
 
@@ -17,14 +19,27 @@ public:
 
     // The pooled value equal to pValue (a clone of it when there is none yet),
     // with one reference added for the caller. pValue itself never enters
-    // the pool and keeps its count.
+    // the pool and keeps its count. Equal values are found through a table
+    // keyed by the values' hashes, in constant expected time.
     CProperty* Intern(const CProperty* pValue);
     // Drops the values that only the pool still holds.
     void Purge();
-    int GetCount() { return m_values.GetCount(); }
+    int GetCount() { return static_cast<int>(m_values.size()); }
 
 private:
-    CObjectList<CProperty*> m_values;
+    struct Pooled {
+        CProperty* pValue; // one reference held
+        DWORD nSerial;     // the order in which values entered the pool
+    };
+    // The earliest pooled value equal to pValue, or null.
+    CProperty* Find(const CProperty* pValue, DWORD nHash) const;
+
+    std::unordered_multimap<DWORD, Pooled> m_values;
+    // Values of the bare value class, which equal every value of their id
+    // whatever its class: an interned value of another class also finds one
+    // that entered before any equal of its own class.
+    std::unordered_map<int, Pooled> m_bare;
+    DWORD m_nNextSerial = 0;
 };
 
 // The program's pool, made on first use and destroyed at exit.

@@ -7,6 +7,7 @@
 #include "model/NumberProperty.h"
 #include "model/OleValue.h"
 #include "model/StringProperty.h"
+#include "model/ValueHash.h"
 #include "resources/resource.h"
 
 IMPLEMENT_SERIAL_NAMED(CBoolProperty, CProperty, VERSIONABLE_SCHEMA | 1, "c46")
@@ -89,6 +90,8 @@ BOOL CStringProperty::IsEqual(const CProperty* pOther) const
     return CProperty::IsEqual(pOther) && IsSameClass(pOther) &&
            static_cast<const CStringProperty*>(pOther)->m_strText == m_strText;
 }
+
+DWORD CStringProperty::HashValue() const { return CValueHash().Add(CProperty::HashValue()).AddText(m_strText).Get(); }
 
 void CStringProperty::GetVariant(VARIANT* pOut) const
 {

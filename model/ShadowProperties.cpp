@@ -2,6 +2,7 @@
 #include "model/CoordinateRange.h"
 #include "model/PropertyDescriptions.h"
 #include "model/PropertyDescriptor.h"
+#include "model/ValueHash.h"
 #include "resources/resource.h"
 
 IMPLEMENT_SERIAL_NAMED(CShadowProperties, CProperty, VERSIONABLE_SCHEMA | 1, "c66")
@@ -69,6 +70,11 @@ BOOL CShadowProperties::IsEqual(const CProperty* pOther) const
     const CShadowProperties* p = AsSameGroup(pOther);
     return p && p->m_nId == m_nId && p->m_shadowColor == m_shadowColor && p->m_xOffset == m_xOffset &&
            p->m_yOffset == m_yOffset;
+}
+
+DWORD CShadowProperties::HashValue() const
+{
+    return CValueHash().Add(CProperty::HashValue()).Add(m_shadowColor).Add(m_xOffset).Add(m_yOffset).Get();
 }
 
 BOOL CShadowProperties::GetColorValue(int nSubId, DWORD* pOut)

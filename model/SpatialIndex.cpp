@@ -59,17 +59,18 @@ public:
         }
     }
 
-    void Insert(std::vector<Entry>& entries, int nMinCell)
+    void Insert(std::vector<Entry>& entries, int nMinCell, CSpatialIndex& index)
     {
         if (m_rect.right - m_rect.left < nMinCell && m_rect.bottom - m_rect.top < nMinCell) {
-            m_items.insert(m_items.end(), entries.begin(), entries.end());
+            for (const Entry& e : entries)
+                Keep(e, index);
             return;
         }
         std::vector<Entry> lowList, highList;
         for (const Entry& e : entries) {
             switch (Classify(e.rect)) {
             case 0:
-                m_items.push_back(e);
+                Keep(e, index);
                 break;
             case 1:
                 lowList.push_back(e);
@@ -89,53 +90,16 @@ public:
         if (!lowList.empty()) {
             if (!m_pLow)
                 m_pLow.reset(new CNode(LowHalf()));
-            m_pLow->Insert(lowList, nMinCell);
+            m_pLow->Insert(lowList, nMinCell, index);
         }
         if (!highList.empty()) {
             if (!m_pHigh)
                 m_pHigh.reset(new CNode(HighHalf()));
-            m_pHigh->Insert(highList, nMinCell);
+            m_pHigh->Insert(highList, nMinCell, index);
         }
     }
 
-    bool Remove(std::vector<Entry>& entries)
-    {
-        std::vector<Entry> here, lowList, highList;
-        if (!m_pLow && !m_pHigh) {
-            here = entries;
-        } else {
-            for (const Entry& e : entries) {
-                switch (Classify(e.rect)) {
-                case 0:
-                    here.push_back(e);
-                    break;
-                case 1:
-                    (m_pLow ? lowList : here).push_back(e);
-                    break;
-                case 2:
-                    (m_pHigh ? highList : here).push_back(e);
-                    break;
-                default: {
-                    Entry low, high;
-                    Cut(e, low, high);
-                    if (m_pLow)
-                        lowList.push_back(low);
-                    if (m_pHigh)
-                        highList.push_back(high);
-                    if (!m_pLow || !m_pHigh)
-                        here.push_back(e);
-                    break;
-                }
-                }
-            }
-        }
-        bool bRemoved = false;
-        for (const Entry& e : here)
-            bRemoved |= RemoveOwn(e.pComponent);
-        bRemoved |= RemoveBelow(m_pLow, lowList);
-        bRemoved |= RemoveBelow(m_pHigh, highList);
-        return bRemoved;
-    }
+    std::vector<Entry>& Items() { return m_items; }
 
     void FindAtPoint(Found& found, int x, int y) const
     {
@@ -190,27 +154,10 @@ public:
     }
 
 private:
-    // Deletes every own entry of the component, not only the first.
-    bool RemoveOwn(const CGraphicBase* pComponent)
+    void Keep(const Entry& e, CSpatialIndex& index)
     {
-        const size_t before = m_items.size();
-        size_t kept = 0;
-        for (size_t i = 0; i < m_items.size(); ++i) {
-            if (m_items[i].pComponent != pComponent)
-                m_items[kept++] = m_items[i];
-        }
-        m_items.resize(kept);
-        return kept != before;
-    }
-
-    static bool RemoveBelow(std::unique_ptr<CNode>& pChild, std::vector<Entry>& entries)
-    {
-        if (!pChild || entries.empty())
-            return false;
-        const bool bRemoved = pChild->Remove(entries);
-        if (pChild->m_items.empty() && !pChild->m_pLow && !pChild->m_pHigh)
-            pChild.reset();
-        return bRemoved;
+        m_items.push_back(e);
+        index.NoteFiled(this);
     }
 
     RECT m_rect;
@@ -239,6 +186,7 @@ CSpatialIndex::~CSpatialIndex() = default;
 
 BOOL CSpatialIndex::CreateRoot(const RECT& rect, int nMinCell)
 {
+    m_filings.clear();
     m_pRoot.reset(new CNode(Normalised(rect)));
     m_nMinCell = nMinCell > 2 ? nMinCell : 2;
     return TRUE;
@@ -266,10 +214,48 @@ void CSpatialIndex::Apply(std::vector<Entry>& entries, bool bInsert)
 {
     if (!m_pRoot || entries.empty())
         return;
-    if (bInsert)
-        m_pRoot->Insert(entries, m_nMinCell);
-    else
-        m_pRoot->Remove(entries);
+    if (bInsert) {
+        m_pRoot->Insert(entries, m_nMinCell, *this);
+        return;
+    }
+    for (const Entry& e : entries)
+        Unfile(e.pComponent);
+}
+
+void CSpatialIndex::NoteFiled(CNode* pNode)
+{
+    const std::vector<Entry>& items = pNode->Items();
+    m_filings[items.back().pComponent].push_back(Filing{pNode, items.size() - 1});
+}
+
+void CSpatialIndex::Unfile(const CGraphicBase* pComponent)
+{
+    auto found = m_filings.find(pComponent);
+    if (found == m_filings.end())
+        return;
+    FilingList filings;
+    filings.swap(found->second);
+    m_filings.erase(found);
+    // Each entry leaves its node by taking the node's last entry into its
+    // place; the filing of that moved entry follows it. The moved entry may
+    // be another of this component's, still in the list being worked off.
+    for (Filing& filing : filings) {
+        std::vector<Entry>& items = filing.pNode->Items();
+        const size_t nLast = items.size() - 1;
+        if (filing.nSlot != nLast) {
+            items[filing.nSlot] = items[nLast];
+            const CGraphicBase* pMoved = items[filing.nSlot].pComponent;
+            FilingList& moved = pMoved == pComponent ? filings : m_filings[pMoved];
+            for (Filing& other : moved) {
+                if (other.pNode == filing.pNode && other.nSlot == nLast) {
+                    other.nSlot = filing.nSlot;
+                    break;
+                }
+            }
+        }
+        items.pop_back();
+        filing.pNode = nullptr; // worked off: no longer matches a moved entry
+    }
 }
 
 void CSpatialIndex::InsertComponent(CGraphicBase* pComponent)

@@ -2,12 +2,15 @@
 // finds the components at a point, inside a rectangle or touching one without
 // walking every component. Each node halves its rectangle across its longer
 // side; a component whose bounds straddle a cut is filed as two pieces.
-// Components are filed by the bounds they have when inserted and must be
-// removed before their bounds change.
+// Components are filed by the bounds they have when inserted; the index
+// remembers where it filed each one, so removal finds every entry of a
+// component whatever its bounds are by then, in time proportional to its own
+// entries.
 #pragma once
 #include <windows.h>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <vector>
 #include "model/GraphicBase.h"
 #include "model/ObjectList.h"
@@ -79,6 +82,12 @@ private:
     };
     class CNode;
     using Found = std::set<CGraphicBase*>;
+    // Where one entry of a component is kept: a node and its place there.
+    struct Filing {
+        CNode* pNode;
+        size_t nSlot;
+    };
+    using FilingList = std::vector<Filing>;
 
     template <class T>
     void Apply(CObjectList<T*>* pList, bool bInsert)
@@ -94,6 +103,9 @@ private:
     }
     void Apply(std::vector<Entry>& entries, bool bInsert);
     static Entry MakeEntry(CGraphicBase* pComponent);
+    // Notes the entry that a node has just kept in its last slot.
+    void NoteFiled(CNode* pNode);
+    void Unfile(const CGraphicBase* pComponent);
 
     template <class T>
     static void Publish(CObjectList<T*>* pResult, const Found& found)
@@ -107,4 +119,5 @@ private:
 
     int m_nMinCell;
     std::unique_ptr<CNode> m_pRoot;
+    std::unordered_map<const CGraphicBase*, FilingList> m_filings;
 };

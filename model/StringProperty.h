@@ -18,6 +18,7 @@ public:
     void Assign(const CProperty* pOther, int nMask) override;
     // Same id and the same bytes (letter case counts).
     BOOL IsEqual(const CProperty* pOther) const override;
+    DWORD HashValue() const override;
     // VT_BSTR into an empty VARIANT; one that holds something is left as is.
     void GetVariant(VARIANT* pOut) const override;
     void SetVariant(const VARIANT* pIn) override;

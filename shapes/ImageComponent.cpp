@@ -77,11 +77,13 @@ IMPLEMENT_COMPONENT_DESCRIPTORS(CImageComponent, CShapeComponent::GetClassDescri
 
 CImageComponent::CImageComponent()
 {
-    const CBoolProperty transparent(PROPID_TRANSPARENT_BITMAP);
-    AddProperty(&transparent);
-    CIntProperty key(PROPID_TRANSPARENCY_COLOR);
-    key.SetColorValue(kDefaultKeyColor);
-    AddProperty(&key);
+    if (!IsConstructedForLoad()) {
+        const CBoolProperty transparent(PROPID_TRANSPARENT_BITMAP);
+        AddProperty(&transparent);
+        CIntProperty key(PROPID_TRANSPARENCY_COLOR);
+        key.SetColorValue(kDefaultKeyColor);
+        AddProperty(&key);
+    }
     DescribeClassProperties();
 }
 

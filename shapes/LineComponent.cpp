@@ -50,14 +50,14 @@ IMPLEMENT_COMPONENT_DESCRIPTORS(CLineComponent, CShapeComponent::GetClassDescrip
 
 CLineComponent::CLineComponent()
 {
-    {
+    if (!IsConstructedForLoad()) {
         std::unique_ptr<CBoolProperty> orthogonal(new CBoolProperty(PROPID_ORTHOGONAL));
         AddProperty(orthogonal.get());
-    }
-    for (int side = 0; side < 4; ++side) {
-        std::unique_ptr<CNumberProperty> pad(new CNumberProperty(kPadIds[side]));
-        pad->SetValue(g_lineDefaultPads[side]);
-        AddProperty(pad.get());
+        for (int side = 0; side < 4; ++side) {
+            std::unique_ptr<CNumberProperty> pad(new CNumberProperty(kPadIds[side]));
+            pad->SetValue(g_lineDefaultPads[side]);
+            AddProperty(pad.get());
+        }
     }
     DescribeClassProperties();
 }

@@ -59,8 +59,11 @@ int Half(int value) { return value / 2; } // truncated toward zero
 
 CSymbolComponent::CSymbolComponent()
 {
-    CreateDefaultPort();
-    m_pDefaultPort->SetClipToOwnerOutline(TRUE);
+    // Loading reads the default port, or its absence, from the archive.
+    if (!IsConstructedForLoad()) {
+        CreateDefaultPort();
+        m_pDefaultPort->SetClipToOwnerOutline(TRUE);
+    }
     DescribeClassProperties();
 }
 
@@ -325,6 +328,7 @@ COutline* CSymbolComponent::RecalcBounds()
         m_rcLogical = united;
     }
     m_rcBounds = m_outline.GetBounds();
+    NoteBoundsChangedQuietly();
     return &m_outline;
 }
 
@@ -367,6 +371,7 @@ void CSymbolComponent::RefreshIndexEntry(void*)
     m_rcBounds.top = rc.top;
     SIZE ignored;
     GetBoundsInterface()->SetSize(&ignored, rc.right - rc.left, rc.bottom - rc.top);
+    NoteBoundsChangedQuietly();
     if (pIndex)
         pIndex->InsertComponent(this);
 }

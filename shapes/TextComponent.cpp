@@ -65,13 +65,15 @@ IMPLEMENT_COMPONENT_DESCRIPTORS(CTextComponent, CShapeComponent::GetClassDescrip
 CTextComponent::CTextComponent() : m_text("Text")
 {
     SetVertexCount(4);
-    PutDefaultLineAndFill(*this);
-    AddValue(*this, new CFontProperties(PROPID_FONT));
-    AddValue(*this, NewScalar<CBoolProperty>(PROPID_AUTOSIZE, 1));
-    AddValue(*this, NewScalar<CBoolProperty>(PROPID_WORDBREAK, 0));
-    AddValue(*this, NewScalar<CBoolProperty>(PROPID_MULTILINE, 0));
-    AddValue(*this, NewScalar<CNumberProperty>(PROPID_HORZ_ALIGN, TEXTFLAG_CENTER));
-    AddValue(*this, NewScalar<CNumberProperty>(PROPID_VERT_ALIGN, TEXTFLAG_VCENTER));
+    if (!IsConstructedForLoad()) {
+        PutDefaultLineAndFill(*this);
+        AddValue(*this, new CFontProperties(PROPID_FONT));
+        AddValue(*this, NewScalar<CBoolProperty>(PROPID_AUTOSIZE, 1));
+        AddValue(*this, NewScalar<CBoolProperty>(PROPID_WORDBREAK, 0));
+        AddValue(*this, NewScalar<CBoolProperty>(PROPID_MULTILINE, 0));
+        AddValue(*this, NewScalar<CNumberProperty>(PROPID_HORZ_ALIGN, TEXTFLAG_CENTER));
+        AddValue(*this, NewScalar<CNumberProperty>(PROPID_VERT_ALIGN, TEXTFLAG_VCENTER));
+    }
     DescribeClassProperties();
 }
 

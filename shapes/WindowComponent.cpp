@@ -39,17 +39,19 @@ IMPLEMENT_COMPONENT_DESCRIPTORS(CWindowComponent, CComponent::GetComponentDescri
 
 CWindowComponent::CWindowComponent() : m_sink(this)
 {
-    CLineProperties line(PROPID_LINE);
-    AddProperty(&line);
-    CBoolProperty tabstop(PROPID_TABSTOP);
-    tabstop.SetValue(1);
-    AddProperty(&tabstop);
-    CNumberProperty tabindex(PROPID_TABINDEX);
-    tabindex.SetValue(-1);
-    AddProperty(&tabindex);
-    CBoolProperty hidden(PROPID_HIDDEN);
-    hidden.SetValue(0);
-    AddProperty(&hidden);
+    if (!IsConstructedForLoad()) {
+        CLineProperties line(PROPID_LINE);
+        AddProperty(&line);
+        CBoolProperty tabstop(PROPID_TABSTOP);
+        tabstop.SetValue(1);
+        AddProperty(&tabstop);
+        CNumberProperty tabindex(PROPID_TABINDEX);
+        tabindex.SetValue(-1);
+        AddProperty(&tabindex);
+        CBoolProperty hidden(PROPID_HIDDEN);
+        hidden.SetValue(0);
+        AddProperty(&hidden);
+    }
     DescribeClassProperties();
 }
 

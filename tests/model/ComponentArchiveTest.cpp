@@ -3,6 +3,7 @@
 // exception.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,51 @@ TEST(ComponentArchive, ATreeOfThreeLevelsComesBackAndStoresTheSameBytes)
     pPooledVisible->Release();
     pLoaded->Release();
     pTree->Release();
+}
+
+// A stored class whose constructor records how it was made and builds a
+// component of its own on the way.
+class CMadeProbe : public CComponent {
+    DECLARE_SERIAL(CMadeProbe)
+public:
+    CMadeProbe() : m_bForLoad(IsConstructedForLoad()), m_pInner(NewHeld<CComponent>()) {}
+    ~CMadeProbe() override { m_pInner->Release(); }
+    bool m_bForLoad;
+    CComponent* m_pInner;
+};
+
+IMPLEMENT_SERIAL_NAMED(CMadeProbe, CComponent, 1 | VERSIONABLE_SCHEMA, "LorvaneTestProbe")
+
+TEST(ComponentArchive, LoadingBuildsNoDefaultsItWouldReplace)
+{
+    // Made by new or by class: the eight defaults.
+    CComponent* pNew = NewHeld<CComponent>();
+    EXPECT_FALSE(pNew->IsConstructedForLoad());
+    EXPECT_EQ(8, pNew->GetPropertyValueCount());
+    std::unique_ptr<CObject> made(RUNTIME_CLASS(CComponent)->CreateObject());
+    EXPECT_EQ(8, static_cast<CComponent*>(made.get())->GetPropertyValueCount());
+
+    // Made by loading: exactly what was stored, the defaults never built;
+    // a component its constructor makes is an ordinary one.
+    CMadeProbe* pProbe = NewHeld<CMadeProbe>();
+    EXPECT_FALSE(pProbe->m_bForLoad);
+    while (pProbe->GetPropertyValueCount() > 1)
+        pProbe->RemoveProperty(pProbe->GetPropertyValueAt(0)->GetId());
+    pProbe->AppendChild(new CComponent);
+    CComponent* pLoaded = LoadComponent(StoreComponent(pProbe));
+    CMadeProbe* pLoadedProbe = dynamic_cast<CMadeProbe*>(pLoaded);
+    ASSERT_NE(nullptr, pLoadedProbe);
+    EXPECT_TRUE(pLoadedProbe->m_bForLoad);
+    EXPECT_TRUE(pLoadedProbe->IsConstructedForLoad());
+    EXPECT_EQ(1, pLoadedProbe->GetPropertyValueCount());
+    EXPECT_EQ(8, pLoadedProbe->m_pInner->GetPropertyValueCount());
+    ASSERT_EQ(1, pLoadedProbe->GetChildCount());
+    EXPECT_TRUE(pLoadedProbe->GetChild(0)->IsConstructedForLoad());
+    EXPECT_EQ(8, pLoadedProbe->GetChild(0)->GetPropertyValueCount());
+    EXPECT_FALSE(CArchive::TakeConstructionForLoad(RUNTIME_CLASS(CComponent))) << "nothing left over for the next constructor";
+    pLoaded->Release();
+    pProbe->Release();
+    pNew->Release();
 }
 
 TEST(ComponentArchive, EveryTruncationEndsInTheArchiveException)

@@ -1,6 +1,7 @@
 // Placing a component: transform changes, bounds kept in the diagram's
 // spatial index, handles, hit tests and containment.
 #include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -271,4 +272,88 @@ TEST(ComponentGeometry, BoundsMovesTakeTheChildrenAlong)
     EXPECT_EQ(0, pChild->GetBoundsRect().left);
     EXPECT_EQ(0, pParent->GetBoundsRect().top);
     pParent->Release();
+}
+
+namespace {
+
+// What the parent's outline and logical bounds must be after it heard of a
+// child: every child's current outline united, as a pass over all of them
+// gives.
+void ExpectUnionOfChildren(CComponent& parent, const char* stage)
+{
+    RECT outline = {0, 0, 0, 0}, logical = {0, 0, 0, 0};
+    int nPolygons = 0;
+    for (int i = 0; i < parent.GetChildCount(); ++i) {
+        CComponent* pChild = parent.GetChild(i);
+        const COutline* pOutline = pChild->GetOutline();
+        for (int n = 0; n < pOutline->GetPolygonCount(); ++n)
+            UnionRects(outline, outline, pOutline->GetPolygon(n).GetBounds());
+        nPolygons += pOutline->GetPolygonCount();
+        UnionRects(logical, logical, pChild->GetLogicalBoundsRect());
+    }
+    SCOPED_TRACE(stage);
+    ExpectRect(outline, parent.GetBoundsRect());
+    ExpectRect(outline, parent.GetOutline()->GetBounds());
+    ExpectRect(logical, parent.GetLogicalBoundsRect());
+    EXPECT_EQ(nPolygons, parent.GetOutline()->GetPolygonCount());
+}
+
+} // namespace
+
+TEST(ComponentGeometry, AParentsBoundsFollowEachChildThatChanges)
+{
+    CTestDiagram diagram;
+    std::vector<CTestShape*> shapes;
+    for (int i = 0; i < 40; ++i) {
+        const int x = (i * 37) % 800, y = (i * 53) % 700;
+        CTestShape* pShape = new CTestShape(RECT{x, y, x + 20 + i, y + 10 + i});
+        diagram.AppendChild(pShape);
+        pShape->UpdateBounds(nullptr, TRUE);
+        shapes.push_back(pShape);
+    }
+    ExpectUnionOfChildren(diagram, "appended");
+
+    // The child that holds the right edge moves inwards: the edge shrinks.
+    CTestShape* pRightmost = shapes[0];
+    for (CTestShape* pShape : shapes) {
+        if (pShape->GetBoundsRect().right > pRightmost->GetBoundsRect().right)
+            pRightmost = pShape;
+    }
+    pRightmost->Translate(-500, 0);
+    ExpectUnionOfChildren(diagram, "edge moved in");
+    shapes[7]->Translate(900, 400);
+    ExpectUnionOfChildren(diagram, "moved out");
+
+    // Changes the parent was not told of count at its next recalculation.
+    shapes[3]->m_rcFrame = RECT{-300, -200, -250, -150};
+    shapes[3]->UpdateBounds(nullptr, FALSE);
+    shapes[5]->Translate(1, 1);
+    ExpectUnionOfChildren(diagram, "quiet change");
+
+    // Insertions and removals anywhere in the list.
+    CTestShape* pInserted = new CTestShape(RECT{2000, 2000, 2010, 2010});
+    diagram.InsertChild(pInserted, 10);
+    pInserted->UpdateBounds(nullptr, TRUE);
+    ExpectUnionOfChildren(diagram, "inserted");
+    diagram.RemoveChild(pInserted);
+    diagram.RemoveChild(shapes[3]);
+    shapes[20]->Translate(0, 1);
+    ExpectUnionOfChildren(diagram, "removed");
+
+    // A grandchild's move reaches the root through its group.
+    CComponent* pGroup = new CComponent;
+    diagram.AppendChild(pGroup);
+    CTestShape* pInner = new CTestShape(RECT{100, 100, 120, 120});
+    pGroup->AppendChild(pInner);
+    pGroup->UpdateBounds(nullptr, TRUE);
+    ExpectUnionOfChildren(diagram, "group");
+    pInner->Translate(-1000, 3000);
+    ExpectUnionOfChildren(*pGroup, "grandchild moved, group");
+    ExpectUnionOfChildren(diagram, "grandchild moved, root");
+
+    // A full recalculation agrees.
+    const RECT incremental = diagram.GetBoundsRect();
+    diagram.UpdateBounds(nullptr, FALSE);
+    ExpectRect(incremental, diagram.GetBoundsRect());
+    ExpectUnionOfChildren(diagram, "recalculated");
 }

@@ -187,3 +187,79 @@ TEST(Outline, ClipSegmentExamples)
         EXPECT_EQ(c.y, out.y) << c.to.x << "," << c.to.y;
     }
 }
+
+namespace {
+
+// The polygons a deferred append stands for, and how often they were asked for.
+struct CDeferredPolygons {
+    COutline polygons;
+    int nFetched = 0;
+    static void Append(COutline& outline, void* pContext)
+    {
+        CDeferredPolygons* pThis = static_cast<CDeferredPolygons*>(pContext);
+        ++pThis->nFetched;
+        outline.Append(pThis->polygons);
+    }
+};
+
+} // namespace
+
+TEST(Outline, AppendedPolygonsAddOnlyTheirOwnBounds)
+{
+    // A curve's bounds cover its control points; appending to it unites the
+    // polygons' bounds alone, as recomputing every polygon would.
+    const POINT curve[4] = {{0, 0}, {0, 100}, {100, 100}, {100, 0}};
+    COutline outline;
+    outline.SetBezier(curve, 4);
+    const RECT hull = {-1, -1, 101, 101};
+    EXPECT_TRUE(EqualRect(&hull, &outline.GetBounds()));
+    const RECT curveOnly = outline.GetPolygonBounds();
+    EXPECT_LT(curveOnly.bottom, 100);
+    const POINT aside[2] = {{200, 10}, {210, 20}};
+    COutline segment;
+    segment.SetPolyline(aside, 2);
+    outline.Append(segment);
+    COutline recomputed(outline);
+    EXPECT_TRUE(EqualRect(&recomputed.GetBounds(), &outline.GetBounds()));
+    const RECT united = {0, 0, 210, curveOnly.bottom};
+    EXPECT_TRUE(EqualRect(&united, &outline.GetBounds()));
+}
+
+TEST(Outline, DeferredPolygonsComeOnFirstReadWithTheBoundsAtOnce)
+{
+    CDeferredPolygons deferred;
+    const POINT box[4] = {{10, 10}, {50, 10}, {50, 40}, {10, 40}};
+    deferred.polygons.SetPolygon(box, 4);
+    const POINT own[2] = {{0, 0}, {5, 5}};
+    COutline outline;
+    outline.SetPolyline(own, 2);
+    outline.AppendDeferred(deferred.polygons.GetPolygonBounds(), &CDeferredPolygons::Append, &deferred);
+    const RECT united = {0, 0, 50, 40};
+    EXPECT_TRUE(EqualRect(&united, &outline.GetBounds()));
+    EXPECT_EQ(0, deferred.nFetched);
+
+    // Every reader of the polygons sees them, fetched once.
+    EXPECT_TRUE(outline.HitTest(30, 30, 0));
+    EXPECT_EQ(2, outline.GetPolygonCount());
+    EXPECT_EQ(4, outline.GetPolygon(1).GetCount());
+    COutline copy(outline);
+    EXPECT_EQ(2, copy.GetPolygonCount());
+    EXPECT_EQ(1, deferred.nFetched);
+
+    // A copy or an append takes the deferred polygons along; a new content
+    // drops them unfetched.
+    outline.SetPolyline(own, 2);
+    outline.AppendDeferred(deferred.polygons.GetPolygonBounds(), &CDeferredPolygons::Append, &deferred);
+    COutline appended;
+    appended.Append(outline);
+    EXPECT_EQ(2, appended.GetPolygonCount());
+    EXPECT_TRUE(EqualRect(&united, &appended.GetBounds()));
+    EXPECT_EQ(2, deferred.nFetched);
+    outline.AppendDeferred(deferred.polygons.GetPolygonBounds(), &CDeferredPolygons::Append, &deferred);
+    outline.RemoveAll();
+    EXPECT_EQ(0, outline.GetPolygonCount());
+    outline.AppendDeferred(deferred.polygons.GetPolygonBounds(), &CDeferredPolygons::Append, &deferred);
+    outline.Assign(copy);
+    EXPECT_EQ(2, outline.GetPolygonCount());
+    EXPECT_EQ(2, deferred.nFetched);
+}

@@ -1,4 +1,12 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
+
+#include "model/FontProperties.h"
+#include "model/LineProperties.h"
+#include "model/NumberProperty.h"
+#include "model/PropertyIds.h"
 
 #include "model/BoolProperty.h"
 #include "model/IntProperty.h"
@@ -74,6 +82,96 @@ TEST(PropertyPool, ValuesOutliveThePool)
     EXPECT_EQ(0, pKept->Release());
 
     EXPECT_EQ(GetPropertyPool(), GetPropertyPool());
+}
+
+TEST(PropertyPool, FindsEqualsAmongManyDistinctValues)
+{
+    CPropertyPool pool;
+    std::vector<CProperty*> held;
+    auto intern = [&](const CProperty& value) {
+        held.push_back(pool.Intern(&value));
+        return held.back();
+    };
+    std::vector<CProperty*> names, numbers;
+    for (int i = 0; i < 2000; ++i) {
+        CStringProperty name(340);
+        name.SetText(CString("Box ") + CString(std::to_string(i).c_str()));
+        names.push_back(intern(name));
+        CNumberProperty number(430);
+        number.SetValue(i);
+        numbers.push_back(intern(number));
+    }
+    EXPECT_EQ(4000, pool.GetCount());
+    for (int i = 1999; i >= 0; --i) {
+        CStringProperty name(340);
+        name.SetText(CString("Box ") + CString(std::to_string(i).c_str()));
+        EXPECT_EQ(names[static_cast<size_t>(i)], intern(name));
+        CNumberProperty number(430);
+        number.SetValue(i);
+        EXPECT_EQ(numbers[static_cast<size_t>(i)], intern(number));
+    }
+    EXPECT_EQ(4000, pool.GetCount());
+
+    // Groups built apart with equal fields are one value; each field that
+    // differs makes another.
+    CLineProperties line(PROPID_LINE), sameLine(PROPID_LINE), wider(PROPID_LINE);
+    wider.SetLogicalWidth(7, nullptr);
+    EXPECT_EQ(intern(line), intern(sameLine));
+    EXPECT_NE(intern(line), intern(wider));
+    CFontProperties font(PROPID_FONT), italic(PROPID_FONT);
+    italic.SetItalic(1);
+    CFontProperties arial(PROPID_FONT);
+    arial.SetFaceName("Courier New");
+    EXPECT_EQ(intern(font), intern(CFontProperties(PROPID_FONT)));
+    EXPECT_NE(intern(font), intern(arial));
+    EXPECT_NE(intern(font), intern(italic));
+    EXPECT_EQ(4004, pool.GetCount());
+
+    // Purged values leave the table too: an equal one enters anew.
+    for (CProperty* p : held)
+        p->Release();
+    held.clear();
+    pool.Purge();
+    EXPECT_EQ(0, pool.GetCount());
+    CStringProperty name(340);
+    name.SetText("Box 7");
+    CProperty* pAgain = pool.Intern(&name);
+    EXPECT_EQ(1, pool.GetCount());
+    EXPECT_EQ(2, pAgain->GetRefCount());
+
+    // A pooled value changed in place against the rules still leaves the
+    // pool when it is purged.
+    pAgain->SetText("Changed");
+    pAgain->Release();
+    pool.Purge();
+    EXPECT_EQ(0, pool.GetCount());
+    CProperty* pFresh = pool.Intern(&name);
+    EXPECT_EQ(1, pool.GetCount());
+    EXPECT_EQ(2, pFresh->GetRefCount());
+    pFresh->Release();
+}
+
+TEST(PropertyPool, ABareValueMatchesItsIdAsThoughScannedInOrder)
+{
+    // The bare value class equals every value of its id: interned first, it
+    // is what later values of that id find; interned after an equal of
+    // another class, that one is found first.
+    CPropertyPool pool;
+    CProperty bare(500);
+    CProperty* pBare = pool.Intern(&bare);
+    CBoolProperty flag(500);
+    EXPECT_EQ(pBare, pool.Intern(&flag));
+    CProperty bareAgain(500);
+    EXPECT_EQ(pBare, pool.Intern(&bareAgain));
+    CBoolProperty other(501);
+    CProperty* pOther = pool.Intern(&other);
+    CProperty bareOther(501);
+    CProperty* pBareOther = pool.Intern(&bareOther);
+    EXPECT_NE(pOther, pBareOther);
+    EXPECT_EQ(pOther, pool.Intern(&other));
+    EXPECT_EQ(3, pool.GetCount());
+    for (CProperty* p : {pBare, pBare, pBare, pOther, pOther, pBareOther})
+        p->Release();
 }
 
 } // namespace

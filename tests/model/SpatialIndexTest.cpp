@@ -202,3 +202,50 @@ TEST(SpatialIndex, AgreesWithAScanAfterRemovalsAndRefiling)
     items.swap(kept);
     check("refiled");
 }
+
+TEST(SpatialIndex, RemovalFindsTheEntriesWhereverTheBoundsHaveGone)
+{
+    // Callers that change the bounds before removing must not leave an entry
+    // behind that points at the component after it is gone.
+    CSpatialIndex index;
+    index.Create(RECT{0, 0, 1000, 1000});
+    CItem moved(RECT{100, 100, 200, 600}); // across a cut: two entries
+    CItem neighbour(RECT{110, 110, 120, 120});
+    CItem twice(RECT{130, 130, 140, 140});
+    index.InsertComponent(&twice);
+    index.InsertComponent(&moved);
+    index.InsertComponent(&neighbour);
+    index.InsertComponent(&twice);
+    ASSERT_EQ(2u, index.GetEntries(&moved).size());
+
+    moved.Move(RECT{800, 800, 900, 900});
+    index.RemoveComponent(&moved);
+    EXPECT_TRUE(index.GetEntries(&moved).empty());
+    CItemList result;
+    index.QueryAtPoint(&result, 150, 150, 0);
+    EXPECT_TRUE(result.GetSize() == 0);
+    index.QueryIntersecting(&result, RECT{0, 0, 1000, 1000});
+    std::vector<CItem*> left = {&neighbour, &twice};
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, Sorted(result));
+
+    // The entries left behind keep their places: each comes out whole, the
+    // doubly filed one with both its entries.
+    ASSERT_EQ(2u, index.GetEntries(&twice).size());
+    index.RemoveComponent(&twice);
+    EXPECT_TRUE(index.GetEntries(&twice).empty());
+    index.QueryAtPoint(&result, 115, 115, 0);
+    ASSERT_EQ(1, result.GetSize());
+    EXPECT_EQ(&neighbour, result[0]);
+    index.RemoveComponent(&neighbour);
+    index.RemoveComponent(&neighbour); // not filed any more: nothing happens
+    index.QueryIntersecting(&result, RECT{0, 0, 1000, 1000});
+    EXPECT_EQ(0, result.GetSize());
+
+    // Filed again under the new bounds, found there only.
+    index.InsertComponent(&moved);
+    index.QueryAtPoint(&result, 850, 850, 0);
+    ASSERT_EQ(1, result.GetSize());
+    index.QueryAtPoint(&result, 150, 300, 0);
+    EXPECT_EQ(0, result.GetSize());
+}

@@ -1,0 +1,258 @@
+// Measures the model on big diagrams: N boxes (a symbol holding a rectangle
+// and two ports) joined in pairs by N/2 connector symbols (a line with a port
+// at each end, connected to the boxes' ports), all children of one root with
+// a spatial index. For N = 10,000 and 100,000 it times building the diagram,
+// moving single boxes, recalculating the root, storing and loading it and
+// interning distinct names; then the memory that plain rectangles take.
+//
+// Run by hand under Wine, e.g. wine build/tests/bench/model_scale_bench.exe
+// (an argument limits the runs to that N).
+#include <windows.h>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <random>
+#include <vector>
+
+#include "framework/Archive.h"
+#include "framework/MemFile.h"
+#include "model/Connection.h"
+#include "model/PropertyPool.h"
+#include "model/SpatialIndex.h"
+#include "model/StringProperty.h"
+#include "shapes/LineComponent.h"
+#include "shapes/RectangleComponent.h"
+#include "shapes/SymbolComponent.h"
+#include "shapes/SymbolSnapPoint.h"
+
+// Every allocation of the program is counted, so that the memory a
+// component takes is measured in the bytes it asks for.
+namespace {
+size_t g_nBytes = 0, g_nBlocks = 0;
+} // namespace
+
+void* operator new(size_t nSize)
+{
+    size_t* p = static_cast<size_t*>(std::malloc(nSize + sizeof(size_t) * 2));
+    if (!p)
+        throw std::bad_alloc();
+    p[0] = nSize;
+    g_nBytes += nSize;
+    ++g_nBlocks;
+    return p + 2;
+}
+
+void operator delete(void* pBlock) noexcept
+{
+    if (!pBlock)
+        return;
+    size_t* p = static_cast<size_t*>(pBlock) - 2;
+    g_nBytes -= p[0];
+    --g_nBlocks;
+    std::free(p);
+}
+
+void* operator new[](size_t nSize) { return operator new(nSize); }
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete(void* p, size_t) noexcept { operator delete(p); }
+void operator delete[](void* p, size_t) noexcept { operator delete(p); }
+
+namespace {
+
+const int kPitch = 60, kColumns = 320, kWidth = 40, kHeight = 30;
+
+double Now()
+{
+    LARGE_INTEGER freq, count;
+    QueryPerformanceFrequency(&freq);
+    QueryPerformanceCounter(&count);
+    return double(count.QuadPart) / double(freq.QuadPart);
+}
+
+// The diagram root: the index of its children, no id registry.
+class CBenchDiagram : public CComponent {
+public:
+    explicit CBenchDiagram(int nItems)
+    {
+        AddRef();
+        const int nRows = nItems / kColumns + 2;
+        m_index.Create(RECT{0, 0, kColumns * kPitch, nRows * kPitch});
+    }
+    ~CBenchDiagram() override { RemoveAllChildren(); }
+    CSpatialIndex* GetChildSpatialIndex() override { return &m_index; }
+    void PushTransform() override {}
+    void PopTransform() override {}
+
+    CSpatialIndex m_index;
+};
+
+CSymbolSnapPoint* AddPort(CSymbolComponent* pSymbol, int x, int y)
+{
+    CSymbolSnapPoint* pPort = new CSymbolSnapPoint;
+    pPort->Create(x, y, 3);
+    pSymbol->AddPort(pPort);
+    return pPort;
+}
+
+CSymbolComponent* AddBox(CComponent& root, int nIndex)
+{
+    const int x = (nIndex % kColumns) * kPitch, y = (nIndex / kColumns) * kPitch;
+    CSymbolComponent* pBox = new CSymbolComponent;
+    pBox->Create();
+    CRectangleComponent* pRect = new CRectangleComponent;
+    pRect->Create(x, y, x + kWidth, y + kHeight);
+    pBox->AppendChild(pRect);
+    AddPort(pBox, x, y + kHeight / 2);
+    AddPort(pBox, x + kWidth, y + kHeight / 2);
+    root.AppendChild(pBox);
+    pBox->UpdateBounds(nullptr, TRUE);
+    return pBox;
+}
+
+void Connect(CSymbolComponent* pA, CSnapPoint* pPortA, CSymbolComponent* pB, CSnapPoint* pPortB)
+{
+    CConnection* pConnection = new CConnection(pPortA, pPortB);
+    pConnection->AddRef();
+    pA->AddConnection(pConnection);
+    pB->AddConnection(pConnection);
+    pConnection->Release();
+}
+
+// A line from the right port of one box to the left port of the next, in a
+// symbol whose end ports are connected to them.
+void AddConnector(CComponent& root, CSymbolComponent* pFrom, CSymbolComponent* pTo)
+{
+    const POINT ends[2] = {pFrom->GetPort(1)->GetPosition(), pTo->GetPort(0)->GetPosition()};
+    CSymbolComponent* pConnector = new CSymbolComponent;
+    pConnector->Create();
+    CLineComponent* pLine = new CLineComponent;
+    pLine->Create(ends, 2);
+    pConnector->AppendChild(pLine);
+    CSymbolSnapPoint* pStart = AddPort(pConnector, ends[0].x, ends[0].y);
+    CSymbolSnapPoint* pEnd = AddPort(pConnector, ends[1].x, ends[1].y);
+    root.AppendChild(pConnector);
+    pConnector->UpdateBounds(nullptr, TRUE);
+    Connect(pConnector, pStart, pFrom, pFrom->GetPort(1));
+    Connect(pConnector, pEnd, pTo, pTo->GetPort(0));
+}
+
+void RunDiagram(int nBoxes)
+{
+    CBenchDiagram root(nBoxes);
+    std::vector<CSymbolComponent*> boxes;
+    boxes.reserve(static_cast<size_t>(nBoxes));
+
+    double t = Now();
+    for (int i = 0; i < nBoxes; ++i)
+        boxes.push_back(AddBox(root, i));
+    for (int i = 0; i + 1 < nBoxes; i += 2)
+        AddConnector(root, boxes[static_cast<size_t>(i)], boxes[static_cast<size_t>(i + 1)]);
+    const double build = Now() - t;
+    const int nComponents = root.GetChildCount();
+
+    // Moves of single boxes there and back, each telling the root.
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> pick(0, nBoxes - 1);
+    const int nMoves = 2000;
+    t = Now();
+    for (int i = 0; i < nMoves; ++i) {
+        CSymbolComponent* pBox = boxes[static_cast<size_t>(pick(rng))];
+        pBox->Translate(7, 0);
+        pBox->Translate(-7, 0);
+    }
+    const double move = (Now() - t) / (2.0 * nMoves);
+
+    t = Now();
+    root.UpdateBounds(nullptr, FALSE);
+    const double recalc = Now() - t;
+
+    CMemFile file;
+    t = Now();
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.WriteObject(&root);
+        ar.Close();
+    }
+    const double store = Now() - t;
+    const DWORD nBytes = static_cast<DWORD>(file.GetLength());
+    file.SeekToBegin();
+    t = Now();
+    CComponent* pLoaded = nullptr;
+    {
+        CArchive ar(&file, CArchive::load);
+        pLoaded = static_cast<CComponent*>(ar.ReadObject(RUNTIME_CLASS(CComponent)));
+        ar.Close();
+    }
+    pLoaded->AddRef();
+    const double load = Now() - t;
+    const int nLoaded = pLoaded->GetChildCount();
+    t = Now();
+    pLoaded->UpdateBounds(nullptr, FALSE);
+    const double loadedBounds = Now() - t;
+    pLoaded->Release();
+
+    std::printf("N = %d boxes, %d children of the root\n", nBoxes, nComponents);
+    std::printf("  build (append + bounds + index) %9.3f s  (%.2f us per child)\n", build, build * 1e6 / nComponents);
+    std::printf("  move one box                   %9.2f us\n", move * 1e6);
+    std::printf("  recalculate the root           %9.3f s\n", recalc);
+    std::printf("  store (%u bytes)          %9.3f s\n", static_cast<unsigned>(nBytes), store);
+    std::printf("  load (%d children)          %9.3f s, its bounds %.3f s\n", nLoaded, load, loadedBounds);
+}
+
+void RunIntern(int nNames)
+{
+    CPropertyPool pool;
+    std::vector<CProperty*> held;
+    held.reserve(static_cast<size_t>(nNames));
+    char szName[32];
+    const double t = Now();
+    for (int i = 0; i < nNames; ++i) {
+        CStringProperty name(340);
+        std::snprintf(szName, sizeof szName, "Box %d", i);
+        name.SetText(szName);
+        held.push_back(pool.Intern(&name));
+    }
+    const double intern = Now() - t;
+    for (CProperty* p : held)
+        p->Release();
+    std::printf("  intern %d distinct names     %9.3f s  (%.2f us each)\n", nNames, intern, intern * 1e6 / nNames);
+}
+
+void RunMemory(int nRects)
+{
+    const size_t nBytesBefore = g_nBytes, nBlocksBefore = g_nBlocks;
+    {
+        CBenchDiagram root(nRects);
+        const size_t nRootBytes = g_nBytes, nRootBlocks = g_nBlocks;
+        for (int i = 0; i < nRects; ++i) {
+            const int x = (i % kColumns) * kPitch, y = (i / kColumns) * kPitch;
+            CRectangleComponent* pRect = new CRectangleComponent;
+            pRect->Create(x, y, x + kWidth, y + kHeight);
+            root.AppendChild(pRect);
+            pRect->UpdateBounds(nullptr, TRUE);
+        }
+        const double bytes = double(g_nBytes - nRootBytes) / nRects;
+        const double blocks = double(g_nBlocks - nRootBlocks) / nRects;
+        // A heap block costs its header besides the bytes asked for.
+        std::printf("%d plain rectangles in a root: %.0f bytes in %.1f blocks each (%.0f with 16-byte block "
+                    "headers)\n",
+                    nRects, bytes, blocks, bytes + 16 * blocks);
+    }
+    std::printf("  left after the root is gone: %d bytes in %d blocks\n", int(g_nBytes - nBytesBefore),
+                int(g_nBlocks - nBlocksBefore));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int nOnly = argc > 1 ? std::atoi(argv[1]) : 0;
+    for (int n : {10000, 100000}) {
+        if (nOnly && n != nOnly)
+            continue;
+        RunDiagram(n);
+        RunIntern(n);
+    }
+    RunMemory(nOnly ? nOnly : 100000);
+    return 0;
+}
