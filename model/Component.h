@@ -156,7 +156,9 @@ public:
     virtual void SelectShadowObjects(CDC* pDC);
     virtual void DrawShape(CDC* pDC);
     // Also IGraphic::RestoreDC: back to the state PrepareDC or
-    // SelectShadowObjects saved, and the cached pen, brush and font deleted.
+    // SelectShadowObjects saved (within a drawing pass, the state is left for
+    // the next component to change), and the cached pen, brush and font
+    // deleted.
     void RestoreDC(CDC* pDC) override;
     virtual int HitTest(POINT point, CComponentList* pResult, int nTolerance);
     virtual int CollectContainedSiblings(CComponentList* pList);
@@ -179,6 +181,12 @@ public:
     virtual BOOL FollowLink();
     virtual void AcceptsChild(CComponent* pComponent);
     virtual void Reserved5(void* pArgument);
+    // Whether the component may draw within a drawing pass (model/
+    // DrawingPass.h) without saving the DC: its PrepareDC selects nothing
+    // beyond its Line, Fill and Font groups, and its DrawShape gives the DC
+    // back as it found it (the current position aside). A class that leaves
+    // anything else changed answers FALSE and draws through a saved DC.
+    virtual BOOL CanDrawInPass();
 
     // ---- IGraphic ----
     void Draw(CDC* pDC) override;
@@ -247,6 +255,8 @@ public:
     CTransform* GetFullTransform(CTransform* pInOut);
     void PushAncestorTransforms();
     void PopAncestorTransforms();
+    // The own Fill group paints a gradient, which no brush can.
+    BOOL HasGradientFill();
 
     BOOL PtInBounds(POINT point);
     BOOL IntersectsBounds(const RECT& rect);
@@ -307,6 +317,12 @@ protected:
     // IBounds::Offset and IGraphic::Offset.
     POINT* OffsetBounds(POINT* pOut, int dx, int dy) override;
     POINT* OffsetGraphic(POINT* pOut, int dx, int dy) override;
+    // The gradient of the own Fill group painted inside the hit region,
+    // under the shape, with the DC saved around it.
+    void PaintGradientFill(CDC* pDC);
+    // Saves the DC before the component selects objects of its own: within
+    // a drawing pass as a saved level, so that RestoreDC finds it.
+    void SaveDCForOwnObjects(CDC* pDC);
     // Reads a 32-bit property that drawing needs, with a fallback for a
     // missing or unreadable value.
     // UpdateDeviceSizes of the own values only: each Font group sized again

@@ -7,6 +7,7 @@
 #include "framework/DC.h"
 #include "framework/Font.h"
 #include "framework/Pen.h"
+#include "model/DrawingPass.h"
 #include "model/EngineGuids.h"
 #include "model/EngineOptions.h"
 #include "model/FillProperties.h"
@@ -23,6 +24,46 @@ namespace {
 const COLORREF kDefaultShadowColor = RGB(0xC0, 0xC0, 0xC0);
 
 bool IsGradientHatch(LONG nHatch) { return nHatch >= 37 && nHatch <= 39; }
+
+// What the component's own Line, Fill and Font groups put into the DC:
+// the Line group's pen with a transparent background, the Fill group's brush
+// with its background mode and colour, the Font group's font and colour.
+// Objects that could not be made leave the DC's as they are.
+SDrawingState OwnDrawingState(CComponent& component, CDC* pDC)
+{
+    SDrawingState own;
+    if (CLineProperties* pLine = OwnGroup<CLineProperties>(component, PROPID_LINE)) {
+        if (CPen* pPen = pLine->GetPen(pDC)) {
+            own.hPen = pPen->GetSafeHandle();
+            own.nMask |= SDrawingState::Pen;
+        }
+        own.nBkMode = TRANSPARENT;
+        own.nMask |= SDrawingState::BkMode;
+    }
+    if (CFillProperties* pFill = OwnGroup<CFillProperties>(component, PROPID_FILL)) {
+        if (CBrush* pBrush = pFill->GetBrush(pDC)) {
+            own.hBrush = pBrush->GetSafeHandle();
+            own.nMask |= SDrawingState::Brush;
+        }
+        // A mode that SetBkMode refuses keeps the one before, as in the DC.
+        const LONG nMode = pFill->GetBackgroundMode();
+        if (nMode == TRANSPARENT || nMode == OPAQUE) {
+            own.nBkMode = static_cast<int>(nMode);
+            own.nMask |= SDrawingState::BkMode;
+        }
+        own.crBk = pFill->GetBackgroundColor();
+        own.nMask |= SDrawingState::BkColor;
+    }
+    if (CFontProperties* pFont = OwnGroup<CFontProperties>(component, PROPID_FONT)) {
+        if (CFont* pGdiFont = pFont->GetFont(pDC)) {
+            own.hFont = pGdiFont->GetSafeHandle();
+            own.nMask |= SDrawingState::Font;
+        }
+        own.crText = pFont->GetFontColor();
+        own.nMask |= SDrawingState::TextColor;
+    }
+    return own;
+}
 
 } // namespace
 
@@ -54,32 +95,59 @@ BOOL CComponent::IsVisible()
            (ReadColorOr(PROPID_LAYER_FLAGS, LAYERFLAGS_DEFAULT) & LAYERFLAG_VISIBLE);
 }
 
+BOOL CComponent::CanDrawInPass() { return TRUE; }
+
+BOOL CComponent::HasGradientFill()
+{
+    CFillProperties* pFill = OwnGroup<CFillProperties>(*this, PROPID_FILL);
+    return pFill && IsGradientHatch(pFill->GetFillHatch());
+}
+
+void CComponent::PaintGradientFill(CDC* pDC)
+{
+    CFillProperties* pFill = OwnGroup<CFillProperties>(*this, PROPID_FILL);
+    if (!pFill || !IsGradientHatch(pFill->GetFillHatch()))
+        return;
+    // The gradient never becomes a brush: it is painted inside the outline,
+    // and the shape is then drawn over it.
+    pDC->SaveDC();
+    RECT rc;
+    GetHitRegion(&rc, pDC);
+    pFill->PaintGradient(pDC, rc);
+    pDC->RestoreDC(-1);
+}
+
 void CComponent::Draw(CDC* pDC)
 {
     if (!pDC || !IsVisible())
         return;
+    CDrawingPassScope pass(pDC);
     PushTransform();
     PrepareDC(pDC);
-    if (!m_bTracking) {
-        CFillProperties* pFill = OwnGroup<CFillProperties>(*this, PROPID_FILL);
-        if (pFill && IsGradientHatch(pFill->GetFillHatch())) {
-            // The gradient never becomes a brush: it is painted inside the
-            // outline, and the shape is then drawn over it.
-            pDC->SaveDC();
-            RECT rc;
-            GetHitRegion(&rc, pDC);
-            pFill->PaintGradient(pDC, rc);
-            pDC->RestoreDC(-1);
-        }
-    }
+    if (!m_bTracking)
+        PaintGradientFill(pDC);
     DrawShape(pDC);
     RestoreDC(pDC);
     PopTransform();
 }
 
+void CComponent::SaveDCForOwnObjects(CDC* pDC)
+{
+    CDrawingPass& pass = CDrawingPass::Current();
+    if (pass.IsOpen(pDC))
+        pass.PushSaved(this, pDC);
+    else
+        pDC->SaveDC();
+}
+
 void CComponent::PrepareDC(CDC* pDC)
 {
-    pDC->SaveDC();
+    CDrawingPass& pass = CDrawingPass::Current();
+    if (!m_bTracking && pass.IsOpen(pDC) && CanDrawInPass()) {
+        pass.PushLean(this, pDC, OwnDrawingState(*this, pDC));
+        return;
+    }
+    SaveDCForOwnObjects(pDC);
     if (m_bTracking) {
         m_pPen.reset(new CPen);
         m_pPen->CreatePen(PS_DOT, 0, RGB(0, 0, 0));
@@ -110,7 +178,7 @@ void CComponent::PrepareDC(CDC* pDC)
 
 void CComponent::RestoreDC(CDC* pDC)
 {
-    if (pDC)
+    if (pDC && !CDrawingPass::Current().Pop(this, pDC))
         pDC->RestoreDC(-1);
     m_pPen.reset();
     m_pFont.reset();
@@ -148,7 +216,7 @@ void CComponent::SelectShadowObjects(CDC* pDC)
 {
     CShadowProperties* pShadow = OwnGroup<CShadowProperties>(*this, PROPID_SHADOW);
     const COLORREF crShadow = pShadow ? pShadow->GetShadowColor() : kDefaultShadowColor;
-    pDC->SaveDC();
+    SaveDCForOwnObjects(pDC);
 
     if (CLineProperties* pLine = OwnGroup<CLineProperties>(*this, PROPID_LINE)) {
         int nWidth = pLine->GetLogicalWidth();

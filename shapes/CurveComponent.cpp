@@ -59,7 +59,9 @@ void CCurveComponent::DrawChain(CDC* pDC, bool bClosed)
 void CCurveComponent::DrawShape(CDC* pDC)
 {
     DrawChain(pDC, false);
-    DrawWithCurrentPen(pDC);
+    // The hooks draw nothing but line ends: without any, no pen is made.
+    if (GetSourceLineEnd() || GetTargetLineEnd())
+        DrawWithCurrentPen(pDC);
 }
 
 void CCurveComponent::UpdateStartLineEnd(CDC* pDC)

@@ -327,3 +327,5 @@ void CImageComponent::DrawShadow(CDC* pDC)
     RestoreDC(pDC);
     PopTransform();
 }
+
+BOOL CImageComponent::CanDrawInPass() { return FALSE; }

@@ -39,6 +39,8 @@ public:
     void SetProperties(CPropertyValueList* pValues) override;
     void DrawShadow(CDC* pDC) override;
     void DrawShape(CDC* pDC) override;
+    // Drawn through a saved DC: pictures are drawn with palettes and masks of their own.
+    BOOL CanDrawInPass() override;
     // The corner move that keeps the rectangle (shapes/RectangleCorners.h).
     int MoveVertex(int nIndex, int dx, int dy) override;
 

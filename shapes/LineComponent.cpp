@@ -239,7 +239,9 @@ int CLineComponent::MoveVertex(int nIndex, int dx, int dy)
 void CLineComponent::DrawShape(CDC* pDC)
 {
     pDC->Polyline(GetDevicePoints(), GetVertexCount());
-    DrawWithCurrentPen(pDC);
+    // The hooks draw nothing but line ends: without any, no pen is made.
+    if (GetSourceLineEnd() || GetTargetLineEnd())
+        DrawWithCurrentPen(pDC);
 }
 
 void CLineComponent::UpdateStartLineEnd(CDC* pDC)

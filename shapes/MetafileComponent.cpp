@@ -169,3 +169,5 @@ void CMetafileComponent::Serialize(CArchive& ar)
     if (m_hMetafile == nullptr)
         m_hMetafile = CreateEnhMetafileFromBytes(bytes);
 }
+
+BOOL CMetafileComponent::CanDrawInPass() { return FALSE; }

@@ -28,6 +28,8 @@ public:
     BOOL IsClosedShape() override;
     // The frame over the bounds, then (unless being dragged) the picture.
     void DrawShape(CDC* pDC) override;
+    // Drawn through a saved DC: a played metafile may leave its records' state behind.
+    BOOL CanDrawInPass() override;
     // The corner move that keeps the rectangle (shapes/RectangleCorners.h).
     int MoveVertex(int nIndex, int dx, int dy) override;
 

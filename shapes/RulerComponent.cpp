@@ -181,3 +181,5 @@ int CRulerComponent::GetTickLevels(WORD wUnit, CUnitValue* pLevels)
         pLevels[k] = CUnitValue(UNIT_INCHES, fInches);
     return 0;
 }
+
+BOOL CRulerComponent::CanDrawInPass() { return FALSE; }

@@ -39,6 +39,8 @@ public:
     // widths follow the given DC.
     void UpdateDeviceSizes(CDC* pDC) override;
     void DrawShape(CDC* pDC) override;
+    // Drawn through a saved DC: the ruler selects its own font and text colour.
+    BOOL CanDrawInPass() override;
 
     // ---- IGraphic ----
     // The shape's preparation; a vertical ruler then selects its font turned

@@ -5,9 +5,11 @@
 
 #include "framework/Archive.h"
 #include "framework/ArchiveException.h"
+#include "framework/DC.h"
 #include "model/BoolProperty.h"
 #include "model/Connection.h"
 #include "model/ConnectionEnd.h"
+#include "model/DrawingPass.h"
 #include "model/EngineGuids.h"
 #include "model/PointerMap.h"
 #include "model/EditProperties.h"
@@ -255,19 +257,30 @@ void CSymbolComponent::DrawPorts(CDC* pDC)
 
 void CSymbolComponent::Draw(CDC* pDC)
 {
-    if (!pDC)
+    if (!pDC || !IsVisible())
         return;
-    CComponent::Draw(pDC);
-    if (!IsVisible())
-        return;
+    CDrawingPassScope pass(pDC);
     PushTransform();
+    // The symbol's own pass under its children: a gradient fill, and the
+    // ports only where drawing them twice could differ from drawing them
+    // once, above the children (a mix mode that does not simply paint the
+    // pen's colour).
+    const BOOL bPortsTwice = !m_bTracking && pDC->GetROP2() != R2_COPYPEN;
+    if (bPortsTwice || (!m_bTracking && HasGradientFill())) {
+        PrepareDC(pDC);
+        if (!m_bTracking)
+            PaintGradientFill(pDC);
+        if (bPortsTwice)
+            DrawShape(pDC);
+        RestoreDC(pDC);
+    }
     for (int i = 0; i < m_children.GetSize(); ++i) {
         if (CComponent* pChild = m_children[i]) {
             pChild->DrawShadow(pDC);
             pChild->GetGraphicInterface()->Draw(pDC);
         }
     }
-    // The ports again, now above the children.
+    // The ports, above the children.
     PrepareDC(pDC);
     DrawShape(pDC);
     RestoreDC(pDC);

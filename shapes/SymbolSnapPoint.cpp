@@ -1,5 +1,7 @@
 #include "shapes/SymbolSnapPoint.h"
 
+#include <cstdlib>
+
 #include "framework/Archive.h"
 #include "framework/DC.h"
 #include "framework/Pen.h"
@@ -11,8 +13,94 @@ IMPLEMENT_SERIAL_NAMED(CSymbolSnapPoint, CSnapPoint, 1 | VERSIONABLE_SCHEMA, "c1
 IMPLEMENT_COMPONENT_DESCRIPTORS(CSymbolSnapPoint, CSnapPoint::GetClassDescriptorMap(), NoOwnDescriptors)
 
 namespace {
+
 const DWORD kSymbolSnapPointSchema = 1;
+
+// The ring's pen, one for the colour last asked for: every port of a
+// diagram usually shares its colour, and a pen made and deleted for each of
+// thousands of ports is most of the time they take to draw. The pen is never
+// deleted while a DC holds it: the ring puts the DC's own pen back first.
+HGDIOBJ RingPen(COLORREF crColor)
+{
+    static CPen s_pen;
+    static COLORREF s_crColor = 0;
+    if (!s_pen.GetSafeHandle() || s_crColor != crColor) {
+        s_pen.DeleteObject();
+        s_pen.CreatePen(PS_SOLID, 0, crColor);
+        s_crColor = crColor;
+    }
+    return s_pen.GetSafeHandle();
 }
+
+// The DC in device pixels for the life of the object, and its mapping back
+// afterwards. A mapping that only moves (extents equal, no world transform)
+// is kept, and the drawing is moved by Offset() instead. Any other is
+// switched to MM_TEXT with both origins at 0 and then given back its mode,
+// origins and, for MM_ANISOTROPIC, extents, which MM_TEXT resets; an
+// isotropic mapping, whose extents the system adjusts when they are set, is
+// saved whole.
+class CDeviceMapping {
+public:
+    // The pixel and its moved coordinates stay within kLimit.
+    CDeviceMapping(CDC* pDC, POINT pixel, LONGLONG kLimit) : m_pDC(pDC), m_nMode(pDC->GetMapMode())
+    {
+        if (m_nMode == MM_ISOTROPIC) {
+            m_bSaved = pDC->SaveDC() != 0;
+        } else {
+            m_viewportOrg = pDC->GetViewportOrg();
+            m_windowOrg = pDC->GetWindowOrg();
+            if (m_nMode == MM_ANISOTROPIC) {
+                m_viewportExt = pDC->GetViewportExt();
+                m_windowExt = pDC->GetWindowExt();
+            }
+            const bool bSameExtents = m_nMode == MM_TEXT || (m_nMode == MM_ANISOTROPIC && m_viewportExt == m_windowExt);
+            const LONGLONG dx = LONGLONG(m_windowOrg.x) - m_viewportOrg.x;
+            const LONGLONG dy = LONGLONG(m_windowOrg.y) - m_viewportOrg.y;
+            const bool bNear = llabs(pixel.x + dx) <= kLimit && llabs(pixel.y + dy) <= kLimit;
+            if (bSameExtents && bNear && ::GetGraphicsMode(pDC->m_hAttribDC) == GM_COMPATIBLE) {
+                m_bMoved = true;
+                m_offset = CPoint(static_cast<int>(dx), static_cast<int>(dy));
+                return;
+            }
+        }
+        pDC->SetMapMode(MM_TEXT);
+        pDC->SetViewportOrg(0, 0);
+        pDC->SetWindowOrg(0, 0);
+    }
+    ~CDeviceMapping()
+    {
+        if (m_bMoved)
+            return;
+        if (m_nMode == MM_ISOTROPIC) {
+            if (m_bSaved)
+                m_pDC->RestoreDC(-1);
+            return;
+        }
+        m_pDC->SetMapMode(m_nMode);
+        if (m_nMode == MM_ANISOTROPIC) {
+            m_pDC->SetWindowExt(m_windowExt);
+            m_pDC->SetViewportExt(m_viewportExt);
+        }
+        m_pDC->SetViewportOrg(m_viewportOrg);
+        m_pDC->SetWindowOrg(m_windowOrg);
+    }
+    CDeviceMapping(const CDeviceMapping&) = delete;
+    CDeviceMapping& operator=(const CDeviceMapping&) = delete;
+
+    // What a device pixel's coordinates take to reach it.
+    POINT Offset() const { return m_offset; }
+
+private:
+    CDC* m_pDC;
+    int m_nMode;
+    bool m_bSaved = false;
+    bool m_bMoved = false;
+    CPoint m_offset = CPoint(0, 0);
+    CPoint m_viewportOrg, m_windowOrg;
+    CSize m_viewportExt, m_windowExt;
+};
+
+} // namespace
 
 CSymbolSnapPoint::CSymbolSnapPoint() { DescribeClassProperties(); }
 
@@ -74,18 +162,13 @@ void CSymbolSnapPoint::DrawShape(CDC* pDC)
     if (r != ClampCoordinate(r) || pixel.x != ClampCoordinate(pixel.x) || pixel.y != ClampCoordinate(pixel.y))
         return;
 
-    const int nOldMapMode = pDC->GetMapMode();
-    const CPoint ptOldViewportOrg = pDC->GetViewportOrg();
-    const CPoint ptOldWindowOrg = pDC->GetWindowOrg();
-    pDC->SetMapMode(MM_TEXT);
-    pDC->SetViewportOrg(0, 0);
-    pDC->SetWindowOrg(0, 0);
-
+    CDeviceMapping mapping(pDC, pixel, kMaxCoordinate);
+    pixel.x += mapping.Offset().x;
+    pixel.y += mapping.Offset().y;
     const int L = pixel.x - r + 1, R = pixel.x + r - 1;
     const int T = pixel.y - r + 1, B = pixel.y + r - 1;
     const COLORREF crColor = GetColor();
-    CPen pen(PS_SOLID, 0, crColor);
-    CPen* pOldPen = pDC->SelectObject(&pen);
+    const HGDIOBJ hOldPen = pDC->SelectObject(RingPen(crColor));
     const int nOldBkMode = pDC->SetBkMode(TRANSPARENT);
 
     pDC->SetPixel(L, T, crColor);
@@ -97,11 +180,8 @@ void CSymbolSnapPoint::DrawShape(CDC* pDC)
                            {L + 2, B}, {L, B - 2}, {L, T + 2}, {L + 2, T}};
     pDC->Polyline(ring, 9);
 
-    pDC->SelectObject(pOldPen);
+    pDC->SelectObject(hOldPen);
     pDC->SetBkMode(nOldBkMode);
-    pDC->SetMapMode(nOldMapMode);
-    pDC->SetViewportOrg(ptOldViewportOrg);
-    pDC->SetWindowOrg(ptOldWindowOrg);
 }
 
 void CSymbolSnapPoint::BuildOutline(COutline* pOutline)

@@ -202,3 +202,5 @@ int CTextComponent::FitToText(int nMode, CDC* pDC, bool bGrowOnly)
 // ---- The vertex interface ----
 
 int CTextComponent::MoveVertex(int nIndex, int dx, int dy) { return MoveRectangleCorner(*this, nIndex, dx, dy); }
+
+BOOL CTextComponent::CanDrawInPass() { return FALSE; }

@@ -49,6 +49,8 @@ public:
     // The frame, then the lines, or the editor placed over the text while
     // it is open.
     void DrawShape(CDC* pDC) override;
+    // Drawn through a saved DC: texts are drawn with fonts and clipping of their own.
+    BOOL CanDrawInPass() override;
 
     // ---- Operations added by the text ----
     // A null pointer gives the empty text. Nothing is sized or updated.
