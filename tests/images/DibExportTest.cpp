@@ -69,6 +69,22 @@ void PaintDiagram(CRasterImage& image)
         }
 }
 
+// A true-colour picture gets the small diagram; a palette picture a colour
+// table of its own and runs of its indices.
+void PaintPicture(CRasterImage& image)
+{
+    if (!image.GetPaletteSize()) {
+        PaintDiagram(image);
+        return;
+    }
+    for (DWORD i = 0; i < image.GetPaletteSize(); ++i)
+        image.SetPaletteColor(static_cast<BYTE>(i), static_cast<BYTE>(255 - i), static_cast<BYTE>(i * 3),
+                              static_cast<BYTE>(i * 7));
+    for (LONG y = 0; y < image.GetHeight(); ++y)
+        for (LONG x = 0; x < image.GetWidth(); ++x)
+            image.SetPixelIndex(x, y, static_cast<BYTE>((x / 2 + y) % image.GetPaletteSize()));
+}
+
 // The picture as the screen shows it: drawn into a bitmap compatible with
 // the screen and read back.
 std::unique_ptr<CRasterImage> ThroughScreenBitmap(CDib& dib)
@@ -198,16 +214,7 @@ TEST(DibExport, RasterImageMatchesTheScreenBitmapAtEveryDepth)
     for (const auto& shape : shapes) {
         SCOPED_TRACE(shape.bpp);
         CRasterImage source(shape.width, shape.height, shape.bpp, RIT_BMP);
-        if (shape.bpp == 24) {
-            PaintDiagram(source);
-        } else {
-            for (DWORD i = 0; i < source.GetPaletteSize(); ++i)
-                source.SetPaletteColor(static_cast<BYTE>(i), static_cast<BYTE>(i * 40), static_cast<BYTE>(255 - i),
-                                       static_cast<BYTE>(i * 7));
-            for (LONG y = 0; y < shape.height; ++y)
-                for (LONG x = 0; x < shape.width; ++x)
-                    source.SetPixelIndex(x, y, static_cast<BYTE>((x + 3 * y) % source.GetPaletteSize()));
-        }
+        PaintPicture(source);
         source.SetDpiX(150);
         CDib dib;
         ASSERT_TRUE(dib.FromRasterImage(&source));
@@ -323,16 +330,7 @@ TEST(DibExport, PngKeepsEveryPixelOfFlatAndNarrowPictures)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CRasterImage picture(c.width, c.height, c.bpp, RIT_PNG);
-        if (c.bpp == 24) {
-            PaintDiagram(picture);
-        } else {
-            for (DWORD i = 0; i < picture.GetPaletteSize(); ++i)
-                picture.SetPaletteColor(static_cast<BYTE>(i), static_cast<BYTE>(255 - i), static_cast<BYTE>(i * 3),
-                                        static_cast<BYTE>(i));
-            for (LONG y = 0; y < c.height; ++y)
-                for (LONG x = 0; x < c.width; ++x)
-                    picture.SetPixelIndex(x, y, static_cast<BYTE>((x / 4 + y / 3) % picture.GetPaletteSize()));
-        }
+        PaintPicture(picture);
         std::remove(c.name);
         if (c.bpp == 24) {
             // The whole export path: picture, image, file.
