@@ -3,7 +3,6 @@
 #include "framework/Archive.h"
 #include "framework/DC.h"
 #include "framework/File.h"
-#include "framework/MemFile.h"
 #include "framework/MessageBox.h"
 #include "framework/Resource.h"
 #include "framework/WaitCursor.h"
@@ -328,33 +327,30 @@ BOOL CDib::FromRasterImage(CRasterImage* image)
 {
     if (!image || !image->IsValid() || image->GetBpp() == 16)
         return FALSE;
-    CGlobalHandle handle(image->CopyToHandle());
-    const BYTE* dib = handle.handle ? static_cast<const BYTE*>(GlobalLock(handle.handle)) : nullptr;
-    if (!dib)
+    // The image's header, colour table and rows go straight into our own
+    // blocks: a picture of a rendered diagram is tens of megabytes, and every
+    // extra copy costs its time and its memory.
+    const BITMAPINFOHEADER& h = image->GetHeader();
+    const DWORD depth = static_cast<DWORD>(h.biBitCount) * h.biPlanes;
+    const DWORD colours = depth < 16 ? (h.biClrUsed ? h.biClrUsed : 1u << depth) : 0;
+    Clear();
+    if (!PlainHeader(&h) || colours > 256)
         return FALSE;
-    const SIZE_T blockSize = GlobalSize(handle.handle);
-    BITMAPINFOHEADER bih;
-    std::memcpy(&bih, dib, sizeof bih);
-    const DWORD imageBytes = bih.biSizeImage ? bih.biSizeImage : static_cast<DWORD>(blockSize - kInfoHeader);
-    DWORD dibSize = kInfoHeader + imageBytes;
-    const DWORD depth = bih.biBitCount * bih.biPlanes;
-    if (depth < 16)
-        dibSize += 4 * (bih.biClrUsed ? bih.biClrUsed : 1u << depth);
-    BOOL ok = FALSE;
-    if (dibSize <= blockSize) {
-        BYTE fh[kFileHeader] = {'B', 'M'};
-        const DWORD size = dibSize + kFileHeader, offBits = dibSize - imageBytes + kFileHeader;
-        std::memcpy(fh + 2, &size, 4);
-        std::memcpy(fh + 10, &offBits, 4);
-        CMemFile file(1024);
-        file.Write(fh, kFileHeader);
-        file.Write(dib, dibSize);
-        file.SeekToBegin();
-        ok = ReadBmp(&file);
-    }
-    GlobalUnlock(handle.handle);
-    if (!ok)
+    const unsigned long long rowBytes = RowBytes(h.biWidth, h.biBitCount) * h.biHeight;
+    const unsigned long long imageRows =
+        static_cast<unsigned long long>(image->GetEffWidth()) * static_cast<unsigned long long>(h.biHeight);
+    const RGBQUAD* table = image->GetPalette();
+    const DWORD tableEntries = table ? std::min<DWORD>(colours, image->GetPaletteSize()) : 0;
+    CGlobalBlock newInfo, newBits;
+    if (rowBytes > kMaxPictureBytes || rowBytes > imageRows ||
+        !newInfo.Allocate(kFileHeader + kInfoHeader + 4 * colours + kHeaderSlack) ||
+        !newBits.Allocate(static_cast<SIZE_T>(rowBytes)))
         return FALSE;
+    std::memcpy(newInfo.Data(), &h, kInfoHeader);
+    if (tableEntries)
+        std::memcpy(newInfo.Data() + kInfoHeader, table, 4 * tableEntries);
+    std::memcpy(newBits.Data(), image->GetBits(), static_cast<size_t>(rowBytes));
+    TakeBlocks(newInfo, newBits);
     if (image->GetTransparentIndex() >= 0) {
         const RGBQUAD c = image->GetTransparentColor();
         transparent = TRUE;

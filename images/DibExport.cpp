@@ -4,14 +4,53 @@
 #include "framework/Bitmap.h"
 #include "framework/MessageBox.h"
 #include "framework/WaitCursor.h"
+#include "images/MemoryDC.h"
 #include "images/OctreeQuantizer.h"
 #include "images/PictureStream.h"
 #include "images/RasterImage.h"
 
 #include <cstring>
 
+namespace {
+
+// True-colour screens hold every colour of a 24- or 32-bit picture, so the
+// picture drawn into a bitmap of theirs and read back is the picture itself.
+bool ScreenKeepsTrueColour()
+{
+    ScreenDC screen;
+    return GetDeviceCaps(screen.hdc, BITSPIXEL) * GetDeviceCaps(screen.hdc, PLANES) >= 24;
+}
+
+} // namespace
+
 std::unique_ptr<CRasterImage> CDib::MakeRasterImage(int type)
 {
+    if (!info || !bits)
+        return nullptr;
+    if ((bitsPerPixel == 24 || bitsPerPixel == 32) && ScreenKeepsTrueColour()) {
+        // The rows are copied straight into the image, without the two copies
+        // of a screen bitmap between: an exported diagram is tens of megabytes.
+        std::unique_ptr<CRasterImage> image(new CRasterImage(width, height, 24, static_cast<DWORD>(type)));
+        if (!image->IsValid())
+            return nullptr;
+        const DWORD rowSize = GetRowSize();
+        const size_t bytesPerPixel = static_cast<size_t>(bitsPerPixel / 8);
+        for (LONG y = 0; y < height; ++y) {
+            const BYTE* in = bits + static_cast<size_t>(y) * rowSize;
+            BYTE* out = image->GetBits(y);
+            if (bytesPerPixel == 3) {
+                std::memcpy(out, in, static_cast<size_t>(width) * 3);
+                continue;
+            }
+            // The fourth byte of a 32-bit pixel is not drawn.
+            for (LONG x = 0; x < width; ++x, in += 4, out += 3) {
+                out[0] = in[0];
+                out[1] = in[1];
+                out[2] = in[2];
+            }
+        }
+        return image;
+    }
     std::unique_ptr<CBitmap> bitmap(CreateBitmap(nullptr));
     if (!bitmap)
         return nullptr;

@@ -17,6 +17,8 @@ const char kNoPngStruct[] = "Failed to create PNG structure";
 const char kNoPngInfo[] = "Failed to initialize PNG info structure";
 const char kPngReadError[] = "Error reading PNG file";
 const char kPngSaveError[] = "Error saving PNG file";
+// The compression level of true-colour pictures (see WritePng).
+const int kTrueColourLevel = 2;
 
 // The library's errors come back to the reader or writer through its jump
 // buffer; neither errors nor warnings are printed anywhere.
@@ -242,7 +244,8 @@ BOOL CRasterImage::WritePng(FILE* file)
     std::vector<png_byte> trans(entries);
     std::vector<BYTE> row;
     try {
-        row.assign(withAlpha ? 4 * static_cast<size_t>(width) : static_cast<size_t>(settings.effWidth), 0);
+        if (withAlpha)
+            row.assign(4 * static_cast<size_t>(width), 0);
     } catch (const std::bad_alloc&) {
         SetLastError(kPngSaveError);
         return FALSE;
@@ -283,6 +286,15 @@ BOOL CRasterImage::WritePng(FILE* file)
         } else {
             png_set_IHDR(png, info, width, height, 8, withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
                          PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+            // Exported diagrams are large and mostly flat colour. The library's
+            // default tries every filter on every row and compresses at level
+            // 6, which takes most of an export's time; the "up" filter with a
+            // fast level writes such pictures several times faster, a little
+            // larger, and photographs no larger than the default does.
+            png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+            png_set_compression_level(png, kTrueColourLevel);
+            if (!withAlpha)
+                png_set_bgr(png);
         }
         png_write_info(png, info);
 
@@ -303,8 +315,10 @@ BOOL CRasterImage::WritePng(FILE* file)
                     out[4 * x + 3] = static_cast<BYTE>(level * settings.alphaMax / 255);
                 }
             } else {
-                std::memcpy(out, in, row.size());
-                SwapRedBlue(out, settings.effWidth);
+                // The library copies the row before it swaps blue and red
+                // (or filters it), so ours goes in as it is.
+                png_write_row(png, in);
+                continue;
             }
             png_write_row(png, out);
         }

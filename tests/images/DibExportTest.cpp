@@ -2,12 +2,15 @@
 // and the octree that chooses a GIF's colours.
 #include "PictureTestUtil.h"
 
+#include "framework/Bitmap.h"
+#include "framework/MemFile.h"
 #include "framework/MessageBoxRecorder.h"
 #include "images/Dib.h"
 #include "images/OctreeQuantizer.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -47,6 +50,68 @@ std::string FileText(const char* path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A diagram in small: white, a framed box of a flat colour, a slanted line,
+// so that rows repeat, runs are long and a few pixels differ.
+void PaintDiagram(CRasterImage& image)
+{
+    const LONG w = image.GetWidth(), h = image.GetHeight();
+    for (LONG y = 0; y < h; ++y)
+        for (LONG x = 0; x < w; ++x) {
+            const bool frame = (x == w / 4 || x == 3 * w / 4 || y == h / 4 || y == 3 * h / 4) && x >= w / 4 &&
+                               x <= 3 * w / 4 && y >= h / 4 && y <= 3 * h / 4;
+            const bool inside = x > w / 4 && x < 3 * w / 4 && y > h / 4 && y < 3 * h / 4;
+            RGBQUAD c = frame ? RGBQUAD{0, 0, 0, 0} : inside ? RGBQUAD{204, 229, 255, 0} : RGBQUAD{255, 255, 255, 0};
+            if (x == y * w / h)
+                c = RGBQUAD{0, 0, 255, 0};
+            image.SetPixelColor(x, y, c);
+        }
+}
+
+// A true-colour picture gets the small diagram; a palette picture a colour
+// table of its own and runs of its indices.
+void PaintPicture(CRasterImage& image)
+{
+    if (!image.GetPaletteSize()) {
+        PaintDiagram(image);
+        return;
+    }
+    for (DWORD i = 0; i < image.GetPaletteSize(); ++i)
+        image.SetPaletteColor(static_cast<BYTE>(i), static_cast<BYTE>(255 - i), static_cast<BYTE>(i * 3),
+                              static_cast<BYTE>(i * 7));
+    for (LONG y = 0; y < image.GetHeight(); ++y)
+        for (LONG x = 0; x < image.GetWidth(); ++x)
+            image.SetPixelIndex(x, y, static_cast<BYTE>((x / 2 + y) % image.GetPaletteSize()));
+}
+
+// The picture as the screen shows it: drawn into a bitmap compatible with
+// the screen and read back.
+std::unique_ptr<CRasterImage> ThroughScreenBitmap(CDib& dib)
+{
+    std::unique_ptr<CBitmap> bitmap(dib.CreateBitmap(nullptr));
+    std::unique_ptr<CRasterImage> image(new CRasterImage(RIT_BMP));
+    if (!bitmap || !image->CreateFromHBITMAP(static_cast<HBITMAP>(bitmap->m_hObject)))
+        return nullptr;
+    return image;
+}
+
+// A plain 32-bit BMP file whose fourth byte of every pixel is noise.
+Bytes ThirtyTwoBitBmp(LONG width, LONG height)
+{
+    Bytes b(14 + 40 + 4 * width * height);
+    b[0] = 'B';
+    b[1] = 'M';
+    Put32(b, 2, static_cast<unsigned long>(b.size()));
+    Put32(b, 10, 54);
+    Put32(b, 14, 40);
+    Put32(b, 18, static_cast<unsigned long>(width));
+    Put32(b, 22, static_cast<unsigned long>(height));
+    Put16(b, 26, 1);
+    Put16(b, 28, 32);
+    for (size_t i = 54; i < b.size(); ++i)
+        b[i] = static_cast<unsigned char>(i * 37 + (i >> 3));
+    return b;
 }
 
 } // namespace
@@ -137,6 +202,57 @@ TEST(DibExport, RasterImageHoldsThePictureInTheScreensDepth)
     EXPECT_FALSE(empty.MakeRasterImage(RIT_BMP));
 }
 
+// The image the writers take holds what a screen bitmap of the picture
+// holds, whatever the picture's depth and row padding; and a raster image
+// taken into a picture keeps its header, colour table and rows.
+TEST(DibExport, RasterImageMatchesTheScreenBitmapAtEveryDepth)
+{
+    const struct {
+        LONG width, height;
+        DWORD bpp;
+    } shapes[] = {{37, 11, 24}, {1, 1, 24}, {5, 3, 8}, {13, 4, 4}, {9, 2, 1}};
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(shape.bpp);
+        CRasterImage source(shape.width, shape.height, shape.bpp, RIT_BMP);
+        PaintPicture(source);
+        source.SetDpiX(150);
+        CDib dib;
+        ASSERT_TRUE(dib.FromRasterImage(&source));
+        ASSERT_NE(dib.GetInfo(), nullptr);
+        EXPECT_EQ(std::memcmp(dib.GetInfo(), &source.GetHeader(), sizeof(BITMAPINFOHEADER)), 0);
+        EXPECT_EQ(dib.GetDpiX(), 150);
+        if (source.GetPaletteSize()) {
+            EXPECT_EQ(std::memcmp(dib.GetColorTable(), source.GetPalette(), 4 * source.GetPaletteSize()), 0);
+        }
+        EXPECT_EQ(std::memcmp(dib.GetBits(), source.GetBits(), dib.GetRowSize() * shape.height), 0);
+
+        std::unique_ptr<CRasterImage> direct = dib.MakeRasterImage(RIT_PNG);
+        std::unique_ptr<CRasterImage> screen = ThroughScreenBitmap(dib);
+        ASSERT_TRUE(direct);
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(direct->GetBpp(), screen->GetBpp());
+        EXPECT_EQ(direct->GetDpiX(), screen->GetDpiX());
+        EXPECT_EQ(WorstDifference(DumpOf(*direct), DumpOf(*screen)), 0);
+        EXPECT_EQ(WorstDifference(DumpOf(*direct), DumpOf(source)), 0);
+    }
+
+    // The fourth byte of a 32-bit picture is no colour.
+    Bytes bmp = ThirtyTwoBitBmp(7, 3);
+    CMemFile file(bmp.data(), static_cast<UINT>(bmp.size()));
+    CDib deep;
+    ASSERT_TRUE(deep.ReadBmp(&file));
+    ASSERT_EQ(deep.GetBitsPerPixel(), 32);
+    std::unique_ptr<CRasterImage> direct = deep.MakeRasterImage(RIT_PNG);
+    std::unique_ptr<CRasterImage> screen = ThroughScreenBitmap(deep);
+    ASSERT_TRUE(direct);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(direct->GetBpp(), 24);
+    EXPECT_EQ(WorstDifference(DumpOf(*direct), DumpOf(*screen)), 0);
+    const RGBQUAD corner = direct->GetPixelColor(6, 2);
+    EXPECT_EQ(corner.rgbBlue, bmp[54 + 4 * (2 * 7 + 6)]);
+    EXPECT_EQ(corner.rgbRed, bmp[54 + 4 * (2 * 7 + 6) + 2]);
+}
+
 // Every written format, left with what the file must hold for the oracle:
 // exports.txt lists name, type, resolution, grey flag, JPEG quality and the
 // number of colours the GIF's octree chose; <name>.rgb has the pixels.
@@ -196,6 +312,41 @@ TEST(DibExport, EachFormatIsWrittenWithItsSettings)
     EXPECT_EQ(boxes.GetCount(), 0);
     // Smoothing reaches the encoder.
     EXPECT_NE(FileText("export_smooth.jpg"), FileText("export.jpg"));
+}
+
+// PNG files of flat pictures, of one row or one column, and of palettes keep
+// every pixel, for our reader and for the oracle (added to its list).
+TEST(DibExport, PngKeepsEveryPixelOfFlatAndNarrowPictures)
+{
+    const struct {
+        const char* name;
+        LONG width, height;
+        DWORD bpp;
+    } cases[] = {
+        {"flat.png", 333, 77, 24}, {"dot.png", 1, 1, 24},   {"column.png", 1, 9, 24}, {"row.png", 13, 1, 24},
+        {"flat8.png", 333, 77, 8}, {"flat4.png", 31, 5, 4}, {"flat1.png", 17, 3, 1},
+    };
+    std::ofstream list("exports.txt", std::ios::app);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRasterImage picture(c.width, c.height, c.bpp, RIT_PNG);
+        PaintPicture(picture);
+        std::remove(c.name);
+        if (c.bpp == 24) {
+            // The whole export path: picture, image, file.
+            CDib dib;
+            ASSERT_TRUE(dib.FromRasterImage(&picture));
+            ASSERT_TRUE(dib.Export(c.name, RIT_PNG, 96, 96, 0, -1, -1));
+        } else {
+            ASSERT_TRUE(picture.Save(c.name, RIT_PNG));
+        }
+        const PixelDump want = DumpOf(picture);
+        CRasterImage back;
+        ASSERT_TRUE(back.Load(c.name));
+        EXPECT_EQ(WorstDifference(DumpOf(back), want), 0);
+        ASSERT_TRUE(WriteDump(std::string(c.name) + ".rgb", want));
+        list << c.name << ' ' << RIT_PNG << " 96 96 0 75 0\n";
+    }
 }
 
 TEST(DibExport, FailuresLeaveFilesAloneAndSayWhy)
