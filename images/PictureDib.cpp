@@ -5,6 +5,8 @@
 #include "framework/Exception.h"
 #include "framework/File.h"
 #include "framework/Resource.h"
+#include "images/EnhMetafileBytes.h"
+#include "images/EnhMetafilePlayer.h"
 #include "images/LittleEndian.h"
 #include "images/MemoryDC.h"
 
@@ -222,7 +224,8 @@ BOOL CPictureDib::FromIconBytes(const BYTE* bytes, DWORD count, COLORREF backgro
 
 BOOL CPictureDib::LoadMetafile(LPCSTR path)
 {
-    HENHMETAFILE metafile = path ? GetEnhMetaFileA(path) : nullptr;
+    // The file's bytes pass the same check as a metafile in a diagram.
+    HENHMETAFILE metafile = LoadEnhMetafileFile(path);
     if (!metafile)
         return FALSE;
     ScreenDC screen;
@@ -237,7 +240,7 @@ BOOL CPictureDib::LoadMetafile(LPCSTR path)
             mem.Select(static_cast<HBITMAP>(canvas.m_hObject));
             const RECT all = {0, 0, kMetafileSize, kMetafileSize};
             FillRect(mem.hdc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-            PlayEnhMetaFile(mem.hdc, metafile, &all);
+            PlayEnhMetafileBounded(mem.hdc, metafile, &all);
         }
     }
     DeleteEnhMetaFile(metafile);

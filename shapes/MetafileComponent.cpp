@@ -4,14 +4,12 @@
 
 #include "framework/Archive.h"
 #include "framework/DC.h"
-#include "framework/File.h"
-#include "framework/FileException.h"
-#include "images/PictureLimits.h"
 #include "model/Rounding.h"
 #include "resources/resource.h"
 #include "shapes/ClassSchemaWord.h"
 #include "shapes/DefaultShapeGroups.h"
-#include "shapes/EnhMetafileBytes.h"
+#include "images/EnhMetafileBytes.h"
+#include "images/EnhMetafilePlayer.h"
 #include "shapes/ILengthConverter.h"
 #include "shapes/RectangleCorners.h"
 
@@ -22,28 +20,10 @@ const DWORD kMetafileSchema = 1;
 // The part of the header that the natural rectangle is read from.
 const UINT kFrameHeaderBytes = 100;
 
-// The whole file, or nothing when it cannot be read or is too large to be a
-// picture we hold.
-std::vector<BYTE> ReadWholeFile(LPCSTR pszPath)
-{
-    std::vector<BYTE> bytes;
-    CFile file;
-    CFileException error;
-    if (pszPath == nullptr || !file.Open(pszPath, CFile::modeRead | CFile::shareDenyWrite, &error))
-        return bytes;
-    try {
-        const DWORD nLength = file.GetLength();
-        if (nLength == 0 || nLength > kMaxPictureBytes)
-            return bytes;
-        bytes.resize(nLength);
-        if (file.Read(bytes.data(), nLength) != nLength)
-            bytes.clear();
-    } catch (CException* e) {
-        e->Delete();
-        bytes.clear();
-    }
-    return bytes;
-}
+// Metafile bytes in an archive are read in pieces of this size at first,
+// then of the size read so far, so that a stored count claims memory only as
+// the data behind it turns up.
+const DWORD kFirstBytesChunk = 64 * 1024;
 
 } // namespace
 
@@ -103,7 +83,7 @@ BOOL CMetafileComponent::LoadFile(LPCSTR pszPath)
     // A metafile that would not go stays; it is not the file's picture.
     if (m_hMetafile != nullptr)
         return FALSE;
-    m_hMetafile = CreateEnhMetafileFromBytes(ReadWholeFile(pszPath));
+    m_hMetafile = LoadEnhMetafileFile(pszPath);
     return m_hMetafile != nullptr;
 }
 
@@ -139,7 +119,7 @@ void CMetafileComponent::DrawShape(CDC* pDC)
     GetRect(&r);
     pDC->Rectangle(&r);
     if (!GetTrackingFlag() && m_hMetafile != nullptr)
-        pDC->PlayMetaFile(m_hMetafile, &r);
+        PlayEnhMetafileBounded(pDC->m_hDC, m_hMetafile, &r);
 }
 
 void CMetafileComponent::Serialize(CArchive& ar)
@@ -162,9 +142,17 @@ void CMetafileComponent::Serialize(CArchive& ar)
     if (nSize == 0)
         return;
     ar.CheckCount(nSize);
-    std::vector<BYTE> bytes(nSize);
-    if (ar.Read(bytes.data(), nSize) != nSize)
-        AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+    // Where the file cannot tell its length the check above is only a
+    // ceiling, so the bytes grow with what is actually read.
+    std::vector<BYTE> bytes;
+    while (bytes.size() < nSize) {
+        const DWORD nDone = static_cast<DWORD>(bytes.size());
+        const DWORD nStep = nDone < kFirstBytesChunk ? kFirstBytesChunk : nDone;
+        const DWORD nChunk = nSize - nDone < nStep ? nSize - nDone : nStep;
+        bytes.resize(nDone + nChunk);
+        if (ar.Read(bytes.data() + nDone, nChunk) != nChunk)
+            AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+    }
     // Bytes that are no metafile leave the component without one.
     if (m_hMetafile == nullptr)
         m_hMetafile = CreateEnhMetafileFromBytes(bytes);

@@ -1,6 +1,7 @@
 // Metafile components: creation, holding and copying the picture, its
 // natural size through the view's length converter, painting into a DIB
-// section, the archive record, and metafile bytes that do not add up.
+// section, the archive record, metafile bytes that do not add up, and
+// pictures that reach far once drawn.
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -14,7 +15,11 @@
 #include "model/FillProperties.h"
 #include "model/LineProperties.h"
 #include "model/PropertyIds.h"
-#include "shapes/EnhMetafileBytes.h"
+#include "framework/ArchiveException.h"
+#include "framework/MemFile.h"
+#include "framework/NotSupportedException.h"
+#include "images/EnhMetafileBytes.h"
+#include "images/MetafileTestBytes.h"
 #include "shapes/ILengthConverter.h"
 #include "shapes/MetafileComponent.h"
 
@@ -418,19 +423,6 @@ std::vector<BYTE> MakeRichPictureBytes()
     return bytes;
 }
 
-// The picture with one more record put before its end-of-file record; the
-// record's size field is filled in.
-std::vector<BYTE> WithRecord(std::vector<BYTE> bytes, std::vector<DWORD> record)
-{
-    record[1] = static_cast<DWORD>(record.size() * 4);
-    const BYTE* pRecord = reinterpret_cast<const BYTE*>(record.data());
-    bytes.insert(bytes.end() - sizeof(EMREOF), pRecord, pRecord + record[1]);
-    ENHMETAHEADER* pHeader = reinterpret_cast<ENHMETAHEADER*>(bytes.data());
-    pHeader->nBytes = static_cast<DWORD>(bytes.size());
-    pHeader->nRecords += 1;
-    return bytes;
-}
-
 } // namespace
 
 TEST(MetafileComponent, RecordsWhoseCountsOrHandlesLeaveThemAreRefused)
@@ -536,4 +528,90 @@ TEST(MetafileComponent, RecordsWhoseCountsOrHandlesLeaveThemAreRefused)
     pLoaded->GetGraphicInterface()->Draw(canvas.DC());
     pLoaded->Release();
     pComponent->Release();
+}
+
+namespace {
+
+// A file that cannot tell its length, like a stream that is decoded on the
+// fly; it keeps the largest read asked of it.
+class CStreamOnly : public CMemFile {
+public:
+    CStreamOnly(BYTE* p, UINT n) : CMemFile(p, n) {}
+    DWORD GetLength() const override { AfxThrowNotSupportedException(); }
+    UINT Read(void* lpBuf, UINT nCount) override
+    {
+        if (nCount > m_nLargestRead)
+            m_nLargestRead = nCount;
+        return CMemFile::Read(lpBuf, nCount);
+    }
+    UINT m_nLargestRead = 0;
+};
+
+} // namespace
+
+TEST(MetafileComponent, AStoredCountClaimsMemoryOnlyAsTheBytesTurnUp)
+{
+    CMetafileComponent* pComponent = NewStoredComponent();
+    std::vector<BYTE> bytes = StoreComponent(pComponent);
+    const size_t nPicture = BytesOf(pComponent->GetMetafile()).size();
+    // A count under the ceiling of a file without a length, and far beyond
+    // the bytes that follow.
+    const DWORD nClaimed = 0x0FFFFFF0;
+    std::memcpy(&bytes[bytes.size() - nPicture - 4], &nClaimed, 4);
+    CStreamOnly file(bytes.data(), static_cast<UINT>(bytes.size()));
+    int nCause = -1;
+    try {
+        CArchive ar(&file, CArchive::load);
+        CObject* pObject = ar.ReadObject(RUNTIME_CLASS(CComponent));
+        static_cast<CComponent*>(pObject)->AddRef();
+        static_cast<CComponent*>(pObject)->Release();
+    } catch (CArchiveException* e) {
+        nCause = e->m_cause;
+        e->Delete();
+    }
+    EXPECT_EQ(CArchiveException::endOfFile, nCause);
+    EXPECT_LT(file.m_nLargestRead, 1024u * 1024);
+
+    // A picture larger than the first piece still reads back whole.
+    const DWORD cbComment = 70 * 1024;
+    std::vector<DWORD> commentRecord(3 + cbComment / 4, 0x41414141);
+    commentRecord[0] = EMR_GDICOMMENT;
+    commentRecord[2] = cbComment;
+    const std::vector<BYTE> comment = WithRecord(BytesOf(pComponent->GetMetafile()), commentRecord);
+    ASSERT_TRUE(pComponent->DeleteMetafile());
+    ASSERT_TRUE(pComponent->SetMetafile(CreateEnhMetafileFromBytes(comment)));
+    CComponent* pLoaded = LoadComponent(StoreComponent(pComponent));
+    ASSERT_NE(nullptr, AsMetafile(pLoaded));
+    EXPECT_EQ(comment, BytesOf(AsMetafile(pLoaded)->GetMetafile()));
+    pLoaded->Release();
+    pComponent->Release();
+}
+
+TEST(MetafileComponent, PicturesWithRecordsLeftOutAreDrawnStoredAndCopiedInBoundedTime)
+{
+    for (const NamedPicture& picture : PicturesWithRecordsLeftOut()) {
+        CMetafileComponent* pComponent = NewStoredComponent();
+        ASSERT_TRUE(pComponent->DeleteMetafile());
+        ASSERT_TRUE(pComponent->SetMetafile(CreateEnhMetafileFromBytes(picture.bytes))) << picture.pszWhat;
+        const std::vector<BYTE> stored = StoreComponent(pComponent);
+        CComponent* pLoaded = LoadComponent(stored);
+        ASSERT_NE(nullptr, AsMetafile(pLoaded)) << picture.pszWhat;
+        ASSERT_NE(nullptr, AsMetafile(pLoaded)->GetMetafile()) << picture.pszWhat;
+        CComponent* pCopy = pLoaded->Clone();
+        pCopy->AddRef();
+        const DWORD nStart = ::GetTickCount();
+        for (CComponent* pDrawn : {pLoaded, pCopy}) {
+            CDibCanvas canvas(100, 100);
+            pDrawn->GetGraphicInterface()->Draw(canvas.DC());
+            // The red square, stretched over the component's rectangle.
+            EXPECT_EQ(kRed, canvas.Pixel(85, 85)) << picture.pszWhat;
+        }
+        EXPECT_LT(::GetTickCount() - nStart, 5000u) << picture.pszWhat;
+        // Stored again, and copied, it keeps its bytes.
+        EXPECT_EQ(stored, StoreComponent(pLoaded)) << picture.pszWhat;
+        EXPECT_EQ(picture.bytes, BytesOf(AsMetafile(pCopy)->GetMetafile())) << picture.pszWhat;
+        pCopy->Release();
+        pLoaded->Release();
+        pComponent->Release();
+    }
 }
