@@ -203,6 +203,7 @@ TEST(CurveComponent, AStoredChainOfAnyLengthDrawsAndOutlinesWithoutHarm)
         SCOPED_TRACE(c.nCount);
         CCurveComponent* pCurve = NewHeld<CCurveComponent>();
         pCurve->SetVertexPoints(points, c.nCount);
+        PaintSolid(*pCurve, kBlue, false);
         pCurve->SetLongValue(PROPID_CAN_EDIT_VERTICES, 0); // no control polygon in the outline
         pCurve->UpdateBounds(nullptr, FALSE);
         CDibCanvas canvas(50, 50);
