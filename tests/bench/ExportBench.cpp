@@ -177,6 +177,16 @@ int main(int argc, char** argv)
     std::printf("%-44s %8s %12s\n", "step", "seconds", "peak MiB");
     std::printf("%-44s %8s %12.1f\n", "start (rendered image held)", "", PeakMiB());
 
+    // What one copy of the rows costs here: fresh memory, written once.
+    const double copy = Best(repeats, [&] {
+        const size_t bytes = static_cast<size_t>(rendered->GetEffWidth()) * kHeight;
+        std::unique_ptr<BYTE[]> rows(new BYTE[bytes]);
+        // Called through a variable, so that the copy nobody reads is made.
+        void* (*volatile copyRows)(void*, const void*, size_t) = std::memcpy;
+        copyRows(rows.get(), rendered->GetBits(), bytes);
+    });
+    std::printf("%-44s %8.3f\n", "one copy of the rows (for comparison)", copy);
+
     CDib dib;
     const double fromImage = Best(repeats, [&] { dib.FromRasterImage(rendered.get()); });
     std::printf("%-44s %8.3f %12.1f\n", "CDib::FromRasterImage", fromImage, PeakMiB());
