@@ -6,7 +6,7 @@
 #pragma once
 
 #include "framework/Object.h"
-#include "images/GlobalBlock.h"
+#include "framework/GlobalBlock.h"
 
 #include <windows.h>
 
