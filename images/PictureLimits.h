@@ -1,9 +1,11 @@
 // How large a picture we agree to hold. Larger pictures are refused rather
-// than attempted: a 32-bit process cannot hold them next to the rest of a
-// diagram anyway. The image libraries are held to the same bound.
+// than attempted: a picture is held several times over while it is read,
+// converted, stored and copied, and all of that must fit beside a diagram
+// in the 2 GB of a 32-bit process with room to spare. The image libraries
+// are held to the same bound.
 #pragma once
 
-const unsigned long long kMaxPictureBytes = 256ull << 20;
+const unsigned long long kMaxPictureBytes = 128ull << 20;
 
 // A picture up to this size may come from any file, however short: what a
 // small file claims then costs little, and flat pictures that code well

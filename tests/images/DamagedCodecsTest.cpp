@@ -164,11 +164,11 @@ TEST(DamagedCodecs, HostileSizesAndFieldsFailWithTheirTexts)
     Bytes jpegWithin = jpeg;
     for (size_t i = 2; i + 8 < jpegWithin.size(); ++i)
         if (jpegWithin[i] == 0xFF && jpegWithin[i + 1] == 0xC0) {
-            jpegWithin[i + 5] = jpegWithin[i + 7] = 0x23; // 9000 x 9000
-            jpegWithin[i + 6] = jpegWithin[i + 8] = 0x28;
+            jpegWithin[i + 5] = jpegWithin[i + 7] = 0x17; // 6000 x 6000
+            jpegWithin[i + 6] = jpegWithin[i + 8] = 0x70;
             break;
         }
-    cases.push_back({"JPEG 9000 square", jpegWithin, RIT_JPG, ""});
+    cases.push_back({"JPEG 6000 square", jpegWithin, RIT_JPG, ""});
     cases.push_back({"JPEG that is a PNG", png, RIT_JPG, ""});
 
     // TIFF: sizes, strips and depths that the file cannot back.
@@ -195,7 +195,7 @@ TEST(DamagedCodecs, HostileSizesAndFieldsFailWithTheirTexts)
     // deflated strip, so the library would decode them all.
     cases.push_back({"TIFF of shared strips", ReadBytes(kDir + "tif_shared_strips.tif"), RIT_TIF, kTiffCorrupted});
     // Sizes within the cap that the files cannot hold.
-    cases.push_back({"PNG 15000 x 5000", pngWith(15000, 5000), RIT_PNG, kPngRead});
+    cases.push_back({"PNG 7000 x 5000", pngWith(7000, 5000), RIT_PNG, kPngRead});
     cases.push_back({"empty TIFF", Bytes(), RIT_TIF, kTiffOpen});
 
     for (const Case& c : cases) {

@@ -528,10 +528,11 @@ TEST(Dib, TransparentDrawingOfEveryDepthAcrossBands)
 
 TEST(Dib, TransparentDrawingHoldsNoCopyOfThePictureSize)
 {
-    // A 1-bit picture of 16000 x 12000 pixels (24 MB) whose copies at the
-    // screen's depth would take 768 MB each: drawn at 100 % with its
-    // bottom-right corner on a small canvas.
-    const LONG w = 16000, h = 12000;
+    // A 1-bit picture of 24000 x 32000 pixels (96 MB) whose copies at the
+    // depth of the canvas would take 2.3 GB each, more than the system
+    // makes a bitmap of: drawn at 100 % with its bottom-right corner on a
+    // small canvas.
+    const LONG w = 24000, h = 32000;
     const DWORD rowSize = (w + 31) / 32 * 4;
     Bytes bmp(14 + 40 + 8);
     bmp[0] = 'B';

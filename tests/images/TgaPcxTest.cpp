@@ -312,9 +312,9 @@ TEST(DamagedPcx, HostileHeadersAndDataFailWithTheirText)
         // 65535 x 65535 pixels that a few bytes cannot hold: never allocated.
         {"huge picture", spoil(spoil(spoil(spoil(palette, 8, 0xFF), 9, 0xFF), 10, 0xFF), 11, 0xFF), "corrupted PCX"},
         // Lines of no bytes make a picture of any size out of nothing.
-        {"15000 square of empty lines",
+        {"10000 square of empty lines",
          [] {
-             Bytes b = MakePcx(8, 1, 15000, 15000, 0, Bytes{12});
+             Bytes b = MakePcx(8, 1, 10000, 10000, 0, Bytes{12});
              b.resize(b.size() + 768, 5);
              return b;
          }(),
