@@ -592,11 +592,75 @@ void MarkKeyPixels(const BYTE* row, LONG width, LONG bpp, const bool* keyEntry, 
     }
 }
 
+// Splits one stored row at the key colour: the key-coloured pixels get their
+// bit set in maskRow, and, for pictures deeper than 8 bits, copyRow (when
+// given) gets the row with those pixels black.
+void SplitRowAtKey(const BYTE* row, LONG width, LONG bpp, const bool* keyEntry, COLORREF key, BYTE* maskRow,
+                   BYTE* copyRow, size_t rowSize)
+{
+    MarkKeyPixels(row, width, bpp, keyEntry, key, maskRow);
+    if (bpp <= 8 || !copyRow)
+        return;
+    const int pixelBytes = bpp / 8;
+    std::memcpy(copyRow, row, rowSize);
+    for (LONG px = 0; px < width; ++px)
+        if (maskRow[px >> 3] & (0x80 >> (px & 7)))
+            std::memset(copyRow + static_cast<size_t>(px) * pixelBytes, 0, pixelBytes);
+}
+
 // Where a row boundary of the picture falls in a destination of `extent`
 // pixels for `rows` rows.
 int ScaledRow(LONG row, int extent, LONG rows) { return static_cast<int>(static_cast<long long>(row) * extent / rows); }
 
 } // namespace
+
+void CDib::KeyEntries(COLORREF key, bool* keyEntry, RGBQUAD* table) const
+{
+    const RGBQUAD black = {0, 0, 0, 0};
+    for (DWORD i = 0; bitsPerPixel <= 8 && i < colorCount; ++i) {
+        const RGBQUAD c = colorTable[i];
+        keyEntry[i] = RGB(c.rgbRed, c.rgbGreen, c.rgbBlue) == (key & 0xFFFFFF);
+        table[i] = keyEntry[i] ? black : c;
+    }
+}
+
+BOOL CDib::SplitAtKey(COLORREF key, CDib& mask, CDib& masked)
+{
+    if (!info || !bits || width <= 0 || height <= 0 || !AlignRows())
+        return FALSE;
+    const size_t rowSize = GetRowSize();
+    const size_t maskRowSize = static_cast<size_t>(RowBytes(width, 1));
+    CGlobalBlock maskInfo, maskBits, maskedInfo, maskedBits;
+    if (!maskInfo.Allocate(kInfoHeader + 2 * sizeof(RGBQUAD)) || !maskBits.Allocate(maskRowSize * height) ||
+        !maskedInfo.Allocate(infoBlock.Size()) || !maskedBits.Allocate(rowSize * height))
+        return FALSE;
+    BITMAPINFOHEADER* maskHeader = reinterpret_cast<BITMAPINFOHEADER*>(maskInfo.Data());
+    maskHeader->biSize = kInfoHeader;
+    maskHeader->biWidth = width;
+    maskHeader->biHeight = height;
+    maskHeader->biPlanes = 1;
+    maskHeader->biBitCount = 1;
+    maskHeader->biCompression = BI_RGB;
+    maskHeader->biSizeImage = static_cast<DWORD>(maskRowSize * height);
+    maskHeader->biClrUsed = 2;
+    reinterpret_cast<RGBQUAD*>(maskInfo.Data() + kInfoHeader)[1] = RGBQUAD{255, 255, 255, 0};
+    std::memcpy(maskedInfo.Data(), infoBlock.Data(), infoBlock.Size());
+    bool keyEntry[256] = {};
+    KeyEntries(key, keyEntry, reinterpret_cast<RGBQUAD*>(maskedInfo.Data() + kInfoHeader));
+    if (bitsPerPixel <= 8)
+        std::memcpy(maskedBits.Data(), bits, rowSize * height);
+    for (LONG r = 0; r < height; ++r)
+        SplitRowAtKey(bits + r * rowSize, width, bitsPerPixel, keyEntry, key, maskBits.Data() + r * maskRowSize,
+                      maskedBits.Data() + r * rowSize, rowSize);
+    for (CDib* part : {&mask, &masked}) {
+        part->Clear();
+        part->dpiX = dpiX;
+        part->dpiY = dpiY;
+    }
+    mask.TakeBlocks(maskInfo, maskBits);
+    masked.TakeBlocks(maskedInfo, maskedBits);
+    return mask.CompleteHeader() && masked.CompleteHeader();
+}
 
 // The picture is drawn band by band, top down, each band twice: a 1-bit mask
 // (white under key-coloured pixels, black elsewhere) with SRCAND clears what
@@ -621,12 +685,7 @@ BOOL CDib::DrawTransparent(CDC* pDC, int x, int y, int cx, int cy, DWORD rop)
     colour.header = *info;
     colour.header.biSizeImage = 0;
     bool keyEntry[256] = {};
-    const RGBQUAD black = {0, 0, 0, 0};
-    for (DWORD i = 0; mapped && i < colorCount; ++i) {
-        const RGBQUAD c = colorTable[i];
-        keyEntry[i] = RGB(c.rgbRed, c.rgbGreen, c.rgbBlue) == (transparentColor & 0xFFFFFF);
-        colour.colours[i] = keyEntry[i] ? black : c;
-    }
+    KeyEntries(transparentColor, keyEntry, colour.colours);
     mask.header.biSize = sizeof(BITMAPINFOHEADER);
     mask.header.biWidth = width;
     mask.header.biPlanes = 1;
@@ -654,7 +713,6 @@ BOOL CDib::DrawTransparent(CDC* pDC, int x, int y, int cx, int cy, DWORD rop)
     const int oldMode = pDC->SetStretchBltMode(COLORONCOLOR);
 
     BOOL ok = TRUE;
-    const int pixelBytes = bitsPerPixel / 8;
     for (LONG top = 0; ok && top < height; top += bandRows) {
         const LONG n = std::min(bandRows, height - top);
         const LONG bottomRow = height - top - n; // rows are stored bottom first
@@ -662,18 +720,9 @@ BOOL CDib::DrawTransparent(CDC* pDC, int x, int y, int cx, int cy, DWORD rop)
         if (y0 == y1)
             continue;
         std::fill(maskRows.begin(), maskRows.begin() + maskRowSize * n, 0);
-        for (LONG i = 0; i < n; ++i) {
-            const BYTE* row = bits + (bottomRow + i) * rowSize;
-            BYTE* maskRow = &maskRows[i * maskRowSize];
-            MarkKeyPixels(row, width, bitsPerPixel, keyEntry, transparentColor, maskRow);
-            if (mapped)
-                continue;
-            BYTE* copy = &colourRows[i * rowSize];
-            std::memcpy(copy, row, rowSize);
-            for (LONG px = 0; px < width; ++px)
-                if (maskRow[px >> 3] & (0x80 >> (px & 7)))
-                    std::memset(copy + static_cast<size_t>(px) * pixelBytes, 0, pixelBytes);
-        }
+        for (LONG i = 0; i < n; ++i)
+            SplitRowAtKey(bits + (bottomRow + i) * rowSize, width, bitsPerPixel, keyEntry, transparentColor,
+                          &maskRows[i * maskRowSize], mapped ? nullptr : &colourRows[i * rowSize], rowSize);
         mask.header.biHeight = n;
         colour.header.biHeight = n;
         const void* colourBits = mapped ? bits + bottomRow * rowSize : colourRows.data();

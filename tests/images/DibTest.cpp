@@ -10,6 +10,7 @@
 #include "framework/MessageBoxRecorder.h"
 #include "framework/Resource.h"
 #include "images/Dib.h"
+#include "images/TransparencyMask.h"
 
 #include <gtest/gtest.h>
 
@@ -560,6 +561,16 @@ TEST(Dib, TransparentDrawingHoldsNoCopyOfThePictureSize)
     for (int x = 0; x < 8; ++x)
         EXPECT_EQ(canvas.At(x, 7), x % 2 ? RGB(0, 0, 255) : RGB(0, 200, 0)) << x;
     EXPECT_EQ(canvas.At(3, 6), RGB(0, 200, 0));
+
+    // The image component's mask of the same picture is made from its rows
+    // too, at the picture's depth.
+    CTransparencyMask mask(&dib, RGB(255, 0, 0));
+    ASSERT_NE(mask.GetMask(), nullptr);
+    EXPECT_EQ(mask.GetMaskedImage()->GetBitsPerPixel(), 1);
+    Canvas masked(8, 8, RGB(0, 200, 0));
+    mask.Draw(&masked.dc, 8 - w, 8 - h, w, h, 0, 0);
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(masked.At(x, 7), x % 2 ? RGB(0, 0, 255) : RGB(0, 200, 0)) << x;
 }
 
 TEST(Dib, MaskRegionWorkIsBounded)
