@@ -1,6 +1,7 @@
 #include "app/AppOptions.h"
 #include <shlobj.h>
 #include "framework/LogonName.h"
+#include "framework/OwnedHandle.h"
 #include "resources/resource.h"
 
 IMPLEMENT_SERIAL(CAppOptions, CObject, VERSIONABLE_SCHEMA | 1)
@@ -84,26 +85,6 @@ CString CAppOptions::GetLibraryFolder(int nIndex) const
     return m_libraryFolders[nIndex];
 }
 
-namespace {
-
-class CFindHandle {
-public:
-    explicit CFindHandle(HANDLE h) : m_h(h) {}
-    ~CFindHandle()
-    {
-        if (m_h != INVALID_HANDLE_VALUE)
-            ::FindClose(m_h);
-    }
-    CFindHandle(const CFindHandle&) = delete;
-    CFindHandle& operator=(const CFindHandle&) = delete;
-    HANDLE Get() const { return m_h; }
-
-private:
-    HANDLE m_h;
-};
-
-} // namespace
-
 BOOL CAppOptions::FolderHasTemplates(LPCSTR lpszFolder)
 {
     if (!lpszFolder)
@@ -114,7 +95,7 @@ BOOL CAppOptions::FolderHasTemplates(LPCSTR lpszFolder)
     strSearch.Format("%s\\%s", lpszFolder, static_cast<LPCSTR>(strPattern));
     WIN32_FIND_DATAA data;
     CFindHandle find(::FindFirstFileA(strSearch, &data));
-    if (find.Get() == INVALID_HANDLE_VALUE)
+    if (!find)
         return FALSE;
     do {
         if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && data.cFileName[0] != '.')

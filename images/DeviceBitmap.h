@@ -1,6 +1,6 @@
 // Going between a CDib and device-dependent bitmaps inside the picture
-// variants: the picture as a bitmap of a device, a picture taken from such a
-// bitmap, and a CDC that borrows a memory DC for the drawing calls of CDib.
+// variants: the picture as a bitmap of a device, and a picture taken from
+// such a bitmap.
 #pragma once
 
 #include "framework/Bitmap.h"
@@ -35,12 +35,3 @@ inline HPALETTE PaletteOf(const CDib& picture)
 {
     return picture.GetPalette() ? static_cast<HPALETTE>(picture.GetPalette()->m_hObject) : nullptr;
 }
-
-// A CDC over a DC that someone else deletes.
-struct BorrowedDC {
-    CDC dc;
-    explicit BorrowedDC(HDC hdc) { dc.Attach(hdc); }
-    ~BorrowedDC() { dc.Detach(); }
-    BorrowedDC(const BorrowedDC&) = delete;
-    BorrowedDC& operator=(const BorrowedDC&) = delete;
-};

@@ -7,12 +7,14 @@
 #include "framework/Resource.h"
 #include "framework/WaitCursor.h"
 #include "images/LittleEndian.h"
-#include "images/MemoryDC.h"
-#include "images/OwnedHandle.h"
+#include "framework/MemoryDC.h"
+#include "framework/OwnedHandle.h"
+#include "images/PictureLimits.h"
 #include "images/RasterImage.h"
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 IMPLEMENT_SERIAL_NAMED(CDib, CObject, 1, "c1b")
@@ -25,12 +27,16 @@ const DWORD kInfoHeader = sizeof(BITMAPINFOHEADER);
 // Room kept behind a read header and colour table, so that the table of a
 // picture whose file stores a short one can still be used as a full one.
 const DWORD kHeaderSlack = 1010;
-// A picture larger than this is refused: a 32-bit process cannot hold it
-// beside a diagram.
-const unsigned long long kMaxPictureBytes = 256ull << 20;
-// The mask region is built in batches of this many rectangles.
-const DWORD kRegionBatch = 2000;
-const DWORD kRegionGrowth = 100;
+// The mask region is built from regions of this many rectangles each: the
+// system's region union costs as much as the region already holds for every
+// rectangle added, so batches stay small and are merged pairwise.
+const DWORD kRegionBatch = 64;
+// A mask of more runs than this gives no region: it would take the system
+// minutes and hundreds of megabytes, and no icon mask comes near it.
+const DWORD kMaxRegionRects = 1u << 20;
+// A transparent picture is drawn in bands of rows of about this many bytes,
+// so that drawing holds no more than a band's copy beside the picture.
+const size_t kTransparentBandBytes = 1u << 20;
 
 WORD ColorsFor(LONG bpp) { return bpp == 1 ? 2 : bpp == 4 ? 16 : bpp == 8 ? 256 : 0; }
 
@@ -541,63 +547,188 @@ int CDib::DrawDib(CDC* pDC, LPCRECT dst, LPCRECT src, const void* rows, const BI
     return std::max(lines, 0);
 }
 
+namespace {
+
+// A 5-bit field of a 16-bit pixel widened to 8 bits, its top bits repeated
+// below so that 31 gives 255, as the system widens it.
+BYTE Widen5(unsigned v) { return static_cast<BYTE>((v << 3) | (v >> 2)); }
+
+// Sets the bit of every key-coloured pixel of a stored row in `mask` (1 bit
+// a pixel, the first pixel in the top bit). Palette pictures name their key
+// entries in keyEntry.
+void MarkKeyPixels(const BYTE* row, LONG width, LONG bpp, const bool* keyEntry, COLORREF key, BYTE* mask)
+{
+    const BYTE red = GetRValue(key), green = GetGValue(key), blue = GetBValue(key);
+    const int pixelBytes = bpp / 8;
+    for (LONG x = 0; x < width; ++x) {
+        bool isKey;
+        switch (bpp) {
+        case 1:
+            isKey = keyEntry[(row[x >> 3] >> (7 - (x & 7))) & 1];
+            break;
+        case 4:
+            isKey = keyEntry[(row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F];
+            break;
+        case 8:
+            isKey = keyEntry[row[x]];
+            break;
+        case 16: {
+            const unsigned v = row[2 * x] | (row[2 * x + 1] << 8);
+            isKey = Widen5((v >> 10) & 0x1F) == red && Widen5((v >> 5) & 0x1F) == green && Widen5(v & 0x1F) == blue;
+            break;
+        }
+        default: {
+            const BYTE* p = row + static_cast<size_t>(x) * pixelBytes;
+            isKey = p[0] == blue && p[1] == green && p[2] == red;
+            break;
+        }
+        }
+        if (isKey)
+            mask[x >> 3] = static_cast<BYTE>(mask[x >> 3] | (0x80 >> (x & 7)));
+    }
+}
+
+// Splits one stored row at the key colour: the key-coloured pixels get their
+// bit set in maskRow, and, for pictures deeper than 8 bits, copyRow (when
+// given) gets the row with those pixels black.
+void SplitRowAtKey(const BYTE* row, LONG width, LONG bpp, const bool* keyEntry, COLORREF key, BYTE* maskRow,
+                   BYTE* copyRow, size_t rowSize)
+{
+    MarkKeyPixels(row, width, bpp, keyEntry, key, maskRow);
+    if (bpp <= 8 || !copyRow)
+        return;
+    const int pixelBytes = bpp / 8;
+    std::memcpy(copyRow, row, rowSize);
+    for (LONG px = 0; px < width; ++px)
+        if (maskRow[px >> 3] & (0x80 >> (px & 7)))
+            std::memset(copyRow + static_cast<size_t>(px) * pixelBytes, 0, pixelBytes);
+}
+
+// Where a row boundary of the picture falls in a destination of `extent`
+// pixels for `rows` rows.
+int ScaledRow(LONG row, int extent, LONG rows) { return static_cast<int>(static_cast<long long>(row) * extent / rows); }
+
+} // namespace
+
+void CDib::KeyEntries(COLORREF key, bool* keyEntry, RGBQUAD* table) const
+{
+    const RGBQUAD black = {0, 0, 0, 0};
+    for (DWORD i = 0; bitsPerPixel <= 8 && i < colorCount; ++i) {
+        const RGBQUAD c = colorTable[i];
+        keyEntry[i] = RGB(c.rgbRed, c.rgbGreen, c.rgbBlue) == (key & 0xFFFFFF);
+        table[i] = keyEntry[i] ? black : c;
+    }
+}
+
+BOOL CDib::SplitAtKey(COLORREF key, CDib& mask, CDib& masked)
+{
+    if (!info || !bits || width <= 0 || height <= 0 || !AlignRows())
+        return FALSE;
+    const size_t rowSize = GetRowSize();
+    const size_t maskRowSize = static_cast<size_t>(RowBytes(width, 1));
+    CGlobalBlock maskInfo, maskBits, maskedInfo, maskedBits;
+    if (!maskInfo.Allocate(kInfoHeader + 2 * sizeof(RGBQUAD)) || !maskBits.Allocate(maskRowSize * height) ||
+        !maskedInfo.Allocate(infoBlock.Size()) || !maskedBits.Allocate(rowSize * height))
+        return FALSE;
+    BITMAPINFOHEADER* maskHeader = reinterpret_cast<BITMAPINFOHEADER*>(maskInfo.Data());
+    maskHeader->biSize = kInfoHeader;
+    maskHeader->biWidth = width;
+    maskHeader->biHeight = height;
+    maskHeader->biPlanes = 1;
+    maskHeader->biBitCount = 1;
+    maskHeader->biCompression = BI_RGB;
+    maskHeader->biSizeImage = static_cast<DWORD>(maskRowSize * height);
+    maskHeader->biClrUsed = 2;
+    reinterpret_cast<RGBQUAD*>(maskInfo.Data() + kInfoHeader)[1] = RGBQUAD{255, 255, 255, 0};
+    std::memcpy(maskedInfo.Data(), infoBlock.Data(), infoBlock.Size());
+    bool keyEntry[256] = {};
+    KeyEntries(key, keyEntry, reinterpret_cast<RGBQUAD*>(maskedInfo.Data() + kInfoHeader));
+    if (bitsPerPixel <= 8)
+        std::memcpy(maskedBits.Data(), bits, rowSize * height);
+    for (LONG r = 0; r < height; ++r)
+        SplitRowAtKey(bits + r * rowSize, width, bitsPerPixel, keyEntry, key, maskBits.Data() + r * maskRowSize,
+                      maskedBits.Data() + r * rowSize, rowSize);
+    for (CDib* part : {&mask, &masked}) {
+        part->Clear();
+        part->dpiX = dpiX;
+        part->dpiY = dpiY;
+    }
+    mask.TakeBlocks(maskInfo, maskBits);
+    masked.TakeBlocks(maskedInfo, maskedBits);
+    return mask.CompleteHeader() && masked.CompleteHeader();
+}
+
+// The picture is drawn band by band, top down, each band twice: a 1-bit mask
+// (white under key-coloured pixels, black elsewhere) with SRCAND clears what
+// the picture covers, then the picture with its key-coloured pixels black
+// goes on with the raster operation. A palette picture draws its own rows
+// through a colour table whose key entries are black; a deeper one draws a
+// copy of the band's rows. Nothing of the picture's size is copied, so a
+// large picture costs no more memory to draw than a small one.
 BOOL CDib::DrawTransparent(CDC* pDC, int x, int y, int cx, int cy, DWORD rop)
 {
-    if (!pDC || !pDC->m_hDC || !info || !bits)
+    if (!pDC || !pDC->m_hDC || !info || !bits || width <= 0 || height <= 0 || !AlignRows())
         return FALSE;
     const HDC target = pDC->m_hDC;
-    // The bitmaps outlive the DCs they are selected into: a bitmap still
-    // selected into a DC cannot be deleted.
-    CGdiBitmapHandle colourBitmap(CreateCompatibleBitmap(target, width, height));
-    CGdiBitmapHandle maskBitmap(::CreateBitmap(width, height, 1, 1, nullptr));
-    if (!colourBitmap.handle || !maskBitmap.handle)
+    const bool mapped = bitsPerPixel <= 8;
+    const size_t rowSize = GetRowSize();
+    const size_t maskRowSize = static_cast<size_t>(RowBytes(width, 1));
+
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[256];
+    } colour{}, mask{};
+    colour.header = *info;
+    colour.header.biSizeImage = 0;
+    bool keyEntry[256] = {};
+    KeyEntries(transparentColor, keyEntry, colour.colours);
+    mask.header.biSize = sizeof(BITMAPINFOHEADER);
+    mask.header.biWidth = width;
+    mask.header.biPlanes = 1;
+    mask.header.biBitCount = 1;
+    mask.header.biCompression = BI_RGB;
+    mask.header.biClrUsed = 2;
+    mask.colours[1] = RGBQUAD{255, 255, 255, 0};
+
+    const LONG bandRows = static_cast<LONG>(
+        std::min<size_t>(height, std::max<size_t>(1, kTransparentBandBytes / (maskRowSize + (mapped ? 0 : rowSize)))));
+    std::vector<BYTE> maskRows, colourRows;
+    try {
+        maskRows.resize(maskRowSize * bandRows);
+        if (!mapped)
+            colourRows.resize(rowSize * bandRows);
+    } catch (const std::bad_alloc&) {
         return FALSE;
-    MemoryDC colour(target), source(target), mask(target);
-    if (!colour.hdc || !source.hdc || !mask.hdc)
-        return FALSE;
-    colour.Select(colourBitmap.handle);
+    }
 
     const HPALETTE hPalette = palette ? static_cast<HPALETTE>(palette->m_hObject) : nullptr;
-    HPALETTE targetPalette = nullptr;
-    if (hPalette) {
-        colour.Realize(hPalette);
-        source.Realize(hPalette);
-        mask.Realize(hPalette);
-        targetPalette = SelectPalette(target, hPalette, FALSE);
+    const HPALETTE targetPalette = hPalette ? SelectPalette(target, hPalette, FALSE) : nullptr;
+    if (hPalette)
         RealizePalette(target);
-    }
+    // Stretching may not blend: the mask must stay black and white.
+    const int oldMode = pDC->SetStretchBltMode(COLORONCOLOR);
 
     BOOL ok = TRUE;
-    {
-        std::unique_ptr<CBitmap> picture(CreateBitmap(pDC));
-        if (!picture)
-            ok = FALSE;
-        else {
-            source.Select(static_cast<HBITMAP>(picture->m_hObject));
-            ok = BitBlt(colour.hdc, 0, 0, width, height, source.hdc, 0, 0, SRCCOPY);
-            source.Deselect();
-        }
+    for (LONG top = 0; ok && top < height; top += bandRows) {
+        const LONG n = std::min(bandRows, height - top);
+        const LONG bottomRow = height - top - n; // rows are stored bottom first
+        const int y0 = y + ScaledRow(top, cy, height), y1 = y + ScaledRow(top + n, cy, height);
+        if (y0 == y1)
+            continue;
+        std::fill(maskRows.begin(), maskRows.begin() + maskRowSize * n, 0);
+        for (LONG i = 0; i < n; ++i)
+            SplitRowAtKey(bits + (bottomRow + i) * rowSize, width, bitsPerPixel, keyEntry, transparentColor,
+                          &maskRows[i * maskRowSize], mapped ? nullptr : &colourRows[i * rowSize], rowSize);
+        mask.header.biHeight = n;
+        colour.header.biHeight = n;
+        const void* colourBits = mapped ? bits + bottomRow * rowSize : colourRows.data();
+        ok = StretchDIBits(target, x, y0, cx, y1 - y0, 0, 0, width, n, maskRows.data(),
+                           reinterpret_cast<const BITMAPINFO*>(&mask), DIB_RGB_COLORS, SRCAND) != 0 &&
+             StretchDIBits(target, x, y0, cx, y1 - y0, 0, 0, width, n, colourBits,
+                           reinterpret_cast<const BITMAPINFO*>(&colour), DIB_RGB_COLORS, rop) != 0;
     }
-    if (ok) {
-        // Key-coloured pixels become 1 in the mask, then black in the colour copy.
-        mask.Select(maskBitmap.handle);
-        SetBkColor(colour.hdc, transparentColor);
-        SetBkColor(mask.hdc, transparentColor);
-        ok = BitBlt(mask.hdc, 0, 0, width, height, colour.hdc, 0, 0, SRCCOPY);
-        SetBkColor(colour.hdc, RGB(0, 0, 0));
-        SetTextColor(colour.hdc, RGB(255, 255, 255));
-        ok = ok && BitBlt(colour.hdc, 0, 0, width, height, mask.hdc, 0, 0, SRCAND);
 
-        // The mask clears the opaque part of the target, the colour copy fills it.
-        const int oldMode = pDC->SetStretchBltMode(COLORONCOLOR);
-        const COLORREF oldBk = pDC->SetBkColor(RGB(255, 255, 255));
-        const COLORREF oldText = pDC->SetTextColor(RGB(0, 0, 0));
-        ok = ok && StretchBlt(target, x, y, cx, cy, mask.hdc, 0, 0, width, height, SRCAND);
-        ok = ok && StretchBlt(target, x, y, cx, cy, colour.hdc, 0, 0, width, height, rop);
-        pDC->SetTextColor(oldText);
-        pDC->SetBkColor(oldBk);
-        pDC->SetStretchBltMode(oldMode);
-    }
+    pDC->SetStretchBltMode(oldMode);
     if (targetPalette)
         SelectPalette(target, targetPalette, FALSE);
     return ok;
@@ -620,65 +751,98 @@ void CDib::DrawStretched(CDC* pDC, LPCRECT dst, LPCRECT src)
                   DIB_RGB_COLORS, SRCCOPY);
 }
 
+namespace {
+
+// The first pixel at or after x whose bit is `bit`, or the width; whole
+// bytes without such a pixel are passed at once.
+LONG NextPixelWith(const BYTE* row, LONG x, LONG width, bool bit)
+{
+    const BYTE without = bit ? 0x00 : 0xFF;
+    while (x < width) {
+        if ((x & 7) == 0 && row[x >> 3] == without) {
+            x += 8;
+            continue;
+        }
+        if (((row[x >> 3] >> (7 - (x & 7))) & 1) == static_cast<int>(bit))
+            return x;
+        ++x;
+    }
+    return width;
+}
+
+} // namespace
+
 HRGN CDib::CreateMaskRegion() const
 {
     if (bitsPerPixel != 1 || !bits)
         return nullptr;
-    HRGN result = CreateRectRgn(0, 0, 0, 0);
-    if (!result)
-        return nullptr;
-    DWORD capacity = kRegionGrowth;
-    std::vector<BYTE> buffer(sizeof(RGNDATAHEADER) + capacity * sizeof(RECT));
-    auto header = [&] { return reinterpret_cast<RGNDATAHEADER*>(buffer.data()); };
-    auto rects = [&] { return reinterpret_cast<RECT*>(buffer.data() + sizeof(RGNDATAHEADER)); };
+    // Batches are merged like the digits of a binary counter: level k holds
+    // the union of 2^k batches, so that each rectangle takes part in a
+    // number of unions that grows with the logarithm of the count only.
+    std::vector<std::unique_ptr<CRgn>> levels;
+    auto merge = [&](std::unique_ptr<CRgn> rgn) {
+        for (size_t k = 0;; ++k) {
+            if (k == levels.size()) {
+                levels.push_back(std::move(rgn));
+                return true;
+            }
+            if (!levels[k]) {
+                levels[k] = std::move(rgn);
+                return true;
+            }
+            if (CombineRgn(*rgn, *rgn, *levels[k], RGN_OR) == ERROR)
+                return false;
+            levels[k].reset();
+        }
+    };
+    std::vector<BYTE> buffer(sizeof(RGNDATAHEADER) + kRegionBatch * sizeof(RECT));
+    RGNDATAHEADER* header = reinterpret_cast<RGNDATAHEADER*>(buffer.data());
+    RECT* rects = reinterpret_cast<RECT*>(buffer.data() + sizeof(RGNDATAHEADER));
     auto restart = [&] {
-        RGNDATAHEADER* h = header();
-        h->dwSize = sizeof(RGNDATAHEADER);
-        h->iType = RDH_RECTANGLES;
-        h->nCount = 0;
-        h->nRgnSize = 0;
-        SetRect(&h->rcBound, 0x7FFFFFFF, 0x7FFFFFFF, 0, 0);
+        header->dwSize = sizeof(RGNDATAHEADER);
+        header->iType = RDH_RECTANGLES;
+        header->nCount = 0;
+        header->nRgnSize = 0;
+        SetRect(&header->rcBound, 0x7FFFFFFF, 0x7FFFFFFF, 0, 0);
     };
     auto flush = [&] {
-        RGNDATAHEADER* h = header();
-        if (!h->nCount)
-            return;
-        HRGN batch = ExtCreateRegion(nullptr, sizeof(RGNDATAHEADER) + h->nCount * sizeof(RECT),
-                                     reinterpret_cast<const RGNDATA*>(buffer.data()));
-        if (batch) {
-            CombineRgn(result, result, batch, RGN_OR);
-            DeleteObject(batch);
-        }
+        if (!header->nCount)
+            return true;
+        std::unique_ptr<CRgn> batch(new CRgn);
+        if (!batch->Attach(ExtCreateRegion(nullptr, sizeof(RGNDATAHEADER) + header->nCount * sizeof(RECT),
+                                           reinterpret_cast<const RGNDATA*>(buffer.data()))) ||
+            !merge(std::move(batch)))
+            return false;
         restart();
+        return true;
     };
     restart();
     const DWORD rowSize = GetRowSize();
+    DWORD total = 0;
     for (LONG r = 0; r < height; ++r) {
         const BYTE* row = bits + static_cast<size_t>(r) * rowSize;
-        LONG x = 0;
-        while (x < width) {
-            while (x < width && (row[x >> 3] & (0x80 >> (x & 7))))
-                ++x;
-            const LONG x1 = x;
-            while (x < width && !(row[x >> 3] & (0x80 >> (x & 7))))
-                ++x;
-            if (x == x1)
-                continue;
-            if (header()->nCount == capacity) {
-                capacity += kRegionGrowth;
-                buffer.resize(sizeof(RGNDATAHEADER) + capacity * sizeof(RECT));
-            }
-            RGNDATAHEADER* h = header();
-            RECT& rc = rects()[h->nCount++];
-            SetRect(&rc, x1, height - r - 1, x, height - r);
-            h->rcBound.left = std::min(h->rcBound.left, rc.left);
-            h->rcBound.top = std::min(h->rcBound.top, rc.top);
-            h->rcBound.right = std::max(h->rcBound.right, rc.right);
-            h->rcBound.bottom = std::max(h->rcBound.bottom, rc.bottom);
-            if (h->nCount == kRegionBatch)
-                flush();
+        for (LONG x = NextPixelWith(row, 0, width, false); x < width;) {
+            const LONG end = NextPixelWith(row, x, width, true);
+            if (++total > kMaxRegionRects)
+                return nullptr;
+            RECT& rc = rects[header->nCount++];
+            SetRect(&rc, x, height - r - 1, end, height - r);
+            header->rcBound.left = std::min(header->rcBound.left, rc.left);
+            header->rcBound.top = std::min(header->rcBound.top, rc.top);
+            header->rcBound.right = std::max(header->rcBound.right, rc.right);
+            header->rcBound.bottom = std::max(header->rcBound.bottom, rc.bottom);
+            if (header->nCount == kRegionBatch && !flush())
+                return nullptr;
+            x = NextPixelWith(row, end, width, false);
         }
     }
-    flush();
-    return result;
+    if (!flush())
+        return nullptr;
+    std::unique_ptr<CRgn> result(new CRgn);
+    if (!result->CreateRectRgn(0, 0, 0, 0))
+        return nullptr;
+    for (const std::unique_ptr<CRgn>& level : levels)
+        if (level && CombineRgn(*result, *result, *level, RGN_OR) == ERROR)
+            return nullptr;
+    return static_cast<HRGN>(result->Detach());
 }

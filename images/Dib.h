@@ -6,7 +6,7 @@
 #pragma once
 
 #include "framework/Object.h"
-#include "images/GlobalBlock.h"
+#include "framework/GlobalBlock.h"
 
 #include <windows.h>
 
@@ -56,6 +56,11 @@ public:
     BOOL DrawTransparent(CDC* pDC, int x, int y, int cx, int cy, DWORD rop);
     void DrawUnscaled(CDC* pDC, int x, int y, int cx, int cy, int srcX, int srcY);
     void DrawStretched(CDC* pDC, LPCRECT dst, LPCRECT src);
+    // The key-coloured pixels as a 1-bit picture (white under the key colour,
+    // black elsewhere) in mask, and the picture with those pixels black, at
+    // its own depth, in masked; FALSE, leaving both as they were, when the
+    // memory is not there.
+    BOOL SplitAtKey(COLORREF key, CDib& mask, CDib& masked);
     // The 0-valued pixels of a 1-bit picture (the opaque part of an icon
     // mask) in top-down coordinates; null for other depths. The caller owns it.
     HRGN CreateMaskRegion() const;
@@ -100,6 +105,9 @@ private:
     BOOL AlignRows();
     void UpdateHalftone();
     void TakeBlocks(CGlobalBlock& newInfo, CGlobalBlock& newBits);
+    // Which palette entries have the key colour, and the colour table with
+    // those entries black; nothing for pictures deeper than 8 bits.
+    void KeyEntries(COLORREF key, bool* keyEntry, RGBQUAD* table) const;
 
     CGlobalBlock infoBlock;
     CGlobalBlock bitsBlock;

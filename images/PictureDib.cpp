@@ -8,7 +8,8 @@
 #include "images/EnhMetafileBytes.h"
 #include "images/EnhMetafilePlayer.h"
 #include "images/LittleEndian.h"
-#include "images/MemoryDC.h"
+#include "framework/MemoryDC.h"
+#include "framework/OwnedHandle.h"
 
 #include <cstring>
 #include <memory>
@@ -139,15 +140,6 @@ bool ReadIconGroup(UINT id, IconImage& first)
     return first.Describe();
 }
 
-struct IconHandle {
-    HICON handle = nullptr;
-    ~IconHandle()
-    {
-        if (handle)
-            DestroyIcon(handle);
-    }
-};
-
 } // namespace
 
 CPictureDib::CPictureDib() = default;
@@ -185,16 +177,15 @@ BOOL CPictureDib::FromIconBytes(const BYTE* bytes, DWORD count, COLORREF backgro
 {
     const BITMAPINFOHEADER* h = reinterpret_cast<const BITMAPINFOHEADER*>(bytes);
     PBYTE data = const_cast<PBYTE>(bytes);
-    IconHandle icon;
-    icon.handle =
-        CreateIconFromResourceEx(data, count, TRUE, kIconFormat, h->biWidth, h->biHeight / 2, LR_DEFAULTCOLOR);
-    if (!icon.handle && h->biPlanes * h->biBitCount != 16)
-        icon.handle = CreateIconFromResource(data, count, TRUE, kIconFormat);
-    if (!icon.handle)
+    CIconHandle icon(
+        CreateIconFromResourceEx(data, count, TRUE, kIconFormat, h->biWidth, h->biHeight / 2, LR_DEFAULTCOLOR));
+    if (!icon && h->biPlanes * h->biBitCount != 16)
+        icon.Reset(CreateIconFromResource(data, count, TRUE, kIconFormat));
+    if (!icon)
         return FALSE;
 
     ICONINFO ii{};
-    if (!GetIconInfo(icon.handle, &ii))
+    if (!GetIconInfo(icon.Get(), &ii))
         return FALSE;
     CBitmap colour, mask;
     colour.Attach(ii.hbmColor);
@@ -212,11 +203,11 @@ BOOL CPictureDib::FromIconBytes(const BYTE* bytes, DWORD count, COLORREF backgro
         if (!mem.hdc)
             return FALSE;
         mem.Select(static_cast<HBITMAP>(canvas.m_hObject));
-        HBRUSH brush = CreateSolidBrush(background);
+        CBrush brush;
+        brush.CreateSolidBrush(background);
         const RECT all = {0, 0, bm.bmWidth, bm.bmHeight};
-        FillRect(mem.hdc, &all, brush);
-        DeleteObject(brush);
-        if (!DrawIconEx(mem.hdc, 0, 0, icon.handle, 0, 0, 0, nullptr, DI_NORMAL))
+        FillRect(mem.hdc, &all, static_cast<HBRUSH>(brush.m_hObject));
+        if (!DrawIconEx(mem.hdc, 0, 0, icon.Get(), 0, 0, 0, nullptr, DI_NORMAL))
             return FALSE;
     }
     return TakeBitmap(nullptr, &canvas);

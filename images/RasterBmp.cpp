@@ -1,6 +1,7 @@
 // The BMP reader and writer of CRasterImage.
 #include "images/RasterImage.h"
 
+#include "images/PictureLimits.h"
 #include "images/PictureStream.h"
 
 #include <algorithm>
@@ -19,7 +20,8 @@ const char kUnknownCompression[] = "unknown compression";
 
 const DWORD kCoreHeader = 12;     // the older header: 16-bit sizes, 3-byte colours
 const DWORD kLargestHeader = 124; // BITMAPV5HEADER
-const unsigned long long kMinRleBudget = 16ull << 20;
+// Run-length rows may end early, so no ratio bounds them; pictures far
+// beyond what their runs could fill are refused all the same.
 const unsigned long long kRleExpansion = 1024;
 
 #pragma pack(push, 1)
@@ -118,8 +120,7 @@ BOOL CRasterImage::ReadBmp(FILE* file)
         const unsigned long long srcBytes = srcRow * static_cast<unsigned long long>(height);
         const unsigned long long available = rows <= in.Length() ? in.Length() - rows : 0;
         if (rle) {
-            const unsigned long long budget = std::max(kMinRleBudget, kRleExpansion * available);
-            if (srcBytes > budget)
+            if (!PlausiblePicture(srcBytes, available, kRleExpansion))
                 throw CPictureError{kNoMemory};
         } else if (srcBytes > available)
             throw CPictureError{kBadInfo};

@@ -241,9 +241,10 @@ private:
 // table the codes may name any of 256 indices.
 WORD DepthForTable(int entries) { return entries == 2 ? 1 : (entries > 0 && entries <= 16) ? 4 : 8; }
 
-// Most pixels that this many bytes of code can stand for: every code comes
-// from at least three bits and no string is longer than the table.
-unsigned long long MostPixels(unsigned long long bytes) { return (bytes * 8 / 3 + 1) * kTableSize; }
+// Most pixels that this many bytes of code can stand for. A code of n bits
+// names one of the first 2^n entries, whose string is no longer than that:
+// 12-bit codes give the most pixels a bit, a table's length in 12 bits.
+unsigned long long MostPixels(unsigned long long bytes) { return (bytes * 8 / kMaxBits + 1) * kTableSize; }
 
 } // namespace
 

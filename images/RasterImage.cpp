@@ -1,5 +1,8 @@
 #include "images/RasterImage.h"
 
+#include "framework/GlobalBlock.h"
+#include "framework/MemoryDC.h"
+#include "framework/OwnedHandle.h"
 #include "images/PictureLimits.h"
 #include "images/PictureStream.h"
 #include "images/RasterImageTypes.h"
@@ -95,17 +98,6 @@ struct TempFile {
     {
         if (path[0])
             DeleteFileA(path);
-    }
-};
-
-struct GlobalLock_ {
-    HGLOBAL handle;
-    void* data;
-    explicit GlobalLock_(HGLOBAL h) : handle(h), data(h ? GlobalLock(h) : nullptr) {}
-    ~GlobalLock_()
-    {
-        if (data)
-            GlobalUnlock(handle);
     }
 };
 
@@ -266,27 +258,25 @@ HGLOBAL CRasterImage::CopyToHandle() const
     if (!dib)
         return nullptr;
     const DWORD size = GetDibSize();
-    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
-    if (!h)
-        return nullptr;
-    GlobalLock_ lock(h);
-    if (!lock.data) {
-        GlobalFree(h);
-        return nullptr;
+    CGlobalHandle h(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size));
+    {
+        CGlobalLock lock(h.Get());
+        if (!lock.Data())
+            return nullptr;
+        std::memcpy(lock.Data(), dib, size);
+        std::memcpy(lock.Data(), &header, sizeof header);
     }
-    std::memcpy(lock.data, dib, size);
-    std::memcpy(lock.data, &header, sizeof header);
-    return h;
+    return h.Detach();
 }
 
 BOOL CRasterImage::CreateFromHandle(HGLOBAL hDib)
 {
     ResetPicture();
-    GlobalLock_ lock(hDib);
-    if (!lock.data)
+    CGlobalLock lock(hDib);
+    if (!lock.Data())
         return FALSE;
-    const size_t size = GlobalSize(hDib);
-    const BYTE* src = static_cast<const BYTE*>(lock.data);
+    const size_t size = lock.Size();
+    const BYTE* src = static_cast<const BYTE*>(lock.Data());
     BITMAPINFOHEADER bih;
     if (size < sizeof bih)
         return FALSE;
@@ -352,10 +342,9 @@ BOOL CRasterImage::CreateFromHBITMAP(HBITMAP hBitmap)
     if (!GetObject(hBitmap, sizeof bm, &bm) ||
         !Create(bm.bmWidth, bm.bmHeight, bm.bmBitsPixel * bm.bmPlanes, settings.type))
         return FALSE;
-    HDC screen = GetDC(nullptr);
+    ScreenDC screen;
     const int lines =
-        GetDIBits(screen, hBitmap, 0, header.biHeight, bits, reinterpret_cast<BITMAPINFO*>(dib), DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
+        GetDIBits(screen.hdc, hBitmap, 0, header.biHeight, bits, reinterpret_cast<BITMAPINFO*>(dib), DIB_RGB_COLORS);
     // GetDIBits may rewrite the header it was given; the image's own stays.
     std::memcpy(dib, &header, sizeof header);
     if (!lines) {

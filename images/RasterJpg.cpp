@@ -4,6 +4,7 @@
 #include "images/RasterImage.h"
 
 #include "images/PictureLimits.h"
+#include "images/PictureStream.h"
 
 #include <csetjmp>
 #include <cstring>
@@ -71,7 +72,8 @@ void LimitMemory(j_common_ptr cinfo) { cinfo->mem->max_memory_to_use = static_ca
 
 // The part of the reader between setjmp and the end of the library's work.
 // Nothing in it has a destructor, so a jump back from the library skips none.
-BOOL DecodeJpeg(CRasterImage& image, FILE* file, jpeg_decompress_struct& cinfo, JpegErrorManager& err)
+BOOL DecodeJpeg(CRasterImage& image, FILE* file, unsigned long long fileBytes, jpeg_decompress_struct& cinfo,
+                JpegErrorManager& err)
 {
     if (setjmp(err.back)) {
         jpeg_destroy_decompress(&cinfo);
@@ -87,6 +89,9 @@ BOOL DecodeJpeg(CRasterImage& image, FILE* file, jpeg_decompress_struct& cinfo, 
     const int components = cinfo.output_components;
     if (components != 1 && components != 3 && components != 4)
         ERREXIT(&cinfo, JERR_CONVERSION_NOTIMPL);
+    const unsigned long long pixels = static_cast<unsigned long long>(cinfo.output_width) * cinfo.output_height;
+    if (!PlausiblePicture(pixels * (components == 1 ? 1 : 3), fileBytes, kJpegBestRatio))
+        ERREXIT1(&cinfo, JERR_IMAGE_TOO_BIG, cinfo.output_width);
     if (!image.Create(static_cast<LONG>(cinfo.output_width), static_cast<LONG>(cinfo.output_height), 8 * components,
                       image.GetType()))
         ERREXIT1(&cinfo, JERR_OUT_OF_MEMORY, 0);
@@ -135,7 +140,7 @@ BOOL CRasterImage::ReadJpg(FILE* file)
     JpegErrorManager err;
     InstallErrorManager(err);
     cinfo.err = &err.pub;
-    return DecodeJpeg(*this, file, cinfo, err);
+    return DecodeJpeg(*this, file, static_cast<unsigned long long>(CPictureStream(file).Remaining()), cinfo, err);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // (1, 2, 4 or 8 bits), of up to four 1-bit planes, or of three 8-bit planes.
 #include "images/RasterImage.h"
 
+#include "images/PictureLimits.h"
 #include "images/PictureStream.h"
 
 #include <cstring>
@@ -23,6 +24,9 @@ const char kMorePlanes[] = "Can't handle more than 4 planes";
 const BYTE kManufacturer = 10;
 const BYTE kRunLength = 1;
 const BYTE kPaletteMark = 12;
+// A run takes two bytes for up to 63, and a picture row holds at most twice
+// the bits of a file line (2-bit pixels are widened to 4).
+const unsigned long long kPcxBestRatio = 63;
 
 // The depth of the picture for a file's bits per pixel of one plane and its
 // plane count.
@@ -79,9 +83,15 @@ BOOL CRasterImage::ReadPcx(FILE* file)
 
         // A run of up to 63 bytes takes two bytes of the file: a file too
         // short for the rows is refused before they get memory.
+        // Nor may the picture be larger than such rows make it: lines shorter
+        // than the picture's rows leave the rest of each row 0, and a file of
+        // empty lines would otherwise make a picture of any size.
         const size_t fileLine = lineBytes * planes;
         const unsigned long long total = static_cast<unsigned long long>(fileLine) * (height > 0 ? height : 0);
-        if (total > 32ull * in.Remaining() || !Create(width, height, depth, settings.type))
+        const unsigned long long pictureBytes =
+            width > 0 && height > 0 ? (static_cast<unsigned long long>(width) * depth + 31) / 32 * 4 * height : 0;
+        if (total > 32ull * in.Remaining() || !PlausiblePicture(pictureBytes, in.Remaining(), kPcxBestRatio) ||
+            !Create(width, height, depth, settings.type))
             throw CPictureError{kCorrupted};
 
         std::vector<BYTE> data(static_cast<size_t>(total));

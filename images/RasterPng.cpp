@@ -3,6 +3,9 @@
 // rows, the alpha plane and the palette's alpha, and back.
 #include "images/RasterImage.h"
 
+#include "images/PictureLimits.h"
+#include "images/PictureStream.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -82,6 +85,7 @@ BOOL CRasterImage::ReadPng(FILE* file)
     // destructor.
     std::vector<BYTE> buffer, wide;
     bool failed = false;
+    const unsigned long long fileBytes = static_cast<unsigned long long>(CPictureStream(file).Remaining());
     auto decode = [&]() -> bool {
         png_structp png = r.png;
         png_infop info = r.info;
@@ -93,6 +97,10 @@ BOOL CRasterImage::ReadPng(FILE* file)
         int bitDepth = 0, colourType = 0, interlace = 0;
         png_get_IHDR(png, info, &width, &height, &bitDepth, &colourType, &interlace, nullptr, nullptr);
         const int pixelDepth = bitDepth * png_get_channels(png, info);
+        // The rows must fit in what the file holds, deflated, before they get memory.
+        if (!PlausiblePicture((static_cast<unsigned long long>(width) * pixelDepth + 7) / 8 * height, fileBytes,
+                              kDeflateBestRatio))
+            png_error(png, "picture larger than its file");
 
         // Pictures without a full alpha channel are laid on a background.
         int rowType = colourType;

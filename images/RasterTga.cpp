@@ -92,7 +92,13 @@ BOOL CRasterImage::ReadTga(FILE* file)
         // blue-green-red pixels with or without a fourth byte.
         if (depth != 8 && depth != 15 && depth != 16 && depth != 24 && depth != 32)
             throw CPictureError{kCreateFailed};
-        const int entrySize = th.colorMapType == 1 ? std::max(1, BytesFor(th.colorMapEntrySize)) : 0;
+        // A colour-map entry is 15, 16, 24 or 32 bits; any other size would
+        // have the map read into a pixel buffer that cannot hold its entries.
+        const BYTE entryBits = th.colorMapEntrySize;
+        if (th.colorMapType == 1 && th.colorMapLength && entryBits != 15 && entryBits != 16 && entryBits != 24 &&
+            entryBits != 32)
+            throw CPictureError{kCorrupted};
+        const int entrySize = th.colorMapType == 1 ? BytesFor(entryBits) : 0;
         const unsigned long long mapBytes = static_cast<unsigned long long>(th.colorMapLength) * entrySize;
 
         // The file must be able to hold the pixels before they get memory: a
@@ -107,15 +113,13 @@ BOOL CRasterImage::ReadTga(FILE* file)
             throw CPictureError{kCreateFailed};
 
         // Entries beyond the picture's 256 colours are read past.
-        for (unsigned i = 0; i < th.colorMapLength && entrySize; ++i) {
+        for (unsigned i = 0; entrySize && i < th.colorMapLength; ++i) {
             BYTE e[4] = {};
             in.Read(e, entrySize, kCorrupted);
             const unsigned v = e[0] | (e[1] << 8);
             if (i >= 256)
                 continue;
-            if (entrySize == 1)
-                SetPaletteColor(static_cast<BYTE>(i), e[0], e[0], e[0]);
-            else if (entrySize == 2)
+            if (entrySize == 2)
                 SetPaletteColor(static_cast<BYTE>(i), static_cast<BYTE>(((v >> 10) & 0x1F) << 3),
                                 static_cast<BYTE>(((v >> 5) & 0x1F) << 3), static_cast<BYTE>((v & 0x1F) << 3));
             else

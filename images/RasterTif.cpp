@@ -4,14 +4,17 @@
 // failures come back as results that we turn into our texts.
 #include "images/RasterImage.h"
 
+#include "framework/OwnedHandle.h"
 #include "images/PictureLimits.h"
 #include "images/PictureStream.h"
 
+#include <io.h>
 #include <tiffio.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -64,9 +67,33 @@ toff_t TiffSize(thandle_t handle)
     return size < 0 ? 0 : static_cast<toff_t>(size);
 }
 
-int TiffMap(thandle_t, void**, toff_t*) { return 0; }
+// The file is given to the library as a read-only view when it can be
+// mapped: the library reads uncompressed tiles only from such a view (read
+// through the procedures above, it takes the 1 KB rounding of its own buffer
+// for a tile's size and refuses every tile of another size). A file that
+// cannot be mapped is read through the procedures above.
+int TiffMap(thandle_t handle, void** base, toff_t* size)
+{
+    const HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(FileOf(handle))));
+    LARGE_INTEGER length;
+    if (file == INVALID_HANDLE_VALUE || !GetFileSizeEx(file, &length) || length.QuadPart <= 0 ||
+        static_cast<unsigned long long>(length.QuadPart) > SIZE_MAX)
+        return 0;
+    const CKernelHandle mapping(CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr));
+    // The view keeps the mapping alive until it is unmapped.
+    void* view = mapping ? MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, 0) : nullptr;
+    if (!view)
+        return 0;
+    *base = view;
+    *size = static_cast<toff_t>(length.QuadPart);
+    return 1;
+}
 
-void TiffUnmap(thandle_t, void*, toff_t) {}
+void TiffUnmap(thandle_t, void* base, toff_t)
+{
+    if (base)
+        UnmapViewOfFile(base);
+}
 
 // Swallows a message of one open TIFF; answering "handled" keeps it from the
 // library's process-wide handlers too.
@@ -93,6 +120,28 @@ TiffPtr OpenTiff(FILE* file, const char* mode)
                                   TiffClose, TiffSize, TiffMap, TiffUnmap, options);
     TIFFOpenOptionsFree(options);
     return TiffPtr(tif);
+}
+
+// The most bytes of samples that one byte of the file can stand for under a
+// coding, for the rows of rowBytes bytes of a directory.
+unsigned long long BestRatio(uint16_t compression, unsigned long long rowBytes)
+{
+    switch (compression) {
+    case COMPRESSION_NONE:
+        return 1;
+    case COMPRESSION_PACKBITS:
+        return 64; // two bytes repeat a byte 128 times
+    case COMPRESSION_CCITTRLE:
+    case COMPRESSION_CCITTRLEW:
+    case COMPRESSION_CCITTFAX3:
+    case COMPRESSION_CCITTFAX4:
+        return 8 * rowBytes; // a row takes one bit at the least
+    case COMPRESSION_JPEG:
+    case COMPRESSION_OJPEG:
+        return kJpegBestRatio;
+    default:
+        return kDeflateBestRatio; // and other codings alike
+    }
 }
 
 // The resolution fields as whole dots per inch; nonsense keeps the default.
@@ -155,14 +204,21 @@ BOOL CRasterImage::ReadTif(FILE* file)
             depth = 4;
         else
             depth = 8;
+        // The samples of the directory, as the file codes them, must fit in
+        // what the file can hold before the picture gets memory.
+        const unsigned long long rowBytes = (static_cast<unsigned long long>(samples) * bitsPerSample * width + 7) / 8;
+        const unsigned long long pictureRow = (static_cast<unsigned long long>(width) * depth + 31) / 32 * 4;
+        if (pictureRow * height > kMaxPictureBytes || (depth == 24 && 4ull * width * height > kMaxPictureBytes))
+            throw CPictureError{kTiffNoRaster};
+        if (!PlausiblePicture(rowBytes * height, static_cast<unsigned long long>(CPictureStream(file).Length()),
+                              BestRatio(compression, rowBytes)))
+            throw CPictureError{kTiffCorrupted};
         settings.transparentIndex = -1;
         if (!Create(static_cast<LONG>(width), static_cast<LONG>(height), depth, settings.type))
             throw CPictureError{kTiffNoRaster};
 
         if (depth == 24) {
             // The library's raster holds its bottom row first, like ours.
-            if (4ull * width * height > kMaxPictureBytes)
-                throw CPictureError{kTiffNoRaster};
             std::vector<uint32_t> raster;
             try {
                 raster.resize(static_cast<size_t>(width) * height);
@@ -218,17 +274,36 @@ BOOL CRasterImage::ReadTif(FILE* file)
             }
         }
 
-        // The rows, strip by strip, top row first.
-        const tmsize_t stripSize = TIFFStripSize(t);
-        const unsigned long long rowBytes = (static_cast<unsigned long long>(samples) * bitsPerSample * width + 7) / 8;
-        const uint32_t rows = std::min(rowsPerStrip, height);
-        if (stripSize <= 0 || rows == 0 || rowBytes * rows > static_cast<unsigned long long>(stripSize))
+        // The rows, top row first, strip by strip or, from a tiled file, one
+        // row of tiles at a time put together into a band of whole rows.
+        const bool tiled = TIFFIsTiled(t) != 0;
+        uint32_t bandRows = std::min(rowsPerStrip, height);
+        uint32_t tileWidth = 0;
+        tmsize_t tileRowBytes = 0;
+        tmsize_t chunkSize;
+        if (tiled) {
+            uint32_t tileLength = 0;
+            TIFFGetField(t, TIFFTAG_TILEWIDTH, &tileWidth);
+            TIFFGetField(t, TIFFTAG_TILELENGTH, &tileLength);
+            bandRows = std::min(tileLength, height);
+            chunkSize = TIFFTileSize(t);
+            tileRowBytes = TIFFTileRowSize(t);
+            if (tileWidth == 0 || tileRowBytes <= 0 ||
+                static_cast<unsigned long long>(tileRowBytes) * bandRows > static_cast<unsigned long long>(chunkSize))
+                throw CPictureError{kTiffCorrupted};
+        } else {
+            chunkSize = TIFFStripSize(t);
+        }
+        if (chunkSize <= 0 || bandRows == 0 ||
+            (!tiled && rowBytes * bandRows > static_cast<unsigned long long>(chunkSize)))
             throw CPictureError{kTiffCorrupted};
-        if (static_cast<unsigned long long>(stripSize) > kMaxPictureBytes)
+        if (static_cast<unsigned long long>(chunkSize) > kMaxPictureBytes || rowBytes * bandRows > kMaxPictureBytes)
             throw CPictureError{kTiffNoRaster};
-        std::vector<BYTE> strip;
+        std::vector<BYTE> chunk, band;
         try {
-            strip.resize(static_cast<size_t>(stripSize));
+            chunk.resize(static_cast<size_t>(chunkSize));
+            if (tiled)
+                band.resize(static_cast<size_t>(rowBytes * bandRows));
         } catch (const std::bad_alloc&) {
             throw CPictureError{kTiffNoRaster};
         }
@@ -236,12 +311,28 @@ BOOL CRasterImage::ReadTif(FILE* file)
         // Samples narrower than the picture's pixels (2 bits, or 1 bit of a
         // colour map) are spread one a byte.
         const bool spread = samples == 1 && bitsPerSample < 8 && bitsPerSample != header.biBitCount;
-        for (uint32_t y = 0; y < height; y += rows) {
-            if (TIFFReadEncodedStrip(t, TIFFComputeStrip(t, y, 0), strip.data(), stripSize) == -1)
-                throw CPictureError{kTiffCorrupted};
-            const uint32_t n = std::min(rows, height - y);
+        for (uint32_t y = 0; y < height; y += bandRows) {
+            const uint32_t n = std::min(bandRows, height - y);
+            if (!tiled) {
+                if (TIFFReadEncodedStrip(t, TIFFComputeStrip(t, y, 0), chunk.data(), chunkSize) == -1)
+                    throw CPictureError{kTiffCorrupted};
+            } else {
+                for (uint32_t x = 0; x < width; x += tileWidth) {
+                    if (TIFFReadEncodedTile(t, TIFFComputeTile(t, x, y, 0, 0), chunk.data(), chunkSize) == -1)
+                        throw CPictureError{kTiffCorrupted};
+                    // Tiles are a multiple of 16 pixels wide, so each starts on a byte.
+                    const size_t at =
+                        static_cast<size_t>(static_cast<unsigned long long>(x) * samples * bitsPerSample / 8);
+                    const size_t part = std::min<size_t>(static_cast<size_t>(tileRowBytes), rowBytes - at);
+                    for (uint32_t i = 0; i < n; ++i)
+                        std::memcpy(&band[i * rowBytes + at], &chunk[i * static_cast<size_t>(tileRowBytes)], part);
+                    if (x > UINT32_MAX - tileWidth)
+                        break;
+                }
+            }
+            const BYTE* rowsRead = tiled ? band.data() : chunk.data();
             for (uint32_t i = 0; i < n; ++i) {
-                const BYTE* in = strip.data() + static_cast<size_t>(i) * rowBytes;
+                const BYTE* in = rowsRead + static_cast<size_t>(i) * rowBytes;
                 BYTE* out = GetBits(static_cast<LONG>(height - 1 - (y + i)));
                 if (spread) {
                     for (uint32_t x = 0; x < width; ++x) {

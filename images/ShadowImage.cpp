@@ -2,7 +2,7 @@
 
 #include "framework/Archive.h"
 #include "images/DeviceBitmap.h"
-#include "images/MemoryDC.h"
+#include "framework/MemoryDC.h"
 
 IMPLEMENT_SERIAL_NAMED(CShadowImage, CObject, 1, "c92")
 

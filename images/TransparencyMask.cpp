@@ -1,8 +1,8 @@
 #include "images/TransparencyMask.h"
 
 #include "framework/Archive.h"
-#include "images/DeviceBitmap.h"
-#include "images/MemoryDC.h"
+#include "framework/DC.h"
+#include "images/Dib.h"
 
 IMPLEMENT_SERIAL_NAMED(CTransparencyMask, CObject, 1, "c27")
 
@@ -25,47 +25,15 @@ void CTransparencyMask::Serialize(CArchive& ar)
     }
 }
 
+// Made from the picture's own rows, at its own depth: copies through the
+// screen's bitmaps would hold the picture several times at the screen's depth.
 void CTransparencyMask::Build()
 {
-    const int w = source->GetWidth(), h = source->GetHeight();
-    ScreenDC screen;
-    CBitmap image, monochrome, masked;
-    if (!image.Attach(CreateDeviceBitmap(screen.hdc, *source)) || !monochrome.CreateBitmap(w, h, 1, 1, nullptr))
+    std::unique_ptr<CDib> newMask(new CDib), newMasked(new CDib);
+    if (!source->SplitAtKey(keyColor, *newMask, *newMasked))
         return;
-    MemoryDC imageDC(screen.hdc), maskDC(screen.hdc), maskedDC(screen.hdc);
-    if (!imageDC.hdc || !maskDC.hdc || !maskedDC.hdc)
-        return;
-    if (HPALETTE palette = PaletteOf(*source)) {
-        imageDC.Realize(palette);
-        maskDC.Realize(palette);
-        maskedDC.Realize(palette);
-    }
-    imageDC.Select(image);
-    maskDC.Select(monochrome);
-    // Copying colour into monochrome makes the background colour 1 and every
-    // other colour 0.
-    const COLORREF oldBk = SetBkColor(imageDC.hdc, keyColor);
-    BOOL ok = BitBlt(maskDC.hdc, 0, 0, w, h, imageDC.hdc, 0, 0, SRCCOPY);
-    SetBkColor(imageDC.hdc, oldBk);
-    // The inverted mask is white where the picture shows; AND with the
-    // picture leaves it there and black under the key colour.
-    ok = ok && masked.Attach(CreateCompatibleBitmap(imageDC.hdc, w, h));
-    if (ok) {
-        maskedDC.Select(masked);
-        ok = BitBlt(maskedDC.hdc, 0, 0, w, h, maskDC.hdc, 0, 0, NOTSRCCOPY) &&
-             BitBlt(maskedDC.hdc, 0, 0, w, h, imageDC.hdc, 0, 0, SRCAND);
-    }
-    imageDC.Deselect();
-    maskDC.Deselect();
-    maskedDC.Deselect();
-    if (!ok)
-        return;
-    mask = DibFromBitmap(nullptr, monochrome);
-    maskedImage = DibFromBitmap(nullptr, masked);
-    if (!mask || !maskedImage) {
-        mask.reset();
-        maskedImage.reset();
-    }
+    mask = std::move(newMask);
+    maskedImage = std::move(newMasked);
 }
 
 void CTransparencyMask::Draw(CDC* pDC, int x, int y, int cx, int cy, int srcX, int srcY)

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "framework/DC.h"
+#include "framework/MemoryDC.h"
 #include "model/Angle.h"
 #include "model/Rounding.h"
 
@@ -296,24 +298,22 @@ bool IsYAxisInverted(CDC* pDC)
 }
 
 namespace {
-// A memory context compatible with the screen, for calls made without one.
+// The DC's attribute DC, or a memory DC like the screen's for calls made
+// without one.
 class CScreenContext {
 public:
     explicit CScreenContext(CDC* pDC) : CScreenContext(pDC ? pDC->m_hAttribDC : nullptr) {}
-    explicit CScreenContext(HDC hDC)
-        : m_hOwned(hDC ? nullptr : CreateCompatibleDC(nullptr)), m_hDC(hDC ? hDC : m_hOwned)
-    {}
-    ~CScreenContext()
+    explicit CScreenContext(HDC hDC) : m_hDC(hDC)
     {
-        if (m_hOwned)
-            DeleteDC(m_hOwned);
+        if (!m_hDC) {
+            m_owned.emplace(nullptr);
+            m_hDC = m_owned->hdc;
+        }
     }
-    CScreenContext(const CScreenContext&) = delete;
-    CScreenContext& operator=(const CScreenContext&) = delete;
     HDC Get() const { return m_hDC; }
 
 private:
-    HDC m_hOwned;
+    std::optional<MemoryDC> m_owned;
     HDC m_hDC;
 };
 } // namespace

@@ -98,16 +98,31 @@ TEST(CodecFiles, DepthsPalettesAndTransparencyOfTheReadPictures)
         bool alpha;
         LONG transparentIndex;
     } cases[] = {
-        {"jpeg_rgb.jpg", RIT_JPG, 24, false, -1},     {"jpeg_grey.jpg", RIT_JPG, 8, false, -1},
-        {"jpeg_cmyk.jpg", RIT_JPG, 24, false, -1},    {"png_rgb16.png", RIT_PNG, 24, false, -1},
-        {"png_grey16.png", RIT_PNG, 8, false, -1},    {"png_grey2.png", RIT_PNG, 4, false, -1},
-        {"png_pal2.png", RIT_PNG, 4, false, -1},      {"png_pal1.png", RIT_PNG, 1, false, -1},
-        {"png_rgba.png", RIT_PNG, 24, true, -1},      {"png_ga16.png", RIT_PNG, 24, true, -1},
-        {"png_trns0.png", RIT_PNG, 4, false, 0},      {"tif_bw_fax3.tif", RIT_TIF, 1, false, -1},
-        {"tif_grey4.tif", RIT_TIF, 4, false, -1},     {"tif_pal8.tif", RIT_TIF, 8, false, -1},
-        {"tif_grey16.tif", RIT_TIF, 8, false, -1},    {"tif_cmyk.tif", RIT_TIF, 24, false, -1},
-        {"tif_rgb_jpeg.tif", RIT_TIF, 24, false, -1}, {"tif_grey2.tif", RIT_TIF, 8, false, -1},
+        {"jpeg_rgb.jpg", RIT_JPG, 24, false, -1},
+        {"jpeg_grey.jpg", RIT_JPG, 8, false, -1},
+        {"jpeg_cmyk.jpg", RIT_JPG, 24, false, -1},
+        {"png_rgb16.png", RIT_PNG, 24, false, -1},
+        {"png_grey16.png", RIT_PNG, 8, false, -1},
+        {"png_grey2.png", RIT_PNG, 4, false, -1},
+        {"png_pal2.png", RIT_PNG, 4, false, -1},
+        {"png_pal1.png", RIT_PNG, 1, false, -1},
+        {"png_rgba.png", RIT_PNG, 24, true, -1},
+        {"png_ga16.png", RIT_PNG, 24, true, -1},
+        {"png_trns0.png", RIT_PNG, 4, false, 0},
+        {"tif_bw_fax3.tif", RIT_TIF, 1, false, -1},
+        {"tif_grey4.tif", RIT_TIF, 4, false, -1},
+        {"tif_pal8.tif", RIT_TIF, 8, false, -1},
+        {"tif_grey16.tif", RIT_TIF, 8, false, -1},
+        {"tif_cmyk.tif", RIT_TIF, 24, false, -1},
+        {"tif_rgb_jpeg.tif", RIT_TIF, 24, false, -1},
+        {"tif_grey2.tif", RIT_TIF, 8, false, -1},
         {"tif_pal1.tif", RIT_TIF, 8, false, -1},
+        // Tiled files keep the depths of their strip-made sources.
+        {"tif_pal4_tiled_none.tif", RIT_TIF, 4, false, -1},
+        {"tif_bw_black_tiled_none.tif", RIT_TIF, 1, false, -1},
+        {"tif_pal8_tiled_packbits.tif", RIT_TIF, 8, false, -1},
+        {"tif_grey16_tiled_none.tif", RIT_TIF, 8, false, -1},
+        {"tif_rgb_tiled_none.tif", RIT_TIF, 24, false, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -72,11 +72,22 @@ TEST(DamagedCodecs, TruncatedFilesFailWithTheirTexts)
         const char* name;
         DWORD type;
     } files[] = {
-        {"jpeg_rgb.jpg", RIT_JPG},    {"jpeg_progressive.jpg", RIT_JPG}, {"jpeg_grey.jpg", RIT_JPG},
-        {"png_rgb.png", RIT_PNG},     {"png_interlaced.png", RIT_PNG},   {"png_rgba_interlaced.png", RIT_PNG},
-        {"png_pal2.png", RIT_PNG},    {"tif_rgb.tif", RIT_TIF},          {"tif_pal8.tif", RIT_TIF},
-        {"tif_bw_fax3.tif", RIT_TIF}, {"tif_rgb_jpeg.tif", RIT_TIF},     {"tif_rgb_tiled.tif", RIT_TIF},
+        {"jpeg_rgb.jpg", RIT_JPG},
+        {"jpeg_progressive.jpg", RIT_JPG},
+        {"jpeg_grey.jpg", RIT_JPG},
+        {"png_rgb.png", RIT_PNG},
+        {"png_interlaced.png", RIT_PNG},
+        {"png_rgba_interlaced.png", RIT_PNG},
+        {"png_pal2.png", RIT_PNG},
+        {"tif_rgb.tif", RIT_TIF},
+        {"tif_pal8.tif", RIT_TIF},
+        {"tif_bw_fax3.tif", RIT_TIF},
+        {"tif_rgb_jpeg.tif", RIT_TIF},
+        {"tif_rgb_tiled.tif", RIT_TIF},
         {"tif_pages.tif", RIT_TIF},
+        {"tif_rgb_tiled_none.tif", RIT_TIF},
+        {"tif_pal4_tiled_none.tif", RIT_TIF},
+        {"tif_grey8_tiled_zip.tif", RIT_TIF},
     };
     // A cut behind the picture's data (PNG text chunks, a JPEG's end
     // marker, the later pages of a TIFF) loses nothing we read; TIFF files
@@ -150,6 +161,14 @@ TEST(DamagedCodecs, HostileSizesAndFieldsFailWithTheirTexts)
             break;
         }
     cases.push_back({"JPEG 65000 square", jpeg, RIT_JPG, ""});
+    Bytes jpegWithin = jpeg;
+    for (size_t i = 2; i + 8 < jpegWithin.size(); ++i)
+        if (jpegWithin[i] == 0xFF && jpegWithin[i + 1] == 0xC0) {
+            jpegWithin[i + 5] = jpegWithin[i + 7] = 0x17; // 6000 x 6000
+            jpegWithin[i + 6] = jpegWithin[i + 8] = 0x70;
+            break;
+        }
+    cases.push_back({"JPEG 6000 square", jpegWithin, RIT_JPG, ""});
     cases.push_back({"JPEG that is a PNG", png, RIT_JPG, ""});
 
     // TIFF: sizes, strips and depths that the file cannot back.
@@ -172,6 +191,11 @@ TEST(DamagedCodecs, HostileSizesAndFieldsFailWithTheirTexts)
     PutTiff32(huge, TiffFieldValue(huge, 257), 60000, true);
     cases.push_back({"TIFF 60000 square", huge, RIT_TIF, kTiffNoRaster});
     cases.push_back({"TIFF that is a PNG", png, RIT_TIF, kTiffOpen});
+    // 37 x 2,097,175 grey pixels from 2.7 KB: every strip is the same
+    // deflated strip, so the library would decode them all.
+    cases.push_back({"TIFF of shared strips", ReadBytes(kDir + "tif_shared_strips.tif"), RIT_TIF, kTiffCorrupted});
+    // Sizes within the cap that the files cannot hold.
+    cases.push_back({"PNG 7000 x 5000", pngWith(7000, 5000), RIT_PNG, kPngRead});
     cases.push_back({"empty TIFF", Bytes(), RIT_TIF, kTiffOpen});
 
     for (const Case& c : cases) {
@@ -192,10 +216,11 @@ TEST(DamagedCodecs, SpoiledBytesNeverCrashTheReaders)
         const char* name;
         DWORD type;
     } files[] = {
-        {"jpeg_rgb.jpg", RIT_JPG},      {"jpeg_progressive.jpg", RIT_JPG}, {"png_rgba_interlaced.png", RIT_PNG},
-        {"png_pal2.png", RIT_PNG},      {"png_trns_many.png", RIT_PNG},    {"tif_pal8.tif", RIT_TIF},
-        {"tif_bw_fax3.tif", RIT_TIF},   {"tif_rgb_jpeg.tif", RIT_TIF},     {"tif_pages.tif", RIT_TIF},
-        {"tif_rgb_tiled.tif", RIT_TIF}, {"tif_grey16.tif", RIT_TIF}};
+        {"jpeg_rgb.jpg", RIT_JPG},          {"jpeg_progressive.jpg", RIT_JPG}, {"png_rgba_interlaced.png", RIT_PNG},
+        {"png_pal2.png", RIT_PNG},          {"png_trns_many.png", RIT_PNG},    {"tif_pal8.tif", RIT_TIF},
+        {"tif_bw_fax3.tif", RIT_TIF},       {"tif_rgb_jpeg.tif", RIT_TIF},     {"tif_pages.tif", RIT_TIF},
+        {"tif_rgb_tiled.tif", RIT_TIF},     {"tif_grey16.tif", RIT_TIF},       {"tif_pal8_tiled_packbits.tif", RIT_TIF},
+        {"tif_rgb_tiled_none.tif", RIT_TIF}};
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
         const Bytes whole = ReadBytes(kDir + f.name);

@@ -10,6 +10,7 @@
 #include "framework/MessageBoxRecorder.h"
 #include "framework/Resource.h"
 #include "images/Dib.h"
+#include "images/TransparencyMask.h"
 
 #include <gtest/gtest.h>
 
@@ -460,4 +461,140 @@ TEST(Dib, MaskRegionCoversTheZeroPixelsInBatches)
     CDib deep;
     ASSERT_TRUE(MakeDib(deep, 4, 4, 8));
     EXPECT_EQ(deep.CreateMaskRegion(), nullptr);
+}
+
+TEST(Dib, TransparentDrawingOfEveryDepthAcrossBands)
+{
+    // 700 x 1300 pixels: rows of 2100 bytes at 24 bits, so that drawing
+    // takes several bands; every seventh pixel has the key colour.
+    const COLORREF key = RGB(255, 0, 255), background = RGB(20, 40, 60);
+    const LONG w = 700, h = 1300;
+    for (WORD bpp : {1, 4, 8, 24}) {
+        SCOPED_TRACE(bpp);
+        CRasterImage image(w, h, bpp, RIT_BMP);
+        if (bpp <= 8) {
+            image.SetPaletteColor(0, 255, 0, 255);
+            for (DWORD i = 1; i < image.GetPaletteSize(); ++i)
+                image.SetPaletteColor(static_cast<BYTE>(i), static_cast<BYTE>(i * 9), 100, static_cast<BYTE>(255 - i));
+        }
+        auto colourAt = [&](LONG x, LONG y) -> COLORREF {
+            if ((x + 3 * y) % 7 == 0)
+                return key;
+            if (bpp <= 8) {
+                const RGBQUAD c = image.GetPaletteColor(static_cast<BYTE>(1 + (x + y) % (image.GetPaletteSize() - 1)));
+                return RGB(c.rgbRed, c.rgbGreen, c.rgbBlue);
+            }
+            return RGB(x % 251, y % 241, 7);
+        };
+        for (LONG y = 0; y < h; ++y)
+            for (LONG x = 0; x < w; ++x) {
+                const COLORREF c = colourAt(x, y);
+                if (bpp <= 8)
+                    image.SetPixelIndex(x, y,
+                                        c == key ? 0 : static_cast<BYTE>(1 + (x + y) % (image.GetPaletteSize() - 1)));
+                else
+                    image.SetPixelColor(x, y, RGBQUAD{GetBValue(c), GetGValue(c), GetRValue(c), 0});
+            }
+        CDib dib;
+        ASSERT_TRUE(dib.FromRasterImage(&image));
+        dib.transparent = TRUE;
+        dib.transparentColor = key;
+        Canvas canvas(w, h, background);
+        ASSERT_TRUE(dib.Draw(&canvas.dc, 0, 0, w, h));
+        int wrong = 0;
+        for (LONG y = 0; y < h; ++y)
+            for (LONG x = 0; x < w; ++x) {
+                const COLORREF want = colourAt(x, h - 1 - y);
+                wrong += canvas.At(x, y) != (want == key ? background : want);
+            }
+        EXPECT_EQ(wrong, 0);
+
+        // Stretched to twice the size and shrunk to half, the key still lets
+        // the background through and nothing else is lost.
+        Canvas twice(40, 40, background);
+        ASSERT_TRUE(dib.Draw(&twice.dc, 0, 0, 2 * w, 2 * h));
+        for (LONG x = 0; x < 20; ++x) {
+            const COLORREF want = colourAt(x, h - 1);
+            EXPECT_EQ(twice.At(2 * x + 1, 1), want == key ? background : want) << x;
+        }
+        Canvas half(w / 2, h / 2, background);
+        ASSERT_TRUE(dib.Draw(&half.dc, 0, 0, w / 2, h / 2));
+        int drawn = 0;
+        for (LONG y = 0; y < h / 2; ++y)
+            for (LONG x = 0; x < w / 2; ++x)
+                drawn += half.At(x, y) != background;
+        EXPECT_GT(drawn, w * h / 4 * 5 / 7 - w);
+    }
+}
+
+TEST(Dib, TransparentDrawingHoldsNoCopyOfThePictureSize)
+{
+    // A 1-bit picture of 24000 x 32000 pixels (96 MB) whose copies at the
+    // depth of the canvas would take 2.3 GB each, more than the system
+    // makes a bitmap of: drawn at 100 % with its bottom-right corner on a
+    // small canvas.
+    const LONG w = 24000, h = 32000;
+    const DWORD rowSize = (w + 31) / 32 * 4;
+    Bytes bmp(14 + 40 + 8);
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    Put32(bmp, 10, 14 + 40 + 8);
+    Put32(bmp, 14, 40);
+    Put32(bmp, 18, w);
+    Put32(bmp, 22, h);
+    Put16(bmp, 26, 1);
+    Put16(bmp, 28, 1);
+    bmp[54 + 2] = 255; // entry 0 red, the key
+    bmp[58] = 255;     // entry 1 blue
+    const size_t rowsAt = bmp.size();
+    bmp.resize(rowsAt + static_cast<size_t>(rowSize) * h, 0);
+    // The bottom row (stored first): its last 8 pixels alternate.
+    bmp[rowsAt + (w - 8) / 8] = 0x55;
+    CMemFile file(bmp.data(), static_cast<UINT>(bmp.size()));
+    CDib dib;
+    ASSERT_TRUE(dib.ReadBmp(&file));
+    Bytes().swap(bmp);
+    dib.transparent = TRUE;
+    dib.transparentColor = RGB(255, 0, 0);
+    Canvas canvas(8, 8, RGB(0, 200, 0));
+    ASSERT_TRUE(dib.Draw(&canvas.dc, 8 - w, 8 - h, w, h));
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(canvas.At(x, 7), x % 2 ? RGB(0, 0, 255) : RGB(0, 200, 0)) << x;
+    EXPECT_EQ(canvas.At(3, 6), RGB(0, 200, 0));
+
+    // The image component's mask of the same picture is made from its rows
+    // too, at the picture's depth.
+    CTransparencyMask mask(&dib, RGB(255, 0, 0));
+    ASSERT_NE(mask.GetMask(), nullptr);
+    EXPECT_EQ(mask.GetMaskedImage()->GetBitsPerPixel(), 1);
+    Canvas masked(8, 8, RGB(0, 200, 0));
+    mask.Draw(&masked.dc, 8 - w, 8 - h, w, h, 0, 0);
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(masked.At(x, 7), x % 2 ? RGB(0, 0, 255) : RGB(0, 200, 0)) << x;
+}
+
+TEST(Dib, MaskRegionWorkIsBounded)
+{
+    auto checker = [](LONG w, LONG h) {
+        CRasterImage board(w, h, 1, RIT_BMP);
+        for (LONG y = 0; y < h; ++y)
+            for (LONG x = 0; x < w; ++x)
+                board.SetPixelIndex(x, y, static_cast<BYTE>((x + y) & 1));
+        auto dib = std::make_unique<CDib>();
+        EXPECT_TRUE(dib->FromRasterImage(&board));
+        return dib;
+    };
+    // 600 x 600 alternating pixels: 180,000 runs, still exact.
+    std::unique_ptr<CDib> fine = checker(600, 600);
+    HRGN rgn = fine->CreateMaskRegion();
+    ASSERT_NE(rgn, nullptr);
+    int wrong = 0;
+    for (LONG y = 0; y < 600; y += 7)
+        for (LONG x = 0; x < 600; x += 3)
+            wrong += (PtInRegion(rgn, x, y) != 0) != (((x + 599 - y) & 1) == 0);
+    EXPECT_EQ(wrong, 0);
+    DeleteObject(rgn);
+    // 1500 x 1500 of them, 1.1 million runs, is more than a region is made
+    // of: none, at once.
+    EXPECT_EQ(checker(1500, 1500)->CreateMaskRegion(), nullptr);
 }

@@ -382,6 +382,11 @@ TEST(DamagedGif, SignatureBlocksAndSizes)
     Bytes huge = good;
     huge[30] = huge[31] = huge[32] = huge[33] = 0xFF;
     cases.push_back({"huge picture", huge, TRUE, false});
+    // 65535 x 1200 pixels behind 24,000 bytes: 12-bit codes of at most 4096
+    // pixels each give no more than 65.5 million.
+    Bytes padded = MakeGif(65535, 1200, 8, WithMinSize(8, PackCodes({{256, 9}, {1, 9}, {257, 9}})));
+    padded.insert(padded.end(), 24000, 0);
+    cases.push_back({"more pixels than 24,000 bytes can code", padded, TRUE, false});
     // A local table of 256 entries that the file does not hold.
     spoil("local table cut off", 34, 0x87, TRUE, false);
     Bytes control = MakeGif(4, 2, 2, WithMinSize(2, PackCodes(LiteralCodes(2, {1}))), 2);

@@ -221,6 +221,11 @@ TEST(DamagedTga, HostileHeadersAndDataFailWithTheirText)
         {"7 bits a pixel", MakeTga(2, 7, 2, 2, 0, px), kCreate},
         {"identification beyond the file", MakeTga(2, 24, 2, 2, 0, Bytes(5, 0), 0, 0, 200), kCorrupt},
         {"colour map cut off", MakeTga(1, 8, 2, 2, 0, Bytes(30, 0), 256, 24), kCorrupt},
+        // Entry sizes the format does not define, with the file long enough
+        // for the map they claim.
+        {"colour map of 255-bit entries", MakeTga(1, 8, 2, 2, 0, Bytes(2 * 32 + 4, 0x41), 2, 255), kCorrupt},
+        {"colour map of 64-bit entries", MakeTga(1, 8, 2, 2, 0, Bytes(2 * 8 + 4, 0x41), 2, 64), kCorrupt},
+        {"colour map of 8-bit entries", MakeTga(1, 8, 2, 2, 0, Bytes(2 + 4, 0x41), 2, 8), kCorrupt},
         {"rows cut off", MakeTga(2, 24, 2, 2, 0, Bytes(11, 0)), kCorrupt},
         {"run-length rows cut off", MakeTga(10, 24, 2, 2, 0, Bytes{0x82, 1, 2, 3}), kCorrupt},
         {"literal packet cut off", MakeTga(10, 24, 2, 2, 0, Bytes{0x03, 1, 2, 3, 4}), kCorrupt},
@@ -306,6 +311,14 @@ TEST(DamagedPcx, HostileHeadersAndDataFailWithTheirText)
         {"right edge left of the left one", spoil(palette, 4, 9), "corrupted PCX"},
         // 65535 x 65535 pixels that a few bytes cannot hold: never allocated.
         {"huge picture", spoil(spoil(spoil(spoil(palette, 8, 0xFF), 9, 0xFF), 10, 0xFF), 11, 0xFF), "corrupted PCX"},
+        // Lines of no bytes make a picture of any size out of nothing.
+        {"10000 square of empty lines",
+         [] {
+             Bytes b = MakePcx(8, 1, 10000, 10000, 0, Bytes{12});
+             b.resize(b.size() + 768, 5);
+             return b;
+         }(),
+         "corrupted PCX"},
     };
     ExpectFailures(cases, RIT_PCX);
     CRasterImage whole;

@@ -1,7 +1,9 @@
-// Device contexts that the picture code makes for the length of one
-// operation: the screen's DC, and memory DCs that put back what was selected
-// into them before they are deleted.
+// Device contexts held for the length of one operation: the screen's DC,
+// memory DCs that put back what was selected into them before they are
+// deleted, and a CDC over a DC that someone else deletes.
 #pragma once
+
+#include "framework/DC.h"
 
 #include <windows.h>
 
@@ -51,4 +53,14 @@ struct MemoryDC {
             oldPalette = old;
         RealizePalette(hdc);
     }
+};
+
+// A CDC over a DC that someone else deletes, for the drawing calls that take
+// a CDC.
+struct BorrowedDC {
+    CDC dc;
+    explicit BorrowedDC(HDC hdc) { dc.Attach(hdc); }
+    ~BorrowedDC() { dc.Detach(); }
+    BorrowedDC(const BorrowedDC&) = delete;
+    BorrowedDC& operator=(const BorrowedDC&) = delete;
 };

@@ -1,5 +1,7 @@
-// A moveable, zero-filled global memory block that stays locked for as long
-// as it is owned, and is unlocked and freed when its owner lets it go.
+// Global memory: CGlobalBlock, a moveable, zero-filled block that stays
+// locked for as long as it is owned, and is unlocked and freed when its owner
+// lets it go; CGlobalLock, the lock of a block someone else owns, for as long
+// as the lock object lives.
 #pragma once
 
 #include <windows.h>
@@ -53,4 +55,25 @@ public:
 private:
     BYTE* m_data = nullptr;
     SIZE_T m_size = 0;
+};
+
+class CGlobalLock {
+public:
+    explicit CGlobalLock(HGLOBAL h) : m_h(h), m_data(h ? ::GlobalLock(h) : nullptr) {}
+    ~CGlobalLock()
+    {
+        if (m_data)
+            ::GlobalUnlock(m_h);
+    }
+    CGlobalLock(const CGlobalLock&) = delete;
+    CGlobalLock& operator=(const CGlobalLock&) = delete;
+
+    // Null when the block could not be locked.
+    void* Data() const { return m_data; }
+    // The block's size, which may be more than was asked for.
+    SIZE_T Size() const { return m_data ? ::GlobalSize(m_h) : 0; }
+
+private:
+    HGLOBAL m_h;
+    void* m_data;
 };
