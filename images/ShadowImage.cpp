@@ -1,33 +1,37 @@
 #include "images/ShadowImage.h"
 
 #include "framework/Archive.h"
-#include "images/DeviceBitmap.h"
-#include "framework/MemoryDC.h"
+#include "framework/DC.h"
+#include "images/Dib.h"
 
 IMPLEMENT_SERIAL_NAMED(CShadowImage, CObject, 1, "c92")
 
+namespace {
+
+// A copy of a 1-bit picture whose two colours are the given ones.
+std::unique_ptr<CDib> Recoloured(const CDib& picture, COLORREF zero, COLORREF one)
+{
+    std::unique_ptr<CDib> copy(new CDib);
+    if (!copy->CopyFrom(picture) || !copy->GetColorTable())
+        return nullptr;
+    RGBQUAD* table = copy->GetColorTable();
+    table[0] = RGBQUAD{GetBValue(zero), GetGValue(zero), GetRValue(zero), 0};
+    table[1] = RGBQUAD{GetBValue(one), GetGValue(one), GetRValue(one), 0};
+    copy->CreatePalette();
+    return copy;
+}
+
+} // namespace
+
+// Every part is a 1-bit picture made from the source's own rows: copies
+// through the screen's bitmaps would hold the picture several times over
+// at the screen's depth.
 CShadowImage::CShadowImage(CDib* source, COLORREF shadowColor, COLORREF keyColor)
     : source(source), shadowColor(shadowColor), keyColor(keyColor)
 {
-    if (!source)
-        return;
-    // The solid shadow is the picture's own bitmap painted over, so that it
-    // has the picture's size and the screen's format.
-    ScreenDC screen;
-    CBitmap bitmap;
-    if (!bitmap.Attach(CreateDeviceBitmap(screen.hdc, *source)))
-        return;
-    {
-        MemoryDC mem(screen.hdc);
-        if (!mem.hdc)
-            return;
-        if (HPALETTE palette = PaletteOf(*source))
-            mem.Realize(palette);
-        mem.Select(bitmap);
-        BorrowedDC dc(mem.hdc);
-        dc.dc.FillSolidRect(0, 0, source->GetWidth(), source->GetHeight(), shadowColor);
-    }
-    solid = DibFromBitmap(nullptr, bitmap);
+    CDib mask;
+    if (source && SplitSource(mask))
+        solid = Recoloured(mask, shadowColor, shadowColor);
 }
 
 CShadowImage::~CShadowImage() = default;
@@ -60,39 +64,22 @@ void CShadowImage::Render(CDC* pDC, int x, int y, int cx, int cy)
     pDC->SetBkColor(oldBk);
 }
 
-BOOL CShadowImage::BuildSilhouette(CDC* pDC)
+// The source's key-coloured pixels as 1 bits.
+BOOL CShadowImage::SplitSource(CDib& mask) const
 {
-    if (!source || !solid)
+    CDib masked;
+    return source->SplitAtKey(keyColor, mask, masked);
+}
+
+BOOL CShadowImage::BuildSilhouette(CDC*)
+{
+    CDib mask;
+    if (!source || !solid || !SplitSource(mask))
         return FALSE;
-    const int w = source->GetWidth(), h = source->GetHeight();
-    CBitmap image, monochrome, colour;
-    if (!image.Attach(CreateDeviceBitmap(pDC->m_hDC, *source)) || !monochrome.CreateBitmap(w, h, 1, 1, nullptr) ||
-        !colour.Attach(CreateCompatibleBitmap(pDC->m_hDC, w, h)))
-        return FALSE;
-    {
-        MemoryDC imageDC(pDC->m_hDC), maskDC(pDC->m_hDC), colourDC(pDC->m_hDC);
-        if (!imageDC.hdc || !maskDC.hdc || !colourDC.hdc)
-            return FALSE;
-        imageDC.Select(image);
-        maskDC.Select(monochrome);
-        colourDC.Select(colour);
-        // Key-coloured pixels of the picture become 1 in the mask. Only a
-        // blit from a device bitmap compares with the background colour: a
-        // picture drawn straight into the monochrome DC is matched to black
-        // or white by brightness.
-        SetBkColor(imageDC.hdc, keyColor);
-        if (!BitBlt(maskDC.hdc, 0, 0, w, h, imageDC.hdc, 0, 0, SRCCOPY))
-            return FALSE;
-        // The mask blackens the solid shadow under the key colour.
-        BorrowedDC colourView(colourDC.hdc);
-        solid->Draw(&colourView.dc, 0, 0, w, h, SRCCOPY);
-        SetBkColor(colourDC.hdc, RGB(0, 0, 0));
-        SetTextColor(colourDC.hdc, RGB(255, 255, 255));
-        if (!BitBlt(colourDC.hdc, 0, 0, w, h, maskDC.hdc, 0, 0, SRCAND))
-            return FALSE;
-    }
-    std::unique_ptr<CDib> newMask = DibFromBitmap(pDC, monochrome);
-    std::unique_ptr<CDib> newSilhouette = DibFromBitmap(pDC, colour);
+    // The mask keeps the target under the key colour and clears it
+    // elsewhere; the silhouette fills what was cleared.
+    std::unique_ptr<CDib> newMask = Recoloured(mask, RGB(0, 0, 0), RGB(255, 255, 255));
+    std::unique_ptr<CDib> newSilhouette = Recoloured(mask, shadowColor, RGB(0, 0, 0));
     if (!newMask || !newSilhouette)
         return FALSE;
     silhouetteMask = std::move(newMask);

@@ -35,6 +35,7 @@ public:
 
 private:
     BOOL BuildSilhouette(CDC* pDC);
+    BOOL SplitSource(CDib& mask) const;
 
     CDib* source;
     std::unique_ptr<CDib> solid;
