@@ -19,6 +19,7 @@ namespace {
 struct Watch {
     CRITICAL_SECTION lock;
     bool bActive = false;
+    bool bTimed = false;
     DWORD dwStart = 0;
     char szWho[200] = "";
     char szFile[160] = "";
@@ -82,12 +83,13 @@ DWORD WINAPI WatchdogThread(LPVOID)
         Watch& w = TheWatch();
         EnterCriticalSection(&w.lock);
         const bool bActive = w.bActive;
+        const bool bTimed = w.bTimed;
         const DWORD dwElapsed = GetTickCount() - w.dwStart;
         LeaveCriticalSection(&w.lock);
         if (!bActive)
             continue;
         char szDetail[96];
-        if (dwElapsed > kMutationMillisecondsPerInput) {
+        if (bTimed && dwElapsed > kMutationMillisecondsPerInput) {
             std::snprintf(szDetail, sizeof szDetail, "still running after %lu ms",
                           static_cast<unsigned long>(dwElapsed));
             Fatal("HANG", szDetail);
@@ -112,7 +114,10 @@ void StartWatchdog()
         CloseHandle(hThread);
 }
 
-void Begin(const std::string& loader, unsigned iteration, size_t nSeed, const MutationBytes& input)
+// The seeds are not timed: the first drawing of a process also pays for
+// starting the display driver and the fonts, which can take seconds on a
+// loaded machine.
+void Begin(const std::string& loader, unsigned iteration, size_t nSeed, const MutationBytes& input, bool bTimed)
 {
     Watch& w = TheWatch();
     EnterCriticalSection(&w.lock);
@@ -123,6 +128,7 @@ void Begin(const std::string& loader, unsigned iteration, size_t nSeed, const Mu
     w.nInput = static_cast<DWORD>(input.size());
     w.pszStage = "loading";
     w.dwStart = GetTickCount();
+    w.bTimed = bTimed;
     w.bActive = true;
     LeaveCriticalSection(&w.lock);
 }
@@ -191,7 +197,7 @@ void RunMutations(const std::string& loader, const std::vector<MutationBytes>& s
     StartWatchdog();
     ASSERT_FALSE(seeds.empty()) << loader;
     for (size_t k = 0; k < seeds.size(); ++k) {
-        Begin(loader + "-seed", static_cast<unsigned>(k), k, seeds[k]);
+        Begin(loader + "-seed", static_cast<unsigned>(k), k, seeds[k], false);
         std::string error;
         const bool bAccepted = RunOne(run, seeds[k], &error);
         End();
@@ -208,7 +214,7 @@ void RunMutations(const std::string& loader, const std::vector<MutationBytes>& s
         CMutationRandom random(MutationStream(loader, i));
         const size_t nSeed = random.Below(seeds.size());
         const MutationBytes input = Mutate(seeds[nSeed], random);
-        Begin(loader, i, nSeed, input);
+        Begin(loader, i, nSeed, input, true);
         std::string error;
         const bool bAccepted = RunOne(run, input, &error);
         const char* pszStage = TheWatch().pszStage;

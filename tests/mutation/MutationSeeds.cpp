@@ -323,9 +323,11 @@ void DrawStoreAndCopy(CDib& dib)
         const BOOL bTransparent = dib.transparent;
         dib.transparent = FALSE;
         dib.Draw(canvas.DC(), 0, 0, dib.GetWidth(), dib.GetHeight());
+        SetMutationStage("drawing with a colour key");
         dib.transparent = TRUE;
         dib.Draw(canvas.DC(), 0, 0, dib.GetWidth(), dib.GetHeight());
         dib.transparent = bTransparent;
+        SetMutationStage("making the mask region");
         if (HRGN hMask = dib.CreateMaskRegion())
             DeleteObject(hMask);
     }

@@ -43,7 +43,7 @@ bool RunRaster(DWORD type, const MutationBytes& input)
     SetMutationStage("storing");
     if (!image.Save("mutation-output.bin", type == RIT_PCX ? static_cast<DWORD>(RIT_BMP) : type))
         image.Save("mutation-output.bin", RIT_BMP);
-    SetMutationStage("drawing");
+    SetMutationStage("converting to a DIB");
     CDib dib;
     if (dib.FromRasterImage(&image))
         DrawStoreAndCopy(dib);
