@@ -1,0 +1,301 @@
+// Mutated component archives and metafile files: whatever the archive reader
+// or the metafile component accepts is drawn at 100 %, stored and cloned
+// without a crash, a hang or a runaway allocation. One test per seed class,
+// and one for a tree holding one of each.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "MutationRun.h"
+#include "MutationSeeds.h"
+#include "images/Dib.h"
+#include "images/FillImage.h"
+#include "model/DibCanvas.h"
+#include "model/FakeEngineOptions.h"
+#include "model/FillProperties.h"
+#include "model/LineProperties.h"
+#include "model/ModelTestSupport.h"
+#include "model/PropertyIds.h"
+#include "model/Transform.h"
+#include "shapes/ButtonControlComponent.h"
+#include "shapes/ClosedCurveComponent.h"
+#include "shapes/CurveComponent.h"
+#include "shapes/EditControlComponent.h"
+#include "shapes/EllipseComponent.h"
+#include "shapes/ImageComponent.h"
+#include "shapes/LineComponent.h"
+#include "shapes/ListBoxControlComponent.h"
+#include "shapes/MetafileComponent.h"
+#include "shapes/PointArray.h"
+#include "shapes/PolygonComponent.h"
+#include "shapes/PolylineComponent.h"
+#include "shapes/RectangleComponent.h"
+#include "shapes/RoundRectComponent.h"
+#include "shapes/RulerComponent.h"
+#include "shapes/SnapPoint.h"
+#include "shapes/SymbolComponent.h"
+#include "shapes/SymbolSnapPoint.h"
+#include "shapes/TextComponent.h"
+#include "shapes/WindowComponent.h"
+
+namespace {
+
+// Creates the curve-like shape from the points.
+template <class TShape>
+void CreateThrough(TShape* pShape, std::initializer_list<POINT> points)
+{
+    CPointArray array;
+    for (const POINT& p : points)
+        array.Add(p);
+    pShape->Create(&array);
+}
+
+// Changes the component's own group of that class, made first when it has none.
+template <class TGroup>
+void ChangeGroup(CComponent* pComponent, int nId, const std::function<void(TGroup&)>& change)
+{
+    if (TGroup* pHeld = dynamic_cast<TGroup*>(pComponent->FindProperty(nId, FALSE))) {
+        change(*pHeld);
+        return;
+    }
+    TGroup group(nId);
+    change(group);
+    pComponent->PutProperty(&group);
+}
+
+void SetFill(CComponent* pComponent, const std::function<void(CFillProperties&)>& change)
+{
+    ChangeGroup<CFillProperties>(pComponent, PROPID_FILL, change);
+}
+
+void SetLineWidth(CComponent* pComponent, LONG nWidth)
+{
+    ChangeGroup<CLineProperties>(pComponent, PROPID_LINE,
+                                 [&](CLineProperties& line) { line.SetLogicalWidthOnly(nWidth); });
+}
+
+// Finishes a new component: bounds computed, no reference held.
+CComponent* Finished(CComponent* pComponent)
+{
+    pComponent->UpdateBounds(nullptr, FALSE);
+    return pComponent;
+}
+
+// Each class that archives hold, made as the editor makes it, with the
+// groups that bring their own records: a picture fill, a gradient, a wide
+// line, a shadow, a turn, ports.
+struct ComponentSeed {
+    const char* name;
+    std::function<CComponent*()> make;
+};
+
+const std::vector<ComponentSeed>& ComponentSeeds()
+{
+    static const std::vector<ComponentSeed> seeds = {
+        {"Rectangle",
+         [] {
+             CRectangleComponent* p = new CRectangleComponent;
+             p->Create(10, 10, 90, 60);
+             CFillImage* pImage = new CFillImage;
+             pImage->CopyFrom(*MakeSeedDib(8));
+             SetFill(p, [&](CFillProperties& fill) {
+                 fill.SetFillStyle(CFillProperties::StylePicture);
+                 fill.SetFillImage(pImage);
+             });
+             return Finished(p);
+         }},
+        {"RoundRect",
+         [] {
+             CRoundRectComponent* p = new CRoundRectComponent;
+             const POINT corners[] = {{20, 20}, {120, 20}, {120, 80}, {20, 80}};
+             p->SetVertexPoints(corners, 4);
+             p->SetRect(RECT{20, 20, 120, 80});
+             return Finished(p);
+         }},
+        {"Ellipse",
+         [] {
+             CEllipseComponent* p = new CEllipseComponent;
+             p->Create(RECT{30, 20, 150, 90});
+             SetFill(p, [](CFillProperties& fill) { fill.SetFillHatch(38); });
+             p->SetLongValue(PROPID_SHADOW_XOFFSET, 4);
+             p->SetLongValue(PROPID_SHADOW_YOFFSET, 3);
+             return Finished(p);
+         }},
+        {"Line",
+         [] {
+             CLineComponent* p = new CLineComponent;
+             const POINT points[] = {{10, 30}, {90, 30}, {60, 80}};
+             p->Create(points, 3);
+             p->SetSourceEndpoint(3);
+             p->SetTargetEndpoint(3);
+             SetLineWidth(p, 3);
+             return Finished(p);
+         }},
+        {"Polyline",
+         [] {
+             CPolylineComponent* p = new CPolylineComponent;
+             CreateThrough(p, {{5, 5}, {40, 60}, {80, 10}, {120, 70}});
+             return Finished(p);
+         }},
+        {"Polygon",
+         [] {
+             CPolygonComponent* p = new CPolygonComponent;
+             CreateThrough(p, {{50, 5}, {95, 40}, {75, 95}, {25, 95}, {5, 40}});
+             CTransform* pTurn = new CTransform;
+             pTurn->RotateAt(30, 50, 50, 90, 90);
+             p->SetTransform(pTurn);
+             return Finished(p);
+         }},
+        {"Curve",
+         [] {
+             CCurveComponent* p = new CCurveComponent;
+             CreateThrough(p, {{10, 10}, {50, 90}, {90, 10}, {130, 90}});
+             return Finished(p);
+         }},
+        {"ClosedCurve",
+         [] {
+             CClosedCurveComponent* p = new CClosedCurveComponent;
+             CreateThrough(p, {{10, 50}, {60, 10}, {110, 50}, {60, 90}});
+             return Finished(p);
+         }},
+        {"Text",
+         [] {
+             CTextComponent* p = new CTextComponent;
+             CDibCanvas canvas(10, 10);
+             p->CreateInRect(RECT{10, 10, 150, 70}, canvas.DC());
+             p->SetText("Mutated\r\ntext, two lines");
+             return Finished(p);
+         }},
+        {"Image",
+         [] {
+             CImageComponent* p = new CImageComponent;
+             p->CreateFromDib(*MakeSeedDib(8), TRUE, RGB(255, 0, 255));
+             return Finished(p);
+         }},
+        {"Metafile",
+         [] {
+             CMetafileComponent* p = new CMetafileComponent;
+             p->Create(RECT{10, 10, 110, 85});
+             p->SetMetafile(MakeSeedMetafile(0));
+             return Finished(p);
+         }},
+        {"Ruler",
+         [] {
+             CRulerComponent* p = new CRulerComponent(nullptr);
+             p->Create(RULER_HORIZONTAL, RECT{0, 0, 300, 20});
+             return Finished(p);
+         }},
+        {"SnapPoint",
+         [] {
+             CSnapPoint* p = new CSnapPoint;
+             p->Create(POINT{40, 40});
+             return Finished(p);
+         }},
+        {"Symbol",
+         [] {
+             CSymbolComponent* p = new CSymbolComponent;
+             p->Create();
+             CRectangleComponent* pFrame = new CRectangleComponent;
+             pFrame->Create(20, 20, 80, 60);
+             p->AppendChild(Finished(pFrame));
+             for (POINT at : {POINT{20, 40}, POINT{80, 40}}) {
+                 CSymbolSnapPoint* pPort = new CSymbolSnapPoint;
+                 pPort->Create(at.x, at.y, 3);
+                 p->AddPort(pPort);
+             }
+             return Finished(p);
+         }},
+        {"Window",
+         [] {
+             CWindowComponent* p = new CWindowComponent;
+             p->Create(RECT{10, 10, 100, 50});
+             return Finished(p);
+         }},
+        {"Controls",
+         [] {
+             CComponent* p = new CComponent;
+             CWindowComponent* controls[] = {new CButtonControlComponent, new CEditControlComponent,
+                                             new CListBoxControlComponent};
+             int nTop = 10;
+             for (CWindowComponent* pControl : controls) {
+                 pControl->Create(RECT{10, nTop, 100, nTop + 20});
+                 p->AppendChild(Finished(pControl));
+                 nTop += 30;
+             }
+             return Finished(p);
+         }},
+    };
+    return seeds;
+}
+
+// A tree holding one of each.
+CComponent* MakeTree()
+{
+    CComponent* pRoot = new CComponent;
+    for (const ComponentSeed& seed : ComponentSeeds())
+        pRoot->AppendChild(seed.make());
+    return Finished(pRoot);
+}
+
+MutationBytes StoredComponent(CComponent* pComponent)
+{
+    pComponent->AddRef();
+    MutationBytes bytes = StoreToBytes([&](CArchive& ar) { ar.WriteObject(pComponent); });
+    pComponent->Release();
+    return bytes;
+}
+
+// The archive reader of components; what it accepts goes on to be drawn,
+// stored and cloned.
+bool RunComponentArchive(const MutationBytes& input)
+{
+    CComponent* pComponent = nullptr;
+    if (LoadRefused(input, [&](CArchive& ar) {
+            pComponent = static_cast<CComponent*>(ar.ReadObject(RUNTIME_CLASS(CComponent)));
+        }))
+        return false;
+    if (!pComponent)
+        return true; // a null object is a sound archive
+    pComponent->AddRef();
+    DrawStoreAndCopy(pComponent);
+    pComponent->Release();
+    return true;
+}
+
+class ComponentMutation : public testing::TestWithParam<size_t> {};
+
+} // namespace
+
+TEST_P(ComponentMutation, AcceptedArchivesDrawStoreAndCopy)
+{
+    CFakeEngineOptions options(TRUE);
+    const ComponentSeed& seed = ComponentSeeds()[GetParam()];
+    RunMutations(std::string("Component") + seed.name, {StoredComponent(seed.make())}, RunComponentArchive);
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, ComponentMutation, testing::Range<size_t>(0, ComponentSeeds().size()),
+                         [](const testing::TestParamInfo<size_t>& info) {
+                             return std::string(ComponentSeeds()[info.param].name);
+                         });
+
+TEST(ComponentTreeMutation, AcceptedTreesDrawStoreAndCopy)
+{
+    CFakeEngineOptions options(TRUE);
+    RunMutations("ComponentTree", {StoredComponent(MakeTree())}, RunComponentArchive);
+}
+
+// The metafile component's file reader.
+TEST(MetafileFileMutation, AcceptedFilesDrawStoreAndCopy)
+{
+    CFakeEngineOptions options(TRUE);
+    RunMutations("MetafileFile", MetafileSeeds(), [](const MutationBytes& input) {
+        CMetafileComponent* pComponent = new CMetafileComponent;
+        pComponent->AddRef();
+        pComponent->Create(RECT{10, 10, 210, 160});
+        const BOOL bLoaded = pComponent->LoadFile(WriteInputFile(input, ".emf"));
+        if (bLoaded)
+            DrawStoreAndCopy(pComponent);
+        pComponent->Release();
+        return bLoaded != FALSE;
+    });
+}
