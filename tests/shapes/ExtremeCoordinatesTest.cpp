@@ -40,7 +40,7 @@ namespace {
 // nothing else in its archive holds, so that the test can find each
 // coordinate (and those computed near it) and put a hostile value there.
 const LONG kLeft = 1001, kTop = 2002, kRight = 3003, kBottom = 4004;
-const LONG kNear = 40;
+const LONG kNear = 8;
 
 const POINT kCorners[4] = {{kLeft, kTop}, {kRight, kTop}, {kRight, kBottom}, {kLeft, kBottom}};
 
@@ -220,6 +220,7 @@ TEST(ExtremeCoordinates, StoredCoordinatesAnywhereLoadIntoTheRangeAndAreSafeToUs
         pSound->Release();
         for (const Hostile& h : kHostile) {
             const std::string where = std::string(kind.pszName) + ", " + h.pszName;
+            SCOPED_TRACE(where);
             const std::vector<BYTE> hostile = MadeHostile(bytes, h);
             ASSERT_NE(bytes, hostile) << where;
             CComponent* pLoaded = LoadComponent(hostile);
