@@ -4,7 +4,7 @@
 #include "framework/Bitmap.h"
 #include "framework/MessageBox.h"
 #include "framework/WaitCursor.h"
-#include "images/MemoryDC.h"
+#include "framework/MemoryDC.h"
 #include "images/OctreeQuantizer.h"
 #include "images/PictureStream.h"
 #include "images/RasterImage.h"
