@@ -6,7 +6,7 @@
 // interning distinct names; then the memory that plain rectangles take.
 //
 // Run by hand under Wine, e.g. wine build/tests/bench/model_scale_bench.exe
-// (an argument limits the runs to that N).
+// (an argument runs that N alone).
 #include <windows.h>
 #include <cstdio>
 #include <cstdlib>
@@ -149,6 +149,8 @@ void RunDiagram(int nBoxes)
         AddConnector(root, boxes[static_cast<size_t>(i)], boxes[static_cast<size_t>(i + 1)]);
     const double build = Now() - t;
     const int nComponents = root.GetChildCount();
+    std::printf("N = %d boxes, %d children of the root\n", nBoxes, nComponents);
+    std::printf("  build (append + bounds + index) %9.3f s  (%.2f us per child)\n", build, build * 1e6 / nComponents);
 
     // Moves of single boxes there and back, each telling the root.
     std::mt19937 rng(11);
@@ -191,8 +193,6 @@ void RunDiagram(int nBoxes)
     const double loadedBounds = Now() - t;
     pLoaded->Release();
 
-    std::printf("N = %d boxes, %d children of the root\n", nBoxes, nComponents);
-    std::printf("  build (append + bounds + index) %9.3f s  (%.2f us per child)\n", build, build * 1e6 / nComponents);
     std::printf("  move one box                   %9.2f us\n", move * 1e6);
     std::printf("  recalculate the root           %9.3f s\n", recalc);
     std::printf("  store (%u bytes)          %9.3f s\n", static_cast<unsigned>(nBytes), store);
@@ -246,12 +246,18 @@ void RunMemory(int nRects)
 
 int main(int argc, char** argv)
 {
+    // Each line as soon as it is measured: the slow runs may be cut short.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     const int nOnly = argc > 1 ? std::atoi(argv[1]) : 0;
     for (int n : {10000, 100000}) {
         if (nOnly && n != nOnly)
             continue;
         RunDiagram(n);
         RunIntern(n);
+    }
+    if (nOnly && nOnly != 10000 && nOnly != 100000) {
+        RunDiagram(nOnly);
+        RunIntern(nOnly);
     }
     RunMemory(nOnly ? nOnly : 100000);
     return 0;

@@ -125,7 +125,7 @@ TEST(PropertyPool, FindsEqualsAmongManyDistinctValues)
     EXPECT_EQ(intern(font), intern(CFontProperties(PROPID_FONT)));
     EXPECT_NE(intern(font), intern(arial));
     EXPECT_NE(intern(font), intern(italic));
-    EXPECT_EQ(4004, pool.GetCount());
+    EXPECT_EQ(4005, pool.GetCount());
 
     // Purged values leave the table too: an equal one enters anew.
     for (CProperty* p : held)

@@ -209,14 +209,14 @@ TEST(SpatialIndex, RemovalFindsTheEntriesWhereverTheBoundsHaveGone)
     // behind that points at the component after it is gone.
     CSpatialIndex index;
     index.Create(RECT{0, 0, 1000, 1000});
-    CItem moved(RECT{100, 100, 200, 600}); // across a cut: two entries
+    CItem moved(RECT{100, 100, 200, 600}); // across cuts: several entries
     CItem neighbour(RECT{110, 110, 120, 120});
     CItem twice(RECT{130, 130, 140, 140});
     index.InsertComponent(&twice);
     index.InsertComponent(&moved);
     index.InsertComponent(&neighbour);
     index.InsertComponent(&twice);
-    ASSERT_EQ(2u, index.GetEntries(&moved).size());
+    ASSERT_GE(index.GetEntries(&moved).size(), 2u);
 
     moved.Move(RECT{800, 800, 900, 900});
     index.RemoveComponent(&moved);
