@@ -97,11 +97,14 @@ inline CComponent* BuildScaleDrawing(const SScaleLayout& layout)
 }
 
 // The port marker: a square ring with its corners cut, in device pixels,
-// drawn in MM_TEXT whatever the mapping.
+// drawn in MM_TEXT whatever the mapping, which is then put back whole.
 inline void DrawReferenceRing(HDC hdc, POINT logical, int r, COLORREF crColor)
 {
     POINT p = logical;
     ::LPtoDP(hdc, &p, 1);
+    SIZE windowExt, viewportExt;
+    ::GetWindowExtEx(hdc, &windowExt);
+    ::GetViewportExtEx(hdc, &viewportExt);
     const int nMode = ::SetMapMode(hdc, MM_TEXT);
     POINT oldViewport, oldWindow;
     ::SetViewportOrgEx(hdc, 0, 0, &oldViewport);
@@ -115,6 +118,10 @@ inline void DrawReferenceRing(HDC hdc, POINT logical, int r, COLORREF crColor)
                            {L + 2, B}, {L, B - 2}, {L, T + 2}, {L + 2, T}};
     ::Polyline(hdc, ring, 9);
     ::SetMapMode(hdc, nMode);
+    if (nMode == MM_ANISOTROPIC) {
+        ::SetWindowExtEx(hdc, windowExt.cx, windowExt.cy, nullptr);
+        ::SetViewportExtEx(hdc, viewportExt.cx, viewportExt.cy, nullptr);
+    }
     ::SetViewportOrgEx(hdc, oldViewport.x, oldViewport.y, nullptr);
     ::SetWindowOrgEx(hdc, oldWindow.x, oldWindow.y, nullptr);
 }
