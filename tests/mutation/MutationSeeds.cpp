@@ -15,7 +15,7 @@
 #include "model/Component.h"
 #include "model/DibCanvas.h"
 #include "model/ModelTestSupport.h"
-#include "shapes/EnhMetafileBytes.h"
+#include "images/EnhMetafileBytes.h"
 
 namespace {
 
