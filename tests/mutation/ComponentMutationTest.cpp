@@ -250,13 +250,20 @@ MutationBytes StoredComponent(CComponent* pComponent)
 bool RunComponentArchive(const MutationBytes& input)
 {
     CComponent* pComponent = nullptr;
-    if (LoadRefused(input, [&](CArchive& ar) {
-            pComponent = static_cast<CComponent*>(ar.ReadObject(RUNTIME_CLASS(CComponent)));
-        }))
+    // The archive holds what it read only until it closes: the reference is
+    // taken while it still reads.
+    const bool bRefused = LoadRefused(input, [&](CArchive& ar) {
+        pComponent = static_cast<CComponent*>(ar.ReadObject(RUNTIME_CLASS(CComponent)));
+        if (pComponent)
+            pComponent->AddRef();
+    });
+    if (bRefused) {
+        if (pComponent)
+            pComponent->Release();
         return false;
+    }
     if (!pComponent)
         return true; // a null object is a sound archive
-    pComponent->AddRef();
     DrawStoreAndCopy(pComponent);
     pComponent->Release();
     return true;
