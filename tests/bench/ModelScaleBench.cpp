@@ -168,7 +168,9 @@ void RunDiagram(int nBoxes)
     root.UpdateBounds(nullptr, FALSE);
     const double recalc = Now() - t;
 
-    CMemFile file;
+    // A memory file that grows a megabyte at a time: at the framework's
+    // default of one kilobyte, reallocating would cost more than storing.
+    CMemFile file(1 << 20);
     t = Now();
     {
         CArchive ar(&file, CArchive::store);
@@ -183,9 +185,10 @@ void RunDiagram(int nBoxes)
     {
         CArchive ar(&file, CArchive::load);
         pLoaded = static_cast<CComponent*>(ar.ReadObject(RUNTIME_CLASS(CComponent)));
+        // The archive holds what it read only until it closes.
+        pLoaded->AddRef();
         ar.Close();
     }
-    pLoaded->AddRef();
     const double load = Now() - t;
     const int nLoaded = pLoaded->GetChildCount();
     t = Now();

@@ -184,11 +184,13 @@ int RunOne(int n, bool bCheck)
             CFile file(path, CFile::modeRead);
             CArchive ar(&file, CArchive::load);
             pRoot = static_cast<CComponent*>(ar.ReadObject(RUNTIME_CLASS(CComponent)));
+            // The archive holds what it read only until it closes.
+            if (pRoot)
+                pRoot->AddRef();
             ar.Close();
         }
         if (!pRoot)
             return 2;
-        pRoot->AddRef();
         row.load = Now() - t;
 
         if (bCheck) {
