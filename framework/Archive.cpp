@@ -1,4 +1,5 @@
 #include "framework/Archive.h"
+#include "framework/ArchiveGrowingRead.h"
 #include "framework/File.h"
 #include "framework/MemoryException.h"
 
@@ -20,7 +21,6 @@ const WORD nMaxClassName = 64;
 const ULONGLONG nMaxUnknownBytes = 256u * 1024 * 1024;
 
 // A string is read in pieces of this size at first, then of its length so far.
-const DWORD nFirstStringChunk = 64 * 1024;
 
 // Objects nested deeper than this are refused rather than run the stack out.
 const int nMaxObjectDepth = 256;
@@ -549,19 +549,10 @@ CArchive& operator>>(CArchive& ar, CString& str)
     if (n > 0x7FFFFFFF)
         AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
     ar.CheckCount(n);
-    // Where the file cannot tell its length the check above is only a ceiling,
-    // so the text grows with the characters actually read: a hostile length
-    // runs into the end of the data before it can claim much memory.
     CString text;
-    DWORD done = 0;
-    while (done < n) {
-        const DWORD step = done < nFirstStringChunk ? nFirstStringChunk : done;
-        const DWORD chunk = n - done < step ? n - done : step;
-        LPSTR p = text.GetBufferSetLength(static_cast<int>(done + chunk));
-        if (ar.Read(p + done, chunk) != chunk)
-            AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
-        done += chunk;
-    }
+    AfxReadGrowing(ar, n, [&](DWORD nLength) {
+        return reinterpret_cast<BYTE*>(text.GetBufferSetLength(static_cast<int>(nLength)));
+    });
     str = std::move(text);
     return ar;
 }

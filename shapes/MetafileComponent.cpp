@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "framework/Archive.h"
+#include "framework/ArchiveGrowingRead.h"
 #include "framework/DC.h"
 #include "model/Rounding.h"
 #include "resources/resource.h"
@@ -19,11 +20,6 @@ const DWORD kMetafileSchema = 1;
 
 // The part of the header that the natural rectangle is read from.
 const UINT kFrameHeaderBytes = 100;
-
-// Metafile bytes in an archive are read in pieces of this size at first,
-// then of the size read so far, so that a stored count claims memory only as
-// the data behind it turns up.
-const DWORD kFirstBytesChunk = 64 * 1024;
 
 } // namespace
 
@@ -142,17 +138,11 @@ void CMetafileComponent::Serialize(CArchive& ar)
     if (nSize == 0)
         return;
     ar.CheckCount(nSize);
-    // Where the file cannot tell its length the check above is only a
-    // ceiling, so the bytes grow with what is actually read.
     std::vector<BYTE> bytes;
-    while (bytes.size() < nSize) {
-        const DWORD nDone = static_cast<DWORD>(bytes.size());
-        const DWORD nStep = nDone < kFirstBytesChunk ? kFirstBytesChunk : nDone;
-        const DWORD nChunk = nSize - nDone < nStep ? nSize - nDone : nStep;
-        bytes.resize(nDone + nChunk);
-        if (ar.Read(bytes.data() + nDone, nChunk) != nChunk)
-            AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
-    }
+    AfxReadGrowing(ar, nSize, [&](DWORD nLength) {
+        bytes.resize(nLength);
+        return bytes.data();
+    });
     // Bytes that are no metafile leave the component without one.
     if (m_hMetafile == nullptr)
         m_hMetafile = CreateEnhMetafileFromBytes(bytes);
