@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Configures and builds Lorvane and its tests in build/ (after scripts/setup.sh).
+# Configures and builds Lorvane and its tests (after scripts/setup.sh): the
+# 32-bit program in build/; with LORVANE_BUILD_ARCH=x86_64 the same sources for
+# 64-bit Windows in build/x86_64/ (see arch.sh).
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")/.." && pwd)
-BUILD="${LORVANE_BUILD:-$HERE/build}"
-DEPS="${LORVANE_DEPS_CACHE:-$HOME/.cache/lorvane-deps}/current"
+. "$HERE/scripts/arch.sh"
+ARCH="${LORVANE_BUILD_ARCH:-i686}"
+BUILD=$(lorvane_build_dir "$ARCH")
+DEPS="$(lorvane_deps_cache "$ARCH")/current"
 cmake -S "$HERE" -B "$BUILD" -G "Unix Makefiles" \
-  -DCMAKE_TOOLCHAIN_FILE="$HERE/cmake/toolchain-i686-mingw.cmake" \
+  -DCMAKE_TOOLCHAIN_FILE="$HERE/cmake/toolchain-$ARCH-mingw.cmake" \
   -DLORVANE_DEPS="$(readlink -f "$DEPS")" >/dev/null
 cmake --build "$BUILD" -j "$(nproc)" "$@"

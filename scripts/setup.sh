@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs everything the build and the tests need on a Debian 12 machine, and
-# cross-builds the picture libraries and GoogleTest for i686 Windows into a
+# cross-builds the picture libraries and GoogleTest for i686 Windows (and for
+# x86_64 Windows on a host that cannot run 32-bit code, see arch.sh) into a
 # cache in the user's home. Idempotent; needs no standard input.
 set -euo pipefail
 
@@ -10,7 +11,8 @@ SUDO=""
 
 PACKAGES=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
-  wine wine32 xvfb x11-utils xauth cmake make googletest ccache dpkg-dev locales
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+  wine wine32 wine64 xvfb x11-utils xauth cmake make googletest ccache dpkg-dev locales
   python3 python3-olefile python3-pil imagemagick libtiff-tools giflib-tools netpbm icoutils
   fonts-liberation
 )
@@ -56,93 +58,104 @@ if ! locale -a 2>/dev/null | grep -qi '^en_US\.utf8$'; then
 fi
 
 # ---- cross-built libraries ------------------------------------------------
-TARGET=i686-w64-mingw32
 HERE=$(cd "$(dirname "$0")/.." && pwd)
-TOOLCHAIN="$HERE/cmake/toolchain-i686-mingw.cmake"
+. "$HERE/scripts/arch.sh"
+RECIPE=$(sed -n '/^# ---- cross-built libraries/,$p' "$0" | sha1sum | cut -c1-8)
 
 src_version() {
   apt-cache showsrc --only-source "$1" 2>/dev/null | awk '/^Version:/{print $2}' | sort -V | tail -n 1
 }
-V_ZLIB=$(src_version zlib)
-V_JPEG=$(src_version libjpeg-turbo)
-V_PNG=$(src_version libpng1.6)
-V_TIFF=$(src_version tiff)
-V_GTEST=$(dpkg-query -W -f='${Version}' googletest)
-V_CC=$($TARGET-gcc-posix -dumpversion)
-RECIPE=$(sed -n '/^# ---- cross-built libraries/,$p' "$0" | sha1sum | cut -c1-8)
-KEY="gcc$V_CC-z$V_ZLIB-j$V_JPEG-p$V_PNG-t$V_TIFF-g$V_GTEST-$RECIPE"
-KEY=$(echo "$KEY" | tr -c 'A-Za-z0-9.+\n-' '_')
-CACHE_ROOT="${LORVANE_DEPS_CACHE:-$HOME/.cache/lorvane-deps}"
-PREFIX="$CACHE_ROOT/$KEY"
 
-if [ -f "$PREFIX/.complete" ]; then
-  echo "setup: dependencies cached in $PREFIX"
-else
-  echo "setup: cross-building dependencies into $PREFIX"
-  WORK=$(mktemp -d)
-  trap 'rm -rf "$WORK"' EXIT
-  rm -rf "$PREFIX"
-  mkdir -p "$PREFIX"
-  JOBS=$(nproc)
-  CMAKE_COMMON=(-DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release
-                -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX"
-                -DCMAKE_FIND_ROOT_PATH="$PREFIX;/usr/$TARGET"
-                -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=OFF)
+build_deps() { # arch: i686 or x86_64
+  ARCH=$1
+  TARGET=$ARCH-w64-mingw32
+  TOOLCHAIN="$HERE/cmake/toolchain-$ARCH-mingw.cmake"
 
-  fetch() { # package, folder prefix -> echoes the unpacked source folder
-    # Newest version first; a mirror may lack the sources of a security update,
-    # so older versions of the same package are tried in turn.
-    local v
-    for v in $(apt-cache showsrc --only-source "$1" | awk '/^Version:/{print $2}' | sort -rV -u); do
-      if (cd "$WORK" && apt-get source -q --only-source "$1=$v" >/dev/null 2>"$WORK/$1.log"); then
-        echo "setup: $1 $v" >&2
-        find "$WORK" -maxdepth 1 -mindepth 1 -type d -name "$2*" | head -n 1
-        return 0
-      fi
-    done
-    cat "$WORK/$1.log" >&2
-    exit 1
-  }
-  build() { # source dir, build name, cmake args...
-    local src=$1 name=$2; shift 2
-    cmake -S "$src" -B "$WORK/build-$name" -G "Unix Makefiles" "${CMAKE_COMMON[@]}" "$@" >"$WORK/$name.cfg.log" 2>&1 ||
-      { tail -n 40 "$WORK/$name.cfg.log" >&2; exit 1; }
-    cmake --build "$WORK/build-$name" -j "$JOBS" >"$WORK/$name.build.log" 2>&1 ||
-      { tail -n 40 "$WORK/$name.build.log" >&2; exit 1; }
-    cmake --install "$WORK/build-$name" >/dev/null
-  }
+  V_ZLIB=$(src_version zlib)
+  V_JPEG=$(src_version libjpeg-turbo)
+  V_PNG=$(src_version libpng1.6)
+  V_TIFF=$(src_version tiff)
+  V_GTEST=$(dpkg-query -W -f='${Version}' googletest)
+  V_CC=$($TARGET-gcc-posix -dumpversion)
+  KEY="gcc$V_CC-z$V_ZLIB-j$V_JPEG-p$V_PNG-t$V_TIFF-g$V_GTEST-$RECIPE"
+  KEY=$(echo "$KEY" | tr -c 'A-Za-z0-9.+\n-' '_')
+  CACHE_ROOT=$(lorvane_deps_cache "$ARCH")
+  PREFIX="$CACHE_ROOT/$KEY"
 
-  # zlib: static only.
-  src=$(fetch zlib zlib-)
-  (cd "$src" && CHOST=$TARGET CC=$TARGET-gcc-posix AR=$TARGET-ar RANLIB=$TARGET-ranlib \
-     CFLAGS="-O2 -msse2 -mfpmath=sse" ./configure --static --prefix="$PREFIX" >/dev/null &&
-   make -j "$JOBS" libz.a >/dev/null && make install >/dev/null) ||
-    { echo "setup: zlib failed" >&2; exit 1; }
+  if [ -f "$PREFIX/.complete" ]; then
+    echo "setup: dependencies cached in $PREFIX"
+  else
+    echo "setup: cross-building dependencies into $PREFIX"
+    WORK=$(mktemp -d)
+    trap 'rm -rf "$WORK"' EXIT
+    rm -rf "$PREFIX"
+    mkdir -p "$PREFIX"
+    JOBS=$(nproc)
+    CMAKE_COMMON=(-DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release
+                  -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX"
+                  -DCMAKE_FIND_ROOT_PATH="$PREFIX;/usr/$TARGET"
+                  -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=OFF)
 
-  # libjpeg-turbo with the classic 6b interface.
-  src=$(fetch libjpeg-turbo libjpeg-turbo-)
-  build "$src" jpeg -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_JPEG7=OFF -DWITH_JPEG8=OFF \
-        -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF -DWITH_JAVA=OFF
+    fetch() { # package, folder prefix -> echoes the unpacked source folder
+      # Newest version first; a mirror may lack the sources of a security update,
+      # so older versions of the same package are tried in turn.
+      local v
+      for v in $(apt-cache showsrc --only-source "$1" | awk '/^Version:/{print $2}' | sort -rV -u); do
+        if (cd "$WORK" && apt-get source -q --only-source "$1=$v" >/dev/null 2>"$WORK/$1.log"); then
+          echo "setup: $1 $v" >&2
+          find "$WORK" -maxdepth 1 -mindepth 1 -type d -name "$2*" | head -n 1
+          return 0
+        fi
+      done
+      cat "$WORK/$1.log" >&2
+      exit 1
+    }
+    build() { # source dir, build name, cmake args...
+      local src=$1 name=$2; shift 2
+      cmake -S "$src" -B "$WORK/build-$name" -G "Unix Makefiles" "${CMAKE_COMMON[@]}" "$@" >"$WORK/$name.cfg.log" 2>&1 ||
+        { tail -n 40 "$WORK/$name.cfg.log" >&2; exit 1; }
+      cmake --build "$WORK/build-$name" -j "$JOBS" >"$WORK/$name.build.log" 2>&1 ||
+        { tail -n 40 "$WORK/$name.build.log" >&2; exit 1; }
+      cmake --install "$WORK/build-$name" >/dev/null
+    }
 
-  # libpng against our zlib.
-  src=$(fetch libpng1.6 libpng1.6-)
-  build "$src" png -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
-        -DZLIB_ROOT="$PREFIX" -DZLIB_LIBRARY="$PREFIX/lib/libz.a" -DZLIB_INCLUDE_DIR="$PREFIX/include"
+    # zlib: static only.
+    src=$(fetch zlib zlib-)
+    (cd "$src" && CHOST=$TARGET CC=$TARGET-gcc-posix AR=$TARGET-ar RANLIB=$TARGET-ranlib \
+       CFLAGS="-O2 -msse2 -mfpmath=sse" ./configure --static --prefix="$PREFIX" >/dev/null &&
+     make -j "$JOBS" libz.a >/dev/null && make install >/dev/null) ||
+      { echo "setup: zlib failed" >&2; exit 1; }
 
-  # libtiff with JPEG and deflate, nothing else.
-  src=$(fetch tiff tiff-)
-  build "$src" tiff -Dtiff-tools=OFF -Dtiff-tests=OFF -Dtiff-contrib=OFF -Dtiff-docs=OFF -Dcxx=OFF \
-        -Djpeg=ON -Dzlib=ON -Dold-jpeg=OFF -Djbig=OFF -Dlerc=OFF -Dlzma=OFF -Dzstd=OFF -Dwebp=OFF \
-        -Dlibdeflate=OFF -Dpixarlog=OFF -Djpeg12=OFF \
-        -DZLIB_ROOT="$PREFIX" -DZLIB_LIBRARY="$PREFIX/lib/libz.a" -DZLIB_INCLUDE_DIR="$PREFIX/include" \
-        -DJPEG_LIBRARY="$PREFIX/lib/libjpeg.a" -DJPEG_INCLUDE_DIR="$PREFIX/include"
+    # libjpeg-turbo with the classic 6b interface.
+    src=$(fetch libjpeg-turbo libjpeg-turbo-)
+    build "$src" jpeg -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_JPEG7=OFF -DWITH_JPEG8=OFF \
+          -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF -DWITH_JAVA=OFF
 
-  # GoogleTest from the sources Debian's package installs.
-  build /usr/src/googletest gtest -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON -Dgtest_disable_pthreads=OFF
+    # libpng against our zlib.
+    src=$(fetch libpng1.6 libpng1.6-)
+    build "$src" png -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+          -DZLIB_ROOT="$PREFIX" -DZLIB_LIBRARY="$PREFIX/lib/libz.a" -DZLIB_INCLUDE_DIR="$PREFIX/include"
 
-  touch "$PREFIX/.complete"
-  # Older keys are of no further use.
-  find "$CACHE_ROOT" -mindepth 1 -maxdepth 1 -type d ! -name "$KEY" -exec rm -rf {} +
-fi
-ln -sfn "$PREFIX" "$CACHE_ROOT/current"
-echo "$PREFIX"
+    # libtiff with JPEG and deflate, nothing else.
+    src=$(fetch tiff tiff-)
+    build "$src" tiff -Dtiff-tools=OFF -Dtiff-tests=OFF -Dtiff-contrib=OFF -Dtiff-docs=OFF -Dcxx=OFF \
+          -Djpeg=ON -Dzlib=ON -Dold-jpeg=OFF -Djbig=OFF -Dlerc=OFF -Dlzma=OFF -Dzstd=OFF -Dwebp=OFF \
+          -Dlibdeflate=OFF -Dpixarlog=OFF -Djpeg12=OFF \
+          -DZLIB_ROOT="$PREFIX" -DZLIB_LIBRARY="$PREFIX/lib/libz.a" -DZLIB_INCLUDE_DIR="$PREFIX/include" \
+          -DJPEG_LIBRARY="$PREFIX/lib/libjpeg.a" -DJPEG_INCLUDE_DIR="$PREFIX/include"
+
+    # GoogleTest from the sources Debian's package installs.
+    build /usr/src/googletest gtest -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON -Dgtest_disable_pthreads=OFF
+
+    touch "$PREFIX/.complete"
+    rm -rf "$WORK"
+    # Older keys are of no further use.
+    find "$CACHE_ROOT" -mindepth 1 -maxdepth 1 -type d ! -name "$KEY" -exec rm -rf {} +
+  fi
+  ln -sfn "$PREFIX" "$CACHE_ROOT/current"
+  echo "$PREFIX"
+}
+
+build_deps i686
+RUN_ARCH=$(lorvane_run_arch)
+[ "$RUN_ARCH" = i686 ] || build_deps "$RUN_ARCH"

@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
 # The test command: sets up, builds everything and runs every test under Wine
-# on a private 24-bit X display, with a fresh Wine prefix.
+# on a private 24-bit X display, with a fresh Wine prefix. The 32-bit program
+# and tests are always built; on a host that cannot run 32-bit code the tests
+# run from the x86_64 build of the same sources (see arch.sh).
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")/.." && pwd)
-BUILD="${LORVANE_BUILD:-$HERE/build}"
+. "$HERE/scripts/arch.sh"
 "$HERE/scripts/setup.sh" >/dev/null
 "$HERE/scripts/build.sh" >/dev/null
+ARCH=$(lorvane_run_arch)
+if [ "$ARCH" != i686 ]; then
+  echo "test: this host runs no 32-bit code; the tests run as $ARCH" >&2
+  LORVANE_BUILD_ARCH=$ARCH "$HERE/scripts/build.sh" >/dev/null
+fi
+BUILD=$(lorvane_build_dir "$ARCH")
 . "$HERE/scripts/wine-session.sh"
 unset DISPLAY
-wine_session_start "$BUILD/wineprefix" fresh
+wine_session_start "$BUILD/wineprefix" fresh "$ARCH"
 ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" "$@"

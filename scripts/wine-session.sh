@@ -2,9 +2,21 @@
 # a Wine prefix of the build and a persistent wineserver, all stopped again by
 # their own process ids when the calling script ends (also on failure).
 
-wine_session_start() { # prefix folder, "fresh" to start from an empty prefix
+# Wine of the session's architecture.
+lorvane_wine() {
+  if [ "${LORVANE_SESSION_ARCH:-i686}" = i686 ]; then
+    wine "$@"
+  else
+    "$HERE/scripts/wine64" "$@"
+  fi
+}
+
+wine_session_start() { # prefix folder, "fresh" to start from an empty prefix, arch (i686)
   local prefix=$1 fresh=${2:-}
-  export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  LORVANE_SESSION_ARCH=${3:-i686}
+  local winearch=win32
+  [ "$LORVANE_SESSION_ARCH" = i686 ] || winearch=win64
+  export WINEPREFIX=$prefix WINEARCH=$winearch WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   # Wine derives the ANSI code page from the locale: en_US gives 1252.
   export LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8
   XVFB_PID="" WINESERVER_PID=""
@@ -24,11 +36,11 @@ wine_session_start() { # prefix folder, "fresh" to start from an empty prefix
   wineserver -f -p >/dev/null 2>&1 &
   WINESERVER_PID=$!
   if [ ! -f "$prefix/system.reg" ]; then
-    wine wineboot -i >/dev/null 2>&1 || true
+    lorvane_wine wineboot -i >/dev/null 2>&1 || true
     # A crashing program prints its report and ends; no dialog waits for a click.
-    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
+    lorvane_wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
     # There is no window manager on the private display: Wine draws the frames.
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+    lorvane_wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
   fi
 }
 
