@@ -15,6 +15,17 @@ const DWORD kComponentSchema = 1;
 // Every object in an archive takes at least its two-byte tag.
 const ULONGLONG kMinObjectSize = 2;
 
+// Whether the object lives by its count: such an object takes a reference
+// from the archive that read it (a component, a value, a connection), which
+// the probe gives straight back; the archive still holds its own.
+bool IsCountedObject(CObject* pObject)
+{
+    if (!pObject->AddArchiveRef())
+        return false;
+    pObject->ReleaseArchiveRef();
+    return true;
+}
+
 } // namespace
 
 DWORD CComponent::ReadObjectCount(CArchive& ar)
@@ -87,7 +98,7 @@ void CComponent::Serialize(CArchive& ar)
     // way, since a later field may refer back to it and hold it. Such an
     // object is left to the archive, which holds it and frees it on closing.
     CObject* pOwned = ar.ReadNewObject(RUNTIME_CLASS(CObject), TRUE);
-    if (pOwned && (dynamic_cast<IRefCount*>(pOwned) || dynamic_cast<IFillPicture*>(pOwned)))
+    if (pOwned && (IsCountedObject(pOwned) || dynamic_cast<IRefCount*>(pOwned) || dynamic_cast<IFillPicture*>(pOwned)))
         AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
     m_pOwned.reset(pOwned);
 }

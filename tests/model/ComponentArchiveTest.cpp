@@ -238,7 +238,8 @@ TEST(ComponentArchive, LoadingBuildsNoDefaultsItWouldReplace)
     ASSERT_EQ(1, pLoadedProbe->GetChildCount());
     EXPECT_TRUE(pLoadedProbe->GetChild(0)->IsConstructedForLoad());
     EXPECT_EQ(8, pLoadedProbe->GetChild(0)->GetPropertyValueCount());
-    EXPECT_FALSE(CArchive::TakeConstructionForLoad(RUNTIME_CLASS(CComponent))) << "nothing left over for the next constructor";
+    EXPECT_FALSE(CArchive::TakeConstructionForLoad(RUNTIME_CLASS(CComponent)))
+        << "nothing left over for the next constructor";
     pLoaded->Release();
     pProbe->Release();
     pNew->Release();
@@ -278,7 +279,17 @@ TEST(ComponentArchive, HostileCountsAndObjectsAreRefused)
     CIntProperty value(PROPID_LAYER);
     CTransform transform;
     CCountedPictureStandIn picture;
+    // A damaged child count leaves the next child where the owned object
+    // belongs: the archive holds that component until it closes, so owning
+    // it outright would free it twice.
+    CComponent* pStray = NewHeld<CComponent>();
     const Case cases[] = {
+        {"a component as the owned object",
+         [&](CArchive& ar) {
+             BeginHandMadeComponent(ar);
+             ar << DWORD(0) << DWORD(0);
+             ar.WriteObject(pStray);
+         }},
         {"value where the transform belongs",
          [&](CArchive& ar) {
              ar.WriteClass(RUNTIME_CLASS(CComponent));
@@ -332,6 +343,7 @@ TEST(ComponentArchive, HostileCountsAndObjectsAreRefused)
     };
     for (const Case& c : cases)
         EXPECT_TRUE(LoadFails(StoreToBytes(c.write))) << c.pszName;
+    pStray->Release();
 }
 
 TEST(ComponentArchive, LayerValuesOfAnotherClassDoNotStopARemoval)
