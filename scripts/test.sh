@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # The test command: sets up, builds everything and runs every test under Wine
 # on a private 24-bit X display, with a fresh Wine prefix. The 32-bit program
-# and tests are always built; on a host that cannot run 32-bit code the tests
-# run from the x86_64 build of the same sources (see arch.sh).
+# is always built; on a host that cannot run 32-bit code the tests are built
+# and run from the x86_64 build of the same sources (see arch.sh).
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")/.." && pwd)
 . "$HERE/scripts/arch.sh"
 "$HERE/scripts/setup.sh" >/dev/null
-"$HERE/scripts/build.sh" >/dev/null
 ARCH=$(lorvane_run_arch)
-if [ "$ARCH" != i686 ]; then
+if [ "$ARCH" = i686 ]; then
+  "$HERE/scripts/build.sh" >/dev/null
+else
+  # The 32-bit program is still built; its tests could not run here.
   echo "test: this host runs no 32-bit code; the tests run as $ARCH" >&2
+  "$HERE/scripts/build.sh" --target Lorvane >/dev/null
   LORVANE_BUILD_ARCH=$ARCH "$HERE/scripts/build.sh" >/dev/null
 fi
 BUILD=$(lorvane_build_dir "$ARCH")
