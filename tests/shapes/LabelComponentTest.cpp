@@ -103,6 +103,10 @@ TEST(LabelComponent, WithoutOwnerOrTextOrientationItStaysWhereItIs)
     CLabelComponent* pPlain = NewHeld<CLabelComponent>();
     EXPECT_EQ(0, pPlain->IsTextOrientationEnabled());
     EXPECT_EQ(nullptr, pPlain->FindProperty(PROPID_ORIENTATION, FALSE));
+    // The text's descriptors and the label's two.
+    EXPECT_EQ(CTextComponent::GetClassDescriptorMap().GetCount() + 2, pPlain->GetPropertyCount());
+    EXPECT_NE(nullptr, pPlain->FindDescriptor(PROPID_ORIENTATION));
+    EXPECT_NE(nullptr, pPlain->FindDescriptor(PROPID_ENABLE_TEXT_ORIENTATION));
     pPlain->Release();
 }
 
