@@ -83,6 +83,9 @@ public:
     const RECT& GetBoundsRect() const { return m_rcBounds; }
     const RECT& GetLogicalBoundsRect() const { return m_rcLogical; }
     const RECT& GetPreviousBounds() const { return m_rcPrevious; }
+    // The tracker set puts back the bounds a drag step left, once the
+    // components that follow a moved symbol have been moved as well.
+    void SetPreviousBounds(const RECT& rect) { m_rcPrevious = rect; }
     // The object written and read with the component and deleted with it.
     CObject* GetOwnedObject() const { return m_pOwned.get(); }
     void SetOwnedObject(CObject* pObject) { m_pOwned.reset(pObject); }

@@ -23,3 +23,6 @@ extern const GUID IID_IConnection;
 extern const GUID IID_IConnectionQueue;
 extern const GUID IID_IConnectionEnd;
 extern const GUID IID_IConnectionEnd2;
+// The vertex list of every vertex shape, under two ids (model/IVertexList.h).
+extern const GUID IID_IVertexList;
+extern const GUID IID_IVertexList2;

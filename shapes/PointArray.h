@@ -1,8 +1,4 @@
-// A growable array of points, as the vertex list hands its vertices over.
+// The point array moved to the component model with the vertex interface.
 #pragma once
 
-#include <windows.h>
-
-#include "framework/Array.h"
-
-typedef CArray<POINT, POINT> CPointArray;
+#include "model/PointArray.h"

@@ -1,9 +1,6 @@
-// The identifiers by which the shape classes answer their own interfaces,
-// beside the engine's (model/EngineGuids.h).
+// The identifiers by which the shape classes answer their own interfaces.
+// The vertex list ids belong to the component model, whose tracker asks for
+// the vertex list; they are declared with the engine's (model/EngineGuids.h).
 #pragma once
 
-#include <windows.h>
-
-// The vertex list of every vertex shape, under two ids.
-extern const GUID IID_IVertexList;
-extern const GUID IID_IVertexList2;
+#include "model/EngineGuids.h"

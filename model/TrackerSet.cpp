@@ -1,0 +1,236 @@
+#include "model/TrackerSet.h"
+
+#include <cmath>
+
+#include "framework/Archive.h"
+#include "model/EditProperties.h"
+#include "model/Geometry.h"
+#include "model/ISnapPoint.h"
+#include "model/ISymbolConnections.h"
+#include "model/IVertexList.h"
+#include "model/OwnGroup.h"
+#include "model/PointerMap.h"
+#include "model/PropertyIds.h"
+#include "model/TrackedComponent.h"
+
+IMPLEMENT_SERIAL_NAMED(CTrackerSet, CObject, 1 | VERSIONABLE_SCHEMA, "c21")
+
+namespace {
+
+ISymbolConnections* AsSymbol(CComponent* pComponent) { return dynamic_cast<ISymbolConnections*>(pComponent); }
+
+} // namespace
+
+CTrackerSet::CTrackerSet() = default;
+
+CTrackerSet::~CTrackerSet() { RemoveAll(); }
+
+void CTrackerSet::Serialize(CArchive&) {}
+
+CTrackedComponent* CTrackerSet::GetItem(int nIndex) const
+{
+    return nIndex >= 0 && nIndex < GetItemCount() ? m_items[nIndex].get() : nullptr;
+}
+
+CTrackedComponent* CTrackerSet::GetConnectedItem(int nIndex) const
+{
+    return nIndex >= 0 && nIndex < GetConnectedItemCount() ? m_connected[nIndex].get() : nullptr;
+}
+
+void CTrackerSet::ReplaceItems(CItemArray& items, CComponentList* pList)
+{
+    // The feedback list must not keep pointing at items that go.
+    for (const std::unique_ptr<CTrackedComponent>& pItem : items)
+        m_feedback.RemoveValue(pItem.get());
+    items.clear();
+    if (!pList)
+        return;
+    items.reserve(pList->GetSize());
+    for (int i = 0; i < pList->GetSize(); ++i)
+        items.emplace_back(new CTrackedComponent((*pList)[i]));
+}
+
+void CTrackerSet::Attach(CComponentList* pList)
+{
+    m_outline.RemoveAll();
+    m_rcUnion = RECT{0, 0, 0, 0};
+    ReplaceItems(m_items, pList);
+    for (const std::unique_ptr<CTrackedComponent>& pItem : m_items) {
+        CComponent* pComponent = pItem->GetComponent();
+        if (!pComponent)
+            continue;
+        m_outline.Append(*pComponent->GetOutline());
+        UnionRects(m_rcUnion, m_rcUnion, pComponent->GetLogicalBoundsRect());
+    }
+    m_bSingleSnapPoint = m_items.size() == 1 && dynamic_cast<ISnapPoint*>(m_items[0]->GetComponent()) != nullptr;
+}
+
+void CTrackerSet::Reattach(CComponentList* pList) { ReplaceItems(m_connected, pList); }
+
+POINT* CTrackerSet::GetAnchorPoint(POINT* pOut)
+{
+    return GetRectAnchorPoint(pOut, m_rcUnion, m_bSingleSnapPoint ? 8 : 0);
+}
+
+template <class FOperation>
+void CTrackerSet::Track(CDC* pDC, FOperation op, BOOL bKeepPrevious)
+{
+    {
+        CPointerMap map;
+        for (const std::unique_ptr<CTrackedComponent>& pItem : m_items) {
+            if (ISymbolConnections* pSymbol = AsSymbol(pItem->GetComponent()))
+                map.AddSymbolConnections(pSymbol);
+        }
+        std::vector<RECT> moved(m_items.size(), RECT{0, 0, 0, 0});
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            CTrackedComponent* pItem = m_items[i].get();
+            op(pItem);
+            if (pItem->GetComponent())
+                moved[i] = pItem->GetComponent()->GetBoundsRect();
+            m_feedback.Add(pItem);
+        }
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            CComponent* pComponent = m_items[i]->GetComponent();
+            if (!pComponent)
+                continue;
+            if (ISymbolConnections* pSymbol = AsSymbol(pComponent))
+                pSymbol->PropagateConnectionEvents(&map);
+            // Followers moved after the item; what the view must repaint is
+            // the item's place before this step, not one in between.
+            if (bKeepPrevious)
+                pComponent->SetPreviousBounds(moved[i]);
+        }
+        AddConnectedItems(map);
+        // The map goes here: the events left on connections whose both ends
+        // moved are dropped with it.
+    }
+    DrawFeedback(pDC);
+}
+
+CTrackedComponent* CTrackerSet::FindFollower(ISnapPoint* pEnd) const
+{
+    // The port itself, then its owner (a port need not be its owner's
+    // child) and the owner's ancestors: the nearest that is tracked follows.
+    CComponent* pPort = pEnd->GetPortComponent();
+    std::vector<CComponent*> chain(1, pPort);
+    CComponent* pOwner = pEnd->GetPortOwner();
+    for (CComponent* p = pOwner ? pOwner : (pPort ? pPort->GetParent() : nullptr); p; p = p->GetParent())
+        chain.push_back(p);
+    for (CComponent* pComponent : chain) {
+        for (const std::unique_ptr<CTrackedComponent>& pItem : m_connected) {
+            if (pComponent && pItem->GetComponent() == pComponent)
+                return pItem.get();
+        }
+    }
+    return nullptr;
+}
+
+void CTrackerSet::AddConnectedItems(CPointerMap& map)
+{
+    CSnapPointList ends;
+    map.ListEnds(&ends);
+    for (int i = 0; i < ends.GetSize(); ++i) {
+        CTrackedComponent* pFollower = ends[i] ? FindFollower(ends[i]) : nullptr;
+        if (pFollower && m_feedback.IndexOf(pFollower) < 0)
+            m_feedback.Add(pFollower);
+    }
+}
+
+void CTrackerSet::MoveBy(CDC* pDC, int dx, int dy)
+{
+    Track(
+        pDC, [&](CTrackedComponent* pItem) { pItem->MoveBy(dx, dy); }, TRUE);
+}
+
+void CTrackerSet::Rotate(CDC* pDC, int nAngle, int width, int height)
+{
+    Track(
+        pDC, [&](CTrackedComponent* pItem) { pItem->Rotate(nAngle, 8, width, height); }, FALSE);
+}
+
+void CTrackerSet::GetItemScale(CComponent* pComponent, float sx, float sy, int nHandle, float* pxOut, float* pyOut)
+{
+    *pxOut = sx;
+    *pyOut = sy;
+    if (!pComponent)
+        return;
+    const CEditProperties* pEdit = OwnGroup<CEditProperties>(*pComponent, PROPID_EDIT);
+    if (!pEdit || (pEdit->GetFlag(CEditProperties::SubCanStretch) && !pComponent->IsLayerLocked()))
+        return;
+    float m;
+    if (nHandle == 3 || nHandle == 7)
+        m = std::fabs(sx);
+    else if (nHandle == 1 || nHandle == 5)
+        m = std::fabs(sy);
+    else
+        m = std::fabs(sx) > std::fabs(sy) ? std::fabs(sx) : std::fabs(sy);
+    *pxOut = sx > 0 ? m : -m;
+    *pyOut = sy > 0 ? m : -m;
+}
+
+void CTrackerSet::Scale(CDC* pDC, float sx, float sy, int nHandle)
+{
+    Track(
+        pDC,
+        [&](CTrackedComponent* pItem) {
+            float x, y;
+            GetItemScale(pItem->GetComponent(), sx, sy, nHandle, &x, &y);
+            pItem->Scale(x, y, nHandle);
+        },
+        FALSE);
+}
+
+template <class FMove>
+int CTrackerSet::TrackVertex(CDC* pDC, FMove move)
+{
+    if (m_items.size() != 1)
+        return VERTEXMOVE_REFUSED;
+    CTrackedComponent* pItem = m_items[0].get();
+    const int nCode = move(pItem);
+    if (nCode != VERTEXMOVE_REFUSED) {
+        m_feedback.Add(pItem);
+        DrawFeedback(pDC);
+    }
+    return nCode;
+}
+
+int CTrackerSet::MoveVertex(CDC* pDC, int nIndex, int dx, int dy)
+{
+    return TrackVertex(pDC, [&](CTrackedComponent* pItem) { return pItem->MoveVertex(nIndex, dx, dy); });
+}
+
+int CTrackerSet::MoveVertexFree(CDC* pDC, int nIndex, int dx, int dy)
+{
+    return TrackVertex(pDC, [&](CTrackedComponent* pItem) { return pItem->MoveVertexFree(nIndex, dx, dy); });
+}
+
+void CTrackerSet::DrawFeedback(CDC* pDC)
+{
+    for (int i = 0; i < m_feedback.GetSize(); ++i) {
+        CComponent* pComponent = m_feedback[i] ? m_feedback[i]->GetComponent() : nullptr;
+        if (!pComponent)
+            continue;
+        pComponent->PushAncestorTransforms();
+        pComponent->DrawTrackingOutline(pDC);
+        pComponent->PopAncestorTransforms();
+    }
+}
+
+RECT* CTrackerSet::GetComponentsBounds(RECT* pOut)
+{
+    RECT rcUnion = {0, 0, 0, 0};
+    for (int i = 0; i < m_feedback.GetSize(); ++i) {
+        CComponent* pComponent = m_feedback[i] ? m_feedback[i]->GetComponent() : nullptr;
+        if (pComponent)
+            UnionRects(rcUnion, rcUnion, pComponent->GetBoundsRect());
+    }
+    *pOut = rcUnion;
+    return pOut;
+}
+
+void CTrackerSet::RemoveAll()
+{
+    m_feedback.RemoveAll();
+    m_items.clear();
+    m_connected.clear();
+}
