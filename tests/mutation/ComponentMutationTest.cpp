@@ -215,6 +215,7 @@ const std::vector<ComponentSeed>& ComponentSeeds()
              const POINT pairs[] = {{20, 10}, {20, 25}, {30, 10}, {10, 20}, {0, 20}, {10, 35}};
              p->SetVertexPoints(axis, 2);
              p->SetSizeTemplate(pairs, 6);
+             p->SetOutlinePointCount(14);
              return Finished(p);
          }},
         {"Groups",
@@ -233,6 +234,7 @@ const std::vector<ComponentSeed>& ComponentSeeds()
              const POINT pairs[] = {{20, 10}, {20, 25}, {0, 10}};
              pArrow->SetVertexPoints(axis, 2);
              pArrow->SetSizeTemplate(pairs, 3);
+             pArrow->SetOutlinePointCount(8);
              pGroup->AppendChild(Finished(pArrow));
              pGroup->Scale(1.5f, 1.0f, 0.0f, 0.0f);
              p->AppendChild(Finished(pGroup));
