@@ -17,11 +17,13 @@
 #include "model/ModelTestSupport.h"
 #include "model/PropertyIds.h"
 #include "model/Transform.h"
+#include "shapes/BlockArrowConnectorLines.h"
 #include "shapes/ButtonControlComponent.h"
 #include "shapes/ClosedCurveComponent.h"
 #include "shapes/CurveComponent.h"
 #include "shapes/EditControlComponent.h"
 #include "shapes/EllipseComponent.h"
+#include "shapes/HyperlinkSymbol.h"
 #include "shapes/ImageComponent.h"
 #include "shapes/LineComponent.h"
 #include "shapes/ListBoxControlComponent.h"
@@ -36,6 +38,7 @@
 #include "shapes/SymbolComponent.h"
 #include "shapes/SymbolSnapPoint.h"
 #include "shapes/TextComponent.h"
+#include "shapes/TransformedGroup.h"
 #include "shapes/WindowComponent.h"
 
 namespace {
@@ -227,6 +230,48 @@ const std::vector<ComponentSeed>& ComponentSeeds()
              pSymbols[0]->AddLabel("Label", canvas.DC());
              pSymbols[0]->Connect(pSymbols[0]->GetPort(0), pSymbols[1]->GetPort(0));
              return Finished(pRoot);
+          }},
+        {"BlockArrow",
+         [] {
+             CTailedSteppedArrowConnectorLine* p = new CTailedSteppedArrowConnectorLine;
+             const POINT axis[] = {{10, 60}, {150, 40}};
+             const POINT pairs[] = {{20, 10}, {20, 25}, {30, 10}, {10, 20}, {0, 20}, {10, 35}};
+             p->SetVertexPoints(axis, 2);
+             p->SetSizeTemplate(pairs, 6);
+             p->SetOutlinePointCount(14);
+             return Finished(p);
+         }},
+        {"Groups",
+         [] {
+             CTransformedGroup* p = new CTransformedGroup;
+             CTransform* pExtra = new CTransform;
+             pExtra->Translate(5, 5);
+             p->SetExtraTransform(pExtra);
+             p->SetReferencePoint(POINT{5, 5});
+             CGroupComponent* pGroup = new CGroupComponent;
+             CRectangleComponent* pRect = new CRectangleComponent;
+             pRect->Create(10, 10, 60, 40);
+             pGroup->AppendChild(Finished(pRect));
+             CBlockArrowComponent* pArrow = new CBlockArrowComponent;
+             const POINT axis[] = {{20, 80}, {120, 80}};
+             const POINT pairs[] = {{20, 10}, {20, 25}, {0, 10}};
+             pArrow->SetVertexPoints(axis, 2);
+             pArrow->SetSizeTemplate(pairs, 3);
+             pArrow->SetOutlinePointCount(8);
+             pGroup->AppendChild(Finished(pArrow));
+             pGroup->Scale(1.5f, 1.0f, 0.0f, 0.0f);
+             p->AppendChild(Finished(pGroup));
+             return Finished(p);
+         }},
+        {"Hyperlink",
+         [] {
+             CHyperlinkSymbol* p = new CHyperlinkSymbol;
+             p->Create();
+             p->SetPath("C:\\diagrams\\plan.lvd");
+             CRectangleComponent* pFrame = new CRectangleComponent;
+             pFrame->Create(20, 20, 80, 60);
+             p->AppendChild(Finished(pFrame));
+             return Finished(p);
          }},
         {"Window",
          [] {
