@@ -18,6 +18,7 @@ CRasterCanvas::CRasterCanvas(LONG width, LONG height, DWORD type) : m_image(new 
         m_image.reset();
         return;
     }
+    m_pBits = static_cast<BYTE*>(pBits);
     m_hOldBitmap = ::SelectObject(m_dc.m_hDC, m_bitmap.GetSafeHandle());
     // White, the pixels only: the padding at the end of a row stays zero, as
     // in any other picture the writers get. The rows are written through the
@@ -27,7 +28,7 @@ CRasterCanvas::CRasterCanvas(LONG width, LONG height, DWORD type) : m_image(new 
     const size_t rowBytes = static_cast<size_t>(width) * 3;
     const size_t stride = static_cast<size_t>(m_image->GetEffWidth());
     for (LONG y = 0; y < height; ++y)
-        std::memset(static_cast<BYTE*>(pBits) + stride * static_cast<size_t>(y), 0xFF, rowBytes);
+        std::memset(m_pBits + stride * static_cast<size_t>(y), 0xFF, rowBytes);
 }
 
 CRasterCanvas::~CRasterCanvas() { ReleaseBitmap(); }
@@ -47,6 +48,16 @@ std::unique_ptr<CRasterImage> CRasterCanvas::TakeImage()
         return nullptr;
     // Drawing calls may still be queued until the flush.
     ::GdiFlush();
-    ReleaseBitmap();
+    if (m_hOldBitmap)
+        ::SelectObject(m_dc.m_hDC, m_hOldBitmap);
+    m_hOldBitmap = nullptr;
+    m_dc.DeleteDC();
+    // The writer then reads the rows through the view whose pages the
+    // drawing has made ready, rather than meet a page fault at each of them
+    // in the image's own.
+    HBITMAP hBitmap = static_cast<HBITMAP>(m_bitmap.Detach());
+    if (!m_image->TakeRowsBitmap(hBitmap, m_pBits))
+        ::DeleteObject(hBitmap);
+    m_pBits = nullptr;
     return std::move(m_image);
 }

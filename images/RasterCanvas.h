@@ -39,4 +39,5 @@ private:
     CDC m_dc;
     CBitmap m_bitmap;
     HGDIOBJ m_hOldBitmap = nullptr;
+    BYTE* m_pBits = nullptr; // the DIB section's view of the rows
 };

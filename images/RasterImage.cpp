@@ -123,6 +123,8 @@ void CRasterImage::ResetPicture()
 {
     if (!ghostOf) {
         std::free(alpha);
+        if (rowsBitmap)
+            DeleteObject(rowsBitmap);
         if (sharedDib)
             UnmapViewOfFile(dib);
         else
@@ -132,6 +134,16 @@ void CRasterImage::ResetPicture()
     dib = nullptr;
     bits = nullptr;
     sharedDib = false;
+    rowsBitmap = nullptr;
+}
+
+bool CRasterImage::TakeRowsBitmap(HBITMAP hBitmap, BYTE* rows)
+{
+    if (!sharedDib || ghostOf || rowsBitmap || !hBitmap || !rows)
+        return false;
+    rowsBitmap = hBitmap;
+    bits = rows;
+    return true;
 }
 
 void CRasterImage::Startup(DWORD type)
@@ -141,6 +153,7 @@ void CRasterImage::Startup(DWORD type)
     alpha = nullptr;
     ghostOf = nullptr;
     sharedDib = false;
+    rowsBitmap = nullptr;
     std::memset(&header, 0, sizeof header);
     header.biSize = sizeof(BITMAPINFOHEADER);
     std::memset(&settings, 0, sizeof settings);
@@ -243,10 +256,12 @@ void CRasterImage::Transfer(CRasterImage& other)
     bits = other.bits;
     alpha = other.alpha;
     sharedDib = other.sharedDib;
+    rowsBitmap = other.rowsBitmap;
     other.dib = nullptr;
     other.bits = nullptr;
     other.alpha = nullptr;
     other.sharedDib = false;
+    other.rowsBitmap = nullptr;
 }
 
 void CRasterImage::BecomeGhostOf(CRasterImage& source)

@@ -47,6 +47,11 @@ public:
     // section made over that section at the rows' offset, sizeof the header,
     // draws straight into the picture's rows.
     HANDLE CreateShared(LONG width, LONG height, DWORD type);
+    // A picture that CreateShared made reads and writes its rows through the
+    // DIB section that drew them, another view of the same memory whose
+    // pages are ready; the image deletes the bitmap with the picture.
+    // Answers false, and changes nothing, for other pictures.
+    bool TakeRowsBitmap(HBITMAP hBitmap, BYTE* rows);
     void Copy(const CRasterImage& src, bool copyPixels, bool copyAlpha);
     void Transfer(CRasterImage& other);
     HGLOBAL CopyToHandle() const;
@@ -158,5 +163,6 @@ private:
     CRasterImage* ghostOf = nullptr;
     Settings settings{};
     BYTE* alpha = nullptr;
-    bool sharedDib = false; // dib is a view of a section, not from calloc
+    bool sharedDib = false;       // dib is a view of a section, not from calloc
+    HBITMAP rowsBitmap = nullptr; // a DIB section over the rows of a shared dib
 };
