@@ -123,11 +123,27 @@ void CRasterImage::ResetPicture()
 {
     if (!ghostOf) {
         std::free(alpha);
-        std::free(dib);
+        if (rowsBitmap)
+            DeleteObject(rowsBitmap);
+        if (sharedDib)
+            UnmapViewOfFile(dib);
+        else
+            std::free(dib);
     }
     alpha = nullptr;
     dib = nullptr;
     bits = nullptr;
+    sharedDib = false;
+    rowsBitmap = nullptr;
+}
+
+bool CRasterImage::TakeRowsBitmap(HBITMAP hBitmap, BYTE* rows)
+{
+    if (!sharedDib || ghostOf || rowsBitmap || !hBitmap || !rows)
+        return false;
+    rowsBitmap = hBitmap;
+    bits = rows;
+    return true;
 }
 
 void CRasterImage::Startup(DWORD type)
@@ -136,6 +152,8 @@ void CRasterImage::Startup(DWORD type)
     bits = nullptr;
     alpha = nullptr;
     ghostOf = nullptr;
+    sharedDib = false;
+    rowsBitmap = nullptr;
     std::memset(&header, 0, sizeof header);
     header.biSize = sizeof(BITMAPINFOHEADER);
     std::memset(&settings, 0, sizeof settings);
@@ -150,6 +168,18 @@ void CRasterImage::Startup(DWORD type)
 
 void* CRasterImage::Create(LONG width, LONG height, DWORD bpp, DWORD type)
 {
+    return Make(width, height, bpp, type, nullptr);
+}
+
+HANDLE CRasterImage::CreateShared(LONG width, LONG height, DWORD type)
+{
+    HANDLE hSection = nullptr;
+    Make(width, height, 24, type, &hSection);
+    return hSection;
+}
+
+void* CRasterImage::Make(LONG width, LONG height, DWORD bpp, DWORD type, HANDLE* pSection)
+{
     ResetPicture();
     if (width <= 0 || height <= 0)
         return nullptr;
@@ -161,9 +191,22 @@ void* CRasterImage::Create(LONG width, LONG height, DWORD bpp, DWORD type)
     if (total > kMaxPictureBytes)
         return nullptr;
 
-    dib = static_cast<BYTE*>(std::calloc(static_cast<size_t>(total), 1));
-    if (!dib)
-        return nullptr;
+    if (pSection) {
+        // Fresh pages of a section are zero, as calloc's are.
+        CKernelHandle section(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE,
+                                                 static_cast<DWORD>(total >> 32), static_cast<DWORD>(total), nullptr));
+        dib = section ? static_cast<BYTE*>(
+                            MapViewOfFile(section.Get(), FILE_MAP_ALL_ACCESS, 0, 0, static_cast<SIZE_T>(total)))
+                      : nullptr;
+        if (!dib)
+            return nullptr;
+        sharedDib = true;
+        *pSection = section.Detach();
+    } else {
+        dib = static_cast<BYTE*>(std::calloc(static_cast<size_t>(total), 1));
+        if (!dib)
+            return nullptr;
+    }
     settings.type = type;
     settings.effWidth = static_cast<LONG>(rowBytes);
     settings.colorType = entries ? 1 : 2;
@@ -212,9 +255,13 @@ void CRasterImage::Transfer(CRasterImage& other)
     dib = other.dib;
     bits = other.bits;
     alpha = other.alpha;
+    sharedDib = other.sharedDib;
+    rowsBitmap = other.rowsBitmap;
     other.dib = nullptr;
     other.bits = nullptr;
     other.alpha = nullptr;
+    other.sharedDib = false;
+    other.rowsBitmap = nullptr;
 }
 
 void CRasterImage::BecomeGhostOf(CRasterImage& source)

@@ -42,6 +42,16 @@ public:
 
     void Startup(DWORD type);
     void* Create(LONG width, LONG height, DWORD bpp, DWORD type);
+    // A 24-bit picture as Create makes it, held in a section of shared memory
+    // whose handle comes back (null on failure; the caller closes it): a DIB
+    // section made over that section at the rows' offset, sizeof the header,
+    // draws straight into the picture's rows.
+    HANDLE CreateShared(LONG width, LONG height, DWORD type);
+    // A picture that CreateShared made reads and writes its rows through the
+    // DIB section that drew them, another view of the same memory whose
+    // pages are ready; the image deletes the bitmap with the picture.
+    // Answers false, and changes nothing, for other pictures.
+    bool TakeRowsBitmap(HBITMAP hBitmap, BYTE* rows);
     void Copy(const CRasterImage& src, bool copyPixels, bool copyAlpha);
     void Transfer(CRasterImage& other);
     HGLOBAL CopyToHandle() const;
@@ -140,6 +150,7 @@ protected:
 
 private:
     void ResetPicture();
+    void* Make(LONG width, LONG height, DWORD bpp, DWORD type, HANDLE* pSection);
     bool Inside(LONG x, LONG y) const;
     bool ConvertBitfields(const BYTE* src, size_t srcBytes, WORD bpp, DWORD redMask, DWORD greenMask, DWORD blueMask);
     void FlipRows();
@@ -152,4 +163,6 @@ private:
     CRasterImage* ghostOf = nullptr;
     Settings settings{};
     BYTE* alpha = nullptr;
+    bool sharedDib = false;       // dib is a view of a section, not from calloc
+    HBITMAP rowsBitmap = nullptr; // a DIB section over the rows of a shared dib
 };

@@ -203,7 +203,8 @@ BOOL CComponent::HasShadow()
 
 void CComponent::DrawShadow(CDC* pDC)
 {
-    if (!pDC || !IsVisible() || !HasShadow())
+    // Few components have a shadow: that is asked first, as it is cheaper.
+    if (!pDC || !HasShadow() || !IsVisible())
         return;
     PushTransform();
     SelectShadowObjects(pDC);

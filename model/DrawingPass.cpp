@@ -173,3 +173,8 @@ void CDrawingPass::Sync(CDC* pDC)
     if (SPass* pPass = Find(pDC))
         Apply(*pPass, Wanted(*pPass));
 }
+
+bool CDrawingPass::HoldsPen(const CDC* pDC, HGDIOBJ hPen) const
+{
+    return hPen && IsOpen(pDC) && m_passes.back().actual.hPen == hPen;
+}

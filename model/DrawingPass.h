@@ -57,6 +57,9 @@ public:
     bool Pop(const void* pOwner, CDC* pDC);
     // Puts the current level's state into the DC.
     void Sync(CDC* pDC);
+    // Whether a component drawing into the DC now finds this pen in it, put
+    // there by the pass (never for a null pen or outside a pass).
+    bool HoldsPen(const CDC* pDC, HGDIOBJ hPen) const;
 
 private:
     struct SLevel {

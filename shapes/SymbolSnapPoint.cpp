@@ -1,11 +1,15 @@
 #include "shapes/SymbolSnapPoint.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "framework/Archive.h"
 #include "framework/DC.h"
 #include "framework/Pen.h"
 #include "model/CoordinateRange.h"
+#include "model/DrawingPass.h"
 #include "model/FillProperties.h"
 #include "model/TransformStack.h"
 
@@ -16,20 +20,59 @@ namespace {
 
 const DWORD kSymbolSnapPointSchema = 1;
 
-// The ring's pen, one for the colour last asked for: every port of a
-// diagram usually shares its colour, and a pen made and deleted for each of
-// thousands of ports is most of the time they take to draw. The pen is never
-// deleted while a DC holds it: the ring puts the DC's own pen back first.
-HGDIOBJ RingPen(COLORREF crColor)
-{
-    static CPen s_pen;
-    static COLORREF s_crColor = 0;
-    if (!s_pen.GetSafeHandle() || s_crColor != crColor) {
-        s_pen.DeleteObject();
-        s_pen.CreatePen(PS_SOLID, 0, crColor);
-        s_crColor = crColor;
+// The ring's pens. Every port of a diagram usually shares its colour, and a
+// pen made and deleted for each of thousands of ports is most of the time
+// they take to draw. The first colours asked for keep their pens for the
+// life of the program, so that a drawing pass may leave one in a DC after a
+// ring (the pass takes it out when the next component needs another pen).
+// Further colours share one more pen, made again when the colour changes,
+// which the ring selects and takes out itself: it is never deleted while a
+// DC holds it.
+class CRingPens {
+public:
+    // The kept pen of the colour; null when every kept pen has another
+    // colour, or the pen cannot be made.
+    HGDIOBJ Kept(COLORREF crColor)
+    {
+        for (const SKept& kept : m_kept)
+            if (kept.crColor == crColor)
+                return kept.pPen->GetSafeHandle();
+        if (m_kept.size() >= kKeptPens)
+            return nullptr;
+        std::unique_ptr<CPen> pPen(new CPen);
+        if (!pPen->CreatePen(PS_SOLID, 0, crColor))
+            return nullptr;
+        m_kept.push_back(SKept{crColor, std::move(pPen)});
+        return m_kept.back().pPen->GetSafeHandle();
     }
-    return s_pen.GetSafeHandle();
+    // The kept pen, else the shared one made for the colour.
+    HGDIOBJ Any(COLORREF crColor)
+    {
+        if (HGDIOBJ hPen = Kept(crColor))
+            return hPen;
+        if (!m_spare.GetSafeHandle() || m_crSpare != crColor) {
+            m_spare.DeleteObject();
+            m_spare.CreatePen(PS_SOLID, 0, crColor);
+            m_crSpare = crColor;
+        }
+        return m_spare.GetSafeHandle();
+    }
+
+private:
+    static const size_t kKeptPens = 16;
+    struct SKept {
+        COLORREF crColor;
+        std::unique_ptr<CPen> pPen;
+    };
+    std::vector<SKept> m_kept;
+    CPen m_spare;
+    COLORREF m_crSpare = 0;
+};
+
+CRingPens& RingPens()
+{
+    static CRingPens pens;
+    return pens;
 }
 
 // The DC in device pixels for the life of the object, and its mapping back
@@ -147,6 +190,21 @@ void CSymbolSnapPoint::SetRadius(int nRadius)
     UpdateBounds(nullptr, TRUE);
 }
 
+void CSymbolSnapPoint::PrepareDC(CDC* pDC)
+{
+    CDrawingPass& pass = CDrawingPass::Current();
+    const HGDIOBJ hPen = RingPens().Kept(GetColor());
+    if (!hPen || GetTrackingFlag() || !pass.IsOpen(pDC) || !CanDrawInPass()) {
+        CShapeComponent::PrepareDC(pDC);
+        return;
+    }
+    SDrawingState own;
+    own.hPen = hPen;
+    own.nMask = SDrawingState::Pen;
+    pass.PushLean(this, pDC, own);
+    MapVerticesToDevice();
+}
+
 void CSymbolSnapPoint::DrawShape(CDC* pDC)
 {
     if (!pDC || GetVertexCount() != 1 || pDC->IsPrinting())
@@ -168,20 +226,37 @@ void CSymbolSnapPoint::DrawShape(CDC* pDC)
     const int L = pixel.x - r + 1, R = pixel.x + r - 1;
     const int T = pixel.y - r + 1, B = pixel.y + r - 1;
     const COLORREF crColor = GetColor();
-    const HGDIOBJ hOldPen = pDC->SelectObject(RingPen(crColor));
-    const int nOldBkMode = pDC->SetBkMode(TRANSPARENT);
+    // Within a drawing pass the pen is usually in the DC already. A solid
+    // pen draws the same on any background mode, which is left as it is.
+    const HGDIOBJ hPen = RingPens().Any(crColor);
+    const bool bSelect = !CDrawingPass::Current().HoldsPen(pDC, hPen);
+    const HGDIOBJ hOldPen = bSelect ? pDC->SelectObject(hPen) : nullptr;
 
-    pDC->SetPixel(L, T, crColor);
-    pDC->SetPixel(R, B, crColor);
-    pDC->SetPixel(R, T, crColor);
-    pDC->SetPixel(L, B, crColor);
-    // A square ring with its corners cut by two pixels.
+    // A square ring with its corners cut by two pixels, and the four corner
+    // pixels.
     const POINT ring[9] = {{L + 2, T}, {R - 2, T}, {R, T + 2}, {R, B - 2}, {R - 2, B},
                            {L + 2, B}, {L, B - 2}, {L, T + 2}, {L + 2, T}};
-    pDC->Polyline(ring, 9);
+    const POINT corners[4] = {{L, T}, {R, B}, {R, T}, {L, B}};
+    if (pDC->GetROP2() == R2_COPYPEN && ::GetGraphicsMode(pDC->m_hAttribDC) == GM_COMPATIBLE) {
+        // Where the pen's colour simply replaces the pixels, a line one pixel
+        // long paints just its first pixel as SetPixel does: the corners go
+        // with the ring in one call.
+        POINT points[9 + 2 * 4];
+        std::copy(ring, ring + 9, points);
+        for (int i = 0; i < 4; ++i) {
+            points[9 + 2 * i] = corners[i];
+            points[10 + 2 * i] = POINT{corners[i].x + 1, corners[i].y};
+        }
+        const DWORD counts[5] = {9, 2, 2, 2, 2};
+        pDC->PolyPolyline(points, counts, 5);
+    } else {
+        for (const POINT& corner : corners)
+            pDC->SetPixel(corner.x, corner.y, crColor);
+        pDC->Polyline(ring, 9);
+    }
 
-    pDC->SelectObject(hOldPen);
-    pDC->SetBkMode(nOldBkMode);
+    if (bSelect)
+        pDC->SelectObject(hOldPen);
 }
 
 void CSymbolSnapPoint::BuildOutline(COutline* pOutline)

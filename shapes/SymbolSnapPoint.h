@@ -23,6 +23,9 @@ public:
     // A ring of 2 * radius - 1 device pixels around the port's point, never
     // on a printer.
     void DrawShape(CDC* pDC) override;
+    // Within a drawing pass the ring's pen alone goes into the DC: the ring
+    // uses no brush, background or font.
+    void PrepareDC(CDC* pDC) override;
     // Four copies of the port's point mapped through the drawing transform.
     void BuildOutline(COutline* pOutline) override;
 

@@ -1,10 +1,10 @@
 // Times a large drawing through the way a picture export takes it: N boxes
 // joined in pairs (ScaleDrawing.h) are stored with the archive into a file,
-// then loaded, drawn into a bitmap compatible with the screen, converted to
-// a raster image and saved as PNG. The file is made first; then each N is
-// loaded and drawn in a process of its own, so that the whole process's time
-// and its peak memory belong to that N alone. A second process per N checks
-// the pixels.
+// then loaded, drawn into a raster canvas (a DIB section over the rows of
+// the raster image that the PNG writer reads) and saved as PNG. The file is
+// made first; then each N is loaded and drawn in a process of its own, so
+// that the whole process's time and its peak memory belong to that N alone.
+// A second process per N checks the pixels.
 //
 //   wine scale_bench.exe               the table for N = 1,000, 10,000, 100,000
 //   wine scale_bench.exe N [N...]      the table for those N
@@ -12,11 +12,13 @@
 //   wine scale_bench.exe --check N     one row's pixel hash and plain drawing
 //
 // Pictures larger than kMaxPixels are drawn at a reduced scale, so that the
-// 32-bit address space holds the bitmap, its picture and the raster image.
-// The hash column is a hash of the drawn pixels: a change to the drawing code
-// must leave it as it was. "ref" says whether the same rectangles, lines and
-// port rings drawn with plain GDI calls give the same pixels; "gdi" is the
-// time that plain drawing takes.
+// 32-bit address space holds the picture. "convert" is the canvas (its
+// memory, DIB section and white) and the hand-over of the drawn picture to
+// the writer. The hash column is a hash of the drawn pixels: a change to the
+// drawing or export code must leave it as it was. "ref" says whether the
+// same rectangles, lines and port rings drawn with plain GDI calls into a
+// bitmap compatible with the screen give the same pixels; "gdi" is the time
+// that plain drawing takes.
 #include <windows.h>
 #include <psapi.h>
 
@@ -32,7 +34,7 @@
 #include "framework/Exception.h"
 #include "framework/File.h"
 #include "framework/MessageBox.h"
-#include "images/Dib.h"
+#include "images/RasterCanvas.h"
 #include "images/RasterImage.h"
 
 namespace {
@@ -47,8 +49,38 @@ double Now()
     return double(count.QuadPart) / double(freq.QuadPart);
 }
 
+// The diagram mapped onto the DC's pixels at 1/nDivisor.
+void MapLayout(CDC* pDC, const SScaleLayout& layout, int nDivisor)
+{
+    pDC->SetMapMode(MM_ANISOTROPIC);
+    pDC->SetWindowExt(layout.PageWidth(), layout.PageHeight());
+    pDC->SetViewportExt(layout.PageWidth() / nDivisor, layout.PageHeight() / nDivisor);
+}
+
+const unsigned long long kHashStart = 1469598103934665603ULL;
+
+// FNV-1a over one pixel, blue in the low byte as GetDIBits gives it.
+inline void HashPixel(unsigned long long& h, DWORD rgb)
+{
+    h ^= rgb & 0xFFFFFF;
+    h *= 1099511628211ULL;
+}
+
+// The same hash over a 24-bit raster image's rows, bottom first.
+unsigned long long HashImage(const CRasterImage& image)
+{
+    unsigned long long h = kHashStart;
+    for (LONG y = 0; y < image.GetHeight(); ++y) {
+        const BYTE* p = image.GetBits(y);
+        for (LONG x = 0; x < image.GetWidth(); ++x, p += 3)
+            HashPixel(h, p[0] | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16));
+    }
+    return h;
+}
+
 // A memory DC compatible with the screen holding a bitmap of that depth,
-// white, with the diagram mapped onto it at 1/nDivisor.
+// white, with the diagram mapped onto it at 1/nDivisor: where the plain
+// reference drawing goes.
 class CBitmapCanvas {
 public:
     CBitmapCanvas(int width, int height, const SScaleLayout& layout, int nDivisor) : m_width(width), m_height(height)
@@ -62,14 +94,11 @@ public:
             return;
         m_hOld = ::SelectObject(m_dc.m_hDC, m_bitmap.GetSafeHandle());
         ::PatBlt(m_dc.m_hDC, 0, 0, width, height, WHITENESS);
-        m_dc.SetMapMode(MM_ANISOTROPIC);
-        m_dc.SetWindowExt(layout.PageWidth(), layout.PageHeight());
-        m_dc.SetViewportExt(layout.PageWidth() / nDivisor, layout.PageHeight() / nDivisor);
+        MapLayout(&m_dc, layout, nDivisor);
     }
     ~CBitmapCanvas() { Release(); }
     bool IsValid() const { return m_ok; }
     CDC* DC() { return &m_dc; }
-    CBitmap* Bitmap() { return &m_bitmap; }
     // Takes the bitmap out of the DC, as GetDIBits wants it.
     void Release()
     {
@@ -89,7 +118,7 @@ public:
         bmi.bmiHeader.biPlanes = 1;
         bmi.bmiHeader.biBitCount = 32;
         bmi.bmiHeader.biCompression = BI_RGB;
-        unsigned long long h = 1469598103934665603ULL;
+        unsigned long long h = kHashStart;
         const int kBand = 64;
         std::vector<DWORD> rows(static_cast<size_t>(m_width) * kBand);
         for (int y = 0; y < m_height; y += kBand) {
@@ -98,10 +127,8 @@ public:
             if (::GetDIBits(m_dc.m_hDC, static_cast<HBITMAP>(m_bitmap.GetSafeHandle()), static_cast<UINT>(y),
                             static_cast<UINT>(n), rows.data(), &bmi, DIB_RGB_COLORS) != n)
                 return 0;
-            for (size_t i = 0; i < static_cast<size_t>(m_width) * n; ++i) {
-                h ^= rows[i] & 0xFFFFFF;
-                h *= 1099511628211ULL;
-            }
+            for (size_t i = 0; i < static_cast<size_t>(m_width) * n; ++i)
+                HashPixel(h, rows[i]);
         }
         return h;
     }
@@ -195,11 +222,13 @@ int RunOne(int n, bool bCheck)
 
         if (bCheck) {
             {
-                CBitmapCanvas canvas(row.width, row.height, layout, row.divisor);
+                CRasterCanvas canvas(row.width, row.height, RIT_PNG);
                 if (!canvas.IsValid())
                     return 3;
-                pRoot->GetGraphicInterface()->Draw(canvas.DC());
-                row.hash = canvas.Hash();
+                MapLayout(canvas.GetDC(), layout, row.divisor);
+                pRoot->GetGraphicInterface()->Draw(canvas.GetDC());
+                std::unique_ptr<CRasterImage> image = canvas.TakeImage();
+                row.hash = HashImage(*image);
             }
             CBitmapCanvas canvas(row.width, row.height, layout, row.divisor);
             if (!canvas.IsValid())
@@ -210,27 +239,26 @@ int RunOne(int n, bool bCheck)
             row.gdi = Now() - t;
             row.sameAsReference = drawn && canvas.Hash() == row.hash ? 1 : 0;
         } else {
-            std::unique_ptr<CDib> dib(new CDib);
             std::unique_ptr<CRasterImage> image;
             {
-                CBitmapCanvas canvas(row.width, row.height, layout, row.divisor);
+                t = Now();
+                CRasterCanvas canvas(row.width, row.height, RIT_PNG);
                 if (!canvas.IsValid())
                     return 3;
+                MapLayout(canvas.GetDC(), layout, row.divisor);
+                row.convert = Now() - t;
+
                 t = Now();
-                pRoot->GetGraphicInterface()->Draw(canvas.DC());
+                pRoot->GetGraphicInterface()->Draw(canvas.GetDC());
                 ::GdiFlush();
                 row.draw = Now() - t;
 
                 t = Now();
-                canvas.Release();
-                if (!dib->FromBitmap(canvas.DC(), canvas.Bitmap()))
-                    return 4;
-                image = dib->MakeRasterImage(RIT_PNG);
+                image = canvas.TakeImage();
                 if (!image)
                     return 5;
-                row.convert = Now() - t;
+                row.convert += Now() - t;
             }
-            dib.reset();
             t = Now();
             if (!image->Save(png, RIT_PNG))
                 return 6;

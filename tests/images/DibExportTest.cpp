@@ -3,10 +3,13 @@
 #include "PictureTestUtil.h"
 
 #include "framework/Bitmap.h"
+#include "framework/Brush.h"
 #include "framework/MemFile.h"
 #include "framework/MessageBoxRecorder.h"
+#include "framework/Pen.h"
 #include "images/Dib.h"
 #include "images/OctreeQuantizer.h"
+#include "images/RasterCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -346,6 +349,99 @@ TEST(DibExport, PngKeepsEveryPixelOfFlatAndNarrowPictures)
         EXPECT_EQ(WorstDifference(DumpOf(back), want), 0);
         ASSERT_TRUE(WriteDump(std::string(c.name) + ".rgb", want));
         list << c.name << ' ' << RIT_PNG << " 96 96 0 75 0\n";
+    }
+}
+
+// A small diagram of GDI calls: a filled, framed box, a slanted line in a
+// colour of its own and a few single pixels, on what the DC holds.
+void DrawSmallDiagram(CDC& dc)
+{
+    CBrush fill(RGB(204, 229, 255));
+    CPen line(PS_SOLID, 0, RGB(0, 0, 255));
+    CBrush* pOldBrush = dc.SelectObject(&fill);
+    const POINT box[4] = {{4, 3}, {30, 3}, {30, 17}, {4, 17}};
+    dc.Polygon(box, 4);
+    CPen* pOldPen = dc.SelectObject(&line);
+    const POINT slant[3] = {{0, 22}, {36, 0}, {36, 22}};
+    dc.Polyline(slant, 3);
+    dc.SelectObject(pOldPen);
+    dc.SelectObject(pOldBrush);
+    for (int x = 0; x < 37; x += 9)
+        dc.SetPixel(x, 20, RGB(255, 0, x * 7));
+}
+
+// The canvas that a drawing is exported through gives the pixels that a
+// bitmap compatible with the screen gets, white where nothing is drawn and
+// with row padding left zero; its picture goes to the writers as it is (the
+// PNG is added to the oracle's list) and keeps its memory through the
+// image operations that move pictures between images.
+TEST(DibExport, ARasterCanvasHoldsWhatAScreenBitmapGets)
+{
+    const LONG width = 37, height = 23; // rows of 111 bytes and one of padding
+    CRasterCanvas canvas(width, height, RIT_PNG);
+    ASSERT_TRUE(canvas.IsValid());
+    DrawSmallDiagram(*canvas.GetDC());
+    std::unique_ptr<CRasterImage> image = canvas.TakeImage();
+    ASSERT_TRUE(image);
+    EXPECT_FALSE(canvas.IsValid());
+    EXPECT_EQ(canvas.GetDC(), nullptr);
+    EXPECT_FALSE(canvas.TakeImage());
+
+    CDC screen;
+    screen.Attach(::GetDC(nullptr));
+    CDC memory;
+    ASSERT_TRUE(memory.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, width, height));
+    ::ReleaseDC(nullptr, screen.Detach());
+    CBitmap* pOld = memory.SelectObject(&bitmap);
+    memory.PatBlt(0, 0, width, height, WHITENESS);
+    DrawSmallDiagram(memory);
+    memory.SelectObject(pOld);
+    CRasterImage expected(RIT_BMP);
+    ASSERT_TRUE(expected.CreateFromHBITMAP(static_cast<HBITMAP>(bitmap.GetSafeHandle())));
+
+    EXPECT_EQ(image->GetType(), static_cast<DWORD>(RIT_PNG));
+    EXPECT_EQ(image->GetBpp(), 24);
+    const PixelDump drawn = DumpOf(*image);
+    EXPECT_EQ(WorstDifference(drawn, DumpOf(expected)), 0);
+    const RGBQUAD corner = image->GetPixelColor(0, height - 1); // the top left
+    EXPECT_EQ(corner.rgbRed + corner.rgbGreen + corner.rgbBlue, 3 * 255);
+    for (LONG y = 0; y < height; ++y)
+        EXPECT_EQ(image->GetBits(y)[3 * width], 0) << "row " << y;
+
+    std::remove("canvas.png");
+    ASSERT_TRUE(image->Save("canvas.png", RIT_PNG));
+    CRasterImage back;
+    ASSERT_TRUE(back.Load("canvas.png"));
+    EXPECT_EQ(WorstDifference(DumpOf(back), drawn), 0);
+    ASSERT_TRUE(WriteDump("canvas.png.rgb", drawn));
+    std::ofstream("exports.txt", std::ios::app) << "canvas.png " << RIT_PNG << " 96 96 0 75 0\n";
+
+    // A copy, a move and a resampling (which moves a new picture in) each
+    // leave one owner of each memory block.
+    CRasterImage copy(*image, true, false);
+    EXPECT_EQ(WorstDifference(DumpOf(copy), drawn), 0);
+    CRasterImage moved(RIT_BMP);
+    moved.Transfer(*image);
+    EXPECT_FALSE(image->IsValid());
+    image.reset();
+    EXPECT_EQ(WorstDifference(DumpOf(moved), drawn), 0);
+    ASSERT_TRUE(moved.Resample(width * 2, height * 2));
+    EXPECT_EQ(moved.GetWidth(), width * 2);
+}
+
+TEST(DibExport, ARasterCanvasOfNoPixelsOrTooManyIsInvalid)
+{
+    const struct {
+        LONG width, height;
+    } sizes[] = {{0, 5}, {5, 0}, {-3, 5}, {5, -3}, {40000, 40000}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.width);
+        CRasterCanvas canvas(size.width, size.height, RIT_PNG);
+        EXPECT_FALSE(canvas.IsValid());
+        EXPECT_EQ(canvas.GetDC(), nullptr);
+        EXPECT_FALSE(canvas.TakeImage());
     }
 }
 

@@ -272,3 +272,34 @@ TEST(DrawingPass, ADrawingPassFollowsOnlyThePlainDCItBeganOn)
     pass.End(canvas.DC());
     EXPECT_FALSE(pass.IsOpen(canvas.DC()));
 }
+
+TEST(DrawingPass, PortsOfManyColoursEachDrawInTheirOwn)
+{
+    // More colours than the rings keep pens for, there and back again, so
+    // that kept and shared pens follow one another within one pass.
+    const int kColours = 20;
+    auto colour = [](int i) { return RGB(12 * i, 255 - 12 * i, (37 * i) % 256); };
+    auto at = [](int i) { return POINT{8 + 10 * (i % kColours), i < kColours ? 10 : 40}; };
+    CComponent* pRoot = new CComponent;
+    pRoot->AddRef();
+    CSymbolComponent* pSymbol = new CSymbolComponent;
+    pSymbol->Create();
+    for (int i = 0; i < 2 * kColours; ++i)
+        AddScalePort(pSymbol, at(i))->SetColor(colour(i < kColours ? i : 2 * kColours - 1 - i));
+    pSymbol->UpdateBounds(nullptr, FALSE);
+    pRoot->AppendChild(pSymbol);
+    pRoot->UpdateBounds(nullptr, FALSE);
+
+    CDibCanvas pass(210, 50), saved(210, 50);
+    const SDCState before(pass.DC()->GetSafeHdc());
+    pRoot->GetGraphicInterface()->Draw(pass.DC());
+    EXPECT_TRUE(before == SDCState(pass.DC()->GetSafeHdc())) << "the DC is given back";
+    CSavedDrawingDC savedDC(saved.DC());
+    pRoot->GetGraphicInterface()->Draw(&savedDC);
+    EXPECT_EQ(saved.Pixels(), pass.Pixels());
+    for (int i = 0; i < 2 * kColours; ++i) {
+        const POINT p = at(i);
+        EXPECT_EQ(colour(i < kColours ? i : 2 * kColours - 1 - i), pass.Pixel(p.x, p.y - 2)) << "port " << i;
+    }
+    pRoot->Release();
+}
