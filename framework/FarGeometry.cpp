@@ -318,62 +318,53 @@ void CutBezier(const POINT* pPoints, size_t nCount, const Bounds& bounds, double
         cutter.Segment(flat[i - 1], flat[i], nullptr, nullptr);
 }
 
-BOOL Polyline(HDC hDC, const POINT* pPoints, int nCount)
-{
-    Bounds bounds;
-    if (nCount < 2 || !NeedsCut(hDC, pPoints, static_cast<size_t>(nCount), &bounds))
-        return ::Polyline(hDC, pPoints, nCount);
-    Figures figures;
-    CutPolyline(pPoints, static_cast<size_t>(nCount), bounds, &figures);
-    return DrawFigures(hDC, figures, false);
-}
+namespace {
 
-BOOL PolyPolyline(HDC hDC, const POINT* pPoints, const DWORD* pCounts, DWORD nPolylines)
+// Cuts figures of pCounts[i] points each and draws what is left, or leaves
+// them all to plain when they stay near or GDI would refuse them.
+template <class TCount, class TCut, class TPlain>
+BOOL DrawCut(HDC hDC, const POINT* pPoints, const TCount* pCounts, size_t nFigures, bool bClosed, TCut cut,
+             TPlain plain)
 {
     size_t nTotal = 0;
-    for (DWORD i = 0; pCounts != nullptr && i < nPolylines; ++i) {
+    for (size_t i = 0; pCounts != nullptr && i < nFigures; ++i) {
         if (pCounts[i] < 2)
-            return ::PolyPolyline(hDC, pPoints, pCounts, nPolylines); // GDI refuses it
-        nTotal += pCounts[i];
-    }
-    Bounds bounds;
-    if (nTotal == 0 || !NeedsCut(hDC, pPoints, nTotal, &bounds))
-        return ::PolyPolyline(hDC, pPoints, pCounts, nPolylines);
-    Figures figures;
-    for (DWORD i = 0; i < nPolylines; ++i) {
-        CutPolyline(pPoints, pCounts[i], bounds, &figures);
-        pPoints += pCounts[i];
-    }
-    return DrawFigures(hDC, figures, false);
-}
-
-BOOL Polygon(HDC hDC, const POINT* pPoints, int nCount)
-{
-    Bounds bounds;
-    if (nCount < 2 || !NeedsCut(hDC, pPoints, static_cast<size_t>(nCount), &bounds))
-        return ::Polygon(hDC, pPoints, nCount);
-    Figures figures;
-    CutPolygon(pPoints, static_cast<size_t>(nCount), bounds, &figures);
-    return DrawFigures(hDC, figures, true);
-}
-
-BOOL PolyPolygon(HDC hDC, const POINT* pPoints, const INT* pCounts, int nPolygons)
-{
-    size_t nTotal = 0;
-    for (int i = 0; pCounts != nullptr && i < nPolygons; ++i) {
-        if (pCounts[i] < 2)
-            return ::PolyPolygon(hDC, pPoints, pCounts, nPolygons); // GDI refuses it
+            return plain();
         nTotal += static_cast<size_t>(pCounts[i]);
     }
     Bounds bounds;
     if (nTotal == 0 || !NeedsCut(hDC, pPoints, nTotal, &bounds))
-        return ::PolyPolygon(hDC, pPoints, pCounts, nPolygons);
+        return plain();
     Figures figures;
-    for (int i = 0; i < nPolygons; ++i) {
-        CutPolygon(pPoints, static_cast<size_t>(pCounts[i]), bounds, &figures);
+    for (size_t i = 0; i < nFigures; ++i) {
+        cut(pPoints, static_cast<size_t>(pCounts[i]), bounds, &figures);
         pPoints += pCounts[i];
     }
-    return DrawFigures(hDC, figures, true);
+    return DrawFigures(hDC, figures, bClosed);
+}
+
+} // namespace
+
+BOOL Polyline(HDC hDC, const POINT* pPoints, int nCount)
+{
+    return DrawCut(hDC, pPoints, &nCount, 1, false, CutPolyline, [=] { return ::Polyline(hDC, pPoints, nCount); });
+}
+
+BOOL PolyPolyline(HDC hDC, const POINT* pPoints, const DWORD* pCounts, DWORD nPolylines)
+{
+    return DrawCut(hDC, pPoints, pCounts, nPolylines, false, CutPolyline,
+                   [=] { return ::PolyPolyline(hDC, pPoints, pCounts, nPolylines); });
+}
+
+BOOL Polygon(HDC hDC, const POINT* pPoints, int nCount)
+{
+    return DrawCut(hDC, pPoints, &nCount, 1, true, CutPolygon, [=] { return ::Polygon(hDC, pPoints, nCount); });
+}
+
+BOOL PolyPolygon(HDC hDC, const POINT* pPoints, const INT* pCounts, int nPolygons)
+{
+    return DrawCut(hDC, pPoints, pCounts, nPolygons > 0 ? static_cast<size_t>(nPolygons) : 0, true, CutPolygon,
+                   [=] { return ::PolyPolygon(hDC, pPoints, pCounts, nPolygons); });
 }
 
 BOOL PolyBezier(HDC hDC, const POINT* pPoints, DWORD nCount)
