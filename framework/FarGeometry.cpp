@@ -29,9 +29,11 @@ void PixelSize(HDC hDC, double* pcx, double* pcy)
     SIZE window = {}, viewport = {};
     if (!::GetWindowExtEx(hDC, &window) || !::GetViewportExtEx(hDC, &viewport))
         return;
-    if (viewport.cx != 0)
+    // A degenerate extent shows nothing; it must not make the flattening
+    // tolerance nil.
+    if (viewport.cx != 0 && window.cx != 0)
         *pcx = std::fabs(static_cast<double>(window.cx) / viewport.cx);
-    if (viewport.cy != 0)
+    if (viewport.cy != 0 && window.cy != 0)
         *pcy = std::fabs(static_cast<double>(window.cy) / viewport.cy);
 }
 
