@@ -1,6 +1,7 @@
 #include "framework/DC.h"
 
 #include <cstdlib>
+#include "framework/FarGeometry.h"
 #include "framework/Wnd.h"
 
 IMPLEMENT_DYNAMIC(CDC, CObject)
@@ -44,6 +45,7 @@ BOOL CDC::Attach(HDC hDC)
 HDC CDC::Detach()
 {
     HDC hDC = m_hDC;
+    m_bInPath = false;
     if (hDC != nullptr)
         DCMap::Instance().RemovePermanent(hDC, this);
     ReleaseAttribDC();
@@ -340,6 +342,58 @@ BOOL CDC::SelectClipPath(int nMode)
         return bResult;
     }
     return TRUE;
+}
+
+BOOL CDC::BeginPath()
+{
+    const BOOL bResult = ::BeginPath(m_hDC);
+    if (bResult)
+        m_bInPath = true;
+    return bResult;
+}
+
+BOOL CDC::EndPath()
+{
+    m_bInPath = false;
+    if (!::EndPath(m_hDC))
+        return FALSE;
+    afx_far::CutPath(m_hDC);
+    return TRUE;
+}
+
+BOOL CDC::AbortPath()
+{
+    m_bInPath = false;
+    return ::AbortPath(m_hDC);
+}
+
+BOOL CDC::Polyline(const POINT* lpPoints, int nCount)
+{
+    return m_bInPath ? ::Polyline(m_hDC, lpPoints, nCount) : afx_far::Polyline(m_hDC, lpPoints, nCount);
+}
+
+BOOL CDC::PolyPolyline(const POINT* lpPoints, const DWORD* lpPolyPoints, int nCount)
+{
+    const DWORD n = static_cast<DWORD>(nCount);
+    return m_bInPath ? ::PolyPolyline(m_hDC, lpPoints, lpPolyPoints, n)
+                     : afx_far::PolyPolyline(m_hDC, lpPoints, lpPolyPoints, n);
+}
+
+BOOL CDC::PolyBezier(const POINT* lpPoints, int nCount)
+{
+    const DWORD n = static_cast<DWORD>(nCount);
+    return m_bInPath ? ::PolyBezier(m_hDC, lpPoints, n) : afx_far::PolyBezier(m_hDC, lpPoints, n);
+}
+
+BOOL CDC::Polygon(const POINT* lpPoints, int nCount)
+{
+    return m_bInPath ? ::Polygon(m_hDC, lpPoints, nCount) : afx_far::Polygon(m_hDC, lpPoints, nCount);
+}
+
+BOOL CDC::PolyPolygon(const POINT* lpPoints, const INT* lpPolyCounts, int nCount)
+{
+    return m_bInPath ? ::PolyPolygon(m_hDC, lpPoints, lpPolyCounts, nCount)
+                     : afx_far::PolyPolygon(m_hDC, lpPoints, lpPolyCounts, nCount);
 }
 
 CPoint CDC::GetCurrentPosition() const

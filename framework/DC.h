@@ -210,9 +210,9 @@ public:
     int GetClipRgn(CRgn* pRgn) const { return ::GetClipRgn(m_hDC, pRgn->GetHandle()); }
 
     // Paths, built and used in the output DC.
-    BOOL BeginPath() { return ::BeginPath(m_hDC); }
-    BOOL EndPath() { return ::EndPath(m_hDC); }
-    BOOL AbortPath() { return ::AbortPath(m_hDC); }
+    BOOL BeginPath();
+    BOOL EndPath();
+    BOOL AbortPath();
     BOOL CloseFigure() { return ::CloseFigure(m_hDC); }
     BOOL FlattenPath() { return ::FlattenPath(m_hDC); }
     BOOL WidenPath() { return ::WidenPath(m_hDC); }
@@ -241,16 +241,12 @@ public:
     }
     BOOL ArcTo(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
     BOOL AngleArc(int x, int y, int nRadius, float fStartAngle, float fSweepAngle);
-    BOOL Polyline(const POINT* lpPoints, int nCount) { return ::Polyline(m_hDC, lpPoints, nCount); }
+    // Lines, polygons and curves that reach far outside the clip box are cut
+    // near it before GDI sees them (framework/FarGeometry.h).
+    BOOL Polyline(const POINT* lpPoints, int nCount);
     BOOL PolylineTo(const POINT* lpPoints, int nCount);
-    BOOL PolyPolyline(const POINT* lpPoints, const DWORD* lpPolyPoints, int nCount)
-    {
-        return ::PolyPolyline(m_hDC, lpPoints, lpPolyPoints, static_cast<DWORD>(nCount));
-    }
-    BOOL PolyBezier(const POINT* lpPoints, int nCount)
-    {
-        return ::PolyBezier(m_hDC, lpPoints, static_cast<DWORD>(nCount));
-    }
+    BOOL PolyPolyline(const POINT* lpPoints, const DWORD* lpPolyPoints, int nCount);
+    BOOL PolyBezier(const POINT* lpPoints, int nCount);
     BOOL PolyBezierTo(const POINT* lpPoints, int nCount);
     BOOL PolyDraw(const POINT* lpPoints, const BYTE* lpTypes, int nCount);
 
@@ -311,11 +307,8 @@ public:
     {
         return Chord(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom, ptStart.x, ptStart.y, ptEnd.x, ptEnd.y);
     }
-    BOOL Polygon(const POINT* lpPoints, int nCount) { return ::Polygon(m_hDC, lpPoints, nCount); }
-    BOOL PolyPolygon(const POINT* lpPoints, const INT* lpPolyCounts, int nCount)
-    {
-        return ::PolyPolygon(m_hDC, lpPoints, lpPolyCounts, nCount);
-    }
+    BOOL Polygon(const POINT* lpPoints, int nCount);
+    BOOL PolyPolygon(const POINT* lpPoints, const INT* lpPolyCounts, int nCount);
     BOOL FillRgn(CRgn* pRgn, CBrush* pBrush)
     {
         return ::FillRgn(m_hDC, pRgn->GetHandle(), static_cast<HBRUSH>(AfxGetSafeHandle(pBrush)));
@@ -443,6 +436,9 @@ private:
     static CDC* CreateTempObject(HDC hDC);
     // SaveDC levels of the attribute DC and the output DC, when they differ.
     std::vector<std::pair<int, int>> m_savedLevels;
+    // Between BeginPath and EndPath the shapes build a path: they go in
+    // uncut, as later filling may depend on every figure.
+    bool m_bInPath = false;
     static void AssignTempHandle(CDC& dc, HDC hDC) { dc.m_hDC = dc.m_hAttribDC = hDC; }
 };
 

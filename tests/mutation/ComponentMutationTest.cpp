@@ -4,7 +4,9 @@
 // and one for a tree holding one of each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 
 #include "MutationRun.h"
 #include "MutationSeeds.h"
@@ -357,6 +359,27 @@ TEST(ComponentTreeMutation, AcceptedTreesDrawStoreAndCopy)
 {
     CFakeEngineOptions options(TRUE);
     RunMutations("ComponentTree", {StoredComponent(MakeTree())}, RunComponentArchive);
+}
+
+// Inputs that mutation once found, made from their seed by the bytes that
+// changed.
+TEST(ComponentFoundInputs, DrawStoreAndCopyWithinTheLimits)
+{
+    CFakeEngineOptions options(TRUE);
+    // The line's middle point moved to (-16777126, 16777215): a wide line
+    // there and back took GDI more than ten seconds and 600 MB.
+    const ComponentSeed* pLine = nullptr;
+    for (const ComponentSeed& seed : ComponentSeeds())
+        if (std::string(seed.name) == "Line")
+            pLine = &seed;
+    ASSERT_NE(pLine, nullptr);
+    MutationBytes farLine = StoredComponent(pLine->make());
+    ASSERT_GT(farLine.size(), 0x24u);
+    ASSERT_EQ(farLine[0x1D], 90); // the middle point, 32 bits each: (90, 30)
+    ASSERT_EQ(farLine[0x21], 30);
+    const unsigned char farPoint[8] = {0x5A, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
+    std::copy(farPoint, farPoint + 8, farLine.begin() + 0x1D);
+    RunFoundInputs("ComponentLine", {farLine}, RunComponentArchive);
 }
 
 // The metafile component's file reader.

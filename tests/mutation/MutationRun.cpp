@@ -239,3 +239,19 @@ void RunMutations(const std::string& loader, const std::vector<MutationBytes>& s
     std::printf("[mutation] %s: %u inputs from %u (%u accepted), slowest %lu ms (iteration %u)\n", loader.c_str(),
                 nRounds, nFirst, nAccepted, static_cast<unsigned long>(dwSlowest), nSlowest);
 }
+
+void RunFoundInputs(const std::string& loader, const std::vector<MutationBytes>& inputs, const MutationRunner& run)
+{
+    StartWatchdog();
+    for (size_t k = 0; k < inputs.size(); ++k) {
+        Begin(loader + "-found", static_cast<unsigned>(k), k, inputs[k], true);
+        std::string error;
+        RunOne(run, inputs[k], &error);
+        const char* pszStage = TheWatch().pszStage;
+        const DWORD dwElapsed = End();
+        EXPECT_TRUE(error.empty()) << loader << " found input " << k << " while " << pszStage << ": " << error;
+        EXPECT_LE(dwElapsed, kMutationMillisecondsPerInput)
+            << loader << " found input " << k << " took " << dwElapsed << " ms";
+    }
+    EXPECT_LE(MutationPeakBytes(), kMutationPeakBytes) << loader;
+}

@@ -35,3 +35,6 @@ typedef std::function<bool(const MutationBytes&)> MutationRunner;
 
 // Checks that every seed is accepted as it is, then runs the mutated inputs.
 void RunMutations(const std::string& loader, const std::vector<MutationBytes>& seeds, const MutationRunner& run);
+// Runs inputs that once failed, each under the same watchdog and limits as a
+// mutated one.
+void RunFoundInputs(const std::string& loader, const std::vector<MutationBytes>& inputs, const MutationRunner& run);

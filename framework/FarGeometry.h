@@ -1,0 +1,70 @@
+// Lines, polygons, curves and paths that reach far outside what a DC can
+// show. GDI rasterises a wide pen or a filled shape over its whole extent
+// before it clips: a line to a point sixteen million pixels away takes
+// seconds and hundreds of megabytes. Geometry that reaches beyond a generous
+// bound around the DC's clip box is cut to that bound first. The bound lies
+// so far outside (pen width and miter joins included) that the pixels inside
+// the clip box stay those GDI would draw, but for a pixel on an edge where a
+// cut point, rounded to whole units, tilts the edge by a hundredth of a
+// pixel, or where a far curve is flattened here instead of by GDI.
+// Everything nearer goes to GDI as it is, and so does drawing into a
+// metafile or under a world transform. Shapes drawn into an open path go in
+// whole; the path is cut when it ends.
+#pragma once
+
+#include <windows.h>
+#include <vector>
+
+namespace afx_far {
+
+// How far beyond the clip box, in device pixels, geometry goes to GDI
+// untouched.
+constexpr int kReach = 1 << 14;
+
+// A rectangle in logical units, wider than a LONG may hold.
+struct Bounds {
+    double left, top, right, bottom;
+    bool Contains(double x, double y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+// The bound of the DC when the points reach beyond it and must be cut;
+// false when they go to GDI as they are.
+bool NeedsCut(HDC hDC, const POINT* pPoints, size_t nCount, Bounds* pBounds);
+
+// Figures for PolyPolyline or PolyPolygon: the points one after the other,
+// and the number of points of each.
+struct Figures {
+    std::vector<POINT> points;
+    std::vector<DWORD> counts;
+};
+
+// The pieces of an open polyline inside the bounds.
+void CutPolyline(const POINT* pPoints, size_t nCount, const Bounds& bounds, Figures* pOut);
+// A closed polygon cut to the bounds: inside them every point keeps its
+// winding number, so both fill modes fill the same pixels. Nothing is added
+// when nothing of it is left.
+void CutPolygon(const POINT* pPoints, size_t nCount, const Bounds& bounds, Figures* pOut);
+// A chain of cubic Bezier segments (3k+1 points) as a polyline: flattened
+// finely near the bounds, by chords where a segment's control hull lies
+// outside them, then cut like a polyline.
+void CutBezier(const POINT* pPoints, size_t nCount, const Bounds& bounds, double tolerance, Figures* pOut);
+
+// The figures of a path (as GetPath gives them) cut to the bounds, as
+// points and types for PolyDraw; false when the types make no path.
+bool CutPath(const POINT* pPoints, const BYTE* pTypes, size_t nCount, const Bounds& bounds, double tolerance,
+             std::vector<POINT>* pOutPoints, std::vector<BYTE>* pOutTypes);
+
+// The drawing calls of CDC: the same as GDI's, with far geometry cut.
+BOOL Polyline(HDC hDC, const POINT* pPoints, int nCount);
+BOOL PolyPolyline(HDC hDC, const POINT* pPoints, const DWORD* pCounts, DWORD nPolylines);
+BOOL Polygon(HDC hDC, const POINT* pPoints, int nCount);
+BOOL PolyPolygon(HDC hDC, const POINT* pPoints, const INT* pCounts, int nPolygons);
+BOOL PolyBezier(HDC hDC, const POINT* pPoints, DWORD nCount);
+// After EndPath: a path that reaches far is built again from its cut
+// figures, so that filling, stroking or clipping with it stays bounded.
+void CutPath(HDC hDC);
+
+// Tests draw the reference without the cut.
+void EnableForTesting(bool bEnable);
+
+} // namespace afx_far
