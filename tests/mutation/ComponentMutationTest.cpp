@@ -232,7 +232,7 @@ const std::vector<ComponentSeed>& ComponentSeeds()
              pSymbols[0]->AddLabel("Label", canvas.DC());
              pSymbols[0]->Connect(pSymbols[0]->GetPort(0), pSymbols[1]->GetPort(0));
              return Finished(pRoot);
-          }},
+         }},
         {"BlockArrow",
          [] {
              CTailedSteppedArrowConnectorLine* p = new CTailedSteppedArrowConnectorLine;
