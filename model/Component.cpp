@@ -54,6 +54,8 @@ CComponent::CComponent() : m_bConstructedForLoad(CArchive::TakeConstructionForLo
 
 void CComponent::AddDefaultProperties()
 {
+    // Room for the eight and the Line and Fill groups most shapes add.
+    m_properties.reserve(10);
     AddDefault(*this, new CEditProperties(PROPID_EDIT));
     AddDefault(*this, new CStringProperty(PROPID_TYPE));
     AddDefault(*this, new CStringProperty(PROPID_NAME));

@@ -13,6 +13,7 @@
 
 #include "framework/CmdTarget.h"
 #include "framework/String.h"
+#include "model/ComponentMemory.h"
 #include "model/DescriptorMap.h"
 #include "model/GraphicBase.h"
 #include "model/IPropertyContainer.h"
@@ -48,6 +49,11 @@ public:
     CComponent(const CComponent& other);
     CComponent& operator=(const CComponent&) = delete;
     ~CComponent() override;
+
+    // Every component class lives in the component blocks (model/
+    // ComponentMemory.h).
+    static void* operator new(size_t nSize) { return AllocateComponentMemory(nSize); }
+    static void operator delete(void* p) noexcept { FreeComponentMemory(p); }
 
     void Serialize(CArchive& ar) override;
 
@@ -352,7 +358,7 @@ protected:
     CComponentList m_children;
     std::unique_ptr<CChildBoundsTree> m_pChildBounds;
     // Head first; each value holds one reference taken by the list.
-    std::vector<CProperty*> m_properties;
+    std::vector<CProperty*, TComponentAllocator<CProperty*>> m_properties;
     std::unique_ptr<CObject> m_pOwned;
     LONG m_nRefCount = 0;
     bool m_bConstructedForLoad = false;

@@ -70,7 +70,7 @@ void CComponent::InsertAtHead(CProperty* pReferenced) { m_properties.insert(m_pr
 
 void CComponent::ReleaseAllProperties()
 {
-    std::vector<CProperty*> values;
+    decltype(m_properties) values;
     values.swap(m_properties);
     for (CProperty* pValue : values)
         pValue->Release();

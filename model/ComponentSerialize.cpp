@@ -3,6 +3,8 @@
 // classes write their own block first and then call this one.
 #include "model/Component.h"
 
+#include <algorithm>
+
 #include "framework/Archive.h"
 #include "model/CoordinateRange.h"
 #include "model/FillPicture.h"
@@ -69,6 +71,9 @@ void CComponent::Serialize(CArchive& ar)
     m_pTransform.reset(static_cast<CTransform*>(ar.ReadNewObject(RUNTIME_CLASS(CTransform), TRUE)));
 
     const DWORD nValues = ReadObjectCount(ar);
+    // The list takes its storage once; the count is only trusted as far as
+    // a component's values usually go.
+    m_properties.reserve(std::min<DWORD>(nValues, 64));
     for (DWORD i = 0; i < nValues; ++i) {
         // Values are shared: a value stored before comes back as the same
         // object, with one more reference.

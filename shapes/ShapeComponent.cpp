@@ -75,13 +75,12 @@ void CShapeComponent::Serialize(CArchive& ar)
     } else {
         DWORD nSchema;
         ar >> nSchema; // any schema is accepted
-        std::vector<POINT> vertices = ReadPointList(ar);
-        SetVertexCount(static_cast<int>(vertices.size()));
-        m_vertices = std::move(vertices);
-        std::vector<POINT> controlPoints = ReadPointList(ar);
-        SetControlPointCount(static_cast<int>(controlPoints.size()));
-        m_controlPoints = controlPoints;
-        m_controlCopy = std::move(controlPoints);
+        // The lists read take the places of the old ones; the device points
+        // and the working copy follow their counts.
+        m_vertices = ReadPointList(ar);
+        m_devicePoints.assign(m_vertices.size(), POINT{0, 0});
+        m_controlPoints = ReadPointList(ar);
+        m_controlCopy = m_controlPoints;
     }
     CComponent::Serialize(ar);
 }

@@ -15,7 +15,9 @@ const DWORD kSnapPointSchema = 1;
 
 CSnapPoint::CSnapPoint()
 {
-    SetVertexCount(1);
+    // Loading reads the vertex list.
+    if (!IsConstructedForLoad())
+        SetVertexCount(1);
     DescribeClassProperties();
 }
 

@@ -10,7 +10,6 @@
 #include <windows.h>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <random>
 #include <vector>
 
@@ -25,49 +24,15 @@
 #include "shapes/SymbolComponent.h"
 #include "shapes/SymbolSnapPoint.h"
 
-// Every allocation of the program is counted, so that the memory a
-// component takes is measured in the bytes it asks for.
-namespace {
-size_t g_nBytes = 0, g_nBlocks = 0;
-} // namespace
+#include "AllocationCount.h"
+#include "BenchClock.h"
 
-void* operator new(size_t nSize)
-{
-    size_t* p = static_cast<size_t*>(std::malloc(nSize + sizeof(size_t) * 2));
-    if (!p)
-        throw std::bad_alloc();
-    p[0] = nSize;
-    g_nBytes += nSize;
-    ++g_nBlocks;
-    return p + 2;
-}
-
-void operator delete(void* pBlock) noexcept
-{
-    if (!pBlock)
-        return;
-    size_t* p = static_cast<size_t*>(pBlock) - 2;
-    g_nBytes -= p[0];
-    --g_nBlocks;
-    std::free(p);
-}
-
-void* operator new[](size_t nSize) { return operator new(nSize); }
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete(void* p, size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, size_t) noexcept { operator delete(p); }
+using bench_allocations::g_nBlocks;
+using bench_allocations::g_nBytes;
 
 namespace {
 
 const int kPitch = 60, kColumns = 320, kWidth = 40, kHeight = 30;
-
-double Now()
-{
-    LARGE_INTEGER freq, count;
-    QueryPerformanceFrequency(&freq);
-    QueryPerformanceCounter(&count);
-    return double(count.QuadPart) / double(freq.QuadPart);
-}
 
 // The diagram root: the index of its children, no id registry.
 class CBenchDiagram : public CComponent {
@@ -142,12 +107,12 @@ void RunDiagram(int nBoxes)
     std::vector<CSymbolComponent*> boxes;
     boxes.reserve(static_cast<size_t>(nBoxes));
 
-    double t = Now();
+    double t = BenchNow();
     for (int i = 0; i < nBoxes; ++i)
         boxes.push_back(AddBox(root, i));
     for (int i = 0; i + 1 < nBoxes; i += 2)
         AddConnector(root, boxes[static_cast<size_t>(i)], boxes[static_cast<size_t>(i + 1)]);
-    const double build = Now() - t;
+    const double build = BenchNow() - t;
     const int nComponents = root.GetChildCount();
     std::printf("N = %d boxes, %d children of the root\n", nBoxes, nComponents);
     std::printf("  build (append + bounds + index) %9.3f s  (%.2f us per child)\n", build, build * 1e6 / nComponents);
@@ -156,31 +121,31 @@ void RunDiagram(int nBoxes)
     std::mt19937 rng(11);
     std::uniform_int_distribution<int> pick(0, nBoxes - 1);
     const int nMoves = 2000;
-    t = Now();
+    t = BenchNow();
     for (int i = 0; i < nMoves; ++i) {
         CSymbolComponent* pBox = boxes[static_cast<size_t>(pick(rng))];
         pBox->Translate(7, 0);
         pBox->Translate(-7, 0);
     }
-    const double move = (Now() - t) / (2.0 * nMoves);
+    const double move = (BenchNow() - t) / (2.0 * nMoves);
 
-    t = Now();
+    t = BenchNow();
     root.UpdateBounds(nullptr, FALSE);
-    const double recalc = Now() - t;
+    const double recalc = BenchNow() - t;
 
     // A memory file that grows a megabyte at a time: at the framework's
     // default of one kilobyte, reallocating would cost more than storing.
     CMemFile file(1 << 20);
-    t = Now();
+    t = BenchNow();
     {
         CArchive ar(&file, CArchive::store);
         ar.WriteObject(&root);
         ar.Close();
     }
-    const double store = Now() - t;
+    const double store = BenchNow() - t;
     const DWORD nBytes = static_cast<DWORD>(file.GetLength());
     file.SeekToBegin();
-    t = Now();
+    t = BenchNow();
     CComponent* pLoaded = nullptr;
     {
         CArchive ar(&file, CArchive::load);
@@ -189,11 +154,11 @@ void RunDiagram(int nBoxes)
         pLoaded->AddRef();
         ar.Close();
     }
-    const double load = Now() - t;
+    const double load = BenchNow() - t;
     const int nLoaded = pLoaded->GetChildCount();
-    t = Now();
+    t = BenchNow();
     pLoaded->UpdateBounds(nullptr, FALSE);
-    const double loadedBounds = Now() - t;
+    const double loadedBounds = BenchNow() - t;
     pLoaded->Release();
 
     std::printf("  move one box                   %9.2f us\n", move * 1e6);
@@ -208,14 +173,14 @@ void RunIntern(int nNames)
     std::vector<CProperty*> held;
     held.reserve(static_cast<size_t>(nNames));
     char szName[32];
-    const double t = Now();
+    const double t = BenchNow();
     for (int i = 0; i < nNames; ++i) {
         CStringProperty name(340);
         std::snprintf(szName, sizeof szName, "Box %d", i);
         name.SetText(szName);
         held.push_back(pool.Intern(&name));
     }
-    const double intern = Now() - t;
+    const double intern = BenchNow() - t;
     for (CProperty* p : held)
         p->Release();
     std::printf("  intern %d distinct names     %9.3f s  (%.2f us each)\n", nNames, intern, intern * 1e6 / nNames);

@@ -1,0 +1,49 @@
+// Where components live. Opening a big drawing makes tens of thousands of
+// them at once, and closing it frees them all. Under Wine the heap grows a
+// page at a time for blocks of their size, and every step costs far more
+// than the component itself; so components come from large blocks carved
+// into slots of one size each. A block goes back to the heap when its last
+// slot is freed, unless it is the only block of its size with room left.
+#pragma once
+
+#include <cstddef>
+#include <new>
+
+// Storage for one object of nSize bytes, aligned as the heap aligns; throws
+// std::bad_alloc when there is no memory. Sizes beyond what the blocks carve
+// come from the heap directly.
+void* AllocateComponentMemory(size_t nSize);
+// Gives back storage from AllocateComponentMemory (null is ignored).
+void FreeComponentMemory(void* p) noexcept;
+
+// Bytes the blocks hold from the heap, for measurements and tests.
+size_t GetComponentMemoryBlockBytes();
+
+// The same storage for a component's small lists (its property values), so
+// that they too are made without growing the heap a page at a time.
+template <class T>
+struct TComponentAllocator {
+    typedef T value_type;
+    TComponentAllocator() = default;
+    template <class U>
+    TComponentAllocator(const TComponentAllocator<U>&) noexcept
+    {}
+    T* allocate(size_t n)
+    {
+        if (n > static_cast<size_t>(-1) / sizeof(T))
+            throw std::bad_alloc();
+        return static_cast<T*>(AllocateComponentMemory(n * sizeof(T)));
+    }
+    void deallocate(T* p, size_t) noexcept { FreeComponentMemory(p); }
+};
+
+template <class T, class U>
+bool operator==(const TComponentAllocator<T>&, const TComponentAllocator<U>&)
+{
+    return true;
+}
+template <class T, class U>
+bool operator!=(const TComponentAllocator<T>&, const TComponentAllocator<U>&)
+{
+    return false;
+}

@@ -1,0 +1,253 @@
+// Loading at scale: the drawing of the scale benchmark (ScaleDrawing.h, N
+// boxes joined in pairs) is stored once, then loaded again and again from a
+// file and from memory. It prints the median of each stage, the memory the
+// loaded drawing takes (every allocation is counted), and the same for a
+// root holding plain rectangles only.
+//
+//   wine load_bench.exe [N]         N = 10,000 by default
+//   wine load_bench.exe --store N   stores the drawing into load_N.lvd
+//   wine load_bench.exe --cold N    loads load_N.lvd once, as the first thing
+//                                   the process does (the heap still cold)
+//
+// The stages: "archive reads" reads the file's bytes as 32-bit values through
+// the archive (the floor below any loading), "load (file)" and "load
+// (memory)" read the whole drawing, "release" frees what was loaded.
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "ScaleDrawing.h"
+#include "framework/Archive.h"
+#include "framework/File.h"
+#include "framework/MemFile.h"
+#include "framework/MessageBox.h"
+#include "shapes/RectangleComponent.h"
+#include "shapes/SymbolComponent.h"
+
+#include "AllocationCount.h"
+#include "BenchClock.h"
+
+namespace {
+
+const int kRepeats = 5;
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The components of a loaded tree: children, and a symbol's ports.
+int CountComponents(CComponent* pComponent)
+{
+    int n = 1;
+    for (int i = 0; i < pComponent->GetChildCount(); ++i)
+        n += CountComponents(pComponent->GetChild(i));
+    if (auto* pSymbol = dynamic_cast<CSymbolComponent*>(pComponent)) {
+        n += pSymbol->GetPortCount();
+        if (pSymbol->GetDefaultPort())
+            n += 1;
+    }
+    return n;
+}
+
+std::vector<BYTE> Store(CComponent* pRoot)
+{
+    CMemFile file(1 << 20);
+    {
+        CArchive ar(&file, CArchive::store);
+        ar.WriteObject(pRoot);
+        ar.Close();
+    }
+    std::vector<BYTE> bytes(file.GetLength());
+    file.SeekToBegin();
+    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+
+// Loads the root from the file, with a reference held for the caller.
+CComponent* Load(CFile& file)
+{
+    CArchive ar(&file, CArchive::load);
+    CComponent* pRoot = static_cast<CComponent*>(ar.ReadObject(RUNTIME_CLASS(CComponent)));
+    if (pRoot)
+        pRoot->AddRef();
+    ar.Close();
+    return pRoot;
+}
+
+CComponent* LoadFromMemory(std::vector<BYTE>& bytes)
+{
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    return Load(file);
+}
+
+struct SLoadTimes {
+    std::vector<double> load, release;
+};
+
+void TimeLoad(SLoadTimes& times, const std::function<CComponent*()>& load)
+{
+    double t = BenchNow();
+    CComponent* pRoot = load();
+    times.load.push_back(BenchNow() - t);
+    t = BenchNow();
+    pRoot->Release();
+    times.release.push_back(BenchNow() - t);
+}
+
+// What the loaded drawing holds, per component, in bytes asked for and in
+// heap blocks.
+void PrintMemory(const char* pszWhat, std::vector<BYTE>& bytes)
+{
+    const size_t nBytesBefore = bench_allocations::g_nBytes, nBlocksBefore = bench_allocations::g_nBlocks;
+    const size_t nCallsBefore = bench_allocations::g_nCalls;
+    CComponent* pRoot = LoadFromMemory(bytes);
+    const double nBytes = double(bench_allocations::g_nBytes - nBytesBefore);
+    const double nBlocks = double(bench_allocations::g_nBlocks - nBlocksBefore);
+    const double nCalls = double(bench_allocations::g_nCalls - nCallsBefore);
+    const int nComponents = CountComponents(pRoot) - 1;
+    std::printf("  %s: %d components (root aside), %.1f MiB held\n", pszWhat, nComponents, nBytes / 1048576.0);
+    std::printf("    per component %.0f bytes in %.1f blocks (%.0f with 16-byte block headers), %.1f allocations "
+                "made while loading\n",
+                nBytes / nComponents, nBlocks / nComponents, (nBytes + 16 * nBlocks) / nComponents,
+                nCalls / nComponents);
+    pRoot->Release();
+}
+
+void RunScaleDrawing(int n)
+{
+    const SScaleLayout layout(n);
+    CComponent* pBuilt = BuildScaleDrawing(layout);
+    std::vector<BYTE> bytes = Store(pBuilt);
+    pBuilt->Release();
+    const char* pszPath = "load_bench.lvd";
+    {
+        CFile file(pszPath, CFile::modeCreate | CFile::modeWrite);
+        file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        file.Close();
+    }
+    std::printf("N = %d boxes: %u bytes stored\n", n, static_cast<unsigned>(bytes.size()));
+
+    std::vector<double> reads;
+    SLoadTimes fromFile, fromMemory;
+    for (int i = 0; i < kRepeats; ++i) {
+        double t = BenchNow();
+        {
+            CFile file(pszPath, CFile::modeRead);
+            CArchive ar(&file, CArchive::load);
+            DWORD value, sum = 0;
+            for (size_t k = 0; k + 4 <= bytes.size(); k += 4) {
+                ar >> value;
+                sum += value;
+            }
+            if (sum == 1)
+                std::printf(" ");
+        }
+        reads.push_back(BenchNow() - t);
+        TimeLoad(fromFile, [&] {
+            CFile file(pszPath, CFile::modeRead);
+            return Load(file);
+        });
+        TimeLoad(fromMemory, [&] { return LoadFromMemory(bytes); });
+    }
+    ::DeleteFileA(pszPath);
+    std::printf("  first load (file) %.3f s, first release %.3f s\n", fromFile.load[0], fromFile.release[0]);
+    std::printf("  median of %d: archive reads %.3f s, load (file) %.3f s, load (memory) %.3f s, release %.3f s\n",
+                kRepeats, Median(reads), Median(fromFile.load), Median(fromMemory.load), Median(fromMemory.release));
+    PrintMemory("loaded drawing", bytes);
+}
+
+void RunPlainRectangles(int n)
+{
+    CComponent* pRoot = new CComponent;
+    pRoot->AddRef();
+    const SScaleLayout layout(n);
+    for (int i = 0; i < n; ++i) {
+        const RECT r = layout.Box(i);
+        CRectangleComponent* pRect = new CRectangleComponent;
+        pRect->Create(r.left, r.top, r.right, r.bottom);
+        pRoot->AppendChild(pRect);
+    }
+    pRoot->UpdateBounds(nullptr, FALSE);
+    std::vector<BYTE> bytes = Store(pRoot);
+    pRoot->Release();
+    std::printf("%d plain rectangles in a root\n", n);
+    PrintMemory("loaded rectangles", bytes);
+}
+
+void StorePath(int n, char (&path)[MAX_PATH]) { std::snprintf(path, sizeof path, "load_%d.lvd", n); }
+
+int StoreOnly(int n)
+{
+    CComponent* pBuilt = BuildScaleDrawing(SScaleLayout(n));
+    std::vector<BYTE> bytes = Store(pBuilt);
+    pBuilt->Release();
+    char path[MAX_PATH];
+    StorePath(n, path);
+    CFile file(path, CFile::modeCreate | CFile::modeWrite);
+    file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    file.Close();
+    return 0;
+}
+
+// The first load meets a heap that has to grow for everything it makes; the
+// loads after it reuse what the one before gave back.
+int LoadCold(int n)
+{
+    char path[MAX_PATH];
+    StorePath(n, path);
+    for (int k = 0; k < 3; ++k) {
+        double t = BenchNow();
+        CComponent* pRoot = nullptr;
+        {
+            CFile file(path, CFile::modeRead);
+            pRoot = Load(file);
+        }
+        const double load = BenchNow() - t;
+        PROCESS_MEMORY_COUNTERS counters = {};
+        counters.cb = sizeof(counters);
+        GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
+        t = BenchNow();
+        pRoot->Release();
+        std::printf("%s load %.3f s (working set %.1f MiB, private bytes %.1f MiB), release %.3f s\n",
+                    k == 0 ? "cold" : "then", load, counters.WorkingSetSize / 1048576.0,
+                    counters.PagefileUsage / 1048576.0, BenchNow() - t);
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    AfxSetMessageBoxHook([](LPCSTR lpszText, UINT, UINT) {
+        std::fprintf(stderr, "[message box] %s\n", lpszText);
+        return IDOK;
+    });
+    const bool bStore = argc == 3 && std::strcmp(argv[1], "--store") == 0;
+    const bool bCold = argc == 3 && std::strcmp(argv[1], "--cold") == 0;
+    const int n = argc > 1 ? std::atoi(argv[argc - 1]) : 10000;
+    if (n < 2)
+        return 1;
+    try {
+        if (bStore)
+            return StoreOnly(n);
+        if (bCold)
+            return LoadCold(n);
+        RunScaleDrawing(n);
+        RunPlainRectangles(n);
+    } catch (CException* e) {
+        e->Delete();
+        std::printf("failed\n");
+        return 1;
+    }
+    return 0;
+}
