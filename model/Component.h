@@ -69,6 +69,9 @@ public:
     // constructors of such a component add none (no property values, no
     // default port).
     bool IsConstructedForLoad() const { return m_bConstructedForLoad; }
+    // Loading has read the component's whole block, children included: an
+    // object that a later reference names is no longer being read.
+    bool HasReadRecord() const { return m_bRecordRead; }
 
     IPropertyContainer* GetPropertyContainer() { return this; }
 
@@ -350,4 +353,6 @@ protected:
     std::unique_ptr<CObject> m_pOwned;
     LONG m_nRefCount = 0;
     bool m_bConstructedForLoad = false;
+    // The component block has been read completely, children included.
+    bool m_bRecordRead = false;
 };

@@ -72,9 +72,13 @@ void CComponent::Serialize(CArchive& ar)
     const DWORD nChildren = ReadObjectCount(ar);
     RemoveAllChildren();
     for (DWORD i = 0; i < nChildren; ++i) {
-        // A child is always a new object: one that is read before would
-        // have two parents, or be its own ancestor.
-        CComponent* pChild = static_cast<CComponent*>(ar.ReadNewObject(RUNTIME_CLASS(CComponent), FALSE));
+        // A child is a new object, or one read completely before that has no
+        // parent yet: a symbol stores its labels ahead of them, and the
+        // parent's list names them again. Any other object read before would
+        // have two parents, or be its own ancestor (still being read).
+        CComponent* pChild = static_cast<CComponent*>(ar.ReadObject(RUNTIME_CLASS(CComponent)));
+        if (!pChild || pChild == this || pChild->m_pParent || !pChild->m_bConstructedForLoad || !pChild->m_bRecordRead)
+            AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
         const int nIndex = m_children.Add(pChild);
         pChild->AddRef();
         pChild->SetParent(this, TRUE);
@@ -90,4 +94,5 @@ void CComponent::Serialize(CArchive& ar)
     if (pOwned && (dynamic_cast<IRefCount*>(pOwned) || dynamic_cast<IFillPicture*>(pOwned)))
         AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
     m_pOwned.reset(pOwned);
+    m_bRecordRead = true;
 }

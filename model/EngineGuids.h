@@ -18,6 +18,7 @@ extern const GUID IID_IPropertyEnumList;
 extern const GUID IID_IDiagramEventSink;
 extern const GUID IID_IConnectionListener;
 extern const GUID IID_ISymbol;
+extern const GUID IID_IConnector;
 extern const GUID IID_IConnection;
 extern const GUID IID_IConnectionQueue;
 extern const GUID IID_IConnectionEnd;

@@ -21,6 +21,7 @@
 #include "model/SpatialIndex.h"
 #include "model/Transform.h"
 #include "resources/resource.h"
+#include "shapes/LabelComponent.h"
 #include "shapes/SymbolSnapPoint.h"
 
 IMPLEMENT_SERIAL_NAMED(CSymbolComponent, CComponent, 1 | VERSIONABLE_SCHEMA, "c37")
@@ -29,16 +30,6 @@ IMPLEMENT_COMPONENT_DESCRIPTORS(CSymbolComponent, CComponent::GetComponentDescri
 namespace {
 
 const DWORD kSymbolSchema = 1;
-
-// The label class comes from a library above this one's first users; the
-// class registry finds it by its archive name. Until it is there no stored
-// label can be read, so a stand-in that no class derives from refuses them.
-const CRuntimeClass* LabelClass()
-{
-    static CRuntimeClass noLabel = {"", 0, 0xFFFF, nullptr, nullptr, nullptr};
-    const CRuntimeClass* pClass = CRuntimeClass::FromName("c2c");
-    return pClass ? pClass : &noLabel;
-}
 
 // An object that a list of the symbol must hold once and that must be there.
 void RefuseMissingOrListed(CArchive& ar, CObject* pObject, bool bListed)
@@ -90,6 +81,10 @@ CSymbolComponent::~CSymbolComponent()
     RemoveAllConnections();
     RemoveAllPorts();
     ReleaseDefaultPort();
+    // A label that outlives its owner must not point at it; nor may a label
+    // leaving the parent now call back into a symbol being destroyed.
+    for (int i = 0; i < m_labels.GetSize(); ++i)
+        SetLabelOwner(m_labels[i], nullptr);
     RemoveAllLabels();
 }
 
@@ -128,6 +123,11 @@ bool CSymbolComponent::QueryInterface(const GUID& iid, void** ppOut)
             *ppOut = static_cast<IConnectionListener*>(this);
         return true;
     }
+    if (IsEqualGUID(iid, IID_ISymbol)) {
+        if (ppOut)
+            *ppOut = static_cast<ISymbol*>(this);
+        return true;
+    }
     return CComponent::QueryInterface(iid, ppOut);
 }
 
@@ -161,9 +161,15 @@ void CSymbolComponent::Serialize(CArchive& ar)
         // twice, or the symbol itself: neither can be listed.
         const DWORD nLabels = ReadObjectCount(ar);
         for (DWORD i = 0; i < nLabels; ++i) {
-            CComponent* pLabel = static_cast<CComponent*>(ar.ReadObject(LabelClass()));
-            RefuseMissingOrListed(ar, pLabel, pLabel == this || m_labels.IndexOf(pLabel) >= 0);
+            CComponent* pLabel = static_cast<CComponent*>(ar.ReadObject(RUNTIME_CLASS(CLabelComponent)));
+            // A label that another symbol owns, or that is still being read
+            // (the symbol lies inside it), cannot be listed here.
+            CLabelComponent* pTyped = static_cast<CLabelComponent*>(pLabel);
+            RefuseMissingOrListed(
+                ar, pLabel,
+                pTyped && (m_labels.IndexOf(pLabel) >= 0 || pTyped->GetOwner() || !pTyped->HasReadRecord()));
             ListLabel(pLabel);
+            SetLabelOwner(pLabel, this);
         }
         const DWORD nPorts = ReadObjectCount(ar);
         for (DWORD i = 0; i < nPorts; ++i) {
@@ -175,12 +181,11 @@ void CSymbolComponent::Serialize(CArchive& ar)
             pPort->SetOwner(this);
         }
         CSymbolSnapPoint* pDefault = static_cast<CSymbolSnapPoint*>(ar.ReadObject(RUNTIME_CLASS(CSymbolSnapPoint)));
-        if (pDefault) {
-            RefuseMissingOrListed(ar, pDefault, m_ports.IndexOf(pDefault) >= 0 || pDefault->GetOwner());
-            m_pDefaultPort = pDefault;
-            pDefault->AddRef();
-            pDefault->SetOwner(this);
-        }
+        // Every symbol has its default port: a stored null is refused.
+        RefuseMissingOrListed(ar, pDefault, pDefault && (m_ports.IndexOf(pDefault) >= 0 || pDefault->GetOwner()));
+        m_pDefaultPort = pDefault;
+        pDefault->AddRef();
+        pDefault->SetOwner(this);
         const DWORD nConnections = ReadObjectCount(ar);
         for (DWORD i = 0; i < nConnections; ++i) {
             CConnection* pConnection = static_cast<CConnection*>(ar.ReadObject(RUNTIME_CLASS(CConnection)));
@@ -579,11 +584,36 @@ void CSymbolComponent::ListLabel(CComponent* pLabel)
     pLabel->AddRef();
 }
 
+void CSymbolComponent::SetLabelOwner(CComponent* pLabel, CSymbolComponent* pOwner)
+{
+    if (CLabelComponent* pTyped = dynamic_cast<CLabelComponent*>(pLabel))
+        pTyped->SetOwner(pOwner);
+}
+
+CLabelComponent* CSymbolComponent::AddLabel(LPCSTR pszText, CDC* pDC) { return CreateLabel(pszText, 8, pDC); }
+
+CLabelComponent* CSymbolComponent::CreateLabel(LPCSTR pszText, LONG nControlPoint, CDC* pDC)
+{
+    CLabelComponent* pLabel = new CLabelComponent(nControlPoint);
+    pLabel->AddRef(); // until the list holds it
+    pLabel->SetText(pszText);
+    if (!pLabel->Create(pDC)) {
+        pLabel->Release();
+        return nullptr;
+    }
+    AttachLabel(pLabel);
+    pLabel->SetTextOrientationEnabled(TRUE);
+    pLabel->SetOrientation(nControlPoint);
+    pLabel->Release();
+    return pLabel;
+}
+
 BOOL CSymbolComponent::AttachLabel(CComponent* pLabel)
 {
     if (!pLabel || pLabel == this || m_labels.IndexOf(pLabel) >= 0)
         return FALSE;
     ListLabel(pLabel);
+    SetLabelOwner(pLabel, this);
     if (m_pParent) {
         const int nIndex = m_pParent->IndexOfChild(this);
         if (nIndex >= 0)
@@ -665,10 +695,7 @@ void CSymbolComponent::OnAttach(CComponent* pNewParent)
             InsertLabelBehind(pNewParent, m_labels[i], nIndex + i + 1);
     }
     // The far ends list the connections again.
-    for (int i = 0; i < m_connections.GetSize(); ++i) {
-        if (CSymbolComponent* pFar = FarSymbol(m_connections[i]))
-            pFar->AddConnection(m_connections[i]);
-    }
+    RegisterConnectionsAtOtherEnds();
 }
 
 void CSymbolComponent::OnDetach(CComponent* pOldParent)
@@ -682,14 +709,17 @@ void CSymbolComponent::OnDetach(CComponent* pOldParent)
         PostAllPortsEvent(1, 1);
         PropagateConnectionEvents(&map);
     }
-    for (int i = 0; i < m_connections.GetSize(); ++i) {
-        if (CSymbolComponent* pFar = FarSymbol(m_connections[i]))
-            pFar->ForgetConnection(m_connections[i]);
-    }
+    ForgetConnectionsAtOtherEnds();
     if (!pOldParent)
         return;
-    for (int i = 0; i < m_labels.GetSize(); ++i)
-        pOldParent->RemoveChild(m_labels[i]);
+    // The labels stay listed: without an owner for the moment, they do not
+    // drop themselves from the list as they leave the parent.
+    for (int i = 0; i < m_labels.GetSize(); ++i) {
+        CComponent* pLabel = m_labels[i];
+        SetLabelOwner(pLabel, nullptr);
+        pOldParent->RemoveChild(pLabel);
+        SetLabelOwner(pLabel, this);
+    }
 }
 
 // ---- Connections ----
@@ -781,6 +811,15 @@ void CSymbolComponent::RemoveConnection(CConnection* pConnection)
     if (!pConnection)
         return;
     const CRefPtr<CConnection> alive(pConnection); // until both ends are done with it
+    // A record that a nested symbol lists is removed there, so that its entry
+    // goes too and no list gives back a reference it does not hold.
+    if (m_connections.IndexOf(pConnection) < 0) {
+        CSymbolComponent* pListing = FindListingSymbol(pConnection);
+        if (pListing && pListing != this) {
+            pListing->RemoveConnection(pConnection);
+            return;
+        }
+    }
     OnConnectionRemoved(pConnection);
     const bool bListed = m_connections.IndexOf(pConnection) >= 0;
     m_connections.RemoveValue(pConnection);
@@ -796,6 +835,192 @@ void CSymbolComponent::RemoveConnection(CConnection* pConnection)
     pConnection->Detach();
     if (bListed)
         pConnection->Release();
+}
+
+CSymbolComponent* CSymbolComponent::FindListingSymbol(CConnection* pConnection)
+{
+    if (m_connections.IndexOf(pConnection) >= 0)
+        return this;
+    for (int i = 0; i < m_children.GetSize(); ++i) {
+        CSymbolComponent* pChild = dynamic_cast<CSymbolComponent*>(m_children[i]);
+        if (CSymbolComponent* pListing = pChild ? pChild->FindListingSymbol(pConnection) : nullptr)
+            return pListing;
+    }
+    return nullptr;
+}
+
+CConnection* CSymbolComponent::Connect(CSnapPoint* pPortA, CSnapPoint* pPortB)
+{
+    if (!pPortA || !pPortB || pPortA == pPortB || FindConnectionDeep(pPortA, pPortB))
+        return nullptr;
+    if (!pPortA->CanConnectTo(pPortB) || !pPortB->CanConnectTo(pPortA))
+        return nullptr;
+    // A port that agreed to connect belongs to a symbol. Two ports of this
+    // same symbol make one entry: removing the record gives back one.
+    CSymbolComponent* pOwnerB = static_cast<CSymbolComponent*>(pPortB->GetOwner());
+    if (pOwnerB == this)
+        pOwnerB = nullptr;
+    CConnection* pConnection = new CConnection(pPortA, pPortB);
+    m_connections.Add(pConnection);
+    pConnection->AddRef();
+    if (pOwnerB) {
+        pOwnerB->m_connections.Add(pConnection);
+        pConnection->AddRef();
+    }
+    OnConnectionAdded(pConnection);
+    if (pOwnerB)
+        pOwnerB->OnConnectionAdded(pConnection);
+    return pConnection;
+}
+
+void CSymbolComponent::Disconnect(CSnapPoint* pPortA, CSnapPoint* pPortB)
+{
+    RemoveConnection(FindConnectionDeep(pPortA, pPortB));
+}
+
+void CSymbolComponent::DisconnectFrom(CComponent* pComponent)
+{
+    CConnectionList doomed;
+    CollectConnectionsTo(pComponent, &doomed);
+    std::vector<CRefPtr<CConnection>> held;
+    for (int i = 0; i < doomed.GetSize(); ++i)
+        held.emplace_back(doomed[i]);
+    for (const CRefPtr<CConnection>& pConnection : held)
+        RemoveConnection(pConnection.Get());
+}
+
+CConnection* CSymbolComponent::FindConnectionDeep(CSnapPoint* pPortA, CSnapPoint* pPortB)
+{
+    for (int i = 0; i < m_connections.GetSize(); ++i) {
+        CConnection* pConnection = m_connections[i];
+        if (PortOf(pConnection->GetEndA()) == pPortA && PortOf(pConnection->GetEndB()) == pPortB)
+            return pConnection;
+    }
+    for (int i = 0; i < m_children.GetSize(); ++i) {
+        CSymbolComponent* pChild = dynamic_cast<CSymbolComponent*>(m_children[i]);
+        if (CConnection* pFound = pChild ? pChild->FindConnectionDeep(pPortA, pPortB) : nullptr)
+            return pFound;
+    }
+    return nullptr;
+}
+
+void CSymbolComponent::GetConnectionsAt(CSnapPoint* pPort, CConnectionList* pList)
+{
+    CConnectionList deep;
+    CollectConnectionsDeep(&deep);
+    // A record between two nested symbols is listed by both: it is given once.
+    CConnectionList found;
+    for (int i = 0; pPort && i < deep.GetSize(); ++i) {
+        CConnection* pConnection = deep[i];
+        const bool bAtPort = PortOf(pConnection->GetEndA()) == pPort || PortOf(pConnection->GetEndB()) == pPort;
+        if (bAtPort && found.IndexOf(pConnection) < 0) {
+            found.Add(pConnection);
+            pList->Add(pConnection);
+        }
+    }
+}
+
+void CSymbolComponent::CollectConnectionsTo(CComponent* pComponent, CConnectionList* pList)
+{
+    for (int i = 0; pComponent && i < m_connections.GetSize(); ++i) {
+        CSnapPoint* pOther = GetOtherEnd(m_connections[i]);
+        if (pOther && pOther->GetOwner() == pComponent)
+            pList->Add(m_connections[i]);
+    }
+}
+
+int CSymbolComponent::KeepConnectionsTo(CComponentList* pComponents)
+{
+    CConnectionList deep;
+    CollectConnectionsDeep(&deep);
+    // A record between two nested symbols is listed by both: it goes once.
+    std::vector<CRefPtr<CConnection>> doomed;
+    CConnectionList seen;
+    for (int i = 0; i < deep.GetSize(); ++i) {
+        CConnection* pConnection = deep[i];
+        if (seen.IndexOf(pConnection) >= 0)
+            continue;
+        seen.Add(pConnection);
+        CSnapPoint* pOther = GetOtherEnd(pConnection);
+        CComponent* pFar = pOther ? pOther->GetOwner() : nullptr;
+        if (!pFar || !pComponents || pComponents->IndexOf(pFar) < 0)
+            doomed.emplace_back(pConnection);
+    }
+    for (const CRefPtr<CConnection>& pConnection : doomed)
+        RemoveConnection(pConnection.Get());
+    return static_cast<int>(doomed.size());
+}
+
+void CSymbolComponent::AcceptsChild(CComponent* pContainer)
+{
+    if (!pContainer || dynamic_cast<CSymbolComponent*>(pContainer))
+        return;
+    KeepConnectionsTo(pContainer->GetChildArray());
+}
+
+BOOL CSymbolComponent::AddConnectionAtOtherEnd(CConnection* pConnection)
+{
+    CSymbolComponent* pFar = FarSymbol(pConnection);
+    return pFar ? pFar->AddConnection(pConnection) : FALSE;
+}
+
+BOOL CSymbolComponent::ForgetConnectionAtOtherEnd(CConnection* pConnection)
+{
+    CSymbolComponent* pFar = FarSymbol(pConnection);
+    return pFar ? pFar->ForgetConnection(pConnection) : FALSE;
+}
+
+void CSymbolComponent::RegisterConnectionsAtOtherEnds()
+{
+    for (int i = 0; i < m_connections.GetSize(); ++i)
+        AddConnectionAtOtherEnd(m_connections[i]);
+}
+
+void CSymbolComponent::ForgetConnectionsAtOtherEnds()
+{
+    for (int i = 0; i < m_connections.GetSize(); ++i)
+        ForgetConnectionAtOtherEnd(m_connections[i]);
+}
+
+void CSymbolComponent::ClearConnectionEvents()
+{
+    CConnectionList deep;
+    CollectConnectionsDeep(&deep);
+    for (int i = 0; i < deep.GetSize(); ++i)
+        deep[i]->ClearEntries();
+}
+
+void CSymbolComponent::CollectConnectedSymbols(CComponentList* pList)
+{
+    if (!pList)
+        return;
+    CConnectionList deep;
+    CollectConnectionsDeep(&deep);
+    for (int i = 0; i < deep.GetSize(); ++i) {
+        CSymbolComponent* pFar = FarSymbol(deep[i]);
+        if (pFar && pList->IndexOf(pFar) < 0) {
+            pList->Add(pFar);
+            pFar->CollectConnectedSymbols(pList);
+        }
+    }
+}
+
+void CSymbolComponent::CollectFollowingConnections(CConnectionList* pList)
+{
+    if (!pList)
+        return;
+    CConnectionList deep;
+    CollectConnectionsDeep(&deep);
+    for (int i = 0; i < deep.GetSize(); ++i) {
+        CConnection* pConnection = deep[i];
+        CSnapPoint* pOther = GetOtherEnd(pConnection);
+        if (!pOther || pList->IndexOf(pConnection) >= 0)
+            continue;
+        pList->Add(pConnection);
+        CSymbolComponent* pFar = dynamic_cast<CSymbolComponent*>(pOther->GetOwner());
+        if (pFar && pConnection->OtherEndFollows(GetOwnEnd(pConnection)))
+            pFar->CollectFollowingConnections(pList);
+    }
 }
 
 BOOL CSymbolComponent::FollowConnection(CConnection* pConnection)

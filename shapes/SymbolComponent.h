@@ -8,12 +8,15 @@
 
 #include "model/Component.h"
 #include "model/IConnectionListener.h"
+#include "model/ISymbol.h"
 #include "model/ISymbolConnections.h"
 #include "model/ObjectList.h"
 #include "model/Outline.h"
 #include "shapes/ComponentRegistration.h"
 
 class CConnection;
+class CDC;
+class CLabelComponent;
 class CPointerMap;
 class CSnapPoint;
 class CSymbolSnapPoint;
@@ -21,7 +24,10 @@ class CSymbolSnapPoint;
 typedef CObjectList<CSnapPoint*> CPortList;
 typedef CObjectList<CConnection*> CConnectionList;
 
-class CSymbolComponent : public CComponent, public IConnectionListener, public ISymbolConnections {
+class CSymbolComponent : public CComponent,
+                         public IConnectionListener,
+                         public TInterfacePair<ISymbol>,
+                         public ISymbolConnections {
     DECLARE_SERIAL(CSymbolComponent)
     DECLARE_COMPONENT_DESCRIPTORS(CSymbolComponent)
 public:
@@ -34,11 +40,13 @@ public:
 
     void Serialize(CArchive& ar) override;
 
-    // The connection listener first, then what a component answers.
+    // The connection listener and the symbol interface first, then what a
+    // component answers.
     bool QueryInterface(const GUID& iid, void** ppOut) override;
     LONG AddRef() override;
     LONG Release() override;
     IConnectionListener* GetConnectionListener() { return this; }
+    ISymbol* GetSymbolInterface() { return this; }
 
     // ---- CComponent operations ----
     CComponent* Clone() const override;
@@ -55,6 +63,9 @@ public:
     void OnDetach(CComponent* pOldParent) override;
     // The bounds, then a moved-end event on every port, nested ones too.
     void OnBoundsChanged() override;
+    // Inside a container that is not a symbol only the connections to the
+    // container's other children are kept.
+    void AcceptsChild(CComponent* pContainer) override;
 
     // ---- The symbol's own operations, in table order ----
     virtual int MovePort(CSnapPoint* pPort, int dx, int dy);
@@ -63,9 +74,37 @@ public:
     // Moves the symbol so that its end of the listed connection meets the
     // other end.
     virtual BOOL FollowConnection(CConnection* pConnection);
+    // Every symbol reachable through connections, nested ones included, that
+    // the list does not hold yet is appended and asked in turn.
+    virtual void CollectConnectedSymbols(CComponentList* pList);
+    // Every connection not in the list yet is appended; the far symbols that
+    // follow their end are asked in turn.
+    virtual void CollectFollowingConnections(CConnectionList* pList);
     virtual BOOL CanConnect(CSnapPoint* pPort, CSnapPoint* pOther);
+    // A new record from port A to port B, listed here and by B's owner; null
+    // for one port twice, a pair connected in that order already, or a port
+    // that refuses the other.
+    virtual CConnection* Connect(CSnapPoint* pPortA, CSnapPoint* pPortB);
+    // Removes every own connection whose far end belongs directly to the
+    // component.
+    virtual void DisconnectFrom(CComponent* pComponent);
     // Both ends forget the record, which lets go of its ends.
     virtual void RemoveConnection(CConnection* pConnection);
+    virtual void Disconnect(CSnapPoint* pPortA, CSnapPoint* pPortB);
+    // Adds a record that one of this symbol's ports ends, or else one of the
+    // nested symbols' ports, with a reference.
+    virtual BOOL AddConnection(CConnection* pConnection);
+    // Drops the record from the own list, or a nested symbol's, without
+    // telling anyone.
+    virtual BOOL ForgetConnection(CConnection* pConnection);
+    virtual BOOL AddConnectionAtOtherEnd(CConnection* pConnection);
+    virtual BOOL ForgetConnectionAtOtherEnd(CConnection* pConnection);
+    // CreateLabel at the centre (control point 8).
+    virtual CLabelComponent* AddLabel(LPCSTR pszText, CDC* pDC);
+    // A new label with the text, measured and named with the DC (a memory DC
+    // compatible with the screen without one), listed here and placed at the
+    // control point; null, leaving nothing behind, when it cannot be made.
+    virtual CLabelComponent* CreateLabel(LPCSTR pszText, LONG nControlPoint, CDC* pDC);
     virtual void GetLabelPosition(POINT* pOut, CComponent* pLabel);
     virtual void RefreshIndexEntry(void* pIgnored);
     virtual void OnConnectionAdded(CConnection* pConnection);
@@ -105,10 +144,20 @@ public:
     // Connections.
     int GetConnectionCount() const { return m_connections.GetSize(); }
     CConnection* GetConnection(int nIndex);
-    // Adds a record that one of this symbol's ports ends, with a reference.
-    BOOL AddConnection(CConnection* pConnection);
-    // Drops the record from the own list without telling anyone.
-    BOOL ForgetConnection(CConnection* pConnection);
+    // The record from port A to port B (in that order), here or in a nested
+    // symbol.
+    CConnection* FindConnectionDeep(CSnapPoint* pPortA, CSnapPoint* pPortB);
+    // Every connection, nested ones included, with the port at either end.
+    void GetConnectionsAt(CSnapPoint* pPort, CConnectionList* pList);
+    // Every own connection whose far end belongs directly to the component.
+    void CollectConnectionsTo(CComponent* pComponent, CConnectionList* pList);
+    // Removes each connection, nested ones included, whose far end does not
+    // belong directly to a listed component; answers how many went.
+    int KeepConnectionsTo(CComponentList* pComponents);
+    void RegisterConnectionsAtOtherEnds();
+    void ForgetConnectionsAtOtherEnds();
+    // Drops the queued events of every connection, nested ones included.
+    void ClearConnectionEvents();
     // The end owned by this symbol or one of its descendants, and the other.
     CSnapPoint* GetOwnEnd(CConnection* pConnection);
     CSnapPoint* GetOtherEnd(CConnection* pConnection);
@@ -135,6 +184,27 @@ public:
     // Delivers the queued events across the connection graph, so that the
     // symbols that follow a moved end move too.
     void PropagateConnectionEvents(CPointerMap* pMap);
+    // The same walk as the diagram's moves and rotations ask for it: with one
+    // map shared by the whole operation, each connection is handled once.
+    void CollectConnectionGraph(CPointerMap* pMap) { PropagateConnectionEvents(pMap); }
+
+    // ---- ISymbol ----
+    using CComponent::GetId;
+    int GetId() override { return CComponent::GetId(); }
+    IConnector* FindConnectedConnector(int nId) override;
+    int GetConnectorCount() override;
+    int GetOutgoingCount() override;
+    int GetIncomingCount() override;
+    int EnumConnectors(ICollector<IConnector>* pCollector) override;
+    int EnumOutgoing(ICollector<IConnector>* pCollector) override;
+    int EnumIncoming(ICollector<IConnector>* pCollector) override;
+    ISymbol* GetOtherSymbol(IConnector* pConnector) override;
+    int EnumNeighbours(ICollector<ISymbol>* pCollector) override;
+    int EnumSuccessors(ICollector<ISymbol>* pCollector) override;
+    int EnumPredecessors(ICollector<ISymbol>* pCollector) override;
+    int CollectReachable(ICollector<ISymbol>* pCollector) override;
+    int CollectDownstream(ICollector<ISymbol>* pCollector) override;
+    int CollectUpstream(ICollector<ISymbol>* pCollector) override;
 
 protected:
     // IBounds::Offset and IGraphic::Offset.
@@ -142,9 +212,19 @@ protected:
     POINT* OffsetGraphic(POINT* pOut, int dx, int dy) override;
 
 private:
+    enum class ConnectorSide { Any, Source, Target };
+    // The connectors attached to this symbol, of one side, in the order of
+    // the connections; and the symbols across them.
+    int EnumConnectorsAt(ConnectorSide side, ICollector<IConnector>* pCollector);
+    int EnumSymbolsAcross(ConnectorSide side, ICollector<ISymbol>* pCollector);
+    int CollectAcross(ConnectorSide side, ICollector<ISymbol>* pCollector);
+    // The nested symbol (or this one) whose own list holds the record.
+    CSymbolComponent* FindListingSymbol(CConnection* pConnection);
     static BOOL IsPortEnabled(CComponent* pPort);
     void ReleaseDefaultPort();
     void ListLabel(CComponent* pLabel);
+    // The owner member of a listed label, when it is a label.
+    void SetLabelOwner(CComponent* pLabel, CSymbolComponent* pOwner);
     template <class FMove>
     void MoveChildrenAndPorts(FMove move);
 

@@ -562,13 +562,41 @@ TEST(SymbolArchive, CutShortOrHostileItFailsWithTheArchiveException)
     AppendBareComponentBlock(asDefault, 0, RECT{0, 0, 10, 10});
     EXPECT_TRUE(LoadComponentFails(asDefault)) << "a listed port as the default port";
 
-    // Until the label class is there, no stored label is taken.
+    // Only a label is taken where a label stands.
     std::vector<BYTE> label(bytes.begin(), bytes.begin() + static_cast<long>(nLabelsAt));
     AppendDword(label, 1);
     label.insert(label.end(), {0x01, 0x80}); // a new symbol where the label stands
     label.insert(label.end(), bytes.begin() + static_cast<long>(nLabelsAt + 4), bytes.end());
     EXPECT_TRUE(LoadComponentFails(label));
     pSymbol->Release();
+}
+
+TEST(SymbolArchive, TheDefaultPortMustBeThereAndBeASymbolPort)
+{
+    // The symbol's layer up to its connections, then a bare component block.
+    CSymbolComponent* pPlaceholder = NewSymbol();
+    auto symbolWith = [&](CObject* pDefault) {
+        std::vector<BYTE> bytes = StoreToBytes([&](CArchive& ar) {
+            ar.WriteClass(RUNTIME_CLASS(CSymbolComponent));
+            ar.MapObject(pPlaceholder);
+            ar << static_cast<DWORD>(1) << static_cast<DWORD>(0) << static_cast<DWORD>(0);
+            ar.WriteObject(pDefault);
+            ar << static_cast<DWORD>(0);
+        });
+        AppendBareComponentBlock(bytes, 0, RECT{0, 0, 10, 10});
+        return bytes;
+    };
+    CSymbolSnapPoint* pSymbolPort = NewHeld<CSymbolSnapPoint>();
+    CSnapPoint* pPlainPort = NewHeld<CSnapPoint>();
+    CComponent* pLoaded = LoadComponent(symbolWith(pSymbolPort));
+    ASSERT_NE(nullptr, pLoaded) << "the well-formed record loads";
+    pLoaded->Release();
+    EXPECT_TRUE(LoadComponentFails(symbolWith(nullptr))) << "no default port";
+    EXPECT_TRUE(LoadComponentFails(symbolWith(pPlainPort))) << "a port of the base class";
+    EXPECT_TRUE(LoadComponentFails(symbolWith(pPlaceholder))) << "the symbol itself";
+    pPlainPort->Release();
+    pSymbolPort->Release();
+    pPlaceholder->Release();
 }
 
 TEST(SymbolArchive, APortThatAnotherSymbolOwnsAlreadyIsRefused)
