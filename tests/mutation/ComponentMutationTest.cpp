@@ -205,6 +205,29 @@ const std::vector<ComponentSeed>& ComponentSeeds()
              }
              return Finished(p);
          }},
+        {"ConnectedSymbols",
+         [] {
+             // Two symbols joined port to port, the first with a label that
+             // the root's list names again after the symbol stored it.
+             CComponent* pRoot = new CComponent;
+             CSymbolComponent* pSymbols[2];
+             for (int i = 0; i < 2; ++i) {
+                 CSymbolComponent* p = new CSymbolComponent;
+                 p->Create();
+                 CRectangleComponent* pFrame = new CRectangleComponent;
+                 pFrame->Create(20 + 80 * i, 20, 80 + 80 * i, 60);
+                 p->AppendChild(Finished(pFrame));
+                 CSymbolSnapPoint* pPort = new CSymbolSnapPoint;
+                 pPort->Create(80 + 20 * i, 40, 3);
+                 p->AddPort(pPort);
+                 pRoot->AppendChild(p);
+                 pSymbols[i] = p;
+             }
+             CDibCanvas canvas(10, 10);
+             pSymbols[0]->AddLabel("Label", canvas.DC());
+             pSymbols[0]->Connect(pSymbols[0]->GetPort(0), pSymbols[1]->GetPort(0));
+             return Finished(pRoot);
+         }},
         {"Window",
          [] {
              CWindowComponent* p = new CWindowComponent;

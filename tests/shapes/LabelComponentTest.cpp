@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ComponentArchiveSupport.h"
+#include "SymbolTestSupport.h"
 #include "TextTestSupport.h"
 #include "framework/ArchiveException.h"
 #include "model/OrientationProperties.h"
@@ -39,13 +40,6 @@ LONG ControlPointOf(CComponent* pLabel)
     COrientationProperties* pOrientation =
         dynamic_cast<COrientationProperties*>(pLabel->FindProperty(PROPID_ORIENTATION, FALSE));
     return pOrientation ? pOrientation->GetControlPoint() : -1;
-}
-
-CString StringOf(CComponent& component, int nId)
-{
-    CString text;
-    component.GetStringValue(nId, &text);
-    return text;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "ComponentArchiveSupport.h"
 #include "ShapeTestSupport.h"
+#include "SymbolTestSupport.h"
 #include "framework/ArchiveException.h"
 #include "framework/String.h"
 #include "model/BoolProperty.h"
@@ -36,15 +37,6 @@ CSymbolComponent* NewSymbol()
     return pSymbol;
 }
 
-// A port at (x, y) added to the symbol, which holds the only reference.
-CSymbolSnapPoint* AddPortAt(CSymbolComponent* pSymbol, int x, int y)
-{
-    CSymbolSnapPoint* pPort = new CSymbolSnapPoint;
-    pPort->Create(x, y, 3);
-    EXPECT_TRUE(pSymbol->AddPort(pPort));
-    return pPort;
-}
-
 // A symbol whose only child is a frame, its bounds computed.
 CSymbolComponent* NewFramedSymbol(const RECT& frame)
 {
@@ -66,13 +58,6 @@ public:
         return pOut;
     }
 };
-
-CString StringOf(CComponent& component, int nId)
-{
-    CString text;
-    component.GetStringValue(nId, &text);
-    return text;
-}
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ShapeTestSupport.h"
+#include "SymbolTestSupport.h"
 #include "model/BoolProperty.h"
 #include "model/Connection.h"
 #include "model/ConnectionEnd.h"
@@ -27,14 +28,6 @@ CSymbolComponent* NewSymbolAt(const RECT& frame)
     pSymbol->AppendChild(new CTestShape(frame));
     pSymbol->UpdateBounds(nullptr, FALSE);
     return pSymbol;
-}
-
-CSnapPoint* AddPortAt(CSymbolComponent* pSymbol, int x, int y)
-{
-    CSymbolSnapPoint* pPort = new CSymbolSnapPoint;
-    pPort->Create(x, y, 3);
-    EXPECT_TRUE(pSymbol->AddPort(pPort));
-    return pPort;
 }
 
 BOOL PortEnabled(CSnapPoint* pPort)
