@@ -10,6 +10,7 @@
 
 #include "ComponentArchiveSupport.h"
 #include "ConnectorTestSupport.h"
+#include "TextTestSupport.h"
 #include "framework/ArchiveException.h"
 #include "framework/String.h"
 #include "model/BoolProperty.h"
@@ -17,6 +18,7 @@
 #include "model/ConnectionEnd.h"
 #include "model/EngineGuids.h"
 #include "model/GeometrySnapshot.h"
+#include "model/LineOrientationProperties.h"
 #include "model/ISymbol.h"
 #include "model/ModelTestSupport.h"
 #include "model/NumberProperty.h"
@@ -27,6 +29,7 @@
 #include "shapes/Connector.h"
 #include "shapes/CurveConnectorLine.h"
 #include "shapes/DynamicConnectorLine.h"
+#include "shapes/LabelComponent.h"
 #include "shapes/RectangleComponent.h"
 #include "shapes/ShapeGuids.h"
 #include "shapes/StraightConnectorLine.h"
@@ -82,13 +85,6 @@ struct Joined {
             EXPECT_TRUE(pConnector->CreateBetween(pA->GetDefaultPort(), pB->GetDefaultPort()));
     }
 };
-
-CString StringOf(CComponent& component, int nId)
-{
-    CString text;
-    component.GetStringValue(nId, &text);
-    return text;
-}
 
 } // namespace
 
@@ -434,6 +430,43 @@ TEST(Connector, ItsEndsAreTheSymbolsItIsAttachedTo)
     EXPECT_TRUE(pConnector->QueryInterface(IID_IVertexList2, nullptr));
     EXPECT_TRUE(pConnector->QueryInterface(IID_ISymbol, nullptr));
     EXPECT_EQ(pConnector, dynamic_cast<CConnector*>(static_cast<CComponent*>(pConnector)));
+}
+
+TEST(Connector, ALabelSitsAlongThePathAtItsDistanceToTheLeft)
+{
+    CTestDiagram diagram;
+    CArialDC dc;
+    CConnector* pConnector = new CConnector;
+    diagram.AppendChild(pConnector);
+    const POINT points[2] = {{0, 0}, {200, 0}};
+    EXPECT_TRUE(pConnector->CreatePath(points, 2, nullptr, nullptr));
+    CLabelComponent* pLabel = pConnector->AddLabel("Flow", dc.DC());
+    ASSERT_NE(nullptr, pLabel);
+    ASSERT_NE(nullptr, dynamic_cast<CLineOrientationProperties*>(pLabel->FindProperty(PROPID_LINE_ORIENTATION, FALSE)));
+    auto centre = [&] {
+        const RECT& rc = pLabel->GetBoundsRect();
+        return POINT{rc.left + (rc.right - rc.left) / 2, rc.top + (rc.bottom - rc.top) / 2};
+    };
+    EXPECT_EQ((POINT{100, 0}), centre()) << "the middle of the path";
+
+    struct Case {
+        LONG nPercent, nDistance;
+        POINT centre;
+    } cases[] = {{50, 10, {100, -10}}, {25, 10, {50, -10}}, {50, -20, {100, 20}}};
+    for (const Case& c : cases) {
+        CLineOrientationProperties along(PROPID_LINE_ORIENTATION);
+        along.SetPercentAlong(c.nPercent);
+        along.SetDistance(c.nDistance);
+        pLabel->PutProperty(&along);
+        EXPECT_EQ(c.centre, centre()) << c.nPercent << "% at " << c.nDistance;
+    }
+
+    // Down the page, a negative distance lies on the path's right, which is
+    // the page's left.
+    const POINT down[2] = {{0, 0}, {0, 200}};
+    pConnector->SetVertexPoints(down, 2);
+    pConnector->UpdateBounds(nullptr, FALSE);
+    EXPECT_EQ((POINT{-20, 100}), centre());
 }
 
 // ---- Archive ----

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ShapeTestSupport.h"
+#include "SymbolTestSupport.h"
 #include "model/ComponentTestSupport.h"
 #include "shapes/SymbolComponent.h"
 #include "shapes/SymbolSnapPoint.h"
@@ -22,13 +23,12 @@ inline CSymbolComponent* NewFramedSymbol(const RECT& frame)
     return pSymbol;
 }
 
-// A port at (x, y) added to the symbol, which holds the only reference.
-inline CSymbolSnapPoint* AddPortAt(CSymbolComponent* pSymbol, int x, int y, bool bClip = false)
+// A port at (x, y) added to the symbol, which holds the only reference;
+// with bClip paths that end at it stop at the symbol's frame.
+inline CSymbolSnapPoint* AddPortAt(CSymbolComponent* pSymbol, int x, int y, bool bClip)
 {
-    CSymbolSnapPoint* pPort = new CSymbolSnapPoint;
-    pPort->Create(x, y, 3);
+    CSymbolSnapPoint* pPort = AddPortAt(pSymbol, x, y);
     pPort->SetClipToOwnerOutline(bClip ? TRUE : FALSE);
-    EXPECT_TRUE(pSymbol->AddPort(pPort));
     pSymbol->UpdateBounds(nullptr, FALSE);
     return pPort;
 }
