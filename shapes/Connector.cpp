@@ -74,6 +74,7 @@ public:
 
     explicit operator bool() const { return m_pList != nullptr; }
     IVertexList* operator->() const { return m_pList; }
+    IVertexList* Get() const { return m_pList; }
 
 private:
     IVertexList* m_pList = nullptr;
@@ -165,19 +166,7 @@ BOOL CConnector::Create(const CPointArray* pPoints, CSnapPoint* pSource, CSnapPo
         if (vertices)
             vertices->SetVertices(pPoints);
     }
-    if (pSource)
-        ConnectSource(pSource);
-    if (pTarget)
-        ConnectTarget(pTarget);
-    for (int nEnd : {TargetEnd, SourceEnd}) {
-        if (CSymbolSnapPoint* pPort = dynamic_cast<CSymbolSnapPoint*>(GetEndPort(nEnd)))
-            pPort->Create(0, 0, 3);
-    }
-    MakeEndPortsUnselectable();
-    RoutePath();
-    UpdateEndPorts();
-    UpdateBounds(nullptr, FALSE);
-    return SetTypeNameFromResource(IDS_TYPE_CONNECTOR);
+    return FinishCreate(pSource, pTarget, true);
 }
 
 BOOL CConnector::CreatePath(const POINT* pPoints, int nCount, CSnapPoint* pSource, CSnapPoint* pTarget)
@@ -192,6 +181,11 @@ BOOL CConnector::CreatePath(const POINT* pPoints, int nCount, CSnapPoint* pSourc
         if (vertices)
             vertices->SetVertexPoints(pPoints, nCount);
     }
+    return FinishCreate(pSource, pTarget, false);
+}
+
+BOOL CConnector::FinishCreate(CSnapPoint* pSource, CSnapPoint* pTarget, bool bUnselectableEnds)
+{
     if (pSource)
         ConnectSource(pSource);
     if (pTarget)
@@ -200,6 +194,8 @@ BOOL CConnector::CreatePath(const POINT* pPoints, int nCount, CSnapPoint* pSourc
         if (CSymbolSnapPoint* pPort = dynamic_cast<CSymbolSnapPoint*>(GetEndPort(nEnd)))
             pPort->Create(0, 0, 3);
     }
+    if (bUnselectableEnds)
+        MakeEndPortsUnselectable();
     RoutePath();
     UpdateEndPorts();
     UpdateBounds(nullptr, FALSE);
@@ -239,20 +235,15 @@ void CConnector::MakeEndPortsUnselectable()
 CConnection* CConnector::ConnectSource(CSnapPoint* pPort) { return Connect(GetEndPort(SourceEnd), pPort); }
 CConnection* CConnector::ConnectTarget(CSnapPoint* pPort) { return Connect(GetEndPort(TargetEnd), pPort); }
 
-void CConnector::DisconnectSource()
-{
-    CConnectionList connections;
-    GetConnectionsAtPort(SourceEnd, &connections);
-    if (connections.GetSize() > 0)
-        Disconnect(GetEndPort(SourceEnd), GetOtherEnd(connections[0]));
-}
+void CConnector::DisconnectSource() { DisconnectEnd(SourceEnd); }
+void CConnector::DisconnectTarget() { DisconnectEnd(TargetEnd); }
 
-void CConnector::DisconnectTarget()
+void CConnector::DisconnectEnd(int nEnd)
 {
     CConnectionList connections;
-    GetConnectionsAtPort(TargetEnd, &connections);
+    GetConnectionsAtPort(nEnd, &connections);
     if (connections.GetSize() > 0)
-        Disconnect(GetEndPort(TargetEnd), GetOtherEnd(connections[0]));
+        Disconnect(GetEndPort(nEnd), GetOtherEnd(connections[0]));
 }
 
 void CConnector::GetConnectionsAtPort(int nPort, CConnectionList* pList)
@@ -771,27 +762,24 @@ POINT* CConnector::DeleteVertex(POINT* pOut, int nIndex)
 
 int CConnector::MoveVertexAndUpdate(int nIndex, int dx, int dy)
 {
-    CHeldVertexList vertices(m_pPath);
-    if (!vertices)
-        return VERTEXMOVE_REFUSED;
-    const int nResult = vertices->MoveVertexAndUpdate(nIndex, dx, dy);
-    if (nResult == VERTEXMOVE_REFUSED)
-        return nResult;
-    if (m_pPath->AdjustEnds(nIndex, GetAttachedSourcePort(), GetAttachedTargetPort()))
-        UpdateEndPorts();
-    UpdateBounds(nullptr, FALSE);
-    return nResult;
+    return MoveVertexThenAdjust(nIndex, dx, dy, &IVertexList::MoveVertexAndUpdate, &IConnectorPath::AdjustEnds);
 }
 
 int CConnector::MoveVertexFreeAndUpdate(int nIndex, int dx, int dy)
 {
+    return MoveVertexThenAdjust(nIndex, dx, dy, &IVertexList::MoveVertexFreeAndUpdate, &IConnectorPath::AdjustEndsFree);
+}
+
+int CConnector::MoveVertexThenAdjust(int nIndex, int dx, int dy, int (IVertexList::*move)(int, int, int),
+                                     bool (IConnectorPath::*adjust)(int, CSnapPoint*, CSnapPoint*))
+{
     CHeldVertexList vertices(m_pPath);
     if (!vertices)
         return VERTEXMOVE_REFUSED;
-    const int nResult = vertices->MoveVertexFreeAndUpdate(nIndex, dx, dy);
+    const int nResult = (vertices.Get()->*move)(nIndex, dx, dy);
     if (nResult == VERTEXMOVE_REFUSED)
         return nResult;
-    if (m_pPath->AdjustEndsFree(nIndex, GetAttachedSourcePort(), GetAttachedTargetPort()))
+    if ((m_pPath->*adjust)(nIndex, GetAttachedSourcePort(), GetAttachedTargetPort()))
         UpdateEndPorts();
     UpdateBounds(nullptr, FALSE);
     return nResult;

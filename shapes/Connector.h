@@ -168,6 +168,13 @@ private:
     void AdoptPathFromChild(CArchive* pArchive);
     // The moves that re-route after a move of the vertex next to an end.
     int MoveVertexThenRoute(int nIndex, int nResult);
+    // The moves that let the path put its ends back after the move.
+    int MoveVertexThenAdjust(int nIndex, int dx, int dy, int (IVertexList::*move)(int, int, int),
+                             bool (IConnectorPath::*adjust)(int, CSnapPoint*, CSnapPoint*));
+    // Connects, puts the end ports at the origin (unselectable when asked),
+    // routes and names the connector: what every creation ends with.
+    BOOL FinishCreate(CSnapPoint* pSource, CSnapPoint* pTarget, bool bUnselectableEnds);
+    void DisconnectEnd(int nEnd);
     // The end port's Edit group: the defaults, but not selectable.
     void MakeEndPortsUnselectable();
 
