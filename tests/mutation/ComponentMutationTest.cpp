@@ -22,6 +22,8 @@
 #include "shapes/BlockArrowConnectorLines.h"
 #include "shapes/ButtonControlComponent.h"
 #include "shapes/ClosedCurveComponent.h"
+#include "shapes/Connector.h"
+#include "shapes/CurveConnectorLine.h"
 #include "shapes/CurveComponent.h"
 #include "shapes/EditControlComponent.h"
 #include "shapes/EllipseComponent.h"
@@ -274,6 +276,41 @@ const std::vector<ComponentSeed>& ComponentSeeds()
              pFrame->Create(20, 20, 80, 60);
              p->AppendChild(Finished(pFrame));
              return Finished(p);
+         }},
+        {"Connectors",
+         [] {
+             // Two symbols joined by a straight, a dynamic and a curved
+             // connector, the last with a label along its path.
+             CComponent* pRoot = new CComponent;
+             CSymbolComponent* pSymbols[2];
+             for (int i = 0; i < 2; ++i) {
+                 CSymbolComponent* p = new CSymbolComponent;
+                 p->Create();
+                 CRectangleComponent* pFrame = new CRectangleComponent;
+                 pFrame->Create(20 + 200 * i, 20 + 60 * i, 80 + 200 * i, 60 + 60 * i);
+                 p->AppendChild(Finished(pFrame));
+                 pRoot->AppendChild(Finished(p));
+                 pSymbols[i] = p;
+             }
+             CSnapPoint* pFrom = pSymbols[0]->GetDefaultPort();
+             CSnapPoint* pTo = pSymbols[1]->GetDefaultPort();
+             CConnector* pStraight = new CConnector;
+             pRoot->AppendChild(pStraight);
+             pStraight->CreateBetween(pFrom, pTo);
+             CConnector* pDynamic = new CConnector;
+             pRoot->AppendChild(pDynamic);
+             pDynamic->CreateDynamic(pTo, pFrom);
+             CConnector* pCurved = new CConnector;
+             pRoot->AppendChild(pCurved);
+             pCurved->CreateBetween(pFrom, pTo);
+             CCurveConnectorLine* pCurve = new CCurveConnectorLine;
+             const POINT through[3] = {{50, 40}, {150, 0}, {250, 100}};
+             pCurve->Create(through, 3);
+             pCurved->SetPath(pCurve->GetConnectorPath());
+             pCurved->RoutePath();
+             CDibCanvas canvas(10, 10);
+             pCurved->AddLabel("Flow", canvas.DC());
+             return Finished(pRoot);
          }},
         {"Window",
          [] {
