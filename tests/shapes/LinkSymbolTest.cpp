@@ -13,6 +13,7 @@
 #include "framework/Document.h"
 #include "framework/View.h"
 #include "shapes/HyperlinkSymbol.h"
+#include "shapes/SymbolSnapPoint.h"
 
 namespace {
 
@@ -115,15 +116,33 @@ CString FileTitleOf(LPCSTR lpszPath)
 
 // The archive bytes of a link symbol without values, labels, ports, default
 // port or connections, behind the given class record and levels.
+// A symbol port as the second object of an archive whose first is the link:
+// a new class, then the port's own block.
+std::vector<BYTE> DefaultPortObject()
+{
+    CSymbolSnapPoint* pPort = NewHeld<CSymbolSnapPoint>();
+    CLinkSymbol* pPlaceholder = NewHeld<CLinkSymbol>();
+    const std::vector<BYTE> bytes = StoreToBytes([&](CArchive& ar) {
+        ar.WriteClass(RUNTIME_CLASS(CLinkSymbol));
+        ar.MapObject(pPlaceholder);
+        ar.WriteObject(pPort);
+    });
+    pPlaceholder->Release();
+    pPort->Release();
+    const size_t nLinkClass = 9; // 0xFFFF, schema, name length, "c1c"
+    return std::vector<BYTE>(bytes.begin() + nLinkClass, bytes.end());
+}
+
 std::vector<BYTE> BareSymbolLevels()
 {
     std::vector<BYTE> bytes;
-    AppendDword(bytes, 1);                   // link symbol schema word
-    AppendDword(bytes, 1);                   // symbol schema word
-    AppendDword(bytes, 0);                   // no labels
-    AppendDword(bytes, 0);                   // no ports
-    bytes.insert(bytes.end(), {0x00, 0x00}); // no default port
-    AppendDword(bytes, 0);                   // no connections
+    AppendDword(bytes, 1); // link symbol schema word
+    AppendDword(bytes, 1); // symbol schema word
+    AppendDword(bytes, 0); // no labels
+    AppendDword(bytes, 0); // no ports
+    const std::vector<BYTE> port = DefaultPortObject();
+    bytes.insert(bytes.end(), port.begin(), port.end()); // the default port
+    AppendDword(bytes, 0);                               // no connections
     AppendBareComponentBlock(bytes, 0, RECT{0, 0, 0, 0});
     return bytes;
 }
