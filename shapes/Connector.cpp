@@ -396,53 +396,11 @@ COutline* CConnector::GetBounds(COutline* pOut)
     return pOut;
 }
 
-COutline* CConnector::RecalcBounds()
+BOOL CConnector::IsPortInExtent(CSnapPoint* pPort)
 {
-    GetBoundsInterface()->GetRect(&m_rcPrevious);
-    COutline& frame = *GetFrameOutline();
-    PushTransform();
-    BuildOutline(&frame);
-    GetLogicalBounds(&m_rcLogical);
-    auto unite = [&](CComponent* pPart) {
-        frame.Append(*pPart->RecalcBounds());
-        RECT united;
-        UnionRects(united, m_rcLogical, pPart->GetLogicalBoundsRect());
-        m_rcLogical = united;
-    };
-    for (int i = 0; i < m_children.GetSize(); ++i)
-        if (m_children[i])
-            unite(m_children[i]);
-    // The end ports sit on the attached shapes: they are brought up to date
-    // but stay out of the connector's extent.
-    for (int i = 0; i < GetPortCount(); ++i) {
-        CSnapPoint* pPort = GetPort(i);
-        if (EndIndexOf(pPort) >= 0)
-            pPort->RecalcBounds();
-        else
-            unite(pPort);
-    }
-    if (CSymbolSnapPoint* pDefault = GetDefaultPort()) {
-        pDefault->RecalcBounds();
-        const RECT& rc = frame.GetBounds();
-        const POINT centre = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-        const POINT at = pDefault->GetPosition();
-        if (at.x != centre.x || at.y != centre.y) {
-            pDefault->SetPosition(centre);
-            PostPortEvent(pDefault, 0, 0);
-        }
-    }
-    PopTransform();
-    m_outline.Assign(frame);
-    for (int i = 0; i < GetLabelCount(); ++i) {
-        CComponent* pLabel = GetLabel(i);
-        m_outline.Append(*pLabel->RecalcBounds());
-        RECT united;
-        UnionRects(united, m_rcLogical, pLabel->GetLogicalBoundsRect());
-        m_rcLogical = united;
-    }
-    m_rcBounds = m_outline.GetBounds();
-    NoteBoundsChangedQuietly();
-    return &m_outline;
+    // The end ports sit on the attached shapes: they stay out of the
+    // connector's extent.
+    return EndIndexOf(pPort) < 0;
 }
 
 void CConnector::OnBoundsChanged()

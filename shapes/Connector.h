@@ -58,7 +58,6 @@ public:
     COutline* GetBounds(COutline* pOut) override;
     // As a symbol's, but the end ports add nothing to the extent: it is that
     // of the path and the labels.
-    COutline* RecalcBounds() override;
     // With AnchorEndpoints the path is routed again between the attached
     // ports; without, every port posts a moved end, so that the attached
     // symbols follow or let go.
@@ -155,6 +154,9 @@ public:
     int MoveVertex(int nIndex, int dx, int dy) override;
     int MoveVertexFreeAndUpdate(int nIndex, int dx, int dy) override;
     int MoveVertexFree(int nIndex, int dx, int dy) override;
+
+protected:
+    BOOL IsPortInExtent(CSnapPoint* pPort) override;
 
 private:
     CSnapPoint* GetAttachedPort(int nEnd);

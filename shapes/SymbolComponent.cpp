@@ -324,8 +324,12 @@ COutline* CSymbolComponent::RecalcBounds()
     for (int i = 0; i < m_children.GetSize(); ++i)
         if (m_children[i])
             unite(m_children[i]);
-    for (int i = 0; i < m_ports.GetSize(); ++i)
-        unite(m_ports[i]);
+    for (int i = 0; i < m_ports.GetSize(); ++i) {
+        if (IsPortInExtent(m_ports[i]))
+            unite(m_ports[i]);
+        else
+            m_ports[i]->RecalcBounds();
+    }
     if (m_pDefaultPort) {
         m_pDefaultPort->RecalcBounds();
         const RECT& rc = m_frameOutline.GetBounds();

@@ -207,6 +207,9 @@ public:
     int CollectUpstream(ICollector<ISymbol>* pCollector) override;
 
 protected:
+    // Whether the port counts in the symbol's extent; a port left out is
+    // still brought up to date.
+    virtual BOOL IsPortInExtent(CSnapPoint*) { return TRUE; }
     // IBounds::Offset and IGraphic::Offset.
     POINT* OffsetBounds(POINT* pOut, int dx, int dy) override;
     POINT* OffsetGraphic(POINT* pOut, int dx, int dy) override;
