@@ -6,7 +6,7 @@ IMPLEMENT_COMPONENT_DESCRIPTORS(CBlockArrowConnectorLine, CBlockArrowComponent::
 
 CBlockArrowConnectorLine::CBlockArrowConnectorLine() { DescribeClassProperties(); }
 
-CBlockArrowConnectorLine::CBlockArrowConnectorLine(const CBlockArrowConnectorLine& other) : CBlockArrowComponent(other)
+CBlockArrowConnectorLine::CBlockArrowConnectorLine(const CBlockArrowConnectorLine& other) : TConnectorPathLine(other)
 {
     DescribeClassProperties();
 }
@@ -14,6 +14,16 @@ CBlockArrowConnectorLine::CBlockArrowConnectorLine(const CBlockArrowConnectorLin
 CBlockArrowConnectorLine::~CBlockArrowConnectorLine() = default;
 
 CComponent* CBlockArrowConnectorLine::Clone() const { return new CBlockArrowConnectorLine(*this); }
+
+bool CBlockArrowConnectorLine::Route(CSnapPoint* pSource, CSnapPoint* pTarget)
+{
+    return RouteStraightPath(*this, pSource, pTarget, kDefaultLinkSpacing);
+}
+
+bool CBlockArrowConnectorLine::AdjustEnds(int nIndex, CSnapPoint* pSource, CSnapPoint* pTarget)
+{
+    return AdjustStraightPathEnds(*this, nIndex, pSource, pTarget, kDefaultLinkSpacing);
+}
 
 namespace {
 

@@ -5,8 +5,12 @@
 #pragma once
 
 #include "shapes/BlockArrowComponent.h"
+#include "shapes/ConnectorPathLine.h"
 
-class CBlockArrowConnectorLine : public CBlockArrowComponent {
+// As a path it runs straight between its ports, and keeps the fixed gap of
+// kDefaultLinkSpacing before an attached shape whatever the connector's Link
+// spacing says.
+class CBlockArrowConnectorLine : public TConnectorPathLine<CBlockArrowComponent> {
     DECLARE_SERIAL(CBlockArrowConnectorLine)
     DECLARE_COMPONENT_DESCRIPTORS(CBlockArrowConnectorLine)
 public:
@@ -14,6 +18,10 @@ public:
     CBlockArrowConnectorLine(const CBlockArrowConnectorLine& other);
     ~CBlockArrowConnectorLine() override;
     CComponent* Clone() const override;
+
+    // ---- IConnectorPath ----
+    bool Route(CSnapPoint* pSource, CSnapPoint* pTarget) override;
+    bool AdjustEnds(int nIndex, CSnapPoint* pSource, CSnapPoint* pTarget) override;
 };
 
 #define DECLARE_BLOCK_ARROW_CONNECTOR_LINE(class_name)                                                                 \

@@ -1,7 +1,8 @@
 // The connector: creation and its ends, one connection per end port, routing
 // when an attached symbol moves for each path kind, AnchorEndpoints and
 // FollowConnection, leaving the diagram with a detached symbol, the vertex
-// list it forwards to its path, its interfaces and its archive layer.
+// list it forwards to its path, a block arrow as its path, its interfaces and
+// its archive layer.
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "model/PropertyDescriptor.h"
 #include "model/PropertyIds.h"
 #include "model/RefPtr.h"
+#include "shapes/BlockArrowConnectorLines.h"
 #include "shapes/Connector.h"
 #include "shapes/CurveConnectorLine.h"
 #include "shapes/DynamicConnectorLine.h"
@@ -85,6 +87,19 @@ struct Joined {
             EXPECT_TRUE(pConnector->CreateBetween(pA->GetDefaultPort(), pB->GetDefaultPort()));
     }
 };
+
+// A block arrow from tail to tip with a plain size template and room for its
+// outline, as loading gives it; nobody holds it yet.
+CBlockArrowConnectorLine* NewArrowPath(POINT tail, POINT tip)
+{
+    CBlockArrowConnectorLine* pArrow = new CBlockArrowConnectorLine;
+    const POINT axis[2] = {tail, tip};
+    pArrow->SetVertexPoints(axis, 2);
+    const POINT pairs[3] = {{20, 10}, {20, 25}, {0, 10}};
+    pArrow->SetSizeTemplate(pairs, 3);
+    pArrow->SetOutlinePointCount(pArrow->GetArrowLayout().nOutlineCount);
+    return pArrow;
+}
 
 } // namespace
 
@@ -207,6 +222,42 @@ TEST(Connector, AMovedSymbolReroutesEachKindOfPath)
         EXPECT_EQ(2, pConnector->GetConnectionCount()) << "a connector re-routes rather than letting go";
         EXPECT_EQ(1, joined.pB->GetConnectionCount());
     }
+}
+
+TEST(Connector, ABlockArrowPathKeepsAGapOfFourWhateverTheLinkSpacingAndItsArrowFollows)
+{
+    CBlockArrowConnectorLine* pArrow = NewArrowPath(POINT{50, 50}, POINT{250, 50});
+    Joined joined(RECT{200, 0, 300, 100}, [pArrow](CConnector* p, CSnapPoint* a, CSnapPoint* b) {
+        EXPECT_TRUE(p->CreateBetween(a, b));
+        PutLong(p, PROPID_LINK_SPACING, 10);
+        p->RoutePath();
+        EXPECT_EQ((std::vector<POINT>{{110, 50}, {190, 50}}), PathOf(*p)) << "a straight path takes the spacing";
+        EXPECT_TRUE(p->SetPath(pArrow->GetConnectorPath()));
+        p->RoutePath();
+        p->UpdateEndPorts();
+    });
+    CConnector* pConnector = joined.pConnector;
+    ASSERT_EQ(pArrow, pConnector->GetPathLine());
+    EXPECT_EQ(pArrow, pConnector->GetPath()->GetComponent());
+    EXPECT_EQ((std::vector<POINT>{{104, 50}, {196, 50}}), PathOf(*pConnector));
+    pArrow->BuildArrowOutline();
+    EXPECT_EQ(
+        (std::vector<POINT>{{104, 40}, {176, 40}, {176, 25}, {196, 50}, {176, 75}, {176, 60}, {104, 60}, {104, 50}}),
+        std::vector<POINT>(pArrow->GetOutlinePoints(), pArrow->GetOutlinePoints() + 8));
+
+    Move(joined.pB, 0, 100);
+    EXPECT_EQ((std::vector<POINT>{{104, 77}, {196, 123}}), PathOf(*pConnector));
+    EXPECT_EQ(2, pConnector->GetConnectionCount());
+    pArrow->BuildArrowOutline();
+    EXPECT_EQ((POINT{104, 77}), pArrow->GetOutlinePoints()[7]) << "tail";
+    EXPECT_EQ((POINT{196, 123}), pArrow->GetOutlinePoints()[3]) << "tip";
+
+    // The tip put below A re-clips the tail at the same fixed gap.
+    POINT previous;
+    pArrow->SetVertexWorld(&previous, 1, POINT{50, 250});
+    EXPECT_TRUE(pConnector->GetPath()->AdjustEnds(1, joined.pA->GetDefaultPort(), nullptr));
+    EXPECT_EQ((std::vector<POINT>{{50, 104}, {50, 250}}), PathOf(*pConnector));
+    EXPECT_FALSE(pConnector->GetPath()->AdjustEndsFree(1, joined.pA->GetDefaultPort(), nullptr));
 }
 
 TEST(Connector, WithoutAnchoredEndpointsAMovedConnectorDragsOrLetsGoOfItsSymbols)
@@ -548,6 +599,13 @@ TEST(ConnectorArchive, AttachedConnectorsOfEachPathComeBackWithTheirConnections)
             const POINT through[3] = {{50, 50}, {200, 0}, {350, 150}};
             pCurve->Create(through, 3);
             p->SetPath(pCurve->GetConnectorPath());
+        },
+        [&](CConnector* p) {
+            p->CreateBetween(pA->GetDefaultPort(), pB->GetDefaultPort());
+            CBlockArrowConnectorLine* pArrow = NewArrowPath(POINT{50, 50}, POINT{350, 150});
+            p->SetPath(pArrow->GetConnectorPath());
+            p->RoutePath();
+            pArrow->BuildArrowOutline();
         }};
     std::vector<std::vector<POINT>> paths;
     for (const auto& make : makers) {
@@ -562,14 +620,14 @@ TEST(ConnectorArchive, AttachedConnectorsOfEachPathComeBackWithTheirConnections)
 
     CComponent* pLoaded = LoadComponent(bytes);
     ASSERT_NE(nullptr, pLoaded);
-    ASSERT_EQ(5, pLoaded->GetChildCount());
+    ASSERT_EQ(6, pLoaded->GetChildCount());
     CSymbolComponent* pLoadedA = dynamic_cast<CSymbolComponent*>(pLoaded->GetChild(0));
     CSymbolComponent* pLoadedB = dynamic_cast<CSymbolComponent*>(pLoaded->GetChild(1));
     ASSERT_TRUE(pLoadedA && pLoadedB);
-    EXPECT_EQ(3, pLoadedA->GetConnectionCount());
+    EXPECT_EQ(4, pLoadedA->GetConnectionCount());
     const CRuntimeClass* classes[] = {RUNTIME_CLASS(CStraightConnectorLine), RUNTIME_CLASS(CDynamicConnectorLine),
-                                      RUNTIME_CLASS(CCurveConnectorLine)};
-    for (int i = 0; i < 3; ++i) {
+                                      RUNTIME_CLASS(CCurveConnectorLine), RUNTIME_CLASS(CBlockArrowConnectorLine)};
+    for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         CConnector* pConnector = dynamic_cast<CConnector*>(pLoaded->GetChild(2 + i));
         ASSERT_NE(nullptr, pConnector);
