@@ -397,15 +397,16 @@ def check_diagram(path):
         owners = [port_owner.get(id(e)) for e in ends]
         expect("connection ends owned", [o is not None for o in owners], [True, True])
         # A record is held by the owners at its two ends, and by no one else.
-        expect("connection holders", sorted(id(h) for h in holders.get(id(conn), [])),
-               sorted(id(o) for o in owners))
+        expect("holders of connection %d" % conn["index"], sorted(h["index"] for h in holders.get(id(conn), [])),
+               sorted(o["index"] for o in owners if o))
         expect("one end on a connector", sorted(o["class"] == "c2e" for o in owners if o), [False, True])
         expect("reserved word", conn["reserved"], 0)
     for connector in by_class.get("c2e", []):
         expect("connector ports", len(connector["ports"]), 2)
-        expect("connector joined at both ends",
-               sorted(id(p) for c in connector["connections"] for p in c["ends"] if id(p) in
-                      {id(q) for q in connector["ports"]}), sorted(id(q) for q in connector["ports"]))
+        own = {id(q) for q in connector["ports"]}
+        expect("ends of connector %d joined" % connector["index"],
+               sorted(p["index"] for c in connector["connections"] for p in c["ends"] if p and id(p) in own),
+               sorted(q["index"] for q in connector["ports"]))
         path_class = connector["children"][0]["class"] if connector["children"] else None
         expect("connector path", path_class in LINE_PATHS, True)
     expect("connector path kinds", sorted(c["children"][0]["class"] for c in by_class.get("c2e", [])),
