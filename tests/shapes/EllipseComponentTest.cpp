@@ -150,6 +150,32 @@ TEST(EllipseComponent, ItDrawsItsPathAndShadowAndAPolygonIntoMetafiles)
     pEllipse->Release();
 }
 
+// The gradient is clipped to the flattened outline, tens of thousands of
+// points on an ellipse millions of units tall: GDI took seconds to build
+// that region, row by row, though only a few rows show.
+TEST(EllipseComponent, AGradientInAFarReachingEllipseIsPaintedInBoundedTime)
+{
+    CDibCanvas canvas(80, 60);
+    CEllipseComponent* pEllipse = NewEllipse(RECT{-20000000, -20000000, 20000000, 20000000});
+    CFillProperties fill(PROPID_FILL);
+    fill.SetFillColor(kRed);
+    fill.SetBackgroundColor(RGB(0, 0, 255));
+    fill.SetFillHatch(CFillProperties::HatchVerticalGradient);
+    pEllipse->PutProperty(&fill);
+
+    const DWORD dwStart = ::GetTickCount();
+    pEllipse->GetGraphicInterface()->Draw(canvas.DC());
+    EXPECT_LT(::GetTickCount() - dwStart, 1000u);
+    // The middle band of the gradient covers the view.
+    for (const POINT& p : {POINT{0, 0}, POINT{79, 59}}) {
+        const COLORREF colour = canvas.Pixel(p.x, p.y);
+        EXPECT_GT(GetRValue(colour), 0) << p.x;
+        EXPECT_GT(GetBValue(colour), 0) << p.x;
+        EXPECT_EQ(0, GetGValue(colour)) << p.x;
+    }
+    pEllipse->Release();
+}
+
 TEST(EllipseComponent, AStoredEllipseOfFewerThanFourVerticesHasNoArcs)
 {
     // Three vertices (a damaged file): nothing is drawn, hit or bounded; four
