@@ -2,6 +2,7 @@
 // behaviour on damaged and hostile input.
 #include "ArchiveObjects.h"
 #include "framework/File.h"
+#include "common/StreamOnlyFile.h"
 #include "framework/MemFile.h"
 #include "framework/NotSupportedException.h"
 
@@ -475,26 +476,6 @@ TEST(Archive, DeeplyNestedObjectsAreRefused)
     EXPECT_EQ(LoadBytes(b, [&](CArchive& ar) { ar >> loaded; }), CArchiveException::genericException);
     EXPECT_EQ(CTreeNode::s_live, live);
 }
-
-namespace {
-
-// A file that cannot tell its length, like a stream that is decoded on the fly.
-// It keeps the largest read asked of it: the archive must have had a buffer
-// that large to read into.
-class CStreamOnly : public CMemFile {
-public:
-    CStreamOnly(BYTE* p, UINT n) : CMemFile(p, n) {}
-    DWORD GetLength() const override { AfxThrowNotSupportedException(); }
-    UINT Read(void* lpBuf, UINT nCount) override
-    {
-        if (nCount > m_nLargestRead)
-            m_nLargestRead = nCount;
-        return CMemFile::Read(lpBuf, nCount);
-    }
-    UINT m_nLargestRead = 0;
-};
-
-} // namespace
 
 TEST(Archive, HostileCountsAndLengthsNeverDriveAllocations)
 {

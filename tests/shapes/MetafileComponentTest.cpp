@@ -16,6 +16,7 @@
 #include "model/LineProperties.h"
 #include "model/PropertyIds.h"
 #include "framework/ArchiveException.h"
+#include "common/StreamOnlyFile.h"
 #include "framework/MemFile.h"
 #include "framework/NotSupportedException.h"
 #include "images/EnhMetafileBytes.h"
@@ -529,25 +530,6 @@ TEST(MetafileComponent, RecordsWhoseCountsOrHandlesLeaveThemAreRefused)
     pLoaded->Release();
     pComponent->Release();
 }
-
-namespace {
-
-// A file that cannot tell its length, like a stream that is decoded on the
-// fly; it keeps the largest read asked of it.
-class CStreamOnly : public CMemFile {
-public:
-    CStreamOnly(BYTE* p, UINT n) : CMemFile(p, n) {}
-    DWORD GetLength() const override { AfxThrowNotSupportedException(); }
-    UINT Read(void* lpBuf, UINT nCount) override
-    {
-        if (nCount > m_nLargestRead)
-            m_nLargestRead = nCount;
-        return CMemFile::Read(lpBuf, nCount);
-    }
-    UINT m_nLargestRead = 0;
-};
-
-} // namespace
 
 TEST(MetafileComponent, AStoredCountClaimsMemoryOnlyAsTheBytesTurnUp)
 {
