@@ -280,7 +280,11 @@ def values(comp):
     return {p["id"]: p for p in comp["properties"]}
 
 
-def check(path):
+def read_archive(path):
+    """Reads the whole archive and checks what every file shares: that the
+    root object ends the archive and the recorded class schemas (the
+    component and the values 1, the transform 0). Answers the reader, the
+    root, the list of problems and the function that adds to it."""
     r = Reader(path.read_bytes())
     root = r.obj()
     problems = []
@@ -290,9 +294,13 @@ def check(path):
             problems.append("%s: %r, wanted %r" % (what, actual, wanted))
 
     expect("end of archive", r.pos, len(r.data))
-    # Recorded schemas: the component and the values 1, the transform 0.
     for name, schema in sorted(r.classes.values()):
         expect("recorded schema of " + name, schema, RECORDED_SCHEMAS.get(name, 1))
+    return r, root, problems, expect
+
+
+def check(path):
+    r, root, problems, expect = read_archive(path)
     expect("root class", root["class"], "c22")
     expect("schema word", root["schema_word"], 1)
     expect("property order", [p["id"] for p in root["properties"]], [380, 370, 10, 410, 360, 350, 340, 50])
@@ -350,17 +358,7 @@ def walk(rec, seen):
 
 
 def check_diagram(path):
-    r = Reader(path.read_bytes())
-    root = r.obj()
-    problems = []
-
-    def expect(what, actual, wanted):
-        if actual != wanted:
-            problems.append("%s: %r, wanted %r" % (what, actual, wanted))
-
-    expect("end of archive", r.pos, len(r.data))
-    for name, schema in sorted(r.classes.values()):
-        expect("recorded schema of " + name, schema, RECORDED_SCHEMAS.get(name, 1))
+    r, root, problems, expect = read_archive(path)
     expect("root class", root["class"], "c60")
     expect("root children", [c["class"] for c in root["children"]], DIAGRAM_CHILDREN)
     records = list(walk_all(root))
