@@ -1,0 +1,2 @@
+// Resource ids of the framework's application object, its profile, recent files and command line.
+#pragma once

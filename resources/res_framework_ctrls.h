@@ -1,0 +1,2 @@
+// Resource ids of the framework's control wrappers.
+#pragma once

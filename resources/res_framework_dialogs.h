@@ -1,0 +1,2 @@
+// Resource ids of the framework's dialogs and property sheets.
+#pragma once

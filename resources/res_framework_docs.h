@@ -1,0 +1,2 @@
+// Resource ids of the framework's documents, their files and the file dialog.
+#pragma once

@@ -1,0 +1,2 @@
+// Resource ids of the framework's frame windows and control bars.
+#pragma once

@@ -1,0 +1,2 @@
+// Resource ids of the framework's windows, menus and commands.
+#pragma once
