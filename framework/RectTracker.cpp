@@ -155,18 +155,26 @@ void CRectTracker::GetTrueRect(LPRECT lpTrueRect) const
 
 int CRectTracker::HitTestHandles(CPoint point) const
 {
+    int nHit = hitNothing;
+    ForEachHandle([&](int nHandle, const CRect& handle) {
+        if (nHit == hitNothing && handle.PtInRect(point))
+            nHit = nHandle;
+    });
+    return nHit;
+}
+
+void CRectTracker::ForEachHandle(const std::function<void(int nHandle, const CRect& handle)>& fn) const
+{
     if ((m_nStyle & (resizeInside | resizeOutside)) == 0)
-        return hitNothing;
+        return;
     const UINT mask = GetHandleMask();
     for (int i = 0; i < 8; ++i) {
         if ((mask & (1u << i)) == 0)
             continue;
         CRect handle;
         GetHandleRect(i, &handle);
-        if (handle.PtInRect(point))
-            return i;
+        fn(i, handle);
     }
-    return hitNothing;
 }
 
 int CRectTracker::HitTest(CPoint point) const
@@ -275,16 +283,7 @@ void CRectTracker::Draw(CDC* pDC) const
         pDC->SelectObject(pOldPen);
     }
 
-    if ((m_nStyle & (resizeInside | resizeOutside)) != 0) {
-        const UINT mask = GetHandleMask();
-        for (int i = 0; i < 8; ++i) {
-            if ((mask & (1u << i)) == 0)
-                continue;
-            CRect handle;
-            GetHandleRect(i, &handle);
-            pDC->FillSolidRect(&handle, RGB(0, 0, 0));
-        }
-    }
+    ForEachHandle([pDC](int, const CRect& handle) { pDC->FillSolidRect(&handle, RGB(0, 0, 0)); });
     pDC->RestoreDC(nSaved);
 }
 

@@ -114,4 +114,6 @@ protected:
 
 private:
     void Construct();
+    // Calls fn for each handle shown (none without a resize style).
+    void ForEachHandle(const std::function<void(int nHandle, const CRect& handle)>& fn) const;
 };

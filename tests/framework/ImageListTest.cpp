@@ -3,10 +3,14 @@
 // owned by exactly one wrapper at a time.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "framework/Bitmap.h"
 #include "framework/DC.h"
 #include "framework/ImageList.h"
 #include "framework/ProcessState.h"
+#include "model/DibCanvas.h"
 #include "resources/resource.h"
 
 namespace {
@@ -16,48 +20,19 @@ const COLORREF kRed = RGB(255, 0, 0);
 const COLORREF kBlue = RGB(0, 0, 255);
 const COLORREF kMagenta = RGB(255, 0, 255);
 
-// A 32-bit top-down DIB section selected into a memory DC, filled with one
-// colour.
-class Canvas {
-public:
-    Canvas(int width, int height, COLORREF fill) : m_width(width)
-    {
-        BITMAPINFO bmi = {};
-        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = width;
-        bmi.bmiHeader.biHeight = -height;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        bitmap.Attach(::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0));
-        m_bits = static_cast<const DWORD*>(bits);
-        dc.CreateCompatibleDC(nullptr);
-        m_pOld = dc.SelectObject(&bitmap);
-        dc.FillSolidRect(0, 0, width, height, fill);
+// A bitmap of 32-bit pixels that colour gives, not selected anywhere so
+// that an image list can take it.
+void MakeBitmap(CBitmap& bitmap, int width, int height, const std::function<COLORREF(int x, int y)>& colour)
+{
+    std::vector<DWORD> bits(static_cast<size_t>(width * height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const COLORREF c = colour(x, y);
+            bits[static_cast<size_t>(y * width + x)] = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+        }
     }
-    ~Canvas() { Release(); }
-    // Lets go of the bitmap so that it can be handed to an image list.
-    void Release()
-    {
-        if (m_pOld != nullptr)
-            dc.SelectObject(m_pOld);
-        m_pOld = nullptr;
-    }
-    COLORREF At(int x, int y) const
-    {
-        ::GdiFlush();
-        const DWORD v = m_bits[y * m_width + x];
-        return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-    }
-
-    CDC dc;
-    CBitmap bitmap;
-
-private:
-    int m_width;
-    const DWORD* m_bits = nullptr;
-    CBitmap* m_pOld = nullptr;
-};
+    ASSERT_TRUE(bitmap.CreateBitmap(width, height, 1, 32, bits.data()));
+}
 
 } // namespace
 
@@ -69,30 +44,32 @@ TEST(ImageList, AddsMasksReplacesRemovesAndDraws)
 
     // Two images side by side: red with a magenta square in the middle, then
     // blue.
-    Canvas strip(16, 8, kRed);
-    strip.dc.FillSolidRect(8, 0, 8, 8, kBlue);
-    strip.dc.FillSolidRect(2, 2, 4, 4, kMagenta);
-    strip.Release();
-    EXPECT_EQ(0, list.Add(&strip.bitmap, kMagenta));
+    CBitmap strip;
+    MakeBitmap(strip, 16, 8, [](int x, int y) {
+        if (x >= 8)
+            return kBlue;
+        return x >= 2 && x < 6 && y >= 2 && y < 6 ? kMagenta : kRed;
+    });
+    EXPECT_EQ(0, list.Add(&strip, kMagenta));
     EXPECT_EQ(2, list.GetImageCount());
 
-    Canvas out(24, 8, kWhite);
-    EXPECT_TRUE(list.Draw(&out.dc, 0, CPoint(0, 0), ILD_TRANSPARENT));
-    EXPECT_TRUE(list.Draw(&out.dc, 1, CPoint(8, 0), ILD_NORMAL));
-    EXPECT_EQ(kRed, out.At(0, 0));
-    EXPECT_EQ(kWhite, out.At(3, 3)); // the mask colour lets the page through
-    EXPECT_EQ(kBlue, out.At(12, 4));
-    EXPECT_EQ(kWhite, out.At(20, 4));
+    CDibCanvas out(24, 8);
+    EXPECT_TRUE(list.Draw(out.DC(), 0, CPoint(0, 0), ILD_TRANSPARENT));
+    EXPECT_TRUE(list.Draw(out.DC(), 1, CPoint(8, 0), ILD_NORMAL));
+    EXPECT_EQ(kRed, out.Pixel(0, 0));
+    EXPECT_EQ(kWhite, out.Pixel(3, 3)); // the mask colour lets the page through
+    EXPECT_EQ(kBlue, out.Pixel(12, 4));
+    EXPECT_EQ(kWhite, out.Pixel(20, 4));
 
     // Replacing image 0 with plain blue, then removing image 1.
-    Canvas plain(8, 8, kBlue);
-    plain.Release();
-    EXPECT_TRUE(list.Replace(0, &plain.bitmap, nullptr));
+    CBitmap plain;
+    MakeBitmap(plain, 8, 8, [](int, int) { return kBlue; });
+    EXPECT_TRUE(list.Replace(0, &plain, nullptr));
     EXPECT_TRUE(list.Remove(1));
     EXPECT_EQ(1, list.GetImageCount());
-    Canvas again(8, 8, kWhite);
-    list.Draw(&again.dc, 0, CPoint(0, 0), ILD_NORMAL);
-    EXPECT_EQ(kBlue, again.At(0, 0));
+    CDibCanvas again(8, 8);
+    list.Draw(again.DC(), 0, CPoint(0, 0), ILD_NORMAL);
+    EXPECT_EQ(kBlue, again.Pixel(0, 0));
 
     HICON hIcon = list.ExtractIcon(0);
     ASSERT_NE(nullptr, hIcon);

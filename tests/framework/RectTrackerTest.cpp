@@ -6,11 +6,11 @@
 #include <deque>
 #include <vector>
 
-#include "framework/Bitmap.h"
 #include "framework/DC.h"
 #include "framework/ProcessState.h"
 #include "framework/RectTracker.h"
 #include "framework/Wnd.h"
+#include "model/DibCanvas.h"
 
 namespace {
 
@@ -147,20 +147,8 @@ TEST(RectTracker, InsideOutRectanglesAndSmallOnes)
 
 TEST(RectTracker, DrawsOutlineAndHandlesWithinTheTrueRectInDeviceUnits)
 {
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = 140;
-    bmi.bmiHeader.biHeight = -90;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    void* pvBits = nullptr;
-    CBitmap bitmap;
-    bitmap.Attach(::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pvBits, nullptr, 0));
-    const DWORD* bits = static_cast<const DWORD*>(pvBits);
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    CBitmap* pOld = dc.SelectObject(&bitmap);
-    dc.FillSolidRect(0, 0, 140, 90, RGB(255, 255, 255));
+    CDibCanvas canvas(140, 90);
+    CDC& dc = *canvas.DC();
     // A mapping mode of the caller's must not move or scale the tracker.
     dc.SetMapMode(MM_LOENGLISH);
     dc.SetViewportOrg(30, 30);
@@ -168,8 +156,7 @@ TEST(RectTracker, DrawsOutlineAndHandlesWithinTheTrueRectInDeviceUnits)
     const CRectTracker tracker = MakeTracker(CRectTracker::solidLine | CRectTracker::resizeOutside);
     tracker.Draw(&dc);
     EXPECT_EQ(MM_LOENGLISH, dc.GetMapMode());
-    ::GdiFlush();
-    auto black = [&](int x, int y) { return (bits[y * 140 + x] & 0xFFFFFF) == 0; };
+    auto black = [&](int x, int y) { return canvas.Pixel(x, y) == RGB(0, 0, 0); };
     EXPECT_TRUE(black(50, 10));  // top edge
     EXPECT_TRUE(black(109, 30)); // right edge, its last column
     EXPECT_FALSE(black(50, 30)); // inside
@@ -184,7 +171,6 @@ TEST(RectTracker, DrawsOutlineAndHandlesWithinTheTrueRectInDeviceUnits)
                 ADD_FAILURE() << "drawn outside the true rectangle at " << x << "," << y;
         }
     }
-    dc.SelectObject(pOld);
 }
 
 TEST_F(RectTrackerDrag, MovesResizesAndCancels)
