@@ -28,10 +28,7 @@ BOOL CreateControl(CWnd* pWnd, LPCSTR lpszClass, LPCSTR lpszText, DWORD dwStyle,
 {
     if (dwICC != 0 && !InitCommonControlGroups(dwICC))
         return FALSE;
-    // A child's menu handle is its control id.
-    return pWnd->CreateEx(0, lpszClass, lpszText, dwStyle, rect.left, rect.top, rect.right - rect.left,
-                          rect.bottom - rect.top, AfxGetSafeHwnd(pParentWnd),
-                          reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)));
+    return pWnd->CWnd::Create(lpszClass, lpszText, dwStyle, rect, pParentWnd, nID);
 }
 
 void GetItemString(HWND hWnd, UINT msgLen, UINT msgText, int nIndex, CString& rString)
