@@ -1,6 +1,10 @@
-// The message loop's idle processing frees the temporary wrappers that
-// handling messages made, and leaves the handles they wrapped alone.
+// The message loop: it idles while the queue is empty, with a count that
+// only a real change starts again, and its idle processing frees the
+// temporary wrappers that handling messages made, leaving the handles they
+// wrapped alone.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "framework/DC.h"
 #include "framework/HandleMap.h"
@@ -38,4 +42,65 @@ TEST(WinThread, IdleFreesTheTemporaryWrappersAndKeepsTheirHandles)
 
     ::DestroyWindow(hWnd);
     ::DeleteDC(hDC);
+}
+
+namespace {
+
+// A thread that records its idle calls. Each round of idle time ends at
+// lCount 2 by posting the next step: a message to handle, then WM_QUIT.
+class CIdleThread : public CWinThread {
+public:
+    BOOL OnIdle(LONG lCount) override
+    {
+        counts.push_back(lCount);
+        if (lCount < 2)
+            return TRUE;
+        if (++rounds == 1)
+            ::PostThreadMessageA(::GetCurrentThreadId(), WM_APP, 0, 0);
+        else
+            ::PostQuitMessage(7);
+        return FALSE;
+    }
+    BOOL PreTranslateMessage(MSG* pMsg) override
+    {
+        handled.push_back(pMsg->message);
+        return CWinThread::PreTranslateMessage(pMsg);
+    }
+    std::vector<LONG> counts;
+    std::vector<UINT> handled;
+    int rounds = 0;
+};
+
+} // namespace
+
+TEST(WinThread, TheLoopIdlesWithGrowingCountsAndEndsOnQuit)
+{
+    CIdleThread thread;
+    EXPECT_EQ(thread.Run(), 7);
+    // A handled message starts the idle count again.
+    EXPECT_EQ(thread.counts, (std::vector<LONG>{0, 1, 2, 0, 1, 2}));
+    EXPECT_EQ(thread.handled, (std::vector<UINT>{WM_APP}));
+}
+
+TEST(WinThread, RepeatedMovesAndPaintsDoNotRestartIdleTime)
+{
+    CWinThread thread;
+    MSG msg{};
+    msg.message = WM_MOUSEMOVE;
+    msg.pt = {10, 20};
+    EXPECT_TRUE(thread.IsIdleMessage(&msg));
+    EXPECT_FALSE(thread.IsIdleMessage(&msg));
+    msg.message = WM_NCMOUSEMOVE;
+    EXPECT_TRUE(thread.IsIdleMessage(&msg));
+    msg.pt = {11, 20};
+    EXPECT_TRUE(thread.IsIdleMessage(&msg));
+    EXPECT_FALSE(thread.IsIdleMessage(&msg));
+    for (UINT message : {UINT(WM_PAINT), UINT(0x0118)}) {
+        msg.message = message;
+        EXPECT_FALSE(thread.IsIdleMessage(&msg)) << message;
+    }
+    for (UINT message : {UINT(WM_KEYDOWN), UINT(WM_COMMAND), UINT(WM_TIMER)}) {
+        msg.message = message;
+        EXPECT_TRUE(thread.IsIdleMessage(&msg)) << message;
+    }
 }
