@@ -1,6 +1,8 @@
 #include "framework/RecentFileList.h"
 
 #include <algorithm>
+#include "framework/CmdUI.h"
+#include "framework/Menu.h"
 #include "framework/WinApp.h"
 
 namespace {
@@ -111,6 +113,57 @@ BOOL CRecentFileList::GetDisplayName(CString& strName, int nIndex, LPCSTR lpszCu
     if (m_nMaxDisplayLength != -1)
         AfxAbbreviateName(strName, m_nMaxDisplayLength, bAtLeastName);
     return TRUE;
+}
+
+void CRecentFileList::UpdateMenu(CCmdUI* pCmdUI)
+{
+    CMenu* pMenu = pCmdUI->m_pMenu;
+    if (m_strOriginal.IsEmpty() && pMenu != nullptr)
+        pMenu->GetMenuString(pCmdUI->m_nID, m_strOriginal, MF_BYCOMMAND);
+
+    if (m_nSize == 0 || m_arrNames[0].IsEmpty()) {
+        // Items of a list that has since emptied go; the first stays as
+        // the menu had it.
+        if (pMenu != nullptr) {
+            for (UINT i = 1; i < AFX_MRU_MAX_COUNT; ++i)
+                pMenu->DeleteMenu(pCmdUI->m_nID + i, MF_BYCOMMAND);
+            pCmdUI->m_nIndexMax = static_cast<UINT>(pMenu->GetMenuItemCount());
+        }
+        if (!m_strOriginal.IsEmpty())
+            pCmdUI->SetText(m_strOriginal);
+        pCmdUI->Enable(FALSE);
+        return;
+    }
+    if (pMenu == nullptr)
+        return;
+
+    for (int i = 0; i < m_nSize; ++i)
+        pMenu->DeleteMenu(pCmdUI->m_nID + static_cast<UINT>(i), MF_BYCOMMAND);
+    char szCurDir[MAX_PATH];
+    DWORD nCurDir = ::GetCurrentDirectoryA(MAX_PATH, szCurDir);
+    if (nCurDir >= MAX_PATH)
+        nCurDir = 0;
+    for (int i = 0; i < m_nSize; ++i) {
+        CString strName;
+        if (!GetDisplayName(strName, i, szCurDir, static_cast<int>(nCurDir)))
+            break;
+        // An ampersand of the name is no mnemonic.
+        strName.Replace("&", "&&");
+        // 1 to 9 and 10 (as 1&0) are typed; later numbers are only shown.
+        const UINT nItem = static_cast<UINT>(i) + 1 + m_nStart;
+        CString strText;
+        if (nItem < 10)
+            strText.Format("&%u %s", nItem, strName.GetString());
+        else if (nItem == 10)
+            strText.Format("1&0 %s", strName.GetString());
+        else
+            strText.Format("%u %s", nItem, strName.GetString());
+        pMenu->InsertMenu(pCmdUI->m_nIndex++, MF_STRING | MF_BYPOSITION, pCmdUI->m_nID++, strText);
+    }
+    // The caller's walk through the menu goes on after the last new item.
+    pCmdUI->m_nIndex--;
+    pCmdUI->m_nIndexMax = static_cast<UINT>(pMenu->GetMenuItemCount());
+    pCmdUI->m_bEnableChanged = TRUE;
 }
 
 void CRecentFileList::ReadList()

@@ -41,6 +41,11 @@ public:
     virtual BOOL GetDisplayName(CString& strName, int nIndex, LPCSTR lpszCurDir, int nCurDir,
                                 BOOL bAtLeastName = TRUE) const;
 
+    // Replaces the menu item of pCmdUI (the first entry's command) with one
+    // numbered item per entry and moves pCmdUI past them; with no entry, the
+    // item is the menu's own text again, disabled.
+    virtual void UpdateMenu(CCmdUI* pCmdUI);
+
     // The entries from the application's profile, and back.
     virtual void ReadList();
     virtual void WriteList();

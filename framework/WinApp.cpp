@@ -3,24 +3,28 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include "framework/CmdUI.h"
 #include "framework/Document.h"
+#include "framework/FrameWnd.h"
 #include "framework/RecentFileList.h"
 #include "framework/RegKey.h"
 #include "framework/Resource.h"
 #include "framework/ShellDde.h"
 #include "framework/View.h"
 #include "framework/Wnd.h"
-#define ID_FILE_CLOSE 0xE102        // PENDING-CORE
-#define ID_FILE_PRINT_DIRECT 0xE108 // PENDING-CORE
+#include "resources/resource.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
+
+BEGIN_MESSAGE_MAP(CWinApp, CWinThread)
+ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, &CWinApp::OnUpdateRecentFileMenu)
+ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, &CWinApp::OnOpenRecentFile)
+ON_COMMAND(ID_APP_EXIT, &CWinApp::OnAppExit)
+END_MESSAGE_MAP()
 
 namespace {
 
 CWinApp* g_pApp = nullptr;
-
-// The application's title in the string table.
-constexpr UINT kAppTitleId = 0xE000;
 
 // The largest profile values taken from the registry or the .ini file: a
 // value is outside bytes, and anything bigger than these is not ours.
@@ -150,7 +154,7 @@ CWinApp::CWinApp(LPCSTR lpszAppName)
         m_strAppName = lpszAppName;
     } else {
         char szTitle[256] = {};
-        if (::LoadStringA(AfxGetResourceHandle(), kAppTitleId, szTitle, sizeof(szTitle)) > 0)
+        if (::LoadStringA(AfxGetResourceHandle(), AFX_IDS_APP_TITLE, szTitle, sizeof(szTitle)) > 0)
             m_strAppName = szTitle;
         else
             m_strAppName = m_strExeName;
@@ -359,6 +363,34 @@ void CWinApp::AddToRecentFileList(LPCSTR lpszPathName)
         m_pRecentFileList->Add(lpszPathName);
 }
 
+void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
+{
+    if (m_pRecentFileList == nullptr)
+        pCmdUI->Enable(FALSE);
+    else
+        m_pRecentFileList->UpdateMenu(pCmdUI);
+}
+
+BOOL CWinApp::OnOpenRecentFile(UINT nID)
+{
+    const int nIndex = static_cast<int>(nID - ID_FILE_MRU_FILE1);
+    if (m_pRecentFileList == nullptr || nIndex < 0 || nIndex >= m_pRecentFileList->GetSize() ||
+        (*m_pRecentFileList)[nIndex].IsEmpty())
+        return FALSE;
+    // A file that no longer opens (moved, deleted) leaves the list.
+    const CString strPath = (*m_pRecentFileList)[nIndex];
+    if (OpenDocumentFile(strPath) == nullptr)
+        m_pRecentFileList->Remove(nIndex);
+    return TRUE;
+}
+
+void CWinApp::OnAppExit()
+{
+    // The main window's closing asks to save and ends the program.
+    if (CWnd* pMainWnd = m_pMainWnd)
+        pMainWnd->SendMessage(WM_CLOSE);
+}
+
 void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
 {
     const std::vector<CString> args = AfxSplitCommandLine(m_lpCmdLine);
@@ -375,7 +407,10 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
 {
     switch (rCmdInfo.m_nShellCommand) {
     case CCommandLineInfo::FileNew:
-        OnFileNew();
+        // The program's own File New handler, when it has one, makes the
+        // first document.
+        if (!OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr))
+            OnFileNew();
         return m_pMainWnd != nullptr;
     case CCommandLineInfo::FileOpen:
         return OpenDocumentFile(rCmdInfo.m_strFileName) != nullptr;
@@ -472,10 +507,11 @@ BOOL CWinApp::PrintDocumentFile(LPCSTR lpszFileName, CCommandLineInfo* pCmdInfo,
         return FALSE;
     // The view's frame is the window that prints its view and closes the
     // document.
-    HWND hFrame = nullptr;
+    CFrameWnd* pFrame = nullptr;
     POSITION pos = pDoc->GetFirstViewPosition();
     if (CView* pView = pos != nullptr ? pDoc->GetNextView(pos) : nullptr)
-        hFrame = ::GetParent(pView->m_hWnd);
+        pFrame = pView->GetParentFrame();
+    HWND hFrame = AfxGetSafeHwnd(pFrame);
     if (hFrame == nullptr)
         return TRUE;
     CCommandLineInfo* pOldCmdInfo = m_pCmdInfo;

@@ -10,6 +10,7 @@
 #include "framework/String.h"
 #include "framework/WinThread.h"
 
+class CCmdUI;
 class CDocManager;
 class CDocTemplate;
 class CDocument;
@@ -100,6 +101,14 @@ public:
 
 protected:
     CRecentFileList* m_pRecentFileList = nullptr;
+
+    // The recent files in the File menu: the menu item of the first entry
+    // becomes one item per file; choosing one opens it.
+    void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+    BOOL OnOpenRecentFile(UINT nID);
+    // Closes the main window, which ends the program.
+    void OnAppExit();
+    DECLARE_MESSAGE_MAP()
 
 private:
     // Opens the file and sends its first view's frame ID_FILE_PRINT_DIRECT,

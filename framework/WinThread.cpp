@@ -1,5 +1,6 @@
 #include "framework/WinThread.h"
 
+#include "framework/AfxMessages.h"
 #include "framework/HandleMap.h"
 #include "framework/Wnd.h"
 
@@ -56,7 +57,7 @@ BOOL CWinThread::PreTranslateMessage(MSG* pMsg)
     // Thread messages have no window to translate them.
     if (pMsg->hwnd == nullptr)
         return FALSE;
-    return FALSE; // PENDING-CORE
+    return CWnd::WalkPreTranslateTree(AfxGetSafeHwnd(m_pMainWnd), pMsg);
 }
 
 BOOL CWinThread::IsIdleMessage(MSG* pMsg)
@@ -78,7 +79,8 @@ BOOL CWinThread::OnIdle(LONG lCount)
     if (lCount <= 0) {
         CWnd* pMainWnd = m_pMainWnd;
         if (pMainWnd != nullptr && pMainWnd->m_hWnd != nullptr && ::IsWindowVisible(pMainWnd->m_hWnd)) {
-            pMainWnd->SendMessage(0x0363, TRUE); // PENDING-CORE
+            pMainWnd->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+            pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
         }
     }
     AfxDeleteTempMaps();

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "WinAppTestSupport.h"
+#include "framework/CmdUI.h"
+#include "framework/Document.h"
+#include "framework/Menu.h"
 #include "framework/RecentFileList.h"
+#include "resources/resource.h"
 
 using namespace wintest;
 
@@ -159,4 +163,122 @@ TEST_F(RegistryAppTest, RecentFilesAndPreviewPagesLastFromRunToRun)
     m_app.ExitInstance();
     ASSERT_TRUE(GetRawValue("Recent File List", "File1", &type, &raw));
     EXPECT_STREQ(reinterpret_cast<const char*>(raw.data()), "C:\\THREE.lvd");
+}
+
+namespace {
+
+std::vector<std::string> MenuTexts(const CMenu& menu)
+{
+    std::vector<std::string> v;
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+        CString s;
+        menu.GetMenuString(static_cast<UINT>(i), s, MF_BYPOSITION);
+        v.push_back(s.str() + "#" + std::to_string(menu.GetMenuItemID(i) & 0xFFFF));
+    }
+    return v;
+}
+
+// Updates the menu's first recent-file item as a frame does when the menu
+// opens; answers the position after which the frame goes on.
+UINT UpdateRecentItem(CWinApp& app, CMenu& menu)
+{
+    CCmdUI cmdUI;
+    cmdUI.m_pMenu = &menu;
+    cmdUI.m_nIndexMax = static_cast<UINT>(menu.GetMenuItemCount());
+    for (UINT i = 0; i < cmdUI.m_nIndexMax; ++i) {
+        if (menu.GetMenuItemID(static_cast<int>(i)) == ID_FILE_MRU_FILE1) {
+            cmdUI.m_nIndex = i;
+            cmdUI.m_nID = ID_FILE_MRU_FILE1;
+            EXPECT_TRUE(app.OnCmdMsg(ID_FILE_MRU_FILE1, CN_UPDATE_COMMAND_UI, &cmdUI, nullptr));
+            EXPECT_EQ(cmdUI.m_nIndexMax, static_cast<UINT>(menu.GetMenuItemCount()));
+            return cmdUI.m_nIndex;
+        }
+    }
+    ADD_FAILURE() << "no recent-file item";
+    return 0;
+}
+
+// An application that opens the files whose name says "open".
+class COpeningApp : public CTestApp {
+public:
+    COpeningApp() : CTestApp("OpeningApp") {}
+    CDocument* OpenDocumentFile(LPCSTR lpszFileName) override
+    {
+        opened.push_back(lpszFileName);
+        return CString(lpszFileName).Find("open") >= 0 ? &m_doc : nullptr;
+    }
+    std::vector<std::string> opened;
+
+private:
+    CDocument m_doc;
+};
+
+} // namespace
+
+TEST(RecentFileList, TheFileMenuShowsOneNumberedItemPerFile)
+{
+    COpeningApp app;
+    app.LoadStdProfileSettings(12);
+    ASSERT_NE(app.RecentFiles(), nullptr);
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, ID_FILE_NEW, "&New");
+    menu.AppendMenu(MF_STRING, ID_FILE_MRU_FILE1, "Recent File");
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_STRING, ID_APP_EXIT, "E&xit");
+
+    // Empty: the item stays, disabled.
+    EXPECT_EQ(UpdateRecentItem(app, menu), 1u);
+    EXPECT_EQ(MenuTexts(menu), (std::vector<std::string>{"&New#57600", "Recent File#57616", "#0", "E&xit#57665"}));
+    EXPECT_TRUE(menu.GetMenuState(ID_FILE_MRU_FILE1, MF_BYCOMMAND) & MF_GRAYED);
+
+    for (int i = 11; i >= 1; --i)
+        app.AddToRecentFileList(("C:\\f" + std::to_string(i) + ".lvd").c_str());
+    app.AddToRecentFileList("C:\\Folder With A Long Name\\Sub\\R&D plans.lvd");
+    EXPECT_EQ(UpdateRecentItem(app, menu), 12u);
+    const std::vector<std::string> full{"&New#57600",           "&1 C:\\...\\Sub\\R&&D plans.lvd#57616",
+                                        "&2 C:\\f1.lvd#57617",  "&3 C:\\f2.lvd#57618",
+                                        "&4 C:\\f3.lvd#57619",  "&5 C:\\f4.lvd#57620",
+                                        "&6 C:\\f5.lvd#57621",  "&7 C:\\f6.lvd#57622",
+                                        "&8 C:\\f7.lvd#57623",  "&9 C:\\f8.lvd#57624",
+                                        "1&0 C:\\f9.lvd#57625", "11 C:\\f10.lvd#57626",
+                                        "12 C:\\f11.lvd#57627", "#0",
+                                        "E&xit#57665"};
+    EXPECT_EQ(MenuTexts(menu), full);
+    EXPECT_FALSE(menu.GetMenuState(ID_FILE_MRU_FILE1, MF_BYCOMMAND) & MF_GRAYED);
+    // Updating again replaces the items rather than adding more.
+    EXPECT_EQ(UpdateRecentItem(app, menu), 12u);
+    EXPECT_EQ(MenuTexts(menu), full);
+
+    // Once the list is empty again the menu is as it was at first.
+    for (int i = 0; i < 12; ++i)
+        app.RecentFiles()->Remove(0);
+    EXPECT_EQ(UpdateRecentItem(app, menu), 1u);
+    EXPECT_EQ(MenuTexts(menu), (std::vector<std::string>{"&New#57600", "Recent File#57616", "#0", "E&xit#57665"}));
+    EXPECT_TRUE(menu.GetMenuState(ID_FILE_MRU_FILE1, MF_BYCOMMAND) & MF_GRAYED);
+
+    // Without a list the item is only disabled.
+    CTestApp noList("NoList");
+    CTestCmdUI probe;
+    probe.m_nID = ID_FILE_MRU_FILE1;
+    EXPECT_TRUE(noList.OnCmdMsg(ID_FILE_MRU_FILE1, CN_UPDATE_COMMAND_UI, &probe, nullptr));
+    EXPECT_FALSE(probe.m_bEnabled);
+}
+
+TEST(RecentFileList, ChoosingAFileOpensItOrDropsItWhenItIsGone)
+{
+    COpeningApp app;
+    app.LoadStdProfileSettings(4);
+    app.AddToRecentFileList("C:\\open.lvd");
+    app.AddToRecentFileList("C:\\gone.lvd");
+    app.AddToRecentFileList("C:\\open2.lvd");
+
+    EXPECT_TRUE(app.OnCmdMsg(ID_FILE_MRU_FILE1 + 1, CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(app.OnCmdMsg(ID_FILE_MRU_FILE1, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(app.opened, (std::vector<std::string>{"C:\\gone.lvd", "C:\\open2.lvd"}));
+    EXPECT_EQ(Entries(*app.RecentFiles()), (std::vector<std::string>{"C:\\open2.lvd", "C:\\open.lvd", "", ""}));
+    // An empty entry is no command of the application's.
+    EXPECT_FALSE(app.OnCmdMsg(ID_FILE_MRU_FILE1 + 2, CN_COMMAND, nullptr, nullptr));
+    EXPECT_FALSE(app.OnCmdMsg(ID_FILE_MRU_FILE16, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(app.opened.size(), 2u);
 }

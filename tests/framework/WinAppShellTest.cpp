@@ -8,6 +8,7 @@
 #include <memory>
 #include "WinAppTestSupport.h"
 #include "framework/Document.h"
+#include "framework/FrameWnd.h"
 #include "framework/ShellDde.h"
 #include "framework/View.h"
 #include "framework/Wnd.h"
@@ -20,44 +21,41 @@ constexpr UINT kPrintDirect = 0xE108;
 constexpr UINT kFileClose = 0xE102;
 
 // A frame that records the commands it gets and what the application was
-// printing for at that moment.
+// printing for at that moment, and holds the shell's conversation.
 struct FrameLog {
     std::vector<UINT> commands;
     CString printer;
     int shellCommand = -2;
 };
 FrameLog* g_pFrameLog = nullptr;
-CWnd* g_pDdeFrame = nullptr;
 
-LRESULT CALLBACK FrameProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    LRESULT lResult = 0;
-    if (g_pDdeFrame != nullptr && g_pDdeFrame->m_hWnd == hWnd &&
-        AfxHandleShellDde(g_pDdeFrame, message, wParam, lParam, &lResult))
-        return lResult;
-    if (message == WM_COMMAND && g_pFrameLog != nullptr) {
-        g_pFrameLog->commands.push_back(LOWORD(wParam));
-        if (CCommandLineInfo* pInfo = AfxGetApp()->m_pCmdInfo) {
-            g_pFrameLog->printer = pInfo->m_strPrinterName;
-            g_pFrameLog->shellCommand = pInfo->m_nShellCommand;
-        }
-        return 0;
+class CTestFrame : public CFrameWnd {
+public:
+    BOOL Make()
+    {
+        return CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr);
     }
-    return ::DefWindowProcA(hWnd, message, wParam, lParam);
-}
 
-const char* FrameClass()
-{
-    static const bool registered = [] {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = FrameProc;
-        wc.hInstance = ::GetModuleHandleA(nullptr);
-        wc.lpszClassName = "LorvaneShellTestFrame";
-        return ::RegisterClassA(&wc) != 0;
-    }();
-    EXPECT_TRUE(registered);
-    return "LorvaneShellTestFrame";
-}
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM) override
+    {
+        if (g_pFrameLog != nullptr) {
+            g_pFrameLog->commands.push_back(LOWORD(wParam));
+            if (CCommandLineInfo* pInfo = AfxGetApp()->m_pCmdInfo) {
+                g_pFrameLog->printer = pInfo->m_strPrinterName;
+                g_pFrameLog->shellCommand = pInfo->m_nShellCommand;
+            }
+        }
+        return TRUE;
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        LRESULT lResult = 0;
+        if (AfxHandleShellDde(this, message, wParam, lParam, &lResult))
+            return lResult;
+        return CFrameWnd::WindowProc(message, wParam, lParam);
+    }
+};
 
 // An application whose documents are files named open*.lvd: each opens as
 // a document with one view inside a recording frame.
@@ -66,10 +64,8 @@ public:
     CShellApp() : CTestApp("ShellApp") {}
     ~CShellApp() override
     {
-        for (auto& d : m_docs) {
+        for (auto& d : m_docs)
             d.view.reset();
-            ::DestroyWindow(d.hFrame);
-        }
     }
 
     CDocument* OpenDocumentFile(LPCSTR lpszFileName) override
@@ -79,10 +75,10 @@ public:
             return nullptr;
         Doc& d = m_docs.emplace_back();
         d.doc = std::make_unique<CDocument>();
-        d.hFrame = ::CreateWindowExA(0, FrameClass(), "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
-                                     nullptr, nullptr);
+        d.frame = std::make_unique<CTestFrame>();
+        d.frame->Make();
         d.view = std::make_unique<CView>();
-        d.view->CreateEx(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, d.hFrame, nullptr);
+        d.view->CreateEx(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, d.frame->m_hWnd, nullptr);
         d.doc->AddView(d.view.get());
         return d.doc.get();
     }
@@ -99,7 +95,7 @@ private:
     struct Doc {
         std::unique_ptr<CDocument> doc;
         std::unique_ptr<CView> view;
-        HWND hFrame = nullptr;
+        std::unique_ptr<CTestFrame> frame;
     };
     std::vector<Doc> m_docs;
 };
@@ -327,10 +323,8 @@ TEST(ShellDde, TheFrameHoldsTheShellsConversation)
     ::RegisterClassA(&wc);
     HWND hClient =
         ::CreateWindowExA(0, "LorvaneShellTestClient", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    CWnd frame;
-    ASSERT_TRUE(frame.Attach(::CreateWindowExA(0, FrameClass(), "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
-                                               nullptr, nullptr, nullptr)));
-    g_pDdeFrame = &frame;
+    CTestFrame frame;
+    ASSERT_TRUE(frame.Make());
     ClientLog log;
     g_pClientLog = &log;
     const WPARAM client = reinterpret_cast<WPARAM>(hClient);
@@ -393,7 +387,6 @@ TEST(ShellDde, TheFrameHoldsTheShellsConversation)
     EXPECT_EQ(log.messages[0].second.first, reinterpret_cast<WPARAM>(frame.m_hWnd));
 
     g_pClientLog = nullptr;
-    g_pDdeFrame = nullptr;
     ::GlobalDeleteAtom(aApp);
     ::GlobalDeleteAtom(aSystem);
     ::GlobalDeleteAtom(aOther);

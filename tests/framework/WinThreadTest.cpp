@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "framework/AfxMessages.h"
 #include "framework/DC.h"
 #include "framework/HandleMap.h"
 #include "framework/WinThread.h"
@@ -103,4 +104,56 @@ TEST(WinThread, RepeatedMovesAndPaintsDoNotRestartIdleTime)
         msg.message = message;
         EXPECT_TRUE(thread.IsIdleMessage(&msg)) << message;
     }
+}
+
+namespace {
+
+// A window that counts the idle updates of its command UI.
+class CIdleProbe : public CWnd {
+public:
+    int updates = 0;
+    WPARAM lastDisable = 0;
+
+protected:
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)
+    {
+        ++updates;
+        lastDisable = wParam;
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CIdleProbe, CWnd)
+ON_MESSAGE(WM_IDLEUPDATECMDUI, &CIdleProbe::OnIdleUpdateCmdUI)
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST(WinThread, FirstIdleCallUpdatesTheVisibleMainWindowAndItsDescendants)
+{
+    CIdleProbe mainWnd;
+    CIdleProbe child;
+    CIdleProbe grandChild;
+    ASSERT_TRUE(mainWnd.CreateEx(0, "STATIC", "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+    ASSERT_TRUE(child.CreateEx(0, "STATIC", "", WS_CHILD, 0, 0, 20, 20, mainWnd.m_hWnd, nullptr));
+    ASSERT_TRUE(grandChild.CreateEx(0, "STATIC", "", WS_CHILD, 0, 0, 5, 5, child.m_hWnd, nullptr));
+    CWinThread thread;
+    thread.m_pMainWnd = &mainWnd;
+    EXPECT_EQ(AfxGetMainWnd(), &mainWnd);
+
+    // Nothing to update while the main window is hidden.
+    thread.OnIdle(0);
+    EXPECT_EQ(mainWnd.updates, 0);
+    mainWnd.ShowWindow(SW_SHOWNA);
+    thread.OnIdle(0);
+    thread.OnIdle(1);
+    for (CIdleProbe* p : {&mainWnd, &child, &grandChild}) {
+        EXPECT_EQ(p->updates, 1);
+        EXPECT_EQ(p->lastDisable, WPARAM(TRUE));
+    }
+    thread.m_pMainWnd = nullptr;
+    EXPECT_EQ(AfxGetMainWnd(), nullptr);
+    thread.OnIdle(0);
+    EXPECT_EQ(mainWnd.updates, 1);
 }
