@@ -157,3 +157,47 @@ TEST(WinThread, FirstIdleCallUpdatesTheVisibleMainWindowAndItsDescendants)
     thread.OnIdle(0);
     EXPECT_EQ(mainWnd.updates, 1);
 }
+
+namespace {
+
+// A main window that keeps F1 presses from its children; the child counts
+// the key presses that reach it.
+class CKeyEater : public CWnd {
+public:
+    BOOL PreTranslateMessage(MSG* pMsg) override { return pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F1; }
+};
+
+class CKeyCounter : public CWnd {
+public:
+    std::vector<WPARAM> keys;
+
+protected:
+    LRESULT OnKeyDown(WPARAM wParam, LPARAM)
+    {
+        keys.push_back(wParam);
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CKeyCounter, CWnd)
+ON_MESSAGE(WM_KEYDOWN, &CKeyCounter::OnKeyDown)
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST(WinThread, MessagesArePreTranslatedUpToTheMainWindow)
+{
+    CKeyEater mainWnd;
+    CKeyCounter child;
+    ASSERT_TRUE(mainWnd.CreateEx(0, "STATIC", "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+    ASSERT_TRUE(child.CreateEx(0, "STATIC", "", WS_CHILD, 0, 0, 20, 20, mainWnd.m_hWnd, nullptr));
+    CWinThread thread;
+    thread.m_pMainWnd = &mainWnd;
+    child.PostMessage(WM_KEYDOWN, VK_F1);
+    child.PostMessage(WM_KEYDOWN, VK_F2);
+    ::PostQuitMessage(3);
+    EXPECT_EQ(thread.Run(), 3);
+    EXPECT_EQ(child.keys, (std::vector<WPARAM>{VK_F2}));
+    thread.m_pMainWnd = nullptr;
+}
