@@ -29,11 +29,14 @@ AfxRecentFileHook& RecentFileHook()
     return hook;
 }
 
-// The folder part of a full path, without the last separator.
+// The folder part of a full path, without the last separator but for a
+// drive's root ("C:\\": "C:" alone would be the drive's current folder).
 CString FolderOf(const CString& strPath)
 {
     const int nCut = std::max(strPath.ReverseFind('\\'), strPath.ReverseFind('/'));
-    return nCut > 0 ? strPath.Left(nCut) : CString(".");
+    if (nCut <= 0)
+        return CString(".");
+    return strPath.Left(strPath[nCut - 1] == ':' ? nCut + 1 : nCut);
 }
 
 // A new, empty file with a name of its own in the folder of strTarget, so

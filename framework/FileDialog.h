@@ -11,6 +11,7 @@
 #include <windows.h>
 #include <commdlg.h>
 
+#include <cstddef>
 #include <functional>
 
 #include "framework/Position.h"
@@ -19,17 +20,16 @@
 
 // The structure of the older, shorter form (76 bytes in a 32-bit program):
 // with it the system shows no places bar of its own.
-#ifndef OPENFILENAME_SIZE_VERSION_400A
-#define OPENFILENAME_SIZE_VERSION_400A CDSIZEOF_STRUCT(OPENFILENAMEA, lpTemplateName)
-#endif
-static_assert(sizeof(void*) != 4 || OPENFILENAME_SIZE_VERSION_400A == 76, "the short file dialog structure");
+constexpr DWORD AFX_OPENFILENAME_SIZE_400 =
+    static_cast<DWORD>(offsetof(OPENFILENAMEA, lpTemplateName) + sizeof(LPCSTR));
+static_assert(sizeof(void*) != 4 || AFX_OPENFILENAME_SIZE_400 == 76, "the short file dialog structure");
 
 class CFileDialog : public CWnd {
     DECLARE_DYNAMIC(CFileDialog)
 public:
     // lpszFilter pairs names and patterns with '|' and ends with "||":
     // "Diagrams (*.lvd)|*.lvd|All Files (*.*)|*.*||". dwSize 0 takes the full
-    // structure; OPENFILENAME_SIZE_VERSION_400A the short one.
+    // structure; AFX_OPENFILENAME_SIZE_400 the short one.
     explicit CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt = nullptr, LPCSTR lpszFileName = nullptr,
                          DWORD dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LPCSTR lpszFilter = nullptr,
                          CWnd* pParentWnd = nullptr, DWORD dwSize = 0);

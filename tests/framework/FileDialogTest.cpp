@@ -15,7 +15,7 @@ TEST(FileDialog, TheStructureItHandsTheSystem)
     CFileDialogRecorder dialogs;
     {
         CFileDialog dialog(TRUE, "lvd", "start.lvd", OFN_HIDEREADONLY, "Diagrams (*.lvd)|*.lvd|All Files (*.*)|*.*||",
-                           nullptr, OPENFILENAME_SIZE_VERSION_400A);
+                           nullptr, AFX_OPENFILENAME_SIZE_400);
         EXPECT_EQ(IDCANCEL, dialog.DoModal());
     }
     CFileDialog save(FALSE);
@@ -24,8 +24,8 @@ TEST(FileDialog, TheStructureItHandsTheSystem)
     ASSERT_EQ(2, dialogs.GetCount());
     const CFileDialogRecorder::Dialog& open = dialogs.GetDialogs()[0];
     EXPECT_TRUE(open.bOpenFileDialog);
-    EXPECT_EQ(DWORD(OPENFILENAME_SIZE_VERSION_400A), open.lStructSize);
-    EXPECT_EQ(sizeof(void*) == 4 ? 76u : open.lStructSize, open.lStructSize);
+    EXPECT_EQ(AFX_OPENFILENAME_SIZE_400, open.lStructSize);
+    EXPECT_LT(open.lStructSize, DWORD(sizeof(OPENFILENAMEA)));
     // The hook page is always there to carry the notifications.
     EXPECT_EQ(DWORD(OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_EXPLORER), open.Flags);
     EXPECT_EQ(CString("start.lvd"), open.strInitialFile);
