@@ -13,8 +13,6 @@ BOOL CObject::IsSerializable() const { return GetRuntimeClass()->m_wSchema != 0x
 
 BOOL CObject::IsKindOf(const CRuntimeClass* pClass) const { return GetRuntimeClass()->IsDerivedFrom(pClass); }
 
-IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
-
 namespace {
 // Head of the chain of registered classes. Registration runs during static
 // initialisation, while the class records themselves are constant-initialised.

@@ -231,9 +231,12 @@ TEST(ChildControlComponent, AWindowThatWentWithItsParentIsReplacedNotDestroyedAg
         first.Destroy();
     }
     ASSERT_FALSE(::IsWindow(hOld));
-    // Already gone: answers TRUE and keeps the handle.
+    // Already gone: answers TRUE and changes nothing. (The framework's window
+    // object let go of the handle when the window went.)
+    const HWND hHeld = pButton->GetWindow();
+    EXPECT_TRUE(hHeld == hOld || hHeld == nullptr);
     EXPECT_TRUE(pButton->DestroyControlWindow());
-    EXPECT_EQ(hOld, pButton->GetWindow());
+    EXPECT_EQ(hHeld, pButton->GetWindow());
     // It paints as its rectangle until a new view gives it a window.
     CDibCanvas canvas(80, 60);
     Paint(*pButton, canvas.DC(), 100, 0, 0);

@@ -1,0 +1,3 @@
+#include "framework/FrameWnd.h"
+
+IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
