@@ -9,6 +9,7 @@
 #include "framework/DocTemplate.h"
 #include "framework/File.h"
 #include "framework/FileException.h"
+#include "framework/FrameWnd.h"
 #include "framework/MessageBox.h"
 #include "framework/View.h"
 #include "framework/WaitCursor.h"
@@ -16,6 +17,12 @@
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 IMPLEMENT_DYNAMIC(CView, CWnd)
+
+BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
+ON_COMMAND(ID_FILE_CLOSE, &CDocument::OnFileClose)
+ON_COMMAND(ID_FILE_SAVE, &CDocument::OnFileSave)
+ON_COMMAND(ID_FILE_SAVE_AS, &CDocument::OnFileSaveAs)
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -273,7 +280,7 @@ BOOL CDocument::SaveModified()
     }
 }
 
-BOOL CDocument::CanCloseFrame(CWnd* pFrame)
+BOOL CDocument::CanCloseFrame(CFrameWnd* pFrame)
 {
     const HWND hFrame = AfxGetSafeHwnd(pFrame);
     for (CView* pView : m_views) {

@@ -17,11 +17,12 @@ class CDocTemplate;
 class CException;
 class CFile;
 class CFileException;
+class CFrameWnd;
 class CView;
-class CWnd;
 
 class CDocument : public CCmdTarget {
     DECLARE_DYNAMIC(CDocument)
+    DECLARE_MESSAGE_MAP()
 public:
     CDocument() = default;
     // Leaves its template's list; the views let go of the document (they are
@@ -69,7 +70,7 @@ public:
     virtual BOOL SaveModified();
     // Whether the frame may close: only the last window of the document asks
     // to save it.
-    virtual BOOL CanCloseFrame(CWnd* pFrame);
+    virtual BOOL CanCloseFrame(CFrameWnd* pFrame);
     // Saves under lpszPathName, or under a name the user chooses when it is
     // null or empty. bReplace makes the saved file the document's path (Save
     // As); otherwise the document keeps its path (Save Copy As).
@@ -83,7 +84,7 @@ public:
     // nIDPDefault.
     virtual void ReportSaveLoadException(LPCSTR lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault);
 
-    // Commands of the document.
+    // Commands of the document: Save, Save As and Close.
     void OnFileSave() { DoFileSave(); }
     void OnFileSaveAs() { DoSave(nullptr); }
     void OnFileClose();

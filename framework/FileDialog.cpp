@@ -159,62 +159,55 @@ CString CFileDialog::GetNextPathName(POSITION& rPosition) const
     return strPath;
 }
 
-BOOL CFileDialog::OnHookMessage(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
-
-UINT_PTR CALLBACK CFileDialog::HookProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+UINT_PTR CALLBACK CFileDialog::HookProc(HWND hWnd, UINT message, WPARAM, LPARAM lParam)
 {
+    // From here on the page's messages run through the wrapper's procedure
+    // before they reach the system's, which calls this hook again: nothing
+    // more to do here.
     if (message == WM_INITDIALOG) {
         auto* pOfn = reinterpret_cast<OPENFILENAMEA*>(lParam);
         auto* pDialog = reinterpret_cast<CFileDialog*>(pOfn->lCustData);
-        ::SetWindowLongPtrA(hWnd, DWLP_USER, reinterpret_cast<LONG_PTR>(pDialog));
-        pDialog->Attach(hWnd);
         pDialog->m_pOFN = pOfn;
+        pDialog->SubclassWindow(hWnd);
         return TRUE;
     }
-    auto* pDialog = reinterpret_cast<CFileDialog*>(::GetWindowLongPtrA(hWnd, DWLP_USER));
-    if (!pDialog || pDialog->m_hWnd != hWnd)
-        return 0;
+    return 0;
+}
 
-    if (message == WM_NOTIFY) {
-        auto* pNotify = reinterpret_cast<OFNOTIFYA*>(lParam);
-        if (pNotify->lpOFN)
-            pDialog->m_pOFN = pNotify->lpOFN;
-        LRESULT lResult = 0;
-        switch (pNotify->hdr.code) {
-        case CDN_INITDONE:
-            pDialog->OnInitDone();
-            return TRUE;
-        case CDN_SELCHANGE:
-            pDialog->OnFileNameChange();
-            return TRUE;
-        case CDN_FOLDERCHANGE:
-            pDialog->OnFolderChange();
-            return TRUE;
-        case CDN_TYPECHANGE:
-            pDialog->OnTypeChange();
-            return TRUE;
-        case CDN_SHAREVIOLATION:
-            lResult = pDialog->OnShareViolation(pNotify->pszFile);
-            ::SetWindowLongPtrA(hWnd, DWLP_MSGRESULT, lResult);
-            return TRUE;
-        case CDN_FILEOK:
-            lResult = pDialog->OnFileNameOK() ? 1 : 0;
-            ::SetWindowLongPtrA(hWnd, DWLP_MSGRESULT, lResult);
-            return TRUE;
-        default:
-            break;
-        }
+BOOL CFileDialog::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    auto* pNotify = reinterpret_cast<OFNOTIFYA*>(lParam);
+    // The system reads the answer of a dialog's notification from the page.
+    const auto answer = [&](LRESULT lResult) {
+        ::SetWindowLongPtrA(m_hWnd, DWLP_MSGRESULT, lResult);
+        *pResult = lResult;
+        return TRUE;
+    };
+    // The dialog's codes count down from CDN_FIRST.
+    if (pNotify->hdr.code > CDN_FIRST || pNotify->hdr.code < CDN_LAST)
+        return CWnd::OnNotify(wParam, lParam, pResult);
+    if (pNotify->lpOFN)
+        m_pOFN = pNotify->lpOFN;
+    switch (pNotify->hdr.code) {
+    case CDN_INITDONE:
+        OnInitDone();
+        return answer(0);
+    case CDN_SELCHANGE:
+        OnFileNameChange();
+        return answer(0);
+    case CDN_FOLDERCHANGE:
+        OnFolderChange();
+        return answer(0);
+    case CDN_TYPECHANGE:
+        OnTypeChange();
+        return answer(0);
+    case CDN_SHAREVIOLATION:
+        return answer(OnShareViolation(pNotify->pszFile));
+    case CDN_FILEOK:
+        return answer(OnFileNameOK() ? 1 : 0);
+    default:
+        return CWnd::OnNotify(wParam, lParam, pResult);
     }
-
-    LRESULT lResult = 0;
-    const BOOL bHandled = pDialog->OnHookMessage(message, wParam, lParam, &lResult);
-    if (message == WM_NCDESTROY) {
-        ::SetWindowLongPtrA(hWnd, DWLP_USER, 0);
-        pDialog->Detach();
-    }
-    if (bHandled)
-        ::SetWindowLongPtrA(hWnd, DWLP_MSGRESULT, lResult);
-    return bHandled;
 }
 
 AfxFileDialogHook AfxSetFileDialogHook(AfxFileDialogHook hook)

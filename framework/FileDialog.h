@@ -1,8 +1,9 @@
 // CFileDialog: the system's Explorer-style Open and Save dialog. Callers set
 // m_ofn (title, filter index, folder, flags) before DoModal and read the
 // choice with the path accessors afterwards. While the dialog runs, the
-// wrapper is attached to the dialog's hook page, and the system's
-// notifications reach the virtual members below.
+// wrapper runs the dialog's hook page (the child window that carries the
+// system's notifications): its messages reach the message map, and the
+// notifications the virtual members below.
 //
 // A hook, when installed, answers DoModal in place of the dialog: tests see
 // the structure the dialog would have been given and choose the answer.
@@ -72,9 +73,9 @@ protected:
     virtual BOOL OnFileNameOK() { return FALSE; }
     virtual UINT OnShareViolation(LPCSTR /*lpszPathName*/) { return OFN_SHAREWARN; }
 
-    // Messages of the hook page other than the notifications above; TRUE
-    // with *pResult when handled.
-    virtual BOOL OnHookMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // The system's notifications reach the members above from here; other
+    // messages of the hook page go through the message map.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
     BOOL m_bOpenFileDialog;
     CString m_strFilter;

@@ -6,6 +6,7 @@
 #include "DocumentTestSupport.h"
 #include "framework/DocManager.h"
 #include "framework/FileDialogRecorder.h"
+#include "framework/FrameWnd.h"
 #include "framework/MessageBoxRecorder.h"
 #include "framework/View.h"
 #include "resources/resource.h"
@@ -99,16 +100,17 @@ TEST_F(DocumentFixture, NewSaveCloseAndOpenAgain)
     EXPECT_EQ(std::vector<CString>{strPath}, recent);
     EXPECT_EQ(0, boxes.GetCount());
 
-    // Saving again goes to the same file without asking.
+    // Saving again, as the Save command, goes to the same file without
+    // asking.
     pNote->m_nValue = 43;
     pNote->SetModifiedFlag();
-    pNote->OnFileSave();
+    EXPECT_TRUE(pNote->OnCmdMsg(ID_FILE_SAVE, CN_COMMAND, nullptr, nullptr));
     EXPECT_EQ(1, dialogs.GetCount());
     EXPECT_EQ(NoteBytes("first words", 43), ReadBytes(strPath));
     EXPECT_EQ((std::vector<std::string>{"first.nte"}), folder.Names());
 
     // An unmodified note closes without a question and leaves the list.
-    pNote->OnFileClose();
+    EXPECT_TRUE(pNote->OnCmdMsg(ID_FILE_CLOSE, CN_COMMAND, nullptr, nullptr));
     EXPECT_EQ(0, boxes.GetCount());
     EXPECT_EQ(0, manager.GetOpenDocumentCount());
 
@@ -270,7 +272,7 @@ TEST_F(DocumentFixture, OnlyTheLastWindowOfADocumentAsksToSave)
     CNoteDocument* pNote = NewNote();
     pNote->SetModifiedFlag();
 
-    CWnd frame1, frame2;
+    CFrameWnd frame1, frame2;
     ASSERT_TRUE(frame1.CreateEx(0, "STATIC", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr));
     ASSERT_TRUE(frame2.CreateEx(0, "STATIC", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr));
     CView view1, view2;
