@@ -319,8 +319,9 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
     if (rControl.m_hWnd != nullptr)
         return;
     HWND hWndCtrl = pDX->PrepareCtrl(nIDC);
-    // A control that another wrapper runs already cannot have a second.
-    if (!rControl.SubclassWindow(hWndCtrl))
+    // A control that another wrapper runs already cannot have a second:
+    // the two would fight over the window's messages and its handle map.
+    if (CWnd::FromHandlePermanent(hWndCtrl) != nullptr || !rControl.SubclassWindow(hWndCtrl))
         AfxThrowNotSupportedException();
 }
 
