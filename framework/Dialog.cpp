@@ -107,22 +107,8 @@ INT_PTR CDialog::DoModal()
 
     if (!CreateFromTemplate(lpTemplate, hWndOwner))
         return -1;
-    CModalOwnerLock lock(hWndOwner);
     // OnInitDialog may have ended the dialog already.
-    if (m_bInModalLoop && ::IsWindow(m_hWnd)) {
-        ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
-        AfxRunModalLoop(this, hWndOwner, [this] { return m_bInModalLoop && ::IsWindow(m_hWnd) ? TRUE : FALSE; });
-    }
-    // The owner is enabled before the dialog goes, so that the system gives
-    // the activation back to it.
-    lock.Release();
-    if (m_hWnd != nullptr) {
-        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
-                       SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
-        if (hWndOwner != nullptr && ::GetActiveWindow() == m_hWnd)
-            ::SetActiveWindow(hWndOwner);
-        DestroyWindow();
-    }
+    AfxRunModalWindow(this, hWndOwner, [this] { return m_bInModalLoop && ::IsWindow(m_hWnd) ? TRUE : FALSE; });
     return m_nModalResult;
 }
 

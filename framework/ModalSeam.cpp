@@ -26,16 +26,34 @@ bool IsIdleMessage(const MSG& msg)
     }
     return msg.message != WM_PAINT && msg.message != WM_TIMER && msg.message != 0x0118; // the caret's blink
 }
-} // namespace
 
-AfxModalHook AfxSetModalHook(AfxModalHook hook)
-{
-    AfxModalHook previous = std::move(Hook());
-    Hook() = std::move(hook);
-    return previous;
-}
+// Disables the owner for as long as the object lives (when it was enabled),
+// so that an exception or an early return never leaves the main window dead.
+class CModalOwnerLock {
+public:
+    explicit CModalOwnerLock(HWND hWndOwner) : m_hWndOwner(hWndOwner)
+    {
+        if (m_hWndOwner != nullptr && ::IsWindowEnabled(m_hWndOwner)) {
+            ::EnableWindow(m_hWndOwner, FALSE);
+            m_bDisabled = true;
+        }
+    }
+    ~CModalOwnerLock() { Release(); }
+    void Release()
+    {
+        if (m_bDisabled && ::IsWindow(m_hWndOwner))
+            ::EnableWindow(m_hWndOwner, TRUE);
+        m_bDisabled = false;
+    }
+    CModalOwnerLock(const CModalOwnerLock&) = delete;
+    CModalOwnerLock& operator=(const CModalOwnerLock&) = delete;
 
-BOOL AfxRunModalLoop(CWnd* pWnd, HWND hWndOwner, const std::function<BOOL()>& bContinue)
+private:
+    HWND m_hWndOwner;
+    bool m_bDisabled = false;
+};
+
+BOOL RunModalLoop(CWnd* pWnd, HWND hWndOwner, const std::function<BOOL()>& bContinue)
 {
     if (Hook()) {
         // A copy: the hook may install another one for a nested dialog.
@@ -73,6 +91,36 @@ BOOL AfxRunModalLoop(CWnd* pWnd, HWND hWndOwner, const std::function<BOOL()>& bC
     }
     return TRUE;
 }
+} // namespace
+
+AfxModalHook AfxSetModalHook(AfxModalHook hook)
+{
+    AfxModalHook previous = std::move(Hook());
+    Hook() = std::move(hook);
+    return previous;
+}
+
+BOOL AfxRunModalWindow(CWnd* pWnd, HWND hWndOwner, const std::function<BOOL()>& bContinue)
+{
+    BOOL bResult = TRUE;
+    CModalOwnerLock lock(hWndOwner);
+    if (bContinue()) {
+        ::ShowWindow(pWnd->GetSafeHwnd(), SW_SHOWNORMAL);
+        bResult = RunModalLoop(pWnd, hWndOwner, bContinue);
+    }
+    // The owner is enabled before the window goes, so that the system gives
+    // the activation back to it.
+    lock.Release();
+    HWND hWnd = pWnd->GetSafeHwnd();
+    if (hWnd != nullptr) {
+        ::SetWindowPos(hWnd, nullptr, 0, 0, 0, 0,
+                       SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+        if (hWndOwner != nullptr && ::GetActiveWindow() == hWnd)
+            ::SetActiveWindow(hWndOwner);
+        pWnd->DestroyWindow();
+    }
+    return bResult;
+}
 
 HWND AfxGetModalOwner(CWnd* pParent)
 {
@@ -83,21 +131,4 @@ HWND AfxGetModalOwner(CWnd* pParent)
     while (hWnd != nullptr && (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD) != 0)
         hWnd = ::GetParent(hWnd);
     return hWnd != nullptr && ::IsWindow(hWnd) ? hWnd : nullptr;
-}
-
-CModalOwnerLock::CModalOwnerLock(HWND hWndOwner) : m_hWndOwner(hWndOwner)
-{
-    if (m_hWndOwner != nullptr && ::IsWindowEnabled(m_hWndOwner)) {
-        ::EnableWindow(m_hWndOwner, FALSE);
-        m_bDisabled = true;
-    }
-}
-
-CModalOwnerLock::~CModalOwnerLock() { Release(); }
-
-void CModalOwnerLock::Release()
-{
-    if (m_bDisabled && ::IsWindow(m_hWndOwner))
-        ::EnableWindow(m_hWndOwner, TRUE);
-    m_bDisabled = false;
 }

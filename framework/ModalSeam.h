@@ -1,5 +1,5 @@
 // The seam for modal windows a test cannot click. Every modal dialog and
-// property sheet of the program runs through AfxRunModalLoop; when a test has
+// property sheet of the program runs through AfxRunModalWindow; when a test has
 // installed a hook, the loop hands it the initialised, visible window first,
 // so that the test can read and set controls and end it (EndDialog, or a
 // click on OK sent as WM_COMMAND). With no hook the window runs for real.
@@ -18,36 +18,21 @@ using AfxModalHook = std::function<void(CWnd* pModal)>;
 // answers the hook it replaces.
 AfxModalHook AfxSetModalHook(AfxModalHook hook);
 
-// Runs the modal loop of the window: calls the hook once, then pumps
-// messages until bContinue answers FALSE. While the queue is empty the owner
-// gets WM_ENTERIDLE and the window WM_KICKIDLE (lParam counting the idle
-// turns; an answer of 0 ends the idle turns until the next message).
-// Messages for the window and its children go through their
-// PreTranslateMessage first. FALSE when WM_QUIT arrived: the quit message is
-// posted again for the outer loop.
-BOOL AfxRunModalLoop(CWnd* pWnd, HWND hWndOwner, const std::function<BOOL()>& bContinue);
+// Runs a modal window that its caller has just made (owned by hWndOwner,
+// which may be null) to its end: disables the owner, shows the window, calls
+// the hook once, then pumps messages until bContinue answers FALSE; then
+// enables the owner again, hides the window and destroys it. Nothing runs
+// when bContinue answers FALSE from the start (a dialog that ended itself
+// while it was initialised). While the queue is empty the owner gets
+// WM_ENTERIDLE and the window WM_KICKIDLE (lParam counting the idle turns; an
+// answer of 0 ends them until the next message). Messages for the window and
+// its children go through their PreTranslateMessage first. FALSE when
+// WM_QUIT arrived: the quit message is posted again for the outer loop.
+BOOL AfxRunModalWindow(CWnd* pWnd, HWND hWndOwner, const std::function<BOOL()>& bContinue);
 
 // The owner of a modal window whose caller named pParent (may be null): the
 // top-level window above it, else the main window, else none.
 HWND AfxGetModalOwner(CWnd* pParent);
-
-// Disables the owner for as long as the object lives (when it was enabled)
-// and enables it again at the end, so that an exception or an early return
-// never leaves the program's main window dead.
-class CModalOwnerLock {
-public:
-    explicit CModalOwnerLock(HWND hWndOwner);
-    ~CModalOwnerLock();
-    // Enables the owner now (before the modal window goes, so that
-    // activation returns to it).
-    void Release();
-    CModalOwnerLock(const CModalOwnerLock&) = delete;
-    CModalOwnerLock& operator=(const CModalOwnerLock&) = delete;
-
-private:
-    HWND m_hWndOwner = nullptr;
-    bool m_bDisabled = false;
-};
 
 // Installs a hook for as long as the object lives, then puts back the one
 // it replaced.

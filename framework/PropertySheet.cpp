@@ -180,21 +180,11 @@ INT_PTR CPropertySheet::DoModal()
     HWND hWndOwner = AfxGetModalOwner(m_pParentWnd);
     if (!CreateSheet(hWndOwner))
         return -1;
-    CModalOwnerLock lock(hWndOwner);
-    ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
     // The system's sheet has no page left once OK or Cancel closed it.
-    AfxRunModalLoop(this, hWndOwner, [this] {
+    AfxRunModalWindow(this, hWndOwner, [this] {
         return m_hWnd != nullptr && ::IsWindow(m_hWnd) && PropSheet_GetCurrentPageHwnd(m_hWnd) != nullptr ? TRUE
                                                                                                           : FALSE;
     });
-    lock.Release();
-    if (m_hWnd != nullptr) {
-        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
-                       SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
-        if (hWndOwner != nullptr && ::GetActiveWindow() == m_hWnd)
-            ::SetActiveWindow(hWndOwner);
-        DestroyWindow();
-    }
     return m_nModalResult;
 }
 

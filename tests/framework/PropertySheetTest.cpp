@@ -176,7 +176,11 @@ TEST_F(SheetFixture, PagesComeAndGoWhileTheSheetRuns)
     CDialogTemplateBuilder tc = PageTemplate("Third");
     CLogPage c{"c", log, tc};
     sheet.SetActivePage(1);
+    sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
     CModalHookScope hook([&](CWnd*) {
+        // The caller's flags reach the system's sheet.
+        HWND hApply = ::GetDlgItem(sheet.m_hWnd, kApplyNow);
+        EXPECT_TRUE(hApply == nullptr || !::IsWindowVisible(hApply));
         EXPECT_EQ(&b, sheet.GetActivePage());
         sheet.AddPage(&c);
         EXPECT_EQ(3, sheet.GetPageCount());
