@@ -205,3 +205,29 @@ TEST_F(SheetFixture, PagesComeAndGoWhileTheSheetRuns)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SheetFixture, ModelessSheetStaysUntilTheCallerDestroysIt)
+{
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "Owner", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr));
+    int nHooked = 0;
+    CModalHookScope hook([&](CWnd*) { ++nHooked; });
+    ASSERT_TRUE(sheet.Create(&owner));
+    EXPECT_FALSE(sheet.Create(&owner));
+    EXPECT_EQ(0, nHooked);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+    EXPECT_EQ(owner.m_hWnd, ::GetWindow(sheet.m_hWnd, GW_OWNER));
+    EXPECT_EQ(&a, sheet.GetActivePage());
+    // The sheet's keys go through its own dialog handling.
+    MSG msg = {a.m_hWnd, WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
+    EXPECT_TRUE(CWnd::WalkPreTranslateTree(sheet.m_hWnd, &msg));
+    Click(sheet.m_hWnd, IDOK);
+    EXPECT_EQ(nullptr, sheet.GetActivePage());
+    EXPECT_TRUE(::IsWindow(sheet.m_hWnd));
+    EXPECT_TRUE(sheet.DestroyWindow());
+    EXPECT_EQ(nullptr, a.m_hWnd);
+}
+
+} // namespace
