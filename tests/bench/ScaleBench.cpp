@@ -193,6 +193,22 @@ bool MakeFile(int n)
     return ok;
 }
 
+// The divisor of the scale at which the drawing of the layout fits.
+int ScaleDivisor(const SScaleLayout& layout)
+{
+    const long long pixels = 1LL * layout.PageWidth() * layout.PageHeight();
+    int divisor = 1;
+    while (pixels / (1LL * divisor * divisor) > kMaxPixels)
+        ++divisor;
+    return divisor;
+}
+
+CComponent* LoadFile(const char* path)
+{
+    CFile file(path, CFile::modeRead);
+    return LoadScaleDrawing(file);
+}
+
 // One N from its file: the timed stages, or (check) the pixel hash and the
 // plain drawing. Prints one line that the table's process reads back.
 int RunOne(int n, bool bCheck)
@@ -200,9 +216,7 @@ int RunOne(int n, bool bCheck)
     SRow row;
     row.n = n;
     const SScaleLayout layout(n);
-    const long long pixels = 1LL * layout.PageWidth() * layout.PageHeight();
-    while (pixels / (1LL * row.divisor * row.divisor) > kMaxPixels)
-        ++row.divisor;
+    row.divisor = ScaleDivisor(layout);
     row.width = layout.PageWidth() / row.divisor;
     row.height = layout.PageHeight() / row.divisor;
 
@@ -210,16 +224,7 @@ int RunOne(int n, bool bCheck)
     FilePaths(n, path, png);
     try {
         double t = Now();
-        CComponent* pRoot = nullptr;
-        {
-            CFile file(path, CFile::modeRead);
-            CArchive ar(&file, CArchive::load);
-            pRoot = static_cast<CComponent*>(ar.ReadObject(RUNTIME_CLASS(CComponent)));
-            // The archive holds what it read only until it closes.
-            if (pRoot)
-                pRoot->AddRef();
-            ar.Close();
-        }
+        CComponent* pRoot = LoadFile(path);
         if (!pRoot)
             return 2;
         row.load = Now() - t;
@@ -290,17 +295,10 @@ int Redraw(int n)
     char path[MAX_PATH], png[MAX_PATH];
     FilePaths(n, path, png);
     const SScaleLayout layout(n);
-    int divisor = 1;
-    while (1LL * layout.PageWidth() * layout.PageHeight() / (1LL * divisor * divisor) > kMaxPixels)
-        ++divisor;
+    const int divisor = ScaleDivisor(layout);
     CComponent* pRoot = nullptr;
     try {
-        CFile file(path, CFile::modeRead);
-        CArchive ar(&file, CArchive::load);
-        pRoot = static_cast<CComponent*>(ar.ReadObject(RUNTIME_CLASS(CComponent)));
-        if (pRoot)
-            pRoot->AddRef();
-        ar.Close();
+        pRoot = LoadFile(path);
     } catch (CException* e) {
         e->Delete();
     }
