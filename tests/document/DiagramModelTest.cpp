@@ -315,6 +315,14 @@ TEST(DiagramModelTest, PageSizeStretchesTheBackground)
     EXPECT_NEAR(1000, rcBack.right, 1);
     EXPECT_NEAR(200, rcBack.bottom, 1);
 
+    // A background without extent cannot be stretched; it stays as it is.
+    CRectangleComponent* pFlat = NewRectangle(0, 50, 300, 50);
+    const RECT rcFlat = pFlat->GetBoundsRect();
+    diagram->SetBackground(pFlat, FALSE);
+    diagram->SetPageSize(SIZE{1000, 200});
+    EXPECT_TRUE(EqualRect(&rcFlat, &pFlat->GetBoundsRect()));
+    pFlat->Release();
+
     // Children inside the new page are found through the rebuilt index.
     CRectangleComponent* pChild = NewRectangle(900, 150, 950, 190);
     diagram->AppendChild(pChild);
