@@ -10,6 +10,7 @@
 #include "model/PropertyIds.h"
 #include "shapes/RectangleComponent.h"
 #include "shapes/WindowComponent.h"
+#include "shapes/WindowComponentTestSupport.h"
 
 namespace {
 
@@ -291,6 +292,26 @@ TEST(DiagramModelTest, ControlsTakeTheNextTabIndexAndHearPropertyChanges)
     EXPECT_EQ(1, pFirst->GetRefCount());
     pFirst->Release();
     pSecond->Release();
+}
+
+TEST(DiagramModelTest, FindsTheControlThatOwnsAWindow)
+{
+    CHostWindow host;
+    DiagramHolder diagram;
+    CRectangleComponent* pPlain = NewRectangle(0, 0, 10, 10);
+    diagram->AppendChild(pPlain);
+    CButtonControlComponent* pButton = new CButtonControlComponent;
+    pButton->AddRef();
+    pButton->Create(RECT{10, 10, 90, 40});
+    diagram->AppendChild(pButton);
+    ASSERT_TRUE(pButton->CreateControlWindow(host.Get()));
+    EXPECT_EQ(pButton, diagram->FindControlComponent(pButton->GetWindow()));
+    EXPECT_EQ(nullptr, diagram->FindControlComponent(host.Get()));
+    EXPECT_EQ(nullptr, diagram->FindControlComponent(nullptr));
+    pButton->DestroyControlWindow();
+    pButton->Release();
+    pPlain->Release();
+    host.Destroy();
 }
 
 TEST(DiagramModelTest, PageSizeStretchesTheBackground)
