@@ -88,6 +88,15 @@ void ConvertRect(RECT& rect, DWORD from)
     rect.bottom = ConvertLength(rect.bottom, from);
 }
 
+// Frees the block in the slot and stores the new one there.
+HGLOBAL ReplaceBlock(HGLOBAL& hSlot, HGLOBAL hNew)
+{
+    if (hSlot)
+        ::GlobalFree(hSlot);
+    hSlot = hNew;
+    return hNew;
+}
+
 // The names of a locked DEVNAMES block, or false when the block is unusable.
 bool ReadDevNames(const CGlobalLock& lock, LPCSTR* ppDriver, LPCSTR* ppDevice, LPCSTR* ppOutput);
 
@@ -103,12 +112,8 @@ CPageSetup::~CPageSetup() { FreeBlocks(); }
 
 void CPageSetup::FreeBlocks()
 {
-    if (m_record.hDevMode)
-        ::GlobalFree(m_record.hDevMode);
-    if (m_record.hDevNames)
-        ::GlobalFree(m_record.hDevNames);
-    m_record.hDevMode = nullptr;
-    m_record.hDevNames = nullptr;
+    ReplaceBlock(m_record.hDevMode, nullptr);
+    ReplaceBlock(m_record.hDevNames, nullptr);
 }
 
 void CPageSetup::ResetToDefaults()
@@ -134,24 +139,13 @@ void CPageSetup::ResetToDefaults()
 HGLOBAL CPageSetup::GetDevNamesCopy() const { return CopyGlobalBlock(m_record.hDevNames); }
 HGLOBAL CPageSetup::GetDevModeCopy() const { return CopyGlobalBlock(m_record.hDevMode); }
 
+// A copy is taken before the old block goes: the block given may be the one
+// stored.
 HGLOBAL CPageSetup::SetDevNames(HGLOBAL hDevNames)
 {
-    // A copy first: the block given may be the one stored.
-    HGLOBAL hCopy = CopyGlobalBlock(hDevNames);
-    if (m_record.hDevNames)
-        ::GlobalFree(m_record.hDevNames);
-    m_record.hDevNames = hCopy;
-    return hCopy;
+    return ReplaceBlock(m_record.hDevNames, CopyGlobalBlock(hDevNames));
 }
-
-HGLOBAL CPageSetup::SetDevMode(HGLOBAL hDevMode)
-{
-    HGLOBAL hCopy = CopyGlobalBlock(hDevMode);
-    if (m_record.hDevMode)
-        ::GlobalFree(m_record.hDevMode);
-    m_record.hDevMode = hCopy;
-    return hCopy;
-}
+HGLOBAL CPageSetup::SetDevMode(HGLOBAL hDevMode) { return ReplaceBlock(m_record.hDevMode, CopyGlobalBlock(hDevMode)); }
 
 namespace {
 
@@ -268,9 +262,7 @@ void CPageSetup::SetPrinter(HGLOBAL hDevNames)
             pNew->dmFields |= pOld->dmFields & (DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH);
         }
     }
-    if (m_record.hDevMode)
-        ::GlobalFree(m_record.hDevMode);
-    m_record.hDevMode = hNewMode;
+    ReplaceBlock(m_record.hDevMode, hNewMode);
 }
 
 int CPageSetup::EnsurePrinter()
