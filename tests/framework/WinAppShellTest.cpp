@@ -7,8 +7,10 @@
 #include <cstring>
 #include <memory>
 #include "WinAppTestSupport.h"
+#include "framework/DocManager.h"
 #include "framework/Document.h"
 #include "framework/FrameWnd.h"
+#include "framework/MessageBoxRecorder.h"
 #include "framework/ShellDde.h"
 #include "framework/View.h"
 #include "framework/Wnd.h"
@@ -443,4 +445,24 @@ TEST(WinAppShell, TheEntryRunsTheApplicationUntilItQuits)
         EXPECT_EQ(app.mainWnd.m_hWnd, nullptr);
         app.m_pMainWnd = nullptr;
     }
+}
+
+TEST(WinAppShell, TheDocumentManagerIsTheOneTheDocumentsFind)
+{
+    {
+        CWinApp app("ManagerApp");
+        EXPECT_EQ(app.m_pDocManager, nullptr);
+        EXPECT_TRUE(app.InitApplication());
+        ASSERT_NE(app.m_pDocManager, nullptr);
+        EXPECT_EQ(AfxGetDocManager(), app.m_pDocManager);
+        // Nothing to open: the manager says so and the command line fails.
+        CMessageBoxRecorder boxes;
+        CCommandLineInfo info;
+        info.m_nShellCommand = CCommandLineInfo::FileOpen;
+        info.m_strFileName = "C:\\nowhere.lvd";
+        EXPECT_FALSE(app.ProcessShellCommand(info));
+        EXPECT_EQ(boxes.GetCount(), 1);
+        EXPECT_TRUE(app.SaveAllModified());
+    }
+    EXPECT_EQ(AfxGetDocManager(), nullptr);
 }
