@@ -510,6 +510,8 @@ BOOL CWinApp::OnDDECommand(LPSTR lpszCommand)
 
 BOOL CWinApp::PrintDocumentFile(LPCSTR lpszFileName, CCommandLineInfo* pCmdInfo, BOOL bClose)
 {
+    // A document the user had open already stays open after printing.
+    const int nOldCount = GetOpenDocumentCount();
     CDocument* pDoc = OpenDocumentFile(lpszFileName);
     if (pDoc == nullptr)
         return FALSE;
@@ -526,7 +528,7 @@ BOOL CWinApp::PrintDocumentFile(LPCSTR lpszFileName, CCommandLineInfo* pCmdInfo,
     m_pCmdInfo = pCmdInfo;
     ::SendMessageA(hFrame, WM_COMMAND, ID_FILE_PRINT_DIRECT, 0);
     m_pCmdInfo = pOldCmdInfo;
-    if (bClose && ::IsWindow(hFrame))
+    if (bClose && GetOpenDocumentCount() != nOldCount && ::IsWindow(hFrame))
         ::SendMessageA(hFrame, WM_COMMAND, ID_FILE_CLOSE, 0);
     return TRUE;
 }

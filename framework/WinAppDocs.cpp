@@ -86,3 +86,12 @@ void CWinApp::CloseAllDocuments(BOOL bEndSession)
     (void)bEndSession;
 #endif
 }
+
+int CWinApp::GetOpenDocumentCount()
+{
+#if AFX_HAVE_DOC_MANAGER
+    if (m_pDocManager != nullptr)
+        return m_pDocManager->GetOpenDocumentCount();
+#endif
+    return 0;
+}

@@ -75,8 +75,14 @@ public:
         opened.push_back(lpszFileName);
         if (CString(lpszFileName).Find("open") < 0)
             return nullptr;
+        // A file opened before answers its document again.
+        for (auto& d : m_docs) {
+            if (d.doc->GetPathName() == lpszFileName)
+                return d.doc.get();
+        }
         Doc& d = m_docs.emplace_back();
         d.doc = std::make_unique<CDocument>();
+        d.doc->SetPathName(lpszFileName, FALSE);
         d.frame = std::make_unique<CTestFrame>();
         d.frame->Make();
         d.view = std::make_unique<CView>();
@@ -84,6 +90,7 @@ public:
         d.doc->AddView(d.view.get());
         return d.doc.get();
     }
+    int GetOpenDocumentCount() override { return static_cast<int>(m_docs.size()); }
     BOOL Register() override
     {
         ++registered;
@@ -206,6 +213,10 @@ TEST(ShellDde, CommandsOpenAndPrintThroughTheDocumentsFrame)
     EXPECT_TRUE(app.OnDDECommand(print));
     EXPECT_EQ(log.commands, (std::vector<UINT>{kPrintDirect, kFileClose}));
     EXPECT_EQ(log.shellCommand, CCommandLineInfo::FilePrint);
+    // A document that was open before stays open.
+    log = FrameLog();
+    EXPECT_TRUE(app.OnDDECommand(print));
+    EXPECT_EQ(log.commands, (std::vector<UINT>{kPrintDirect}));
     char printMissing[] = "[print(\"C:\\missing.lvd\")]";
     EXPECT_FALSE(app.OnDDECommand(printMissing));
     g_pFrameLog = nullptr;
