@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include "framework/CmdUI.h"
+#include "framework/Document.h"
 #include "framework/Menu.h"
 #include "framework/WinApp.h"
 
@@ -34,13 +35,6 @@ size_t RootLength(const std::string& path)
         return n;
     }
     return !path.empty() && IsSeparator(path[0]) ? 1 : 0;
-}
-
-CString FullPath(LPCSTR lpszFileIn)
-{
-    char buf[MAX_PATH];
-    const DWORD n = ::GetFullPathNameA(lpszFileIn, MAX_PATH, buf, nullptr);
-    return n > 0 && n < MAX_PATH ? CString(buf) : CString(lpszFileIn);
 }
 
 } // namespace
@@ -77,10 +71,10 @@ void CRecentFileList::Add(LPCSTR lpszPathName)
 {
     if (m_nSize == 0 || lpszPathName == nullptr || *lpszPathName == '\0')
         return;
-    const CString strFull = FullPath(lpszPathName);
+    const CString strFull = AfxFullPath(lpszPathName);
     // The same file further down moves up; a new one pushes the last out.
     int i = 0;
-    while (i < m_nSize - 1 && m_arrNames[i].CompareNoCase(strFull) != 0)
+    while (i < m_nSize - 1 && !AfxComparePath(m_arrNames[i], strFull))
         ++i;
     for (; i > 0; --i)
         m_arrNames[i] = m_arrNames[i - 1];

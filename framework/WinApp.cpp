@@ -146,8 +146,14 @@ LPCSTR AfxGetAppName() { return g_pApp != nullptr && g_pApp->m_pszAppName != nul
 
 CWinApp::CWinApp(LPCSTR lpszAppName)
 {
-    if (g_pApp == nullptr)
+    if (g_pApp == nullptr) {
         g_pApp = this;
+        // Documents opened and saved go to the top of the recent files.
+        AfxSetRecentFileHook([](LPCSTR lpszPathName) {
+            if (CWinApp* pApp = AfxGetApp())
+                pApp->AddToRecentFileList(lpszPathName);
+        });
+    }
     m_strExeName = ProgramTitle();
     m_pszExeName = m_strExeName;
     if (lpszAppName != nullptr) {
@@ -174,8 +180,10 @@ CWinApp::~CWinApp()
         ::GlobalDeleteAtom(m_atomApp);
     if (m_atomSystemTopic != 0)
         ::GlobalDeleteAtom(m_atomSystemTopic);
-    if (g_pApp == this)
+    if (g_pApp == this) {
+        AfxSetRecentFileHook(nullptr);
         g_pApp = nullptr;
+    }
 }
 
 BOOL CWinApp::InitApplication()
@@ -502,6 +510,8 @@ BOOL CWinApp::OnDDECommand(LPSTR lpszCommand)
 
 BOOL CWinApp::PrintDocumentFile(LPCSTR lpszFileName, CCommandLineInfo* pCmdInfo, BOOL bClose)
 {
+    // A document the user had open already stays open after printing.
+    const int nOldCount = GetOpenDocumentCount();
     CDocument* pDoc = OpenDocumentFile(lpszFileName);
     if (pDoc == nullptr)
         return FALSE;
@@ -518,7 +528,7 @@ BOOL CWinApp::PrintDocumentFile(LPCSTR lpszFileName, CCommandLineInfo* pCmdInfo,
     m_pCmdInfo = pCmdInfo;
     ::SendMessageA(hFrame, WM_COMMAND, ID_FILE_PRINT_DIRECT, 0);
     m_pCmdInfo = pOldCmdInfo;
-    if (bClose && ::IsWindow(hFrame))
+    if (bClose && GetOpenDocumentCount() != nOldCount && ::IsWindow(hFrame))
         ::SendMessageA(hFrame, WM_COMMAND, ID_FILE_CLOSE, 0);
     return TRUE;
 }

@@ -98,6 +98,7 @@ public:
     virtual CDocument* OpenDocumentFile(LPCSTR lpszFileName);
     virtual BOOL SaveAllModified();
     virtual void CloseAllDocuments(BOOL bEndSession);
+    virtual int GetOpenDocumentCount();
 
 protected:
     CRecentFileList* m_pRecentFileList = nullptr;
@@ -112,8 +113,9 @@ protected:
 
 private:
     // Opens the file and sends its first view's frame ID_FILE_PRINT_DIRECT,
-    // with pCmdInfo telling where to print; the frame is closed afterwards
-    // when bClose. FALSE when the file did not open.
+    // with pCmdInfo telling where to print; when bClose, the document is
+    // closed afterwards unless it was open before. FALSE when the file did
+    // not open.
     BOOL PrintDocumentFile(LPCSTR lpszFileName, CCommandLineInfo* pCmdInfo, BOOL bClose);
     // The document manager of the program's own, when none was installed.
     void CreateDocManager();

@@ -16,6 +16,9 @@ void CWinApp::CreateDocManager()
     // A manager installed before InitApplication (the program's own) stays.
     if (m_pDocManager == nullptr)
         m_pDocManager = new CDocManager;
+    // The documents find it there for their Save As prompt.
+    if (AfxGetApp() == this)
+        AfxSetDocManager(m_pDocManager);
 #endif
 }
 
@@ -31,7 +34,7 @@ void CWinApp::AddDocTemplate(CDocTemplate* pTemplate)
 {
 #if AFX_HAVE_DOC_MANAGER
     if (m_pDocManager == nullptr)
-        m_pDocManager = new CDocManager;
+        CreateDocManager();
     m_pDocManager->AddDocTemplate(pTemplate);
 #else
     (void)pTemplate;
@@ -82,4 +85,13 @@ void CWinApp::CloseAllDocuments(BOOL bEndSession)
 #else
     (void)bEndSession;
 #endif
+}
+
+int CWinApp::GetOpenDocumentCount()
+{
+#if AFX_HAVE_DOC_MANAGER
+    if (m_pDocManager != nullptr)
+        return m_pDocManager->GetOpenDocumentCount();
+#endif
+    return 0;
 }

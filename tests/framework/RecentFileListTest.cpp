@@ -282,3 +282,20 @@ TEST(RecentFileList, ChoosingAFileOpensItOrDropsItWhenItIsGone)
     EXPECT_FALSE(app.OnCmdMsg(ID_FILE_MRU_FILE16, CN_COMMAND, nullptr, nullptr));
     EXPECT_EQ(app.opened.size(), 2u);
 }
+
+TEST(RecentFileList, DocumentsJoinTheListUnderTheirPath)
+{
+    {
+        CTestApp app("DocsApp");
+        app.LoadStdProfileSettings(4);
+        CDocument doc;
+        doc.SetPathName("C:\\Plans\\first.lvd");
+        doc.SetPathName("C:\\Plans\\second.lvd");
+        doc.SetPathName("C:\\Plans\\quiet.lvd", FALSE);
+        EXPECT_EQ(Entries(*app.RecentFiles()),
+                  (std::vector<std::string>{"C:\\Plans\\second.lvd", "C:\\Plans\\first.lvd", "", ""}));
+    }
+    // Without an application nothing is kept.
+    CDocument doc;
+    doc.SetPathName("C:\\Plans\\third.lvd");
+}

@@ -7,8 +7,10 @@
 #include <cstring>
 #include <memory>
 #include "WinAppTestSupport.h"
+#include "framework/DocManager.h"
 #include "framework/Document.h"
 #include "framework/FrameWnd.h"
+#include "framework/MessageBoxRecorder.h"
 #include "framework/ShellDde.h"
 #include "framework/View.h"
 #include "framework/Wnd.h"
@@ -73,8 +75,14 @@ public:
         opened.push_back(lpszFileName);
         if (CString(lpszFileName).Find("open") < 0)
             return nullptr;
+        // A file opened before answers its document again.
+        for (auto& d : m_docs) {
+            if (d.doc->GetPathName() == lpszFileName)
+                return d.doc.get();
+        }
         Doc& d = m_docs.emplace_back();
         d.doc = std::make_unique<CDocument>();
+        d.doc->SetPathName(lpszFileName, FALSE);
         d.frame = std::make_unique<CTestFrame>();
         d.frame->Make();
         d.view = std::make_unique<CView>();
@@ -82,6 +90,7 @@ public:
         d.doc->AddView(d.view.get());
         return d.doc.get();
     }
+    int GetOpenDocumentCount() override { return static_cast<int>(m_docs.size()); }
     BOOL Register() override
     {
         ++registered;
@@ -204,6 +213,10 @@ TEST(ShellDde, CommandsOpenAndPrintThroughTheDocumentsFrame)
     EXPECT_TRUE(app.OnDDECommand(print));
     EXPECT_EQ(log.commands, (std::vector<UINT>{kPrintDirect, kFileClose}));
     EXPECT_EQ(log.shellCommand, CCommandLineInfo::FilePrint);
+    // A document that was open before stays open.
+    log = FrameLog();
+    EXPECT_TRUE(app.OnDDECommand(print));
+    EXPECT_EQ(log.commands, (std::vector<UINT>{kPrintDirect}));
     char printMissing[] = "[print(\"C:\\missing.lvd\")]";
     EXPECT_FALSE(app.OnDDECommand(printMissing));
     g_pFrameLog = nullptr;
@@ -443,4 +456,24 @@ TEST(WinAppShell, TheEntryRunsTheApplicationUntilItQuits)
         EXPECT_EQ(app.mainWnd.m_hWnd, nullptr);
         app.m_pMainWnd = nullptr;
     }
+}
+
+TEST(WinAppShell, TheDocumentManagerIsTheOneTheDocumentsFind)
+{
+    {
+        CWinApp app("ManagerApp");
+        EXPECT_EQ(app.m_pDocManager, nullptr);
+        EXPECT_TRUE(app.InitApplication());
+        ASSERT_NE(app.m_pDocManager, nullptr);
+        EXPECT_EQ(AfxGetDocManager(), app.m_pDocManager);
+        // Nothing to open: the manager says so and the command line fails.
+        CMessageBoxRecorder boxes;
+        CCommandLineInfo info;
+        info.m_nShellCommand = CCommandLineInfo::FileOpen;
+        info.m_strFileName = "C:\\nowhere.lvd";
+        EXPECT_FALSE(app.ProcessShellCommand(info));
+        EXPECT_EQ(boxes.GetCount(), 1);
+        EXPECT_TRUE(app.SaveAllModified());
+    }
+    EXPECT_EQ(AfxGetDocManager(), nullptr);
 }
