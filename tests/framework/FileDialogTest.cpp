@@ -141,15 +141,15 @@ private:
 
 // Ends any dialog of the thread that is still up after a while, so that a
 // dialog that ignores the test cannot hang it.
+BOOL CALLBACK CancelWindow(HWND hWnd, LPARAM)
+{
+    ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+    return TRUE;
+}
+
 void CALLBACK CancelStrayDialog(HWND, UINT, UINT_PTR, DWORD)
 {
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND hWnd, LPARAM) {
-            ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
-            return TRUE;
-        },
-        0);
+    ::EnumThreadWindows(::GetCurrentThreadId(), &CancelWindow, 0);
 }
 
 } // namespace
