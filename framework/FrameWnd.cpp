@@ -8,11 +8,13 @@
 #include "framework/CmdUI.h"
 #include "framework/ControlBar.h"
 #include "framework/CreateContext.h"
+#include "framework/DocTemplate.h"
 #include "framework/Document.h"
 #include "framework/Menu.h"
-#include "framework/ProcessState.h"
 #include "framework/Resource.h"
+#include "framework/ShellDde.h"
 #include "framework/View.h"
+#include "framework/WinApp.h"
 #include "resources/resource.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
@@ -39,21 +41,13 @@ END_MESSAGE_MAP()
 const RECT CFrameWnd::rectDefault = {CW_USEDEFAULT, CW_USEDEFAULT, 0, 0};
 
 namespace {
-AFX_FRAME_APP_HOOKS g_appHooks = {};
-AFX_FRAME_DOC_HOOKS g_docHooks = {};
-CProcessStateReset g_resetFrameHooks([] {
-    g_appHooks = {};
-    g_docHooks = {};
-});
-
+// The application's name for titles: the application object's, else the
+// string table's.
 CString AppTitle()
 {
-    if (g_appHooks.pfnGetAppName != nullptr) {
-        if (LPCSTR psz = g_appHooks.pfnGetAppName())
-            return CString(psz);
-    }
-    CString str;
-    str.LoadString(AFX_IDS_APP_TITLE);
+    CString str = AfxGetAppName();
+    if (str.IsEmpty())
+        str.LoadString(AFX_IDS_APP_TITLE);
     return str;
 }
 } // namespace
@@ -70,20 +64,6 @@ void AfxSetWindowText(HWND hWnd, LPCSTR lpszNew)
     }
     ::SetWindowTextA(hWnd, lpszNew);
 }
-
-void AfxSetFrameAppHooks(const AFX_FRAME_APP_HOOKS* pHooks)
-{
-    g_appHooks = pHooks != nullptr ? *pHooks : AFX_FRAME_APP_HOOKS{};
-}
-
-const AFX_FRAME_APP_HOOKS& AfxGetFrameAppHooks() { return g_appHooks; }
-
-void AfxSetFrameDocHooks(const AFX_FRAME_DOC_HOOKS* pHooks)
-{
-    g_docHooks = pHooks != nullptr ? *pHooks : AFX_FRAME_DOC_HOOKS{};
-}
-
-const AFX_FRAME_DOC_HOOKS& AfxGetFrameDocHooks() { return g_docHooks; }
 
 void AfxUpdateFrameCounts(CDocument* pDoc, CFrameWnd* pFrameGoing)
 {
@@ -229,9 +209,9 @@ void CFrameWnd::PostNcDestroy() { delete this; }
 BOOL CFrameWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     // The shell's DDE conversation is the application's business.
-    if (message >= WM_DDE_FIRST && message <= WM_DDE_LAST && g_appHooks.pfnShellDde != nullptr) {
+    if (message >= WM_DDE_FIRST && message <= WM_DDE_LAST) {
         LRESULT lResult = 0;
-        if (g_appHooks.pfnShellDde(this, message, wParam, lParam, &lResult)) {
+        if (AfxHandleShellDde(this, message, wParam, lParam, &lResult)) {
             if (pResult != nullptr)
                 *pResult = lResult;
             return TRUE;
@@ -276,11 +256,8 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
     }
     if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
-    if (g_appHooks.pfnGetApp != nullptr) {
-        if (CCmdTarget* pApp = g_appHooks.pfnGetApp())
-            return pApp->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
-    }
-    return FALSE;
+    CWinApp* pApp = AfxGetApp();
+    return pApp != nullptr && pApp->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 void CFrameWnd::ActivateFrame(int nCmdShow)
@@ -601,22 +578,21 @@ void CFrameWnd::OnClose()
 {
     HWND hWnd = m_hWnd;
     CDocument* pDoc = GetActiveDocument();
-    if (pDoc != nullptr && g_docHooks.pfnCanCloseFrame != nullptr && !g_docHooks.pfnCanCloseFrame(pDoc, this))
+    if (pDoc != nullptr && !pDoc->CanCloseFrame(this))
         return;
-    if (AfxGetMainWnd() == this) {
-        // The main frame: every document is asked, then closed. Without an
-        // active document no one has asked yet.
-        if (pDoc == nullptr && g_appHooks.pfnSaveAllModified != nullptr && !g_appHooks.pfnSaveAllModified())
+    CWinApp* pApp = AfxGetApp();
+    if (pApp != nullptr && AfxGetMainWnd() == this) {
+        // The main frame: every document is asked, then closed. With an
+        // active document CanCloseFrame has asked already.
+        if (pDoc == nullptr && !pApp->SaveAllModified())
             return;
-        if (g_appHooks.pfnCloseAllDocuments != nullptr)
-            g_appHooks.pfnCloseAllDocuments(FALSE);
+        pApp->CloseAllDocuments(FALSE);
         // Closing the documents may have closed this frame too.
         if (!::IsWindow(hWnd) || CWnd::FromHandlePermanent(hWnd) != this)
             return;
         pDoc = GetActiveDocument();
     }
-    if (pDoc != nullptr && g_docHooks.pfnIsAutoDelete != nullptr && g_docHooks.pfnIsAutoDelete(pDoc) &&
-        g_docHooks.pfnCloseDocument != nullptr) {
+    if (pDoc != nullptr && pDoc->m_bAutoDelete) {
         // The document's last frame closes the document, which closes the
         // frame with it.
         BOOL bOtherFrame = FALSE;
@@ -625,7 +601,11 @@ void CFrameWnd::OnClose()
             bOtherFrame = pView != nullptr && pView->GetParentFrame() != this;
         }
         if (!bOtherFrame) {
-            g_docHooks.pfnCloseDocument(pDoc);
+            pDoc->OnCloseDocument();
+            // A frame that showed the document some other way stays
+            // otherwise.
+            if (::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == this)
+                DestroyWindow();
             return;
         }
     }

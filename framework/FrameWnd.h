@@ -26,44 +26,6 @@ class CView;
 // The default style of a view in a frame.
 #define AFX_WS_DEFAULT_VIEW (WS_CHILD | WS_VISIBLE | WS_BORDER)
 
-// What frames need of the application object. The application connects it
-// when it starts; without it commands end at the frame, the main frame closes
-// without asking and titles come from the string AFX_IDS_APP_TITLE.
-struct AFX_FRAME_APP_HOOKS {
-    // The application as the last target of a frame's commands.
-    CCmdTarget* (*pfnGetApp)();
-    // The main frame asks to save every modified document before it closes;
-    // FALSE keeps it open.
-    BOOL (*pfnSaveAllModified)();
-    // Then closes all documents (bEndSession when Windows shuts down).
-    void (*pfnCloseAllDocuments)(BOOL bEndSession);
-    // The application's name for titles; null for the string table's.
-    LPCSTR (*pfnGetAppName)();
-    // The shell's DDE conversation with the main frame: TRUE with *pResult
-    // set when the message was one the application answers.
-    BOOL (*pfnShellDde)(CWnd* pFrame, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
-};
-// Null (or a null member) leaves that part out.
-void AfxSetFrameAppHooks(const AFX_FRAME_APP_HOOKS* pHooks);
-const AFX_FRAME_APP_HOOKS& AfxGetFrameAppHooks();
-
-// What a document must answer for a frame that shows it to close. The
-// documents connect it; without it a frame closes without asking.
-struct AFX_FRAME_DOC_HOOKS {
-    // Whether the frame may close (the last frame of a modified document
-    // asks to save it).
-    BOOL (*pfnCanCloseFrame)(CDocument* pDoc, CFrameWnd* pFrame);
-    // Whether the document goes when its last frame does.
-    BOOL (*pfnIsAutoDelete)(CDocument* pDoc);
-    // Closes the document with all its frames.
-    void (*pfnCloseDocument)(CDocument* pDoc);
-    // Makes another frame for the document (Window New), like pOther; null
-    // when it cannot. The frame is shown by the caller.
-    CFrameWnd* (*pfnCreateNewFrame)(CDocument* pDoc, CFrameWnd* pOther);
-};
-void AfxSetFrameDocHooks(const AFX_FRAME_DOC_HOOKS* pHooks);
-const AFX_FRAME_DOC_HOOKS& AfxGetFrameDocHooks();
-
 // Sets a window's text only when it changes: titles are brought up to date
 // at every idle turn, and setting the same text again makes them flicker.
 void AfxSetWindowText(HWND hWnd, LPCSTR lpszNew);

@@ -1,6 +1,7 @@
 #include "framework/MDIFrameWnd.h"
 
 #include "framework/CmdUI.h"
+#include "framework/DocTemplate.h"
 #include "framework/Document.h"
 #include "framework/MDIChildWnd.h"
 #include "framework/Menu.h"
@@ -230,12 +231,8 @@ void CMDIFrameWnd::OnWindowNew()
 {
     CMDIChildWnd* pActive = MDIGetActive();
     CDocument* pDoc = pActive != nullptr ? pActive->GetActiveDocument() : nullptr;
-    const AFX_FRAME_DOC_HOOKS& hooks = AfxGetFrameDocHooks();
-    if (pDoc == nullptr || hooks.pfnCreateNewFrame == nullptr) {
-        ::MessageBeep(MB_ICONEXCLAMATION);
-        return;
-    }
-    CFrameWnd* pFrame = hooks.pfnCreateNewFrame(pDoc, pActive);
+    CDocTemplate* pTemplate = pDoc != nullptr ? pDoc->GetDocTemplate() : nullptr;
+    CFrameWnd* pFrame = pTemplate != nullptr ? pTemplate->CreateNewFrame(pDoc, pActive) : nullptr;
     if (pFrame == nullptr) {
         ::MessageBeep(MB_ICONEXCLAMATION);
         return;

@@ -1,6 +1,6 @@
 // CView: the window that shows a document, inside its document's frame.
-// So far only the link between the two; drawing and commands come with the
-// document windows.
+// So far the link between the two and the update calls; drawing and commands
+// come with the document windows.
 #pragma once
 
 #include "framework/Wnd.h"
@@ -30,6 +30,11 @@ public:
         (void)nState;
         (void)pFrame;
     }
+    // The document changed (pSender made the change; lHint and pHint say
+    // what, as the sender chose); the default repaints the whole view.
+    virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
+    // Once, when the view first shows its document.
+    virtual void OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
 
 protected:
     friend class CDocument;

@@ -156,7 +156,7 @@ TEST_F(MDIFixture, ActivationMovesTheActiveViewDocumentAndMenu)
 
 TEST_F(MDIFixture, CommandsReachTheActiveChildFirst)
 {
-    CAppHooksScope hooks;
+    CTestApp app;
     CTestChild* pChild = MakeChild(&doc1, nullptr);
     ASSERT_NE(nullptr, pChild);
     // The child's routing (view, child frame, application) comes before the

@@ -6,7 +6,6 @@
 namespace frametest {
 
 std::string g_handledBy;
-CTestApp CAppHooksScope::app;
 
 IMPLEMENT_DYNCREATE(CTestView, CView)
 
@@ -57,22 +56,12 @@ void CTestFrame::OnUpdateCopy(CCmdUI* pCmdUI)
     pCmdUI->SetText(strCopyText);
 }
 
-BEGIN_MESSAGE_MAP(CTestApp, CCmdTarget)
+BEGIN_MESSAGE_MAP(CTestApp, CWinApp)
 ON_COMMAND(ID_ALL, &CTestApp::OnAll)
 ON_COMMAND(ID_FRAME_APP, &CTestApp::OnFrameApp)
 ON_COMMAND(ID_APP_ONLY, &CTestApp::OnAppOnly)
 ON_COMMAND(ID_TOP_AND_APP, &CTestApp::OnTopAndApp)
 END_MESSAGE_MAP()
-
-CAppHooksScope::CAppHooksScope(AFX_FRAME_APP_HOOKS hooks)
-{
-    if (hooks.pfnGetApp == nullptr)
-        hooks.pfnGetApp = [] { return static_cast<CCmdTarget*>(&app); };
-    AfxSetFrameAppHooks(&hooks);
-    g_handledBy.clear();
-}
-
-CAppHooksScope::~CAppHooksScope() { AfxSetFrameAppHooks(nullptr); }
 
 CTestFrame* MakeFrameWithView(CDocument* pDoc, int cx, int cy, DWORD dwStyle)
 {

@@ -10,6 +10,7 @@
 #include "framework/Document.h"
 #include "framework/FrameWnd.h"
 #include "framework/View.h"
+#include "framework/WinApp.h"
 
 namespace frametest {
 
@@ -25,9 +26,10 @@ constexpr UINT ID_TOP_AND_APP = 0x8106; // the MDI frame and the app
 // Who handled the last command.
 extern std::string g_handledBy;
 
+// The tests own their documents unless they say otherwise.
 class CTestDoc : public CDocument {
 public:
-    CTestDoc() = default;
+    CTestDoc() { m_bAutoDelete = FALSE; }
 };
 
 class CTestView : public CView {
@@ -64,22 +66,27 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-// Stands for the application at the end of the routing.
-class CTestApp : public CCmdTarget {
+// The application at the end of the routing, and what it is asked when the
+// main frame closes. It is the application while it exists.
+class CTestApp : public CWinApp {
 public:
+    CTestApp() : CWinApp("FrameTestApp") { g_handledBy.clear(); }
+    int nSaveAll = 0;
+    int nCloseAll = 0;
+    BOOL bSaveAllAnswer = TRUE;
+    BOOL SaveAllModified() override
+    {
+        nSaveAll++;
+        return bSaveAllAnswer;
+    }
+    void CloseAllDocuments(BOOL) override { nCloseAll++; }
+
+protected:
     void OnAll() { g_handledBy = "app"; }
     void OnFrameApp() { g_handledBy = "app"; }
     void OnAppOnly() { g_handledBy = "app"; }
     void OnTopAndApp() { g_handledBy = "app"; }
     DECLARE_MESSAGE_MAP()
-};
-
-// Connects the application stand-in for the test's lifetime.
-class CAppHooksScope {
-public:
-    explicit CAppHooksScope(AFX_FRAME_APP_HOOKS hooks = {});
-    ~CAppHooksScope();
-    static CTestApp app;
 };
 
 // A frame with a view of CTestView in a window of the given client size.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "FrameTestSupport.h"
 #include "framework/AfxMessages.h"
@@ -161,7 +163,7 @@ TEST(FrameRouting, ActiveViewThenFrameThenApplication)
         {ID_NOBODY, ""},
     };
     {
-        CAppHooksScope hooks;
+        CTestApp app;
         for (const auto& c : cases) {
             g_handledBy.clear();
             BOOL bHandled = pFrame->OnCmdMsg(c.nID, CN_COMMAND, nullptr, nullptr);
@@ -388,88 +390,67 @@ TEST(FrameTitle, DocumentTitleAndWindowNumbers)
 }
 
 namespace {
-int g_nSaveAll = 0;
-int g_nCloseAll = 0;
-BOOL g_bSaveAllAnswer = TRUE;
-BOOL g_bCanClose = TRUE;
-int g_nDocClosed = 0;
-std::vector<CFrameWnd*> g_docFrames;
-
-void DrainQuit()
-{
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-    }
-}
+// A document whose frames ask it before closing and which says when it is
+// gone.
+class CClosingDoc : public CTestDoc {
+public:
+    static BOOL s_bCanClose;
+    static int s_nDeleted;
+    CClosingDoc() { m_bAutoDelete = TRUE; }
+    ~CClosingDoc() override { s_nDeleted++; }
+    BOOL CanCloseFrame(CFrameWnd*) override { return s_bCanClose; }
+};
+BOOL CClosingDoc::s_bCanClose = TRUE;
+int CClosingDoc::s_nDeleted = 0;
 } // namespace
 
 TEST(FrameClose, MainFrameAsksTheApplication)
 {
-    AFX_FRAME_APP_HOOKS hooks = {};
-    hooks.pfnSaveAllModified = [] {
-        g_nSaveAll++;
-        return g_bSaveAllAnswer;
-    };
-    hooks.pfnCloseAllDocuments = [](BOOL) { g_nCloseAll++; };
-    CAppHooksScope scope(hooks);
-    g_nSaveAll = g_nCloseAll = 0;
-
+    CTestApp app;
     CTestFrame* pFrame = MakeFrameWithView(nullptr);
     ASSERT_NE(nullptr, pFrame);
     HWND hWnd = pFrame->m_hWnd;
     AfxSetMainWnd(pFrame);
-    g_bSaveAllAnswer = FALSE;
+    app.bSaveAllAnswer = FALSE;
     pFrame->SendMessage(WM_CLOSE);
     EXPECT_TRUE(::IsWindow(hWnd));
-    EXPECT_EQ(1, g_nSaveAll);
-    EXPECT_EQ(0, g_nCloseAll);
+    EXPECT_EQ(1, app.nSaveAll);
+    EXPECT_EQ(0, app.nCloseAll);
 
-    g_bSaveAllAnswer = TRUE;
+    app.bSaveAllAnswer = TRUE;
     pFrame->SendMessage(WM_CLOSE);
     EXPECT_FALSE(::IsWindow(hWnd));
-    EXPECT_EQ(1, g_nCloseAll);
+    EXPECT_EQ(1, app.nCloseAll);
     EXPECT_EQ(nullptr, AfxGetMainWnd());
+    // The message loop ends with the main window.
     MSG msg;
-    EXPECT_TRUE(::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
-    DrainQuit();
+    EXPECT_TRUE(::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
 TEST(FrameClose, DocumentFrameAsksTheDocumentAndTheLastOneClosesIt)
 {
-    AFX_FRAME_DOC_HOOKS hooks = {};
-    hooks.pfnCanCloseFrame = [](CDocument*, CFrameWnd*) { return g_bCanClose; };
-    hooks.pfnIsAutoDelete = [](CDocument*) { return TRUE; };
-    hooks.pfnCloseDocument = [](CDocument*) {
-        g_nDocClosed++;
-        for (CFrameWnd* pFrame : g_docFrames)
-            pFrame->DestroyWindow();
-    };
-    AfxSetFrameDocHooks(&hooks);
-    g_nDocClosed = 0;
-
-    CTestDoc doc;
-    CTestFrame* pFrame1 = MakeFrameWithView(&doc);
-    CTestFrame* pFrame2 = MakeFrameWithView(&doc);
+    CClosingDoc::s_nDeleted = 0;
+    auto* pDoc = new CClosingDoc;
+    CTestFrame* pFrame1 = MakeFrameWithView(pDoc);
+    CTestFrame* pFrame2 = MakeFrameWithView(pDoc);
     ASSERT_TRUE(pFrame1 && pFrame2);
-    pFrame1->InitialUpdateFrame(&doc, FALSE);
-    pFrame2->InitialUpdateFrame(&doc, FALSE);
+    pFrame1->InitialUpdateFrame(pDoc, FALSE);
+    pFrame2->InitialUpdateFrame(pDoc, FALSE);
     HWND h1 = pFrame1->m_hWnd, h2 = pFrame2->m_hWnd;
 
-    g_bCanClose = FALSE;
+    CClosingDoc::s_bCanClose = FALSE;
     pFrame2->SendMessage(WM_CLOSE);
     EXPECT_TRUE(::IsWindow(h2));
 
-    g_bCanClose = TRUE;
+    CClosingDoc::s_bCanClose = TRUE;
     pFrame2->SendMessage(WM_CLOSE);
     EXPECT_FALSE(::IsWindow(h2));
-    EXPECT_EQ(0, g_nDocClosed) << "another frame still shows the document";
+    EXPECT_EQ(0, CClosingDoc::s_nDeleted) << "another frame still shows the document";
 
-    g_docFrames = {pFrame1};
+    // The last frame closes the document, which takes its frames with it.
     pFrame1->SendMessage(WM_CLOSE);
     EXPECT_FALSE(::IsWindow(h1));
-    EXPECT_EQ(1, g_nDocClosed);
-    g_docFrames.clear();
-    AfxSetFrameDocHooks(nullptr);
+    EXPECT_EQ(1, CClosingDoc::s_nDeleted);
 }
 
 TEST(FrameModal, NestedModalStatesDisableTheFrameUntilTheLastEnds)
@@ -494,19 +475,41 @@ TEST(FrameModal, NestedModalStatesDisableTheFrameUntilTheLastEnds)
     pFrame->DestroyWindow();
 }
 
-TEST(FrameShellDde, DdeMessagesGoToTheApplication)
+namespace {
+// The other side of a DDE conversation: writes down the acknowledgements.
+class CDdeClient : public CWnd {
+public:
+    std::vector<std::pair<HWND, LPARAM>> acks;
+    LRESULT OnAck(WPARAM wParam, LPARAM lParam)
+    {
+        acks.emplace_back(reinterpret_cast<HWND>(wParam), lParam);
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CDdeClient, CWnd)
+ON_MESSAGE(WM_DDE_ACK, &CDdeClient::OnAck)
+END_MESSAGE_MAP()
+} // namespace
+
+TEST(FrameShellDde, TheFrameAnswersTheShellForTheApplication)
 {
-    static UINT s_nMessage = 0;
-    AFX_FRAME_APP_HOOKS hooks = {};
-    hooks.pfnShellDde = [](CWnd*, UINT message, WPARAM, LPARAM, LRESULT* pResult) {
-        s_nMessage = message;
-        *pResult = 7;
-        return TRUE;
-    };
-    CAppHooksScope scope(hooks);
+    CTestApp app;
+    app.EnableShellOpen();
     CTestFrame* pFrame = MakeFrameWithView(nullptr);
     ASSERT_NE(nullptr, pFrame);
-    EXPECT_EQ(7, pFrame->SendMessage(WM_DDE_INITIATE, 0, 0));
-    EXPECT_EQ(static_cast<UINT>(WM_DDE_INITIATE), s_nMessage);
+    CDdeClient client;
+    ASSERT_TRUE(client.CreateEx(0, nullptr, "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr));
+    ATOM aApp = ::GlobalAddAtomA(app.m_pszExeName);
+    ATOM aSystem = ::GlobalAddAtomA("System");
+    pFrame->SendMessage(WM_DDE_INITIATE, reinterpret_cast<WPARAM>(client.m_hWnd), MAKELPARAM(aApp, aSystem));
+    ASSERT_EQ(1u, client.acks.size());
+    EXPECT_EQ(pFrame->m_hWnd, client.acks[0].first);
+    ::GlobalDeleteAtom(LOWORD(client.acks[0].second));
+    ::GlobalDeleteAtom(HIWORD(client.acks[0].second));
+    ::GlobalDeleteAtom(aApp);
+    ::GlobalDeleteAtom(aSystem);
+    ::SendMessageA(pFrame->m_hWnd, WM_DDE_TERMINATE, reinterpret_cast<WPARAM>(client.m_hWnd), 0);
+    client.DestroyWindow();
     pFrame->DestroyWindow();
 }
