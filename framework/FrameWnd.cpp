@@ -36,6 +36,9 @@ ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, &CFrameWnd::OnUpdateControlBarMenu)
 ON_COMMAND_EX(ID_VIEW_STATUS_BAR, &CFrameWnd::OnBarCheck)
 ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, &CFrameWnd::OnUpdateControlBarMenu)
 ON_COMMAND_EX(ID_VIEW_TOOLBAR, &CFrameWnd::OnBarCheck)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, &CFrameWnd::OnUpdateKeyIndicator)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, &CFrameWnd::OnUpdateKeyIndicator)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_SCRL, &CFrameWnd::OnUpdateKeyIndicator)
 END_MESSAGE_MAP()
 
 const RECT CFrameWnd::rectDefault = {CW_USEDEFAULT, CW_USEDEFAULT, 0, 0};
@@ -113,18 +116,25 @@ BOOL CFrameWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyl
             return FALSE;
     }
     m_strTitle = lpszWindowName != nullptr ? lpszWindowName : "";
-    int x = rect.left, y = rect.top, cx = rect.right - rect.left, cy = rect.bottom - rect.top;
-    if (rect.left == CW_USEDEFAULT) {
-        x = y = CW_USEDEFAULT;
-        cx = cy = CW_USEDEFAULT;
-    }
-    if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, x, y, cx, cy, AfxGetSafeHwnd(pParentWnd), hMenu,
-                  pContext)) {
+    if (!CreateFrameWindow(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect, AfxGetSafeHwnd(pParentWnd), hMenu,
+                           pContext)) {
         if (hMenu != nullptr)
             ::DestroyMenu(hMenu);
         return FALSE;
     }
     return TRUE;
+}
+
+BOOL CFrameWnd::CreateFrameWindow(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
+                                  const RECT& rect, HWND hWndParent, HMENU hMenu, CCreateContext* pContext)
+{
+    // rectDefault lets the system place and size the window; its width
+    // would not even fit an int.
+    if (rect.left == CW_USEDEFAULT)
+        return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, hWndParent, hMenu, pContext);
+    return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, rect.right - rect.left,
+                    rect.bottom - rect.top, hWndParent, hMenu, pContext);
 }
 
 CString CFrameWnd::LoadFrameTitle(UINT nIDResource)
@@ -153,15 +163,21 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     if (!Create(RegisterFrameClass(nIDResource), strTitle, dwDefaultStyle, rectDefault, pParentWnd, lpszMenu, 0,
                 pContext))
         return FALSE;
-    m_strTitle = strTitle;
     m_hMenuDefault = ::GetMenu(m_hWnd);
+    FinishLoadFrame(nIDResource, strTitle, pContext);
+    return TRUE;
+}
+
+void CFrameWnd::FinishLoadFrame(UINT nIDResource, const CString& strTitle, CCreateContext* pContext)
+{
+    m_strTitle = strTitle;
     // Tables loaded from resources go with the process; none to free.
+    LPCSTR lpszRes = MAKEINTRESOURCEA(nIDResource);
     if (m_hAccelTable == nullptr)
         m_hAccelTable = ::LoadAcceleratorsA(AfxFindResourceHandle(lpszRes, RT_ACCELERATOR), lpszRes);
     // Without a context nobody else sends the first update.
     if (pContext == nullptr)
         SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
-    return TRUE;
 }
 
 int CFrameWnd::OnCreate(LPCREATESTRUCTA lpcs)
@@ -437,6 +453,15 @@ BOOL CFrameWnd::OnBarCheck(UINT nID)
         return FALSE;
     ShowControlBar(pBar, !pBar->IsVisible(), FALSE);
     return TRUE;
+}
+
+void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* pCmdUI)
+{
+    // The indicator shows while its lock key is on.
+    UINT nVK = pCmdUI->m_nID == ID_INDICATOR_CAPS  ? VK_CAPITAL
+               : pCmdUI->m_nID == ID_INDICATOR_NUM ? VK_NUMLOCK
+                                                   : VK_SCROLL;
+    pCmdUI->Enable((::GetKeyState(static_cast<int>(nVK)) & 1) != 0);
 }
 
 LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM)

@@ -133,6 +133,13 @@ protected:
     // '\n'), and the window class with the resource's icon.
     static CString LoadFrameTitle(UINT nIDResource);
     static LPCSTR RegisterFrameClass(UINT nIDResource);
+    // CreateEx with a rectangle that may be rectDefault.
+    BOOL CreateFrameWindow(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
+                           const RECT& rect, HWND hWndParent, HMENU hMenu, CCreateContext* pContext);
+    // After LoadFrame made the window: the title, the resource's shortcuts
+    // (unless some are set already) and, without a context, the first
+    // update of the frame's windows.
+    void FinishLoadFrame(UINT nIDResource, const CString& strTitle, CCreateContext* pContext);
     // The frame's part of creation: the view of pContext in the client area.
     virtual BOOL OnCreateClient(LPCREATESTRUCTA lpcs, CCreateContext* pContext);
     CWnd* CreateView(CCreateContext* pContext, UINT nID = AFX_IDW_PANE_FIRST);
@@ -160,6 +167,7 @@ public:
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
     BOOL OnBarCheck(UINT nID);
+    void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()
 

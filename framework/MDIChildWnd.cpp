@@ -1,10 +1,8 @@
 #include "framework/MDIChildWnd.h"
 
-#include "framework/AfxMessages.h"
 #include "framework/CreateContext.h"
 #include "framework/Document.h"
 #include "framework/MDIFrameWnd.h"
-#include "framework/Resource.h"
 #include "framework/View.h"
 
 IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
@@ -38,13 +36,10 @@ BOOL CMDIChildWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwS
     if (pParentWnd == nullptr || pParentWnd->m_hWndMDIClient == nullptr)
         return FALSE;
     m_strTitle = lpszWindowName != nullptr ? lpszWindowName : "";
-    int x = rect.left, y = rect.top, cx = rect.right - rect.left, cy = rect.bottom - rect.top;
-    if (rect.left == CW_USEDEFAULT)
-        x = y = cx = cy = CW_USEDEFAULT;
     // The context reaches OnCreate through the MDI creation data the
     // system makes.
-    return CreateEx(0, lpszClassName, lpszWindowName, dwStyle, x, y, cx, cy, pParentWnd->m_hWndMDIClient, nullptr,
-                    pContext);
+    return CreateFrameWindow(0, lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd->m_hWndMDIClient, nullptr,
+                             pContext);
 }
 
 BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
@@ -55,12 +50,7 @@ BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pPare
     CString strTitle = LoadFrameTitle(nIDResource);
     if (!Create(RegisterFrameClass(nIDResource), strTitle, dwDefaultStyle, rectDefault, pFrame, pContext))
         return FALSE;
-    m_strTitle = strTitle;
-    LPCSTR lpszRes = MAKEINTRESOURCEA(nIDResource);
-    if (m_hAccelTable == nullptr)
-        m_hAccelTable = ::LoadAcceleratorsA(AfxFindResourceHandle(lpszRes, RT_ACCELERATOR), lpszRes);
-    if (pContext == nullptr)
-        SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
+    FinishLoadFrame(nIDResource, strTitle, pContext);
     return TRUE;
 }
 

@@ -179,3 +179,22 @@ TEST_F(StatusFixture, IdleUpdateRunsTheFramesUpdateHandlers)
     status.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
     EXPECT_STREQ("Copying", status.GetPaneText(1));
 }
+
+TEST_F(StatusFixture, LockKeyIndicatorsShowWhileTheirKeyIsOn)
+{
+    int cx;
+    UINT nID, nStyle;
+    status.GetPaneInfo(2, nID, nStyle, cx);
+    status.SetPaneInfo(2, ID_INDICATOR_CAPS, SBPS_NORMAL, cx);
+    status.SetPaneText(2, "CAP");
+    BYTE saved[256], keys[256];
+    ASSERT_TRUE(::GetKeyboardState(saved));
+    memcpy(keys, saved, sizeof(keys));
+    for (BYTE toggled : {BYTE(1), BYTE(0)}) {
+        keys[VK_CAPITAL] = toggled;
+        ::SetKeyboardState(keys);
+        status.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+        EXPECT_STREQ(toggled ? "CAP" : "", Shown(2));
+    }
+    ::SetKeyboardState(saved);
+}
