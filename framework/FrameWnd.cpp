@@ -163,7 +163,9 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     if (!Create(RegisterFrameClass(nIDResource), strTitle, dwDefaultStyle, rectDefault, pParentWnd, lpszMenu, 0,
                 pContext))
         return FALSE;
-    m_hMenuDefault = ::GetMenu(m_hWnd);
+    // A child window's "menu" is its id.
+    if (!(GetStyle() & WS_CHILD))
+        m_hMenuDefault = ::GetMenu(m_hWnd);
     FinishLoadFrame(nIDResource, strTitle, pContext);
     return TRUE;
 }

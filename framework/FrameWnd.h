@@ -108,7 +108,7 @@ public:
     void SetMessageText(LPCSTR lpszText);
     void SetMessageText(UINT nID);
     // The window that shows status texts: the status bar, or null.
-    CWnd* GetMessageBar();
+    virtual CWnd* GetMessageBar();
 
     // The bar with the id among the frame's children, or null.
     CControlBar* GetControlBar(UINT nID);

@@ -134,6 +134,12 @@ void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
     AfxSetWindowText(m_hWnd, strText);
 }
 
+CWnd* CMDIChildWnd::GetMessageBar()
+{
+    CMDIFrameWnd* pFrame = GetMDIFrame();
+    return pFrame != nullptr ? pFrame->GetMessageBar() : nullptr;
+}
+
 BOOL CMDIChildWnd::PreTranslateMessage(MSG* pMsg)
 {
     if (CWnd::PreTranslateMessage(pMsg))

@@ -41,6 +41,8 @@ public:
     void ActivateFrame(int nCmdShow = -1) override;
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The MDI frame's status bar shows the child's texts too.
+    CWnd* GetMessageBar() override;
     // Shows this child's menu in the MDI frame when bActivate, or the
     // frame's own when the last child goes.
     void OnUpdateFrameMenu(BOOL bActivate, CWnd* pActivateWnd, HMENU hMenuAlt);

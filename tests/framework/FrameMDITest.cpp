@@ -9,6 +9,7 @@
 #include "framework/MDIChildWnd.h"
 #include "framework/MDIFrameWnd.h"
 #include "framework/Menu.h"
+#include "framework/StatusBar.h"
 #include "resources/resource.h"
 
 using namespace frametest;
@@ -222,6 +223,24 @@ TEST_F(MDIFixture, ClosingTheLastChildRestoresTheFramesMenu)
     EXPECT_STREQ("Lorvane", strTitle);
     // The shared menu is the document kind's, not destroyed with a child.
     EXPECT_TRUE(::IsMenu(hMenuShared));
+}
+
+TEST_F(MDIFixture, AChildsStatusTextsShowInTheFramesStatusBar)
+{
+    CStatusBar status;
+    ASSERT_TRUE(status.Create(pMain));
+    const UINT indicators[] = {ID_SEPARATOR};
+    ASSERT_TRUE(status.SetIndicators(indicators, 1));
+    pMain->RecalcLayout();
+    CTestChild* pChild = MakeChild(&doc1, nullptr);
+    ASSERT_NE(nullptr, pChild);
+    pChild->SetMessageText("Drawing");
+    EXPECT_STREQ("Drawing", status.GetPaneText(0));
+    // The client window keeps clear of the bar.
+    RECT rcClient, rcBar;
+    ::GetWindowRect(pMain->m_hWndMDIClient, &rcClient);
+    status.GetWindowRect(&rcBar);
+    EXPECT_EQ(rcBar.top, rcClient.bottom);
 }
 
 TEST_F(MDIFixture, KeyboardGoesThroughTheChildsShortcutsToTheFrame)
