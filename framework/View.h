@@ -16,6 +16,20 @@ public:
 
     CDocument* GetDocument() const { return m_pDocument; }
 
+    // The frame tells its views when the active view changes (both the view
+    // losing and the one gaining activation hear it) and when the frame
+    // itself is activated or deactivated (nState as WM_ACTIVATE's).
+    virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
+    {
+        if (bActivate && pActivateView == this && m_hWnd != nullptr && ::IsWindowVisible(m_hWnd))
+            ::SetFocus(m_hWnd);
+        (void)pDeactiveView;
+    }
+    virtual void OnActivateFrame(UINT nState, CFrameWnd* pFrame)
+    {
+        (void)nState;
+        (void)pFrame;
+    }
     // The document changed (pSender made the change; lHint and pHint say
     // what, as the sender chose); the default repaints the whole view.
     virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
