@@ -36,6 +36,8 @@ public:
     // stays when the path has none that fits a buffer of _MAX_PATH
     // characters) and, when bAddToMRU, puts it on the recent-file list.
     virtual void SetPathName(LPCSTR lpszPathName, BOOL bAddToMRU = TRUE);
+    // Forgets the path: the document saves as a new one (a template file
+    // opened as a new document).
     void ClearPathName() { m_strPathName.Empty(); }
 
     CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
