@@ -12,6 +12,7 @@
 #include "framework/FrameWnd.h"
 #include "framework/Menu.h"
 #include "framework/ProcessState.h"
+#include "framework/ScrollBar.h"
 #include "framework/Resource.h"
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
@@ -207,7 +208,9 @@ CWnd* CWnd::CreateTempObject(HWND hWnd)
 
 BOOL CWnd::Attach(HWND hWndNew)
 {
-    if (hWndNew == nullptr || m_hWnd != nullptr)
+    // One window, one permanent wrapper: a second would take the map entry
+    // from the first, which then could no longer let go of its window.
+    if (hWndNew == nullptr || m_hWnd != nullptr || FromHandlePermanent(hWndNew) != nullptr)
         return FALSE;
     m_hWnd = hWndNew;
     WndMap::Instance().SetPermanent(hWndNew, this);
@@ -658,12 +661,12 @@ CMenu* CWnd::GetSystemMenu(BOOL bRevert) const { return afx_detail::MenuFromHand
 
 namespace {
 // The window and bar that scroll-bar calls go to: a sibling control when the
-// window names one (the framework's scroll-bar wrapper adds no data to CWnd).
+// window names one.
 HWND ScrollTarget(const CWnd* pWnd, int& nBar)
 {
     if (CScrollBar* pBar = pWnd->GetScrollBarCtrl(nBar)) {
         nBar = SB_CTL;
-        return reinterpret_cast<CWnd*>(pBar)->m_hWnd;
+        return pBar->m_hWnd;
     }
     return pWnd->m_hWnd;
 }

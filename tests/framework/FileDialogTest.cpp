@@ -160,15 +160,19 @@ TEST(FileDialog, TheSystemsDialogReachesTheNotifications)
     const CString strFile = folder.Path("picked.lvd");
     WriteBytes(strFile, "x");
 
-    // The system's dialog moves the current folder to the chosen file's;
-    // the other tests work in the folder they started in.
-    char szCurrent[MAX_PATH];
+    // The system's dialog makes the folder it ends in the current one: the
+    // tests after this one expect theirs back.
+    char szCurrent[MAX_PATH] = {};
     ::GetCurrentDirectoryA(MAX_PATH, szCurrent);
+    struct RestoreFolder {
+        const char* psz;
+        ~RestoreFolder() { ::SetCurrentDirectoryA(psz); }
+    } restore{szCurrent};
+
     CTypingFileDialog dialog(folder.GetPath(), "picked.lvd");
     const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 10000, &CancelStrayDialog);
     const INT_PTR nResult = dialog.DoModal();
     ::KillTimer(nullptr, nTimer);
-    ::SetCurrentDirectoryA(szCurrent);
 
     EXPECT_EQ(IDOK, nResult);
     EXPECT_TRUE(dialog.bAttached);
