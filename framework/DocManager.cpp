@@ -17,12 +17,6 @@ AfxNewTypeHook& NewTypeHook()
     return hook;
 }
 
-CDocManager*& DocManager()
-{
-    static CDocManager* pDocManager = nullptr;
-    return pDocManager;
-}
-
 // Adds the template's entry to a filter list in the system's form (name NUL
 // patterns NUL): its extensions, several separated by ';', each as "*.ext".
 // FALSE when the template names no filter.
@@ -55,8 +49,6 @@ BOOL AppendFilter(CString& rFilter, CDocTemplate* pTemplate, CString* pstrDefaul
 
 CDocManager::~CDocManager()
 {
-    if (DocManager() == this)
-        DocManager() = nullptr;
     for (CDocTemplate* pTemplate : m_templateList)
         if (pTemplate->m_bAutoDelete)
             delete pTemplate;
@@ -248,7 +240,3 @@ AfxNewTypeHook AfxSetNewTypeHook(AfxNewTypeHook hook)
     NewTypeHook() = std::move(hook);
     return previous;
 }
-
-CDocManager* AfxGetDocManager() { return DocManager(); }
-
-void AfxSetDocManager(CDocManager* pDocManager) { DocManager() = pDocManager; }

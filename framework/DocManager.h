@@ -63,8 +63,3 @@ protected:
 // name a kind of new file); null cancels. Installed in place of the prompt.
 using AfxNewTypeHook = std::function<CDocTemplate*(const std::vector<CDocTemplate*>& templates)>;
 AfxNewTypeHook AfxSetNewTypeHook(AfxNewTypeHook hook);
-
-// The application's document manager (null before there is one); the
-// documents' Save As prompts through it.
-CDocManager* AfxGetDocManager();
-void AfxSetDocManager(CDocManager* pDocManager);

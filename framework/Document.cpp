@@ -13,6 +13,7 @@
 #include "framework/MessageBox.h"
 #include "framework/View.h"
 #include "framework/WaitCursor.h"
+#include "framework/WinApp.h"
 #include "resources/resource.h"
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
@@ -29,12 +30,6 @@ namespace {
 // Positions of the view list are its indexes plus one, so that null ends it.
 POSITION IndexToPosition(size_t nIndex) { return reinterpret_cast<POSITION>(static_cast<ULONG_PTR>(nIndex) + 1); }
 size_t PositionToIndex(POSITION position) { return static_cast<size_t>(reinterpret_cast<ULONG_PTR>(position)) - 1; }
-
-AfxRecentFileHook& RecentFileHook()
-{
-    static AfxRecentFileHook hook;
-    return hook;
-}
 
 // The folder part of a full path, without the last separator but for a
 // drive's root ("C:\\": "C:" alone would be the drive's current folder).
@@ -83,8 +78,8 @@ void CDocument::SetPathName(LPCSTR lpszPathName, BOOL bAddToMRU)
     char szTitle[_MAX_PATH];
     if (AfxGetFileTitle(m_strPathName, szTitle, _MAX_PATH) == 0)
         SetTitle(szTitle);
-    if (bAddToMRU && RecentFileHook())
-        RecentFileHook()(m_strPathName);
+    if (bAddToMRU && AfxGetApp())
+        AfxGetApp()->AddToRecentFileList(m_strPathName);
 }
 
 void CDocument::AddView(CView* pView)
@@ -322,7 +317,9 @@ BOOL CDocument::DoSave(LPCSTR lpszPathName, BOOL bReplace)
                 strNewName += nEnd >= 0 ? strExt.Left(nEnd) : strExt;
             }
         }
-        CDocManager* pManager = AfxGetDocManager();
+        // The application's manager offers every template's filter; without
+        // one a manager of the moment offers this document's.
+        CDocManager* pManager = AfxGetApp() ? AfxGetApp()->m_pDocManager : nullptr;
         CDocManager manager;
         if (!(pManager ? pManager : &manager)
                  ->DoPromptFileName(strNewName, bReplace ? AFX_IDS_SAVEFILE : AFX_IDS_SAVEFILECOPY,
@@ -453,11 +450,4 @@ CString AfxFormatString1(UINT nIDS, LPCSTR lpsz1)
     strText.LoadString(nIDS);
     strText.Replace("%1", lpsz1 ? lpsz1 : "");
     return strText;
-}
-
-AfxRecentFileHook AfxSetRecentFileHook(AfxRecentFileHook hook)
-{
-    AfxRecentFileHook previous = std::move(RecentFileHook());
-    RecentFileHook() = std::move(hook);
-    return previous;
 }

@@ -5,7 +5,6 @@
 // takes the old file's place.
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "framework/CmdTarget.h"
@@ -36,6 +35,8 @@ public:
     // stays when the path has none that fits a buffer of _MAX_PATH
     // characters) and, when bAddToMRU, puts it on the recent-file list.
     virtual void SetPathName(LPCSTR lpszPathName, BOOL bAddToMRU = TRUE);
+    // Forgets the path: the document saves as a new one (a template file
+    // opened as a new document).
     void ClearPathName() { m_strPathName.Empty(); }
 
     CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
@@ -130,8 +131,3 @@ CString AfxFullPath(LPCSTR lpszFileIn);
 BOOL AfxComparePath(LPCSTR lpszPath1, LPCSTR lpszPath2);
 // A string of the string table with %1 replaced by lpsz1.
 CString AfxFormatString1(UINT nIDS, LPCSTR lpsz1);
-
-// The application's recent-file list: documents hand it the paths they are
-// saved and opened under. The application installs it; none means no list.
-using AfxRecentFileHook = std::function<void(LPCSTR lpszPathName)>;
-AfxRecentFileHook AfxSetRecentFileHook(AfxRecentFileHook hook);

@@ -9,6 +9,7 @@
 #include "framework/FrameWnd.h"
 #include "framework/MessageBoxRecorder.h"
 #include "framework/View.h"
+#include "framework/WinApp.h"
 #include "resources/resource.h"
 
 namespace doctest {
@@ -21,19 +22,20 @@ namespace {
 
 const char szNoteStrings[] = "\nNote\nNote\nNotes (*.nte)\n.nte\nLorvane.Note\nLorvane Note";
 
+// An application that keeps the paths its recent-file list is given.
+class CRecordingApp : public CWinApp {
+public:
+    CRecordingApp() : CWinApp("DocumentTest") {}
+    void AddToRecentFileList(LPCSTR lpszPathName) override { recent.push_back(lpszPathName); }
+    std::vector<CString> recent;
+};
+
 class DocumentFixture : public testing::Test {
 protected:
     DocumentFixture()
         : folder("doc_files"), pTemplate(new CListDocTemplate(szNoteStrings, RUNTIME_CLASS(CNoteDocument)))
     {
-        manager.AddDocTemplate(pTemplate);
-        AfxSetDocManager(&manager);
-        AfxSetRecentFileHook([this](LPCSTR lpszPath) { recent.push_back(lpszPath); });
-    }
-    ~DocumentFixture() override
-    {
-        AfxSetRecentFileHook(nullptr);
-        AfxSetDocManager(nullptr);
+        app.AddDocTemplate(pTemplate);
     }
 
     CNoteDocument* NewNote()
@@ -43,9 +45,8 @@ protected:
     }
 
     CScratchFolder folder;
-    CDocManager manager;
-    CListDocTemplate* pTemplate; // the manager's
-    std::vector<CString> recent;
+    CRecordingApp app;
+    CListDocTemplate* pTemplate; // the application's document manager's
 };
 
 // A view that counts the updates it is told of.
@@ -97,7 +98,7 @@ TEST_F(DocumentFixture, NewSaveCloseAndOpenAgain)
     ASSERT_EQ(0u, AfxGetFileTitle(strPath, szTitle, MAX_PATH));
     EXPECT_EQ(CString(szTitle), pNote->GetTitle());
     EXPECT_FALSE(pNote->IsModified());
-    EXPECT_EQ(std::vector<CString>{strPath}, recent);
+    EXPECT_EQ(std::vector<CString>{strPath}, app.recent);
     EXPECT_EQ(0, boxes.GetCount());
 
     // Saving again, as the Save command, goes to the same file without
@@ -112,9 +113,9 @@ TEST_F(DocumentFixture, NewSaveCloseAndOpenAgain)
     // An unmodified note closes without a question and leaves the list.
     EXPECT_TRUE(pNote->OnCmdMsg(ID_FILE_CLOSE, CN_COMMAND, nullptr, nullptr));
     EXPECT_EQ(0, boxes.GetCount());
-    EXPECT_EQ(0, manager.GetOpenDocumentCount());
+    EXPECT_EQ(0, app.m_pDocManager->GetOpenDocumentCount());
 
-    CNoteDocument* pOpened = static_cast<CNoteDocument*>(manager.OpenDocumentFile(strPath));
+    CNoteDocument* pOpened = static_cast<CNoteDocument*>(app.m_pDocManager->OpenDocumentFile(strPath));
     ASSERT_NE(nullptr, pOpened);
     EXPECT_EQ(CString("first words"), pOpened->m_strText);
     EXPECT_EQ(43, pOpened->m_nValue);

@@ -139,6 +139,12 @@ private:
     CString m_strTyped;
 };
 
+BOOL CALLBACK CancelWindow(HWND hWnd, LPARAM)
+{
+    ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+    return TRUE;
+}
+
 // Ends any dialog of the thread that is still up after a while, so that a
 // dialog that ignores the test cannot hang it.
 BOOL CALLBACK CancelWindow(HWND hWnd, LPARAM)
