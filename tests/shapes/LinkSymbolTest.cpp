@@ -69,10 +69,17 @@ private:
     }
 };
 
+// A view the test owns: it draws nothing and stays when its window goes.
+class CTestView : public CView {
+protected:
+    void OnDraw(CDC*) override {}
+    void PostNcDestroy() override {}
+};
+
 // A child frame with one view inside it, under a common main window.
 struct SDocumentWindow {
     HWND hFrame = nullptr;
-    CView view;
+    CTestView view;
 };
 
 class LinkWindows : public testing::Test {
