@@ -1,10 +1,18 @@
 #include "framework/Resource.h"
 
+#include "framework/WinApp.h"
+
 namespace {
 HINSTANCE g_hInstResource = nullptr;
 }
 
-HINSTANCE AfxGetInstanceHandle() { return GetModuleHandleA(nullptr); }
+// The application's instance once AfxWinMain gave it one; the executable's
+// before (static construction, tests without an application).
+HINSTANCE AfxGetInstanceHandle()
+{
+    const CWinApp* pApp = AfxGetApp();
+    return pApp != nullptr && pApp->m_hInstance != nullptr ? pApp->m_hInstance : GetModuleHandleA(nullptr);
+}
 
 HINSTANCE AfxGetResourceHandle() { return g_hInstResource ? g_hInstResource : AfxGetInstanceHandle(); }
 

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+// The application's instance (AfxWinMain's hInstance), else the executable.
 HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
 void AfxSetResourceHandle(HINSTANCE hInstResource);

@@ -23,6 +23,8 @@ AfxPrintDialogHook AfxSetPrintDialogHook(AfxPrintDialogHook hook)
     return std::exchange(PrintDialogHook(), std::move(hook));
 }
 
+IMPLEMENT_DYNAMIC(CView, CWnd)
+
 BEGIN_MESSAGE_MAP(CView, CWnd)
 ON_WM_CREATE()
 ON_WM_PAINT()
@@ -39,7 +41,17 @@ void CView::OnPrepareDC(CDC*, CPrintInfo* pInfo)
         pInfo->m_bContinuePrinting = pInfo->m_nCurPage == 1;
 }
 
-void CView::OnUpdate(CView*, LPARAM, CObject*) { Invalidate(TRUE); }
+CView::~CView()
+{
+    if (m_pDocument)
+        m_pDocument->RemoveView(this);
+}
+
+void CView::OnUpdate(CView*, LPARAM, CObject*)
+{
+    if (m_hWnd)
+        Invalidate(TRUE);
+}
 
 void CView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
 

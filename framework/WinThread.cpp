@@ -1,11 +1,90 @@
 #include "framework/WinThread.h"
 
+#include "framework/AfxMessages.h"
 #include "framework/HandleMap.h"
+#include "framework/Wnd.h"
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 
-BOOL CWinThread::OnIdle(LONG /*lCount*/)
+namespace {
+// The system's caret blink timer, which comes without anything changing.
+constexpr UINT WM_SYSTIMER = 0x0118;
+} // namespace
+
+CMainWndRef::operator CWnd*() const { return AfxGetMainWnd(); }
+
+CMainWndRef& CMainWndRef::operator=(CWnd* pWnd)
 {
+    AfxSetMainWnd(pWnd);
+    return *this;
+}
+
+int CWinThread::Run()
+{
+    BOOL bIdle = TRUE;
+    LONG lIdleCount = 0;
+    for (;;) {
+        while (bIdle && !::PeekMessageA(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE)) {
+            if (!OnIdle(lIdleCount++))
+                bIdle = FALSE;
+        }
+        // Handle what is queued; GetMessage waits when idle time is over.
+        do {
+            if (!PumpMessage())
+                return ExitInstance();
+            if (IsIdleMessage(&m_msgCur)) {
+                bIdle = TRUE;
+                lIdleCount = 0;
+            }
+        } while (::PeekMessageA(&m_msgCur, nullptr, 0, 0, PM_NOREMOVE));
+    }
+}
+
+BOOL CWinThread::PumpMessage()
+{
+    const BOOL bGot = ::GetMessageA(&m_msgCur, nullptr, 0, 0);
+    if (bGot == 0 || bGot == -1)
+        return FALSE;
+    if (!PreTranslateMessage(&m_msgCur)) {
+        ::TranslateMessage(&m_msgCur);
+        ::DispatchMessageA(&m_msgCur);
+    }
+    return TRUE;
+}
+
+BOOL CWinThread::PreTranslateMessage(MSG* pMsg)
+{
+    // Thread messages have no window to translate them.
+    if (pMsg->hwnd == nullptr)
+        return FALSE;
+    return CWnd::WalkPreTranslateTree(AfxGetSafeHwnd(m_pMainWnd), pMsg);
+}
+
+BOOL CWinThread::IsIdleMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_MOUSEMOVE || pMsg->message == WM_NCMOUSEMOVE) {
+        // Windows repeats a mouse move when nothing moved (after a paint, a
+        // caret blink...): only a real move counts.
+        if (m_nMsgLast == pMsg->message && m_ptCursorLast.x == pMsg->pt.x && m_ptCursorLast.y == pMsg->pt.y)
+            return FALSE;
+        m_ptCursorLast = pMsg->pt;
+        m_nMsgLast = pMsg->message;
+        return TRUE;
+    }
+    return pMsg->message != WM_PAINT && pMsg->message != WM_SYSTIMER;
+}
+
+BOOL CWinThread::OnIdle(LONG lCount)
+{
+    if (lCount <= 0) {
+        CWnd* pMainWnd = m_pMainWnd;
+        if (pMainWnd != nullptr && pMainWnd->m_hWnd != nullptr && ::IsWindowVisible(pMainWnd->m_hWnd)) {
+            pMainWnd->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+            pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+        }
+    }
     AfxDeleteTempMaps();
     return FALSE;
 }
+
+int CWinThread::ExitInstance() { return static_cast<int>(m_msgCur.wParam); }

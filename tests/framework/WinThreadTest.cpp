@@ -1,7 +1,12 @@
-// The message loop's idle processing frees the temporary wrappers that
-// handling messages made, and leaves the handles they wrapped alone.
+// The message loop: it idles while the queue is empty, with a count that
+// only a real change starts again, and its idle processing frees the
+// temporary wrappers that handling messages made, leaving the handles they
+// wrapped alone.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "framework/AfxMessages.h"
 #include "framework/DC.h"
 #include "framework/HandleMap.h"
 #include "framework/WinThread.h"
@@ -38,4 +43,161 @@ TEST(WinThread, IdleFreesTheTemporaryWrappersAndKeepsTheirHandles)
 
     ::DestroyWindow(hWnd);
     ::DeleteDC(hDC);
+}
+
+namespace {
+
+// A thread that records its idle calls. Each round of idle time ends at
+// lCount 2 by posting the next step: a message to handle, then WM_QUIT.
+class CIdleThread : public CWinThread {
+public:
+    BOOL OnIdle(LONG lCount) override
+    {
+        counts.push_back(lCount);
+        if (lCount < 2)
+            return TRUE;
+        if (++rounds == 1)
+            ::PostThreadMessageA(::GetCurrentThreadId(), WM_APP, 0, 0);
+        else
+            ::PostQuitMessage(7);
+        return FALSE;
+    }
+    BOOL PreTranslateMessage(MSG* pMsg) override
+    {
+        handled.push_back(pMsg->message);
+        return CWinThread::PreTranslateMessage(pMsg);
+    }
+    std::vector<LONG> counts;
+    std::vector<UINT> handled;
+    int rounds = 0;
+};
+
+} // namespace
+
+TEST(WinThread, TheLoopIdlesWithGrowingCountsAndEndsOnQuit)
+{
+    CIdleThread thread;
+    EXPECT_EQ(thread.Run(), 7);
+    // A handled message starts the idle count again.
+    EXPECT_EQ(thread.counts, (std::vector<LONG>{0, 1, 2, 0, 1, 2}));
+    EXPECT_EQ(thread.handled, (std::vector<UINT>{WM_APP}));
+}
+
+TEST(WinThread, RepeatedMovesAndPaintsDoNotRestartIdleTime)
+{
+    CWinThread thread;
+    MSG msg{};
+    msg.message = WM_MOUSEMOVE;
+    msg.pt = {10, 20};
+    EXPECT_TRUE(thread.IsIdleMessage(&msg));
+    EXPECT_FALSE(thread.IsIdleMessage(&msg));
+    msg.message = WM_NCMOUSEMOVE;
+    EXPECT_TRUE(thread.IsIdleMessage(&msg));
+    msg.pt = {11, 20};
+    EXPECT_TRUE(thread.IsIdleMessage(&msg));
+    EXPECT_FALSE(thread.IsIdleMessage(&msg));
+    for (UINT message : {UINT(WM_PAINT), UINT(0x0118)}) {
+        msg.message = message;
+        EXPECT_FALSE(thread.IsIdleMessage(&msg)) << message;
+    }
+    for (UINT message : {UINT(WM_KEYDOWN), UINT(WM_COMMAND), UINT(WM_TIMER)}) {
+        msg.message = message;
+        EXPECT_TRUE(thread.IsIdleMessage(&msg)) << message;
+    }
+}
+
+namespace {
+
+// A window that counts the idle updates of its command UI.
+class CIdleProbe : public CWnd {
+public:
+    int updates = 0;
+    WPARAM lastDisable = 0;
+
+protected:
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)
+    {
+        ++updates;
+        lastDisable = wParam;
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CIdleProbe, CWnd)
+ON_MESSAGE(WM_IDLEUPDATECMDUI, &CIdleProbe::OnIdleUpdateCmdUI)
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST(WinThread, FirstIdleCallUpdatesTheVisibleMainWindowAndItsDescendants)
+{
+    CIdleProbe mainWnd;
+    CIdleProbe child;
+    CIdleProbe grandChild;
+    ASSERT_TRUE(mainWnd.CreateEx(0, "STATIC", "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+    ASSERT_TRUE(child.CreateEx(0, "STATIC", "", WS_CHILD, 0, 0, 20, 20, mainWnd.m_hWnd, nullptr));
+    ASSERT_TRUE(grandChild.CreateEx(0, "STATIC", "", WS_CHILD, 0, 0, 5, 5, child.m_hWnd, nullptr));
+    CWinThread thread;
+    thread.m_pMainWnd = &mainWnd;
+    EXPECT_EQ(AfxGetMainWnd(), &mainWnd);
+
+    // Nothing to update while the main window is hidden.
+    thread.OnIdle(0);
+    EXPECT_EQ(mainWnd.updates, 0);
+    mainWnd.ShowWindow(SW_SHOWNA);
+    thread.OnIdle(0);
+    thread.OnIdle(1);
+    for (CIdleProbe* p : {&mainWnd, &child, &grandChild}) {
+        EXPECT_EQ(p->updates, 1);
+        EXPECT_EQ(p->lastDisable, WPARAM(TRUE));
+    }
+    thread.m_pMainWnd = nullptr;
+    EXPECT_EQ(AfxGetMainWnd(), nullptr);
+    thread.OnIdle(0);
+    EXPECT_EQ(mainWnd.updates, 1);
+}
+
+namespace {
+
+// A main window that keeps F1 presses from its children; the child counts
+// the key presses that reach it.
+class CKeyEater : public CWnd {
+public:
+    BOOL PreTranslateMessage(MSG* pMsg) override { return pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F1; }
+};
+
+class CKeyCounter : public CWnd {
+public:
+    std::vector<WPARAM> keys;
+
+protected:
+    LRESULT OnKeyDown(WPARAM wParam, LPARAM)
+    {
+        keys.push_back(wParam);
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CKeyCounter, CWnd)
+ON_MESSAGE(WM_KEYDOWN, &CKeyCounter::OnKeyDown)
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST(WinThread, MessagesArePreTranslatedUpToTheMainWindow)
+{
+    CKeyEater mainWnd;
+    CKeyCounter child;
+    ASSERT_TRUE(mainWnd.CreateEx(0, "STATIC", "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+    ASSERT_TRUE(child.CreateEx(0, "STATIC", "", WS_CHILD, 0, 0, 20, 20, mainWnd.m_hWnd, nullptr));
+    CWinThread thread;
+    thread.m_pMainWnd = &mainWnd;
+    child.PostMessage(WM_KEYDOWN, VK_F1);
+    child.PostMessage(WM_KEYDOWN, VK_F2);
+    ::PostQuitMessage(3);
+    EXPECT_EQ(thread.Run(), 3);
+    EXPECT_EQ(child.keys, (std::vector<WPARAM>{VK_F2}));
+    thread.m_pMainWnd = nullptr;
 }

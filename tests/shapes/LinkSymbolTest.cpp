@@ -14,6 +14,7 @@
 #include "framework/View.h"
 #include "shapes/HyperlinkSymbol.h"
 #include "shapes/SymbolSnapPoint.h"
+#include "common/OwnedView.h"
 
 namespace {
 
@@ -69,17 +70,10 @@ private:
     }
 };
 
-// A view the test owns: it draws nothing and stays when its window goes.
-class CTestView : public CView {
-protected:
-    void OnDraw(CDC*) override {}
-    void PostNcDestroy() override {}
-};
-
 // A child frame with one view inside it, under a common main window.
 struct SDocumentWindow {
     HWND hFrame = nullptr;
-    CTestView view;
+    COwnedView view;
 };
 
 class LinkWindows : public testing::Test {

@@ -1,0 +1,109 @@
+#include "framework/OleDocument.h"
+
+#include "framework/Archive.h"
+#include "framework/ArchiveException.h"
+#include "framework/FileException.h"
+#include "framework/OleStreamFile.h"
+
+IMPLEMENT_DYNAMIC(COleDocument, CDocument)
+
+namespace {
+
+const char szContents[] = "Contents";
+
+// Holds the root storage for the document while it is read or written, and
+// lets go of it however that ends.
+class CRootStorage {
+public:
+    CRootStorage(LPSTORAGE& rlpRootStg, LPSTORAGE lpStorage) : m_rlpRootStg(rlpRootStg), m_lpStorage(lpStorage)
+    {
+        m_rlpRootStg = lpStorage;
+    }
+    ~CRootStorage()
+    {
+        m_rlpRootStg = nullptr;
+        m_lpStorage->Release();
+    }
+    CRootStorage(const CRootStorage&) = delete;
+    CRootStorage& operator=(const CRootStorage&) = delete;
+
+private:
+    LPSTORAGE& m_rlpRootStg;
+    LPSTORAGE m_lpStorage;
+};
+
+// Serializes the document over a stream, closing the stream when the
+// archive is done and dropping both when it fails.
+void SerializeStream(CDocument* pDocument, COleStreamFile& file, UINT nMode)
+{
+    CArchive ar(&file, nMode | CArchive::bNoFlushOnDelete);
+    ar.m_pDocument = pDocument;
+    try {
+        if (ar.IsStoring() || file.GetLength() != 0)
+            pDocument->Serialize(ar);
+        ar.Close();
+        file.Close();
+    } catch (...) {
+        ar.Abort();
+        file.Abort();
+        throw;
+    }
+}
+
+} // namespace
+
+void COleDocument::WriteDocument(LPCSTR lpszTempPath)
+{
+    if (!m_bCompoundFile) {
+        CDocument::WriteDocument(lpszTempPath);
+        return;
+    }
+    LPSTORAGE lpStorage = nullptr;
+    const HRESULT hr = ::StgCreateDocfile(AfxStorageName(lpszTempPath).c_str(),
+                                          STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &lpStorage);
+    if (FAILED(hr))
+        COleStreamFile::ThrowStorageError(hr, lpszTempPath);
+    CRootStorage root(m_lpRootStg, lpStorage);
+    SaveToStorage(lpStorage);
+    const HRESULT hrCommit = lpStorage->Commit(STGC_DEFAULT);
+    if (FAILED(hrCommit))
+        COleStreamFile::ThrowStorageError(hrCommit, lpszTempPath);
+}
+
+void COleDocument::ReadDocument(LPCSTR lpszPathName)
+{
+    if (!m_bCompoundFile) {
+        CDocument::ReadDocument(lpszPathName);
+        return;
+    }
+    LPSTORAGE lpStorage = nullptr;
+    const HRESULT hr = ::StgOpenStorage(AfxStorageName(lpszPathName).c_str(), nullptr,
+                                        STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &lpStorage);
+    if (FAILED(hr))
+        COleStreamFile::ThrowStorageError(hr, lpszPathName);
+    CRootStorage root(m_lpRootStg, lpStorage);
+    LoadFromStorage(lpStorage);
+}
+
+void COleDocument::SaveToStorage(LPSTORAGE lpStorage)
+{
+    SaveOtherStreams(lpStorage);
+    COleStreamFile file;
+    CFileException error;
+    if (!file.CreateStream(lpStorage, szContents, CFile::modeReadWrite | CFile::modeCreate, &error))
+        AfxThrowFileException(error.m_cause, error.m_lOsError, m_strPathName);
+    SerializeStream(this, file, CArchive::store);
+}
+
+void COleDocument::LoadFromStorage(LPSTORAGE lpStorage)
+{
+    LoadOtherStreams(lpStorage);
+    COleStreamFile file;
+    CFileException error;
+    if (!file.OpenStream(lpStorage, szContents, CFile::modeRead, &error)) {
+        if (error.m_lOsError == static_cast<LONG>(STG_E_FILENOTFOUND))
+            AfxThrowArchiveException(CArchiveException::badSchema, m_strPathName);
+        AfxThrowFileException(error.m_cause, error.m_lOsError, m_strPathName);
+    }
+    SerializeStream(this, file, CArchive::load);
+}

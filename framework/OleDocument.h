@@ -1,0 +1,43 @@
+// COleDocument: a document that, once compound files are enabled, lives in a
+// compound file: its archive is the stream "Contents" of the root storage,
+// and a subclass may keep other streams beside it. Without compound files it
+// is an ordinary document file.
+//
+// The storage is open only while the document is read or written; saving
+// writes a whole new compound file beside the old one and moves it over, so
+// the file a document came from can be saved again safely.
+#pragma once
+
+#include <objbase.h>
+
+#include "framework/Document.h"
+
+class COleDocument : public CDocument {
+    DECLARE_DYNAMIC(COleDocument)
+public:
+    COleDocument() = default;
+    ~COleDocument() override = default;
+
+    void EnableCompoundFile(BOOL bEnable = TRUE) { m_bCompoundFile = bEnable; }
+    BOOL HasCompoundFile() const { return m_bCompoundFile; }
+
+    // The root storage while the document is read or written (so that
+    // Serialize may reach the other streams), null otherwise.
+    LPSTORAGE m_lpRootStg = nullptr;
+
+protected:
+    void WriteDocument(LPCSTR lpszTempPath) override;
+    void ReadDocument(LPCSTR lpszPathName) override;
+
+    // Writes the document into a storage: the other streams, then
+    // "Contents" through Serialize. Throws on failure.
+    virtual void SaveToStorage(LPSTORAGE lpStorage);
+    // Reads what SaveToStorage wrote. A storage without "Contents" is not a
+    // document (CArchiveException badSchema).
+    virtual void LoadFromStorage(LPSTORAGE lpStorage);
+    // The streams beside "Contents", for the subclass to write and read.
+    virtual void SaveOtherStreams(LPSTORAGE /*lpStorage*/) {}
+    virtual void LoadOtherStreams(LPSTORAGE /*lpStorage*/) {}
+
+    BOOL m_bCompoundFile = FALSE;
+};
