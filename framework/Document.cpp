@@ -74,6 +74,13 @@ CDocument::~CDocument()
         m_pDocTemplate->RemoveDocument(this);
 }
 
+BOOL CDocument::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return m_pDocTemplate != nullptr && m_pDocTemplate->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 void CDocument::SetTitle(LPCSTR lpszTitle) { m_strTitle = lpszTitle; }
 
 void CDocument::SetPathName(LPCSTR lpszPathName, BOOL bAddToMRU)

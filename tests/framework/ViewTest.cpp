@@ -8,6 +8,7 @@
 #include "framework/AfxMessages.h"
 #include "framework/CmdUI.h"
 #include "framework/DC.h"
+#include "framework/DocTemplate.h"
 #include "framework/PrintInfo.h"
 #include "resources/resource.h"
 
@@ -31,6 +32,25 @@ BEGIN_MESSAGE_MAP(CProbeDoc, CDocument)
 ON_COMMAND(ID_EDIT_COPY, &CProbeDoc::OnEditCopy)
 ON_COMMAND(ID_EDIT_CUT, &CProbeDoc::OnEditCut)
 ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, &CProbeDoc::OnUpdateEditCopy)
+END_MESSAGE_MAP()
+
+// A template that opens nothing and takes one command.
+class CProbeTemplate : public CDocTemplate {
+public:
+    POSITION GetFirstDocPosition() const override { return nullptr; }
+    CDocument* GetNextDoc(POSITION& rPosition) const override
+    {
+        rPosition = nullptr;
+        return nullptr;
+    }
+    CDocument* OpenDocumentFile(LPCSTR, BOOL) override { return nullptr; }
+    void OnEditUndo() { g_log.push_back("template undo"); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CProbeTemplate, CDocTemplate)
+ON_COMMAND(ID_EDIT_UNDO, &CProbeTemplate::OnEditUndo)
+ON_COMMAND(ID_EDIT_CUT, &CProbeTemplate::OnEditUndo)
 END_MESSAGE_MAP()
 
 class CProbeView : public CView {
@@ -123,10 +143,12 @@ TEST_F(ViewTest, PaintsThroughPrepareThenDrawAndRepaintsOnUpdate)
     EXPECT_EQ(200, rcUpdate.right);
 }
 
-TEST_F(ViewTest, CommandsReachTheViewBeforeItsDocument)
+TEST_F(ViewTest, CommandsReachTheViewThenItsDocumentThenItsTemplate)
 {
     CHostFrame frame;
+    CProbeTemplate tmpl;
     CProbeDoc doc;
+    tmpl.AddDocument(&doc);
     CProbeView* pView = CreateView(new CProbeView, &frame, &doc);
     ASSERT_NE(nullptr, pView);
 
@@ -135,9 +157,10 @@ TEST_F(ViewTest, CommandsReachTheViewBeforeItsDocument)
         BOOL bHandled;
         const char* who;
     } cases[] = {
-        {ID_EDIT_COPY, TRUE, "view copy"}, // both handle it: the view wins
-        {ID_EDIT_CUT, TRUE, "doc cut"},    // only the document does
-        {ID_EDIT_PASTE, FALSE, nullptr},   // nobody does
+        {ID_EDIT_COPY, TRUE, "view copy"},     // both handle it: the view wins
+        {ID_EDIT_CUT, TRUE, "doc cut"},        // the document does before its template
+        {ID_EDIT_UNDO, TRUE, "template undo"}, // only the document's template does
+        {ID_EDIT_PASTE, FALSE, nullptr},       // nobody does
     };
     for (const Case& c : cases) {
         g_log.clear();
