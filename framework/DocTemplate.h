@@ -12,6 +12,7 @@
 #include "framework/String.h"
 
 class CDocument;
+class CFrameWnd;
 
 class CDocTemplate : public CCmdTarget {
     DECLARE_DYNAMIC(CDocTemplate)
@@ -66,6 +67,15 @@ public:
     // The name of a new document: the document name followed by the number
     // of the next untitled one (m_nUntitledCount + 1), or "Untitled".
     virtual void SetDefaultTitle(CDocument* pDocument);
+
+    // A new frame (with its view) for pDoc, made like pOther when given;
+    // null when the template makes no frames. The frame is not shown yet.
+    virtual CFrameWnd* CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther)
+    {
+        (void)pDoc;
+        (void)pOther;
+        return nullptr;
+    }
 
     // Asks to save each modified document; FALSE as soon as one is
     // cancelled.

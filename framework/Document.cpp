@@ -260,6 +260,19 @@ void CDocument::OnCloseDocument()
     // Whatever closing runs must not delete the document under us.
     const BOOL bAutoDelete = m_bAutoDelete;
     m_bAutoDelete = FALSE;
+    // The frames that show the document close first, each with its views;
+    // the views leave the list as they go.
+    std::vector<HWND> frames;
+    for (CView* pView : m_views) {
+        CFrameWnd* pFrame = pView->GetSafeHwnd() != nullptr ? pView->GetParentFrame() : nullptr;
+        if (pFrame != nullptr && std::find(frames.begin(), frames.end(), pFrame->m_hWnd) == frames.end())
+            frames.push_back(pFrame->m_hWnd);
+    }
+    for (HWND hFrame : frames) {
+        CWnd* pFrame = CWnd::FromHandlePermanent(hFrame);
+        if (pFrame != nullptr)
+            pFrame->DestroyWindow();
+    }
     DeleteContents();
     m_bAutoDelete = bAutoDelete;
     if (m_bAutoDelete)

@@ -28,6 +28,7 @@ IMPLEMENT_DYNAMIC(CView, CWnd)
 BEGIN_MESSAGE_MAP(CView, CWnd)
 ON_WM_CREATE()
 ON_WM_PAINT()
+ON_WM_MOUSEACTIVATE()
 ON_MESSAGE(WM_INITIALUPDATE, &CView::OnInitialUpdateMessage)
 END_MESSAGE_MAP()
 
@@ -99,6 +100,23 @@ void CView::OnPaint()
     CPaintDC dc(this);
     OnPrepareDC(&dc);
     OnDraw(&dc);
+}
+
+int CView::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message)
+{
+    const int nResult = CWnd::OnMouseActivate(pDesktopWnd, nHitTest, message);
+    if (nResult == MA_NOACTIVATE || nResult == MA_NOACTIVATEANDEAT)
+        return nResult; // a window above does not want to be activated
+    if (CFrameWnd* pFrame = GetParentFrame()) {
+        // The active view that lost the focus to one of its frame's other
+        // windows takes it back; any other view becomes the active one.
+        const HWND hFocus = ::GetFocus();
+        if (pFrame->GetActiveView() == this && hFocus != m_hWnd && !::IsChild(m_hWnd, hFocus))
+            OnActivateView(TRUE, this, this);
+        else
+            pFrame->SetActiveView(this);
+    }
+    return nResult;
 }
 
 LRESULT CView::OnInitialUpdateMessage(WPARAM, LPARAM)

@@ -75,6 +75,8 @@ protected:
 
     int OnCreate(LPCREATESTRUCTA lpCreateStruct);
     void OnPaint();
+    // A click in a view makes it its frame's active view.
+    int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
     LRESULT OnInitialUpdateMessage(WPARAM, LPARAM);
 
     friend class CDocument;

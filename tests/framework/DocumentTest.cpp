@@ -273,7 +273,12 @@ TEST_F(DocumentFixture, OnlyTheLastWindowOfADocumentAsksToSave)
     CNoteDocument* pNote = NewNote();
     pNote->SetModifiedFlag();
 
-    CFrameWnd frame1, frame2;
+    // Frames delete themselves when their windows go, unless, like these,
+    // they belong to someone else.
+    struct COwnedFrame : CFrameWnd {
+        void PostNcDestroy() override {}
+    };
+    COwnedFrame frame1, frame2;
     ASSERT_TRUE(frame1.CreateEx(0, "STATIC", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr));
     ASSERT_TRUE(frame2.CreateEx(0, "STATIC", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr));
     COwnedView view1, view2;

@@ -192,22 +192,28 @@ TEST_F(ScrollViewTest, FillsOnlyOutsideTheDocument)
 
 TEST_F(ScrollViewTest, ResizesTheParentToFitTheDocument)
 {
-    CRect rcFrame;
-    frame.GetWindowRect(&rcFrame);
+    // The frame gives its view the whole client area, as it does with its
+    // document's view.
+    frame.RecalcLayout();
+    const auto viewClient = [&] {
+        CRect rc;
+        pView->GetClientRect(&rc);
+        return rc.Size();
+    };
     pView->SetScrollSizes(MM_TEXT, CSize(150, 80));
     pView->ResizeParentToFit();
-    CRect rcAfter;
-    frame.GetWindowRect(&rcAfter);
-    EXPECT_EQ(rcFrame.Width() - (kClientWidth - 150), rcAfter.Width());
-    EXPECT_EQ(rcFrame.Height() - (kClientHeight - 80), rcAfter.Height());
+    EXPECT_EQ(CSize(150, 80), viewClient());
+    EXPECT_FALSE(HasBar(WS_HSCROLL | WS_VSCROLL));
 
     // Shrinking only: a bigger document leaves the frame as it is, unless
     // growing is allowed.
-    pView->SetScrollSizes(MM_TEXT, CSize(300, 300));
+    CRect rcBefore, rcAfter;
+    frame.GetWindowRect(&rcBefore);
+    pView->SetScrollSizes(MM_TEXT, CSize(300, 200));
     pView->ResizeParentToFit(TRUE);
-    frame.GetWindowRect(&rcFrame);
-    EXPECT_EQ(rcAfter.Width(), rcFrame.Width());
+    frame.GetWindowRect(&rcAfter);
+    EXPECT_EQ(rcBefore, rcAfter);
     pView->ResizeParentToFit(FALSE);
-    frame.GetWindowRect(&rcFrame);
-    EXPECT_EQ(rcAfter.Width() + (300 - kClientWidth), rcFrame.Width());
+    EXPECT_EQ(CSize(300, 200), viewClient());
+    EXPECT_FALSE(HasBar(WS_HSCROLL | WS_VSCROLL));
 }

@@ -138,9 +138,10 @@ TEST_F(ViewTest, PaintsThroughPrepareThenDrawAndRepaintsOnUpdate)
     pView->ValidateRect(nullptr);
     pView->SendMessage(WM_INITIALUPDATE);
     EXPECT_EQ((std::vector<std::string>{"update 101"}), g_log);
-    RECT rcUpdate{};
+    RECT rcUpdate{}, rcClient{};
     EXPECT_TRUE(pView->GetUpdateRect(&rcUpdate));
-    EXPECT_EQ(200, rcUpdate.right);
+    pView->GetClientRect(&rcClient);
+    EXPECT_TRUE(::EqualRect(&rcClient, &rcUpdate));
 }
 
 TEST_F(ViewTest, CommandsReachTheViewThenItsDocumentThenItsTemplate)
@@ -215,6 +216,24 @@ TEST_F(ViewTest, ActivationFocusesTheViewOnlyInTheActiveWindow)
     HWND hFocus = ::GetFocus();
     pOther->OnActivateView(TRUE, pOther, pView);
     EXPECT_EQ(hFocus, ::GetFocus());
+}
+
+TEST_F(ViewTest, AClickMakesTheViewItsFramesActiveView)
+{
+    CHostFrame frame;
+    CProbeView* pFirst = CreateView(new CProbeView, &frame, nullptr);
+    CProbeView* pSecond = CreateView(new CProbeView, &frame, nullptr);
+    ASSERT_NE(nullptr, pFirst);
+    ASSERT_NE(nullptr, pSecond);
+    frame.SetActiveView(pFirst);
+    const auto click = [&](CView* pView) {
+        return pView->SendMessage(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(frame.m_hWnd),
+                                  MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+    };
+    EXPECT_EQ(MA_ACTIVATE, click(pSecond));
+    EXPECT_EQ(pSecond, frame.GetActiveView());
+    EXPECT_EQ(MA_ACTIVATE, click(pFirst));
+    EXPECT_EQ(pFirst, frame.GetActiveView());
 }
 
 TEST_F(ViewTest, PrintingHooksAskTheSeamAndDrawPagesWithOnDraw)

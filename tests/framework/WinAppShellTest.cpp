@@ -38,6 +38,8 @@ public:
     }
 
 protected:
+    // The test owns the frame; it does not delete itself.
+    void PostNcDestroy() override {}
     BOOL OnCommand(WPARAM wParam, LPARAM) override
     {
         if (g_pFrameLog != nullptr) {
