@@ -146,8 +146,15 @@ LPCSTR AfxGetAppName() { return g_pApp != nullptr && g_pApp->m_pszAppName != nul
 
 CWinApp::CWinApp(LPCSTR lpszAppName)
 {
-    if (g_pApp == nullptr)
+    if (g_pApp == nullptr) {
         g_pApp = this;
+        // The paths documents are opened and saved under go on the
+        // application's recent-file list.
+        AfxSetRecentFileHook([](LPCSTR lpszPathName) {
+            if (CWinApp* pApp = AfxGetApp())
+                pApp->AddToRecentFileList(lpszPathName);
+        });
+    }
     m_strExeName = ProgramTitle();
     m_pszExeName = m_strExeName;
     if (lpszAppName != nullptr) {
@@ -174,8 +181,10 @@ CWinApp::~CWinApp()
         ::GlobalDeleteAtom(m_atomApp);
     if (m_atomSystemTopic != 0)
         ::GlobalDeleteAtom(m_atomSystemTopic);
-    if (g_pApp == this)
+    if (g_pApp == this) {
         g_pApp = nullptr;
+        AfxSetRecentFileHook(nullptr);
+    }
 }
 
 BOOL CWinApp::InitApplication()
