@@ -207,7 +207,9 @@ CWnd* CWnd::CreateTempObject(HWND hWnd)
 
 BOOL CWnd::Attach(HWND hWndNew)
 {
-    if (hWndNew == nullptr || m_hWnd != nullptr)
+    // One window, one permanent wrapper: a second would take the map entry
+    // from the first, which then could no longer let go of its window.
+    if (hWndNew == nullptr || m_hWnd != nullptr || FromHandlePermanent(hWndNew) != nullptr)
         return FALSE;
     m_hWnd = hWndNew;
     WndMap::Instance().SetPermanent(hWndNew, this);

@@ -237,7 +237,8 @@ BOOL CRasterImage::WriteBmp(FILE* file)
     bf.reserved1 = 0;
     bf.reserved2 = 0;
     bf.offBits = 14 + 40 + 4 * header.biClrUsed;
-    if (!WriteAll(file, &bf, sizeof bf) || !WriteAll(file, dib, size) || std::fflush(file) != 0) {
+    if (!WriteAll(file, &bf, sizeof bf) || !WriteAll(file, dib, HeadBytes()) ||
+        !WriteAll(file, bits, header.biSizeImage) || std::fflush(file) != 0) {
         SetLastError(kPictureWriteFailed);
         return FALSE;
     }

@@ -1,11 +1,10 @@
 // CRasterCanvas: a white true-colour picture that a drawing is drawn into and
 // that then goes to the picture writers as it is. The DC draws into a DIB
-// section over the raster image's own rows, so that the pixels are neither
-// read back from a screen bitmap nor copied between picture classes: an
-// exported diagram is tens of megabytes.
+// section whose bits are the raster image's own rows, so that the pixels are
+// neither read back from a screen bitmap nor copied between picture classes:
+// an exported diagram is tens of megabytes.
 #pragma once
 
-#include "framework/Bitmap.h"
 #include "framework/DC.h"
 
 #include <windows.h>
@@ -35,9 +34,7 @@ public:
 private:
     void ReleaseBitmap();
 
-    std::unique_ptr<CRasterImage> m_image;
+    std::unique_ptr<CRasterImage> m_image; // owns the DIB section
     CDC m_dc;
-    CBitmap m_bitmap;
     HGDIOBJ m_hOldBitmap = nullptr;
-    BYTE* m_pBits = nullptr; // the DIB section's view of the rows
 };

@@ -125,25 +125,12 @@ void CRasterImage::ResetPicture()
         std::free(alpha);
         if (rowsBitmap)
             DeleteObject(rowsBitmap);
-        if (sharedDib)
-            UnmapViewOfFile(dib);
-        else
-            std::free(dib);
+        std::free(dib);
     }
     alpha = nullptr;
     dib = nullptr;
     bits = nullptr;
-    sharedDib = false;
     rowsBitmap = nullptr;
-}
-
-bool CRasterImage::TakeRowsBitmap(HBITMAP hBitmap, BYTE* rows)
-{
-    if (!sharedDib || ghostOf || rowsBitmap || !hBitmap || !rows)
-        return false;
-    rowsBitmap = hBitmap;
-    bits = rows;
-    return true;
 }
 
 void CRasterImage::Startup(DWORD type)
@@ -152,7 +139,6 @@ void CRasterImage::Startup(DWORD type)
     bits = nullptr;
     alpha = nullptr;
     ghostOf = nullptr;
-    sharedDib = false;
     rowsBitmap = nullptr;
     std::memset(&header, 0, sizeof header);
     header.biSize = sizeof(BITMAPINFOHEADER);
@@ -171,14 +157,14 @@ void* CRasterImage::Create(LONG width, LONG height, DWORD bpp, DWORD type)
     return Make(width, height, bpp, type, nullptr);
 }
 
-HANDLE CRasterImage::CreateShared(LONG width, LONG height, DWORD type)
+HBITMAP CRasterImage::CreateDrawable(LONG width, LONG height, DWORD type)
 {
-    HANDLE hSection = nullptr;
-    Make(width, height, 24, type, &hSection);
-    return hSection;
+    HBITMAP hBitmap = nullptr;
+    Make(width, height, 24, type, &hBitmap);
+    return hBitmap;
 }
 
-void* CRasterImage::Make(LONG width, LONG height, DWORD bpp, DWORD type, HANDLE* pSection)
+void* CRasterImage::Make(LONG width, LONG height, DWORD bpp, DWORD type, HBITMAP* pBitmap)
 {
     ResetPicture();
     if (width <= 0 || height <= 0)
@@ -191,22 +177,10 @@ void* CRasterImage::Make(LONG width, LONG height, DWORD bpp, DWORD type, HANDLE*
     if (total > kMaxPictureBytes)
         return nullptr;
 
-    if (pSection) {
-        // Fresh pages of a section are zero, as calloc's are.
-        CKernelHandle section(CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE,
-                                                 static_cast<DWORD>(total >> 32), static_cast<DWORD>(total), nullptr));
-        dib = section ? static_cast<BYTE*>(
-                            MapViewOfFile(section.Get(), FILE_MAP_ALL_ACCESS, 0, 0, static_cast<SIZE_T>(total)))
-                      : nullptr;
-        if (!dib)
-            return nullptr;
-        sharedDib = true;
-        *pSection = section.Detach();
-    } else {
-        dib = static_cast<BYTE*>(std::calloc(static_cast<size_t>(total), 1));
-        if (!dib)
-            return nullptr;
-    }
+    // The header and palette alone when the rows are a DIB section's bits.
+    dib = static_cast<BYTE*>(std::calloc(static_cast<size_t>(pBitmap ? total - image : total), 1));
+    if (!dib)
+        return nullptr;
     settings.type = type;
     settings.effWidth = static_cast<LONG>(rowBytes);
     settings.colorType = entries ? 1 : 2;
@@ -225,7 +199,25 @@ void* CRasterImage::Make(LONG width, LONG height, DWORD bpp, DWORD type, HANDLE*
     SetDpiY(settings.dpiY);
     std::memcpy(dib, &header, sizeof header);
     bits = dib + sizeof header + 4 * entries;
+    if (pBitmap) {
+        // Fresh bits of a DIB section are zero, as calloc's are.
+        void* pBits = nullptr;
+        rowsBitmap =
+            CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(dib), DIB_RGB_COLORS, &pBits, nullptr, 0);
+        if (!rowsBitmap || !pBits) {
+            ResetPicture();
+            return nullptr;
+        }
+        bits = static_cast<BYTE*>(pBits);
+        *pBitmap = rowsBitmap;
+    }
     return dib;
+}
+
+void CRasterImage::CopyPacked(BYTE* out) const
+{
+    std::memcpy(out, dib, HeadBytes());
+    std::memcpy(out + HeadBytes(), bits, header.biSizeImage);
 }
 
 void CRasterImage::Copy(const CRasterImage& src, bool copyPixels, bool copyAlpha)
@@ -239,7 +231,7 @@ void CRasterImage::Copy(const CRasterImage& src, bool copyPixels, bool copyAlpha
         return;
     if (copyPixels) {
         header = src.header;
-        std::memcpy(dib, src.dib, GetDibSize());
+        src.CopyPacked(dib);
     } else {
         std::memcpy(GetPalette(), src.GetPalette(), 4 * std::min<DWORD>(src.header.biClrUsed, 256));
     }
@@ -255,12 +247,10 @@ void CRasterImage::Transfer(CRasterImage& other)
     dib = other.dib;
     bits = other.bits;
     alpha = other.alpha;
-    sharedDib = other.sharedDib;
     rowsBitmap = other.rowsBitmap;
     other.dib = nullptr;
     other.bits = nullptr;
     other.alpha = nullptr;
-    other.sharedDib = false;
     other.rowsBitmap = nullptr;
 }
 
@@ -310,7 +300,7 @@ HGLOBAL CRasterImage::CopyToHandle() const
         CGlobalLock lock(h.Get());
         if (!lock.Data())
             return nullptr;
-        std::memcpy(lock.Data(), dib, size);
+        CopyPacked(static_cast<BYTE*>(lock.Data()));
         std::memcpy(lock.Data(), &header, sizeof header);
     }
     return h.Detach();

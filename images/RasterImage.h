@@ -42,16 +42,12 @@ public:
 
     void Startup(DWORD type);
     void* Create(LONG width, LONG height, DWORD bpp, DWORD type);
-    // A 24-bit picture as Create makes it, held in a section of shared memory
-    // whose handle comes back (null on failure; the caller closes it): a DIB
-    // section made over that section at the rows' offset, sizeof the header,
-    // draws straight into the picture's rows.
-    HANDLE CreateShared(LONG width, LONG height, DWORD type);
-    // A picture that CreateShared made reads and writes its rows through the
-    // DIB section that drew them, another view of the same memory whose
-    // pages are ready; the image deletes the bitmap with the picture.
-    // Answers false, and changes nothing, for other pictures.
-    bool TakeRowsBitmap(HBITMAP hBitmap, BYTE* rows);
+    // A 24-bit picture as Create makes it whose rows are the bits of a DIB
+    // section, which comes back for a DC to draw straight into the picture
+    // (null on failure). The image owns the bitmap and deletes it with the
+    // picture, so a DC must let it go first. Its memory is private and fresh,
+    // the cheapest there is for the first touch of tens of megabytes.
+    HBITMAP CreateDrawable(LONG width, LONG height, DWORD type);
     void Copy(const CRasterImage& src, bool copyPixels, bool copyAlpha);
     void Transfer(CRasterImage& other);
     HGLOBAL CopyToHandle() const;
@@ -150,7 +146,11 @@ protected:
 
 private:
     void ResetPicture();
-    void* Make(LONG width, LONG height, DWORD bpp, DWORD type, HANDLE* pSection);
+    void* Make(LONG width, LONG height, DWORD bpp, DWORD type, HBITMAP* pBitmap);
+    // The header and palette, which the rows follow in the packed form.
+    size_t HeadBytes() const { return sizeof(BITMAPINFOHEADER) + 4 * header.biClrUsed; }
+    // The packed picture (GetDibSize bytes) into out, wherever the rows are.
+    void CopyPacked(BYTE* out) const;
     bool Inside(LONG x, LONG y) const;
     bool ConvertBitfields(const BYTE* src, size_t srcBytes, WORD bpp, DWORD redMask, DWORD greenMask, DWORD blueMask);
     void FlipRows();
@@ -163,6 +163,5 @@ private:
     CRasterImage* ghostOf = nullptr;
     Settings settings{};
     BYTE* alpha = nullptr;
-    bool sharedDib = false;       // dib is a view of a section, not from calloc
-    HBITMAP rowsBitmap = nullptr; // a DIB section over the rows of a shared dib
+    HBITMAP rowsBitmap = nullptr; // the DIB section whose bits are the rows
 };

@@ -75,44 +75,45 @@ CRingPens& RingPens()
     return pens;
 }
 
-// The DC in device pixels for the life of the object, and its mapping back
-// afterwards. A mapping that only moves (extents equal, no world transform)
-// is kept, and the drawing is moved by Offset() instead. Any other is
-// switched to MM_TEXT with both origins at 0 and then given back its mode,
-// origins and, for MM_ANISOTROPIC, extents, which MM_TEXT resets; an
-// isotropic mapping, whose extents the system adjusts when they are set, is
-// saved whole.
+// Device pixels drawn through the DC for the life of the object. Where the
+// mapping takes whole logical units exactly onto the pixels wanted (it only
+// moves, or it shrinks or grows by a ratio that divides them evenly, with no
+// world transform), the points become those logical units and the DC keeps
+// its mapping: switching it makes the system select the font and pen again,
+// twice for every marker, which is most of what a large drawing at a reduced
+// scale costs. Otherwise the DC is switched to MM_TEXT with both origins at 0
+// and then given back its mode, origins and, for MM_ANISOTROPIC, extents,
+// which MM_TEXT resets; an isotropic mapping, whose extents the system
+// adjusts when they are set, is saved whole.
 class CDeviceMapping {
 public:
-    // The pixel and its moved coordinates stay within kLimit.
-    CDeviceMapping(CDC* pDC, POINT pixel, LONGLONG kLimit) : m_pDC(pDC), m_nMode(pDC->GetMapMode())
+    // pPoints holds nCount device pixels, replaced by what reaches them; the
+    // logical coordinates stay within kLimit.
+    CDeviceMapping(CDC* pDC, POINT* pPoints, int nCount, LONGLONG kLimit) : m_pDC(pDC), m_nMode(pDC->GetMapMode())
     {
-        if (m_nMode == MM_ISOTROPIC) {
-            m_bSaved = pDC->SaveDC() != 0;
-        } else {
+        if (m_nMode != MM_ISOTROPIC) {
             m_viewportOrg = pDC->GetViewportOrg();
             m_windowOrg = pDC->GetWindowOrg();
             if (m_nMode == MM_ANISOTROPIC) {
                 m_viewportExt = pDC->GetViewportExt();
                 m_windowExt = pDC->GetWindowExt();
             }
-            const bool bSameExtents = m_nMode == MM_TEXT || (m_nMode == MM_ANISOTROPIC && m_viewportExt == m_windowExt);
-            const LONGLONG dx = LONGLONG(m_windowOrg.x) - m_viewportOrg.x;
-            const LONGLONG dy = LONGLONG(m_windowOrg.y) - m_viewportOrg.y;
-            const bool bNear = llabs(pixel.x + dx) <= kLimit && llabs(pixel.y + dy) <= kLimit;
-            if (bSameExtents && bNear && ::GetGraphicsMode(pDC->m_hAttribDC) == GM_COMPATIBLE) {
-                m_bMoved = true;
-                m_offset = CPoint(static_cast<int>(dx), static_cast<int>(dy));
+            if (::GetGraphicsMode(pDC->m_hAttribDC) == GM_COMPATIBLE &&
+                (m_nMode == MM_TEXT || m_nMode == MM_ANISOTROPIC) && Reach(pPoints, nCount, kLimit)) {
+                m_bKept = true;
                 return;
             }
+            pDC->SetMapMode(MM_TEXT);
+        } else {
+            m_bSaved = pDC->SaveDC() != 0;
+            pDC->SetMapMode(MM_TEXT);
         }
-        pDC->SetMapMode(MM_TEXT);
         pDC->SetViewportOrg(0, 0);
         pDC->SetWindowOrg(0, 0);
     }
     ~CDeviceMapping()
     {
-        if (m_bMoved)
+        if (m_bKept)
             return;
         if (m_nMode == MM_ISOTROPIC) {
             if (m_bSaved)
@@ -130,17 +131,67 @@ public:
     CDeviceMapping(const CDeviceMapping&) = delete;
     CDeviceMapping& operator=(const CDeviceMapping&) = delete;
 
-    // What a device pixel's coordinates take to reach it.
-    POINT Offset() const { return m_offset; }
-
 private:
+    static const int kMaxPoints = 17;
+
+    static bool IsNear(POINT point, LONG kNear)
+    {
+        return point.x <= kNear && point.x >= -kNear && point.y <= kNear && point.y >= -kNear;
+    }
+
+    // The logical coordinate that the mapping takes exactly onto the pixel.
+    static bool Logical(LONG pixel, LONG viewportOrg, LONG windowOrg, LONG viewportExt, LONG windowExt, LONGLONG kLimit,
+                        LONG& out)
+    {
+        if (viewportExt == 0)
+            return false;
+        const LONGLONG scaled = (LONGLONG(pixel) - viewportOrg) * windowExt;
+        if (scaled % viewportExt != 0)
+            return false;
+        const LONGLONG value = windowOrg + scaled / viewportExt;
+        if (value > kLimit || value < -kLimit)
+            return false;
+        out = static_cast<LONG>(value);
+        return true;
+    }
+
+    bool Reach(POINT* pPoints, int nCount, LONGLONG kLimit)
+    {
+        // The system maps through factors of limited precision (single
+        // floats under Wine), which far from the origin round a unit onto
+        // the next pixel; near it they cannot.
+        const LONG kNear = 1L << 20;
+        kLimit = std::min<LONGLONG>(kLimit, kNear);
+        if (nCount > kMaxPoints || !IsNear(m_viewportOrg, kNear) || !IsNear(m_windowOrg, kNear))
+            return false;
+        POINT logical[kMaxPoints];
+        for (int i = 0; i < nCount; ++i) {
+            if (!Logical(pPoints[i].x, m_viewportOrg.x, m_windowOrg.x, m_viewportExt.cx, m_windowExt.cx, kLimit,
+                         logical[i].x) ||
+                !Logical(pPoints[i].y, m_viewportOrg.y, m_windowOrg.y, m_viewportExt.cy, m_windowExt.cy, kLimit,
+                         logical[i].y))
+                return false;
+        }
+        if (m_viewportExt != m_windowExt) {
+            // Whatever else the mapping does (a layout from right to left),
+            // the points must come back where they were asked for.
+            POINT check[kMaxPoints];
+            std::copy(logical, logical + nCount, check);
+            m_pDC->LPtoDP(check, nCount);
+            for (int i = 0; i < nCount; ++i)
+                if (check[i].x != pPoints[i].x || check[i].y != pPoints[i].y)
+                    return false;
+        }
+        std::copy(logical, logical + nCount, pPoints);
+        return true;
+    }
+
     CDC* m_pDC;
     int m_nMode;
     bool m_bSaved = false;
-    bool m_bMoved = false;
-    CPoint m_offset = CPoint(0, 0);
+    bool m_bKept = false;
     CPoint m_viewportOrg, m_windowOrg;
-    CSize m_viewportExt, m_windowExt;
+    CSize m_viewportExt = CSize(1, 1), m_windowExt = CSize(1, 1);
 };
 
 } // namespace
@@ -220,39 +271,38 @@ void CSymbolSnapPoint::DrawShape(CDC* pDC)
     if (r != ClampCoordinate(r) || pixel.x != ClampCoordinate(pixel.x) || pixel.y != ClampCoordinate(pixel.y))
         return;
 
-    CDeviceMapping mapping(pDC, pixel, kMaxCoordinate);
-    pixel.x += mapping.Offset().x;
-    pixel.y += mapping.Offset().y;
     const int L = pixel.x - r + 1, R = pixel.x + r - 1;
     const int T = pixel.y - r + 1, B = pixel.y + r - 1;
     const COLORREF crColor = GetColor();
+    // A square ring with its corners cut by two pixels, and the four corner
+    // pixels. Where the pen's colour simply replaces the pixels, a line one
+    // pixel long paints just its first pixel as SetPixel does: the corners
+    // then go with the ring in one call.
+    const bool bOneCall = pDC->GetROP2() == R2_COPYPEN && ::GetGraphicsMode(pDC->m_hAttribDC) == GM_COMPATIBLE;
+    POINT points[9 + 2 * 4] = {{L + 2, T}, {R - 2, T}, {R, T + 2}, {R, B - 2}, {R - 2, B},
+                               {L + 2, B}, {L, B - 2}, {L, T + 2}, {L + 2, T}};
+    const POINT corners[4] = {{L, T}, {R, B}, {R, T}, {L, B}};
+    for (int i = 0; i < 4; ++i) {
+        if (bOneCall) {
+            points[9 + 2 * i] = corners[i];
+            points[10 + 2 * i] = POINT{corners[i].x + 1, corners[i].y};
+        } else {
+            points[9 + i] = corners[i];
+        }
+    }
+    CDeviceMapping mapping(pDC, points, bOneCall ? 9 + 2 * 4 : 9 + 4, kMaxCoordinate);
     // Within a drawing pass the pen is usually in the DC already. A solid
     // pen draws the same on any background mode, which is left as it is.
     const HGDIOBJ hPen = RingPens().Any(crColor);
     const bool bSelect = !CDrawingPass::Current().HoldsPen(pDC, hPen);
     const HGDIOBJ hOldPen = bSelect ? pDC->SelectObject(hPen) : nullptr;
-
-    // A square ring with its corners cut by two pixels, and the four corner
-    // pixels.
-    const POINT ring[9] = {{L + 2, T}, {R - 2, T}, {R, T + 2}, {R, B - 2}, {R - 2, B},
-                           {L + 2, B}, {L, B - 2}, {L, T + 2}, {L + 2, T}};
-    const POINT corners[4] = {{L, T}, {R, B}, {R, T}, {L, B}};
-    if (pDC->GetROP2() == R2_COPYPEN && ::GetGraphicsMode(pDC->m_hAttribDC) == GM_COMPATIBLE) {
-        // Where the pen's colour simply replaces the pixels, a line one pixel
-        // long paints just its first pixel as SetPixel does: the corners go
-        // with the ring in one call.
-        POINT points[9 + 2 * 4];
-        std::copy(ring, ring + 9, points);
-        for (int i = 0; i < 4; ++i) {
-            points[9 + 2 * i] = corners[i];
-            points[10 + 2 * i] = POINT{corners[i].x + 1, corners[i].y};
-        }
+    if (bOneCall) {
         const DWORD counts[5] = {9, 2, 2, 2, 2};
         pDC->PolyPolyline(points, counts, 5);
     } else {
-        for (const POINT& corner : corners)
-            pDC->SetPixel(corner.x, corner.y, crColor);
-        pDC->Polyline(ring, 9);
+        for (int i = 0; i < 4; ++i)
+            pDC->SetPixel(points[9 + i].x, points[9 + i].y, crColor);
+        pDC->Polyline(points, 9);
     }
 
     if (bSelect)

@@ -71,16 +71,7 @@ std::vector<BYTE> Store(CComponent* pRoot)
     return bytes;
 }
 
-// Loads the root from the file, with a reference held for the caller.
-CComponent* Load(CFile& file)
-{
-    CArchive ar(&file, CArchive::load);
-    CComponent* pRoot = static_cast<CComponent*>(ar.ReadObject(RUNTIME_CLASS(CComponent)));
-    if (pRoot)
-        pRoot->AddRef();
-    ar.Close();
-    return pRoot;
-}
+CComponent* Load(CFile& file) { return LoadScaleDrawing(file); }
 
 CComponent* LoadFromMemory(std::vector<BYTE>& bytes)
 {

@@ -10,6 +10,9 @@
 //   wine scale_bench.exe N [N...]      the table for those N
 //   wine scale_bench.exe --run N       one row's times (used by the table)
 //   wine scale_bench.exe --check N     one row's pixel hash and plain drawing
+//   wine scale_bench.exe --redraw N    the fastest of ten drawings of N into
+//                                      one canvas, which a busy machine
+//                                      slows less than a single one
 //
 // Pictures larger than kMaxPixels are drawn at a reduced scale, so that the
 // 32-bit address space holds the picture. "convert" is the canvas (its
@@ -22,6 +25,7 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -189,6 +193,22 @@ bool MakeFile(int n)
     return ok;
 }
 
+// The divisor of the scale at which the drawing of the layout fits.
+int ScaleDivisor(const SScaleLayout& layout)
+{
+    const long long pixels = 1LL * layout.PageWidth() * layout.PageHeight();
+    int divisor = 1;
+    while (pixels / (1LL * divisor * divisor) > kMaxPixels)
+        ++divisor;
+    return divisor;
+}
+
+CComponent* LoadFile(const char* path)
+{
+    CFile file(path, CFile::modeRead);
+    return LoadScaleDrawing(file);
+}
+
 // One N from its file: the timed stages, or (check) the pixel hash and the
 // plain drawing. Prints one line that the table's process reads back.
 int RunOne(int n, bool bCheck)
@@ -196,9 +216,7 @@ int RunOne(int n, bool bCheck)
     SRow row;
     row.n = n;
     const SScaleLayout layout(n);
-    const long long pixels = 1LL * layout.PageWidth() * layout.PageHeight();
-    while (pixels / (1LL * row.divisor * row.divisor) > kMaxPixels)
-        ++row.divisor;
+    row.divisor = ScaleDivisor(layout);
     row.width = layout.PageWidth() / row.divisor;
     row.height = layout.PageHeight() / row.divisor;
 
@@ -206,16 +224,7 @@ int RunOne(int n, bool bCheck)
     FilePaths(n, path, png);
     try {
         double t = Now();
-        CComponent* pRoot = nullptr;
-        {
-            CFile file(path, CFile::modeRead);
-            CArchive ar(&file, CArchive::load);
-            pRoot = static_cast<CComponent*>(ar.ReadObject(RUNTIME_CLASS(CComponent)));
-            // The archive holds what it read only until it closes.
-            if (pRoot)
-                pRoot->AddRef();
-            ar.Close();
-        }
+        CComponent* pRoot = LoadFile(path);
         if (!pRoot)
             return 2;
         row.load = Now() - t;
@@ -276,6 +285,39 @@ int RunOne(int n, bool bCheck)
                 row.height, row.load, row.draw, row.convert, row.encode, row.gdi, row.peakWorkingSet, row.peakPagefile,
                 row.hash, row.sameAsReference);
     std::fflush(stdout);
+    return 0;
+}
+
+int Redraw(int n)
+{
+    if (n < 2 || !MakeFile(n))
+        return 1;
+    char path[MAX_PATH], png[MAX_PATH];
+    FilePaths(n, path, png);
+    const SScaleLayout layout(n);
+    const int divisor = ScaleDivisor(layout);
+    CComponent* pRoot = nullptr;
+    try {
+        pRoot = LoadFile(path);
+    } catch (CException* e) {
+        e->Delete();
+    }
+    ::DeleteFileA(path);
+    if (!pRoot)
+        return 2;
+    CRasterCanvas canvas(layout.PageWidth() / divisor, layout.PageHeight() / divisor, RIT_PNG);
+    if (!canvas.IsValid())
+        return 3;
+    MapLayout(canvas.GetDC(), layout, divisor);
+    double fastest = 1e9;
+    for (int i = 0; i < 10; ++i) {
+        const double t = Now();
+        pRoot->GetGraphicInterface()->Draw(canvas.GetDC());
+        ::GdiFlush();
+        fastest = std::min(fastest, Now() - t);
+    }
+    pRoot->Release();
+    std::printf("N = %d at 1/%d: fastest drawing %.4f s\n", n, divisor, fastest);
     return 0;
 }
 
@@ -344,6 +386,8 @@ int main(int argc, char** argv)
     });
     if (argc == 3 && (std::strcmp(argv[1], "--run") == 0 || std::strcmp(argv[1], "--check") == 0))
         return RunOne(std::atoi(argv[2]), argv[1][2] == 'c');
+    if (argc == 3 && std::strcmp(argv[1], "--redraw") == 0)
+        return Redraw(std::atoi(argv[2]));
 
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i)

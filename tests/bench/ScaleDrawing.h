@@ -12,7 +12,9 @@
 #include <cmath>
 #include <vector>
 
+#include "framework/Archive.h"
 #include "framework/DC.h"
+#include "framework/File.h"
 #include "model/Component.h"
 #include "model/FillProperties.h"
 #include "model/LineProperties.h"
@@ -93,6 +95,19 @@ inline CComponent* BuildScaleDrawing(const SScaleLayout& layout)
         }
     }
     pRoot->UpdateBounds(nullptr, FALSE);
+    return pRoot;
+}
+
+// The root stored in the file, with a reference held for the caller; null
+// when the file holds none. Throws the archive's and file's exceptions.
+inline CComponent* LoadScaleDrawing(CFile& file)
+{
+    CArchive ar(&file, CArchive::load);
+    CComponent* pRoot = static_cast<CComponent*>(ar.ReadObject(RUNTIME_CLASS(CComponent)));
+    // The archive holds what it read only until it closes.
+    if (pRoot)
+        pRoot->AddRef();
+    ar.Close();
     return pRoot;
 }
 

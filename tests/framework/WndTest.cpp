@@ -241,6 +241,15 @@ TEST(WndMessageMap, SubclassedControlKeepsItsOwnProcessing)
     char buf[8] = {};
     ::GetWindowTextA(hEdit, buf, sizeof(buf));
     EXPECT_STREQ("xy", buf);
+    // A window has one wrapper: a second cannot take it over.
+    {
+        CDerivedProbe first, second;
+        ASSERT_TRUE(first.SubclassWindow(hEdit));
+        EXPECT_FALSE(second.SubclassWindow(hEdit));
+        EXPECT_FALSE(second.Attach(hEdit));
+        EXPECT_EQ(&first, CWnd::FromHandlePermanent(hEdit));
+        first.UnsubclassWindow();
+    }
     // A wrapper that only detaches leaves the window running its own procedure.
     {
         CDerivedProbe wnd;

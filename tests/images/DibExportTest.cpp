@@ -422,6 +422,20 @@ TEST(DibExport, ARasterCanvasHoldsWhatAScreenBitmapGets)
     // leave one owner of each memory block.
     CRasterImage copy(*image, true, false);
     EXPECT_EQ(WorstDifference(DumpOf(copy), drawn), 0);
+    // The packed forms put the rows after the header, wherever the picture
+    // keeps them: a handle, and a BMP file.
+    HGLOBAL hPacked = image->CopyToHandle();
+    ASSERT_TRUE(hPacked);
+    EXPECT_EQ(::GlobalSize(hPacked), image->GetDibSize());
+    CRasterImage fromHandle;
+    EXPECT_TRUE(fromHandle.CreateFromHandle(hPacked));
+    ::GlobalFree(hPacked);
+    EXPECT_EQ(WorstDifference(DumpOf(fromHandle), drawn), 0);
+    std::remove("canvas.bmp");
+    ASSERT_TRUE(image->Save("canvas.bmp", RIT_BMP));
+    CRasterImage fromBmp;
+    ASSERT_TRUE(fromBmp.Load("canvas.bmp"));
+    EXPECT_EQ(WorstDifference(DumpOf(fromBmp), drawn), 0);
     CRasterImage moved(RIT_BMP);
     moved.Transfer(*image);
     EXPECT_FALSE(image->IsValid());

@@ -197,6 +197,49 @@ TEST(SnapPoint, TheMarkerIsARingOfFixedPixelsThatPrintersNeverSee)
     pPort->Release();
 }
 
+// Under any mapping the marker has the pixels it has in MM_TEXT at its
+// device point, and the DC keeps its mapping: shrinking by a whole factor,
+// moved, with a flipped axis, and by a ratio that reaches no pixel exactly.
+TEST(SnapPoint, TheMarkerKeepsItsPixelsUnderEveryMapping)
+{
+    struct SCase {
+        const char* pszName;
+        SIZE windowExt, viewportExt;
+        POINT windowOrg, viewportOrg, at;
+    } cases[] = {
+        {"a third", {3, 3}, {1, 1}, {0, 0}, {0, 0}, {300, 150}},
+        {"a third, moved", {3, 3}, {1, 1}, {-30, 60}, {7, 5}, {300, 150}},
+        {"y flipped", {2, -2}, {1, 1}, {0, 0}, {0, 150}, {100, 100}},
+        {"five to three", {5, 5}, {3, 3}, {0, 0}, {0, 0}, {200, 150}},
+    };
+    for (const SCase& c : cases) {
+        CDibCanvas scaled(200, 200);
+        CDC* pDC = scaled.DC();
+        pDC->SetMapMode(MM_ANISOTROPIC);
+        ::SetWindowExtEx(pDC->GetSafeHdc(), c.windowExt.cx, c.windowExt.cy, nullptr);
+        ::SetViewportExtEx(pDC->GetSafeHdc(), c.viewportExt.cx, c.viewportExt.cy, nullptr);
+        pDC->SetWindowOrg(c.windowOrg.x, c.windowOrg.y);
+        pDC->SetViewportOrg(c.viewportOrg.x, c.viewportOrg.y);
+        POINT pixel = c.at;
+        pDC->LPtoDP(&pixel);
+        CSymbolSnapPoint* pPort = NewPort(c.at.x, c.at.y);
+        pPort->GetGraphicInterface()->Draw(pDC);
+        EXPECT_EQ(MM_ANISOTROPIC, pDC->GetMapMode()) << c.pszName;
+        EXPECT_TRUE(pDC->GetWindowExt() == CSize(c.windowExt)) << c.pszName;
+        EXPECT_TRUE(pDC->GetViewportExt() == CSize(c.viewportExt)) << c.pszName;
+        EXPECT_EQ(c.windowOrg, static_cast<POINT>(pDC->GetWindowOrg())) << c.pszName;
+        EXPECT_EQ(c.viewportOrg, static_cast<POINT>(pDC->GetViewportOrg())) << c.pszName;
+
+        CDibCanvas plain(200, 200);
+        CSymbolSnapPoint* pPlain = NewPort(pixel.x, pixel.y);
+        pPlain->GetGraphicInterface()->Draw(plain.DC());
+        EXPECT_EQ((RECT{pixel.x - 2, pixel.y - 2, pixel.x + 2, pixel.y + 2}), InkBounds(scaled, 200, 200)) << c.pszName;
+        EXPECT_TRUE(scaled.Pixels() == plain.Pixels()) << c.pszName;
+        pPlain->Release();
+        pPort->Release();
+    }
+}
+
 TEST(SnapPoint, AppliedPropertiesNeverFillAPort)
 {
     CSymbolSnapPoint* pPort = NewPort(0, 0);
