@@ -112,12 +112,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA lpcs)
 
 void CMainFrame::OnUpdateNotes(CCmdUI* pCmdUI)
 {
-    int nNotes = 0;
-    if (auto* pApp = static_cast<CTestApp*>(AfxGetApp()); pApp != nullptr && pApp->m_pNoteTemplate != nullptr)
-        for (POSITION pos = pApp->m_pNoteTemplate->GetFirstDocPosition(); pos != nullptr; ++nNotes)
-            pApp->m_pNoteTemplate->GetNextDoc(pos);
+    auto* pApp = static_cast<CTestApp*>(AfxGetApp());
     CString text;
-    text.Format("%d notes", nNotes);
+    text.Format("%d notes", pApp != nullptr ? pApp->CountNotes() : 0);
     pCmdUI->SetText(text);
 }
 
@@ -126,8 +123,6 @@ void CMainFrame::OnUpdateNotes(CCmdUI* pCmdUI)
 BEGIN_MESSAGE_MAP(CTestApp, CWinApp)
 ON_COMMAND(ID_FILE_NEW, &CWinApp::OnFileNew)
 ON_COMMAND(ID_FILE_OPEN, &CWinApp::OnFileOpen)
-ON_COMMAND(ID_NOTE_COUNT, &CTestApp::OnNoteCount)
-ON_UPDATE_COMMAND_UI(ID_NOTE_COUNT, &CTestApp::OnUpdateNoteCount)
 ON_COMMAND_EX(ID_NOTE_ROUTE, &CTestApp::OnRoute)
 END_MESSAGE_MAP()
 
@@ -164,13 +159,11 @@ int CTestApp::ExitInstance()
     return CWinApp::ExitInstance();
 }
 
-void CTestApp::OnNoteCount() { g_route.log.push_back("count"); }
-
-void CTestApp::OnUpdateNoteCount(CCmdUI* pCmdUI)
+int CTestApp::CountNotes() const
 {
-    // Counting needs a note to count.
     int nNotes = 0;
-    for (POSITION pos = m_pNoteTemplate->GetFirstDocPosition(); pos != nullptr; ++nNotes)
-        m_pNoteTemplate->GetNextDoc(pos);
-    pCmdUI->Enable(nNotes > 0);
+    if (m_pNoteTemplate != nullptr)
+        for (POSITION pos = m_pNoteTemplate->GetFirstDocPosition(); pos != nullptr; ++nNotes)
+            m_pNoteTemplate->GetNextDoc(pos);
+    return nNotes;
 }

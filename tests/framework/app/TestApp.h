@@ -101,6 +101,7 @@ public:
     CTestApp();
     BOOL InitInstance() override;
     int ExitInstance() override;
+    int CountNotes() const;
 
     CNoteTemplate* m_pNoteTemplate = nullptr;
     CCommandLineInfo m_cmdInfo;
@@ -110,8 +111,6 @@ public:
     static constexpr char kMaker[] = "Lorvane Framework Test";
 
 protected:
-    void OnNoteCount();
-    void OnUpdateNoteCount(CCmdUI* pCmdUI);
     BOOL OnRoute(UINT) { return g_route.Take(g_route.bApp, "application"); }
     DECLARE_MESSAGE_MAP()
 };

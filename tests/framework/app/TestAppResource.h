@@ -16,10 +16,9 @@
 #define IDR_MAINFRAME 128
 #define IDR_NOTETYPE 129
 
-// A document's command, the application's, and one that every target on
-// the route has a handler for.
+// A document's command, and one that every target on the route has a
+// handler for.
 #define ID_NOTE_STAMP 32771
-#define ID_NOTE_COUNT 32772
 #define ID_NOTE_ROUTE 32773
 
 // The status pane that shows how many notes are open.
