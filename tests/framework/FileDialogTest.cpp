@@ -139,17 +139,19 @@ private:
     CString m_strTyped;
 };
 
+// Cancels a window of the thread; the system calls it as stdcall, which a
+// lambda does not convert to on 32 bits.
+BOOL CALLBACK CancelWindow(HWND hWnd, LPARAM)
+{
+    ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
+    return TRUE;
+}
+
 // Ends any dialog of the thread that is still up after a while, so that a
 // dialog that ignores the test cannot hang it.
 void CALLBACK CancelStrayDialog(HWND, UINT, UINT_PTR, DWORD)
 {
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND hWnd, LPARAM) {
-            ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
-            return TRUE;
-        },
-        0);
+    ::EnumThreadWindows(::GetCurrentThreadId(), CancelWindow, 0);
 }
 
 } // namespace
