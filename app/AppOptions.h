@@ -40,6 +40,7 @@ public:
     CString GetDiagramsFolder() const { return m_strFPathsDiagrams; }
     CString GetTemplatesFolder() const { return m_strFPathsTemplates; }
     CString GetRulerFontFaceName() const override { return m_strRulerFontFaceName; }
+    COLORREF GetPageColor() const override { return m_crPageBkgnd; }
     void SetDiagramsFolder(LPCSTR lpszFolder) { m_strFPathsDiagrams = lpszFolder; }
     void SetTemplatesFolder(LPCSTR lpszFolder) { m_strFPathsTemplates = lpszFolder; }
 

@@ -12,6 +12,7 @@
 #include "framework/FrameWnd.h"
 #include "framework/Menu.h"
 #include "framework/ProcessState.h"
+#include "framework/ScrollBar.h"
 #include "framework/Resource.h"
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
@@ -660,12 +661,12 @@ CMenu* CWnd::GetSystemMenu(BOOL bRevert) const { return afx_detail::MenuFromHand
 
 namespace {
 // The window and bar that scroll-bar calls go to: a sibling control when the
-// window names one (the framework's scroll-bar wrapper adds no data to CWnd).
+// window names one.
 HWND ScrollTarget(const CWnd* pWnd, int& nBar)
 {
     if (CScrollBar* pBar = pWnd->GetScrollBarCtrl(nBar)) {
         nBar = SB_CTL;
-        return reinterpret_cast<CWnd*>(pBar)->m_hWnd;
+        return pBar->m_hWnd;
     }
     return pWnd->m_hWnd;
 }

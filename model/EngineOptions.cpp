@@ -39,3 +39,5 @@ CString EngineRulerFontFaceName()
 {
     return g_pEngineOptions ? g_pEngineOptions->GetRulerFontFaceName() : CString("Arial");
 }
+
+COLORREF EnginePageColor() { return g_pEngineOptions ? g_pEngineOptions->GetPageColor() : RGB(255, 255, 255); }

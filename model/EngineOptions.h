@@ -19,6 +19,8 @@ public:
     virtual COLORREF GetRulerFontColor() const = 0;
     virtual int GetRulerFontSize() const = 0;
     virtual CString GetRulerFontFaceName() const = 0;
+    // The colour of the page of a new diagram (the option ColorPageBkgnd).
+    virtual COLORREF GetPageColor() const = 0;
 
 protected:
     ~IEngineOptions() = default;
@@ -41,3 +43,6 @@ COLORREF EngineRulerFillColor();
 COLORREF EngineRulerFontColor();
 int EngineRulerFontSize();
 CString EngineRulerFontFaceName();
+
+// The options' page colour, or white while no options exist.
+COLORREF EnginePageColor();

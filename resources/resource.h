@@ -19,3 +19,4 @@
 #include "res_images.h"
 #include "res_app.h"
 #include "res_shapes.h"
+#include "res_document.h"

@@ -11,6 +11,7 @@
 #include "framework/ImageList.h"
 #include "framework/ListBox.h"
 #include "framework/ListCtrl.h"
+#include "framework/MsgMap.h"
 #include "framework/ProgressCtrl.h"
 #include "framework/ProcessState.h"
 #include "framework/ScrollBar.h"
@@ -47,7 +48,44 @@ protected:
     CWnd parent;
 };
 
+// An edit of the program's own kind: its map sees the control's creation and
+// its keys, and what it passes on is the edit control's to handle.
+class CDigitsEdit : public CEdit {
+public:
+    bool created = false;
+
+protected:
+    int OnCreate(LPCREATESTRUCTA lpCreateStruct)
+    {
+        created = true;
+        return CEdit::OnCreate(lpCreateStruct);
+    }
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
+    {
+        if (nChar >= '0' && nChar <= '9')
+            CEdit::OnChar(nChar, nRepCnt, nFlags);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CDigitsEdit, CEdit)
+ON_WM_CREATE()
+ON_WM_CHAR()
+END_MESSAGE_MAP()
+
 } // namespace
+
+TEST_F(ControlsTest, DerivedControlsGetTheirMessagesFromTheStart)
+{
+    CDigitsEdit edit;
+    ASSERT_TRUE(edit.Create(0, kRect, &parent, 20));
+    EXPECT_TRUE(edit.created);
+    for (char ch : {'4', 'x', '2'})
+        edit.SendMessage(WM_CHAR, static_cast<WPARAM>(ch));
+    CString text;
+    edit.GetWindowText(text);
+    EXPECT_STREQ("42", text);
+}
 
 TEST_F(ControlsTest, EachWrapperMakesAChildOfItsClass)
 {

@@ -17,12 +17,14 @@ public:
     COLORREF GetRulerFontColor() const override { return m_crRulerFontColor; }
     int GetRulerFontSize() const override { return m_nRulerFontSize; }
     CString GetRulerFontFaceName() const override { return m_strRulerFontFaceName; }
+    COLORREF GetPageColor() const override { return m_crPageColor; }
     BOOL m_bNT;
     WORD m_wRulerUnits = 0;
     COLORREF m_crRulerFillColor = RGB(255, 255, 255);
     COLORREF m_crRulerFontColor = RGB(0, 0, 0);
     int m_nRulerFontSize = 8;
     CString m_strRulerFontFaceName = "Arial";
+    COLORREF m_crPageColor = RGB(255, 255, 255);
 
 private:
     IEngineOptions* m_pSaved;

@@ -1,0 +1,84 @@
+#include "document/CommandHistory.h"
+
+#include "document/DiagramCommand.h"
+#include "document/DocumentGuids.h"
+
+CCommandHistory::CCommandHistory()
+{
+    m_undo.SetCapacity(Levels);
+    m_redo.SetCapacity(Levels);
+}
+
+CCommandHistory::~CCommandHistory() { Clear(); }
+
+bool CCommandHistory::QueryInterface(const GUID& iid, void** ppOut)
+{
+    const bool bFound = IsEqualGUID(iid, IID_ICommandHistory) || IsEqualGUID(iid, IID_IEngineObject) ||
+                        IsEqualGUID(iid, IID_IEngineObject2);
+    if (ppOut)
+        *ppOut = bFound ? static_cast<IEngineObject*>(this) : nullptr;
+    return bFound;
+}
+
+void CCommandHistory::DeleteAll(CCommandRing& ring)
+{
+    while (CDiagramCommand* pCommand = ring.Pop())
+        delete pCommand;
+}
+
+void CCommandHistory::Clear()
+{
+    DeleteAll(m_undo);
+    DeleteAll(m_redo);
+}
+
+int CCommandHistory::AddCommand(CDiagramCommand* pCommand)
+{
+    delete m_undo.Push(pCommand);
+    DeleteAll(m_redo);
+    return 1;
+}
+
+int CCommandHistory::DoCommand(CDiagramCommand* pCommand)
+{
+    if (!pCommand || !pCommand->Execute())
+        return 0;
+    return AddCommand(pCommand);
+}
+
+CDiagramCommand* CCommandHistory::Undo()
+{
+    while (CDiagramCommand* pCommand = m_undo.Pop()) {
+        const BOOL bUndoable = pCommand->IsUndoable();
+        if (bUndoable)
+            pCommand->Undo();
+        m_redo.Push(pCommand);
+        if (bUndoable)
+            return pCommand;
+    }
+    return nullptr;
+}
+
+CDiagramCommand* CCommandHistory::Redo()
+{
+    int nPassedOver = 0;
+    while (CDiagramCommand* pCommand = m_redo.Pop()) {
+        if (!pCommand->IsUndoable()) {
+            m_undo.Push(pCommand);
+            ++nPassedOver;
+            continue;
+        }
+        if (!pCommand->Execute()) {
+            // The change is not in the diagram: the command stays where it
+            // was, and so do the ones passed over on the way to it, so that
+            // the undo ring names only what the diagram holds.
+            m_redo.Push(pCommand);
+            for (; nPassedOver > 0; --nPassedOver)
+                m_redo.Push(m_undo.Pop());
+            return nullptr;
+        }
+        m_undo.Push(pCommand);
+        return pCommand;
+    }
+    return nullptr;
+}

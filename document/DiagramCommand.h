@@ -1,0 +1,65 @@
+// CDiagramCommand: one undoable change of a diagram. The creator sets the
+// parameters and the components, then hands the command to the diagram's
+// command stack, which executes it and keeps it for undo and redo. Execution
+// ends by handing the command to the diagram's listeners.
+//
+// A command holds one reference on each of its components, so a component
+// that has left the diagram stays alive while a command names it and an undo
+// can bring the very same object back.
+#pragma once
+
+#include "model/Component.h"
+#include "model/EngineObject.h"
+#include "model/RefCount.h"
+
+class IDiagramModel;
+
+class CDiagramCommand : public TInterfacePair<IEngineObject> {
+public:
+    explicit CDiagramCommand(IDiagramModel* pReceiver);
+    CDiagramCommand(const CDiagramCommand&) = delete;
+    CDiagramCommand& operator=(const CDiagramCommand&) = delete;
+
+    // The command's own id answers the command itself.
+    bool QueryInterface(const GUID& iid, void** ppOut) override;
+    // Commands are owned by their creator or the history, which delete them;
+    // the count is kept for holders that want one but never frees.
+    LONG AddRef() override;
+    LONG Release() override;
+
+    virtual int GetTypeID() = 0;
+    // Releases every component.
+    virtual ~CDiagramCommand();
+    virtual BOOL IsUndoable();
+    virtual void SetUndoable(BOOL bUndoable);
+    // Non-zero on success. The base does nothing.
+    virtual int Execute();
+    // Runs the inverse, when there is one, and deletes it; always 1.
+    virtual int Undo();
+    // A new command (owned by the caller) that reverses this one, or null.
+    virtual CDiagramCommand* CreateInverse();
+    virtual int GetNotifyCode();
+    virtual void SetNotifyCode(int nCode);
+    virtual void AppendComponentsTo(CComponentList* pList);
+    // Appends the component and takes a reference, once per component.
+    virtual void AddComponent(CComponent* pComponent);
+    virtual void AddComponents(CComponentList* pList);
+    virtual void RemoveComponent(CComponent* pComponent);
+    virtual void RemoveAllComponents();
+
+    IDiagramModel* GetReceiver() const { return m_pReceiver; }
+    CComponentList* GetComponents() { return &m_components; }
+    int GetComponentCount() const { return m_components.GetSize(); }
+    LONG GetRefCount() const { return m_nRefCount; }
+
+protected:
+    // The execution's last step: every listener of the receiver hears of
+    // the command.
+    void FireToReceiver();
+
+    LONG m_nRefCount = 0;
+    BOOL m_bUndoable = TRUE;
+    IDiagramModel* m_pReceiver;
+    CComponentList m_components;
+    int m_nNotifyCode = 1;
+};

@@ -1,0 +1,234 @@
+// CDiagramModel: the root of one diagram. It is a component whose children
+// are the top-level drawn objects and whose own bounds are the page. Around
+// that it keeps what belongs to the diagram as a whole: the listeners, the
+// command history, the id registry of every component of the tree, the
+// spatial index of its direct children, the background, the styles and the
+// layers, the diagram-wide properties (edit mode 390, page colour 400) and a
+// changed flag.
+//
+// The model holds one reference on its background, whoever else holds it:
+// a background command that keeps a replaced background for its undo holds
+// its own reference, and replacing or resetting never frees what another
+// holder still uses.
+#pragma once
+
+#include <memory>
+
+#include "document/CommandHistory.h"
+#include "document/DiagramIdMap.h"
+#include "document/EventSource.h"
+#include "document/ICommandStack.h"
+#include "document/IDiagramModel.h"
+#include "document/IIdResolver.h"
+#include "document/Layer.h"
+#include "document/PageSetup.h"
+#include "document/Style.h"
+#include "model/Component.h"
+#include "model/SpatialIndex.h"
+
+class CDocument;
+
+typedef CObjectList<CStyle*> CStyleList;
+typedef CObjectList<CLayer*> CLayerList;
+
+class CDiagramModel : public CComponent,
+                      public TInterfacePair<IDiagramModel>,
+                      public ICommandStack,
+                      public ILayerTable {
+public:
+    enum { DefaultPageWidth = 768, DefaultPageHeight = 1050 };
+
+    explicit CDiagramModel(CDocument* pDocument = nullptr);
+    CDiagramModel(const CDiagramModel&) = delete;
+    CDiagramModel& operator=(const CDiagramModel&) = delete;
+    ~CDiagramModel() override;
+
+    // One query for every interface of the model: the component's, then
+    // the diagram's own, then the id resolver.
+    bool QueryInterface(const GUID& iid, void** ppOut) override;
+    // Every pair counts the component's single count.
+    LONG AddRef() override { return CComponent::AddRef(); }
+    LONG Release() override { return CComponent::Release(); }
+
+    // ---- IDiagramModel ----
+    void Advise(IDiagramEventSink* pListener) override { m_listeners.Advise(pListener); }
+    void Unadvise(IDiagramEventSink* pListener) override { m_listeners.Unadvise(pListener); }
+    void Fire(IDiagramEventSink* pOrigin, CDiagramCommand* pCommand) override;
+    int GetChangedFlag() override { return m_nChanged; }
+    void Reserved() override {}
+    CCommandHistory* GetCommandHistory() override { return m_pHistory; }
+    void SetCommandHistory(CCommandHistory* pHistory) override { m_pHistory = pHistory; }
+    void NotifyObservers(int a, int b, int c) override;
+    void ResetDefaults() override;
+    void MakeUniqueName(LPCSTR pszBase, CString* pOut) override;
+    BOOL IsEditMode() override;
+    void SetEditMode(BOOL bEditMode) override;
+    BOOL IsReadOnly() override;
+    void SetReadOnly(BOOL bReadOnly) override;
+    BOOL IsSelectable() override;
+    void SetSelectable(BOOL bSelectable) override;
+    BOOL ArePropertiesEditable() override;
+    void SetPropertiesEditable(BOOL bEditable) override;
+    void SetChangedFlag(int nFlag) override { m_nChanged = nFlag; }
+
+    // ---- ICommandStack: forwarded to the current history ----
+    int ExecuteCommand(CDiagramCommand* pCommand) override;
+    CDiagramCommand* Undo() override;
+    CDiagramCommand* Redo() override;
+    CDiagramCommand* CanUndo() override;
+    CDiagramCommand* CanRedo() override;
+
+    // ---- ILayerTable ----
+    CLayer* FindLayer(int nNumber) override;
+
+    // ---- The component operations the diagram answers for its tree ----
+    IIdRegistry* GetModel() override { return &m_idMap; }
+    CSpatialIndex* GetChildSpatialIndex() override { return &m_index; }
+    ILayerTable* GetLayerTable() override { return this; }
+    BOOL AppendChild(CComponent* pChild) override;
+    BOOL AppendChildren(CComponentList* pList) override;
+    BOOL InsertChild(CComponent* pChild, int nIndex) override;
+    BOOL RemoveChildAt(int nIndex) override;
+    void MakeChildUnselectable(CComponent* pChild) override;
+    void OnChildAdded(CComponent* pChild) override;
+    void OnChildRemoved(CComponent* pChild) override;
+    void OnPropertyValueChanged(CProperty* pValue) override;
+    // The page is the model's outline and bounds, whatever its children
+    // cover.
+    void BuildOutline(COutline* pOutline) override;
+    COutline* RecalcBounds() override;
+    void OnChildBoundsChanged(CComponent* pChild) override;
+    // Moving the page keeps its size and moves none of the children.
+    POINT* SetPosition(POINT* pOut, int x, int y) override;
+
+    // ---- The diagram's own operations ----
+    CDocument* GetDocument() const { return m_pDocument; }
+    CDiagramIdMap& GetIdMap() { return m_idMap; }
+    IIdResolver* GetIdResolver() { return &m_resolver; }
+    CEventSource& GetListeners() { return m_listeners; }
+    CCommandHistory& GetOwnHistory() { return m_history; }
+
+    // Replaces the background (null clears it) and tells the listeners.
+    void SetBackground(CComponent* pBackground, BOOL bShared);
+    CComponent* GetBackground() const { return m_pBackground; }
+    BOOL IsBackgroundShared() const { return m_bBackgroundShared; }
+    // Fires a notification with the code that carries the listed components.
+    void NotifyComponents(CComponentList* pList, int nCode);
+    // Fires a notification without components.
+    void Notify(int nCode);
+    // 1 when the component was a direct child and has been removed.
+    BOOL RemoveComponent(CComponent* pComponent);
+    void SetPageColor(COLORREF color);
+    COLORREF GetPageColor();
+    // Answers the old size; a background is stretched over the new page.
+    SIZE SetPageSize(SIZE size);
+    SIZE GetPageSize();
+    RECT GetPageRect() const { return m_rcBounds; }
+
+    // Direct children whose bounds lie wholly inside / meet the rectangle,
+    // appended in drawing order; answer the list's count.
+    int FindComponentsInRect(CComponentList* pResult, const RECT& rect);
+    int FindComponentsInRectEx(CComponentList* pResult, const RECT& rect);
+    // Direct children whose outline is hit, in drawing order.
+    int HitTestPoint(CComponentList* pResult, int x, int y, int nTolerance);
+    // The components whose properties may be edited, depth first from the
+    // children of pRoot (the diagram's when null).
+    void CollectComponents(CComponentList* pResult, CComponent* pRoot);
+    // The first direct child hosting a control whose window is hWnd or
+    // holds it.
+    CComponent* FindControlComponent(HWND hWnd);
+    // The next and previous tab stops after and before a tab index, wrapping
+    // round; null when no child is a tab stop.
+    CComponent* NextTabStop(int nTabIndex);
+    CComponent* PrevTabStop(int nTabIndex);
+
+    // The observer list; no references are taken.
+    void AddObserver(IDiagramObserver* pObserver) { m_observers.Add(pObserver); }
+    void RemoveObserver(IDiagramObserver* pObserver) { m_observers.RemoveValue(pObserver); }
+
+    // ---- Page setup ----
+    CPageSetup& GetPageSetup() { return m_pageSetup; }
+    // Copies of the page setup for the page-setup dialog. A stored printer
+    // that is not installed here is replaced first, which counts as a change.
+    void GetPageSetupData(PAGESETUPDLGA* pRecord);
+    // Takes the dialog's result and tells the listeners (code 4).
+    void ApplyPageSetupData(const PAGESETUPDLGA* pRecord);
+    // The page setup's own printer blocks for a print job.
+    void GetPrinterSettings(PRINTDLGA* pPrint);
+    // Hundredths of millimetres for the metric units, thousandths of inches
+    // for the others.
+    void SetPageUnits(WORD wUnit);
+
+    // ---- Styles ----
+    CStyleList* GetStyles() { return &m_styles; }
+    // The first style whose name equals the name exactly, or null.
+    CStyle* FindStyle(LPCSTR pszName);
+    // Appends a copy; the caller keeps its own.
+    void AddStyle(CStyle* pStyle);
+
+    // ---- Layers ----
+    using CComponent::SetLayer;
+    CLayerList* GetLayers() { return &m_layers; }
+    // Appends a new layer; neither the id nor the name is checked.
+    void AddLayer(int nId, LPCSTR pszName, int nAttributes);
+    // Renames the layer and gives it new attributes, which the diagram and
+    // its top-level components on that layer take over. Nothing for an
+    // unknown id.
+    void SetLayer(int nId, LPCSTR pszName, int nAttributes);
+    // Moves the diagram (to layer 0) and the top-level components on the
+    // layer (to the diagram's layer) off it, then deletes it. Answers 1.
+    int DeleteLayer(int nId);
+
+protected:
+    POINT* OffsetGraphic(POINT* pOut, int dx, int dy) override;
+    POINT* OffsetBounds(POINT* pOut, int dx, int dy) override;
+
+private:
+    // The id resolver part, which answers its own interface id.
+    class CResolver : public TInterfacePair<IIdResolver> {
+    public:
+        explicit CResolver(CDiagramModel* pModel) : m_pModel(pModel) {}
+        bool QueryInterface(const GUID& iid, void** ppOut) override { return m_pModel->QueryInterface(iid, ppOut); }
+        LONG AddRef() override { return m_pModel->AddRef(); }
+        LONG Release() override { return m_pModel->Release(); }
+        int GetId() override { return m_pModel->CComponent::GetId(); }
+        ISymbol* FindSymbolById(int nId) override;
+        IConnector* FindConnectorById(int nId) override;
+
+    private:
+        CDiagramModel* m_pModel;
+    };
+
+    // Holds the new background and lets the old one go, without telling
+    // anyone.
+    void SetBackgroundQuietly(CComponent* pBackground, BOOL bShared);
+    // What every child that enters the diagram goes through once attached.
+    void AdmitChild(CComponent* pChild);
+    // Makes sure the component's style name is in the style list.
+    void EnsureStyle(CComponent* pComponent);
+    void RebuildIndex();
+    // The tab stop after (nDirection 1) or before (-1) the tab index.
+    CComponent* FindTabStop(int nTabIndex, int nDirection);
+    void DeleteStyles();
+    void DeleteLayers();
+    void ReleaseNotifySinks();
+    // A copy of the model's Edit group with one flag changed, stored back.
+    LONG GetEditFlag(int nSubId, LONG fallback);
+    void SetEditFlag(int nSubId, BOOL bValue);
+
+    CEventSource m_listeners;
+    CObjectList<IDiagramObserver*> m_observers;
+    CCommandHistory* m_pHistory = nullptr;
+    CResolver m_resolver;
+    CDocument* m_pDocument;
+    int m_nChanged = 0;
+    CComponent* m_pBackground = nullptr;
+    BOOL m_bBackgroundShared = FALSE;
+    CDiagramIdMap m_idMap;
+    CPageSetup m_pageSetup;
+    CCommandHistory m_history;
+    CSpatialIndex m_index;
+    CComponentList m_notifySinks;
+    CStyleList m_styles;
+    CLayerList m_layers;
+};

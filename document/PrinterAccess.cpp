@@ -1,0 +1,152 @@
+#include "document/PrinterAccess.h"
+
+#include <cstring>
+#include <vector>
+
+#include <winspool.h>
+
+HGLOBAL CopyGlobalBlock(HGLOBAL hBlock)
+{
+    if (!hBlock)
+        return nullptr;
+    const SIZE_T nSize = ::GlobalSize(hBlock);
+    const void* pSource = ::GlobalLock(hBlock);
+    if (!pSource)
+        return nullptr;
+    HGLOBAL hCopy = ::GlobalAlloc(GMEM_MOVEABLE, nSize ? nSize : 1);
+    if (void* pTarget = hCopy ? ::GlobalLock(hCopy) : nullptr) {
+        std::memcpy(pTarget, pSource, nSize);
+        ::GlobalUnlock(hCopy);
+    }
+    ::GlobalUnlock(hBlock);
+    return hCopy;
+}
+
+namespace {
+
+// A DEVNAMES block: the three names follow the header, each ended by a NUL.
+HGLOBAL MakeDevNames(LPCSTR pszDriver, LPCSTR pszDevice, LPCSTR pszOutput)
+{
+    const size_t nDriver = std::strlen(pszDriver) + 1;
+    const size_t nDevice = std::strlen(pszDevice) + 1;
+    const size_t nOutput = std::strlen(pszOutput) + 1;
+    HGLOBAL hBlock = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVNAMES) + nDriver + nDevice + nOutput);
+    DEVNAMES* pNames = hBlock ? static_cast<DEVNAMES*>(::GlobalLock(hBlock)) : nullptr;
+    if (!pNames)
+        return hBlock;
+    char* pText = reinterpret_cast<char*>(pNames);
+    pNames->wDriverOffset = static_cast<WORD>(sizeof(DEVNAMES));
+    pNames->wDeviceOffset = static_cast<WORD>(pNames->wDriverOffset + nDriver);
+    pNames->wOutputOffset = static_cast<WORD>(pNames->wDeviceOffset + nDevice);
+    pNames->wDefault = DN_DEFAULTPRN;
+    std::memcpy(pText + pNames->wDriverOffset, pszDriver, nDriver);
+    std::memcpy(pText + pNames->wDeviceOffset, pszDevice, nDevice);
+    std::memcpy(pText + pNames->wOutputOffset, pszOutput, nOutput);
+    ::GlobalUnlock(hBlock);
+    return hBlock;
+}
+
+// The printers of the system; the application's current printer is kept
+// here, as the framework's application object would keep it.
+class CSystemPrinters : public IPrinterAccess {
+public:
+    ~CSystemPrinters()
+    {
+        FreeBlock(m_hDevMode);
+        FreeBlock(m_hDevNames);
+    }
+
+    BOOL GetDefaultPrinter(HGLOBAL* phDevMode, HGLOBAL* phDevNames) override
+    {
+        *phDevMode = nullptr;
+        *phDevNames = nullptr;
+        if (!m_hDevNames)
+            LoadDefault();
+        if (!m_hDevNames)
+            return FALSE;
+        *phDevMode = CopyGlobalBlock(m_hDevMode);
+        *phDevNames = CopyGlobalBlock(m_hDevNames);
+        return TRUE;
+    }
+
+    void SelectPrinter(HGLOBAL hDevNames, HGLOBAL hDevMode) override
+    {
+        FreeBlock(m_hDevMode);
+        FreeBlock(m_hDevNames);
+        m_hDevMode = CopyGlobalBlock(hDevMode);
+        m_hDevNames = CopyGlobalBlock(hDevNames);
+    }
+
+    HGLOBAL GetPrinterDevMode(LPCSTR pszDevice) override
+    {
+        HANDLE hPrinter = nullptr;
+        if (!pszDevice || !::OpenPrinterA(const_cast<LPSTR>(pszDevice), &hPrinter, nullptr))
+            return nullptr;
+        HGLOBAL hDevMode = nullptr;
+        const LONG nSize = ::DocumentPropertiesA(nullptr, hPrinter, const_cast<LPSTR>(pszDevice), nullptr, nullptr, 0);
+        if (nSize > 0) {
+            hDevMode = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(nSize));
+            DEVMODEA* pMode = hDevMode ? static_cast<DEVMODEA*>(::GlobalLock(hDevMode)) : nullptr;
+            if (pMode) {
+                const LONG nResult = ::DocumentPropertiesA(nullptr, hPrinter, const_cast<LPSTR>(pszDevice), pMode,
+                                                           nullptr, DM_OUT_BUFFER);
+                ::GlobalUnlock(hDevMode);
+                if (nResult != IDOK) {
+                    ::GlobalFree(hDevMode);
+                    hDevMode = nullptr;
+                }
+            }
+        }
+        ::ClosePrinter(hPrinter);
+        return hDevMode;
+    }
+
+    HDC CreatePrinterDC(LPCSTR pszDriver, LPCSTR pszDevice, LPCSTR pszOutput, const DEVMODEA* pDevMode) override
+    {
+        return ::CreateDCA(pszDriver, pszDevice, pszOutput, pDevMode);
+    }
+
+private:
+    static void FreeBlock(HGLOBAL& hBlock)
+    {
+        if (hBlock)
+            ::GlobalFree(hBlock);
+        hBlock = nullptr;
+    }
+
+    void LoadDefault()
+    {
+        DWORD nLength = 0;
+        ::GetDefaultPrinterA(nullptr, &nLength);
+        if (nLength == 0)
+            return;
+        std::vector<char> name(nLength);
+        if (!::GetDefaultPrinterA(name.data(), &nLength))
+            return;
+        HGLOBAL hDevMode = GetPrinterDevMode(name.data());
+        if (!hDevMode)
+            return;
+        m_hDevMode = hDevMode;
+        m_hDevNames = MakeDevNames("winspool", name.data(), "");
+    }
+
+    HGLOBAL m_hDevMode = nullptr;
+    HGLOBAL m_hDevNames = nullptr;
+};
+
+IPrinterAccess* g_pInstalled = nullptr;
+
+} // namespace
+
+IPrinterAccess* GetPrinterAccess()
+{
+    static CSystemPrinters system;
+    return g_pInstalled ? g_pInstalled : &system;
+}
+
+IPrinterAccess* SetPrinterAccess(IPrinterAccess* pAccess)
+{
+    IPrinterAccess* pPrevious = g_pInstalled;
+    g_pInstalled = pAccess;
+    return pPrevious;
+}

@@ -1,0 +1,42 @@
+// CStyle: a named set of property values that components refer to by the
+// name in their property 360. The name is the style's own value of 360.
+// The style holds one reference on each of its values, which are its own
+// copies (never pooled), so that it can change them in place.
+#pragma once
+
+#include "framework/String.h"
+#include "model/Component.h"
+
+class CStyle {
+public:
+    // The default set under the name; without a name "Basic Style".
+    explicit CStyle(LPCSTR pszName = nullptr);
+    CStyle(const CStyle&) = delete;
+    CStyle& operator=(const CStyle&) = delete;
+    virtual ~CStyle();
+
+    // 1 when the name equals the style's exactly (letter case counts).
+    virtual BOOL HasName(LPCSTR pszName);
+    // A new style holding a copy of each value.
+    virtual CStyle* Clone() const;
+    // Copies the component's own value of each id the style has into the
+    // style's value, with the mask (0xFFFF the whole value); ids that the
+    // component lacks keep the style's value.
+    virtual void TakeFromComponent(CComponent* pComponent, int nMask);
+
+    CString GetName() const;
+    CPropertyValueList* GetProperties() { return &m_properties; }
+    // The style's value with exactly that id, or null (borrowed).
+    CProperty* FindValue(int nId) const;
+    // Takes a copy of each value of the source in place of the own values.
+    void SetProperties(const CStyle& source);
+
+private:
+    // Appends the value; the style takes one reference on it.
+    void Append(CProperty* pValue);
+    void RemoveAllValues();
+
+    CPropertyValueList m_properties;
+};
+
+CString GetStyleName(const CStyle* pStyle);

@@ -1,0 +1,178 @@
+#include <memory>
+
+#include "DocumentTestSupport.h"
+#include "document/DocumentGuids.h"
+#include "document/MacroCommand.h"
+#include "document/NotifyCommand.h"
+#include "document/PerComponentCommand.h"
+#include "shapes/RectangleComponent.h"
+
+namespace {
+
+CRectangleComponent* NewHeldRectangle()
+{
+    CRectangleComponent* pRect = new CRectangleComponent;
+    pRect->AddRef();
+    pRect->Create(0, 0, 10, 10);
+    return pRect;
+}
+
+// A command undone through its inverse, which logs and counts itself.
+class CInvertibleCommand : public CLoggingCommand {
+public:
+    using CLoggingCommand::CLoggingCommand;
+    int Undo() override { return CDiagramCommand::Undo(); }
+    CDiagramCommand* CreateInverse() override
+    {
+        return m_bHasInverse ? new CLoggingCommand(GetReceiver(), m_pInverseLog, "inverse") : nullptr;
+    }
+    bool m_bHasInverse = true;
+    std::vector<std::string>* m_pInverseLog = nullptr;
+};
+
+class CSavingCommand : public CPerComponentCommand {
+public:
+    using CPerComponentCommand::CPerComponentCommand;
+    int GetTypeID() override { return CMDTYPE_INSERT; }
+};
+
+TEST(DiagramCommandTest, HoldsEachComponentOnce)
+{
+    CRectangleComponent* pA = NewHeldRectangle();
+    CRectangleComponent* pB = NewHeldRectangle();
+    {
+        CLoggingCommand command(nullptr, nullptr, "c");
+        command.AddComponent(pA);
+        command.AddComponent(pA);
+        command.AddComponent(nullptr);
+        CComponentList both;
+        both.Add(pB);
+        both.Add(pA);
+        command.AddComponents(&both);
+        EXPECT_EQ(2, command.GetComponentCount());
+        EXPECT_EQ(2, pA->GetRefCount());
+        EXPECT_EQ(2, pB->GetRefCount());
+        command.RemoveComponent(pB);
+        command.RemoveComponent(pB);
+        EXPECT_EQ(1, pB->GetRefCount());
+        CComponentList touched;
+        command.AppendComponentsTo(&touched);
+        ASSERT_EQ(1, touched.GetSize());
+        EXPECT_EQ(pA, touched[0]);
+        EXPECT_EQ(1, command.GetNotifyCode());
+        EXPECT_TRUE(command.IsUndoable());
+        void* pFound = nullptr;
+        EXPECT_TRUE(command.QueryInterface(IID_IDiagramCommand, &pFound));
+        EXPECT_EQ(static_cast<IEngineObject*>(&command), pFound);
+        EXPECT_FALSE(command.QueryInterface(IID_IDiagramModel, &pFound));
+        EXPECT_EQ(nullptr, pFound);
+    }
+    EXPECT_EQ(1, pA->GetRefCount());
+    pB->Release();
+
+    // A component that left everything else dies with the command.
+    CLoggingCommand* pLast = new CLoggingCommand(nullptr, nullptr, "c");
+    pLast->AddComponent(pA);
+    pA->Release();
+    EXPECT_EQ(1, pA->GetRefCount());
+    delete pLast;
+}
+
+TEST(DiagramCommandTest, BaseUndoRunsAndDeletesTheInverse)
+{
+    CLoggingCommand::s_nAlive = 0;
+    std::vector<std::string> log;
+    CInvertibleCommand command(nullptr, &log, "c");
+    command.m_pInverseLog = &log;
+    EXPECT_EQ(1, command.Undo());
+    EXPECT_EQ((std::vector<std::string>{"inverse+"}), log);
+    EXPECT_EQ(1, CLoggingCommand::s_nAlive);
+    command.m_bHasInverse = false;
+    EXPECT_EQ(1, command.Undo());
+    EXPECT_EQ(1u, log.size());
+}
+
+TEST(DiagramCommandTest, MacroRunsItsPartsAsOneEntry)
+{
+    CLoggingCommand::s_nAlive = 0;
+    DiagramHolder diagram;
+    CRectangleComponent* pA = NewHeldRectangle();
+    CRectangleComponent* pB = NewHeldRectangle();
+    CRectangleComponent* pC = NewHeldRectangle();
+    std::vector<std::string> log;
+    CMacroCommand* pMacro = new CMacroCommand(diagram.p);
+    const CRectangleComponent* sets[3][2] = {{pA, pB}, {pB, pC}, {pC, pA}};
+    for (int i = 0; i < 3; ++i) {
+        CLoggingCommand* pPart = new CLoggingCommand(diagram.p, &log, std::to_string(i + 1));
+        pPart->AddComponent(const_cast<CRectangleComponent*>(sets[i][0]));
+        pPart->AddComponent(const_cast<CRectangleComponent*>(sets[i][1]));
+        pPart->m_bSucceeds = i != 1; // a failing part does not stop the others
+        pMacro->AddSubCommand(pPart);
+    }
+    EXPECT_EQ(3, pMacro->GetComponentCount());
+    EXPECT_EQ(4, pA->GetRefCount()); // the test, two parts and the macro once
+    EXPECT_EQ(CMDTYPE_MACRO, pMacro->GetTypeID());
+
+    ASSERT_EQ(1, diagram.p->ExecuteCommand(pMacro));
+    ASSERT_EQ(pMacro, diagram.p->Undo());
+    ASSERT_EQ(pMacro, diagram.p->Redo());
+    EXPECT_EQ((std::vector<std::string>{"1+", "2+", "3+", "3-", "2-", "1-", "1+", "2+", "3+"}), log);
+
+    // Clearing the parts keeps the macro's own components.
+    pMacro->ClearSubCommands();
+    EXPECT_EQ(nullptr, pMacro->GetSubCommand(0));
+    EXPECT_EQ(3, pMacro->GetComponentCount());
+    EXPECT_EQ(0, CLoggingCommand::s_nAlive);
+    diagram.p->GetCommandHistory()->Clear();
+    for (CRectangleComponent* p : {pA, pB, pC}) {
+        EXPECT_EQ(1, p->GetRefCount());
+        p->Release();
+    }
+}
+
+TEST(DiagramCommandTest, NotificationCarriesItsCodeAndPayload)
+{
+    DiagramHolder diagram;
+    CString strLibrary = "Shapes.lvl";
+    struct Case {
+        int nCode;
+        void* pPayload;
+    } const cases[] = {{NOTIFY_OPEN_LIBRARY, const_cast<LPSTR>(static_cast<LPCSTR>(strLibrary))},
+                       {NOTIFY_DOCUMENT_OPENED, diagram.p},
+                       {NOTIFY_SELECTION_CHANGED, nullptr}};
+    for (const Case& c : cases) {
+        CNotifyCommand notification(diagram.p, c.nCode);
+        notification.SetPayload(c.pPayload);
+        EXPECT_EQ(CMDTYPE_NOTIFY, notification.GetTypeID());
+        EXPECT_EQ(c.nCode, notification.GetNotifyCode());
+        EXPECT_EQ(1, notification.Execute());
+        EXPECT_EQ(1, notification.Undo());
+        std::unique_ptr<CDiagramCommand> copy(notification.Clone());
+        EXPECT_EQ(c.nCode, copy->GetNotifyCode());
+        EXPECT_EQ(c.pPayload, static_cast<CNotifyCommand*>(copy.get())->GetPayload());
+    }
+}
+
+TEST(DiagramCommandTest, SavedIndicesOnlyForTopLevelComponents)
+{
+    DiagramHolder diagram;
+    CRectangleComponent* pFirst = NewHeldRectangle();
+    CRectangleComponent* pSecond = NewHeldRectangle();
+    CRectangleComponent* pLoose = NewHeldRectangle();
+    diagram.p->AppendChild(pFirst);
+    diagram.p->AppendChild(pSecond);
+    CSavingCommand command(diagram.p);
+    CComponentList list;
+    list.Add(pSecond);
+    list.Add(pLoose);
+    list.Add(pFirst);
+    command.SaveIndices(&list);
+    EXPECT_EQ(1, command.GetSavedIndex(pSecond));
+    EXPECT_EQ(0, command.GetSavedIndex(pFirst));
+    EXPECT_EQ(-1, command.GetSavedIndex(pLoose));
+    EXPECT_EQ(2, command.GetSavedIndexCount());
+    for (CRectangleComponent* p : {pFirst, pSecond, pLoose})
+        p->Release();
+}
+
+} // namespace
