@@ -17,7 +17,6 @@
 #include "resources/resource.h"
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
-IMPLEMENT_DYNAMIC(CView, CWnd)
 
 BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
 ON_COMMAND(ID_FILE_CLOSE, &CDocument::OnFileClose)
@@ -68,6 +67,13 @@ CDocument::~CDocument()
         pView->m_pDocument = nullptr;
     if (m_pDocTemplate)
         m_pDocTemplate->RemoveDocument(this);
+}
+
+BOOL CDocument::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return m_pDocTemplate != nullptr && m_pDocTemplate->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 void CDocument::SetTitle(LPCSTR lpszTitle) { m_strTitle = lpszTitle; }
@@ -395,18 +401,6 @@ void CDocument::ReportSaveLoadException(LPCSTR lpszPathName, CException* e, BOOL
     if (strName.IsEmpty())
         strName = m_strTitle;
     AfxMessageBox(AfxFormatString1(nIDP, strName), MB_ICONEXCLAMATION, nIDP);
-}
-
-void CView::OnUpdate(CView*, LPARAM, CObject*)
-{
-    if (m_hWnd)
-        Invalidate(TRUE);
-}
-
-CView::~CView()
-{
-    if (m_pDocument)
-        m_pDocument->RemoveView(this);
 }
 
 UINT AfxGetFileTitle(LPCSTR lpszPathName, LPSTR lpszTitle, UINT nMax)

@@ -41,6 +41,9 @@ public:
 
     CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
 
+    // The document's own handlers first, then its template's.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
     virtual BOOL IsModified() { return m_bModified; }
     virtual void SetModifiedFlag(BOOL bModified = TRUE) { m_bModified = bModified; }
 

@@ -1,11 +1,18 @@
-// CView: the window that shows a document, inside its document's frame.
-// So far the link between the two and the update calls; drawing and commands
-// come with the document windows.
+// CView: the window that shows a document, inside its document's frame. It
+// joins its document when it is created from a frame's creation context,
+// paints through OnPrepareDC and OnDraw, gets the commands before its
+// document, and deletes itself when its window is gone, so views are always
+// made with new. Printing goes through the same OnPrepareDC with the
+// printing hooks around it.
 #pragma once
+
+#include <functional>
 
 #include "framework/Wnd.h"
 
+class CDC;
 class CDocument;
+class CPrintInfo;
 
 class CView : public CWnd {
     DECLARE_DYNAMIC(CView)
@@ -16,27 +23,70 @@ public:
 
     CDocument* GetDocument() const { return m_pDocument; }
 
-    // The frame tells its views when the active view changes (both the view
-    // losing and the one gaining activation hear it) and when the frame
-    // itself is activated or deactivated (nState as WM_ACTIVATE's).
-    virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
-    {
-        if (bActivate && pActivateView == this && m_hWnd != nullptr && ::IsWindowVisible(m_hWnd))
-            ::SetFocus(m_hWnd);
-        (void)pDeactiveView;
-    }
-    virtual void OnActivateFrame(UINT nState, CFrameWnd* pFrame)
-    {
-        (void)nState;
-        (void)pFrame;
-    }
+    // Whether the document's item is selected in this view; a view without
+    // a selection answers FALSE.
+    virtual BOOL IsSelected(const CObject* pDocItem) const;
+
+    // Sets the DC up for OnDraw or OnPrint; pInfo is null on the screen.
+    // The default leaves the DC alone; when printing a document that never
+    // said how many pages it has, it stops the print loop after page 1.
+    virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
+
     // The document changed (pSender made the change; lHint and pHint say
     // what, as the sender chose); the default repaints the whole view.
     virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
-    // Once, when the view first shows its document.
-    virtual void OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
+    // Once, when the view first shows its document (the frame sends
+    // WM_INITIALUPDATE); the default is an update from nobody.
+    virtual void OnInitialUpdate();
+
+    // The view becomes active or stops being so in its frame. The default
+    // gives the activated view the focus when its top-level window is the
+    // active one.
+    virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
+    // The frame that holds the view is activated (WA_ACTIVE, WA_CLICKACTIVE)
+    // or deactivated (WA_INACTIVE); nothing by default.
+    virtual void OnActivateFrame(UINT nState, CFrameWnd* pFrameWnd);
+
+    // The view first, then its document.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+    BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
+
+    // Printing. OnPreparePrinting sets the page range and answers
+    // DoPreparePrinting (the default does just that); the print loop then
+    // calls OnBeginPrinting once, OnPrepareDC and OnPrint for each page
+    // (OnPrint draws the page with OnDraw by default) and OnEndPrinting.
+    virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    // Asks for the printer: the print dialog, or the default printer when
+    // printing directly or previewing. The page range is put in order first
+    // (a last page below the first becomes the first). FALSE when the user
+    // cancels or there is no printer.
+    BOOL DoPreparePrinting(CPrintInfo* pInfo);
 
 protected:
+    // Draws the document: the view's own work.
+    virtual void OnDraw(CDC* pDC) = 0;
+
+    // The view deletes itself after its window's last message.
+    void PostNcDestroy() override;
+
+    int OnCreate(LPCREATESTRUCTA lpCreateStruct);
+    void OnPaint();
+    // A click in a view makes it its frame's active view.
+    int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
+    LRESULT OnInitialUpdateMessage(WPARAM, LPARAM);
+
     friend class CDocument;
     CDocument* m_pDocument = nullptr;
+
+    DECLARE_MESSAGE_MAP()
 };
+
+// The print dialog a test cannot click: installed, it answers in place of
+// the dialog (filling pInfo->m_pd as the dialog would) for DoPreparePrinting.
+// Answers the hook it replaces; an empty one puts the dialog back.
+using AfxPrintDialogHook = std::function<BOOL(CPrintInfo* pInfo)>;
+AfxPrintDialogHook AfxSetPrintDialogHook(AfxPrintDialogHook hook);

@@ -11,6 +11,7 @@
 #include "framework/View.h"
 #include "framework/WinApp.h"
 #include "resources/resource.h"
+#include "common/OwnedView.h"
 
 namespace doctest {
 IMPLEMENT_DYNCREATE(CNoteDocument, COleDocument)
@@ -50,7 +51,7 @@ protected:
 };
 
 // A view that counts the updates it is told of.
-class CCountingView : public CView {
+class CCountingView : public COwnedView {
 public:
     void OnUpdate(CView* pSender, LPARAM lHint, CObject*) override
     {
@@ -281,7 +282,7 @@ TEST_F(DocumentFixture, OnlyTheLastWindowOfADocumentAsksToSave)
     COwnedFrame frame1, frame2;
     ASSERT_TRUE(frame1.CreateEx(0, "STATIC", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr));
     ASSERT_TRUE(frame2.CreateEx(0, "STATIC", "", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr));
-    CView view1, view2;
+    COwnedView view1, view2;
     ASSERT_TRUE(view1.CreateEx(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, frame1, nullptr));
     ASSERT_TRUE(view2.CreateEx(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, frame2, nullptr));
     pNote->AddView(&view1);

@@ -139,6 +139,8 @@ private:
     CString m_strTyped;
 };
 
+// Cancels a window of the thread; the system calls it as stdcall, which a
+// lambda does not convert to on 32 bits.
 BOOL CALLBACK CancelWindow(HWND hWnd, LPARAM)
 {
     ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
@@ -147,12 +149,6 @@ BOOL CALLBACK CancelWindow(HWND hWnd, LPARAM)
 
 // Ends any dialog of the thread that is still up after a while, so that a
 // dialog that ignores the test cannot hang it.
-BOOL CALLBACK CancelWindow(HWND hWnd, LPARAM)
-{
-    ::PostMessageA(hWnd, WM_COMMAND, IDCANCEL, 0);
-    return TRUE;
-}
-
 void CALLBACK CancelStrayDialog(HWND, UINT, UINT_PTR, DWORD)
 {
     ::EnumThreadWindows(::GetCurrentThreadId(), &CancelWindow, 0);

@@ -14,6 +14,7 @@
 #include "framework/ShellDde.h"
 #include "framework/View.h"
 #include "framework/Wnd.h"
+#include "common/OwnedView.h"
 
 using namespace wintest;
 
@@ -87,7 +88,7 @@ public:
         d.doc->SetPathName(lpszFileName, FALSE);
         d.frame = std::make_unique<CTestFrame>();
         d.frame->Make();
-        d.view = std::make_unique<CView>();
+        d.view = std::make_unique<COwnedView>();
         d.view->CreateEx(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, d.frame->m_hWnd, nullptr);
         d.doc->AddView(d.view.get());
         return d.doc.get();

@@ -14,6 +14,7 @@
 #include "framework/View.h"
 #include "shapes/HyperlinkSymbol.h"
 #include "shapes/SymbolSnapPoint.h"
+#include "common/OwnedView.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ private:
 // A child frame with one view inside it, under a common main window.
 struct SDocumentWindow {
     HWND hFrame = nullptr;
-    CView view;
+    COwnedView view;
 };
 
 class LinkWindows : public testing::Test {

@@ -1,0 +1,25 @@
+// Resource and command ids of the framework's test application. They are
+// its own: the test application carries the framework's resources and these,
+// none of the program's.
+#pragma once
+
+#include "resources/res_framework.h"
+#include "resources/res_framework_app.h"
+#include "resources/res_framework_ctrls.h"
+#include "resources/res_framework_dialogs.h"
+#include "resources/res_framework_docs.h"
+#include "resources/res_framework_frames.h"
+#include "resources/res_framework_wnd.h"
+
+#define AFX_IDS_APP_TITLE 0xE000
+
+#define IDR_MAINFRAME 128
+#define IDR_NOTETYPE 129
+
+// A document's command, and one that every target on the route has a
+// handler for.
+#define ID_NOTE_STAMP 32771
+#define ID_NOTE_ROUTE 32773
+
+// The status pane that shows how many notes are open.
+#define ID_INDICATOR_NOTES 32801
