@@ -40,7 +40,9 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt, LPCSTR lpszFil
     if (lpszFileName)
         lstrcpynA(m_szFileName, lpszFileName, _MAX_PATH);
 
-    m_ofn.lStructSize = dwSize != 0 && dwSize <= sizeof m_ofn ? dwSize : sizeof m_ofn;
+    // The short record unless the caller asks for more (the dialog with the
+    // places bar passes the full size).
+    m_ofn.lStructSize = dwSize != 0 && dwSize <= sizeof m_ofn ? dwSize : AFX_OPENFILENAME_SIZE_400;
     m_ofn.lpstrFile = m_szFileName;
     m_ofn.nMaxFile = _MAX_PATH;
     m_ofn.lpstrFileTitle = m_szFileTitle;

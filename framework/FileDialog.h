@@ -29,8 +29,8 @@ class CFileDialog : public CWnd {
     DECLARE_DYNAMIC(CFileDialog)
 public:
     // lpszFilter pairs names and patterns with '|' and ends with "||":
-    // "Diagrams (*.lvd)|*.lvd|All Files (*.*)|*.*||". dwSize 0 takes the full
-    // structure; AFX_OPENFILENAME_SIZE_400 the short one.
+    // "Diagrams (*.lvd)|*.lvd|All Files (*.*)|*.*||". dwSize 0 takes the short
+    // structure (AFX_OPENFILENAME_SIZE_400); sizeof(OPENFILENAMEA) the full one.
     explicit CFileDialog(BOOL bOpenFileDialog, LPCSTR lpszDefExt = nullptr, LPCSTR lpszFileName = nullptr,
                          DWORD dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LPCSTR lpszFilter = nullptr,
                          CWnd* pParentWnd = nullptr, DWORD dwSize = 0);

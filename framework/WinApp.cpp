@@ -148,11 +148,6 @@ CWinApp::CWinApp(LPCSTR lpszAppName)
 {
     if (g_pApp == nullptr) {
         g_pApp = this;
-        // Documents opened and saved go to the top of the recent files.
-        AfxSetRecentFileHook([](LPCSTR lpszPathName) {
-            if (CWinApp* pApp = AfxGetApp())
-                pApp->AddToRecentFileList(lpszPathName);
-        });
     }
     m_strExeName = ProgramTitle();
     m_pszExeName = m_strExeName;
@@ -180,10 +175,8 @@ CWinApp::~CWinApp()
         ::GlobalDeleteAtom(m_atomApp);
     if (m_atomSystemTopic != 0)
         ::GlobalDeleteAtom(m_atomSystemTopic);
-    if (g_pApp == this) {
-        AfxSetRecentFileHook(nullptr);
+    if (g_pApp == this)
         g_pApp = nullptr;
-    }
 }
 
 BOOL CWinApp::InitApplication()

@@ -14,11 +14,11 @@ TEST(FileDialog, TheStructureItHandsTheSystem)
 {
     CFileDialogRecorder dialogs;
     {
-        CFileDialog dialog(TRUE, "lvd", "start.lvd", OFN_HIDEREADONLY, "Diagrams (*.lvd)|*.lvd|All Files (*.*)|*.*||",
-                           nullptr, AFX_OPENFILENAME_SIZE_400);
+        CFileDialog dialog(TRUE, "lvd", "start.lvd", OFN_HIDEREADONLY, "Diagrams (*.lvd)|*.lvd|All Files (*.*)|*.*||");
         EXPECT_EQ(IDCANCEL, dialog.DoModal());
     }
-    CFileDialog save(FALSE);
+    CFileDialog save(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, nullptr, nullptr,
+                     sizeof(OPENFILENAMEA));
     EXPECT_EQ(IDCANCEL, save.DoModal());
 
     ASSERT_EQ(2, dialogs.GetCount());

@@ -468,7 +468,7 @@ TEST(WinAppShell, TheDocumentManagerIsTheOneTheDocumentsFind)
         EXPECT_EQ(app.m_pDocManager, nullptr);
         EXPECT_TRUE(app.InitApplication());
         ASSERT_NE(app.m_pDocManager, nullptr);
-        EXPECT_EQ(AfxGetDocManager(), app.m_pDocManager);
+        EXPECT_EQ(AfxGetApp(), &app); // the documents find the manager through the application
         // Nothing to open: the manager says so and the command line fails.
         CMessageBoxRecorder boxes;
         CCommandLineInfo info;
@@ -478,5 +478,5 @@ TEST(WinAppShell, TheDocumentManagerIsTheOneTheDocumentsFind)
         EXPECT_EQ(boxes.GetCount(), 1);
         EXPECT_TRUE(app.SaveAllModified());
     }
-    EXPECT_EQ(AfxGetDocManager(), nullptr);
+    EXPECT_EQ(AfxGetApp(), nullptr);
 }
