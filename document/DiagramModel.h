@@ -71,6 +71,50 @@ public:
     void SetPropertiesEditable(BOOL bEditable) override;
     void SetChangedFlag(int nFlag) override { m_nChanged = nFlag; }
 
+    // ---- Editing operations (DiagramEdit*.cpp) ----
+    BOOL FitsInPage(POINT topLeft, CComponent* pComponent) override;
+    BOOL CanMoveComponents(CComponentList* pList, int dx, int dy) override;
+    BOOL ConstrainPositionToPage(CComponentList* pList, int* px, int* py, const RECT* pRect) override;
+    BOOL ConstrainOffsetToPage(CComponentList* pList, int* pdx, int* pdy, const RECT* pRect) override;
+    BOOL ClampPointsToPage(POINT* pPoints, int nCount) override;
+    void MoveComponents(CComponentList* pList, int dx, int dy) override;
+    void RotateComponents(CComponentList* pList, int nAngle, int nAspectWidth, int nAspectHeight) override;
+    void ScaleComponents(CComponentList* pList, float sx, float sy, int nHandle) override;
+    void AlignComponents(CComponentList* pList, int nMode) override;
+    void ChangeOrder(CComponentList* pList, int nMode) override;
+    void SpaceDown(CComponentList* pList) override;
+    void StackDown(CComponentList* pList, int nGap) override;
+    void SpaceAcross(CComponentList* pList) override;
+    void StackAcross(CComponentList* pList, int nGap) override;
+    void SetComponentsWidth(CComponentList* pList, int nWidth, int nHandle) override;
+    void SetComponentsHeight(CComponentList* pList, int nHeight, int nHandle) override;
+    void SetComponentsSize(CComponentList* pList, SIZE size, int nHandle) override;
+    void GroupComponents(CComponentList* pList, CComponent* pGroup, int nIndex) override;
+    void UngroupComponent(CComponent* pGroup, CComponentIndexMap* pIndices) override;
+    CSymbolComponent* BuildSymbol(CComponentList* pList, CSymbolComponent* pSymbol) override;
+    int Echo(int nValue) override { return nValue; }
+    void InsertVertex(CComponentList* pList, int nIndex, POINT point) override;
+    void DeleteVertex(CComponentList* pList, int nIndex) override;
+    void MoveVertex(CComponentList* pList, int nIndex, int dx, int dy) override;
+    void MoveVertexFree(CComponentList* pList, int nIndex, int dx, int dy) override;
+    void SetComponentsProperty(CComponentList* pList, const CProperty* pValue, int nMask) override;
+    void SetComponentName(CComponent* pComponent, LPCSTR pszName) override;
+    void SetTextOfAllTexts(CComponentList* pList, LPCSTR pszText) override;
+    void SetLineColor(CComponentList* pList, COLORREF color) override;
+    void SetLineWidth(CComponentList* pList, int nWidth) override;
+    void SetLineStyle(CComponentList* pList, int nStyle) override;
+    void SetFillColor(CComponentList* pList, COLORREF color) override;
+    void SetFillStyle(CComponentList* pList, int nStyle) override;
+    void SetFillHatch(CComponentList* pList, int nHatch) override;
+    void SetFillImage(CComponentList* pList, IFillPicture* pImage) override;
+    void SetFontName(CComponentList* pList, LPCSTR pszFaceName) override;
+    void SetFontSize(CComponentList* pList, int nPoints) override;
+    void SetFontColor(CComponentList* pList, COLORREF color) override;
+    void SetFontWeight(CComponentList* pList, int nWeight) override;
+    void SetFontItalic(CComponentList* pList, BOOL bItalic) override;
+    void SetFontUnderline(CComponentList* pList, BOOL bUnderline) override;
+    void SetFontStrikeout(CComponentList* pList, BOOL bStrikeout) override;
+
     // ---- ICommandStack: forwarded to the current history ----
     int ExecuteCommand(CDiagramCommand* pCommand) override;
     CDiagramCommand* Undo() override;

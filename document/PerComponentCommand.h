@@ -2,9 +2,8 @@
 // top-level children, so that its undo can put each back at that place.
 #pragma once
 
-#include <unordered_map>
-
 #include "document/DiagramCommand.h"
+#include "document/IDiagramModel.h"
 
 class CPerComponentCommand : public CDiagramCommand {
 public:
@@ -18,6 +17,8 @@ public:
     void SetSavedIndex(CComponent* pComponent, int nIndex) { m_savedIndices[pComponent] = nIndex; }
     void ClearSavedIndices() { m_savedIndices.clear(); }
     int GetSavedIndexCount() const { return static_cast<int>(m_savedIndices.size()); }
+    // The saved indices as the diagram's ungrouping takes them.
+    CComponentIndexMap* GetSavedIndices() { return &m_savedIndices; }
 
 protected:
     // The diagram as a component, whose children are the top-level objects.
@@ -26,5 +27,5 @@ protected:
     void CopySavedIndicesTo(CPerComponentCommand* pOther) const { pOther->m_savedIndices = m_savedIndices; }
 
 private:
-    std::unordered_map<CComponent*, int> m_savedIndices;
+    CComponentIndexMap m_savedIndices;
 };
