@@ -36,7 +36,7 @@ CDiagramCommand* CMoveCommand::CreateInverse()
 {
     CMoveCommand* pInverse = new CMoveCommand(m_pReceiver);
     pInverse->SetOffset(-m_dx, -m_dy);
-    AddComponentsInReverse(pInverse, GetComponents());
+    AppendComponentsInReverse(&pInverse->m_components, GetComponents());
     return pInverse;
 }
 
@@ -157,7 +157,7 @@ CDiagramCommand* CScaleCommand::CreateInverse()
     CScaleCommand* pInverse = new CScaleCommand(m_pReceiver);
     pInverse->SetFactors(1.0f / m_sx, 1.0f / m_sy);
     pInverse->SetHandle(FlipHandleCode(m_sx, m_sy, m_nHandle));
-    AddComponentsInReverse(pInverse, GetComponents());
+    AppendComponentsInReverse(&pInverse->m_components, GetComponents());
     return pInverse;
 }
 

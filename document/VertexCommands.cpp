@@ -118,7 +118,7 @@ CDiagramCommand* CMovePointCommand::CreateInverse()
     CMovePointCommand* pInverse = NewOfSameClass();
     pInverse->SetIndex(m_nIndex);
     pInverse->SetOffset(-m_dx, -m_dy);
-    AddComponentsInReverse(pInverse, GetComponents());
+    AppendComponentsInReverse(&pInverse->m_components, GetComponents());
     return pInverse;
 }
 
