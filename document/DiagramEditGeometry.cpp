@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "document/AlignmentOffset.h"
 #include "document/GeometryChange.h"
 #include "document/VertexListQuery.h"
 #include "framework/Exception.h"
@@ -33,10 +34,10 @@ RECT Normalized(RECT rc)
     return rc;
 }
 
-// The smallest rectangle holding every listed component's rectangle, each
-// offset by (dx, dy). A line has an empty rectangle and still counts, so the
-// union is taken by hand rather than with UnionRect, which skips empty ones.
-RECT UnionOfList(CComponentList* pList, int dx, int dy)
+// The smallest rectangle holding every listed component's rectangle. A line
+// has an empty rectangle and still counts, so the union is taken by hand
+// rather than with UnionRect, which skips empty ones.
+RECT UnionOfList(CComponentList* pList)
 {
     RECT result = {0, 0, 0, 0};
     bool bFirst = true;
@@ -44,8 +45,7 @@ RECT UnionOfList(CComponentList* pList, int dx, int dy)
         CComponent* pComponent = (*pList)[i];
         if (!pComponent)
             continue;
-        RECT rc = Normalized(RectOf(pComponent));
-        OffsetRect(&rc, dx, dy);
+        const RECT rc = Normalized(RectOf(pComponent));
         if (bFirst) {
             result = rc;
             bFirst = false;
@@ -59,8 +59,9 @@ RECT UnionOfList(CComponentList* pList, int dx, int dy)
     return result;
 }
 
-// How far the rectangle must shift to lie in the page: the far edges are
-// tested first, so a rectangle as large as the page ends at its top-left.
+// How far the rectangle must shift to lie in the page. Every test looks at
+// the rectangle where it was wanted; the near edges come last, so that
+// where the two sides disagree the top-left stays in the page.
 SIZE CorrectionIntoPage(const RECT& page, RECT rc)
 {
     rc = Normalized(rc);
@@ -82,8 +83,29 @@ bool FitsWithin(const RECT& page, const RECT& rc)
     return n.right - n.left <= page.right - page.left && n.bottom - n.top <= page.bottom - page.top;
 }
 
-// Property 56 read without searching the parents; a component without it,
-// or whose value cannot be read, may stretch.
+// The moving rectangle (the one given, or the union of the list's) placed
+// at the wanted top-left (*pa, *pb), or moved by the wanted offset, is
+// brought into the page by correcting the two values. Nothing moves, and
+// the answer is 0, when it cannot fit the page at all.
+BOOL ConstrainToPage(const RECT& page, CComponentList* pList, const RECT* pRect, bool bOffset, int* pa, int* pb)
+{
+    if (!pa || !pb)
+        return FALSE;
+    if (!pRect && (!pList || pList->GetSize() == 0))
+        return TRUE;
+    RECT rc = Normalized(pRect ? *pRect : UnionOfList(pList));
+    if (!FitsWithin(page, rc))
+        return FALSE;
+    if (bOffset)
+        OffsetRect(&rc, *pa, *pb);
+    else
+        OffsetRect(&rc, *pa - rc.left, *pb - rc.top);
+    const SIZE shift = CorrectionIntoPage(page, rc);
+    *pa += shift.cx;
+    *pb += shift.cy;
+    return TRUE;
+}
+
 // A component moved back to where it stood without a transform is stored as
 // it was, not with a transform that changes nothing.
 void DropIdentityTransform(CComponent* pComponent)
@@ -94,6 +116,8 @@ void DropIdentityTransform(CComponent* pComponent)
         pComponent->SetTransform(nullptr);
 }
 
+// Property 56 read without searching the parents; a component without it,
+// or whose value cannot be read, may stretch.
 bool CanStretch(CComponent* pComponent)
 {
     LONG value = 1;
@@ -107,14 +131,44 @@ bool CanStretch(CComponent* pComponent)
     return value != 0;
 }
 
-template <class FVertex>
-void ForEachVertexList(CComponentList* pList, FVertex vertex)
+// Each listed component changed in turn, with the follow-up every geometry
+// change has; the diagram then counts as changed.
+template <class FChange>
+void ChangeEach(CDiagramModel* pModel, CComponentList* pList, FChange change)
 {
+    CGeometryChange tracked(pList);
+    for (int i = 0; i < pList->GetSize(); ++i) {
+        if (CComponent* pComponent = (*pList)[i])
+            change(pComponent);
+    }
+    tracked.Finish();
+    pModel->SetChangedFlag(1);
+}
+
+// Every listed component with vertices has them edited through its vertex
+// list; the diagram then counts as changed. An empty list changes nothing.
+template <class FVertex>
+void EditVertices(CDiagramModel* pModel, CComponentList* pList, FVertex vertex)
+{
+    if (!pList || pList->GetSize() == 0)
+        return;
     for (int i = 0; i < pList->GetSize(); ++i) {
         CComponent* pComponent = (*pList)[i];
         if (IVertexList* pVertices = QueryVertexList(pComponent))
             vertex(pComponent, pVertices);
     }
+    pModel->SetChangedFlag(1);
+}
+
+// The two vertex moves: the bounds are brought up to date first, so that
+// the move starts from where the component stands now.
+void MoveVertices(CDiagramModel* pModel, CComponentList* pList, int nIndex, int dx, int dy,
+                  int (IVertexList::*move)(int, int, int))
+{
+    EditVertices(pModel, pList, [&](CComponent* pComponent, IVertexList* pVertices) {
+        pComponent->UpdateBounds(nullptr, FALSE);
+        (pVertices->*move)(nIndex, dx, dy);
+    });
 }
 
 int CentreOf(const RECT& rc, bool bDown) { return bDown ? (rc.top + rc.bottom) / 2 : (rc.left + rc.right) / 2; }
@@ -153,41 +207,12 @@ BOOL CDiagramModel::CanMoveComponents(CComponentList* pList, int dx, int dy)
 
 BOOL CDiagramModel::ConstrainPositionToPage(CComponentList* pList, int* px, int* py, const RECT* pRect)
 {
-    if (!px || !py)
-        return FALSE;
-    if (!pRect && (!pList || pList->GetSize() == 0))
-        return TRUE;
-    const RECT page = GetPageRect();
-    RECT rc = Normalized(pRect ? *pRect : UnionOfList(pList, 0, 0));
-    if (!FitsWithin(page, rc))
-        return FALSE;
-    OffsetRect(&rc, *px - rc.left, *py - rc.top);
-    const SIZE shift = CorrectionIntoPage(page, rc);
-    *px += shift.cx;
-    *py += shift.cy;
-    return TRUE;
+    return ConstrainToPage(GetPageRect(), pList, pRect, false, px, py);
 }
 
 BOOL CDiagramModel::ConstrainOffsetToPage(CComponentList* pList, int* pdx, int* pdy, const RECT* pRect)
 {
-    if (!pdx || !pdy)
-        return FALSE;
-    if (!pRect && (!pList || pList->GetSize() == 0))
-        return TRUE;
-    const RECT page = GetPageRect();
-    RECT rc;
-    if (pRect) {
-        rc = Normalized(*pRect);
-        OffsetRect(&rc, *pdx, *pdy);
-    } else {
-        rc = UnionOfList(pList, *pdx, *pdy);
-    }
-    if (!FitsWithin(page, rc))
-        return FALSE;
-    const SIZE shift = CorrectionIntoPage(page, rc);
-    *pdx += shift.cx;
-    *pdy += shift.cy;
-    return TRUE;
+    return ConstrainToPage(GetPageRect(), pList, pRect, true, pdx, pdy);
 }
 
 BOOL CDiagramModel::ClampPointsToPage(POINT* pPoints, int nCount)
@@ -209,24 +234,29 @@ void CDiagramModel::MoveComponents(CComponentList* pList, int dx, int dy)
     if ((dx == 0 && dy == 0) || !pList)
         return;
     CComponentList working;
+    // Everything that moves, for the labels' question whether their symbol
+    // moves too.
     std::unordered_set<CComponent*> listed;
     listed.reserve(static_cast<size_t>(pList->GetSize()));
     for (int i = 0; i < pList->GetSize(); ++i) {
         if ((*pList)[i] && listed.insert((*pList)[i]).second)
             working.Add((*pList)[i]);
     }
-    // Containers bring what lies inside them, symbols their labels; what
-    // they bring is appended, so it is asked in turn.
+    // Containers bring what lies wholly inside them, symbols their labels,
+    // each once.
+    const int nListed = working.GetSize();
     for (int i = 0; i < pList->GetSize(); ++i) {
         if ((*pList)[i])
             (*pList)[i]->CollectCarried(&working);
     }
+    for (int i = nListed; i < working.GetSize(); ++i)
+        listed.insert(working[i]);
     CGeometryChange change(&working);
     for (int i = 0; i < working.GetSize(); ++i) {
         CComponent* pComponent = working[i];
         CLabelComponent* pLabel = dynamic_cast<CLabelComponent*>(pComponent);
         if (pLabel && pLabel->GetOwner() && pLabel->IsTextOrientationEnabled() &&
-            working.IndexOf(static_cast<CComponent*>(pLabel->GetOwner())) < 0) {
+            listed.count(pLabel->GetOwner()) == 0) {
             // A label placed by its symbol moves by changing its distance
             // from it; a translation would be undone by the next placement.
             pLabel->OffsetSpacing(dx, dy);
@@ -246,37 +276,27 @@ void CDiagramModel::RotateComponents(CComponentList* pList, int nAngle, int nAsp
 {
     if (nAngle == 0 || !pList)
         return;
-    CGeometryChange change(pList);
-    for (int i = 0; i < pList->GetSize(); ++i) {
-        CComponent* pComponent = (*pList)[i];
-        if (!pComponent)
-            continue;
+    ChangeEach(this, pList, [&](CComponent* pComponent) {
         float cx = 0, cy = 0;
         pComponent->GetAnchorPointF(HANDLE_CENTER, &cx, &cy);
         int angle = nAngle, width = nAspectWidth, height = nAspectHeight;
         if (pComponent->ConstrainRotate(&angle, &cx, &cy, &width, &height))
             pComponent->Rotate(angle, cx, cy, width, height);
-    }
-    change.Finish();
-    SetChangedFlag(1);
+    });
 }
 
 void CDiagramModel::ScaleComponents(CComponentList* pList, float sx, float sy, int nHandle)
 {
     if ((sx == 1.0f && sy == 1.0f) || !pList)
         return;
-    CGeometryChange change(pList);
-    for (int i = 0; i < pList->GetSize(); ++i) {
-        CComponent* pComponent = (*pList)[i];
-        if (!pComponent)
-            continue;
+    ChangeEach(this, pList, [&](CComponent* pComponent) {
         float ax = 0, ay = 0;
         pComponent->GetAnchorPointF(nHandle, &ax, &ay);
         if (CanStretch(pComponent)) {
             float fx = sx, fy = sy;
             if (pComponent->ConstrainScale(&fx, &fy, &ax, &ay))
                 pComponent->Scale(fx, fy, ax, ay);
-            continue;
+            return;
         }
         // Proportions are kept: the side the handle drags decides the
         // factor, a corner the larger one; the signs still flip.
@@ -290,9 +310,7 @@ void CDiagramModel::ScaleComponents(CComponentList* pList, float sx, float sy, i
         float fx = factor, fy = factor;
         if (pComponent->ConstrainScale(&fx, &fy, &ax, &ay))
             pComponent->Scale(sx < 0 ? -fx : fx, sy < 0 ? -fy : fy, ax, ay);
-    }
-    change.Finish();
-    SetChangedFlag(1);
+    });
 }
 
 // ---- Aligning and spacing ----
@@ -308,35 +326,10 @@ void CDiagramModel::AlignComponents(CComponentList* pList, int nMode)
             CComponent* pComponent = (*pList)[i];
             if (!pComponent)
                 continue;
-            const RECT b = RectOf(pComponent);
-            int dx = 0, dy = 0;
-            switch (nMode) {
-            case 0:
-                dy = r.top - b.top;
-                break;
-            case 1:
-                dy = (r.top + r.bottom) / 2 - (b.top + b.bottom) / 2;
-                break;
-            case 2:
-                dy = r.bottom - b.bottom;
-                break;
-            case 3:
-                dx = r.left - b.left;
-                break;
-            case 4:
-                dx = (r.left + r.right) / 2 - (b.left + b.right) / 2;
-                break;
-            case 5:
-                dx = r.right - b.right;
-                break;
-            default:
-                break;
-            }
-            if (dx == 0 && dy == 0)
-                continue;
+            const SIZE offset = AlignmentOffset(r, RectOf(pComponent), nMode);
             CComponentList one;
             one.Add(pComponent);
-            MoveComponents(&one, dx, dy);
+            MoveComponents(&one, offset.cx, offset.cy);
         }
     }
     SetChangedFlag(1);
@@ -409,88 +402,58 @@ void CDiagramModel::StackAcross(CComponentList* pList, int nGap) { StackList(thi
 namespace {
 
 // Each component gets the size; a side given as -1 keeps the component's
-// own. The handle named is the one that moves.
-void ResizeList(CComponentList* pList, int nWidth, int nHeight, int nHandle)
+// own. The engine scales about the handle named, which stays where it is.
+void ResizeList(CDiagramModel* pModel, CComponentList* pList, int nWidth, int nHeight, int nHandle)
 {
-    CGeometryChange change(pList);
-    for (int i = 0; i < pList->GetSize(); ++i) {
-        CComponent* pComponent = (*pList)[i];
-        if (!pComponent)
-            continue;
+    if (!pList || pList->GetSize() == 0)
+        return;
+    ChangeEach(pModel, pList, [&](CComponent* pComponent) {
         COutline bounds;
         pComponent->GetBounds(&bounds);
         const RECT& rc = bounds.GetBounds();
         const SIZE size = {nWidth >= 0 ? nWidth : rc.right - rc.left, nHeight >= 0 ? nHeight : rc.bottom - rc.top};
         pComponent->ScaleToSize(size, nHandle);
-    }
-    change.Finish();
+    });
 }
 
 } // namespace
 
 void CDiagramModel::SetComponentsWidth(CComponentList* pList, int nWidth, int nHandle)
 {
-    if (!pList || pList->GetSize() == 0)
-        return;
-    ResizeList(pList, nWidth, -1, nHandle);
-    SetChangedFlag(1);
+    ResizeList(this, pList, nWidth, -1, nHandle);
 }
 
 void CDiagramModel::SetComponentsHeight(CComponentList* pList, int nHeight, int nHandle)
 {
-    if (!pList || pList->GetSize() == 0)
-        return;
-    ResizeList(pList, -1, nHeight, nHandle);
-    SetChangedFlag(1);
+    ResizeList(this, pList, -1, nHeight, nHandle);
 }
 
 void CDiagramModel::SetComponentsSize(CComponentList* pList, SIZE size, int nHandle)
 {
-    if (!pList || pList->GetSize() == 0)
-        return;
-    ResizeList(pList, size.cx, size.cy, nHandle);
-    SetChangedFlag(1);
+    ResizeList(this, pList, size.cx, size.cy, nHandle);
 }
 
 // ---- Vertices ----
 
 void CDiagramModel::InsertVertex(CComponentList* pList, int nIndex, POINT point)
 {
-    if (!pList || pList->GetSize() == 0)
-        return;
-    ForEachVertexList(pList, [&](CComponent*, IVertexList* pVertices) { pVertices->InsertVertex(nIndex, point); });
-    SetChangedFlag(1);
+    EditVertices(this, pList, [&](CComponent*, IVertexList* pVertices) { pVertices->InsertVertex(nIndex, point); });
 }
 
 void CDiagramModel::DeleteVertex(CComponentList* pList, int nIndex)
 {
-    if (!pList || pList->GetSize() == 0)
-        return;
-    ForEachVertexList(pList, [&](CComponent*, IVertexList* pVertices) {
+    EditVertices(this, pList, [&](CComponent*, IVertexList* pVertices) {
         POINT removed;
         pVertices->DeleteVertex(&removed, nIndex);
     });
-    SetChangedFlag(1);
 }
 
 void CDiagramModel::MoveVertex(CComponentList* pList, int nIndex, int dx, int dy)
 {
-    if (!pList || pList->GetSize() == 0)
-        return;
-    ForEachVertexList(pList, [&](CComponent* pComponent, IVertexList* pVertices) {
-        pComponent->UpdateBounds(nullptr, FALSE);
-        pVertices->MoveVertexAndUpdate(nIndex, dx, dy);
-    });
-    SetChangedFlag(1);
+    MoveVertices(this, pList, nIndex, dx, dy, &IVertexList::MoveVertexAndUpdate);
 }
 
 void CDiagramModel::MoveVertexFree(CComponentList* pList, int nIndex, int dx, int dy)
 {
-    if (!pList || pList->GetSize() == 0)
-        return;
-    ForEachVertexList(pList, [&](CComponent* pComponent, IVertexList* pVertices) {
-        pComponent->UpdateBounds(nullptr, FALSE);
-        pVertices->MoveVertexFreeAndUpdate(nIndex, dx, dy);
-    });
-    SetChangedFlag(1);
+    MoveVertices(this, pList, nIndex, dx, dy, &IVertexList::MoveVertexFreeAndUpdate);
 }

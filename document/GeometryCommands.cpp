@@ -1,5 +1,6 @@
 #include "document/GeometryCommands.h"
 
+#include "document/AlignmentOffset.h"
 #include "document/IDiagramModel.h"
 #include "document/ReversedComponents.h"
 #include "model/Geometry.h"
@@ -214,8 +215,6 @@ int CAlignCommand::Execute()
     CComponent* pDominant = (*pList)[pList->GetSize() - 1];
     RECT r;
     pDominant->GetBoundsInterface()->GetRect(&r);
-    const int cx = (r.left + r.right) / 2;
-    const int cy = (r.top + r.bottom) / 2;
     CCommandList* pMoves = GetSubCommandList();
     for (int i = 0; i < pList->GetSize() && i < pMoves->GetSize(); ++i) {
         CComponent* pComponent = (*pList)[i];
@@ -223,31 +222,10 @@ int CAlignCommand::Execute()
             break;
         RECT b;
         pComponent->GetBoundsInterface()->GetRect(&b);
-        int dx = 0, dy = 0;
-        switch (m_nMode) {
-        case 0:
-            dy = r.top - b.top;
-            break;
-        case 1:
-            dy = cy - (b.top + b.bottom) / 2;
-            break;
-        case 2:
-            dy = r.bottom - b.bottom;
-            break;
-        case 3:
-            dx = r.left - b.left;
-            break;
-        case 4:
-            dx = cx - (b.left + b.right) / 2;
-            break;
-        case 5:
-            dx = r.right - b.right;
-            break;
-        default:
-            break;
-        }
-        if (dx != 0 || dy != 0)
-            static_cast<CMoveCommand*>((*pMoves)[i])->SetOffset(dx, dy);
+        // A component in place keeps the offset its move had.
+        const SIZE offset = AlignmentOffset(r, b, m_nMode);
+        if (offset.cx != 0 || offset.cy != 0)
+            static_cast<CMoveCommand*>((*pMoves)[i])->SetOffset(offset.cx, offset.cy);
     }
     CMacroCommand::Execute();
     return 1;
