@@ -50,10 +50,30 @@ void CDiagramCommand::AppendComponentsTo(CComponentList* pList)
 
 void CDiagramCommand::AddComponent(CComponent* pComponent)
 {
-    if (!pComponent || m_components.IndexOf(pComponent) >= 0)
+    if (!pComponent || HoldsComponent(pComponent))
         return;
     m_components.Add(pComponent);
     pComponent->AddRef();
+    if (m_nHeldFor == m_components.GetSize() - 1) {
+        m_held.insert(pComponent);
+        m_nHeldFor = m_components.GetSize();
+    }
+}
+
+bool CDiagramCommand::HoldsComponent(CComponent* pComponent) const
+{
+    // A short list is searched; a long one is looked up, so that building a
+    // command of thousands of components stays linear.
+    const int nSize = m_components.GetSize();
+    if (nSize < 64)
+        return const_cast<CComponentList&>(m_components).IndexOf(pComponent) >= 0;
+    if (m_nHeldFor != nSize) {
+        m_held.clear();
+        CComponentList& list = const_cast<CComponentList&>(m_components);
+        m_held.insert(list.GetData(), list.GetData() + nSize);
+        m_nHeldFor = nSize;
+    }
+    return m_held.count(pComponent) != 0;
 }
 
 void CDiagramCommand::AddComponents(CComponentList* pList)
@@ -66,10 +86,13 @@ void CDiagramCommand::AddComponents(CComponentList* pList)
 
 void CDiagramCommand::RemoveComponent(CComponent* pComponent)
 {
-    const int nIndex = m_components.IndexOf(pComponent);
+    // Searched from the end: letting go of every component, the last first,
+    // then costs no search at all.
+    const int nIndex = m_components.FindBackward(m_components.GetSize() - 1, pComponent);
     if (nIndex < 0)
         return;
     m_components.RemoveAt(nIndex, 1);
+    m_nHeldFor = -1;
     pComponent->Release();
 }
 

@@ -8,6 +8,8 @@
 // can bring the very same object back.
 #pragma once
 
+#include <unordered_set>
+
 #include "model/Component.h"
 #include "model/EngineObject.h"
 #include "model/RefCount.h"
@@ -52,6 +54,9 @@ public:
     int GetComponentCount() const { return m_components.GetSize(); }
     LONG GetRefCount() const { return m_nRefCount; }
 
+    // Whether the command holds the component; constant time on long lists.
+    bool HoldsComponent(CComponent* pComponent) const;
+
 protected:
     // The execution's last step: every listener of the receiver hears of
     // the command.
@@ -62,4 +67,10 @@ protected:
     IDiagramModel* m_pReceiver;
     CComponentList m_components;
     int m_nNotifyCode = 1;
+
+private:
+    // The components of a long list, for lookups; rebuilt whenever the list
+    // was changed behind it (a derived command may fill it directly).
+    mutable std::unordered_set<CComponent*> m_held;
+    mutable int m_nHeldFor = -1;
 };

@@ -1,5 +1,8 @@
 #include "model/PointerMap.h"
 
+#include <utility>
+#include <vector>
+
 #include "model/Connection.h"
 #include "model/ISnapPoint.h"
 #include "model/ISymbolConnections.h"
@@ -26,12 +29,35 @@ void CPointerMap::SetMapping(CConnection* pConnection, ISnapPoint* pEnd)
         return;
     void* pMapped;
     if (!m_map.Lookup(pConnection, pMapped)) {
+        GrowForOneMore();
         // Counted once it is in the map, whose destructor releases it.
         m_map.SetAt(pConnection, pEnd);
         pConnection->AddRef();
     } else if (pMapped != pEnd) {
         m_map.SetAt(pConnection, nullptr);
     }
+}
+
+void CPointerMap::GrowForOneMore()
+{
+    // A move of many symbols enters thousands of connections: the table
+    // grows with them, so that each lookup stays short. The references
+    // stay with the entries as they are filed again.
+    const UINT nBuckets = m_map.GetHashTableSize();
+    if (static_cast<UINT>(m_map.GetCount()) < 2 * nBuckets)
+        return;
+    std::vector<std::pair<void*, void*>> entries;
+    entries.reserve(static_cast<size_t>(m_map.GetCount()));
+    for (POSITION pos = m_map.GetStartPosition(); pos;) {
+        void* pKey;
+        void* pValue;
+        m_map.GetNextAssoc(pos, pKey, pValue);
+        entries.emplace_back(pKey, pValue);
+    }
+    m_map.RemoveAll();
+    m_map.InitHashTable(4 * nBuckets + 1);
+    for (const auto& entry : entries)
+        m_map.SetAt(entry.first, entry.second);
 }
 
 void CPointerMap::AddSymbolConnections(ISymbolConnections* pSymbol)

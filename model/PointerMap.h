@@ -38,5 +38,7 @@ public:
     int GetCount() const { return m_map.GetCount(); }
 
 private:
+    void GrowForOneMore();
+
     CMapPtrToPtr m_map;
 };
