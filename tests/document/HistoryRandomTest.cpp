@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "CommandRoundTrip.h"
+#include "document/GeometryCommands.h"
 #include "document/InsertDeleteCommands.h"
 #include "document/OrderCommands.h"
+#include "document/VertexCommands.h"
 #include "model/ComponentText.h"
 #include "shapes/RectangleComponent.h"
 
