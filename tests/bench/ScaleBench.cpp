@@ -265,8 +265,6 @@ int RunOne(int n, bool bCheck)
                 pRoot->GetGraphicInterface()->Draw(canvas.GetDC());
                 std::unique_ptr<CRasterImage> image = canvas.TakeImage();
                 row.hash = HashImage(*image);
-                if (std::getenv("SCALE_KEEP"))
-                    image->Save("whole_check.png", RIT_PNG);
             }
             {
                 // The export in bands gives the same pixels.
@@ -277,8 +275,7 @@ int RunOne(int n, bool bCheck)
                     !back.Load(png, false))
                     return 6;
                 row.sameInBands = HashImage(back) == row.hash ? 1 : 0;
-                if (!std::getenv("SCALE_KEEP"))
-                    ::DeleteFileA(png);
+                ::DeleteFileA(png);
             }
             CBitmapCanvas canvas(row.width, row.height, layout, row.divisor);
             if (!canvas.IsValid())
