@@ -4,6 +4,7 @@
 #include "images/RasterImage.h"
 
 #include "images/PictureLimits.h"
+#include "images/PngRowWriter.h"
 #include "images/PictureStream.h"
 
 #include <png.h>
@@ -57,6 +58,23 @@ bool CompleteStructs(CRasterImage& image, Structs& s)
         return false;
     }
     return true;
+}
+
+// The header and coding of a true-colour picture, rows of blue-green-red
+// pixels coming in unless with alpha (then red-green-blue-alpha).
+void SetTrueColourHeader(png_structp png, png_infop info, LONG width, LONG height, bool withAlpha)
+{
+    png_set_IHDR(png, info, width, height, 8, withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Exported diagrams are large and mostly flat colour. The library's
+    // default tries every filter on every row and compresses at level 6,
+    // which took most of an export's time. The "up" filter at the fastest
+    // level writes a diagram about four times faster in less than twice the
+    // bytes, and a photograph faster still in fewer bytes than the default.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_level(png, kTrueColourLevel);
+    if (!withAlpha)
+        png_set_bgr(png);
 }
 
 // 2-bit rows widened to the 4 bits a pixel that a picture can hold.
@@ -292,18 +310,7 @@ BOOL CRasterImage::WritePng(FILE* file)
                 palette[i] = png_color{pal[i].rgbRed, pal[i].rgbGreen, pal[i].rgbBlue};
             png_set_PLTE(png, info, palette.data(), static_cast<int>(entries));
         } else {
-            png_set_IHDR(png, info, width, height, 8, withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
-                         PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-            // Exported diagrams are large and mostly flat colour. The library's
-            // default tries every filter on every row and compresses at level
-            // 6, which took most of an export's time. The "up" filter at the
-            // fastest level writes a diagram about four times faster in less
-            // than twice the bytes, and a photograph faster still in fewer
-            // bytes than the default.
-            png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-            png_set_compression_level(png, kTrueColourLevel);
-            if (!withAlpha)
-                png_set_bgr(png);
+            SetTrueColourHeader(png, info, width, height, withAlpha);
         }
         png_write_info(png, info);
 
@@ -339,4 +346,84 @@ BOOL CRasterImage::WritePng(FILE* file)
         return FALSE;
     }
     return TRUE;
+}
+
+struct CPngRowWriter::SState {
+    PngWrite w;
+    FILE* file = nullptr;
+    LONG nWidth = 0, nHeight = 0, nWritten = 0;
+    bool bFailed = false;
+};
+
+CPngRowWriter::CPngRowWriter() = default;
+
+CPngRowWriter::~CPngRowWriter()
+{
+    if (m && m->file)
+        std::fclose(m->file);
+}
+
+BOOL CPngRowWriter::Open(const char* path, LONG width, LONG height)
+{
+    if (m || !path || width <= 0 || height <= 0)
+        return FALSE;
+    m.reset(new (std::nothrow) SState);
+    if (!m)
+        return FALSE;
+    m->nWidth = width;
+    m->nHeight = height;
+    m->bFailed = true;
+    m->w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+    if (!m->w.png || !(m->w.info = png_create_info_struct(m->w.png)))
+        return FALSE;
+    m->file = std::fopen(path, "wb");
+    if (!m->file)
+        return FALSE;
+    auto begin = [](SState& state) -> bool {
+        if (setjmp(png_jmpbuf(state.w.png)))
+            return false;
+        png_init_io(state.w.png, state.file);
+        SetTrueColourHeader(state.w.png, state.w.info, state.nWidth, state.nHeight, false);
+        png_write_info(state.w.png, state.w.info);
+        return true;
+    };
+    m->bFailed = !begin(*m);
+    return !m->bFailed;
+}
+
+BOOL CPngRowWriter::WriteRow(const BYTE* row)
+{
+    if (!m || m->bFailed || !row || m->nWritten >= m->nHeight)
+        return FALSE;
+    auto write = [](SState& state, const BYTE* in) -> bool {
+        if (setjmp(png_jmpbuf(state.w.png)))
+            return false;
+        png_write_row(state.w.png, in);
+        return true;
+    };
+    m->bFailed = !write(*m, row);
+    if (m->bFailed)
+        return FALSE;
+    ++m->nWritten;
+    return TRUE;
+}
+
+BOOL CPngRowWriter::Close()
+{
+    if (!m)
+        return FALSE;
+    bool ok = !m->bFailed && m->nWritten == m->nHeight;
+    if (ok) {
+        auto end = [](SState& state) -> bool {
+            if (setjmp(png_jmpbuf(state.w.png)))
+                return false;
+            png_write_end(state.w.png, state.w.info);
+            return true;
+        };
+        ok = end(*m);
+    }
+    if (m->file && std::fclose(m->file) != 0)
+        ok = false;
+    m.reset();
+    return ok ? TRUE : FALSE;
 }

@@ -7,6 +7,7 @@
 #include "framework/DC.h"
 #include "framework/Font.h"
 #include "framework/Pen.h"
+#include "model/DrawingBand.h"
 #include "model/DrawingPass.h"
 #include "model/EngineGuids.h"
 #include "model/EngineOptions.h"
@@ -187,8 +188,9 @@ void CComponent::RestoreDC(CDC* pDC)
 
 void CComponent::DrawShape(CDC* pDC)
 {
+    const CDrawingBand* pBand = CDrawingBand::For(this, pDC);
     for (int i = 0; i < m_children.GetSize(); ++i) {
-        if (m_children[i])
+        if (m_children[i] && !(pBand && pBand->Misses(m_children[i])))
             m_children[i]->GetGraphicInterface()->Draw(pDC);
     }
 }

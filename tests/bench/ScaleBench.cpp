@@ -1,10 +1,10 @@
 // Times a large drawing through the way a picture export takes it: N boxes
 // joined in pairs (ScaleDrawing.h) are stored with the archive into a file,
-// then loaded, drawn into a raster canvas (a DIB section over the rows of
-// the raster image that the PNG writer reads) and saved as PNG. The file is
-// made first; then each N is loaded and drawn in a process of its own, so
-// that the whole process's time and its peak memory belong to that N alone.
-// A second process per N checks the pixels.
+// then loaded, drawn a band of rows at a time into a raster band canvas (one
+// DIB section of a band, used again for every band) and streamed to a PNG
+// file. The file is made first; then each N is loaded and drawn in a process
+// of its own, so that the whole process's time and its peak memory belong to
+// that N alone. A second process per N checks the pixels.
 //
 //   wine scale_bench.exe               the table for N = 1,000, 10,000, 100,000
 //   wine scale_bench.exe N [N...]      the table for those N
@@ -15,13 +15,15 @@
 //                                      slows less than a single one
 //
 // Pictures larger than kMaxPixels are drawn at a reduced scale, so that the
-// 32-bit address space holds the picture. "convert" is the canvas (its
-// memory, DIB section and white) and the hand-over of the drawn picture to
-// the writer. The hash column is a hash of the drawn pixels: a change to the
-// drawing or export code must leave it as it was. "ref" says whether the
-// same rectangles, lines and port rings drawn with plain GDI calls into a
-// bitmap compatible with the screen give the same pixels; "gdi" is the time
-// that plain drawing takes.
+// 32-bit address space holds the picture. "draw" is the drawing of every
+// band, "convert" the band canvas (its memory and DIB section), "PNG" the
+// rest of the export: each band made white, its rows handed to the writer
+// and coded. The hash column is a hash of the pixels drawn whole into a
+// raster canvas: a change to the drawing or export code must leave it as it
+// was. "ref" says whether the same rectangles, lines and port rings drawn
+// with plain GDI calls into a bitmap compatible with the screen give the same
+// pixels, "bands" whether the file exported in bands holds them; "gdi" is the
+// time that plain drawing takes.
 #include <windows.h>
 #include <psapi.h>
 
@@ -38,7 +40,9 @@
 #include "framework/Exception.h"
 #include "framework/File.h"
 #include "framework/MessageBox.h"
+#include "images/RasterBandCanvas.h"
 #include "images/RasterCanvas.h"
+#include "model/DrawingBand.h"
 #include "images/RasterImage.h"
 
 namespace {
@@ -153,6 +157,7 @@ struct SRow {
     double peakWorkingSet = 0, peakPagefile = 0; // MiB
     unsigned long long hash = 0;
     int sameAsReference = 0;
+    int sameInBands = 0;
     int ok = 0;
 };
 
@@ -203,6 +208,28 @@ int ScaleDivisor(const SScaleLayout& layout)
     return divisor;
 }
 
+// Rows a band of the export holds: a few megabytes, which the first touch
+// of fresh memory fills quickly and the drawing of a band then keeps warm.
+const LONG kBandRows = 256;
+// What the drawing's components reach beyond their bounds, in pixels: the
+// port rings and the pens.
+const int kBandMargin = 8;
+
+// The export of the picture in bands into the PNG file; the time spent
+// drawing is added to *pDraw.
+bool SaveInBands(CRasterBandCanvas& canvas, const char* png, CComponent* pRoot, const SScaleLayout& layout,
+                 int nDivisor, double* pDraw)
+{
+    return canvas.SavePng(png, [&](CDC* pDC, const RECT&) {
+        const double t = Now();
+        MapLayout(pDC, layout, nDivisor);
+        CDrawingBand band(pRoot, pDC, kBandMargin);
+        pRoot->GetGraphicInterface()->Draw(pDC);
+        ::GdiFlush();
+        *pDraw += Now() - t;
+    }) != FALSE;
+}
+
 CComponent* LoadFile(const char* path)
 {
     CFile file(path, CFile::modeRead);
@@ -239,6 +266,17 @@ int RunOne(int n, bool bCheck)
                 std::unique_ptr<CRasterImage> image = canvas.TakeImage();
                 row.hash = HashImage(*image);
             }
+            {
+                // The export in bands gives the same pixels.
+                CRasterBandCanvas canvas(row.width, row.height, kBandRows);
+                double draw = 0;
+                CRasterImage back;
+                if (!canvas.IsValid() || !SaveInBands(canvas, png, pRoot, layout, row.divisor, &draw) ||
+                    !back.Load(png, false))
+                    return 6;
+                row.sameInBands = HashImage(back) == row.hash ? 1 : 0;
+                ::DeleteFileA(png);
+            }
             CBitmapCanvas canvas(row.width, row.height, layout, row.divisor);
             if (!canvas.IsValid())
                 return 3;
@@ -248,31 +286,15 @@ int RunOne(int n, bool bCheck)
             row.gdi = Now() - t;
             row.sameAsReference = drawn && canvas.Hash() == row.hash ? 1 : 0;
         } else {
-            std::unique_ptr<CRasterImage> image;
-            {
-                t = Now();
-                CRasterCanvas canvas(row.width, row.height, RIT_PNG);
-                if (!canvas.IsValid())
-                    return 3;
-                MapLayout(canvas.GetDC(), layout, row.divisor);
-                row.convert = Now() - t;
-
-                t = Now();
-                pRoot->GetGraphicInterface()->Draw(canvas.GetDC());
-                ::GdiFlush();
-                row.draw = Now() - t;
-
-                t = Now();
-                image = canvas.TakeImage();
-                if (!image)
-                    return 5;
-                row.convert += Now() - t;
-            }
             t = Now();
-            if (!image->Save(png, RIT_PNG))
+            CRasterBandCanvas canvas(row.width, row.height, kBandRows);
+            if (!canvas.IsValid())
+                return 3;
+            row.convert = Now() - t;
+            t = Now();
+            if (!SaveInBands(canvas, png, pRoot, layout, row.divisor, &row.draw))
                 return 6;
-            row.encode = Now() - t;
-            image.reset();
+            row.encode = Now() - t - row.draw;
             PeakMemory(row);
         }
         pRoot->Release();
@@ -281,9 +303,9 @@ int RunOne(int n, bool bCheck)
         e->Delete();
         return 7;
     }
-    std::printf("ROW %d %d %d %d %.4f %.4f %.4f %.4f %.4f %.1f %.1f %016llx %d\n", row.n, row.divisor, row.width,
+    std::printf("ROW %d %d %d %d %.4f %.4f %.4f %.4f %.4f %.1f %.1f %016llx %d %d\n", row.n, row.divisor, row.width,
                 row.height, row.load, row.draw, row.convert, row.encode, row.gdi, row.peakWorkingSet, row.peakPagefile,
-                row.hash, row.sameAsReference);
+                row.hash, row.sameAsReference, row.sameInBands);
     std::fflush(stdout);
     return 0;
 }
@@ -368,9 +390,10 @@ bool RunChild(int n, const char* mode, SRow& row)
         return false;
     }
     const double whole = row.whole;
-    row.ok = std::sscanf(output.c_str() + at, "ROW %d %d %d %d %lf %lf %lf %lf %lf %lf %lf %llx %d", &row.n,
-                         &row.divisor, &row.width, &row.height, &row.load, &row.draw, &row.convert, &row.encode,
-                         &row.gdi, &row.peakWorkingSet, &row.peakPagefile, &row.hash, &row.sameAsReference) == 13;
+    row.ok =
+        std::sscanf(output.c_str() + at, "ROW %d %d %d %d %lf %lf %lf %lf %lf %lf %lf %llx %d %d", &row.n, &row.divisor,
+                    &row.width, &row.height, &row.load, &row.draw, &row.convert, &row.encode, &row.gdi,
+                    &row.peakWorkingSet, &row.peakPagefile, &row.hash, &row.sameAsReference, &row.sameInBands) == 14;
     row.whole = whole;
     return row.ok != 0;
 }
@@ -395,8 +418,8 @@ int main(int argc, char** argv)
     if (sizes.empty())
         sizes = {1000, 10000, 100000};
 
-    std::printf("%8s %5s %11s %7s %7s %8s %7s %7s %7s %8s %8s %16s %4s\n", "N", "scale", "picture", "load s", "draw s",
-                "convert", "PNG s", "whole s", "gdi s", "peak WS", "peak PF", "pixel hash", "ref");
+    std::printf("%8s %5s %11s %7s %7s %8s %7s %7s %7s %8s %8s %16s %4s %5s\n", "N", "scale", "picture", "load s",
+                "draw s", "convert", "PNG s", "whole s", "gdi s", "peak WS", "peak PF", "pixel hash", "ref", "bands");
     int nFailed = 0;
     for (int n : sizes) {
         SRow row, check;
@@ -412,11 +435,13 @@ int main(int argc, char** argv)
         row.hash = check.hash;
         row.gdi = check.gdi;
         row.sameAsReference = check.sameAsReference;
+        row.sameInBands = check.sameInBands;
         char picture[32];
         std::snprintf(picture, sizeof picture, "%dx%d", row.width, row.height);
-        std::printf("%8d %3s%-2d %11s %7.3f %7.3f %8.3f %7.3f %7.2f %7.3f %7.0fM %7.0fM %016llx %4s\n", row.n, "1/",
+        std::printf("%8d %3s%-2d %11s %7.3f %7.3f %8.3f %7.3f %7.2f %7.3f %7.0fM %7.0fM %016llx %4s %5s\n", row.n, "1/",
                     row.divisor, picture, row.load, row.draw, row.convert, row.encode, row.whole, row.gdi,
-                    row.peakWorkingSet, row.peakPagefile, row.hash, row.sameAsReference ? "same" : "DIFF");
+                    row.peakWorkingSet, row.peakPagefile, row.hash, row.sameAsReference ? "same" : "DIFF",
+                    row.sameInBands ? "same" : "DIFF");
         std::fflush(stdout);
     }
     return nFailed == 0 ? 0 : 1;

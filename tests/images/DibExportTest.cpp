@@ -9,6 +9,8 @@
 #include "framework/Pen.h"
 #include "images/Dib.h"
 #include "images/OctreeQuantizer.h"
+#include "images/PngRowWriter.h"
+#include "images/RasterBandCanvas.h"
 #include "images/RasterCanvas.h"
 
 #include <gtest/gtest.h>
@@ -443,6 +445,69 @@ TEST(DibExport, ARasterCanvasHoldsWhatAScreenBitmapGets)
     EXPECT_EQ(WorstDifference(DumpOf(moved), drawn), 0);
     ASSERT_TRUE(moved.Resample(width * 2, height * 2));
     EXPECT_EQ(moved.GetWidth(), width * 2);
+}
+
+// A picture drawn a band of rows at a time and streamed to the file is the
+// file that the whole picture of a canvas gives, byte for byte, whether the
+// bands divide the rows or not, are a single row, or hold the picture whole.
+TEST(DibExport, APictureDrawnInBandsIsTheFileOfTheWholePicture)
+{
+    const LONG width = 37, height = 23;
+    CRasterCanvas whole(width, height, RIT_PNG);
+    ASSERT_TRUE(whole.IsValid());
+    DrawSmallDiagram(*whole.GetDC());
+    std::unique_ptr<CRasterImage> image = whole.TakeImage();
+    ASSERT_TRUE(image && image->Save("whole.png", RIT_PNG));
+    const Bytes expected = ReadBytes("whole.png");
+    ASSERT_FALSE(expected.empty());
+
+    for (LONG rows : {1, 5, 23, 100}) {
+        SCOPED_TRACE(rows);
+        CRasterBandCanvas canvas(width, height, rows);
+        ASSERT_TRUE(canvas.IsValid());
+        EXPECT_EQ(canvas.GetBandRows(), std::min(rows, height));
+        LONG next = 0;
+        std::remove("bands.png");
+        ASSERT_TRUE(canvas.SavePng("bands.png", [&](CDC* pDC, const RECT& rcBand) {
+            EXPECT_EQ(rcBand.top, next);
+            EXPECT_EQ(rcBand.bottom, std::min(next + rows, height));
+            EXPECT_EQ(rcBand.right, width);
+            next = rcBand.bottom;
+            DrawSmallDiagram(*pDC);
+        }));
+        EXPECT_EQ(next, height);
+        EXPECT_TRUE(ReadBytes("bands.png") == expected);
+    }
+}
+
+// Pictures without pixels or with too many, files that cannot be made and
+// rows missing or beyond the picture all fail.
+TEST(DibExport, BandsAndRowsThatCannotBeWrittenFail)
+{
+    const LONG sizes[][3] = {{0, 5, 5}, {5, 0, 5}, {5, 5, 0}, {-3, 5, 5}, {40000, 40000, 40000}};
+    for (const auto& size : sizes) {
+        CRasterBandCanvas canvas(size[0], size[1], size[2]);
+        EXPECT_FALSE(canvas.IsValid());
+        EXPECT_FALSE(canvas.SavePng("never.png", [](CDC*, const RECT&) {}));
+    }
+    CRasterBandCanvas canvas(4, 4, 2);
+    EXPECT_FALSE(canvas.SavePng("no such folder/x.png", [](CDC*, const RECT&) {}));
+
+    const BYTE row[12] = {};
+    CPngRowWriter shortOne;
+    ASSERT_TRUE(shortOne.Open("rows.png", 4, 2));
+    EXPECT_TRUE(shortOne.WriteRow(row));
+    EXPECT_FALSE(shortOne.Close());
+    CPngRowWriter longOne;
+    ASSERT_TRUE(longOne.Open("rows.png", 4, 2));
+    EXPECT_FALSE(longOne.Open("rows.png", 4, 2));
+    EXPECT_TRUE(longOne.WriteRow(row) && longOne.WriteRow(row));
+    EXPECT_FALSE(longOne.WriteRow(row));
+    EXPECT_TRUE(longOne.Close());
+    CRasterImage back;
+    EXPECT_TRUE(back.Load("rows.png"));
+    EXPECT_EQ(back.GetWidth(), 4);
+    EXPECT_FALSE(CPngRowWriter().Open("rows.png", 0, 2));
 }
 
 TEST(DibExport, ARasterCanvasOfNoPixelsOrTooManyIsInvalid)

@@ -5,6 +5,7 @@
 #include "ComponentTestSupport.h"
 #include "DibCanvas.h"
 #include "framework/Rgn.h"
+#include "model/DrawingBand.h"
 #include "model/FillProperties.h"
 #include "model/FontProperties.h"
 #include "model/Geometry.h"
@@ -191,4 +192,51 @@ TEST(ComponentDrawing, AGradientIsPaintedOnlyInsideTheOutline)
     probe.CreateRectRgn(0, 0, 0, 0);
     EXPECT_EQ(0, ::GetClipRgn(canvas.DC()->GetSafeHdc(), static_cast<HRGN>(probe.GetSafeHandle())));
     pShape->Release();
+}
+
+// A band of rows leaves out the children that lie wholly outside it, widened
+// by its margin; a child with a shadow, a band made for another component or
+// DC, and drawing after the band is gone draw every child. The canvas is
+// whole, so a child left out shows as white where it would have been.
+TEST(ComponentDrawing, ABandDrawsTheChildrenThatReachIntoIt)
+{
+    CDibCanvas canvas(80, 100), other(80, 100);
+    CComponent* pRoot = NewHeld<CComponent>();
+    const RECT frames[] = {{10, 2, 30, 12}, {10, 24, 30, 34}, {10, 60, 30, 70}, {40, 60, 60, 70}};
+    for (const RECT& frame : frames) {
+        CTestShape* pShape = NewOutlinedShape(frame);
+        pRoot->AppendChild(pShape);
+        pShape->Release();
+    }
+    pRoot->GetChild(3)->SetLongValue(PROPID_SHADOW_XOFFSET, 2);
+    pRoot->UpdateBounds(nullptr, FALSE);
+    const COLORREF black = RGB(0, 0, 0), white = RGB(255, 255, 255);
+    auto drawn = [&](CDibCanvas& c, int nChild) {
+        return c.Pixel(frames[nChild].left, frames[nChild].top + 5) == black;
+    };
+
+    {
+        CRgn clip;
+        clip.CreateRectRgn(0, 0, 80, 20);
+        canvas.DC()->SelectClipRgn(&clip);
+        CDrawingBand band(pRoot, canvas.DC(), 5);
+        canvas.DC()->SelectClipRgn(nullptr);
+        EXPECT_EQ(CDrawingBand::For(pRoot, canvas.DC()), &band);
+        EXPECT_EQ(CDrawingBand::For(pRoot->GetChild(0), canvas.DC()), nullptr);
+        EXPECT_EQ(CDrawingBand::For(pRoot, other.DC()), nullptr);
+        pRoot->GetGraphicInterface()->Draw(canvas.DC());
+        pRoot->GetGraphicInterface()->Draw(other.DC());
+    }
+    EXPECT_TRUE(drawn(canvas, 0));  // inside
+    EXPECT_TRUE(drawn(canvas, 1));  // within the margin
+    EXPECT_FALSE(drawn(canvas, 2)); // below
+    EXPECT_EQ(canvas.Pixel(20, 65), white);
+    EXPECT_TRUE(drawn(canvas, 3)); // below, with a shadow
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(drawn(other, i)) << i;
+
+    EXPECT_EQ(CDrawingBand::For(pRoot, canvas.DC()), nullptr);
+    pRoot->GetGraphicInterface()->Draw(canvas.DC());
+    EXPECT_TRUE(drawn(canvas, 2));
+    pRoot->Release();
 }

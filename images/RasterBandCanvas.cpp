@@ -1,0 +1,75 @@
+#include "images/RasterBandCanvas.h"
+
+#include "images/PictureLimits.h"
+#include "images/PngRowWriter.h"
+
+#include <algorithm>
+#include <cstring>
+
+CRasterBandCanvas::CRasterBandCanvas(LONG width, LONG height, LONG nBandRows)
+{
+    if (width <= 0 || height <= 0 || nBandRows <= 0)
+        return;
+    const LONG rows = std::min(nBandRows, height);
+    const unsigned long long stride = (static_cast<unsigned long long>(width) * 24 + 31) / 32 * 4;
+    if (stride * static_cast<unsigned long long>(rows) > kMaxPictureBytes || !m_dc.CreateCompatibleDC(nullptr))
+        return;
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = width;
+    bmi.bmiHeader.biHeight = -rows; // top row first, as the file wants them
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 24;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    void* pBits = nullptr;
+    m_hBitmap = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    if (!m_hBitmap || !pBits) {
+        if (m_hBitmap)
+            ::DeleteObject(m_hBitmap);
+        m_hBitmap = nullptr;
+        m_dc.DeleteDC();
+        return;
+    }
+    m_hOldBitmap = ::SelectObject(m_dc.m_hDC, m_hBitmap);
+    m_pBits = static_cast<BYTE*>(pBits);
+    m_nWidth = width;
+    m_nHeight = height;
+    m_nBandRows = rows;
+    m_nStride = static_cast<size_t>(stride);
+}
+
+CRasterBandCanvas::~CRasterBandCanvas()
+{
+    if (m_hOldBitmap)
+        ::SelectObject(m_dc.m_hDC, m_hOldBitmap);
+    m_dc.DeleteDC();
+    if (m_hBitmap)
+        ::DeleteObject(m_hBitmap);
+}
+
+BOOL CRasterBandCanvas::SavePng(const char* path, const FDrawBand& draw)
+{
+    if (!IsValid())
+        return FALSE;
+    CPngRowWriter writer;
+    if (!writer.Open(path, m_nWidth, m_nHeight))
+        return FALSE;
+    const size_t rowBytes = static_cast<size_t>(m_nWidth) * 3;
+    for (LONG top = 0; top < m_nHeight; top += m_nBandRows) {
+        const LONG rows = std::min(m_nBandRows, m_nHeight - top);
+        // Each band starts from the DC as the canvas made it.
+        const int nSaved = ::SaveDC(m_dc.m_hDC);
+        for (LONG y = 0; y < m_nBandRows; ++y)
+            std::memset(m_pBits + y * m_nStride, 0xFF, rowBytes);
+        ::SetViewportOrgEx(m_dc.m_hDC, 0, -top, nullptr);
+        const RECT rcBand = {0, top, m_nWidth, top + rows};
+        draw(&m_dc, rcBand);
+        ::GdiFlush();
+        ::RestoreDC(m_dc.m_hDC, nSaved);
+        for (LONG y = 0; y < rows; ++y) {
+            if (!writer.WriteRow(m_pBits + y * m_nStride))
+                return FALSE;
+        }
+    }
+    return writer.Close();
+}

@@ -1,0 +1,45 @@
+// CRasterBandCanvas: a white true-colour picture drawn a band of rows at a
+// time into one DIB section as wide as the picture, each band's rows going
+// to a PNG file before the next band is drawn. An exported diagram is tens
+// of megabytes, and under Wine the first touch of fresh memory costs more
+// than drawing and coding the pixels: a band of a few megabytes, used again
+// for every band, takes that cost once. The file is the one the PNG writer
+// of a CRasterCanvas's picture gives, byte for byte.
+#pragma once
+
+#include "framework/DC.h"
+
+#include <windows.h>
+
+#include <functional>
+
+class CRasterBandCanvas {
+public:
+    // Draws one band: the DC is white, in MM_TEXT with one unit a pixel and
+    // its viewport origin at (0, -rcBand.top), so that the drawing keeps the
+    // picture's coordinates; a mapping it sets moves that origin only by
+    // offsetting it. rcBand is the band's pixels in the picture.
+    typedef std::function<void(CDC* pDC, const RECT& rcBand)> FDrawBand;
+
+    // A width x height picture in bands of at most nBandRows rows; invalid
+    // when the band's memory or DIB section is not there.
+    CRasterBandCanvas(LONG width, LONG height, LONG nBandRows);
+    ~CRasterBandCanvas();
+    CRasterBandCanvas(const CRasterBandCanvas&) = delete;
+    CRasterBandCanvas& operator=(const CRasterBandCanvas&) = delete;
+
+    bool IsValid() const { return m_hBitmap != nullptr; }
+    LONG GetBandRows() const { return m_nBandRows; }
+
+    // Draws the bands from the top and writes the picture to a PNG file;
+    // FALSE when the canvas is not valid or the file could not be written.
+    BOOL SavePng(const char* path, const FDrawBand& draw);
+
+private:
+    LONG m_nWidth = 0, m_nHeight = 0, m_nBandRows = 0;
+    size_t m_nStride = 0;
+    BYTE* m_pBits = nullptr;
+    HBITMAP m_hBitmap = nullptr;
+    HGDIOBJ m_hOldBitmap = nullptr;
+    CDC m_dc;
+};
