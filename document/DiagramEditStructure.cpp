@@ -56,6 +56,38 @@ void CollectSnapPoints(CComponent* pComponent, std::vector<CSnapPoint*>& found)
         CollectSnapPoints(pComponent->GetChild(i), found);
 }
 
+// Moves the members that joined the group to its origin and puts the group,
+// its transform taking them back, into the drawing at the index.
+void PlaceInGroup(CDiagramModel* pDiagram, CComponent* pGroup, const RECT& united, int nIndex)
+{
+    for (int i = 0; i < pGroup->GetChildCount(); ++i)
+        pGroup->GetChild(i)->AcceptsChild(pGroup);
+    for (int i = 0; i < pGroup->GetChildCount(); ++i) {
+        CComponent* pChild = pGroup->GetChild(i);
+        CTransform* pTransform = pChild->GetTransform();
+        if (!pTransform) {
+            pTransform = new CTransform;
+            pChild->SetTransform(pTransform);
+        }
+        pTransform->Translate(-united.left, -united.top);
+    }
+    const CString strGroup = GroupTypeText();
+    if (GetComponentTypeText(pGroup).IsEmpty())
+        pGroup->SetTypeName(strGroup);
+    if (GetComponentNameText(pGroup).IsEmpty())
+        pGroup->SetName(strGroup);
+    CTransform* pTransform = new CTransform;
+    pTransform->Translate(united.left, united.top);
+    pGroup->SetTransform(pTransform);
+    pGroup->UpdateBounds(nullptr, FALSE);
+    if (pGroup->GetParent() == pDiagram)
+        return; // a container already in the drawing stays where it is
+    if (nIndex < 0 || nIndex > pDiagram->GetChildCount())
+        pDiagram->AppendChild(pGroup);
+    else
+        pDiagram->InsertChild(pGroup, nIndex);
+}
+
 } // namespace
 
 void CDiagramModel::GroupComponents(CComponentList* pList, CComponent* pGroup, int nIndex)
@@ -82,34 +114,9 @@ void CDiagramModel::GroupComponents(CComponentList* pList, CComponent* pGroup, i
                 bAny = true;
             }
         }
-        // The members keep their places: they move to the group's origin and
-        // the group's transform takes them back.
-        for (int i = 0; i < pGroup->GetChildCount(); ++i)
-            pGroup->GetChild(i)->AcceptsChild(pGroup);
-        for (int i = 0; i < pGroup->GetChildCount(); ++i) {
-            CComponent* pChild = pGroup->GetChild(i);
-            CTransform* pTransform = pChild->GetTransform();
-            if (!pTransform) {
-                pTransform = new CTransform;
-                pChild->SetTransform(pTransform);
-            }
-            pTransform->Translate(-united.left, -united.top);
-        }
-        if (pGroup->GetChildCount() > 0) {
-            const CString strGroup = GroupTypeText();
-            if (GetComponentTypeText(pGroup).IsEmpty())
-                pGroup->SetTypeName(strGroup);
-            if (GetComponentNameText(pGroup).IsEmpty())
-                pGroup->SetName(strGroup);
-            CTransform* pTransform = new CTransform;
-            pTransform->Translate(united.left, united.top);
-            pGroup->SetTransform(pTransform);
-            pGroup->UpdateBounds(nullptr, FALSE);
-            if (nIndex < 0 || nIndex > GetChildCount())
-                AppendChild(pGroup);
-            else
-                InsertChild(pGroup, nIndex);
-        }
+        // A container that received nothing is left as it is.
+        if (bAny)
+            PlaceInGroup(this, pGroup, united, nIndex);
     }
     m_nChanged = 1;
 }

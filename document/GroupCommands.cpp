@@ -14,12 +14,13 @@
 #include "shapes/GroupComponent.h"
 #include "shapes/SnapPoint.h"
 
+namespace {
+
+// The diagram a command works on, as the diagram class.
 CDiagramModel* ReceiverDiagram(CDiagramCommand* pCommand)
 {
     return pCommand ? dynamic_cast<CDiagramModel*>(pCommand->GetReceiver()) : nullptr;
 }
-
-namespace {
 
 // A transform that only moves to the point.
 CTransform* NewTranslation(POINT point)
@@ -30,6 +31,11 @@ CTransform* NewTranslation(POINT point)
 }
 
 POINT TopLeft(const RECT& rc) { return POINT{rc.left, rc.top}; }
+
+std::unique_ptr<CTransform> CopyOf(const CTransform* pTransform)
+{
+    return std::unique_ptr<CTransform>(pTransform ? new CTransform(*pTransform) : nullptr);
+}
 
 void AppendAll(CComponentList* pTarget, CComponentList* pSource)
 {
@@ -68,20 +74,14 @@ void SaveTopLevelPlacements(CPerComponentCommand* pCommand, CPlacementMemo* pMem
 
 void CPlacementMemo::Save(CComponent* pComponent)
 {
-    if (!pComponent)
+    if (!pComponent || !m_noted.insert(pComponent).second)
         return;
-    for (const Entry& entry : m_entries) {
-        if (entry.pComponent == pComponent)
-            return;
-    }
-    CTransform* pTransform = pComponent->GetTransform();
     CProperty* pEdit = pComponent->FindProperty(PROPID_EDIT, FALSE);
     if (pEdit && pEdit->GetId() != PROPID_EDIT)
         pEdit = nullptr;
     if (pEdit)
         pEdit->AddRef();
-    m_entries.push_back(
-        Entry{pComponent, std::unique_ptr<CTransform>(pTransform ? new CTransform(*pTransform) : nullptr), pEdit});
+    m_entries.push_back(Entry{pComponent, CopyOf(pComponent->GetTransform()), pEdit});
     if (CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>(pComponent)) {
         for (int i = 0; i < pSymbol->GetLabelCount(); ++i)
             Save(pSymbol->GetLabel(i));
@@ -98,20 +98,13 @@ void CPlacementMemo::Restore()
 {
     for (const Entry& entry : m_entries) {
         CComponent* pComponent = entry.pComponent;
-        pComponent->SetTransform(entry.pTransform ? new CTransform(*entry.pTransform) : nullptr);
+        pComponent->SetTransform(CopyOf(entry.pTransform.get()).release());
         if (entry.pEdit && pComponent->FindProperty(PROPID_EDIT, FALSE) != entry.pEdit)
             pComponent->PutProperty(entry.pEdit);
     }
-    auto noted = [this](CComponent* pComponent) {
-        for (const Entry& entry : m_entries) {
-            if (entry.pComponent == pComponent)
-                return true;
-        }
-        return false;
-    };
     // A recalculation covers the children: the outermost are enough.
     for (const Entry& entry : m_entries) {
-        if (!noted(entry.pComponent->GetParent()))
+        if (!m_noted.count(entry.pComponent->GetParent()))
             entry.pComponent->UpdateBounds(nullptr, TRUE);
     }
 }
@@ -123,6 +116,7 @@ void CPlacementMemo::Clear()
             entry.pEdit->Release();
     }
     m_entries.clear();
+    m_noted.clear();
 }
 
 void CPlacementMemo::CopyTo(CPlacementMemo* pOther) const
@@ -131,10 +125,9 @@ void CPlacementMemo::CopyTo(CPlacementMemo* pOther) const
     for (const Entry& entry : m_entries) {
         if (entry.pEdit)
             entry.pEdit->AddRef();
-        pOther->m_entries.push_back(Entry{
-            entry.pComponent,
-            std::unique_ptr<CTransform>(entry.pTransform ? new CTransform(*entry.pTransform) : nullptr), entry.pEdit});
+        pOther->m_entries.push_back(Entry{entry.pComponent, CopyOf(entry.pTransform.get()), entry.pEdit});
     }
+    pOther->m_noted = m_noted;
 }
 
 // ---- Group ----
@@ -406,7 +399,10 @@ int CClearBackgroundCommand::Execute()
         pBackground->SetTransform(NewTranslation(pGroup->GetReferencePoint()));
     pDiagram->AppendChild(pBackground);
     pDiagram->UngroupComponent(pBackground, nullptr);
-    pDiagram->RemoveComponent(pBackground);
+    // A background that is no group to dissolve is not lost: it stays in
+    // the drawing as it was drawn. An empty group has nothing to show.
+    if (HasGroupType(pBackground) && pBackground->GetChildCount() == 0)
+        pDiagram->RemoveComponent(pBackground);
     pDiagram->SetBackground(nullptr, FALSE);
     FireToReceiver();
     return 1;

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "document/CommandTypes.h"
@@ -48,6 +49,7 @@ private:
         CProperty* pEdit; // one reference held, or null
     };
     std::vector<Entry> m_entries;
+    std::unordered_set<CComponent*> m_noted;
 };
 
 // Puts the components into a container: the one given, or a new group.
@@ -190,6 +192,3 @@ private:
     CPlacementMemo m_placements;
     POINT m_ptSavedReference = {0, 0};
 };
-
-// The diagram a command works on, as the diagram class.
-CDiagramModel* ReceiverDiagram(CDiagramCommand* pCommand);

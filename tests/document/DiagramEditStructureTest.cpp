@@ -52,6 +52,14 @@ struct FourRectangles {
         pD = AddRectangle(diagram.p, 300, 10, 320, 30, "D");
         diagram->SetChangedFlag(0);
     }
+    // Groups the members, in that order, into the group at the index.
+    void Group(CComponent* pGroup, std::initializer_list<CComponent*> members, int nIndex)
+    {
+        CComponentList list;
+        for (CComponent* pMember : members)
+            list.Add(pMember);
+        diagram->GroupComponents(&list, pGroup, nIndex);
+    }
     DiagramHolder diagram;
     CComponent* pA;
     CComponent* pB;
@@ -91,10 +99,7 @@ TEST(DiagramEditStructure, GroupingAndUngroupingKeepEveryMemberWhereItWas)
     const RECT rcC = fixture.pC->GetBoundsRect();
     CRefPtr<CGroupComponent> group(new CGroupComponent);
     const CReferenceCensus before({fixture.pA, fixture.pC});
-    CComponentList list;
-    list.Add(fixture.pC);
-    list.Add(fixture.pA);
-    pDiagram->GroupComponents(&list, group.Get(), -1);
+    fixture.Group(group.Get(), {fixture.pC, fixture.pA}, -1);
 
     EXPECT_EQ(Names({"B", "D", "Group"}), ChildNames(pDiagram));
     EXPECT_EQ(Names({"C", "A"}), ChildNames(group.Get())) << "in the order of the list";
@@ -113,7 +118,7 @@ TEST(DiagramEditStructure, GroupingAndUngroupingKeepEveryMemberWhereItWas)
     EXPECT_EQ(nullptr, fixture.pA->GetTransform()) << "no transform before grouping, none after";
 
     // With saved places each goes back to its own, whatever the group's order.
-    pDiagram->GroupComponents(&list, group.Get(), 1);
+    fixture.Group(group.Get(), {fixture.pC, fixture.pA}, 1);
     EXPECT_EQ(Names({"B", "Group", "D"}), ChildNames(pDiagram));
     CComponentIndexMap places = {{fixture.pA, 0}, {fixture.pC, 2}};
     pDiagram->UngroupComponent(group.Get(), &places);
@@ -127,10 +132,7 @@ TEST(DiagramEditStructure, AMovedGroupLeavesItsMembersMoved)
     CDiagramModel* pDiagram = fixture.diagram.p;
     CRefPtr<CGroupComponent> group(new CGroupComponent);
     group->SetName("Mine");
-    CComponentList list;
-    list.Add(fixture.pB);
-    list.Add(fixture.pC);
-    pDiagram->GroupComponents(&list, group.Get(), 0);
+    fixture.Group(group.Get(), {fixture.pB, fixture.pC}, 0);
     EXPECT_EQ(Names({"Mine", "A", "D"}), ChildNames(pDiagram)) << "a name of its own is kept";
     group->Translate(5, -7);
     pDiagram->UngroupComponent(group.Get(), nullptr);
@@ -145,17 +147,14 @@ TEST(DiagramEditStructure, OnlyAGroupWithMembersIsDissolved)
     CDiagramModel* pDiagram = fixture.diagram.p;
     CRefPtr<CGroupComponent> group(new CGroupComponent);
     group->SetTypeName("Cluster");
-    CComponentList list;
-    list.Add(fixture.pA);
-    pDiagram->GroupComponents(&list, group.Get(), -1);
+    fixture.Group(group.Get(), {fixture.pA}, -1);
     EXPECT_STREQ("Cluster", GetComponentTypeText(group.Get()));
     pDiagram->UngroupComponent(group.Get(), nullptr);
     EXPECT_EQ(Names({"B", "C", "D", "Group"}), ChildNames(pDiagram)) << "another type stays whole";
 
     // A group that receives nothing is not inserted.
     CRefPtr<CGroupComponent> empty(new CGroupComponent);
-    CComponentList none;
-    pDiagram->GroupComponents(&none, empty.Get(), -1);
+    fixture.Group(empty.Get(), {}, -1);
     EXPECT_EQ(nullptr, empty->GetParent());
     EXPECT_EQ(4, pDiagram->GetChildCount());
 }
@@ -180,18 +179,11 @@ TEST(DiagramEditStructure, ALabelGoesWithItsSymbolNeverAlone)
 
     // The label listed alone stays; listed with its symbol it comes along.
     CRefPtr<CGroupComponent> group(new CGroupComponent);
-    CComponentList list;
-    list.Add(pLabel);
-    list.Add(fixture.pB);
-    pDiagram->GroupComponents(&list, group.Get(), -1);
+    fixture.Group(group.Get(), {pLabel, fixture.pB}, -1);
     EXPECT_EQ(Names({"B"}), ChildNames(group.Get()));
     pDiagram->UngroupComponent(group.Get(), nullptr);
 
-    list.RemoveAll();
-    list.Add(pSymbol);
-    list.Add(pLabel);
-    list.Add(fixture.pC);
-    pDiagram->GroupComponents(&list, group.Get(), -1);
+    fixture.Group(group.Get(), {pSymbol, pLabel, fixture.pC}, -1);
     EXPECT_EQ(Names({"S", "L", "C"}), ChildNames(group.Get()));
     EXPECT_EQ(pSymbol, pLabel->GetOwner());
     // Dissolved, the label stays right behind its symbol.

@@ -290,3 +290,19 @@ TEST(GroupCommands, SetThenClearBackgroundBothUndoneLeaveTheDrawingAsItWas)
     EXPECT_EQ(nullptr, pDiagram->GetBackground());
     EXPECT_EQ(original, DiagramBytes(pDiagram));
 }
+
+TEST(GroupCommands, ClearingABackgroundThatIsNoGroupLeavesItInTheDrawing)
+{
+    CRoundTripDiagram fixture;
+    CDiagramModel* pDiagram = fixture.Diagram();
+    MakeBackground(fixture, "Note");
+    CComponent* pNote = fixture.Get("Note");
+    const std::vector<BYTE> original = DiagramBytes(pDiagram);
+    ASSERT_EQ(1, pDiagram->ExecuteCommand(new CClearBackgroundCommand(pDiagram)));
+    EXPECT_EQ(nullptr, pDiagram->GetBackground());
+    EXPECT_EQ(pDiagram, pNote->GetParent()) << "not lost";
+    pDiagram->Undo();
+    EXPECT_EQ(pNote, pDiagram->GetBackground());
+    EXPECT_EQ(nullptr, pNote->GetParent());
+    EXPECT_EQ(original, DiagramBytes(pDiagram));
+}
