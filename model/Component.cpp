@@ -153,7 +153,7 @@ void CComponent::OnAttach(CComponent*) {}
 void CComponent::OnDetach(CComponent*) {}
 BOOL CComponent::FollowLink() { return FALSE; }
 void CComponent::AcceptsChild(CComponent*) {}
-void CComponent::Reserved5(void*) {}
+void CComponent::OnUngroup(CComponent*) {}
 
 // ---- The diagram's services, reached through the parents ----
 

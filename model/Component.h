@@ -192,7 +192,9 @@ public:
     virtual void OnBoundsChanged();
     virtual BOOL FollowLink();
     virtual void AcceptsChild(CComponent* pComponent);
-    virtual void Reserved5(void* pArgument);
+    // The group the component belongs to is being dissolved; the component
+    // is still its child. Nothing happens in the base.
+    virtual void OnUngroup(CComponent* pGroup);
     // Whether the component may draw within a drawing pass (model/
     // DrawingPass.h) without saving the DC: its PrepareDC selects nothing
     // beyond its Line, Fill and Font groups, and its DrawShape gives the DC

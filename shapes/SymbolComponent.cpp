@@ -822,6 +822,15 @@ void CSymbolComponent::RemoveAllConnections()
         RemoveConnection(m_connections[m_connections.GetSize() - 1]);
 }
 
+void CSymbolComponent::UpdateConnections()
+{
+    // The same walk as a moved port takes, for every port at once.
+    PostAllPortsEvent(0, 1);
+    CPointerMap map;
+    map.AddSymbolConnections(this);
+    PropagateConnectionEvents(&map);
+}
+
 void CSymbolComponent::RemoveConnection(CConnection* pConnection)
 {
     if (!pConnection)

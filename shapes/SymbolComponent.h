@@ -165,6 +165,10 @@ public:
     CSymbolComponent* FarSymbol(CConnection* pConnection);
     // Both ends forget every own connection, the last first.
     void RemoveAllConnections();
+    // Every connection of the symbol and of its nested symbols hears that
+    // its end here moved, and the far ends react as after a move: a symbol
+    // that follows comes along, a connection whose ends no longer meet goes.
+    void UpdateConnections();
 
     void DrawPorts(CDC* pDC);
 

@@ -1,0 +1,438 @@
+#include "document/GroupCommands.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "document/DiagramModel.h"
+#include "document/GroupType.h"
+#include "model/ComponentText.h"
+#include "model/Property.h"
+#include "model/PropertyIds.h"
+#include "model/Transform.h"
+#include "resources/res_shapes.h"
+#include "shapes/GroupComponent.h"
+#include "shapes/SnapPoint.h"
+
+namespace {
+
+// The diagram a command works on, as the diagram class.
+CDiagramModel* ReceiverDiagram(CDiagramCommand* pCommand)
+{
+    return pCommand ? dynamic_cast<CDiagramModel*>(pCommand->GetReceiver()) : nullptr;
+}
+
+// A transform that only moves to the point.
+CTransform* NewTranslation(POINT point)
+{
+    CTransform* pTransform = new CTransform;
+    pTransform->Translate(point.x, point.y);
+    return pTransform;
+}
+
+POINT TopLeft(const RECT& rc) { return POINT{rc.left, rc.top}; }
+
+std::unique_ptr<CTransform> CopyOf(const CTransform* pTransform)
+{
+    return std::unique_ptr<CTransform>(pTransform ? new CTransform(*pTransform) : nullptr);
+}
+
+void AppendAll(CComponentList* pTarget, CComponentList* pSource)
+{
+    for (int i = 0; i < pSource->GetSize(); ++i)
+        pTarget->Add((*pSource)[i]);
+}
+
+// What every clone shares: the flag, the components and the saved indices.
+template <class TCommand>
+TCommand* StartClone(TCommand* pSource)
+{
+    TCommand* pCopy = new TCommand(pSource->GetReceiver());
+    pCopy->SetUndoable(pSource->IsUndoable());
+    pCopy->SetNotifyCode(pSource->GetNotifyCode());
+    pCopy->AddComponents(pSource->GetComponents());
+    for (const auto& entry : *pSource->GetSavedIndices())
+        pCopy->SetSavedIndex(entry.first, entry.second);
+    return pCopy;
+}
+
+// The placements of the command's components that are top-level children,
+// before they move into a container.
+void SaveTopLevelPlacements(CPerComponentCommand* pCommand, CPlacementMemo* pMemo)
+{
+    pMemo->Clear();
+    CComponentList* pList = pCommand->GetComponents();
+    for (int i = 0; i < pList->GetSize(); ++i) {
+        if (pCommand->GetSavedIndex((*pList)[i]) >= 0)
+            pMemo->Save((*pList)[i]);
+    }
+}
+
+} // namespace
+
+// ---- Placements ----
+
+void CPlacementMemo::Save(CComponent* pComponent)
+{
+    if (!pComponent || !m_noted.insert(pComponent).second)
+        return;
+    CProperty* pEdit = pComponent->FindProperty(PROPID_EDIT, FALSE);
+    if (pEdit && pEdit->GetId() != PROPID_EDIT)
+        pEdit = nullptr;
+    if (pEdit)
+        pEdit->AddRef();
+    m_entries.push_back(Entry{pComponent, CopyOf(pComponent->GetTransform()), pEdit});
+    if (CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>(pComponent)) {
+        for (int i = 0; i < pSymbol->GetLabelCount(); ++i)
+            Save(pSymbol->GetLabel(i));
+    }
+}
+
+void CPlacementMemo::SaveChildrenOf(CComponent* pParent)
+{
+    for (int i = 0; pParent && i < pParent->GetChildCount(); ++i)
+        Save(pParent->GetChild(i));
+}
+
+void CPlacementMemo::Restore()
+{
+    for (const Entry& entry : m_entries) {
+        CComponent* pComponent = entry.pComponent;
+        pComponent->SetTransform(CopyOf(entry.pTransform.get()).release());
+        if (entry.pEdit && pComponent->FindProperty(PROPID_EDIT, FALSE) != entry.pEdit)
+            pComponent->PutProperty(entry.pEdit);
+    }
+    // A recalculation covers the children: the outermost are enough.
+    for (const Entry& entry : m_entries) {
+        if (!m_noted.count(entry.pComponent->GetParent()))
+            entry.pComponent->UpdateBounds(nullptr, TRUE);
+    }
+}
+
+void CPlacementMemo::Clear()
+{
+    for (const Entry& entry : m_entries) {
+        if (entry.pEdit)
+            entry.pEdit->Release();
+    }
+    m_entries.clear();
+    m_noted.clear();
+}
+
+void CPlacementMemo::CopyTo(CPlacementMemo* pOther) const
+{
+    pOther->Clear();
+    for (const Entry& entry : m_entries) {
+        if (entry.pEdit)
+            entry.pEdit->AddRef();
+        pOther->m_entries.push_back(Entry{entry.pComponent, CopyOf(entry.pTransform.get()), entry.pEdit});
+    }
+    pOther->m_noted = m_noted;
+}
+
+// ---- Group ----
+
+int CAddToGroupCommand::Execute()
+{
+    // A redo starts from an empty container.
+    if (m_pContainer)
+        m_pContainer->RemoveAllChildren();
+    else
+        m_pContainer = CRefPtr<CComponent>(new CGroupComponent);
+    ClearSavedIndices();
+    SaveIndices(GetComponents());
+    SaveTopLevelPlacements(this, &m_placements);
+    GetReceiver()->GroupComponents(GetComponents(), m_pContainer.Get(), -1);
+    if (m_pContainer->GetChildCount() > 0)
+        FireToReceiver();
+    return 1;
+}
+
+int CAddToGroupCommand::Undo()
+{
+    if (m_pContainer && m_pContainer->GetChildCount() > 0) {
+        GetReceiver()->UngroupComponent(m_pContainer.Get(), GetSavedIndices());
+        m_placements.Restore();
+        FireToReceiver();
+    }
+    return 1;
+}
+
+CDiagramCommand* CAddToGroupCommand::Clone()
+{
+    CAddToGroupCommand* pCopy = StartClone(this);
+    pCopy->SetContainer(GetContainer());
+    m_placements.CopyTo(&pCopy->m_placements);
+    return pCopy;
+}
+
+// ---- Ungroup ----
+
+int CUngroupCommandBase::Execute()
+{
+    ClearSavedIndices();
+    m_savedChildren.clear();
+    m_placements.Clear();
+    SaveIndices(GetComponents());
+    CComponentList* pComponents = GetComponents();
+    for (int i = 0; i < pComponents->GetSize(); ++i) {
+        CComponent* pComponent = (*pComponents)[i];
+        if (!HasGroupType(pComponent))
+            continue;
+        if (pComponent->GetChildCount() > 0) {
+            std::unique_ptr<CComponentList> pChildren(new CComponentList);
+            AppendAll(pChildren.get(), pComponent->GetChildArray());
+            m_savedChildren[pComponent] = std::move(pChildren);
+            m_placements.Save(pComponent);
+            m_placements.SaveChildrenOf(pComponent);
+        }
+        GetReceiver()->UngroupComponent(pComponent, nullptr);
+    }
+    FireToReceiver();
+    return 1;
+}
+
+int CUngroupCommandBase::Undo()
+{
+    std::vector<CComponent*> groups;
+    CComponentList* pComponents = GetComponents();
+    for (int i = 0; i < pComponents->GetSize(); ++i) {
+        CComponent* pComponent = (*pComponents)[i];
+        if (HasGroupType(pComponent) && GetSavedChildren(pComponent))
+            groups.push_back(pComponent);
+    }
+    // The saved places were taken before any group was dissolved: a group
+    // goes back to its place once every group in front of it is back, so the
+    // foremost comes first, whatever the order of the selection.
+    auto place = [this](CComponent* pGroup) {
+        const int nIndex = GetSavedIndex(pGroup);
+        return nIndex < 0 ? INT_MAX : nIndex;
+    };
+    std::stable_sort(groups.begin(), groups.end(), [&](CComponent* a, CComponent* b) { return place(a) < place(b); });
+    for (CComponent* pGroup : groups)
+        GetReceiver()->GroupComponents(GetSavedChildren(pGroup), pGroup, GetSavedIndex(pGroup));
+    m_placements.Restore();
+    FireToReceiver();
+    return 1;
+}
+
+CComponentList* CUngroupCommandBase::GetSavedChildren(CComponent* pGroup) const
+{
+    auto found = m_savedChildren.find(pGroup);
+    return found == m_savedChildren.end() ? nullptr : found->second.get();
+}
+
+void CUngroupCommandBase::CopyStateTo(CUngroupCommandBase* pCopy) const
+{
+    for (const auto& entry : m_savedChildren) {
+        std::unique_ptr<CComponentList>& pChildren = pCopy->m_savedChildren[entry.first];
+        pChildren.reset(new CComponentList);
+        AppendAll(pChildren.get(), entry.second.get());
+    }
+    m_placements.CopyTo(&pCopy->m_placements);
+}
+
+CDiagramCommand* CUngroupSelectedCommand::Clone()
+{
+    CUngroupSelectedCommand* pCopy = StartClone(this);
+    CopyStateTo(pCopy);
+    return pCopy;
+}
+
+CDiagramCommand* CUngroupCommand::Clone()
+{
+    CUngroupCommand* pCopy = StartClone(this);
+    CopyStateTo(pCopy);
+    return pCopy;
+}
+
+// ---- Make Symbol ----
+
+CMakeSymbolCommand::CMakeSymbolCommand(IDiagramModel* pReceiver)
+    : CPerComponentCommand(pReceiver), m_pDelete(new CDeleteCommand(pReceiver)),
+      m_pInsert(new CInsertCommand(pReceiver))
+{}
+
+void CMakeSymbolCommand::DropBuiltParts()
+{
+    // A redo builds the symbol afresh: the copies and ports of the last
+    // build go first, or the symbol would hold them twice.
+    m_pSymbol->RemoveAllChildren();
+    for (CSnapPoint* pPort : m_builtPorts) {
+        for (int i = m_pSymbol->GetPortCount() - 1; i >= 0; --i) {
+            if (m_pSymbol->GetPort(i) == pPort)
+                m_pSymbol->RemovePort(i);
+        }
+    }
+    m_builtPorts.clear();
+}
+
+int CMakeSymbolCommand::Execute()
+{
+    if (m_pSymbol) {
+        DropBuiltParts();
+    } else {
+        m_pSymbol = CRefPtr<CSymbolComponent>(new CSymbolComponent);
+        m_pSymbol->Create();
+    }
+    CString strSymbol;
+    strSymbol.LoadString(IDS_TYPE_SYMBOL);
+    if (GetComponentTypeText(m_pSymbol.Get()).IsEmpty())
+        m_pSymbol->SetTypeName(strSymbol);
+    if (GetComponentNameText(m_pSymbol.Get()).IsEmpty())
+        m_pSymbol->SetName(strSymbol);
+    ClearSavedIndices();
+    SaveIndices(GetComponents());
+    const int nPortsBefore = m_pSymbol->GetPortCount();
+    GetReceiver()->BuildSymbol(GetComponents(), m_pSymbol.Get());
+    for (int i = nPortsBefore; i < m_pSymbol->GetPortCount(); ++i)
+        m_builtPorts.push_back(m_pSymbol->GetPort(i));
+    m_pDelete->AddComponents(GetComponents());
+    m_pInsert->AddComponent(m_pSymbol.Get());
+    m_pDelete->Execute();
+    m_pInsert->Execute();
+    if (m_pSymbol->GetChildCount() > 0)
+        FireToReceiver();
+    return 1;
+}
+
+int CMakeSymbolCommand::Undo()
+{
+    if (!m_pSymbol || m_pSymbol->GetChildCount() == 0)
+        return 1;
+    m_pInsert->Undo();
+    m_pDelete->Undo();
+    FireToReceiver();
+    return 1;
+}
+
+CDiagramCommand* CMakeSymbolCommand::Clone()
+{
+    CMakeSymbolCommand* pCopy = StartClone(this);
+    pCopy->m_pSymbol = m_pSymbol;
+    pCopy->m_builtPorts = m_builtPorts;
+    // Inner commands of its own, naming the same components.
+    pCopy->m_pDelete->AddComponents(m_pDelete->GetComponents());
+    pCopy->m_pInsert->AddComponents(m_pInsert->GetComponents());
+    for (const auto& entry : *m_pDelete->GetSavedIndices())
+        pCopy->m_pDelete->SetSavedIndex(entry.first, entry.second);
+    return pCopy;
+}
+
+// ---- Set Background ----
+
+int CSetBackgroundCommand::Execute()
+{
+    CDiagramModel* pDiagram = ReceiverDiagram(this);
+    if (!pDiagram)
+        return 0;
+    if (m_pGroup)
+        m_pGroup->RemoveAllChildren();
+    else
+        m_pGroup = CRefPtr<CTransformedGroup>(new CTransformedGroup);
+    ClearSavedIndices();
+    SaveIndices(GetComponents());
+    SaveTopLevelPlacements(this, &m_placements);
+    pDiagram->GroupComponents(GetComponents(), m_pGroup.Get(), -1);
+    m_pGroup->SetReferencePoint(TopLeft(m_pGroup->GetBoundsRect()));
+    RECT rcPage = pDiagram->GetPageRect();
+    --rcPage.right;
+    --rcPage.bottom;
+    m_pGroup->SetBounds(rcPage);
+    pDiagram->RemoveComponent(m_pGroup.Get());
+    // Kept, with a reference of the command's own, until the undo gives it
+    // back to the diagram.
+    m_pPrevious = CRefPtr<CComponent>(pDiagram->GetBackground());
+    pDiagram->SetBackground(m_pGroup.Get(), FALSE);
+    FireToReceiver();
+    return 1;
+}
+
+int CSetBackgroundCommand::Undo()
+{
+    CDiagramModel* pDiagram = ReceiverDiagram(this);
+    if (!m_pGroup || !pDiagram)
+        return 1;
+    // The diagram takes its own reference on the earlier background; the
+    // command lets go of the one it kept.
+    pDiagram->SetBackground(m_pPrevious.Get(), FALSE);
+    m_pPrevious = CRefPtr<CComponent>();
+    m_pGroup->SetTransform(NewTranslation(m_pGroup->GetReferencePoint()));
+    if (m_pGroup->GetChildCount() > 0) {
+        pDiagram->UngroupComponent(m_pGroup.Get(), GetSavedIndices());
+        m_placements.Restore();
+    }
+    // The group stays with the command: a redo fills the very same group,
+    // which keeps its id, as the other container commands do.
+    FireToReceiver();
+    return 1;
+}
+
+CDiagramCommand* CSetBackgroundCommand::Clone()
+{
+    CSetBackgroundCommand* pCopy = StartClone(this);
+    pCopy->m_pGroup = m_pGroup;
+    pCopy->m_pPrevious = m_pPrevious;
+    m_placements.CopyTo(&pCopy->m_placements);
+    return pCopy;
+}
+
+// ---- Clear Background ----
+
+int CClearBackgroundCommand::Execute()
+{
+    CDiagramModel* pDiagram = ReceiverDiagram(this);
+    CComponent* pBackground = pDiagram ? pDiagram->GetBackground() : nullptr;
+    if (!pBackground)
+        return 0;
+    // Held by the command until the undo gives it back: the diagram lets go
+    // of it below.
+    m_pBackground = CRefPtr<CComponent>(pBackground);
+    m_children.RemoveAll();
+    AppendAll(&m_children, pBackground->GetChildArray());
+    m_placements.Clear();
+    m_placements.Save(pBackground);
+    m_placements.SaveChildrenOf(pBackground);
+    CTransformedGroup* pGroup = dynamic_cast<CTransformedGroup*>(pBackground);
+    m_ptSavedReference = pGroup ? pGroup->GetReferencePoint() : POINT{0, 0};
+    if (pGroup)
+        pBackground->SetTransform(NewTranslation(pGroup->GetReferencePoint()));
+    pDiagram->AppendChild(pBackground);
+    pDiagram->UngroupComponent(pBackground, nullptr);
+    // A background that is no group to dissolve is not lost: it stays in
+    // the drawing as it was drawn. An empty group has nothing to show.
+    if (HasGroupType(pBackground) && pBackground->GetChildCount() == 0)
+        pDiagram->RemoveComponent(pBackground);
+    pDiagram->SetBackground(nullptr, FALSE);
+    FireToReceiver();
+    return 1;
+}
+
+int CClearBackgroundCommand::Undo()
+{
+    CDiagramModel* pDiagram = ReceiverDiagram(this);
+    if (!m_pBackground || !pDiagram)
+        return 0;
+    CComponent* pBackground = m_pBackground.Get();
+    pDiagram->GroupComponents(&m_children, pBackground, -1);
+    // The background comes back exactly as it was cleared, however it had
+    // been stretched over the page.
+    m_placements.Restore();
+    if (CTransformedGroup* pGroup = dynamic_cast<CTransformedGroup*>(pBackground))
+        pGroup->SetReferencePoint(m_ptSavedReference);
+    pDiagram->RemoveComponent(pBackground);
+    pDiagram->SetBackground(pBackground, FALSE);
+    m_pBackground = CRefPtr<CComponent>();
+    FireToReceiver();
+    return 1;
+}
+
+CDiagramCommand* CClearBackgroundCommand::Clone()
+{
+    CClearBackgroundCommand* pCopy = StartClone(this);
+    pCopy->m_pBackground = m_pBackground;
+    AppendAll(&pCopy->m_children, &m_children);
+    m_placements.CopyTo(&pCopy->m_placements);
+    pCopy->m_ptSavedReference = m_ptSavedReference;
+    return pCopy;
+}

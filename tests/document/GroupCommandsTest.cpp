@@ -1,0 +1,308 @@
+// Group, ungroup, make symbol and background commands over a real diagram.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CommandRoundTrip.h"
+#include "document/GroupCommands.h"
+#include "model/ComponentText.h"
+#include "shapes/GroupComponent.h"
+#include "shapes/SnapPoint.h"
+#include "shapes/TransformedGroup.h"
+
+namespace {
+
+// A command of the class on the fixture's diagram, naming the components.
+template <class TCommand>
+TCommand* Make(CRoundTripDiagram& fixture, std::initializer_list<const char*> names)
+{
+    TCommand* pCommand = new TCommand(fixture.Diagram());
+    CComponentList list;
+    fixture.ListOf(&list, names);
+    pCommand->AddComponents(&list);
+    return pCommand;
+}
+
+// The named components made the background through the history.
+void SetBackgroundOf(CRoundTripDiagram& fixture, std::initializer_list<const char*> names)
+{
+    EXPECT_EQ(1, fixture.Diagram()->ExecuteCommand(Make<CSetBackgroundCommand>(fixture, names)));
+}
+
+// A component of the drawing made the background as it stands; no new
+// component (and no new property value) comes into being.
+void MakeBackground(CRoundTripDiagram& fixture, const char* pszName)
+{
+    CComponent* pComponent = fixture.Get(pszName);
+    const CRefPtr<CComponent> held(pComponent);
+    fixture.Diagram()->RemoveComponent(pComponent);
+    fixture.Diagram()->SetBackground(pComponent, FALSE);
+}
+
+std::vector<std::string> ChildNames(CComponent* pParent)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < pParent->GetChildCount(); ++i)
+        names.push_back(static_cast<LPCSTR>(GetComponentNameText(pParent->GetChild(i))));
+    return names;
+}
+
+// Counts the notifications the diagram hands out.
+struct FireCounter {
+    explicit FireCounter(CDiagramModel* pDiagram) : listener(&log, "l"), m_pDiagram(pDiagram)
+    {
+        pDiagram->Advise(&listener);
+    }
+    ~FireCounter() { m_pDiagram->Unadvise(&listener); }
+    int Count() const { return static_cast<int>(log.size()); }
+    std::vector<std::string> log;
+    CRecordingListener listener;
+    CDiagramModel* m_pDiagram;
+};
+
+// A background group that counts its instances, so that a test sees when
+// the last reference to it goes.
+class CCountedGroup : public CTransformedGroup {
+public:
+    CCountedGroup() { ++s_nAlive; }
+    ~CCountedGroup() override { --s_nAlive; }
+    static int s_nAlive;
+};
+int CCountedGroup::s_nAlive = 0;
+
+const RoundTripCase kRoundTrips[] = {
+    {"group",
+     [](CRoundTripDiagram& f) {
+         return Make<CAddToGroupCommand>(f, {"Text", "RectA", "Ellipse"});
+     }},
+    {"group two symbols, their labels and their connector",
+     [](CRoundTripDiagram& f) {
+         return Make<CAddToGroupCommand>(f, {"SymbolA", "SymbolB", "Connector"});
+     }},
+    {"ungroup a group and a rectangle",
+     [](CRoundTripDiagram& f) {
+         return Make<CUngroupSelectedCommand>(f, {"RectB", "Group"});
+     }},
+    {"ungroup by the controller", [](CRoundTripDiagram& f) { return Make<CUngroupCommand>(f, {"Group"}); }},
+    {"make a symbol of shapes, a group and a snap point",
+     [](CRoundTripDiagram& f) {
+         return Make<CMakeSymbolCommand>(f, {"RectA", "Group", "Loose", "Ellipse"});
+     }},
+    {"set background",
+     [](CRoundTripDiagram& f) {
+         return Make<CSetBackgroundCommand>(f, {"RectA", "Polyline"});
+     }},
+    {"set background over an earlier one",
+     [](CRoundTripDiagram& f) {
+         MakeBackground(f, "Note");
+         return Make<CSetBackgroundCommand>(f, {"RectB", "Group"});
+     }},
+    {"clear background",
+     [](CRoundTripDiagram& f) {
+         MakeBackground(f, "Group");
+         return Make<CClearBackgroundCommand>(f, {});
+     }},
+};
+
+class GroupCommandRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+
+} // namespace
+
+TEST_P(GroupCommandRoundTrip, UndoAndRedoRestoreTheDiagramExactly) { ExpectCommandRoundTrip(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(GroupCommands, GroupCommandRoundTrip, ::testing::ValuesIn(kRoundTrips));
+
+TEST(GroupCommands, GroupUndoRestoresTheOrderAndRedoRefillsTheSameContainer)
+{
+    CRoundTripDiagram fixture;
+    CDiagramModel* pDiagram = fixture.Diagram();
+    const std::vector<std::string> original = ChildNames(pDiagram);
+    CAddToGroupCommand* pGroup = Make<CAddToGroupCommand>(fixture, {"Ellipse", "RectA"});
+    ASSERT_EQ(1, pDiagram->ExecuteCommand(pGroup));
+    CComponent* pContainer = pGroup->GetContainer();
+    ASSERT_NE(nullptr, pContainer);
+    EXPECT_EQ(pDiagram, pContainer->GetParent());
+    EXPECT_EQ(std::vector<std::string>({"Ellipse", "RectA"}), ChildNames(pContainer));
+    pDiagram->Undo();
+    EXPECT_EQ(original, ChildNames(pDiagram));
+    pDiagram->Redo();
+    EXPECT_EQ(pContainer, pGroup->GetContainer());
+    EXPECT_EQ(pContainer, fixture.Get("RectA")->GetParent());
+    EXPECT_EQ(2, pContainer->GetChildCount());
+}
+
+TEST(GroupCommands, NothingToGroupFiresNothingAndUndoesNothing)
+{
+    CRoundTripDiagram fixture;
+    CDiagramModel* pDiagram = fixture.Diagram();
+    CComponent* pInner = fixture.Get("InnerRect"); // no top-level child
+    CAddToGroupCommand* pGroup = new CAddToGroupCommand(pDiagram);
+    pGroup->AddComponent(pInner);
+    const std::vector<BYTE> original = DiagramBytes(pDiagram);
+    FireCounter fired(pDiagram);
+    ASSERT_EQ(1, pDiagram->ExecuteCommand(pGroup));
+    EXPECT_EQ(0, pGroup->GetContainer()->GetChildCount());
+    pDiagram->Undo();
+    EXPECT_EQ(0, fired.Count());
+    EXPECT_EQ(original, DiagramBytes(pDiagram));
+
+    // Ungrouping what holds no group is still done and told.
+    ASSERT_EQ(1, pDiagram->ExecuteCommand(Make<CUngroupSelectedCommand>(fixture, {"RectA"})));
+    EXPECT_EQ(1, fired.Count());
+    EXPECT_EQ(original, DiagramBytes(pDiagram));
+}
+
+TEST(GroupCommands, MakeSymbolReplacesTheShapesAndItsRedoBuildsTheSamePortsOnce)
+{
+    CRoundTripDiagram fixture;
+    CDiagramModel* pDiagram = fixture.Diagram();
+    CComponent* pRect = fixture.Get("RectA");
+    CComponent* pLoose = fixture.Get("Loose");
+    const int nChildren = pDiagram->GetChildCount();
+    CMakeSymbolCommand* pMake = Make<CMakeSymbolCommand>(fixture, {"RectA", "Loose"});
+    ASSERT_EQ(1, pDiagram->ExecuteCommand(pMake));
+    CSymbolComponent* pSymbol = pMake->GetSymbol();
+    ASSERT_NE(nullptr, pSymbol);
+    EXPECT_EQ(pDiagram, pSymbol->GetParent());
+    EXPECT_STREQ("Symbol1", GetComponentNameText(pSymbol)) << "named after its type";
+    EXPECT_EQ(nullptr, pRect->GetParent());
+    EXPECT_EQ(nullptr, pLoose->GetParent());
+    EXPECT_EQ(nChildren - 1, pDiagram->GetChildCount());
+    ASSERT_EQ(1, pSymbol->GetPortCount());
+    ASSERT_EQ(1, pSymbol->GetChildCount());
+    CComponent* pFirstPort = pSymbol->GetPort(0);
+    CComponent* pFirstCopy = pSymbol->GetChild(0);
+    const CReferenceCensus census({pSymbol, pRect, pLoose});
+
+    pDiagram->Undo();
+    EXPECT_EQ(nullptr, pSymbol->GetParent());
+    EXPECT_EQ(pDiagram, pRect->GetParent());
+    EXPECT_EQ(nChildren, pDiagram->GetChildCount());
+
+    // The redo builds again from the components: the ports and copies of
+    // the first build are let go, not kept beside the new ones.
+    {
+        const CRefPtr<CComponent> firstPort(pFirstPort);
+        const CRefPtr<CComponent> firstCopy(pFirstCopy);
+        pDiagram->Redo();
+        EXPECT_EQ(pSymbol, pMake->GetSymbol());
+        EXPECT_EQ(1, pSymbol->GetPortCount());
+        EXPECT_EQ(1, pSymbol->GetChildCount());
+        EXPECT_EQ(1, firstPort->GetRefCount()) << "only the test's";
+        EXPECT_EQ(1, firstCopy->GetRefCount()) << "only the test's";
+    }
+    ExpectSameCensus(census, CReferenceCensus({pSymbol, pRect, pLoose}));
+}
+
+TEST(GroupCommands, UndoingSetBackgroundGivesTheEarlierBackgroundBackWithoutAnExtraReference)
+{
+    CRoundTripDiagram fixture;
+    CDiagramModel* pDiagram = fixture.Diagram();
+    SetBackgroundOf(fixture, {"Note"});
+    CComponent* pEarlier = pDiagram->GetBackground();
+    ASSERT_NE(nullptr, pEarlier);
+    const LONG nEarlierRefs = pEarlier->GetRefCount();
+
+    CSetBackgroundCommand* pSet = Make<CSetBackgroundCommand>(fixture, {"RectA"});
+    ASSERT_EQ(1, pDiagram->ExecuteCommand(pSet));
+    EXPECT_NE(pEarlier, pDiagram->GetBackground());
+    EXPECT_EQ(pEarlier, pSet->GetPreviousBackground());
+    CTransformedGroup* pGroup = pSet->GetGroup();
+    pDiagram->Undo();
+    EXPECT_EQ(pEarlier, pDiagram->GetBackground());
+    EXPECT_EQ(nEarlierRefs, pEarlier->GetRefCount());
+    pDiagram->Redo();
+    EXPECT_EQ(pGroup, pDiagram->GetBackground()) << "the same group again";
+    EXPECT_EQ(1, pGroup->GetChildCount());
+}
+
+TEST(GroupCommands, UngroupUndoPutsEveryGroupBackInPlaceWhateverTheListOrder)
+{
+    CRoundTripDiagram fixture;
+    CDiagramModel* pDiagram = fixture.Diagram();
+    CRefPtr<CGroupComponent> second(new CGroupComponent);
+    CComponentList list;
+    fixture.ListOf(&list, {"Note", "Polyline"});
+    pDiagram->GroupComponents(&list, second.Get(), -1);
+    const std::vector<BYTE> original = DiagramBytes(pDiagram);
+    // The group further back is listed first: each must come back where it
+    // stood although the other's members still take room before it.
+    CUngroupSelectedCommand* pUngroup = new CUngroupSelectedCommand(pDiagram);
+    pUngroup->AddComponent(second.Get());
+    pUngroup->AddComponent(fixture.Get("Group"));
+    ASSERT_EQ(1, pDiagram->ExecuteCommand(pUngroup));
+    EXPECT_EQ(nullptr, second->GetParent());
+    pDiagram->Undo();
+    EXPECT_EQ(original, DiagramBytes(pDiagram));
+}
+
+TEST(GroupCommands, ClearBackgroundHoldsWhatItClearedUntilItsUndoGivesItBack)
+{
+    CRoundTripDiagram fixture;
+    CDiagramModel* pDiagram = fixture.Diagram();
+    CClearBackgroundCommand* pNothing = new CClearBackgroundCommand(pDiagram);
+    EXPECT_EQ(0, pDiagram->ExecuteCommand(pNothing)) << "no background to clear";
+    EXPECT_EQ(0, pNothing->Undo());
+    delete pNothing;
+
+    // The diagram's reference is the only one on the background.
+    CCountedGroup::s_nAlive = 0;
+    CCountedGroup* pBackground = new CCountedGroup;
+    {
+        const CRefPtr<CCountedGroup> building(pBackground);
+        CComponentList list;
+        fixture.ListOf(&list, {"RectB", "Ellipse"});
+        pDiagram->GroupComponents(&list, pBackground, -1);
+        pDiagram->RemoveComponent(pBackground);
+        pDiagram->SetBackground(pBackground, FALSE);
+    }
+    ASSERT_EQ(1, pBackground->GetRefCount());
+    const std::vector<BYTE> original = DiagramBytes(pDiagram);
+
+    ASSERT_EQ(1, pDiagram->ExecuteCommand(new CClearBackgroundCommand(pDiagram)));
+    EXPECT_EQ(nullptr, pDiagram->GetBackground());
+    EXPECT_EQ(pDiagram, fixture.Get("RectB")->GetParent());
+    ASSERT_EQ(1, CCountedGroup::s_nAlive) << "the command keeps the background alive";
+    EXPECT_EQ(0, pBackground->GetChildCount());
+
+    pDiagram->Undo();
+    EXPECT_EQ(pBackground, pDiagram->GetBackground());
+    EXPECT_EQ(1, pBackground->GetRefCount()) << "the diagram's again, the command's let go";
+    EXPECT_EQ(pBackground, fixture.Get("RectB")->GetParent());
+    EXPECT_EQ(original, DiagramBytes(pDiagram));
+    pDiagram->GetOwnHistory().Clear();
+    EXPECT_EQ(1, CCountedGroup::s_nAlive);
+}
+
+TEST(GroupCommands, SetThenClearBackgroundBothUndoneLeaveTheDrawingAsItWas)
+{
+    CRoundTripDiagram fixture;
+    CDiagramModel* pDiagram = fixture.Diagram();
+    const std::vector<BYTE> original = DiagramBytes(pDiagram);
+    SetBackgroundOf(fixture, {"Polyline", "Text"});
+    const std::vector<BYTE> withBackground = DiagramBytes(pDiagram);
+    ASSERT_EQ(1, pDiagram->ExecuteCommand(new CClearBackgroundCommand(pDiagram)));
+    EXPECT_EQ(pDiagram, fixture.Get("Polyline")->GetParent());
+    pDiagram->Undo();
+    EXPECT_EQ(withBackground, DiagramBytes(pDiagram));
+    pDiagram->Undo();
+    EXPECT_EQ(nullptr, pDiagram->GetBackground());
+    EXPECT_EQ(original, DiagramBytes(pDiagram));
+}
+
+TEST(GroupCommands, ClearingABackgroundThatIsNoGroupLeavesItInTheDrawing)
+{
+    CRoundTripDiagram fixture;
+    CDiagramModel* pDiagram = fixture.Diagram();
+    MakeBackground(fixture, "Note");
+    CComponent* pNote = fixture.Get("Note");
+    const std::vector<BYTE> original = DiagramBytes(pDiagram);
+    ASSERT_EQ(1, pDiagram->ExecuteCommand(new CClearBackgroundCommand(pDiagram)));
+    EXPECT_EQ(nullptr, pDiagram->GetBackground());
+    EXPECT_EQ(pDiagram, pNote->GetParent()) << "not lost";
+    pDiagram->Undo();
+    EXPECT_EQ(pNote, pDiagram->GetBackground());
+    EXPECT_EQ(nullptr, pNote->GetParent());
+    EXPECT_EQ(original, DiagramBytes(pDiagram));
+}
