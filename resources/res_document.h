@@ -1,4 +1,5 @@
 // Resource ids of the diagram document.
 #pragma once
 
+#define IDS_STYLE_PROPERTIES 5051
 #define IDS_LAYER_BASIC 5053
