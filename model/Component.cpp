@@ -212,7 +212,17 @@ void CComponent::OnChildRemoved(CComponent* pChild)
 CComponentList* CComponent::GetChildArray() { return &m_children; }
 int CComponent::GetChildCount() { return m_children.GetSize(); }
 CComponent* CComponent::GetParent() { return m_pParent; }
-int CComponent::IndexOfChild(CComponent* pChild) { return m_children.IndexOf(pChild); }
+int CComponent::IndexOfChild(CComponent* pChild)
+{
+    // A child's own index field answers at once while it is right; the scan
+    // covers anything else (a child being attached, a list with holes).
+    if (pChild && pChild->m_pParent == this) {
+        const int nIndex = pChild->m_nIndex;
+        if (nIndex >= 0 && nIndex < m_children.GetSize() && m_children[nIndex] == pChild)
+            return nIndex;
+    }
+    return m_children.IndexOf(pChild);
+}
 
 CComponent* CComponent::GetChild(int nIndex)
 {
