@@ -2,8 +2,11 @@
 // through a real diagram's history.
 #include <memory>
 
+#include "CommandRoundTrip.h"
 #include "DocumentTestSupport.h"
+#include "document/FormatMacroCommand.h"
 #include "document/PropertyCommands.h"
+#include "document/StyleCommands.h"
 #include "model/ComponentTestSupport.h"
 #include "model/FontProperties.h"
 #include "model/LineProperties.h"
@@ -51,14 +54,11 @@ CLineProperties* NewLineColor(COLORREF color)
 }
 
 // A component that gains a value it lacked when one is set on it.
-class CGainingRectangle : public CRectangleComponent {
+class CGainingComponent : public CComponent {
 public:
     BOOL SetProperty(const CProperty* pValue, int nMask) override
     {
-        if (CRectangleComponent::SetProperty(pValue, nMask))
-            return TRUE;
-        PutProperty(pValue);
-        return TRUE;
+        return CComponent::SetProperty(pValue, nMask) || AddProperty(pValue);
     }
 };
 
@@ -72,9 +72,8 @@ TEST(PropertyCommandsTest, SetPropertiesUndoesWhatEachComponentHad)
     pRed->SetColorValue(PROPID_LINE_COLOR, RGB(255, 0, 0));
     pInner->SetColorValue(PROPID_LINE_COLOR, RGB(0, 255, 0));
     // A component without a Line value of its own that gains one.
-    CGainingRectangle* pGaining = NewHeld<CGainingRectangle>();
-    pGaining->Create(40, 0, 50, 10);
-    pGaining->RemoveProperty(PROPID_LINE);
+    CGainingComponent* pGaining = NewHeld<CGainingComponent>();
+    ASSERT_EQ(nullptr, LineOf(pGaining));
     diagram->AppendChild(pGaining);
     std::vector<std::string> log;
     CRecordingListener listener(&log, "L");
@@ -250,6 +249,101 @@ TEST(PropertyCommandsTest, TransparencyTouchesOnlyTheSettingsAskedFor)
         }
         pImage->Release();
     }
+}
+
+CDiagramCommand* WithComponents(CDiagramCommand* pCommand, CRoundTripDiagram& f,
+                                std::initializer_list<const char*> names)
+{
+    CComponentList list;
+    f.ListOf(&list, names);
+    pCommand->AddComponents(&list);
+    return pCommand;
+}
+
+// The users of the diagram's only style, as the diagram's own style
+// operations collect them.
+CDiagramCommand* WithStyleUsers(CStyleCommandBase* pCommand, CRoundTripDiagram& f)
+{
+    CComponentList editable;
+    f.Diagram()->CollectComponents(&editable, nullptr);
+    pCommand->AddComponents(&editable);
+    return pCommand;
+}
+
+CStyle* EditedBasicStyle(CRoundTripDiagram& f)
+{
+    CStyle* pEdited = (*f.Diagram()->GetStyles())[0]->Clone();
+    dynamic_cast<CLineProperties*>(pEdited->FindValue(PROPID_LINE))->SetLineColor(RGB(200, 10, 10));
+    return pEdited;
+}
+
+const RoundTripCase kRoundTrips[] = {
+    {"set properties",
+     [](CRoundTripDiagram& f) {
+         CSetPropertiesCommand* pCommand =
+             new CSetPropertiesCommand(f.Diagram(), NewLineColor(RGB(1, 200, 3)), CLineProperties::MaskColor);
+         return WithComponents(pCommand, f, {"Text", "Group", "Ellipse", "Connector"});
+     }},
+    {"property group",
+     [](CRoundTripDiagram& f) {
+         CFontProperties* pFont = new CFontProperties;
+         pFont->SetSize(28);
+         CPropertyGroupCommand* pCommand = new CPropertyGroupCommand(f.Diagram());
+         pCommand->SetValue(pFont);
+         pCommand->SetMask(CFontProperties::MaskSize);
+         return WithComponents(pCommand, f, {"Text", "Group", "SymbolB"});
+     }},
+    {"edit text",
+     [](CRoundTripDiagram& f) {
+         CEditTextCommand* pCommand = new CEditTextCommand(f.Diagram());
+         pCommand->SetText("A rather longer text than any before");
+         return WithComponents(pCommand, f, {"Text", "Note", "RectA"});
+     }},
+    {"picture transparency",
+     [](CRoundTripDiagram& f) {
+         CImageTransparencyCommand* pCommand = new CImageTransparencyCommand(f.Diagram());
+         pCommand->SetTransparent(TRUE);
+         pCommand->SetTransparencyColor(RGB(0, 255, 0));
+         return WithComponents(pCommand, f, {"Picture", "RectB"});
+     }},
+    {"style update",
+     [](CRoundTripDiagram& f) {
+         CStyleUpdateCommand* pCommand = new CStyleUpdateCommand(f.Diagram());
+         WithStyleUsers(pCommand, f);
+         pCommand->AddStyle(EditedBasicStyle(f));
+         return static_cast<CDiagramCommand*>(pCommand);
+     }},
+    {"style delete",
+     [](CRoundTripDiagram& f) {
+         CStyle extra("Extra");
+         f.Diagram()->AddStyle(&extra);
+         CStyleDeleteCommand* pCommand = new CStyleDeleteCommand(f.Diagram());
+         pCommand->AddStyle(extra.Clone());
+         return static_cast<CDiagramCommand*>(pCommand);
+     }},
+    // The only style gives way to a default one of the same name and
+    // values: the diagram stores what it stored before.
+    {"style delete, the only one",
+     [](CRoundTripDiagram& f) {
+         CStyleDeleteCommand* pCommand = new CStyleDeleteCommand(f.Diagram());
+         WithStyleUsers(pCommand, f);
+         pCommand->AddStyle((*f.Diagram()->GetStyles())[0]->Clone());
+         return static_cast<CDiagramCommand*>(pCommand);
+     },
+     false},
+    {"layer",
+     [](CRoundTripDiagram& f) {
+         CFormatMacroCommand* pCommand = new CFormatMacroCommand(f.Diagram());
+         pCommand->SetLayerNumber(4);
+         pCommand->SetLayerFlags(LAYERFLAG_VISIBLE | LAYERFLAG_LOCK);
+         return WithComponents(pCommand, f, {"RectA", "Text", "SymbolA", "Group"});
+     }},
+};
+
+TEST(PropertyCommandsTest, EveryCommandRoundTrips)
+{
+    for (const RoundTripCase& testCase : kRoundTrips)
+        ExpectCommandRoundTrip(testCase);
 }
 
 } // namespace
