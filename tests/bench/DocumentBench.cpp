@@ -1,0 +1,179 @@
+// Measures the diagram document on a big diagram: 10,000 symbols, each holding
+// one rectangle, and 5,000 connectors between their default ports (a
+// rectangle has no ports of its own), inserted through insertion commands;
+// then a move command of all 10,000 symbols executed, undone and redone, each
+// step against one full redraw of the diagram into a bitmap; last the private
+// bytes that a plain rectangle inserted into a diagram takes.
+//
+// Run by hand under Wine, e.g. wine build/tests/bench/document_bench.exe
+// (an argument sets the number of rectangles).
+#include <windows.h>
+#include <psapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "BenchClock.h"
+#include "document/DiagramModel.h"
+#include "document/GeometryCommands.h"
+#include "document/InsertDeleteCommands.h"
+#include "framework/DC.h"
+#include "shapes/Connector.h"
+#include "shapes/RectangleComponent.h"
+#include "shapes/SymbolComponent.h"
+#include "shapes/SymbolSnapPoint.h"
+
+namespace {
+
+const int kPitch = 30, kWidth = 20, kHeight = 12, kColumns = 100;
+
+SIZE PageFor(int nItems) { return SIZE{kColumns * kPitch, (nItems / kColumns + 2) * kPitch}; }
+
+// The diagram with one reference held.
+CDiagramModel* NewDiagram(int nItems)
+{
+    CDiagramModel* pDiagram = new CDiagramModel(nullptr);
+    pDiagram->AddRef();
+    pDiagram->SetPageSize(PageFor(nItems));
+    return pDiagram;
+}
+
+SIZE_T PrivateBytes()
+{
+    PROCESS_MEMORY_COUNTERS_EX counters = {};
+    counters.cb = sizeof(counters);
+    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof(counters));
+    // Wine leaves the private bytes at 0; its pagefile usage counts the
+    // same committed private memory.
+    return counters.PrivateUsage != 0 ? counters.PrivateUsage : counters.PagefileUsage;
+}
+
+// One full drawing of the diagram into a bitmap of the page's size.
+double Redraw(CDiagramModel* pDiagram)
+{
+    const SIZE page = pDiagram->GetPageSize();
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = page.cx;
+    info.bmiHeader.biHeight = -page.cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    void* pBits = nullptr;
+    HDC hScreen = GetDC(nullptr);
+    HDC hMem = CreateCompatibleDC(hScreen);
+    ReleaseDC(nullptr, hScreen);
+    HBITMAP hBitmap = CreateDIBSection(hMem, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    double elapsed = -1;
+    if (hMem && hBitmap) {
+        HGDIOBJ hOld = SelectObject(hMem, hBitmap);
+        PatBlt(hMem, 0, 0, page.cx, page.cy, WHITENESS);
+        CDC dc;
+        dc.Attach(hMem);
+        const double t = BenchNow();
+        pDiagram->GetGraphicInterface()->Draw(&dc);
+        GdiFlush();
+        elapsed = BenchNow() - t;
+        dc.Detach();
+        SelectObject(hMem, hOld);
+    }
+    if (hBitmap)
+        DeleteObject(hBitmap);
+    if (hMem)
+        DeleteDC(hMem);
+    return elapsed;
+}
+
+void RunMoves(int nRects)
+{
+    CDiagramModel* pDiagram = NewDiagram(nRects);
+    std::vector<CSymbolComponent*> symbols;
+    CInsertCommand* pInsertSymbols = new CInsertCommand(pDiagram);
+    for (int i = 0; i < nRects; ++i) {
+        const int x = (i % kColumns) * kPitch + 5, y = (i / kColumns) * kPitch + 5;
+        CSymbolComponent* pSymbol = new CSymbolComponent;
+        pSymbol->Create();
+        CRectangleComponent* pRect = new CRectangleComponent;
+        pRect->Create(x, y, x + kWidth, y + kHeight);
+        pSymbol->AppendChild(pRect);
+        pSymbol->UpdateBounds(nullptr, FALSE);
+        pInsertSymbols->AddComponent(pSymbol);
+        symbols.push_back(pSymbol);
+    }
+    double t = BenchNow();
+    pDiagram->ExecuteCommand(pInsertSymbols);
+    const double insertSymbols = BenchNow() - t;
+
+    CInsertCommand* pInsertConnectors = new CInsertCommand(pDiagram);
+    std::vector<CConnector*> connectors;
+    for (int i = 0; i + 1 < nRects; i += 2) {
+        CConnector* pConnector = new CConnector;
+        pInsertConnectors->AddComponent(pConnector);
+        connectors.push_back(pConnector);
+    }
+    t = BenchNow();
+    pDiagram->ExecuteCommand(pInsertConnectors);
+    for (size_t i = 0; i < connectors.size(); ++i)
+        connectors[i]->CreateBetween(symbols[2 * i]->GetDefaultPort(), symbols[2 * i + 1]->GetDefaultPort());
+    const double insertConnectors = BenchNow() - t;
+
+    const double redraw = Redraw(pDiagram);
+
+    CMoveCommand* pMove = new CMoveCommand(pDiagram);
+    pMove->SetOffset(3, 2);
+    for (CSymbolComponent* pSymbol : symbols)
+        pMove->AddComponent(pSymbol);
+    t = BenchNow();
+    pDiagram->ExecuteCommand(pMove);
+    const double execute = BenchNow() - t;
+    t = BenchNow();
+    pDiagram->Undo();
+    const double undo = BenchNow() - t;
+    t = BenchNow();
+    pDiagram->Redo();
+    const double redo = BenchNow() - t;
+
+    std::printf("%d rectangles in symbols, %d connectors (%d-bit build)\n", nRects, static_cast<int>(connectors.size()),
+                static_cast<int>(sizeof(void*) * 8));
+    std::printf("  %-34s %10s %12s\n", "step", "ms", "x redraw");
+    std::printf("  %-34s %10.1f\n", "insert the symbols (one command)", insertSymbols * 1e3);
+    std::printf("  %-34s %10.1f\n", "insert + connect the connectors", insertConnectors * 1e3);
+    std::printf("  %-34s %10.1f %12.2f\n", "redraw into a bitmap", redraw * 1e3, 1.0);
+    std::printf("  %-34s %10.1f %12.2f\n", "move all: execute", execute * 1e3, execute / redraw);
+    std::printf("  %-34s %10.1f %12.2f\n", "move all: undo", undo * 1e3, undo / redraw);
+    std::printf("  %-34s %10.1f %12.2f\n", "move all: redo", redo * 1e3, redo / redraw);
+    pDiagram->GetOwnHistory().Clear();
+    pDiagram->Release();
+}
+
+void RunMemory(int nRects)
+{
+    CDiagramModel* pDiagram = NewDiagram(nRects);
+    // One rectangle first, so that the pooled values every plain rectangle
+    // shares exist before the measurement starts.
+    CRectangleComponent* pFirst = new CRectangleComponent;
+    pFirst->CreatePlain(0, 0, kWidth, kHeight);
+    pDiagram->AppendChild(pFirst);
+    const SIZE_T before = PrivateBytes();
+    for (int i = 1; i <= nRects; ++i) {
+        const int x = (i % kColumns) * kPitch, y = (i / kColumns) * kPitch;
+        CRectangleComponent* pRect = new CRectangleComponent;
+        pRect->CreatePlain(x, y, x + kWidth, y + kHeight);
+        pDiagram->AppendChild(pRect);
+    }
+    const SIZE_T after = PrivateBytes();
+    std::printf("%d plain rectangles appended to a diagram: %.0f private bytes each\n", nRects,
+                double(after - before) / nRects);
+    pDiagram->Release();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    const int nRects = argc > 1 ? std::atoi(argv[1]) : 10000;
+    RunMoves(nRects > 1 ? nRects : 10000);
+    RunMemory(100000);
+    return 0;
+}
