@@ -209,6 +209,13 @@ public:
     CStyle* FindStyle(LPCSTR pszName);
     // Appends a copy; the caller keeps its own.
     void AddStyle(CStyle* pStyle);
+    // Through one undoable command: removes the style of that name from the
+    // list and moves the components that use it to a style that remains.
+    void DeleteStyle(CStyle* pStyle);
+    // Through one undoable command, sets the edited style's values on the
+    // components that use it; then the list's style takes the edited
+    // values, outside the history.
+    void UpdateStyle(CStyle* pListStyle, CStyle* pEdited);
 
     // ---- Layers ----
     using CComponent::SetLayer;

@@ -1,6 +1,9 @@
 #include "document/Layer.h"
 
+#include "model/EngineGuids.h"
 #include "resources/resource.h"
+
+const GUID IID_ILayer = {0x7D3B5E21, 0x94C6, 0x4F0A, {0xB1, 0x58, 0x2E, 0x6C, 0x0D, 0x93, 0x47, 0xA5}};
 
 CLayer::CLayer(LPCSTR pszName)
 {
@@ -16,4 +19,31 @@ CLayer* CLayer::Clone() const
     pCopy->m_nId = m_nId;
     pCopy->m_nAttributes = m_nAttributes;
     return pCopy;
+}
+
+bool CLayer::QueryInterface(const GUID& iid, void** ppOut)
+{
+    void* pFound = nullptr;
+    if (IsEqualGUID(iid, IID_IEngineObject))
+        pFound = static_cast<IEngineObject*>(this);
+    else if (IsEqualGUID(iid, IID_IEngineObject2))
+        pFound = static_cast<IRefCount*>(this);
+    else if (IsEqualGUID(iid, IID_ILayer))
+        pFound = static_cast<ILayer*>(this);
+    if (ppOut)
+        *ppOut = pFound;
+    return pFound != nullptr;
+}
+
+LONG CLayer::AddRef() { return ++m_nRefCount; }
+
+LONG CLayer::Release()
+{
+    // A layer nobody counted (the list's own) is never freed from here.
+    if (m_nRefCount <= 0)
+        return 0;
+    const LONG nCount = --m_nRefCount;
+    if (nCount == 0)
+        delete this;
+    return nCount;
 }

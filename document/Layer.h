@@ -4,9 +4,16 @@
 #pragma once
 
 #include "framework/String.h"
+#include "model/EngineObject.h"
 #include "model/ILayerTable.h"
+#include "model/RefCount.h"
 
-class CLayer : public ILayer {
+// The layer answers this id with its ILayer part.
+extern const GUID IID_ILayer;
+
+// The diagram's layer list owns its layers and deletes them directly; the
+// count serves holders that come through the engine's interfaces.
+class CLayer : public ILayer, public TInterfacePair<IEngineObject> {
 public:
     enum { DefaultAttributes = 3 };
 
@@ -19,6 +26,14 @@ public:
 
     // A new layer with the same name, id and attributes.
     virtual CLayer* Clone() const;
+
+    // The engine's base id gives the query part, its second id the count
+    // part, and the layer's own id the layer.
+    bool QueryInterface(const GUID& iid, void** ppOut) override;
+    LONG AddRef() override;
+    // Deletes the layer when the count falls from 1 to 0.
+    LONG Release() override;
+    LONG GetRefCount() const { return m_nRefCount; }
 
     int GetLayerNumber() const override { return m_nId; }
     DWORD GetLayerAttributes() const override { return static_cast<DWORD>(m_nAttributes); }
@@ -35,4 +50,5 @@ private:
     int m_nId = 0;
     int m_nAttributes = DefaultAttributes;
     int m_nReserved = 0;
+    LONG m_nRefCount = 0;
 };

@@ -190,6 +190,39 @@ BOOL CPageSetup::IsPrinterAvailable() const
     return TRUE;
 }
 
+RECT GetPrinterMargins(HDC hPrinterDC, DWORD nUnit)
+{
+    RECT margins = {0, 0, 0, 0};
+    if (!hPrinterDC)
+        return margins;
+    margins.left = ::GetDeviceCaps(hPrinterDC, PHYSICALOFFSETX);
+    margins.top = ::GetDeviceCaps(hPrinterDC, PHYSICALOFFSETY);
+    margins.right = ::GetDeviceCaps(hPrinterDC, PHYSICALWIDTH) - ::GetDeviceCaps(hPrinterDC, HORZRES) - margins.left;
+    margins.bottom = ::GetDeviceCaps(hPrinterDC, PHYSICALHEIGHT) - ::GetDeviceCaps(hPrinterDC, VERTRES) - margins.top;
+    int nMapMode = 0;
+    if (nUnit == PSD_INTHOUSANDTHSOFINCHES)
+        nMapMode = MM_HIENGLISH;
+    else if (nUnit == PSD_INHUNDREDTHSOFMILLIMETERS)
+        nMapMode = MM_HIMETRIC;
+    if (nMapMode) {
+        const int nSaved = ::SaveDC(hPrinterDC);
+        ::SetMapMode(hPrinterDC, nMapMode);
+        ::DPtoLP(hPrinterDC, reinterpret_cast<POINT*>(&margins), 2);
+        ::RestoreDC(hPrinterDC, nSaved);
+    }
+    return margins;
+}
+
+void CPageSetup::GetPrinterMargins(RECT* pMargins) const
+{
+    if (!pMargins)
+        return;
+    HDC hDC = CreatePrinterDC();
+    *pMargins = ::GetPrinterMargins(hDC, GetUnitsFlag());
+    if (hDC)
+        ::DeleteDC(hDC);
+}
+
 DWORD CPageSetup::GetUnitsFlag() const
 {
     if (m_record.Flags & PSD_INHUNDREDTHSOFMILLIMETERS)

@@ -37,6 +37,11 @@ public:
     // A device context of the stored printer, or null without one.
     HDC CreatePrinterDC() const;
     BOOL IsPrinterAvailable() const;
+    // The margins the stored printer cannot print on: in hundredths of
+    // millimetres or thousandths of inches as the unit flag says (the
+    // vertical ones negative, as the mapping modes count upwards), in
+    // device pixels otherwise. Empty without a printer.
+    void GetPrinterMargins(RECT* pMargins) const;
     // 8 (hundredths of millimetres) or the thousandths-of-inches bit (4 or 0).
     DWORD GetUnitsFlag() const;
     DWORD GetFlags() const { return m_record.Flags; }
@@ -85,3 +90,7 @@ private:
     int m_nPosterColumns = 1;
     int m_nPosterRows = 1;
 };
+
+// The unprintable margins of a printer's device context for a unit flag as
+// CPageSetup::GetPrinterMargins answers them; the DC is left as it was.
+RECT GetPrinterMargins(HDC hPrinterDC, DWORD nUnit);

@@ -1,6 +1,7 @@
 #include "document/Style.h"
 
 #include "model/BoolProperty.h"
+#include "model/EngineGuids.h"
 #include "model/ComponentText.h"
 #include "model/EditProperties.h"
 #include "model/FillProperties.h"
@@ -14,7 +15,11 @@
 #include "model/StringProperty.h"
 #include "resources/resource.h"
 
+const GUID IID_IStyle = {0x3F8A61C4, 0x2B7D, 0x4E95, {0x9C, 0x06, 0xD1, 0x47, 0x5A, 0xE8, 0x3B, 0x12}};
+
 namespace {
+
+StylePropertiesEditor s_pfnEditor = nullptr;
 
 CProperty* MakeNumber(int nId, LONG value)
 {
@@ -120,4 +125,45 @@ void CStyle::TakeFromComponent(CComponent* pComponent, int nMask)
             e->Delete();
         }
     }
+}
+
+StylePropertiesEditor SetStylePropertiesEditor(StylePropertiesEditor pfnEditor)
+{
+    StylePropertiesEditor pfnPrevious = s_pfnEditor;
+    s_pfnEditor = pfnEditor;
+    return pfnPrevious;
+}
+
+BOOL CStyle::EditProperties(CDocument* pDocument)
+{
+    if (!s_pfnEditor)
+        return FALSE;
+    CString strTitle;
+    strTitle.LoadString(IDS_STYLE_PROPERTIES);
+    return s_pfnEditor(pDocument, &m_properties, strTitle);
+}
+
+bool CStyle::QueryInterface(const GUID& iid, void** ppOut)
+{
+    void* pFound = nullptr;
+    if (IsEqualGUID(iid, IID_IEngineObject) || IsEqualGUID(iid, IID_IStyle))
+        pFound = static_cast<IEngineObject*>(this);
+    else if (IsEqualGUID(iid, IID_IEngineObject2))
+        pFound = static_cast<IRefCount*>(this);
+    if (ppOut)
+        *ppOut = pFound;
+    return pFound != nullptr;
+}
+
+LONG CStyle::AddRef() { return ++m_nRefCount; }
+
+LONG CStyle::Release()
+{
+    // A style nobody counted (the list's own) is never freed from here.
+    if (m_nRefCount <= 0)
+        return 0;
+    const LONG nCount = --m_nRefCount;
+    if (nCount == 0)
+        delete this;
+    return nCount;
 }

@@ -6,8 +6,24 @@
 
 #include "framework/String.h"
 #include "model/Component.h"
+#include "model/EngineObject.h"
+#include "model/RefCount.h"
 
-class CStyle {
+class CDocument;
+
+// The style answers this id with itself.
+extern const GUID IID_IStyle;
+
+// Shows the property-list sheet over a style's values (edited in place),
+// titled pszTitle; TRUE when the user confirmed with OK. The dialogs install
+// it; until then editing a style answers FALSE and changes nothing.
+typedef BOOL (*StylePropertiesEditor)(CDocument* pDocument, CPropertyValueList* pValues, LPCSTR pszTitle);
+// Answers the editor installed before; null removes it.
+StylePropertiesEditor SetStylePropertiesEditor(StylePropertiesEditor pfnEditor);
+
+// The diagram's style list owns its styles and deletes them directly; the
+// count serves holders that come through the engine's interfaces.
+class CStyle : public TInterfacePair<IEngineObject> {
 public:
     // The default set under the name; without a name "Basic Style".
     explicit CStyle(LPCSTR pszName = nullptr);
@@ -24,6 +40,18 @@ public:
     // component lacks keep the style's value.
     virtual void TakeFromComponent(CComponent* pComponent, int nMask);
 
+    // Lets the user edit the values through the property-list sheet; TRUE
+    // when confirmed.
+    BOOL EditProperties(CDocument* pDocument);
+
+    // The engine's base id and the style's own id give the query part, its
+    // second id the count part.
+    bool QueryInterface(const GUID& iid, void** ppOut) override;
+    LONG AddRef() override;
+    // Deletes the style when the count falls from 1 to 0.
+    LONG Release() override;
+    LONG GetRefCount() const { return m_nRefCount; }
+
     CString GetName() const;
     CPropertyValueList* GetProperties() { return &m_properties; }
     // The style's value with exactly that id, or null (borrowed).
@@ -37,6 +65,7 @@ private:
     void RemoveAllValues();
 
     CPropertyValueList m_properties;
+    LONG m_nRefCount = 0;
 };
 
 CString GetStyleName(const CStyle* pStyle);

@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -284,6 +285,44 @@ TEST(PageSetupTest, DiagramAppliesTheDialogResult)
     diagram.p->SetPageUnits(8); // points
     EXPECT_EQ(4u, diagram.p->GetPageSetup().GetUnitsFlag());
     diagram.p->Unadvise(&listener);
+}
+
+TEST(PageSetupTest, PrinterMarginsInTheSettingsUnit)
+{
+    CFakePrinters printers;
+    RECT margins = {1, 2, 3, 4};
+    {
+        CPageSetup none;
+        none.GetPrinterMargins(&margins);
+        EXPECT_TRUE(::IsRectEmpty(&margins) && margins.left == 0 && margins.bottom == 0);
+    }
+    HDC hDC = ::CreateCompatibleDC(nullptr);
+    const LONG left = ::GetDeviceCaps(hDC, PHYSICALOFFSETX), top = ::GetDeviceCaps(hDC, PHYSICALOFFSETY);
+    const LONG right = ::GetDeviceCaps(hDC, PHYSICALWIDTH) - ::GetDeviceCaps(hDC, HORZRES) - left;
+    const LONG bottom = ::GetDeviceCaps(hDC, PHYSICALHEIGHT) - ::GetDeviceCaps(hDC, VERTRES) - top;
+    const RECT pixels = GetPrinterMargins(hDC, 0);
+    EXPECT_EQ(left, pixels.left);
+    EXPECT_EQ(top, pixels.top);
+    EXPECT_EQ(right, pixels.right);
+    EXPECT_EQ(bottom, pixels.bottom);
+    // Metric: hundredths of a millimetre, counted upwards. The mapping modes
+    // go by the device's size in whole millimetres, hence the tolerance.
+    auto expectNear = [](LONG expected, LONG actual) { EXPECT_NEAR(expected, actual, labs(expected) / 100 + 2); };
+    const RECT metric = GetPrinterMargins(hDC, PSD_INHUNDREDTHSOFMILLIMETERS);
+    expectNear(::MulDiv(right, 2540, ::GetDeviceCaps(hDC, LOGPIXELSX)), metric.right);
+    expectNear(-::MulDiv(bottom, 2540, ::GetDeviceCaps(hDC, LOGPIXELSY)), metric.bottom);
+    const RECT inches = GetPrinterMargins(hDC, PSD_INTHOUSANDTHSOFINCHES);
+    expectNear(::MulDiv(right, 1000, ::GetDeviceCaps(hDC, LOGPIXELSX)), inches.right);
+    // The caller's context keeps its mapping.
+    EXPECT_EQ(MM_TEXT, ::GetMapMode(hDC));
+    ::DeleteDC(hDC);
+
+    printers.m_defaultDevice = "Office";
+    printers.m_installed = {"Office"};
+    CPageSetup setup;
+    ASSERT_EQ(DWORD(PSD_INHUNDREDTHSOFMILLIMETERS), setup.GetUnitsFlag());
+    setup.GetPrinterMargins(&margins);
+    EXPECT_TRUE(::EqualRect(&metric, &margins));
 }
 
 } // namespace
