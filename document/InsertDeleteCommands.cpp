@@ -1,13 +1,12 @@
 #include "document/InsertDeleteCommands.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <map>
-#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "document/OrderCommands.h"
 #include "model/ComponentText.h"
 
 namespace {
@@ -125,10 +124,36 @@ int CInsertCommand::Execute()
             }
         }
     }
+    if (pDiagram && m_bRestoreOrder)
+        RestoreCarried(pDiagram);
     if (!m_bKeepNames)
         NameComponents();
     FireToReceiver();
     return 1;
+}
+
+void CInsertCommand::RestoreCarried(CComponent* pDiagram)
+{
+    // What its owner did not bring back comes back on its own; then every
+    // component that left goes to the index it had.
+    CComponentIndexMap indices;
+    if (m_pCarried)
+        indices = *m_pCarried;
+    CComponentList moved;
+    for (const auto& entry : indices) {
+        if (pDiagram->IndexOfChild(entry.first) < 0 && !entry.first->GetParent())
+            pDiagram->AppendChild(entry.first);
+        moved.Add(entry.first);
+    }
+    CComponentList* pList = GetComponents();
+    for (int i = 0; i < pList->GetSize(); ++i) {
+        const int nSaved = GetSavedIndex((*pList)[i]);
+        if (nSaved >= 0) {
+            indices[(*pList)[i]] = nSaved;
+            moved.Add((*pList)[i]);
+        }
+    }
+    RestoreChildOrder(pDiagram, indices, &moved);
 }
 
 void CInsertCommand::NameComponents()
@@ -148,17 +173,44 @@ CDiagramCommand* CInsertCommand::CreateInverse()
 
 // ---- CDeleteCommand ----
 
+CDeleteCommand::~CDeleteCommand() { ReleaseCarried(); }
+
+void CDeleteCommand::ReleaseCarried()
+{
+    CComponentIndexMap carried;
+    carried.swap(m_carried);
+    for (const auto& entry : carried)
+        entry.first->Release();
+}
+
 int CDeleteCommand::Execute()
 {
     ClearSavedIndices();
+    ReleaseCarried();
     SaveIndices(GetComponents());
     if (CComponent* pDiagram = GetDiagramComponent()) {
+        CComponentList* pChildren = pDiagram->GetChildArray();
+        const std::vector<CComponent*> before(pChildren->GetData(), pChildren->GetData() + pChildren->GetSize());
         // Only what the diagram holds is removed: a listed component that is
         // another's child stays where it is.
         CComponentList* pList = GetComponents();
+        int nRemoved = 0;
         for (int i = 0; i < pList->GetSize(); ++i) {
-            if (GetSavedIndex((*pList)[i]) >= 0)
-                pDiagram->RemoveChild((*pList)[i]);
+            if (GetSavedIndex((*pList)[i]) >= 0 && pDiagram->RemoveChild((*pList)[i]))
+                ++nRemoved;
+        }
+        // A removed symbol takes its labels with it: note what else left,
+        // so that the undo can put it back where it stood.
+        if (pDiagram->GetChildCount() != static_cast<int>(before.size()) - nRemoved) {
+            std::unordered_set<CComponent*> remaining(pChildren->GetData(),
+                                                      pChildren->GetData() + pChildren->GetSize());
+            for (size_t i = 0; i < before.size(); ++i) {
+                CComponent* pLeft = before[i];
+                if (pLeft && !remaining.count(pLeft) && GetSavedIndex(pLeft) < 0 && !m_carried.count(pLeft)) {
+                    pLeft->AddRef();
+                    m_carried[pLeft] = static_cast<int>(i);
+                }
+            }
         }
     }
     FireToReceiver();
@@ -167,26 +219,19 @@ int CDeleteCommand::Execute()
 
 CDiagramCommand* CDeleteCommand::CreateInverse()
 {
-    // Put back in ascending order of the saved indices, each at its own
-    // index: every component then lands exactly where it stood, whatever
-    // order the deletion listed them in. Components the deletion did not
-    // remove are not part of the undo.
-    std::vector<std::pair<int, CComponent*>> removed;
-    CComponentList* pList = GetComponents();
-    for (int i = 0; i < pList->GetSize(); ++i) {
-        const int nSaved = GetSavedIndex((*pList)[i]);
-        if (nSaved >= 0)
-            removed.emplace_back(nSaved, (*pList)[i]);
-    }
-    std::stable_sort(
-        removed.begin(), removed.end(),
-        [](const std::pair<int, CComponent*>& a, const std::pair<int, CComponent*>& b) { return a.first < b.first; });
+    // Components the deletion did not remove are not part of the undo.
     CInsertCommand* pInsert = new CInsertCommand(GetReceiver());
     pInsert->SetInsertAll(1);
     pInsert->SetKeepNames(TRUE);
-    for (const auto& entry : removed) {
-        pInsert->AddComponent(entry.second);
-        pInsert->SetSavedIndex(entry.second, entry.first);
+    pInsert->SetRestoreOrder(TRUE);
+    pInsert->SetCarried(&m_carried);
+    CComponentList* pList = GetComponents();
+    for (int i = pList->GetSize() - 1; i >= 0; --i) {
+        const int nSaved = GetSavedIndex((*pList)[i]);
+        if (nSaved >= 0) {
+            pInsert->AddComponent((*pList)[i]);
+            pInsert->SetSavedIndex((*pList)[i], nSaved);
+        }
     }
     return pInsert;
 }

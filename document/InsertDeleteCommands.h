@@ -29,23 +29,45 @@ public:
     // An insertion that undoes a deletion puts the components back as they
     // were, names included.
     void SetKeepNames(BOOL bKeep) { m_bKeepNames = bKeep; }
+    // Top-level components that left along with the deleted ones (a
+    // symbol's labels go with it) and the indices they had: the insertion
+    // brings back those their owners do not bring, and puts every one at its
+    // index. Not owned; the deletion keeps them alive.
+    void SetCarried(const CComponentIndexMap* pCarried) { m_pCarried = pCarried; }
+    // After inserting, puts every component with a saved index (and every
+    // carried one) at that index, whatever order they were inserted in.
+    void SetRestoreOrder(BOOL bRestore) { m_bRestoreOrder = bRestore; }
 
 private:
+    void RestoreCarried(CComponent* pDiagram);
+
     int m_nInsertAll = 1;
     BOOL m_bKeepNames = FALSE;
+    BOOL m_bRestoreOrder = FALSE;
+    const CComponentIndexMap* m_pCarried = nullptr;
 };
 
 class CDeleteCommand : public CPerComponentCommand {
 public:
     explicit CDeleteCommand(IDiagramModel* pReceiver) : CPerComponentCommand(pReceiver) {}
+    // Lets go of the components that left along with the deleted ones.
+    ~CDeleteCommand() override;
 
     int GetTypeID() override { return CMDTYPE_DELETE; }
     // Notes where the components stand, removes those that are top-level
     // children and fires. Always 1.
     int Execute() override;
-    // An insertion of the removed components at their saved indices, in
-    // ascending index order, keeping their names.
+    // An insertion of the removed components, the last removed first (so
+    // that what the removal undid at the far ends of connections is redone
+    // in reverse), then each put at its saved index, names kept.
     CDiagramCommand* CreateInverse() override;
+
+private:
+    void ReleaseCarried();
+
+    // Components that were not listed but left the diagram's top level with
+    // the listed ones, each held, with the index it had.
+    CComponentIndexMap m_carried;
 };
 
 class CRenameCommand : public CDiagramCommand {

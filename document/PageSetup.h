@@ -8,6 +8,8 @@
 #include <windows.h>
 #include <commdlg.h>
 
+class CArchive;
+
 class CPageSetup {
 public:
     enum {
@@ -71,6 +73,11 @@ public:
         m_nPosterColumns = nColumns;
         m_nPosterRows = nRows;
     }
+
+    // The record in a diagram file. Loading replaces the printer blocks and
+    // checks them: names that lead outside their block, or sizes beyond the
+    // data, end in the archive's exception.
+    void Serialize(CArchive& ar);
 
     // The paper size a DEVMODE gives and its unit flag; FALSE when it gives
     // none.

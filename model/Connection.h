@@ -72,6 +72,17 @@ public:
     // At most this many events wait in the queue.
     enum { MaxQueuedEntries = 4 };
 
+    // Where the connection stood in the list of the symbol owning end A
+    // (nEnd 0) or end B (1) when that symbol last let it go, or -1: a symbol
+    // that leaves the diagram and comes back finds its connections listed
+    // at their former places at the far ends.
+    int GetSlotHint(int nEnd) const { return nEnd == 0 || nEnd == 1 ? m_slotHints[nEnd] : -1; }
+    void SetSlotHint(int nEnd, int nSlot)
+    {
+        if (nEnd == 0 || nEnd == 1)
+            m_slotHints[nEnd] = nSlot;
+    }
+
 private:
     struct Entry {
         IEngineObject* pEvent; // one reference held
@@ -86,4 +97,5 @@ private:
     ISnapPoint* m_pEndA = nullptr;
     ISnapPoint* m_pEndB = nullptr;
     std::vector<Entry> m_queue; // ascending priority
+    int m_slotHints[2] = {-1, -1};
 };

@@ -776,7 +776,17 @@ BOOL CSymbolComponent::AddConnection(CConnection* pConnection)
     CSnapPoint* pA = PortOf(pConnection->GetEndA());
     CSnapPoint* pB = PortOf(pConnection->GetEndB());
     if ((pB && pB->GetOwner() == this) || (pA && pA->GetOwner() == this)) {
-        m_connections.Add(pConnection);
+        // Back where it stood when this symbol last let it go, if that place
+        // still exists.
+        const int nEnd = pA && pA->GetOwner() == this ? 0 : 1;
+        const int nSlot = pConnection->GetSlotHint(nEnd);
+        pConnection->SetSlotHint(nEnd, -1);
+        if (nSlot >= 0 && nSlot < m_connections.GetSize()) {
+            CObjectListPosition position(nSlot);
+            m_connections.InsertAt(&position, pConnection);
+        } else {
+            m_connections.Add(pConnection);
+        }
         pConnection->AddRef();
         return TRUE;
     }
@@ -792,6 +802,8 @@ BOOL CSymbolComponent::ForgetConnection(CConnection* pConnection)
 {
     const int nIndex = pConnection ? m_connections.IndexOf(pConnection) : -1;
     if (nIndex >= 0) {
+        CSnapPoint* pA = PortOf(pConnection->GetEndA());
+        pConnection->SetSlotHint(pA && pA->GetOwner() == this ? 0 : 1, nIndex);
         m_connections.RemoveAt(nIndex, 1);
         pConnection->Release();
         return TRUE;

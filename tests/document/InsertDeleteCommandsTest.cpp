@@ -9,6 +9,7 @@
 #include "document/OrderCommands.h"
 #include "model/ComponentText.h"
 #include "shapes/RectangleComponent.h"
+#include "shapes/SymbolComponent.h"
 
 namespace {
 
@@ -171,6 +172,28 @@ TEST(ChangeOrderCommand, UndoOfComponentsWithoutSavedPlaceChangesNothing)
     order.AddComponent(six.child[2]);
     EXPECT_EQ(1, order.Undo());
     EXPECT_EQ((std::vector<std::string>{"C0", "C1", "C2", "C3", "C4", "C5"}), six.Names());
+}
+
+TEST(InsertDeleteCommands, DeleteUndoPutsASymbolsLabelAndConnectionBackWhereTheyStood)
+{
+    // A symbol's label is a sibling that leaves with the symbol and comes
+    // back with it; sent to the back first, it must return to the back. The
+    // connector lists the symbol's connection first and must again.
+    CRoundTripDiagram fixture;
+    CDiagramModel* pDiagram = fixture.Diagram();
+    CSymbolComponent* pSymbol = static_cast<CSymbolComponent*>(fixture.Get("SymbolA"));
+    ASSERT_EQ(1, pSymbol->GetLabelCount());
+    CComponentList label;
+    label.Add(pSymbol->GetLabel(0));
+    pDiagram->ChangeOrder(&label, CChangeOrderCommand::SendToBack);
+    const std::vector<BYTE> before = DiagramBytes(pDiagram);
+    CDeleteCommand* pDelete = new CDeleteCommand(pDiagram);
+    pDelete->AddComponent(pSymbol);
+    ASSERT_EQ(1, pDiagram->ExecuteCommand(pDelete));
+    EXPECT_LT(pDiagram->IndexOfChild(pSymbol->GetLabel(0)), 0);
+    pDiagram->Undo();
+    EXPECT_EQ(0, pDiagram->IndexOfChild(pSymbol->GetLabel(0)));
+    EXPECT_TRUE(before == DiagramBytes(pDiagram)) << "the connector's connection list, or the order";
 }
 
 namespace {
