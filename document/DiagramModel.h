@@ -50,6 +50,11 @@ public:
     LONG AddRef() override { return CComponent::AddRef(); }
     LONG Release() override { return CComponent::Release(); }
 
+    // The diagram's payload in a file: the model as a component with its
+    // tree, then the page setup, background, styles and layers. Loading
+    // replaces all of them, clears the changed flag and tells the listeners.
+    void Serialize(CArchive& ar) override;
+
     // ---- IDiagramModel ----
     void Advise(IDiagramEventSink* pListener) override { m_listeners.Advise(pListener); }
     void Unadvise(IDiagramEventSink* pListener) override { m_listeners.Unadvise(pListener); }

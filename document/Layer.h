@@ -3,6 +3,7 @@
 // 1 visible, 2 printable, 4 locked.
 #pragma once
 
+#include "framework/Object.h"
 #include "framework/String.h"
 #include "model/EngineObject.h"
 #include "model/ILayerTable.h"
@@ -13,7 +14,9 @@ extern const GUID IID_ILayer;
 
 // The diagram's layer list owns its layers and deletes them directly; the
 // count serves holders that come through the engine's interfaces.
-class CLayer : public ILayer, public TInterfacePair<IEngineObject> {
+class CLayer : public CObject, public ILayer, public TInterfacePair<IEngineObject> {
+    DECLARE_SERIAL(CLayer)
+
 public:
     enum { DefaultAttributes = 3 };
 
@@ -26,6 +29,8 @@ public:
 
     // A new layer with the same name, id and attributes.
     virtual CLayer* Clone() const;
+    // Schema, name, id, attributes and the reserved value.
+    void Serialize(CArchive& ar) override;
 
     // The engine's base id gives the query part, its second id the count
     // part, and the layer's own id the layer.

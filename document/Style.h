@@ -4,6 +4,7 @@
 // copies (never pooled), so that it can change them in place.
 #pragma once
 
+#include "framework/Object.h"
 #include "framework/String.h"
 #include "model/Component.h"
 #include "model/EngineObject.h"
@@ -23,7 +24,9 @@ StylePropertiesEditor SetStylePropertiesEditor(StylePropertiesEditor pfnEditor);
 
 // The diagram's style list owns its styles and deletes them directly; the
 // count serves holders that come through the engine's interfaces.
-class CStyle : public TInterfacePair<IEngineObject> {
+class CStyle : public CObject, public TInterfacePair<IEngineObject> {
+    DECLARE_SERIAL(CStyle)
+
 public:
     // The default set under the name; without a name "Basic Style".
     explicit CStyle(LPCSTR pszName = nullptr);
@@ -39,6 +42,11 @@ public:
     // style's value, with the mask (0xFFFF the whole value); ids that the
     // component lacks keep the style's value.
     virtual void TakeFromComponent(CComponent* pComponent, int nMask);
+
+    // The style's record: schema, the count of its values and each value as
+    // an object record. Loading replaces the values; each must be new to the
+    // archive, so that no other object shares a style's value.
+    void Serialize(CArchive& ar) override;
 
     // Lets the user edit the values through the property-list sheet; TRUE
     // when confirmed.
