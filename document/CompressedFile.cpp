@@ -241,13 +241,23 @@ UINT CCompressedFile::Read(void* lpBuf, UINT nCount)
         if ((wHeader & RawLengthBit) && ReadUnderlying(word, 2) < 2)
             break;
         m_dwHeaderPosition = dwHeaderPosition;
-        ReadBlock(wHeader);
+        // A whole block still wanted goes straight to the caller, saving a
+        // copy; the block buffer is then left empty.
+        BYTE* pTarget = nCount - nDone >= UINT(BlockSize) ? p + nDone : m_pBlock;
+        ReadBlock(wHeader, pTarget);
         m_nBlockOffset = 0;
+        if (pTarget != m_pBlock) {
+            if (m_nBlockFill > 0) {
+                nDone += UINT(m_nBlockFill);
+                m_nPosition += UINT(m_nBlockFill);
+            }
+            m_nBlockFill = 0;
+        }
     }
     return nDone;
 }
 
-void CCompressedFile::ReadBlock(WORD wHeader)
+void CCompressedFile::ReadBlock(WORD wHeader, BYTE* pTarget)
 {
     const UINT nSize = wHeader & SizeMask;
     if (nSize > BlockSize)
@@ -255,9 +265,9 @@ void CCompressedFile::ReadBlock(WORD wHeader)
     if (wHeader & CodedBit) {
         BYTE coded[BlockSize];
         const UINT nRead = ReadUnderlying(coded, nSize);
-        m_nBlockFill = m_codec.Decode(coded, int(nRead), m_pBlock, BlockSize);
+        m_nBlockFill = m_codec.Decode(coded, int(nRead), pTarget, BlockSize);
     } else {
-        m_nBlockFill = int(ReadUnderlying(m_pBlock, nSize));
+        m_nBlockFill = int(ReadUnderlying(pTarget, nSize));
     }
     m_nBlockRaw = WORD(m_nBlockFill < 0 ? 0 : m_nBlockFill);
 }

@@ -64,8 +64,9 @@ public:
 private:
     void ResetCounters();
     void WriteBlock(int nRaw, BOOL bLast);
-    // Reads and decodes the block whose header was just read.
-    void ReadBlock(WORD wHeader);
+    // Reads and decodes the block whose header was just read into pTarget
+    // (the block buffer, or 1024 bytes of the caller's).
+    void ReadBlock(WORD wHeader, BYTE* pTarget);
     UINT ReadUnderlying(void* lpBuf, UINT nCount) const;
     void WriteUnderlying(const void* lpBuf, UINT nCount);
     DWORD UnderlyingPosition() const;

@@ -137,7 +137,8 @@ int CLzssCodec::Encode(const BYTE* pInput, int nInput, BYTE* pOutput, int nCapac
 {
     if (nInput <= 0)
         return 0;
-    m_bits.Attach(pOutput, nCapacity);
+    CBitStream bits; // in registers, as in Decode
+    bits.Attach(pOutput, nCapacity);
     int nAhead = nInput < LookAhead ? nInput : LookAhead;
     // Decoding leaves the copy behind the ring's end alone.
     std::memcpy(m_pRing + RingSize, m_pRing, kMirror);
@@ -154,16 +155,16 @@ int CLzssCodec::Encode(const BYTE* pInput, int nInput, BYTE* pOutput, int nCapac
             nMatch = nAhead;
         int nAdvance;
         if (nMatch < MinMatch) {
-            m_bits.PutBit(1);
-            m_bits.PutBits(m_pRing[current], 8);
+            bits.PutBit(1);
+            bits.PutBits(m_pRing[current], 8);
             nAdvance = 1;
         } else {
-            m_bits.PutBit(0);
-            m_bits.PutBits(UINT(m_matchPosition), 9);
-            m_bits.PutBits(UINT(nMatch - MinMatch), 4);
+            bits.PutBit(0);
+            bits.PutBits(UINT(m_matchPosition), 9);
+            bits.PutBits(UINT(nMatch - MinMatch), 4);
             nAdvance = nMatch;
         }
-        if (m_bits.GetByteCount() >= nCapacity)
+        if (bits.GetByteCount() >= nCapacity)
             return -1;
         while (nAdvance-- > 0) {
             const int slot = (current + LookAhead) & kRingMask;
@@ -177,39 +178,43 @@ int CLzssCodec::Encode(const BYTE* pInput, int nInput, BYTE* pOutput, int nCapac
                 nMatch = InsertNode(current);
         }
     }
-    m_bits.PutBit(0);
-    m_bits.FlushBits();
-    const int nCoded = m_bits.GetByteCount();
+    bits.PutBit(0);
+    bits.FlushBits();
+    const int nCoded = bits.GetByteCount();
     return nCoded >= nCapacity ? -1 : nCoded;
 }
 
 int CLzssCodec::Decode(const BYTE* pInput, int nInput, BYTE* pOutput, int nCapacity)
 {
     std::memset(pOutput, 0, nCapacity);
-    // The bit stream only reads; it takes a writable area for both uses.
-    m_bits.Attach(const_cast<BYTE*>(pInput), nInput);
+    // A bit stream and ring pointer of this call only: the compiler keeps
+    // them in registers, which it could not do for members while bytes are
+    // being stored through other pointers.
+    CBitStream bits;
+    bits.Attach(const_cast<BYTE*>(pInput), nInput);
+    BYTE* const ring = m_pRing;
     int nOut = 0;
     int current = 1;
     for (;;) {
-        if (m_bits.GetBit()) {
-            const BYTE by = BYTE(m_bits.GetBits(8));
+        if (bits.GetBit()) {
+            const BYTE by = BYTE(bits.GetBits(8));
             if (nOut >= nCapacity)
                 return -1;
             pOutput[nOut++] = by;
-            m_pRing[current] = by;
+            ring[current] = by;
             current = (current + 1) & kRingMask;
             continue;
         }
-        const int position = int(m_bits.GetBits(9));
-        if (position == 0 && m_bits.IsExhausted())
+        const int position = int(bits.GetBits(9));
+        if (position == 0 && bits.IsExhausted())
             return nOut;
-        const int nLength = int(m_bits.GetBits(4)) + MinMatch;
+        const int nLength = int(bits.GetBits(4)) + MinMatch;
         if (nOut + nLength > nCapacity)
             return -1;
         for (int i = 0; i < nLength; ++i) {
-            const BYTE by = m_pRing[(position + i) & kRingMask];
+            const BYTE by = ring[(position + i) & kRingMask];
             pOutput[nOut++] = by;
-            m_pRing[current] = by;
+            ring[current] = by;
             current = (current + 1) & kRingMask;
         }
     }

@@ -57,5 +57,4 @@ private:
     BYTE* m_pRing;
     Node m_tree[RingSize + 1];
     int m_matchPosition;
-    CBitStream m_bits;
 };
