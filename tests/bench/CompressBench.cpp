@@ -18,6 +18,7 @@
 
 #include "ScaleDrawing.h"
 #include "document/CompressedFile.h"
+#include "document/LzssCodec.h"
 #include "framework/Archive.h"
 #include "framework/MemFile.h"
 #include "framework/MessageBox.h"
@@ -58,10 +59,10 @@ double Best(const std::function<void()>& run)
 }
 
 // The way the document stores its payload: one write through the compressor
-// into a memory file growing by 1024 bytes.
-Bytes Pack(const Bytes& raw)
+// into a memory file growing by nGrowBytes (1024 in the document).
+Bytes Pack(const Bytes& raw, UINT nGrowBytes = 1024)
 {
-    CMemFile packed(1024);
+    CMemFile packed(nGrowBytes);
     CCompressedFile file(0);
     file.Attach(&packed, CFile::modeWrite);
     file.Write(raw.data(), UINT(raw.size()));
@@ -98,6 +99,14 @@ int main(int argc, char** argv)
 
     Bytes packed;
     const double tPack = Best([&] { packed = Pack(raw); });
+    // Where the time goes: the memory file's growth, and the coder alone.
+    const double tPackBigSteps = Best([&] { Pack(raw, 1 << 20); });
+    CLzssCodec codec;
+    const double tCoder = Best([&] {
+        BYTE out[1024];
+        for (size_t at = 0; at < raw.size(); at += 1024)
+            codec.Encode(raw.data() + at, int(std::min<size_t>(1024, raw.size() - at)), out, 1024);
+    });
     Bytes back(raw.size());
     UINT nBack = 0;
     const double tUnpack = Best([&] { nBack = Unpack(packed, back); });
@@ -125,6 +134,7 @@ int main(int argc, char** argv)
     std::printf("%-8s %10u %7.3f %10.4f %10.1f %10.4f %10.1f %s\n", "zlib 6", unsigned(nDeflated),
                 double(nDeflated) / raw.size(), tDeflate, mb / tDeflate, tInflate, mb / tInflate,
                 zok ? "" : "MISMATCH");
+    std::printf("pack with 1 MB growth steps: %.4f s; the coder alone: %.4f s\n", tPackBigSteps, tCoder);
     std::printf("pack time / deflate time: %.2f (goal at most 2)\n", tPack / tDeflate);
     std::printf("unpack speed / inflate speed: %.2f (goal at least 0.5)\n", tInflate / tUnpack);
     return ok && zok ? 0 : 1;
