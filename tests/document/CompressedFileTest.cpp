@@ -137,12 +137,14 @@ Bytes Concat(std::initializer_list<Bytes> parts)
     return out;
 }
 
-// The cause of the file exception the action throws, or -1 for none.
-int FileCauseOf(const std::function<void()>& action)
+// The cause of the file or archive exception the action throws, or -1 for
+// none.
+template <class TException>
+int CauseOf(const std::function<void()>& action)
 {
     try {
         action();
-    } catch (CFileException* e) {
+    } catch (TException* e) {
         const int cause = e->m_cause;
         e->Delete();
         return cause;
@@ -150,17 +152,9 @@ int FileCauseOf(const std::function<void()>& action)
     return -1;
 }
 
-int ArchiveCauseOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (CArchiveException* e) {
-        const int cause = e->m_cause;
-        e->Delete();
-        return cause;
-    }
-    return -1;
-}
+int FileCauseOf(const std::function<void()>& action) { return CauseOf<CFileException>(action); }
+
+int ArchiveCauseOf(const std::function<void()>& action) { return CauseOf<CArchiveException>(action); }
 
 void WriteFile(const std::string& name, const Bytes& bytes)
 {
