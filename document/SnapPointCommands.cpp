@@ -45,7 +45,7 @@ void CSnapPointCommand::ReturnToFormerPlace(CSnapPoint* pSnapPoint)
             pSnapPoint->SetTransform(nullptr);
         pSnapPoint->SetName(it->strName);
         pSnapPoint->UpdateBounds(nullptr, FALSE);
-        CComponent* pParent = it->parent.Get();
+        CComponent* pParent = it->pParent;
         if (it->nIndex >= 0 && it->nIndex < pParent->GetChildCount())
             pParent->InsertChild(pSnapPoint, it->nIndex);
         else
@@ -91,7 +91,8 @@ void CAddSnapPointCommand::InsertIntoSymbol(CSnapPoint* pSnapPoint)
     CComponent* pParent = pSnapPoint->GetParent();
     if (pParent && pParent != pSymbol) {
         CFormerPlace place{CRefPtr<CSnapPoint>(pSnapPoint),
-                           CRefPtr<CComponent>(pParent),
+                           pParent,
+                           CRefPtr<CComponent>(pParent == GetDiagramComponent() ? nullptr : pParent),
                            pParent->IndexOfChild(pSnapPoint),
                            pSnapPoint->GetTransform() != nullptr,
                            CTransform(),

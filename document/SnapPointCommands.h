@@ -42,7 +42,10 @@ protected:
     // was.
     struct CFormerPlace {
         CRefPtr<CSnapPoint> snapPoint;
-        CRefPtr<CComponent> parent;
+        CComponent* pParent;
+        // The parent is held unless it is the diagram, whose history holds
+        // the command: that would keep both alive for ever.
+        CRefPtr<CComponent> heldParent;
         int nIndex;
         bool bHadTransform;
         CTransform transform;

@@ -422,6 +422,33 @@ TEST_F(ConnectCommandsTest, SnapPointTakenAwayTakesItsConnectionsAlong)
     EXPECT_EQ(1, pSnapPoint->GetRefCount());
 }
 
+// A snap point standing alone on the page goes into a symbol and comes back
+// to the page on undo. The command remembers the page as its former parent
+// without holding the diagram, whose history holds the command.
+TEST(SnapPointFromThePage, ReturnsToThePageAndLetsTheDiagramGo)
+{
+    CSymbolSnapPoint* pLoose = NewSnapPoint(300, 300);
+    const CRefPtr<CSymbolSnapPoint> watch(pLoose);
+    {
+        DiagramHolder diagram;
+        CSymbolComponent* pSymbol = new CSymbolComponent;
+        pSymbol->Create();
+        diagram->AppendChild(pSymbol);
+        diagram->AppendChild(pLoose);
+        CAddSnapPointCommand* pAdd = new CAddSnapPointCommand(diagram.p);
+        pAdd->SetSymbol(pSymbol);
+        pAdd->AddComponent(pLoose);
+        ASSERT_EQ(1, diagram->ExecuteCommand(pAdd));
+        EXPECT_EQ(pSymbol, pLoose->GetParent());
+        diagram->Undo();
+        EXPECT_EQ(static_cast<CComponent*>(diagram.p), pLoose->GetParent());
+        EXPECT_EQ(1, diagram->IndexOfChild(pLoose));
+        EXPECT_EQ("300,300", Describe(pLoose->GetPosition()));
+        diagram->Redo();
+    }
+    EXPECT_EQ(1, pLoose->GetRefCount());
+}
+
 // ---- Round trips over the shared diagram ----
 
 CSymbolComponent* SymbolNamed(CRoundTripDiagram& f, const char* pszName)
