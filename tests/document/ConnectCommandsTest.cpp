@@ -312,6 +312,23 @@ TEST_F(ConnectCommandsTest, SnapPointAddedToTurnedSymbolKeepsItsPlaceAndTakesThe
     }
 }
 
+// The added snap point is a child of the symbol and one of its ports: a move
+// of the symbol must carry it once, not once for each.
+TEST_F(ConnectCommandsTest, AddedSnapPointMovesWithItsSymbolOnce)
+{
+    CSymbolSnapPoint* pSnapPoint = NewSnapPoint(20, 15);
+    CAddSnapPointCommand* pCommand = new CAddSnapPointCommand(m_diagram.p);
+    pCommand->SetSymbol(m_pA);
+    pCommand->AddComponent(pSnapPoint);
+    ASSERT_EQ(1, m_diagram->ExecuteCommand(pCommand));
+    POINT ignored;
+    m_pA->GetGraphicInterface()->Offset(&ignored, 10, 0);
+    EXPECT_EQ("30,15", Describe(pSnapPoint->GetPosition()));
+    m_pA->GetBoundsInterface()->Offset(&ignored, 0, 10);
+    EXPECT_EQ("30,25", Describe(pSnapPoint->GetPosition()));
+    EXPECT_EQ("50,20", Describe(m_pPortA->GetPosition()));
+}
+
 TEST_F(ConnectCommandsTest, RemovedSnapPointComesBackToItsPlaceAmongTheChildren)
 {
     CAddSnapPointCommand* pAdd = new CAddSnapPointCommand(m_diagram.p);
