@@ -402,7 +402,8 @@ void CSymbolComponent::RefreshIndexEntry(void*)
 
 // Each child symbol moves its own ports with itself, so only the own ports
 // are left to move here: going through the whole numbering would move the
-// nested ones twice.
+// nested ones twice. A snap point added to the symbol is a child as well as
+// a port; it has moved with the children already.
 template <class FMove>
 void CSymbolComponent::MoveChildrenAndPorts(FMove move)
 {
@@ -410,7 +411,8 @@ void CSymbolComponent::MoveChildrenAndPorts(FMove move)
         if (m_children[i])
             move(m_children[i]);
     for (int i = 0; i < m_ports.GetSize(); ++i)
-        move(m_ports[i]);
+        if (m_children.IndexOf(m_ports[i]) < 0)
+            move(m_ports[i]);
 }
 
 POINT* CSymbolComponent::SetPosition(POINT* pOut, int x, int y)

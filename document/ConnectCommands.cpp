@@ -1,0 +1,162 @@
+#include "document/ConnectCommands.h"
+
+#include "document/IDiagramModel.h"
+#include "document/InsertDeleteCommands.h"
+#include "document/PortJoins.h"
+#include "model/Connection.h"
+#include "shapes/Connector.h"
+#include "shapes/LineComponent.h"
+#include "shapes/SnapPoint.h"
+#include "shapes/SymbolComponent.h"
+
+namespace {
+
+CSymbolComponent* OwnerSymbolOf(CSnapPoint* pPort)
+{
+    return pPort ? dynamic_cast<CSymbolComponent*>(pPort->GetOwner()) : nullptr;
+}
+
+void AppendOwnerOf(CSnapPoint* pPort, CComponentList* pList)
+{
+    if (CComponent* pOwner = pPort ? pPort->GetOwner() : nullptr)
+        pList->Add(pOwner);
+}
+
+} // namespace
+
+// ---- Connecting along a path ----
+
+void CConnectCommand::SetPoints(const POINT* pPoints, int nCount)
+{
+    if (pPoints && nCount > 0)
+        m_points.assign(pPoints, pPoints + nCount);
+    else
+        m_points.clear();
+}
+
+CConnector* CConnectCommand::CreateConnector()
+{
+    CConnector* pConnector = new CConnector;
+    AddComponent(pConnector);
+    // The command joins the ends itself, for a connector it was given as
+    // much as for this one.
+    pConnector->CreatePath(m_points.data(), GetPointCount(), nullptr, nullptr);
+    if (CLineComponent* pPath = pConnector->GetPathLine()) {
+        pPath->SetSourceEndpoint(m_nSourceEndStyle);
+        pPath->SetTargetEndpoint(m_nTargetEndStyle);
+    }
+    return pConnector;
+}
+
+int CConnectCommand::Execute()
+{
+    if (GetComponentCount() == 0)
+        CreateConnector();
+    CConnector* pConnector = dynamic_cast<CConnector*>((*GetComponents())[0]);
+    if (pConnector) {
+        // A connector given with its ports alone keeps the path it has: an
+        // empty point list would leave it with none.
+        if (GetPointCount() > 0)
+            pConnector->SetVertexPoints(m_points.data(), GetPointCount());
+        if (m_sourcePort)
+            pConnector->ConnectSource(m_sourcePort.Get());
+        if (m_targetPort)
+            pConnector->ConnectTarget(m_targetPort.Get());
+        pConnector->RoutePath();
+        pConnector->UpdateEndPorts();
+        pConnector->UpdateBounds(nullptr, FALSE);
+        // A connector that already stands in the diagram is not listed twice.
+        CComponent* pDiagram = dynamic_cast<CComponent*>(GetReceiver());
+        if (pDiagram && pDiagram->IndexOfChild(pConnector) == -1)
+            pDiagram->AppendChild(pConnector);
+    }
+    FireToReceiver();
+    return 1;
+}
+
+CDiagramCommand* CConnectCommand::CreateInverse()
+{
+    if (GetComponentCount() != 1)
+        return nullptr;
+    CDeleteCommand* pInverse = new CDeleteCommand(GetReceiver());
+    pInverse->AddComponents(GetComponents());
+    return pInverse;
+}
+
+void CConnectCommand::AppendComponentsTo(CComponentList* pList)
+{
+    if (!pList)
+        return;
+    CDiagramCommand::AppendComponentsTo(pList);
+    AppendOwnerOf(m_sourcePort.Get(), pList);
+    AppendOwnerOf(m_targetPort.Get(), pList);
+}
+
+CDiagramCommand* CConnectCommand::Clone()
+{
+    CConnectCommand* pClone = new CConnectCommand(GetReceiver());
+    pClone->AddComponents(GetComponents());
+    pClone->SetPoints(GetPoints(), GetPointCount());
+    pClone->SetSourcePort(GetSourcePort());
+    pClone->SetTargetPort(GetTargetPort());
+    pClone->SetSourceEndStyle(m_nSourceEndStyle);
+    pClone->SetTargetEndStyle(m_nTargetEndStyle);
+    return pClone;
+}
+
+// ---- Moving a port onto another ----
+
+CSnapPoint* CConnectPortCommand::GetMovedPort()
+{
+    return GetComponentCount() == 1 ? dynamic_cast<CSnapPoint*>((*GetComponents())[0]) : nullptr;
+}
+
+int CConnectPortCommand::Execute()
+{
+    int nResult = 0;
+    CSnapPoint* pPort = GetMovedPort();
+    if (CSymbolComponent* pSymbol = OwnerSymbolOf(pPort)) {
+        m_keptJoins.clear();
+        NoteJoins(pSymbol, pPort, &m_keptJoins);
+        nResult = pSymbol->MovePort(pPort, m_dx, m_dy);
+        if (nResult) {
+            if (m_pTargetPort && m_pTargetPort->GetOwner())
+                JoinPortsOnce(pSymbol, pPort, m_pTargetPort);
+            pSymbol->UpdateBounds(nullptr, FALSE);
+        }
+    }
+    FireToReceiver();
+    return nResult;
+}
+
+int CConnectPortCommand::Undo()
+{
+    int nResult = 0;
+    CSnapPoint* pPort = GetMovedPort();
+    if (CSymbolComponent* pSymbol = OwnerSymbolOf(pPort)) {
+        nResult = pSymbol->MovePort(pPort, -m_dx, -m_dy);
+        if (nResult) {
+            RejoinPorts(m_keptJoins);
+            pSymbol->UpdateBounds(nullptr, FALSE);
+        }
+    }
+    FireToReceiver();
+    return nResult;
+}
+
+void CConnectPortCommand::AppendComponentsTo(CComponentList* pList)
+{
+    if (!pList)
+        return;
+    AppendOwnerOf(GetMovedPort(), pList);
+    AppendOwnerOf(m_pTargetPort, pList);
+}
+
+CDiagramCommand* CConnectPortCommand::Clone()
+{
+    CConnectPortCommand* pClone = new CConnectPortCommand(GetReceiver());
+    pClone->AddComponents(GetComponents());
+    pClone->SetOffset(m_dx, m_dy);
+    pClone->SetTargetPort(m_pTargetPort);
+    return pClone;
+}

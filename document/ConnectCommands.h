@@ -1,0 +1,101 @@
+// Commands that join ports: a connector drawn between two ports along a
+// path, and a port of a symbol dragged to a new place and onto another port.
+#pragma once
+
+#include <vector>
+
+#include "document/CommandTypes.h"
+#include "document/DiagramCommand.h"
+#include "document/PortJoins.h"
+#include "model/RefPtr.h"
+
+class CConnector;
+class CSnapPoint;
+
+// Its component is the connector: given by the creator, or created by the
+// first execution and kept by the command from then on, so that an undo
+// takes the very connector out of the diagram and a redo brings it back.
+class CConnectCommand : public CDiagramCommand {
+public:
+    explicit CConnectCommand(IDiagramModel* pReceiver) : CDiagramCommand(pReceiver) {}
+
+    int GetTypeID() override { return CMDTYPE_CONNECT; }
+    // Creates the connector when the command holds none, lays its path
+    // along the points, attaches its ends to the ports, routes it and puts
+    // it into the diagram. Always 1.
+    int Execute() override;
+    // With exactly one component, the deletion of that connector.
+    CDiagramCommand* CreateInverse() override;
+    // The components, then the symbols that own the two ports.
+    void AppendComponentsTo(CComponentList* pList) override;
+    virtual CDiagramCommand* Clone();
+    // A new connector along the points, its path ends styled; it becomes
+    // the command's component.
+    virtual CConnector* CreateConnector();
+
+    // The points are copied.
+    void SetPoints(const POINT* pPoints, int nCount);
+    int GetPointCount() const { return static_cast<int>(m_points.size()); }
+    const POINT* GetPoints() const { return m_points.data(); }
+    // Each releases the port held before and holds the new one.
+    void SetSourcePort(CSnapPoint* pPort) { m_sourcePort = CRefPtr<CSnapPoint>(pPort); }
+    void SetTargetPort(CSnapPoint* pPort) { m_targetPort = CRefPtr<CSnapPoint>(pPort); }
+    CSnapPoint* GetSourcePort() const { return m_sourcePort.Get(); }
+    CSnapPoint* GetTargetPort() const { return m_targetPort.Get(); }
+    // Line-end numbers for the path's two ends; 0 draws none.
+    void SetSourceEndStyle(int nStyle) { m_nSourceEndStyle = nStyle; }
+    void SetTargetEndStyle(int nStyle) { m_nTargetEndStyle = nStyle; }
+    int GetSourceEndStyle() const { return m_nSourceEndStyle; }
+    int GetTargetEndStyle() const { return m_nTargetEndStyle; }
+
+private:
+    std::vector<POINT> m_points;
+    CRefPtr<CSnapPoint> m_sourcePort;
+    CRefPtr<CSnapPoint> m_targetPort;
+    int m_nSourceEndStyle = 0;
+    int m_nTargetEndStyle = 0;
+};
+
+// Its one component is the port being moved. The undo moves the port back
+// and joins it again to the ports it was joined to before; the join to the
+// target that the execution made stays.
+class CConnectPortCommand : public CDiagramCommand {
+public:
+    explicit CConnectPortCommand(IDiagramModel* pReceiver) : CDiagramCommand(pReceiver)
+    {
+        SetNotifyCode(NOTIFY_GEOMETRY_CHANGED);
+    }
+
+    int GetTypeID() override { return CMDTYPE_CONNECT_PORT; }
+    // Moves the port by the offset through its symbol and joins it to the
+    // target port. 0 without exactly one component, for a port that belongs
+    // to no symbol or when the symbol refuses the move; fires in every case.
+    int Execute() override;
+    int Undo() override;
+    // The symbol of the moved port and the symbol of the target port.
+    void AppendComponentsTo(CComponentList* pList) override;
+    virtual CDiagramCommand* Clone();
+
+    void SetOffset(int dx, int dy)
+    {
+        m_dx = dx;
+        m_dy = dy;
+    }
+    int GetDX() const { return m_dx; }
+    int GetDY() const { return m_dy; }
+    // Not held: the port under the pointer at the end of the drag.
+    void SetTargetPort(CSnapPoint* pPort) { m_pTargetPort = pPort; }
+    CSnapPoint* GetTargetPort() const { return m_pTargetPort; }
+
+private:
+    // The moved port, when the command holds exactly one.
+    CSnapPoint* GetMovedPort();
+
+    int m_dx = 0;
+    int m_dy = 0;
+    CSnapPoint* m_pTargetPort = nullptr;
+    // The moved port's connections before the last execution, as the ends
+    // of each record in its order, each held: moving the port takes apart
+    // the ones whose far symbol does not follow.
+    CPortJoinList m_keptJoins;
+};

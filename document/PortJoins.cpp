@@ -1,0 +1,133 @@
+#include "document/PortJoins.h"
+
+#include "model/Connection.h"
+#include "model/ISnapPoint.h"
+#include "shapes/SnapPoint.h"
+#include "shapes/SymbolComponent.h"
+
+namespace {
+
+CSnapPoint* PortOf(ISnapPoint* pEnd) { return pEnd ? dynamic_cast<CSnapPoint*>(pEnd->GetPortComponent()) : nullptr; }
+
+CSymbolComponent* OwnerOf(ISnapPoint* pEnd)
+{
+    CSnapPoint* pPort = PortOf(pEnd);
+    return pPort ? dynamic_cast<CSymbolComponent*>(pPort->GetOwner()) : nullptr;
+}
+
+// Where the symbol's own list holds the record, or -1.
+int SlotIn(CSymbolComponent* pSymbol, CConnection* pConnection)
+{
+    for (int i = 0; pSymbol && i < pSymbol->GetConnectionCount(); ++i)
+        if (pSymbol->GetConnection(i) == pConnection)
+            return i;
+    return -1;
+}
+
+// The symbols that list the record: the owners of its two ends, each once.
+std::vector<CSymbolComponent*> ListingSymbols(CConnection* pConnection)
+{
+    std::vector<CSymbolComponent*> owners;
+    CSymbolComponent* pA = OwnerOf(pConnection->GetEndA());
+    CSymbolComponent* pB = OwnerOf(pConnection->GetEndB());
+    if (pA)
+        owners.push_back(pA);
+    if (pB && pB != pA)
+        owners.push_back(pB);
+    return owners;
+}
+
+} // namespace
+
+bool ArePortsJoined(CSymbolComponent* pSymbol, CSnapPoint* pPort, CSnapPoint* pOther)
+{
+    CConnectionList at;
+    pSymbol->GetConnectionsAt(pPort, &at);
+    for (int i = 0; i < at.GetSize(); ++i) {
+        CSnapPoint* pA = PortOf(at[i]->GetEndA());
+        CSnapPoint* pB = PortOf(at[i]->GetEndB());
+        if ((pA == pPort && pB == pOther) || (pA == pOther && pB == pPort))
+            return true;
+    }
+    return false;
+}
+
+void JoinPortsOnce(CSymbolComponent* pSymbol, CSnapPoint* pPort, CSnapPoint* pOther)
+{
+    if (!ArePortsJoined(pSymbol, pPort, pOther))
+        pSymbol->Connect(pPort, pOther);
+}
+
+void NoteJoins(CSymbolComponent* pSymbol, CSnapPoint* pPort, CPortJoinList* pNoted)
+{
+    CConnectionList at;
+    pSymbol->GetConnectionsAt(pPort, &at);
+    for (int i = 0; i < at.GetSize(); ++i) {
+        CConnection* pConnection = at[i];
+        pNoted->push_back(CPortJoin{CRefPtr<CSnapPoint>(PortOf(pConnection->GetEndA())),
+                                    CRefPtr<CSnapPoint>(PortOf(pConnection->GetEndB())),
+                                    SlotIn(OwnerOf(pConnection->GetEndA()), pConnection),
+                                    SlotIn(OwnerOf(pConnection->GetEndB()), pConnection)});
+    }
+}
+
+void RejoinPorts(const CPortJoinList& joins)
+{
+    for (const CPortJoin& join : joins) {
+        CSymbolComponent* pOwnerA = OwnerOf(join.endA.Get());
+        CSymbolComponent* pOwnerB = OwnerOf(join.endB.Get());
+        if (!pOwnerA || !pOwnerB || ArePortsJoined(pOwnerA, join.endA.Get(), join.endB.Get()))
+            continue;
+        CConnection* pConnection = pOwnerA->Connect(join.endA.Get(), join.endB.Get());
+        if (!pConnection)
+            continue;
+        // Made at the end of both lists: each list takes it back to where the
+        // record it replaces stood.
+        const struct {
+            CSymbolComponent* pOwner;
+            int nEnd;
+            int nSlot;
+        } places[] = {{pOwnerA, 0, join.nSlotA}, {pOwnerB == pOwnerA ? nullptr : pOwnerB, 1, join.nSlotB}};
+        for (const auto& place : places) {
+            if (!place.pOwner || place.nSlot < 0 || SlotIn(place.pOwner, pConnection) < 0)
+                continue;
+            place.pOwner->ForgetConnection(pConnection);
+            pConnection->SetSlotHint(place.nEnd, place.nSlot);
+            place.pOwner->AddConnection(pConnection);
+        }
+    }
+}
+
+void UnlistConnectionsAt(CSymbolComponent* pSymbol, CSnapPoint* pPort, CUnlistedConnections* pUnlisted)
+{
+    CConnectionList at;
+    pSymbol->GetConnectionsAt(pPort, &at);
+    // Held first: the symbols' lists may hold the only references.
+    CUnlistedConnections taken;
+    for (int i = 0; i < at.GetSize(); ++i)
+        taken.emplace_back(at[i]);
+    for (const CRefPtr<CConnection>& pConnection : taken) {
+        // Forgetting notes where the record stood in each list.
+        for (CSymbolComponent* pOwner : ListingSymbols(pConnection.Get())) {
+            pOwner->OnConnectionRemoved(pConnection.Get());
+            pOwner->ForgetConnection(pConnection.Get());
+        }
+        pUnlisted->push_back(pConnection);
+    }
+}
+
+void RelistConnections(const CUnlistedConnections& unlisted)
+{
+    for (auto it = unlisted.rbegin(); it != unlisted.rend(); ++it) {
+        CConnection* pConnection = it->Get();
+        CSnapPoint* pEndA = PortOf(pConnection->GetEndA());
+        CSnapPoint* pEndB = PortOf(pConnection->GetEndB());
+        if (!pEndA || !pEndB || !pEndA->GetOwner() || !pEndB->GetOwner())
+            continue;
+        const std::vector<CSymbolComponent*> owners = ListingSymbols(pConnection);
+        for (CSymbolComponent* pOwner : owners)
+            pOwner->AddConnection(pConnection);
+        for (CSymbolComponent* pOwner : owners)
+            pOwner->OnConnectionAdded(pConnection);
+    }
+}
