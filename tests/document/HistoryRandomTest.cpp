@@ -12,10 +12,13 @@
 
 #include "CommandRoundTrip.h"
 #include "document/GeometryCommands.h"
+#include "document/GroupCommands.h"
+#include "document/PropertyCommands.h"
 #include "document/InsertDeleteCommands.h"
 #include "document/OrderCommands.h"
 #include "document/VertexCommands.h"
 #include "model/ComponentText.h"
+#include "model/LineProperties.h"
 #include "shapes/RectangleComponent.h"
 
 namespace {
