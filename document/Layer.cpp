@@ -1,5 +1,6 @@
 #include "document/Layer.h"
 
+#include "document/ListOwnedCount.h"
 #include "model/EngineGuids.h"
 #include "resources/resource.h"
 
@@ -37,13 +38,4 @@ bool CLayer::QueryInterface(const GUID& iid, void** ppOut)
 
 LONG CLayer::AddRef() { return ++m_nRefCount; }
 
-LONG CLayer::Release()
-{
-    // A layer nobody counted (the list's own) is never freed from here.
-    if (m_nRefCount <= 0)
-        return 0;
-    const LONG nCount = --m_nRefCount;
-    if (nCount == 0)
-        delete this;
-    return nCount;
-}
+LONG CLayer::Release() { return ReleaseListOwned(this, m_nRefCount); }

@@ -1,5 +1,6 @@
 #include "document/Style.h"
 
+#include "document/ListOwnedCount.h"
 #include "model/BoolProperty.h"
 #include "model/EngineGuids.h"
 #include "model/ComponentText.h"
@@ -157,13 +158,4 @@ bool CStyle::QueryInterface(const GUID& iid, void** ppOut)
 
 LONG CStyle::AddRef() { return ++m_nRefCount; }
 
-LONG CStyle::Release()
-{
-    // A style nobody counted (the list's own) is never freed from here.
-    if (m_nRefCount <= 0)
-        return 0;
-    const LONG nCount = --m_nRefCount;
-    if (nCount == 0)
-        delete this;
-    return nCount;
-}
+LONG CStyle::Release() { return ReleaseListOwned(this, m_nRefCount); }

@@ -6,42 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "DocumentTestSupport.h"
+#include "PrinterBlocks.h"
 #include "document/PageSetup.h"
 #include "document/PrinterAccess.h"
 #include "framework/GlobalBlock.h"
 
 namespace {
-
-HGLOBAL MakeDevMode(DWORD dwFields, short nPaper, short nOrientation, short nWidth = 0, short nLength = 0)
-{
-    HGLOBAL hBlock = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVMODEA));
-    CGlobalLock lock(hBlock);
-    DEVMODEA* pMode = static_cast<DEVMODEA*>(lock.Data());
-    pMode->dmSize = sizeof(DEVMODEA);
-    pMode->dmFields = dwFields;
-    pMode->dmPaperSize = nPaper;
-    pMode->dmOrientation = nOrientation;
-    pMode->dmPaperWidth = nWidth;
-    pMode->dmPaperLength = nLength;
-    return hBlock;
-}
-
-HGLOBAL MakeDevNames(const char* pszDevice)
-{
-    const std::string driver = "winspool", device = pszDevice, output = "FILE:";
-    const size_t nSize = sizeof(DEVNAMES) + driver.size() + device.size() + output.size() + 3;
-    HGLOBAL hBlock = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, nSize);
-    CGlobalLock lock(hBlock);
-    DEVNAMES* pNames = static_cast<DEVNAMES*>(lock.Data());
-    char* pText = static_cast<char*>(lock.Data());
-    pNames->wDriverOffset = sizeof(DEVNAMES);
-    pNames->wDeviceOffset = static_cast<WORD>(pNames->wDriverOffset + driver.size() + 1);
-    pNames->wOutputOffset = static_cast<WORD>(pNames->wDeviceOffset + device.size() + 1);
-    std::strcpy(pText + pNames->wDriverOffset, driver.c_str());
-    std::strcpy(pText + pNames->wDeviceOffset, device.c_str());
-    std::strcpy(pText + pNames->wOutputOffset, output.c_str());
-    return hBlock;
-}
 
 std::string DeviceOf(HGLOBAL hDevNames)
 {
@@ -63,8 +33,8 @@ public:
         *phDevNames = nullptr;
         if (m_defaultDevice.empty())
             return FALSE;
-        *phDevMode = MakeDevMode(DM_PAPERSIZE | DM_ORIENTATION, DMPAPER_A4, DMORIENT_LANDSCAPE);
-        *phDevNames = MakeDevNames(m_defaultDevice.c_str());
+        *phDevMode = MakeDevModeBlock(DM_PAPERSIZE | DM_ORIENTATION, DMPAPER_A4, DMORIENT_LANDSCAPE);
+        *phDevNames = MakeDevNamesBlock(m_defaultDevice.c_str());
         return TRUE;
     }
     void SelectPrinter(HGLOBAL hDevNames, HGLOBAL) override { m_selected = DeviceOf(hDevNames); }
@@ -73,7 +43,7 @@ public:
         if (!m_installed.count(pszDevice))
             return nullptr;
         // A driver's own setting: Letter, portrait.
-        return MakeDevMode(DM_PAPERSIZE | DM_ORIENTATION, DMPAPER_LETTER, DMORIENT_PORTRAIT);
+        return MakeDevModeBlock(DM_PAPERSIZE | DM_ORIENTATION, DMPAPER_LETTER, DMORIENT_PORTRAIT);
     }
     HDC CreatePrinterDC(LPCSTR, LPCSTR pszDevice, LPCSTR, const DEVMODEA*) override
     {
@@ -110,7 +80,7 @@ TEST(PageSetupTest, PaperSizeFromTheDeviceMode)
         {"one size field only", DM_PAPERWIDTH, DMPAPER_A4, DMORIENT_PORTRAIT, 2100, 2970, FALSE, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        HGLOBAL hMode = MakeDevMode(c.dwFields, c.nPaper, c.nOrientation, c.nWidth, c.nLength);
+        HGLOBAL hMode = MakeDevModeBlock(c.dwFields, c.nPaper, c.nOrientation, c.nWidth, c.nLength);
         SIZE size = {0, 0};
         DWORD nUnit = 0;
         EXPECT_EQ(c.bFound, CPageSetup::PaperSizeFromDevMode(hMode, &size, &nUnit)) << c.pszWhat;
@@ -199,7 +169,7 @@ TEST(PageSetupTest, BlocksAreHandedOutAndTakenAsCopies)
     ::GlobalFree(second.hDevMode);
     EXPECT_EQ("Office", DeviceOf(setup.GetDevNames()));
 
-    HGLOBAL hNames = MakeDevNames("Plotter");
+    HGLOBAL hNames = MakeDevNamesBlock("Plotter");
     setup.SetDevNames(hNames);
     ::GlobalFree(hNames);
     EXPECT_EQ("Plotter", DeviceOf(setup.GetDevNames()));
@@ -223,7 +193,7 @@ TEST(PageSetupTest, MissingPrinterIsReplacedKeepingThePaper)
     EXPECT_EQ(1, setup.EnsurePrinter());
 
     // A setting saved on another machine, A4 landscape on "Gone".
-    HGLOBAL hNames = MakeDevNames("Gone");
+    HGLOBAL hNames = MakeDevNamesBlock("Gone");
     setup.SetDevNames(hNames);
     ::GlobalFree(hNames);
     EXPECT_FALSE(setup.IsPrinterAvailable());
@@ -237,7 +207,7 @@ TEST(PageSetupTest, MissingPrinterIsReplacedKeepingThePaper)
 
     // The diagram counts that as a change.
     DiagramHolder diagram;
-    hNames = MakeDevNames("Gone");
+    hNames = MakeDevNamesBlock("Gone");
     diagram.p->GetPageSetup().SetDevNames(hNames);
     ::GlobalFree(hNames);
     diagram.p->SetChangedFlag(0);
@@ -254,7 +224,7 @@ TEST(PageSetupTest, DamagedDeviceNamesMakeNoPrinter)
     CFakePrinters printers;
     printers.m_installed = {"Office"};
     CPageSetup setup;
-    HGLOBAL hNames = MakeDevNames("Office");
+    HGLOBAL hNames = MakeDevNamesBlock("Office");
     {
         CGlobalLock lock(hNames);
         static_cast<DEVNAMES*>(lock.Data())->wDeviceOffset = 0x7FFF;
