@@ -28,6 +28,7 @@ void CSnapPointCommand::CopyTo(CSnapPointCommand* pOther, bool bReverse)
     CopySavedIndicesTo(pOther);
     pOther->m_unlisted = m_unlisted;
     pOther->m_formerPlaces = m_formerPlaces;
+    pOther->m_portIndices = m_portIndices;
     CComponentList* pComponents = GetComponents();
     const int nCount = pComponents->GetSize();
     for (int i = 0; i < nCount; ++i)
@@ -73,6 +74,11 @@ int CAddSnapPointCommand::Execute()
         if (bWasChild && pSymbol->IndexOfChild(pSnapPoint) == -1)
             InsertIntoSymbol(pSnapPoint);
         pSymbol->AddPort(pSnapPoint);
+        if (m_bRestoring) {
+            auto port = m_portIndices.find(pSnapPoint);
+            if (port != m_portIndices.end())
+                pSymbol->MovePortTo(pSnapPoint, port->second);
+        }
         pSymbol->MovePort(pSnapPoint, 0, 0);
     }
     RelistConnections(m_unlisted);
@@ -153,6 +159,7 @@ int CRemoveSnapPointCommand::Execute()
     CComponentList* pComponents = GetComponents();
     ClearSavedIndices();
     m_unlisted.clear();
+    m_portIndices.clear();
     for (int i = 0; i < pComponents->GetSize(); ++i) {
         const int nIndex = pSymbol->IndexOfChild((*pComponents)[i]);
         if (nIndex != -1)
@@ -166,6 +173,7 @@ int CRemoveSnapPointCommand::Execute()
         if (nPort < 0)
             continue;
         UnlistConnectionsAt(pSymbol, pSnapPoint, &m_unlisted);
+        m_portIndices[pSnapPoint] = nPort;
         pSymbol->RemovePort(nPort);
         pSymbol->RemoveChild(pSnapPoint);
         ReturnToFormerPlace(pSnapPoint);

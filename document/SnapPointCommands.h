@@ -52,6 +52,10 @@ protected:
         CString strName;
     };
     std::vector<CFormerPlace> m_formerPlaces;
+    // Where each snap point stood among the symbol's own ports when a
+    // removal took it away; the addition that undoes the removal puts it
+    // back there.
+    CComponentIndexMap m_portIndices;
     // Gives the snap point back to the parent it had before the addition,
     // when it had one.
     void ReturnToFormerPlace(CSnapPoint* pSnapPoint);

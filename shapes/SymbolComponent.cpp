@@ -517,6 +517,17 @@ BOOL CSymbolComponent::RemovePort(int nIndex)
     return TRUE;
 }
 
+BOOL CSymbolComponent::MovePortTo(CSnapPoint* pPort, int nIndex)
+{
+    const int nCurrent = pPort ? m_ports.IndexOf(pPort) : -1;
+    if (nCurrent < 0)
+        return FALSE;
+    m_ports.RemoveAt(nCurrent, 1);
+    CObjectListPosition position(nIndex < 0 ? 0 : (nIndex > m_ports.GetSize() ? m_ports.GetSize() : nIndex));
+    m_ports.InsertAt(&position, pPort);
+    return TRUE;
+}
+
 void CSymbolComponent::RemoveAllPorts()
 {
     while (m_ports.GetSize() > 0)

@@ -128,6 +128,9 @@ public:
     CSnapPoint* GetPort(int nIndex);
     BOOL AddPort(CSnapPoint* pPort);
     BOOL RemovePort(int nIndex);
+    // Moves one of the own ports to that place in the port list (the end
+    // when past it); FALSE when it is not an own port.
+    BOOL MovePortTo(CSnapPoint* pPort, int nIndex);
     void RemoveAllPorts();
     CSymbolSnapPoint* GetDefaultPort() const { return m_pDefaultPort; }
     void EnableDefaultPort(BOOL bEnable);

@@ -182,6 +182,8 @@ void ExpectCommandRoundTrip(const RoundTripCase& testCase)
     SCOPED_TRACE(testCase.name);
     CRoundTripDiagram fixture;
     CDiagramModel* pDiagram = fixture.Diagram();
+    if (testCase.prepare)
+        testCase.prepare(fixture);
     const std::vector<CComponent*> components = fixture.AllComponents();
     const CReferenceCensus before(components);
     {

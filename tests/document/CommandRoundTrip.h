@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -50,12 +51,22 @@ private:
 std::vector<BYTE> DiagramBytes(CDiagramModel* pDiagram);
 
 struct RoundTripCase {
+    typedef std::function<CDiagramCommand*(CRoundTripDiagram&)> Maker;
+    typedef std::function<void(CRoundTripDiagram&)> Preparer;
+
+    RoundTripCase(const char* pszName, Maker maker, bool bChanges = true, Preparer preparer = nullptr)
+        : name(pszName), make(std::move(maker)), changes(bChanges), prepare(std::move(preparer))
+    {}
+
     const char* name;
     // Builds the command on the fixture (the test owns it until the history
     // takes it); null skips nothing: it fails the case.
-    std::function<CDiagramCommand*(CRoundTripDiagram&)> make;
+    Maker make;
     // False for a command that by its nature leaves the diagram as it was.
-    bool changes = true;
+    bool changes;
+    // Changes the fixture first, before the reference counts are taken
+    // (null: the fixture as built).
+    Preparer prepare;
 };
 
 // Execute, undo, redo, undo on a fresh fixture; bytes and reference counts

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CommandRoundTrip.h"
+#include "shapes/SymbolTestSupport.h"
 #include "DocumentTestSupport.h"
 #include "document/ConnectCommands.h"
 #include "document/MacroCommand.h"
@@ -521,6 +522,10 @@ const RoundTripCase kRoundTrips[] = {
      }},
     {"add the loose snap point", [](CRoundTripDiagram& f) { return NewAddSnapPoint(f, "SymbolB", f.Get("Loose")); }},
     {"remove a connected port", [](CRoundTripDiagram& f) { return NewRemoveSnapPoint(f, "SymbolA", f.Get("PortA")); }},
+    // The undo puts the port back first in the port list, not last.
+    {"remove the first of two ports",
+     [](CRoundTripDiagram& f) { return NewRemoveSnapPoint(f, "SymbolA", f.Get("PortA")); }, true,
+     [](CRoundTripDiagram& f) { AddPortAt(SymbolNamed(f, "SymbolA"), 40, 340); }},
     // A snap point that is a child as well as a port: added and taken away
     // again in one step, whose undo gives it back to the symbol first.
     {"add and remove a snap point",
