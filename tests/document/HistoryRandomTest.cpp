@@ -11,15 +11,20 @@
 #include <vector>
 
 #include "CommandRoundTrip.h"
+#include "document/ConnectCommands.h"
 #include "document/GeometryCommands.h"
 #include "document/GroupCommands.h"
 #include "document/PropertyCommands.h"
+#include "document/SnapPointCommands.h"
 #include "document/InsertDeleteCommands.h"
 #include "document/OrderCommands.h"
 #include "document/VertexCommands.h"
 #include "model/ComponentText.h"
 #include "model/LineProperties.h"
+#include "shapes/Connector.h"
 #include "shapes/RectangleComponent.h"
+#include "shapes/SymbolComponent.h"
+#include "shapes/SymbolSnapPoint.h"
 
 namespace {
 
@@ -60,6 +65,29 @@ void PickChildren(CDiagramModel* pDiagram, CRandom& random, int nMost, CDiagramC
         pCommand->AddComponent(pDiagram->GetChild(random.Below(nCount)));
 }
 
+// A top-level symbol chosen at random, or null when there is none.
+// Connectors are left out: joining a new connector to another connector's
+// own end is not a gesture of the editor, and undoing it leaves a property
+// value on that end that it did not have before.
+CSymbolComponent* PickSymbol(CDiagramModel* pDiagram, CRandom& random)
+{
+    std::vector<CSymbolComponent*> symbols;
+    for (int i = 0; i < pDiagram->GetChildCount(); ++i) {
+        CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>(pDiagram->GetChild(i));
+        if (pSymbol && !dynamic_cast<CConnector*>(pSymbol))
+            symbols.push_back(pSymbol);
+    }
+    return symbols.empty() ? nullptr : symbols[static_cast<size_t>(random.Below(static_cast<int>(symbols.size())))];
+}
+
+// One of the symbol's own ports, or null.
+CSnapPoint* PickPort(CSymbolComponent* pSymbol, CRandom& random)
+{
+    if (!pSymbol || pSymbol->GetPortCount() == 0)
+        return nullptr;
+    return pSymbol->GetPort(random.Below(pSymbol->GetPortCount()));
+}
+
 typedef std::function<CDiagramCommand*(CDiagramModel*, CRandom&)> CommandMaker;
 
 std::vector<CommandMaker> Makers()
@@ -96,6 +124,53 @@ std::vector<CommandMaker> Makers()
         CChangeOrderCommand* pOrder = new CChangeOrderCommand(pDiagram, random.Below(4));
         PickChildren(pDiagram, random, 3, pOrder);
         return pOrder;
+    });
+    makers.push_back([](CDiagramModel* pDiagram, CRandom& random) -> CDiagramCommand* {
+        CSymbolComponent* pSymbol = PickSymbol(pDiagram, random);
+        switch (random.Below(4)) {
+        case 0: {
+            if (!pSymbol)
+                return nullptr;
+            CAddSnapPointCommand* pAdd = new CAddSnapPointCommand(pDiagram);
+            CSymbolSnapPoint* pSnapPoint = new CSymbolSnapPoint;
+            pSnapPoint->Create(random.Below(700), random.Below(1000), 3);
+            pAdd->SetSymbol(pSymbol);
+            pAdd->AddComponent(pSnapPoint);
+            return pAdd;
+        }
+        case 1: {
+            CSnapPoint* pPort = PickPort(pSymbol, random);
+            if (!pPort)
+                return nullptr;
+            CRemoveSnapPointCommand* pRemove = new CRemoveSnapPointCommand(pDiagram);
+            pRemove->SetSymbol(pSymbol);
+            pRemove->AddComponent(pPort);
+            return pRemove;
+        }
+        case 2: {
+            CSnapPoint* pSource = PickPort(pSymbol, random);
+            CSnapPoint* pTarget = PickPort(PickSymbol(pDiagram, random), random);
+            if (!pSource || !pTarget || pSource == pTarget)
+                return nullptr;
+            CConnectCommand* pConnect = new CConnectCommand(pDiagram);
+            const POINT path[] = {pSource->GetPosition(), pTarget->GetPosition()};
+            pConnect->SetPoints(path, 2);
+            pConnect->SetSourcePort(pSource);
+            pConnect->SetTargetPort(pTarget);
+            return pConnect;
+        }
+        default: {
+            // Refused where the port's owner will not let it move.
+            CSnapPoint* pPort = PickPort(pSymbol, random);
+            if (!pPort)
+                return nullptr;
+            CConnectPortCommand* pDrag = new CConnectPortCommand(pDiagram);
+            pDrag->AddComponent(pPort);
+            pDrag->SetOffset(random.Below(41) - 20, random.Below(41) - 20);
+            pDrag->SetTargetPort(PickPort(PickSymbol(pDiagram, random), random));
+            return pDrag;
+        }
+        }
     });
     makers.push_back(
         [](CDiagramModel* pDiagram, CRandom&) -> CDiagramCommand* { return new CRefusedCommand(pDiagram); });
