@@ -46,6 +46,26 @@ private:
     std::map<std::string, CComponent*> m_byName;
 };
 
+// The command given, holding the named components of the fixture.
+inline CDiagramCommand* WithComponents(CDiagramCommand* pCommand, CRoundTripDiagram& fixture,
+                                       std::initializer_list<const char*> names)
+{
+    CComponentList list;
+    fixture.ListOf(&list, names);
+    pCommand->AddComponents(&list);
+    return pCommand;
+}
+
+// A new command of the class on the fixture's diagram, holding the named
+// components.
+template <class TCommand>
+TCommand* CommandOn(CRoundTripDiagram& fixture, std::initializer_list<const char*> names)
+{
+    TCommand* pCommand = new TCommand(fixture.Diagram());
+    WithComponents(pCommand, fixture, names);
+    return pCommand;
+}
+
 // The diagram's state as bytes: its component record with every child, the
 // background, the styles and the layers.
 std::vector<BYTE> DiagramBytes(CDiagramModel* pDiagram);

@@ -282,33 +282,23 @@ TEST(SpaceEvenlyCommand, TwoComponentsStayButTheCommandIsRecordedAndUndone)
 
 namespace {
 
-template <class TCommand>
-TCommand* On(CRoundTripDiagram& f, std::initializer_list<const char*> names)
-{
-    TCommand* pCommand = new TCommand(f.Diagram());
-    CComponentList list;
-    f.ListOf(&list, names);
-    pCommand->AddComponents(&list);
-    return pCommand;
-}
-
 CDiagramCommand* Move(CRoundTripDiagram& f, std::initializer_list<const char*> names, int dx, int dy)
 {
-    CMoveCommand* pMove = On<CMoveCommand>(f, names);
+    CMoveCommand* pMove = CommandOn<CMoveCommand>(f, names);
     pMove->SetOffset(dx, dy);
     return pMove;
 }
 
 CDiagramCommand* Rotate(CRoundTripDiagram& f, std::initializer_list<const char*> names, int nAngle)
 {
-    CRotateCommand* pRotate = On<CRotateCommand>(f, names);
+    CRotateCommand* pRotate = CommandOn<CRotateCommand>(f, names);
     pRotate->SetAngle(nAngle);
     return pRotate;
 }
 
 CDiagramCommand* Scale(CRoundTripDiagram& f, std::initializer_list<const char*> names, float sx, float sy, int nHandle)
 {
-    CScaleCommand* pScale = On<CScaleCommand>(f, names);
+    CScaleCommand* pScale = CommandOn<CScaleCommand>(f, names);
     pScale->SetFactors(sx, sy);
     pScale->SetHandle(nHandle);
     return pScale;
@@ -316,7 +306,7 @@ CDiagramCommand* Scale(CRoundTripDiagram& f, std::initializer_list<const char*> 
 
 CDiagramCommand* Align(CRoundTripDiagram& f, int nMode)
 {
-    CAlignCommand* pAlign = On<CAlignCommand>(f, {"RectA", "Ellipse", "RectB"});
+    CAlignCommand* pAlign = CommandOn<CAlignCommand>(f, {"RectA", "Ellipse", "RectB"});
     pAlign->SetMode(nMode);
     return pAlign;
 }
@@ -324,7 +314,7 @@ CDiagramCommand* Align(CRoundTripDiagram& f, int nMode)
 template <class TCommand>
 CDiagramCommand* MovePoint(CRoundTripDiagram& f, const char* pszName, int nIndex, int dx, int dy)
 {
-    TCommand* pMove = On<TCommand>(f, {pszName});
+    TCommand* pMove = CommandOn<TCommand>(f, {pszName});
     pMove->SetIndex(nIndex);
     pMove->SetOffset(dx, dy);
     return pMove;
@@ -358,53 +348,53 @@ const RoundTripCase kGeometryCases[] = {
     {"align middles", [](CRoundTripDiagram& f) { return Align(f, 1); }},
     {"same size",
      [](CRoundTripDiagram& f) {
-         CSameSizeCommand* pSize = On<CSameSizeCommand>(f, {"RectA", "Ellipse", "SymbolA"});
+         CSameSizeCommand* pSize = CommandOn<CSameSizeCommand>(f, {"RectA", "Ellipse", "SymbolA"});
          pSize->SetWidth(120);
          pSize->SetHeight(70);
          return static_cast<CDiagramCommand*>(pSize);
      }},
     {"same height",
      [](CRoundTripDiagram& f) {
-         CSameSizeCommand* pSize = On<CSameSizeCommand>(f, {"Polyline", "RectB"});
+         CSameSizeCommand* pSize = CommandOn<CSameSizeCommand>(f, {"Polyline", "RectB"});
          pSize->SetHeight(30);
          pSize->SetHandle(HANDLE_BOTTOM);
          return static_cast<CDiagramCommand*>(pSize);
      }},
     {"space across",
      [](CRoundTripDiagram& f) {
-         CSpaceEvenlyCommand* pSpace = On<CSpaceEvenlyCommand>(f, {"RectA", "Ellipse", "RectB"});
+         CSpaceEvenlyCommand* pSpace = CommandOn<CSpaceEvenlyCommand>(f, {"RectA", "Ellipse", "RectB"});
          pSpace->SetHorizontal(CSpaceEvenlyCommand::ModeEven);
          return static_cast<CDiagramCommand*>(pSpace);
      }},
     {"stack down",
      [](CRoundTripDiagram& f) {
-         CSpaceEvenlyCommand* pSpace = On<CSpaceEvenlyCommand>(f, {"RectA", "Text", "SymbolA"});
+         CSpaceEvenlyCommand* pSpace = CommandOn<CSpaceEvenlyCommand>(f, {"RectA", "Text", "SymbolA"});
          pSpace->SetVertical(CSpaceEvenlyCommand::ModeFixedGap, 10);
          return static_cast<CDiagramCommand*>(pSpace);
      }},
     {"insert a point",
      [](CRoundTripDiagram& f) {
-         CInsertPointCommand* pInsert = On<CInsertPointCommand>(f, {"Polyline"});
+         CInsertPointCommand* pInsert = CommandOn<CInsertPointCommand>(f, {"Polyline"});
          pInsert->SetIndex(2);
          pInsert->SetPoint(POINT{495, 250});
          return static_cast<CDiagramCommand*>(pInsert);
      }},
     {"insert a point into a connector",
      [](CRoundTripDiagram& f) {
-         CInsertPointCommand* pInsert = On<CInsertPointCommand>(f, {"Connector"});
+         CInsertPointCommand* pInsert = CommandOn<CInsertPointCommand>(f, {"Connector"});
          pInsert->SetIndex(1);
          pInsert->SetPoint(POINT{220, 420});
          return static_cast<CDiagramCommand*>(pInsert);
      }},
     {"remove a point",
      [](CRoundTripDiagram& f) {
-         CRemovePointCommand* pRemove = On<CRemovePointCommand>(f, {"Polyline", "RectA"});
+         CRemovePointCommand* pRemove = CommandOn<CRemovePointCommand>(f, {"Polyline", "RectA"});
          pRemove->SetIndex(1);
          return static_cast<CDiagramCommand*>(pRemove);
      }},
     {"remove a point that is not there",
      [](CRoundTripDiagram& f) {
-         CRemovePointCommand* pRemove = On<CRemovePointCommand>(f, {"Polyline"});
+         CRemovePointCommand* pRemove = CommandOn<CRemovePointCommand>(f, {"Polyline"});
          pRemove->SetIndex(9);
          return static_cast<CDiagramCommand*>(pRemove);
      },

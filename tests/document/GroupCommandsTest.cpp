@@ -13,21 +13,10 @@
 
 namespace {
 
-// A command of the class on the fixture's diagram, naming the components.
-template <class TCommand>
-TCommand* Make(CRoundTripDiagram& fixture, std::initializer_list<const char*> names)
-{
-    TCommand* pCommand = new TCommand(fixture.Diagram());
-    CComponentList list;
-    fixture.ListOf(&list, names);
-    pCommand->AddComponents(&list);
-    return pCommand;
-}
-
 // The named components made the background through the history.
 void SetBackgroundOf(CRoundTripDiagram& fixture, std::initializer_list<const char*> names)
 {
-    EXPECT_EQ(1, fixture.Diagram()->ExecuteCommand(Make<CSetBackgroundCommand>(fixture, names)));
+    EXPECT_EQ(1, fixture.Diagram()->ExecuteCommand(CommandOn<CSetBackgroundCommand>(fixture, names)));
 }
 
 // A component of the drawing made the background as it stands; no new
@@ -74,34 +63,34 @@ int CCountedGroup::s_nAlive = 0;
 const RoundTripCase kRoundTrips[] = {
     {"group",
      [](CRoundTripDiagram& f) {
-         return Make<CAddToGroupCommand>(f, {"Text", "RectA", "Ellipse"});
+         return CommandOn<CAddToGroupCommand>(f, {"Text", "RectA", "Ellipse"});
      }},
     {"group two symbols, their labels and their connector",
      [](CRoundTripDiagram& f) {
-         return Make<CAddToGroupCommand>(f, {"SymbolA", "SymbolB", "Connector"});
+         return CommandOn<CAddToGroupCommand>(f, {"SymbolA", "SymbolB", "Connector"});
      }},
     {"ungroup a group and a rectangle",
      [](CRoundTripDiagram& f) {
-         return Make<CUngroupSelectedCommand>(f, {"RectB", "Group"});
+         return CommandOn<CUngroupSelectedCommand>(f, {"RectB", "Group"});
      }},
-    {"ungroup by the controller", [](CRoundTripDiagram& f) { return Make<CUngroupCommand>(f, {"Group"}); }},
+    {"ungroup by the controller", [](CRoundTripDiagram& f) { return CommandOn<CUngroupCommand>(f, {"Group"}); }},
     {"make a symbol of shapes, a group and a snap point",
      [](CRoundTripDiagram& f) {
-         return Make<CMakeSymbolCommand>(f, {"RectA", "Group", "Loose", "Ellipse"});
+         return CommandOn<CMakeSymbolCommand>(f, {"RectA", "Group", "Loose", "Ellipse"});
      }},
     {"set background",
      [](CRoundTripDiagram& f) {
-         return Make<CSetBackgroundCommand>(f, {"RectA", "Polyline"});
+         return CommandOn<CSetBackgroundCommand>(f, {"RectA", "Polyline"});
      }},
     {"set background over an earlier one",
      [](CRoundTripDiagram& f) {
          MakeBackground(f, "Note");
-         return Make<CSetBackgroundCommand>(f, {"RectB", "Group"});
+         return CommandOn<CSetBackgroundCommand>(f, {"RectB", "Group"});
      }},
     {"clear background",
      [](CRoundTripDiagram& f) {
          MakeBackground(f, "Group");
-         return Make<CClearBackgroundCommand>(f, {});
+         return CommandOn<CClearBackgroundCommand>(f, {});
      }},
 };
 
@@ -118,7 +107,7 @@ TEST(GroupCommands, GroupUndoRestoresTheOrderAndRedoRefillsTheSameContainer)
     CRoundTripDiagram fixture;
     CDiagramModel* pDiagram = fixture.Diagram();
     const std::vector<std::string> original = ChildNames(pDiagram);
-    CAddToGroupCommand* pGroup = Make<CAddToGroupCommand>(fixture, {"Ellipse", "RectA"});
+    CAddToGroupCommand* pGroup = CommandOn<CAddToGroupCommand>(fixture, {"Ellipse", "RectA"});
     ASSERT_EQ(1, pDiagram->ExecuteCommand(pGroup));
     CComponent* pContainer = pGroup->GetContainer();
     ASSERT_NE(nullptr, pContainer);
@@ -148,7 +137,7 @@ TEST(GroupCommands, NothingToGroupFiresNothingAndUndoesNothing)
     EXPECT_EQ(original, DiagramBytes(pDiagram));
 
     // Ungrouping what holds no group is still done and told.
-    ASSERT_EQ(1, pDiagram->ExecuteCommand(Make<CUngroupSelectedCommand>(fixture, {"RectA"})));
+    ASSERT_EQ(1, pDiagram->ExecuteCommand(CommandOn<CUngroupSelectedCommand>(fixture, {"RectA"})));
     EXPECT_EQ(1, fired.Count());
     EXPECT_EQ(original, DiagramBytes(pDiagram));
 }
@@ -160,7 +149,7 @@ TEST(GroupCommands, MakeSymbolReplacesTheShapesAndItsRedoBuildsTheSamePortsOnce)
     CComponent* pRect = fixture.Get("RectA");
     CComponent* pLoose = fixture.Get("Loose");
     const int nChildren = pDiagram->GetChildCount();
-    CMakeSymbolCommand* pMake = Make<CMakeSymbolCommand>(fixture, {"RectA", "Loose"});
+    CMakeSymbolCommand* pMake = CommandOn<CMakeSymbolCommand>(fixture, {"RectA", "Loose"});
     ASSERT_EQ(1, pDiagram->ExecuteCommand(pMake));
     CSymbolComponent* pSymbol = pMake->GetSymbol();
     ASSERT_NE(nullptr, pSymbol);
@@ -204,7 +193,7 @@ TEST(GroupCommands, UndoingSetBackgroundGivesTheEarlierBackgroundBackWithoutAnEx
     ASSERT_NE(nullptr, pEarlier);
     const LONG nEarlierRefs = pEarlier->GetRefCount();
 
-    CSetBackgroundCommand* pSet = Make<CSetBackgroundCommand>(fixture, {"RectA"});
+    CSetBackgroundCommand* pSet = CommandOn<CSetBackgroundCommand>(fixture, {"RectA"});
     ASSERT_EQ(1, pDiagram->ExecuteCommand(pSet));
     EXPECT_NE(pEarlier, pDiagram->GetBackground());
     EXPECT_EQ(pEarlier, pSet->GetPreviousBackground());

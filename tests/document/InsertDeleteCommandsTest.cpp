@@ -198,15 +198,6 @@ TEST(InsertDeleteCommands, DeleteUndoPutsASymbolsLabelAndConnectionBackWhereThey
 
 namespace {
 
-CDiagramCommand* WithComponents(CDiagramCommand* pCommand, CRoundTripDiagram& f,
-                                std::initializer_list<const char*> names)
-{
-    CComponentList list;
-    f.ListOf(&list, names);
-    pCommand->AddComponents(&list);
-    return pCommand;
-}
-
 CDiagramCommand* NewInsert(CRoundTripDiagram& f)
 {
     CInsertCommand* pInsert = new CInsertCommand(f.Diagram());

@@ -251,15 +251,6 @@ TEST(PropertyCommandsTest, TransparencyTouchesOnlyTheSettingsAskedFor)
     }
 }
 
-CDiagramCommand* WithComponents(CDiagramCommand* pCommand, CRoundTripDiagram& f,
-                                std::initializer_list<const char*> names)
-{
-    CComponentList list;
-    f.ListOf(&list, names);
-    pCommand->AddComponents(&list);
-    return pCommand;
-}
-
 // The users of the diagram's only style, as the diagram's own style
 // operations collect them.
 CDiagramCommand* WithStyleUsers(CStyleCommandBase* pCommand, CRoundTripDiagram& f)
