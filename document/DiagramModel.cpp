@@ -6,6 +6,7 @@
 
 #include "document/DocumentGuids.h"
 #include "document/NotifyCommand.h"
+#include "document/UniqueNames.h"
 #include "model/BoolProperty.h"
 #include "model/ComponentText.h"
 #include "model/EditProperties.h"
@@ -256,16 +257,9 @@ void CDiagramModel::MakeUniqueName(LPCSTR pszBase, CString* pOut)
     if (!pOut)
         return;
     const CString strBase = pszBase ? pszBase : "";
-    unsigned nNumber = 1;
-    CString strCandidate;
-    strCandidate.Format("%s%u", static_cast<LPCSTR>(strBase), nNumber);
-    for (int i = 0; i < GetChildCount(); ++i) {
-        if (GetComponentNameText(GetChild(i)) == strCandidate) {
-            strCandidate.Format("%s%u", static_cast<LPCSTR>(strBase), ++nNumber);
-            i = -1;
-        }
-    }
-    *pOut = strCandidate;
+    const std::unordered_set<CComponent*> none;
+    CUsedNameNumbers used(this, none);
+    pOut->Format("%s%u", static_cast<LPCSTR>(strBase), used.Take(strBase));
 }
 
 // ---- Page and background ----

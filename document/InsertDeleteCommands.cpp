@@ -1,77 +1,11 @@
 #include "document/InsertDeleteCommands.h"
 
-#include <cstdlib>
-#include <map>
-#include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "document/OrderCommands.h"
+#include "document/UniqueNames.h"
 #include "model/ComponentText.h"
-
-namespace {
-
-// The numbers that the names "<base><n>" of a parent's children use, for
-// each base asked for. A name counts only as "%u" would have written it: no
-// sign, no leading zero.
-class CUsedNumbers {
-public:
-    CUsedNumbers(CComponent* pParent, const std::unordered_set<CComponent*>& skipped)
-        : m_pParent(pParent), m_skipped(skipped)
-    {}
-
-    // The first number free for the base, which is then taken.
-    unsigned Take(const CString& strBase)
-    {
-        std::unordered_set<unsigned>& used = Numbers(strBase);
-        unsigned n = 1;
-        while (used.count(n))
-            ++n;
-        used.insert(n);
-        return n;
-    }
-
-private:
-    std::unordered_set<unsigned>& Numbers(const CString& strBase)
-    {
-        const std::string key(static_cast<LPCSTR>(strBase));
-        auto found = m_byBase.find(key);
-        if (found != m_byBase.end())
-            return found->second;
-        std::unordered_set<unsigned>& used = m_byBase[key];
-        const int nChildren = m_pParent ? m_pParent->GetChildCount() : 0;
-        for (int i = 0; i < nChildren; ++i) {
-            CComponent* pChild = m_pParent->GetChild(i);
-            if (!pChild || m_skipped.count(pChild))
-                continue;
-            unsigned n = 0;
-            if (ParseNumber(GetComponentNameText(pChild), key, &n))
-                used.insert(n);
-        }
-        return used;
-    }
-
-    static bool ParseNumber(const CString& strName, const std::string& base, unsigned* pn)
-    {
-        const std::string name(static_cast<LPCSTR>(strName));
-        if (name.size() <= base.size() || name.compare(0, base.size(), base) != 0)
-            return false;
-        const std::string digits = name.substr(base.size());
-        if (digits[0] == '0' || digits.size() > 10 || digits.find_first_not_of("0123456789") != std::string::npos)
-            return false;
-        const unsigned long long value = std::strtoull(digits.c_str(), nullptr, 10);
-        if (value > 0xFFFFFFFFull)
-            return false;
-        *pn = static_cast<unsigned>(value);
-        return true;
-    }
-
-    CComponent* m_pParent;
-    const std::unordered_set<CComponent*>& m_skipped;
-    std::map<std::string, std::unordered_set<unsigned>> m_byBase;
-};
-
-} // namespace
 
 void NameAfterType(CComponent* pParent, CComponentList* pList)
 {
@@ -82,7 +16,7 @@ void NameAfterType(CComponent* pParent, CComponentList* pList)
         listed.insert((*pList)[i]);
     // One pass over the children per type, not one per component: naming a
     // large insertion stays linear.
-    CUsedNumbers used(pParent, listed);
+    CUsedNameNumbers used(pParent, listed);
     for (int i = 0; i < pList->GetSize(); ++i) {
         CComponent* pComponent = (*pList)[i];
         if (!pComponent)
