@@ -20,3 +20,5 @@
 #include "res_app.h"
 #include "res_shapes.h"
 #include "res_document.h"
+#include "res_toolbarkit.h"
+#include "res_editing.h"

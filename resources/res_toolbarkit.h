@@ -1,0 +1,2 @@
+// Resource ids of the toolbar kit.
+#pragma once
