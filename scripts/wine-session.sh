@@ -41,6 +41,11 @@ wine_session_start() { # prefix folder, "fresh" to start from an empty prefix, a
     lorvane_wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
     # There is no window manager on the private display: Wine draws the frames.
     lorvane_wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+    # Wine draws caption buttons and menu marks with Marlett; the Debian font
+    # package has it, and the prefix's own font folder is always searched.
+    if [ -f /usr/share/wine/fonts/marlett.ttf ] && [ -d "$prefix/drive_c/windows/Fonts" ]; then
+      cp /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/"
+    fi
   fi
 }
 
