@@ -1,0 +1,192 @@
+// What the diagram viewport repaints when the model changes: the grown
+// bounds of the components a command touched, or everything.
+#include "editing/DiagramViewport.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "document/CommandTypes.h"
+#include "document/DiagramCommand.h"
+#include "document/DiagramModel.h"
+#include "editing/ViewportController.h"
+#include "framework/Rect.h"
+#include "model/LineProperties.h"
+#include "model/ShadowProperties.h"
+
+namespace {
+
+// The widest pen and shadow among the component's and its children's.
+void RaiseDrawMargin(CComponent* pComponent, int* pdx, int* pdy)
+{
+    if (CLineProperties* pLine = dynamic_cast<CLineProperties*>(pComponent->FindProperty(20, FALSE))) {
+        const int width = static_cast<int>(pLine->GetLogicalWidth());
+        *pdx = std::max(*pdx, width);
+        *pdy = std::max(*pdy, width);
+    }
+    if (CShadowProperties* pShadow = dynamic_cast<CShadowProperties*>(pComponent->FindProperty(10, FALSE))) {
+        *pdx = std::max(*pdx, static_cast<int>(std::labs(pShadow->GetXOffset())));
+        *pdy = std::max(*pdy, static_cast<int>(std::labs(pShadow->GetYOffset())));
+    }
+    for (int i = 0; i < pComponent->GetChildCount(); ++i) {
+        if (CComponent* pChild = pComponent->GetChild(i))
+            RaiseDrawMargin(pChild, pdx, pdy);
+    }
+}
+
+void UniteInto(CRect* pAll, const RECT& rc)
+{
+    CRect each(rc);
+    each.NormalizeRect();
+    if (each.IsRectEmpty())
+        return;
+    if (pAll->IsRectEmpty())
+        *pAll = each;
+    else
+        pAll->UnionRect(pAll, &each);
+}
+
+} // namespace
+
+void CDiagramViewport::GetDrawMargin(CComponent* pComponent, int* pdx, int* pdy)
+{
+    if (pComponent)
+        RaiseDrawMargin(pComponent, pdx, pdy);
+}
+
+SIZE CDiagramViewport::GetHandleMargin()
+{
+    SIZE handle = {m_szHandle.cx + 2, m_szHandle.cy + 2};
+    DPtoLP(&handle);
+    handle.cx = std::max(1, static_cast<int>(std::labs(handle.cx)));
+    handle.cy = std::max(1, static_cast<int>(std::labs(handle.cy)));
+    return handle;
+}
+
+RECT CDiagramViewport::GetGrownBounds(CComponent* pComponent, const RECT& bounds, SIZE handleMargin)
+{
+    int dx = 0, dy = 0;
+    GetDrawMargin(pComponent, &dx, &dy);
+    dx = std::max(dx, static_cast<int>(handleMargin.cx));
+    dy = std::max(dy, static_cast<int>(handleMargin.cy));
+    CRect rc(bounds);
+    rc.NormalizeRect();
+    rc.InflateRect(dx, dy);
+    return rc;
+}
+
+void CDiagramViewport::InvalidateComponents(CComponentList* pList)
+{
+    if (!pList)
+        return;
+    const SIZE handle = GetHandleMargin();
+    for (int i = 0; i < pList->GetSize(); ++i) {
+        CComponent* pComponent = (*pList)[i];
+        if (!pComponent)
+            continue;
+        const RECT rc = GetGrownBounds(pComponent, pComponent->GetBoundsRect(), handle);
+        InvalidateRect(&rc, TRUE, FALSE);
+    }
+}
+
+void CDiagramViewport::GetComponentsBounds(RECT* pOut, CComponentList* pList)
+{
+    CRect all(0, 0, 0, 0);
+    if (!pList && m_pModel)
+        pList = m_pModel->GetChildArray();
+    if (pList) {
+        const SIZE handle = GetHandleMargin();
+        for (int i = 0; i < pList->GetSize(); ++i) {
+            if (CComponent* pComponent = (*pList)[i])
+                UniteInto(&all, GetGrownBounds(pComponent, pComponent->GetBoundsRect(), handle));
+        }
+    }
+    *pOut = all;
+}
+
+RECT CDiagramViewport::GetChangedBounds(CComponentList* pList)
+{
+    CRect all(0, 0, 0, 0);
+    if (!pList)
+        return all;
+    const SIZE handle = GetHandleMargin();
+    for (int i = 0; i < pList->GetSize(); ++i) {
+        CComponent* pComponent = (*pList)[i];
+        if (!pComponent)
+            continue;
+        UniteInto(&all, GetGrownBounds(pComponent, pComponent->GetBoundsRect(), handle));
+        CRect previous(pComponent->GetPreviousBounds());
+        previous.NormalizeRect();
+        if (!previous.IsRectEmpty())
+            UniteInto(&all, GetGrownBounds(pComponent, previous, handle));
+    }
+    return all;
+}
+
+RECT CDiagramViewport::InvalidateSelectionChange(CComponentList* pList)
+{
+    const RECT rc = GetChangedBounds(pList);
+    if (!::IsRectEmpty(&rc))
+        InvalidateRect(&rc, FALSE, TRUE);
+    return rc;
+}
+
+void CDiagramViewport::InvalidateAllErase() { InvalidateAll(TRUE, FALSE); }
+
+void CDiagramViewport::OnDiagramEvent(IDiagramModel*, CDiagramCommand* pCommand)
+{
+    if (!pCommand) {
+        InvalidateAllErase();
+        return;
+    }
+    const int nType = pCommand->GetTypeID();
+    if (nType == 0 || nType >= 1024)
+        return;
+    CComponentList* pSelection = m_pController ? m_pController->GetSelection() : nullptr;
+    if (nType == CMDTYPE_DELETE) {
+        // Deleted components leave the selection before anything repaints
+        // them as selected.
+        if (pSelection) {
+            CComponentList* pGone = pCommand->GetComponents();
+            for (int i = 0; i < pGone->GetSize(); ++i)
+                pSelection->RemoveValue((*pGone)[i]);
+        }
+        InvalidateAllErase();
+        return;
+    }
+    if (nType == CMDTYPE_INSERT) {
+        InvalidateAllErase();
+        return;
+    }
+    switch (pCommand->GetNotifyCode()) {
+    case 1:
+        InvalidateComponents(pCommand->GetComponents());
+        break;
+    case 2: {
+        const RECT rc = GetChangedBounds(pCommand->GetComponents());
+        if (!::IsRectEmpty(&rc))
+            InvalidateRect(&rc, TRUE, FALSE);
+        break;
+    }
+    case 3:
+        if (m_pModel) {
+            RECT page = m_pModel->GetPageRect();
+            SetModelSize(page.right - page.left, page.bottom - page.top);
+            SetModelOrigin(page.left, page.top);
+        }
+        UpdatePageSize();
+        InvalidateAllErase();
+        break;
+    case 4:
+        UpdatePageSize();
+        InvalidateAllErase();
+        break;
+    case 5:
+        if (pSelection)
+            pSelection->RemoveAll();
+        InvalidateAllErase();
+        break;
+    default:
+        InvalidateAllErase();
+        break;
+    }
+}
