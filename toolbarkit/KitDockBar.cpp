@@ -6,6 +6,7 @@
 #include "framework/FrameWnd.h"
 #include "toolbarkit/KitControlBar.h"
 #include "toolbarkit/KitDockSite.h"
+#include "toolbarkit/KitIds.h"
 #include "toolbarkit/KitVisualManager.h"
 
 IMPLEMENT_DYNAMIC(CKitDockBar, CControlBar)
@@ -13,6 +14,7 @@ IMPLEMENT_DYNAMIC(CKitDockBar, CControlBar)
 BEGIN_MESSAGE_MAP(CKitDockBar, CControlBar)
 ON_WM_SIZE()
 ON_WM_ERASEBKGND()
+ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 BOOL CKitDockBar::Create(CKitDockSite* pSite, UINT nID)
@@ -232,6 +234,12 @@ BOOL CKitDockBar::OnEraseBkgnd(CDC* pDC)
     GetClientRect(&rect);
     CKitVisualManager::GetInstance()->FillBarBackground(pDC->m_hDC, rect, FALSE);
     return TRUE;
+}
+
+void CKitDockBar::OnContextMenu(CWnd*, CPoint pos)
+{
+    if (m_pSite != nullptr)
+        m_pSite->GetFrame()->SendMessage(WM_KIT_TOOLBARMENU, 0, MAKELPARAM(pos.x, pos.y));
 }
 
 void CKitDockBar::PostNcDestroy()

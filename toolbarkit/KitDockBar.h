@@ -58,5 +58,7 @@ protected:
 public:
     void OnSize(UINT nType, int cx, int cy);
     BOOL OnEraseBkgnd(CDC* pDC);
+    // A right click between the bars asks the frame for its toolbar menu.
+    void OnContextMenu(CWnd* pWnd, CPoint pos);
     DECLARE_MESSAGE_MAP()
 };

@@ -63,6 +63,15 @@ CKitDockSite::~CKitDockSite()
     for (CKitDockBar*& pDockBar : m_dockBars)
         if (pDockBar != nullptr)
             pDockBar->m_pSite = nullptr;
+    for (CKitMiniFrameWnd* pMini : m_miniFrames)
+        pMini->m_pSite = nullptr;
+}
+
+void CKitDockSite::DestroyMiniFrames()
+{
+    std::vector<CKitMiniFrameWnd*> miniFrames = m_miniFrames;
+    for (CKitMiniFrameWnd* pMini : miniFrames)
+        pMini->DestroyWindow();
 }
 
 CKitDockSite* CKitDockSite::FromFrame(CFrameWnd* pFrame)

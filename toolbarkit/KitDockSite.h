@@ -63,6 +63,9 @@ public:
     // A dock bar's or small frame's window went (the frame is closing).
     void OnDockBarGone(CKitDockBar* pDockBar);
     void OnMiniFrameGone(CKitMiniFrameWnd* pMiniFrame);
+    // The frame's window goes: its small frames go with it (they belong to
+    // the main window, which may stay), and their bars' windows too.
+    void DestroyMiniFrames();
     // Lays out the rows of every dock bar (after the frame's layout).
     void LayoutDockBars();
 

@@ -6,6 +6,7 @@ IMPLEMENT_DYNCREATE(CKitMDIChildWnd, CMDIChildWnd)
 
 BEGIN_MESSAGE_MAP(CKitMDIChildWnd, CMDIChildWnd)
 ON_MESSAGE(WM_IDLEUPDATECMDUI, &CKitMDIChildWnd::OnIdleUpdateCmdUI)
+ON_WM_DESTROY()
 ON_MESSAGE(WM_KIT_RECALCLAYOUT, &CKitMDIChildWnd::OnKitRecalcLayout)
 END_MESSAGE_MAP()
 
@@ -29,4 +30,10 @@ LRESULT CKitMDIChildWnd::OnKitRecalcLayout(WPARAM, LPARAM)
 {
     RecalcLayout();
     return 0;
+}
+
+void CKitMDIChildWnd::OnDestroy()
+{
+    m_dockSite.DestroyMiniFrames();
+    CMDIChildWnd::OnDestroy();
 }

@@ -11,7 +11,9 @@ IMPLEMENT_DYNCREATE(CKitMDIFrameWnd, CMDIFrameWnd)
 
 BEGIN_MESSAGE_MAP(CKitMDIFrameWnd, CMDIFrameWnd)
 ON_WM_CLOSE()
+ON_WM_SYSCOMMAND()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, &CKitMDIFrameWnd::OnIdleUpdateCmdUI)
+ON_WM_DESTROY()
 ON_MESSAGE(WM_KIT_RECALCLAYOUT, &CKitMDIFrameWnd::OnKitRecalcLayout)
 ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, &CKitMDIFrameWnd::OnUpdateControlBarMenu)
 ON_COMMAND_EX(ID_VIEW_STATUS_BAR, &CKitMDIFrameWnd::OnBarCheck)
@@ -109,6 +111,16 @@ void CKitMDIFrameWnd::OnClose()
     CMDIFrameWnd::OnClose();
 }
 
+void CKitMDIFrameWnd::OnSysCommand(UINT nID, LPARAM lParam)
+{
+    // Alt alone and Alt with the space bar keep the system's meaning.
+    if ((nID & 0xFFF0) == SC_KEYMENU && m_pMenuBar != nullptr && lParam != 0 && lParam != ' ') {
+        m_pMenuBar->OpenByMnemonic(static_cast<char>(lParam));
+        return;
+    }
+    Default();
+}
+
 LRESULT CKitMDIFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
 {
     m_dockSite.UpdateFloatingBars(static_cast<BOOL>(wParam));
@@ -142,4 +154,10 @@ void CKitMDIFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI)
         return;
     }
     pCmdUI->SetCheck((pBar->GetStyle() & WS_VISIBLE) != 0 ? 1 : 0);
+}
+
+void CKitMDIFrameWnd::OnDestroy()
+{
+    m_dockSite.DestroyMiniFrames();
+    CMDIFrameWnd::OnDestroy();
 }

@@ -63,8 +63,11 @@ public:
     // Saves the workspace's state (before the framework's close asks about
     // the documents), then closes as the framework does.
     void OnClose();
+    // Alt and a letter opens the menu bar's popup of that letter.
+    void OnSysCommand(UINT nID, LPARAM lParam);
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     LRESULT OnKitRecalcLayout(WPARAM wParam, LPARAM lParam);
+    void OnDestroy();
     BOOL OnBarCheck(UINT nID);
     void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
 

@@ -1,5 +1,6 @@
 #include "toolbarkit/KitMenuBar.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "framework/FrameWnd.h"
@@ -7,6 +8,7 @@
 #include "toolbarkit/KitDockSite.h"
 #include "toolbarkit/KitMDIFrameWnd.h"
 #include "toolbarkit/KitToolBarResource.h"
+#include "toolbarkit/KitVisualManager.h"
 
 #ifndef I_IMAGENONE
 #define I_IMAGENONE (-2)
@@ -14,7 +16,14 @@
 
 IMPLEMENT_DYNAMIC(CKitMenuBar, CKitToolBar)
 
+BEGIN_MESSAGE_MAP(CKitMenuBar, CKitToolBar)
+ON_WM_PAINT()
+ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
 namespace {
+constexpr int kMDIButton = 16;
+
 std::vector<UINT>& BasicCommands()
 {
     static std::vector<UINT> s_commands;
@@ -124,8 +133,82 @@ void CKitMenuBar::SetBasicCommands(const UINT* pCommands, int nCount)
 
 const std::vector<UINT>& CKitMenuBar::GetBasicCommands() { return BasicCommands(); }
 
+HWND CKitMenuBar::GetMaximizedChild() const
+{
+    auto* pFrame = dynamic_cast<CKitMDIFrameWnd*>(GetDockingFrame());
+    if (pFrame == nullptr || pFrame->m_hWndMDIClient == nullptr)
+        return nullptr;
+    BOOL bMaximized = FALSE;
+    HWND hChild = reinterpret_cast<HWND>(
+        ::SendMessageA(pFrame->m_hWndMDIClient, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&bMaximized)));
+    return hChild != nullptr && bMaximized ? hChild : nullptr;
+}
+
+CSize CKitMenuBar::CalcLayout(int nLength, BOOL bHorz)
+{
+    CSize size = CKitToolBar::CalcLayout(nLength, bHorz);
+    if (IsFloating())
+        return CalcFullSize(bHorz);
+    if (bHorz)
+        size.cx = std::max<LONG>(size.cx, nLength);
+    else
+        size.cy = std::max<LONG>(size.cy, nLength);
+    return size;
+}
+
+void CKitMenuBar::GetInsideRect(CRect& rect) const
+{
+    CKitToolBar::GetInsideRect(rect);
+    if (m_bMDIButtons && IsHorizontal())
+        rect.right = std::max<LONG>(rect.left, rect.right - 3 * kMDIButton - 4);
+}
+
+CRect CKitMenuBar::GetMDIButtonRect(int nButton) const
+{
+    if (!m_bMDIButtons || nButton < 0 || nButton > 2)
+        return CRect(0, 0, 0, 0);
+    CRect client;
+    GetClientRect(&client);
+    int nTop = client.top + (client.Height() - kMDIButton + 2) / 2;
+    int nLeft = client.right - 2 - (3 - nButton) * kMDIButton;
+    return CRect(nLeft, nTop, nLeft + kMDIButton - 2, nTop + kMDIButton - 2);
+}
+
+void CKitMenuBar::OnPaint()
+{
+    CKitToolBar::OnPaint();
+    if (!m_bMDIButtons)
+        return;
+    HDC hDC = ::GetDC(m_hWnd);
+    CKitVisualManager* pManager = CKitVisualManager::GetInstance();
+    for (int i = 0; i < 3; i++)
+        pManager->DrawMDIButton(hDC, GetMDIButtonRect(i), i);
+    ::ReleaseDC(m_hWnd, hDC);
+}
+
+void CKitMenuBar::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    static const UINT commands[3] = {SC_MINIMIZE, SC_RESTORE, SC_CLOSE};
+    for (int i = 0; i < 3; i++) {
+        if (GetMDIButtonRect(i).PtInRect(point)) {
+            if (HWND hChild = GetMaximizedChild())
+                ::SendMessageA(hChild, WM_SYSCOMMAND, commands[i], 0);
+            return;
+        }
+    }
+    CKitToolBar::OnLButtonDown(nFlags, point);
+}
+
 void CKitMenuBar::OnUpdateCmdUI(CFrameWnd*, BOOL)
 {
+    BOOL bMDIButtons = GetMaximizedChild() != nullptr;
+    if (bMDIButtons != m_bMDIButtons) {
+        m_bMDIButtons = bMDIButtons;
+        CRect client;
+        GetClientRect(&client);
+        OnSize(SIZE_RESTORED, client.Width(), client.Height());
+        Invalidate();
+    }
     // A framework path that put a menu back into the window's menu line:
     // the bar takes it over.
     CFrameWnd* pFrame = GetDockingFrame();

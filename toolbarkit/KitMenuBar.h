@@ -39,11 +39,28 @@ public:
     static const std::vector<UINT>& GetBasicCommands();
 
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+    // Docked in a row the bar takes all the room it gets.
+    CSize CalcLayout(int nLength, BOOL bHorz) override;
+    void GetInsideRect(CRect& rect) const override;
+
+    // While the active document window is maximised its caption is gone:
+    // the bar shows its minimise, restore and close buttons at its end.
+    BOOL HasMDIButtons() const { return m_bMDIButtons; }
+    // Button 0 minimise, 1 restore, 2 close, in client coordinates.
+    CRect GetMDIButtonRect(int nButton) const;
 
 protected:
     HMENU m_hMenu = nullptr;
+    BOOL m_bMDIButtons = FALSE;
+    // The maximised child whose buttons the bar shows, or null.
+    HWND GetMaximizedChild() const;
     // Command ids of the buttons: AFX_IDM_MENUBAR_FIRST + index.
     static const UINT kFirstButtonID = 0xE880;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+public:
+    void OnPaint();
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    DECLARE_MESSAGE_MAP()
 };

@@ -5,6 +5,7 @@
 IMPLEMENT_DYNCREATE(CKitOleIPFrameWnd, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CKitOleIPFrameWnd, CFrameWnd)
+ON_WM_DESTROY()
 ON_MESSAGE(WM_KIT_RECALCLAYOUT, &CKitOleIPFrameWnd::OnKitRecalcLayout)
 END_MESSAGE_MAP()
 
@@ -24,4 +25,10 @@ LRESULT CKitOleIPFrameWnd::OnKitRecalcLayout(WPARAM, LPARAM)
 {
     RecalcLayout();
     return 0;
+}
+
+void CKitOleIPFrameWnd::OnDestroy()
+{
+    m_dockSite.DestroyMiniFrames();
+    CFrameWnd::OnDestroy();
 }

@@ -36,5 +36,6 @@ protected:
 
 public:
     LRESULT OnKitRecalcLayout(WPARAM wParam, LPARAM lParam);
+    void OnDestroy();
     DECLARE_MESSAGE_MAP()
 };

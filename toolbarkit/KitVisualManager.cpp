@@ -160,6 +160,32 @@ void CKitVisualManager::DrawChevron(HDC hDC, const CRect& rect, BOOL bHorz)
     ::DeleteObject(hPen);
 }
 
+void CKitVisualManager::DrawMDIButton(HDC hDC, const CRect& rect, int nButton)
+{
+    CRect box = rect;
+    ::DrawEdge(hDC, &box, EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_ADJUST);
+    if (nButton == 2) {
+        DrawCloseButton(hDC, box, FALSE);
+        return;
+    }
+    // Drawn with lines: the caption glyph font need not be there.
+    HPEN hPen = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNTEXT));
+    HGDIOBJ hOldPen = ::SelectObject(hDC, hPen);
+    HGDIOBJ hOldBrush = ::SelectObject(hDC, ::GetStockObject(NULL_BRUSH));
+    if (nButton == 0) {
+        ::MoveToEx(hDC, box.left + 2, box.bottom - 3, nullptr);
+        ::LineTo(hDC, box.right - 3, box.bottom - 3);
+        ::MoveToEx(hDC, box.left + 2, box.bottom - 4, nullptr);
+        ::LineTo(hDC, box.right - 3, box.bottom - 4);
+    } else {
+        ::Rectangle(hDC, box.left + 4, box.top + 1, box.right - 1, box.bottom - 4);
+        ::Rectangle(hDC, box.left + 1, box.top + 4, box.right - 4, box.bottom - 1);
+    }
+    ::SelectObject(hDC, hOldBrush);
+    ::SelectObject(hDC, hOldPen);
+    ::DeleteObject(hPen);
+}
+
 BOOL CKitVisualManager::DrawButtonFace(HDC, const CRect&, BOOL, BOOL, BOOL)
 {
     // The classic look is the control's own.

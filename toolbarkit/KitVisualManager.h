@@ -32,6 +32,9 @@ public:
     virtual void DrawCaption(HDC hDC, const CRect& rect, LPCSTR lpszTitle, BOOL bActive);
     virtual void DrawCloseButton(HDC hDC, const CRect& rect, BOOL bHot);
     virtual void DrawChevron(HDC hDC, const CRect& rect, BOOL bHorz);
+    // The buttons of a maximised document window: 0 minimise, 1 restore,
+    // 2 close.
+    virtual void DrawMDIButton(HDC hDC, const CRect& rect, int nButton);
     // A toolbar button's face before the control draws its image: TRUE when
     // the manager painted the background (hot, pressed or checked).
     virtual BOOL DrawButtonFace(HDC hDC, const CRect& rect, BOOL bHot, BOOL bPressed, BOOL bChecked);

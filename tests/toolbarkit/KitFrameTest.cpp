@@ -15,6 +15,7 @@
 #include "resources/resource.h"
 #include "toolbarkit/KitContextMenuManager.h"
 #include "toolbarkit/KitDockBar.h"
+#include "toolbarkit/KitMDIChildWnd.h"
 #include "toolbarkit/KitMDIFrameWnd.h"
 #include "toolbarkit/KitMenuBar.h"
 #include "toolbarkit/KitMiniFrameWnd.h"
@@ -378,11 +379,54 @@ TEST_F(KitFrameTest, TheMenuBarCarriesTheFramesMenu)
     EXPECT_STREQ("&Window", pFrame->menuBar.GetButtonText(2));
     EXPECT_EQ(pFrame->menuBar.GetMenu(), pFrame->m_hMenuDefault);
 
+    // A maximised document window has its buttons on the bar; its close
+    // button closes it.
+    auto* pChild = new CKitMDIChildWnd;
+    ASSERT_TRUE(pChild->Create(nullptr, "Doc", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW | WS_MAXIMIZE,
+                               CFrameWnd::rectDefault, pFrame));
+    HWND hChild = pChild->m_hWnd;
+    pFrame->MDIMaximize(pChild);
+    IdleUpdate();
+    ASSERT_TRUE(pFrame->menuBar.HasMDIButtons());
+    EXPECT_EQ(nullptr, ::GetMenu(pFrame->m_hWnd));
+    CPoint ptClose = pFrame->menuBar.GetMDIButtonRect(2).CenterPoint();
+    pFrame->menuBar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptClose.x, ptClose.y));
+    Pump();
+    EXPECT_FALSE(::IsWindow(hChild));
+    IdleUpdate();
+    EXPECT_FALSE(pFrame->menuBar.HasMDIButtons());
+
     CKitContextMenuManager manager;
     EXPECT_TRUE(manager.AddMenu("Test menu", IDR_KIT_TEST_CONTEXT));
     EXPECT_FALSE(manager.AddMenu("Test menu", IDR_KIT_TEST_MENU));
     EXPECT_FALSE(manager.AddMenu("Missing", 9999));
     EXPECT_EQ(static_cast<UINT>(IDR_KIT_TEST_CONTEXT), manager.GetMenuByName("Test menu"));
+}
+
+TEST_F(KitFrameTest, ADocumentWindowDocksAndFloatsItsOwnPanes)
+{
+    auto* pChild = new CKitMDIChildWnd;
+    ASSERT_TRUE(
+        pChild->Create(nullptr, "Doc", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 500, 300), pFrame));
+    pChild->EnableDocking(CBRS_ALIGN_ANY);
+    CKitSizingControlBar library, panZoom;
+    ASSERT_TRUE(library.Create("Library", pChild, CSize(120, 120), TRUE, 501, WS_CHILD | WS_VISIBLE | CBRS_LEFT));
+    ASSERT_TRUE(panZoom.Create("Pan", pChild, CSize(140, 110), TRUE, 502, WS_CHILD | WS_VISIBLE));
+    library.EnableDocking(CBRS_ALIGN_ANY);
+    pChild->DockControlBar(&library, AFX_IDW_DOCKBAR_LEFT);
+    pChild->FloatControlBar(&panZoom, CPoint(220, 150));
+    EXPECT_EQ(120, ClientRectIn(pChild, library.m_hWnd).Width());
+    CKitMiniFrameWnd* pMini = pChild->GetDockSite().GetMiniFrame(&panZoom);
+    ASSERT_NE(nullptr, pMini);
+    // The small frame belongs to the main window, not to the child.
+    EXPECT_EQ(pFrame->m_hWnd, ::GetWindow(pMini->m_hWnd, GW_OWNER));
+    CRect client;
+    panZoom.GetClientRect(&client);
+    EXPECT_EQ(CSize(140, 110), client.Size());
+    pChild->ShowControlBar(&library, FALSE, FALSE);
+    EXPECT_FALSE(library.IsWindowVisible());
+    pChild->DestroyWindow();
+    Pump();
 }
 
 TEST_F(KitFrameTest, StatusBarShowsAProgressInAPane)
