@@ -2,6 +2,7 @@
 
 #include "framework/FrameWnd.h"
 #include "framework/Menu.h"
+#include "toolbarkit/KitMenuImages.h"
 
 BOOL CKitContextMenuManager::AddMenu(LPCSTR lpszName, UINT uiMenuResId)
 {
@@ -35,6 +36,7 @@ UINT CKitContextMenuManager::TrackPopupMenu(HMENU hMenuPopup, int x, int y, CWnd
         if (pFrame != nullptr)
             pUpdate = pFrame;
     }
+    CKitMenuImages::Apply(hMenuPopup);
     HWND hWnd = pUpdate != nullptr ? pUpdate->m_hWnd : AfxGetSafeHwnd(AfxGetMainWnd());
     if (hWnd == nullptr)
         return 0;

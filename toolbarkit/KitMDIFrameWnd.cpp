@@ -31,13 +31,30 @@ void CKitMDIFrameWnd::SetMenuBar(CKitMenuBar* pMenuBar)
     if (pMenuBar == nullptr || m_hWnd == nullptr)
         return;
     // The window's own menu line goes; its menu moves into the bar.
+    if (::GetMenu(m_hWnd) != nullptr)
+        TakeWindowMenu();
+    else if (m_hMenuDefault != nullptr)
+        pMenuBar->SetMenu(m_hMenuDefault);
+}
+
+void CKitMDIFrameWnd::TakeWindowMenu()
+{
     HMENU hMenu = ::GetMenu(m_hWnd);
-    if (hMenu == nullptr)
-        hMenu = m_hMenuDefault;
-    if (hMenu == nullptr)
+    if (hMenu == nullptr || m_pMenuBar == nullptr)
         return;
     ::SetMenu(m_hWnd, nullptr);
-    pMenuBar->SetMenu(hMenu);
+    // The MDI client puts a maximised child's system menu and buttons into
+    // the menu line as pictures; the bar draws its own, and the pictures
+    // would pile up in the shared menu each time it came back. They are
+    // taken out, not destroyed: the system menu is the child's.
+    for (int i = ::GetMenuItemCount(hMenu) - 1; i >= 0; i--) {
+        MENUITEMINFOA info = {};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_FTYPE;
+        if (::GetMenuItemInfoA(hMenu, static_cast<UINT>(i), TRUE, &info) && (info.fType & MFT_BITMAP))
+            ::RemoveMenu(hMenu, static_cast<UINT>(i), MF_BYPOSITION);
+    }
+    m_pMenuBar->SetMenu(hMenu);
 }
 
 BOOL CKitMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
@@ -90,11 +107,7 @@ LRESULT CALLBACK CKitMDIFrameWnd::ClientProc(HWND hWnd, UINT message, WPARAM wPa
         pFrame->m_hWnd != nullptr) {
         // The client has set the window's menu (and filled its window
         // list); the bar takes it and the menu line goes.
-        HMENU hMenu = ::GetMenu(pFrame->m_hWnd);
-        if (hMenu != nullptr) {
-            ::SetMenu(pFrame->m_hWnd, nullptr);
-            pFrame->m_pMenuBar->SetMenu(hMenu);
-        }
+        pFrame->TakeWindowMenu();
     }
     return lResult;
 }

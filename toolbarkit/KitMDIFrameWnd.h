@@ -39,6 +39,8 @@ public:
     // no system menu of its own and gives its menus to the bar.
     CKitMenuBar* GetMenuBar() const { return m_pMenuBar; }
     void SetMenuBar(CKitMenuBar* pMenuBar);
+    // Moves the menu of the window's menu line into the menu bar.
+    void TakeWindowMenu();
 
     // The framework's LoadFrame, then the saved state of the workspace
     // (bars, docking, window placement) when the application has one.

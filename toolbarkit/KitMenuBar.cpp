@@ -7,7 +7,7 @@
 #include "framework/Menu.h"
 #include "toolbarkit/KitDockSite.h"
 #include "toolbarkit/KitMDIFrameWnd.h"
-#include "toolbarkit/KitToolBarResource.h"
+#include "toolbarkit/KitMenuImages.h"
 #include "toolbarkit/KitVisualManager.h"
 
 #ifndef I_IMAGENONE
@@ -106,6 +106,7 @@ void CKitMenuBar::TrackPopup(int nIndex)
     if (auto* pFrame = dynamic_cast<CKitMDIFrameWnd*>(pTarget))
         if (!pFrame->OnShowPopupMenu(CMenu::FromHandle(hPopup)))
             return;
+    CKitMenuImages::Apply(hPopup);
     RECT rect;
     GetItemRect(nIndex, &rect);
     ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<LPPOINT>(&rect), 2);
@@ -120,8 +121,7 @@ void CKitMenuBar::TrackPopup(int nIndex)
 
 BOOL CKitMenuBar::AddMenuImages(UINT nIDToolBarResource)
 {
-    CKitToolBarResource resource;
-    return resource.Load(nIDToolBarResource);
+    return CKitMenuImages::AddToolBarImages(nIDToolBarResource);
 }
 
 void CKitMenuBar::SetBasicCommands(const UINT* pCommands, int nCount)
@@ -214,11 +214,9 @@ void CKitMenuBar::OnUpdateCmdUI(CFrameWnd*, BOOL)
     CFrameWnd* pFrame = GetDockingFrame();
     if (pFrame == nullptr || pFrame->m_hWnd == nullptr)
         return;
-    HMENU hMenu = ::GetMenu(pFrame->m_hWnd);
-    if (hMenu != nullptr && dynamic_cast<CKitMDIFrameWnd*>(pFrame) != nullptr) {
-        ::SetMenu(pFrame->m_hWnd, nullptr);
-        SetMenu(hMenu);
-    }
+    auto* pMDIFrame = dynamic_cast<CKitMDIFrameWnd*>(pFrame);
+    if (pMDIFrame != nullptr && pMDIFrame->GetMenuBar() == this && ::GetMenu(pFrame->m_hWnd) != nullptr)
+        pMDIFrame->TakeWindowMenu();
 }
 
 BOOL CKitMenuBar::OnCommand(WPARAM wParam, LPARAM lParam)

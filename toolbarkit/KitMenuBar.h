@@ -32,7 +32,7 @@ public:
 
     // The images that the popups' items show beside their commands come
     // from these toolbar resources (kept per command).
-    BOOL AddMenuImages(UINT nIDToolBarResource);
+    static BOOL AddMenuImages(UINT nIDToolBarResource);
     // Commands that personalised menus always show. The list is kept for the
     // customisation; every item shows.
     static void SetBasicCommands(const UINT* pCommands, int nCount);

@@ -30,8 +30,6 @@ END_MESSAGE_MAP()
 namespace {
 constexpr int kChevron = 12;
 constexpr int kBorder = 2;
-// The light grey of the button bitmaps shows the bar through.
-const COLORREF kMaskColour = RGB(192, 192, 192);
 } // namespace
 
 CKitToolBar::~CKitToolBar()
@@ -79,28 +77,9 @@ BOOL CKitToolBar::LoadToolBar(UINT nIDResource)
     if (m_hWndToolBar == nullptr || !resource.Load(nIDResource))
         return FALSE;
     // The bitmap must hold an image for every button.
-    HINSTANCE hInst = AfxFindResourceHandle(MAKEINTRESOURCEA(nIDResource), RT_BITMAP);
-    HBITMAP hBitmap = hInst != nullptr ? static_cast<HBITMAP>(::LoadImageA(hInst, MAKEINTRESOURCEA(nIDResource),
-                                                                           IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))
-                                       : nullptr;
-    const int nImages = resource.GetImageCount();
-    if (hBitmap == nullptr && nImages > 0)
+    HIMAGELIST hImages = resource.CreateImageList(nIDResource);
+    if (hImages == nullptr && resource.GetImageCount() > 0)
         return FALSE;
-    HIMAGELIST hImages = nullptr;
-    if (hBitmap != nullptr) {
-        BITMAP bm = {};
-        ::GetObjectA(hBitmap, sizeof(bm), &bm);
-        if (bm.bmWidth < nImages * resource.m_wWidth || bm.bmHeight < resource.m_wHeight) {
-            ::DeleteObject(hBitmap);
-            return FALSE;
-        }
-        hImages = ImageList_Create(resource.m_wWidth, resource.m_wHeight, ILC_COLOR24 | ILC_MASK, nImages, 4);
-        if (hImages != nullptr)
-            ImageList_AddMasked(hImages, hBitmap, kMaskColour);
-        ::DeleteObject(hBitmap);
-        if (hImages == nullptr)
-            return FALSE;
-    }
     m_sizeImage = CSize(resource.m_wWidth, resource.m_wHeight);
     ::SendMessageA(m_hWndToolBar, TB_SETBITMAPSIZE, 0, MAKELPARAM(m_sizeImage.cx, m_sizeImage.cy));
     ::SendMessageA(m_hWndToolBar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(hImages));

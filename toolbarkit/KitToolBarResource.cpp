@@ -66,3 +66,28 @@ int CKitToolBarResource::GetImageCount() const
             nImages++;
     return nImages;
 }
+
+HIMAGELIST CKitToolBarResource::CreateImageList(UINT nIDResource) const
+{
+    const int nImages = GetImageCount();
+    if (m_wWidth == 0 || m_wHeight == 0 || nImages == 0)
+        return nullptr;
+    LPCSTR lpszName = MAKEINTRESOURCEA(nIDResource);
+    HINSTANCE hInst = AfxFindResourceHandle(lpszName, RT_BITMAP);
+    HBITMAP hBitmap = hInst != nullptr
+                          ? static_cast<HBITMAP>(::LoadImageA(hInst, lpszName, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))
+                          : nullptr;
+    if (hBitmap == nullptr)
+        return nullptr;
+    HIMAGELIST hImages = nullptr;
+    BITMAP bm = {};
+    ::GetObjectA(hBitmap, sizeof(bm), &bm);
+    if (bm.bmWidth >= nImages * m_wWidth && bm.bmHeight >= m_wHeight) {
+        hImages = ImageList_Create(m_wWidth, m_wHeight, ILC_COLOR24 | ILC_MASK, nImages, 4);
+        // The light grey of the button bitmaps shows the bar through.
+        if (hImages != nullptr)
+            ImageList_AddMasked(hImages, hBitmap, RGB(192, 192, 192));
+    }
+    ::DeleteObject(hBitmap);
+    return hImages;
+}

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <vector>
 
 #define RT_KIT_TOOLBAR MAKEINTRESOURCEA(241)
@@ -26,4 +28,8 @@ public:
 
     // The number of images the bitmap must hold: the non-separators.
     int GetImageCount() const;
+    // The button images of the loaded resource from bitmap nIDResource, the
+    // light grey of the bitmap transparent; null when the bitmap is missing
+    // or holds fewer images than the buttons. The caller destroys the list.
+    HIMAGELIST CreateImageList(UINT nIDResource) const;
 };

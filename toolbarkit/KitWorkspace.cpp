@@ -3,6 +3,7 @@
 #include "framework/FrameWnd.h"
 #include "toolbarkit/KitContextMenuManager.h"
 #include "toolbarkit/KitDockSite.h"
+#include "toolbarkit/KitMenuImages.h"
 #include "toolbarkit/KitRegistry.h"
 #include "toolbarkit/KitVisualManager.h"
 
@@ -168,4 +169,5 @@ void CKitWorkspace::CleanUp()
     delete m_pContextMenuManager;
     m_pContextMenuManager = nullptr;
     CKitVisualManager::DestroyInstance();
+    CKitMenuImages::CleanUp();
 }

@@ -16,6 +16,7 @@
 #include "toolbarkit/KitContextMenuManager.h"
 #include "toolbarkit/KitDockBar.h"
 #include "toolbarkit/KitMDIChildWnd.h"
+#include "toolbarkit/KitMenuImages.h"
 #include "toolbarkit/KitMDIFrameWnd.h"
 #include "toolbarkit/KitMenuBar.h"
 #include "toolbarkit/KitMiniFrameWnd.h"
@@ -388,13 +389,33 @@ TEST_F(KitFrameTest, TheMenuBarCarriesTheFramesMenu)
     pFrame->MDIMaximize(pChild);
     IdleUpdate();
     ASSERT_TRUE(pFrame->menuBar.HasMDIButtons());
+    // The menu comes back through the client while the child is maximised:
+    // no menu line, and none of the client's pictures in the bar's menu.
+    pFrame->OnUpdateFrameMenu(nullptr);
+    pFrame->OnUpdateFrameMenu(nullptr);
     EXPECT_EQ(nullptr, ::GetMenu(pFrame->m_hWnd));
+    EXPECT_EQ(3, ::GetMenuItemCount(pFrame->menuBar.GetMenu()));
+    EXPECT_EQ(3, pFrame->menuBar.GetCount());
     CPoint ptClose = pFrame->menuBar.GetMDIButtonRect(2).CenterPoint();
     pFrame->menuBar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptClose.x, ptClose.y));
     Pump();
     EXPECT_FALSE(::IsWindow(hChild));
     IdleUpdate();
     EXPECT_FALSE(pFrame->menuBar.HasMDIButtons());
+
+    // Items show the images of their commands' toolbar buttons.
+    EXPECT_TRUE(CKitMenuBar::AddMenuImages(IDR_KIT_TEST_TOOLBAR));
+    EXPECT_FALSE(CKitMenuBar::AddMenuImages(IDR_KIT_TEST_TRUNCATED));
+    CKitMenuImages::Apply(pFrame->menuBar.GetMenu());
+    MENUITEMINFOA info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_BITMAP;
+    HMENU hPaint = ::GetSubMenu(pFrame->menuBar.GetMenu(), 0);
+    ASSERT_TRUE(::GetMenuItemInfoA(hPaint, ID_KIT_TEST_GREEN, FALSE, &info));
+    EXPECT_EQ(CKitMenuImages::GetImage(ID_KIT_TEST_GREEN), info.hbmpItem);
+    EXPECT_NE(nullptr, info.hbmpItem);
+    EXPECT_EQ(nullptr, CKitMenuImages::GetImage(ID_KIT_TEST_CUT));
+    CKitMenuImages::CleanUp();
 
     CKitContextMenuManager manager;
     EXPECT_TRUE(manager.AddMenu("Test menu", IDR_KIT_TEST_CONTEXT));
