@@ -6,9 +6,8 @@
 #include "framework/MDIChildWnd.h"
 #include "framework/AfxMessages.h"
 #include "framework/ControlBar.h"
+#include "toolbarkit/KitControlBar.h"
 #include "toolbarkit/KitDockSite.h"
-
-class CKitControlBar;
 
 class CKitMDIChildWnd : public CMDIChildWnd {
     DECLARE_DYNCREATE(CKitMDIChildWnd)
@@ -31,6 +30,13 @@ public:
         m_dockSite.FloatControlBar(pBar, ptScreen, dwStyle);
     }
     void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay) { m_dockSite.ShowControlBar(pBar, bShow, bDelay); }
+    // Also finds the bars that dock or float (they are not the frame's
+    // direct children).
+    CControlBar* GetControlBar(UINT nID)
+    {
+        CControlBar* pBar = m_dockSite.FindBar(nID);
+        return pBar != nullptr ? pBar : CFrameWnd::GetControlBar(nID);
+    }
 
     void RecalcLayout(BOOL bNotify = TRUE) override;
 

@@ -150,8 +150,6 @@ BOOL CKitMDIFrameWnd::OnBarCheck(UINT nID)
 {
     CControlBar* pBar = GetControlBar(nID);
     if (pBar == nullptr)
-        pBar = m_dockSite.FindBar(nID);
-    if (pBar == nullptr)
         return FALSE;
     ShowControlBar(pBar, (pBar->GetStyle() & WS_VISIBLE) == 0, FALSE);
     return TRUE;
@@ -160,8 +158,6 @@ BOOL CKitMDIFrameWnd::OnBarCheck(UINT nID)
 void CKitMDIFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI)
 {
     CControlBar* pBar = GetControlBar(pCmdUI->m_nID);
-    if (pBar == nullptr)
-        pBar = m_dockSite.FindBar(pCmdUI->m_nID);
     if (pBar == nullptr) {
         pCmdUI->ContinueRouting();
         return;

@@ -7,9 +7,9 @@
 #include "framework/MDIFrameWnd.h"
 #include "framework/AfxMessages.h"
 #include "framework/ControlBar.h"
+#include "toolbarkit/KitControlBar.h"
 #include "toolbarkit/KitDockSite.h"
 
-class CKitControlBar;
 class CKitMenuBar;
 
 class CKitMDIFrameWnd : public CMDIFrameWnd {
@@ -34,6 +34,13 @@ public:
     }
     // Also shows and hides floating bars (their small frames).
     void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay) { m_dockSite.ShowControlBar(pBar, bShow, bDelay); }
+    // Also finds the bars that dock or float (they are not the frame's
+    // direct children).
+    CControlBar* GetControlBar(UINT nID)
+    {
+        CControlBar* pBar = m_dockSite.FindBar(nID);
+        return pBar != nullptr ? pBar : CFrameWnd::GetControlBar(nID);
+    }
 
     // The menu bar, once one was created in this frame: the frame then shows
     // no system menu of its own and gives its menus to the bar.

@@ -7,9 +7,8 @@
 #include "framework/FrameWnd.h"
 #include "framework/AfxMessages.h"
 #include "framework/ControlBar.h"
+#include "toolbarkit/KitControlBar.h"
 #include "toolbarkit/KitDockSite.h"
-
-class CKitControlBar;
 
 class CKitOleIPFrameWnd : public CFrameWnd {
     DECLARE_DYNCREATE(CKitOleIPFrameWnd)
@@ -24,6 +23,13 @@ public:
         m_dockSite.DockControlBar(pBar, nDockBarID, lpRect);
     }
     void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay) { m_dockSite.ShowControlBar(pBar, bShow, bDelay); }
+    // Also finds the bars that dock or float (they are not the frame's
+    // direct children).
+    CControlBar* GetControlBar(UINT nID)
+    {
+        CControlBar* pBar = m_dockSite.FindBar(nID);
+        return pBar != nullptr ? pBar : CFrameWnd::GetControlBar(nID);
+    }
 
     // Creates the in-place bars in the container's frame (pWndFrame) and
     // document window (pWndDoc, may be null); FALSE fails the activation.

@@ -308,6 +308,8 @@ TEST_F(KitFrameTest, DockingFloatingAndHidingChangeTheLayout)
     CRect client = MDIClientRect();
     // The menu bar has the top row; the two toolbars share the next one.
     EXPECT_EQ(static_cast<UINT>(AFX_IDW_DOCKBAR_TOP), site.GetBarSide(&pFrame->bar1));
+    EXPECT_EQ(&pFrame->bar2, pFrame->GetControlBar(IDR_KIT_TEST_TOOLBAR2));
+    EXPECT_EQ(&pFrame->statusBar, pFrame->GetControlBar(AFX_IDW_STATUS_BAR));
     EXPECT_LE(menu.bottom, bar1.top);
     EXPECT_EQ(bar1.top, bar2.top);
     EXPECT_LE(bar1.right, bar2.left);
