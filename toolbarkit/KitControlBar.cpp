@@ -147,13 +147,36 @@ void CKitControlBar::OnLButtonDown(UINT, CPoint point)
     ::SetCapture(m_hWnd);
 }
 
-void CKitControlBar::OnMouseMove(UINT, CPoint) {}
+void CKitControlBar::InvertDragRect()
+{
+    if (m_rectDrag.IsRectEmpty())
+        return;
+    HDC hDC = ::GetDC(nullptr);
+    ::DrawFocusRect(hDC, &m_rectDrag);
+    CRect inner = m_rectDrag;
+    inner.DeflateRect(1, 1);
+    ::DrawFocusRect(hDC, &inner);
+    ::ReleaseDC(nullptr, hDC);
+}
+
+void CKitControlBar::OnMouseMove(UINT, CPoint point)
+{
+    if (!m_bDragging)
+        return;
+    // The bar's outline follows the mouse.
+    InvertDragRect();
+    GetWindowRect(&m_rectDrag);
+    m_rectDrag.OffsetRect(point.x - m_ptDragStart.x, point.y - m_ptDragStart.y);
+    InvertDragRect();
+}
 
 void CKitControlBar::OnLButtonUp(UINT, CPoint point)
 {
     if (!m_bDragging)
         return;
     m_bDragging = FALSE;
+    InvertDragRect();
+    m_rectDrag.SetRectEmpty();
     ::ReleaseCapture();
     // A click on the gripper without a move leaves the bar where it is.
     if (std::abs(point.x - m_ptDragStart.x) < 4 && std::abs(point.y - m_ptDragStart.y) < 4)
@@ -167,14 +190,23 @@ void CKitControlBar::OnCancelMode()
 {
     if (m_bDragging) {
         m_bDragging = FALSE;
+        InvertDragRect();
+        m_rectDrag.SetRectEmpty();
         ::ReleaseCapture();
     }
 }
 
 void CKitControlBar::EndDrag(CPoint ptScreen)
 {
-    // Let go near a side that both the bar and the frame allow: the bar
-    // docks there in the row under the point; anywhere else it floats.
+    // Let go near a side: the bar docks there; anywhere else it floats.
+    if (!DockAtPoint(ptScreen))
+        m_pDockSite->FloatControlBar(this, ptScreen, IsHorizontal() ? CBRS_ALIGN_TOP : CBRS_ALIGN_LEFT);
+}
+
+BOOL CKitControlBar::DockAtPoint(CPoint ptScreen)
+{
+    if (m_pDockSite == nullptr)
+        return FALSE;
     CFrameWnd* pFrame = m_pDockSite->GetFrame();
     CRect client;
     pFrame->GetClientRect(&client);
@@ -212,10 +244,10 @@ void CKitControlBar::EndDrag(CPoint ptScreen)
         if (zone.PtInRect(ptScreen)) {
             CRect place(ptScreen, CSize(1, 1));
             m_pDockSite->DockControlBar(this, side.nID, &place);
-            return;
+            return TRUE;
         }
     }
-    m_pDockSite->FloatControlBar(this, ptScreen, IsHorizontal() ? CBRS_ALIGN_TOP : CBRS_ALIGN_LEFT);
+    return FALSE;
 }
 
 LRESULT CKitControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)

@@ -50,6 +50,12 @@ public:
     // The part of the client area left for the bar's contents.
     virtual void GetInsideRect(CRect& rect) const;
 
+    // Docks the bar on the side of its frame near the screen point (within
+    // the side's dock bar or a strip along the frame's edge), in the row
+    // under the point; FALSE, and nothing changes, when no side that both
+    // the bar and the frame allow is near.
+    BOOL DockAtPoint(CPoint ptScreen);
+
 protected:
     DWORD m_dwDockStyle = 0;
     CKitDockSite* m_pDockSite = nullptr;
@@ -59,6 +65,11 @@ protected:
     // Gripper drag: the bar follows the mouse to another side or floats.
     BOOL m_bDragging = FALSE;
     CPoint m_ptDragStart;
+    // The outline that follows the mouse while dragging (screen; empty when
+    // none is drawn).
+    CRect m_rectDrag = CRect(0, 0, 0, 0);
+    // Draws or takes away (XOR) the drag outline.
+    void InvertDragRect();
 
     void DrawGripperAndBorders(HDC hDC);
     BOOL HitGripper(CPoint point) const;

@@ -12,6 +12,8 @@ IMPLEMENT_DYNAMIC(CKitMiniFrameWnd, CWnd)
 BEGIN_MESSAGE_MAP(CKitMiniFrameWnd, CWnd)
 ON_WM_CLOSE()
 ON_WM_SIZE()
+ON_MESSAGE(WM_ENTERSIZEMOVE, &CKitMiniFrameWnd::OnEnterSizeMove)
+ON_MESSAGE(WM_EXITSIZEMOVE, &CKitMiniFrameWnd::OnExitSizeMove)
 END_MESSAGE_MAP()
 
 BOOL CKitMiniFrameWnd::Create(CKitDockSite* pSite, CPoint ptScreen, LPCSTR lpszTitle)
@@ -77,6 +79,29 @@ void CKitMiniFrameWnd::OnSize(UINT nType, int cx, int cy)
         auto* pSizing = static_cast<CKitSizingControlBar*>(m_pBar);
         pSizing->m_sizeFloat = CSize(cx, cy);
     }
+}
+
+LRESULT CKitMiniFrameWnd::OnEnterSizeMove(WPARAM, LPARAM)
+{
+    CRect rect;
+    GetWindowRect(&rect);
+    m_sizeAtMoveStart = rect.Size();
+    return Default();
+}
+
+LRESULT CKitMiniFrameWnd::OnExitSizeMove(WPARAM, LPARAM)
+{
+    LRESULT lResult = Default();
+    CRect rect;
+    GetWindowRect(&rect);
+    // Only a move docks, not a change of size. Docking destroys this
+    // window: nothing of it is used after.
+    if (m_pBar != nullptr && rect.Size() == m_sizeAtMoveStart) {
+        CPoint ptCursor;
+        ::GetCursorPos(&ptCursor);
+        m_pBar->DockAtPoint(ptCursor);
+    }
+    return lResult;
 }
 
 void CKitMiniFrameWnd::PostNcDestroy()

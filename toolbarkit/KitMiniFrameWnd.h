@@ -25,11 +25,15 @@ public:
 protected:
     CKitDockSite* m_pSite = nullptr;
     CKitControlBar* m_pBar = nullptr;
+    CSize m_sizeAtMoveStart;
     void PostNcDestroy() override;
     friend class CKitDockSite;
 
 public:
     void OnClose();
     void OnSize(UINT nType, int cx, int cy);
+    // Moved by its caption near a side of the frame, the bar docks there.
+    LRESULT OnEnterSizeMove(WPARAM wParam, LPARAM lParam);
+    LRESULT OnExitSizeMove(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 };

@@ -182,10 +182,12 @@ void CKitSizingControlBar::OnLButtonDown(UINT nFlags, CPoint point)
     CKitControlBar::OnLButtonDown(nFlags, point);
 }
 
-void CKitSizingControlBar::OnMouseMove(UINT, CPoint point)
+void CKitSizingControlBar::OnMouseMove(UINT nFlags, CPoint point)
 {
-    if (!m_bSizing)
+    if (!m_bSizing) {
+        CKitControlBar::OnMouseMove(nFlags, point);
         return;
+    }
     CPoint ptScreen = point;
     ClientToScreen(&ptScreen);
     int dx = ptScreen.x - m_ptSizeStart.x, dy = ptScreen.y - m_ptSizeStart.y;

@@ -353,6 +353,26 @@ TEST_F(KitFrameTest, DockingFloatingAndHidingChangeTheLayout)
     // The status bar stays below every docked bar.
     EXPECT_GE(ClientRectIn(pFrame, pFrame->statusBar.m_hWnd).top, ClientRectIn(pFrame, pFrame->bar2.m_hWnd).bottom);
 
+    // Dragged by its gripper into the middle, the bar floats; let go at the
+    // frame's left edge, it docks there.
+    CKitToolBar& bar1Ref = pFrame->bar1;
+    pFrame->ShowControlBar(&bar1Ref, TRUE, FALSE);
+    CPoint ptMiddle = MDIClientRect().CenterPoint();
+    pFrame->ClientToScreen(&ptMiddle);
+    CPoint ptGrip(3, 8);
+    bar1Ref.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptGrip.x, ptGrip.y));
+    CPoint ptTo = ptMiddle;
+    bar1Ref.ScreenToClient(&ptTo);
+    bar1Ref.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(ptTo.x, ptTo.y));
+    bar1Ref.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(ptTo.x, ptTo.y));
+    EXPECT_EQ(static_cast<UINT>(AFX_IDW_DOCKBAR_FLOAT), site.GetBarSide(&bar1Ref));
+    CRect frameClient;
+    pFrame->GetClientRect(&frameClient);
+    pFrame->ClientToScreen(&frameClient);
+    EXPECT_FALSE(bar1Ref.DockAtPoint(ptMiddle));
+    EXPECT_TRUE(bar1Ref.DockAtPoint(CPoint(frameClient.left + 4, ptMiddle.y)));
+    EXPECT_EQ(static_cast<UINT>(AFX_IDW_DOCKBAR_LEFT), site.GetBarSide(&bar1Ref));
+
     // The pane's edge makes it wider.
     pFrame->pane.SetSizes(CSize(220, 120), CSize(200, 200));
     EXPECT_EQ(220, ClientRectIn(pFrame, pFrame->pane.m_hWnd).Width());
