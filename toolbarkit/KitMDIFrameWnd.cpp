@@ -9,7 +9,7 @@
 
 IMPLEMENT_DYNCREATE(CKitMDIFrameWnd, CMDIFrameWnd)
 
-BEGIN_MESSAGE_MAP(CKitMDIFrameWnd, CMDIFrameWnd)
+BEGIN_MESSAGE_MAP(CKitMDIFrameWnd, CKitDockHost<CMDIFrameWnd>)
 ON_WM_CLOSE()
 ON_WM_SYSCOMMAND()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, &CKitMDIFrameWnd::OnIdleUpdateCmdUI)
@@ -21,7 +21,7 @@ ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, &CKitMDIFrameWnd::OnUpdateControlBarMenu)
 ON_COMMAND_EX(ID_VIEW_TOOLBAR, &CKitMDIFrameWnd::OnBarCheck)
 END_MESSAGE_MAP()
 
-CKitMDIFrameWnd::CKitMDIFrameWnd() : m_dockSite(this) {}
+CKitMDIFrameWnd::CKitMDIFrameWnd() = default;
 
 CKitMDIFrameWnd::~CKitMDIFrameWnd() = default;
 
@@ -71,12 +71,6 @@ BOOL CKitMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pP
     if (CKitWorkspace* pWorkspace = CKitWorkspace::GetInstance())
         pWorkspace->LoadState(this);
     return TRUE;
-}
-
-void CKitMDIFrameWnd::RecalcLayout(BOOL bNotify)
-{
-    CMDIFrameWnd::RecalcLayout(bNotify);
-    m_dockSite.LayoutDockBars();
 }
 
 BOOL CKitMDIFrameWnd::CreateClient(LPCREATESTRUCTA lpCreateStruct, CMenu* pWindowMenu)
@@ -134,18 +128,6 @@ void CKitMDIFrameWnd::OnSysCommand(UINT nID, LPARAM lParam)
     Default();
 }
 
-LRESULT CKitMDIFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
-{
-    m_dockSite.UpdateFloatingBars(static_cast<BOOL>(wParam));
-    return CMDIFrameWnd::OnIdleUpdateCmdUI(wParam, lParam);
-}
-
-LRESULT CKitMDIFrameWnd::OnKitRecalcLayout(WPARAM, LPARAM)
-{
-    RecalcLayout();
-    return 0;
-}
-
 BOOL CKitMDIFrameWnd::OnBarCheck(UINT nID)
 {
     CControlBar* pBar = GetControlBar(nID);
@@ -163,10 +145,4 @@ void CKitMDIFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI)
         return;
     }
     pCmdUI->SetCheck((pBar->GetStyle() & WS_VISIBLE) != 0 ? 1 : 0);
-}
-
-void CKitMDIFrameWnd::OnDestroy()
-{
-    m_dockSite.DestroyMiniFrames();
-    CMDIFrameWnd::OnDestroy();
 }

@@ -12,13 +12,6 @@ std::unique_ptr<CKitVisualManager>& Current()
     return s_pManager;
 }
 
-void Fill(HDC hDC, const RECT& rect, COLORREF clr)
-{
-    COLORREF clrOld = ::SetBkColor(hDC, clr);
-    ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
-    ::SetBkColor(hDC, clrOld);
-}
-
 BOOL CALLBACK RedrawBar(HWND hWnd, LPARAM)
 {
     CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
@@ -34,6 +27,25 @@ BOOL CALLBACK RedrawTopLevel(HWND hWnd, LPARAM lParam)
     return TRUE;
 }
 } // namespace
+
+void CKitVisualManager::FillSolid(HDC hDC, const RECT& rect, COLORREF clr)
+{
+    COLORREF clrOld = ::SetBkColor(hDC, clr);
+    ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+    ::SetBkColor(hDC, clrOld);
+}
+
+void CKitVisualManager::DrawCaptionText(HDC hDC, const CRect& rect, LPCSTR lpszTitle, COLORREF clrText)
+{
+    CRect text = rect;
+    text.left += 4;
+    HGDIOBJ hOld = ::SelectObject(hDC, ::GetStockObject(DEFAULT_GUI_FONT));
+    ::SetBkMode(hDC, TRANSPARENT);
+    ::SetTextColor(hDC, clrText);
+    ::DrawTextA(hDC, lpszTitle != nullptr ? lpszTitle : "", -1, &text,
+                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    ::SelectObject(hDC, hOld);
+}
 
 CKitVisualManager* CKitVisualManager::GetInstance()
 {
@@ -61,7 +73,7 @@ COLORREF CKitVisualManager::GetBarBackgroundColor() const { return ::GetSysColor
 
 void CKitVisualManager::FillBarBackground(HDC hDC, const CRect& rect, BOOL)
 {
-    Fill(hDC, rect, GetBarBackgroundColor());
+    FillSolid(hDC, rect, GetBarBackgroundColor());
 }
 
 void CKitVisualManager::DrawGripper(HDC hDC, const CRect& rect, BOOL bHorz)
@@ -105,15 +117,8 @@ void CKitVisualManager::DrawBarBorder(HDC hDC, CRect& rect, DWORD dwBarStyle)
 
 void CKitVisualManager::DrawCaption(HDC hDC, const CRect& rect, LPCSTR lpszTitle, BOOL bActive)
 {
-    Fill(hDC, rect, ::GetSysColor(bActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
-    CRect text = rect;
-    text.left += 4;
-    HGDIOBJ hOld = ::SelectObject(hDC, ::GetStockObject(DEFAULT_GUI_FONT));
-    ::SetBkMode(hDC, TRANSPARENT);
-    ::SetTextColor(hDC, ::GetSysColor(bActive ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-    ::DrawTextA(hDC, lpszTitle != nullptr ? lpszTitle : "", -1, &text,
-                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
-    ::SelectObject(hDC, hOld);
+    FillSolid(hDC, rect, ::GetSysColor(bActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+    DrawCaptionText(hDC, rect, lpszTitle, ::GetSysColor(bActive ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
 }
 
 void CKitVisualManager::DrawCloseButton(HDC hDC, const CRect& rect, BOOL bHot)

@@ -38,4 +38,9 @@ public:
     // A toolbar button's face before the control draws its image: TRUE when
     // the manager painted the background (hot, pressed or checked).
     virtual BOOL DrawButtonFace(HDC hDC, const CRect& rect, BOOL bHot, BOOL bPressed, BOOL bChecked);
+
+protected:
+    static void FillSolid(HDC hDC, const RECT& rect, COLORREF clr);
+    // The title of a pane's caption, on one line, cut with an ellipsis.
+    static void DrawCaptionText(HDC hDC, const CRect& rect, LPCSTR lpszTitle, COLORREF clrText);
 };

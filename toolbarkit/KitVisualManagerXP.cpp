@@ -3,13 +3,6 @@
 #include "framework/ControlBar.h"
 
 namespace {
-void Fill(HDC hDC, const RECT& rect, COLORREF clr)
-{
-    COLORREF clrOld = ::SetBkColor(hDC, clr);
-    ::ExtTextOutA(hDC, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
-    ::SetBkColor(hDC, clrOld);
-}
-
 // A colour between two others, nPercent of the way from the first.
 COLORREF Mix(COLORREF a, COLORREF b, int nPercent)
 {
@@ -31,7 +24,7 @@ COLORREF CKitVisualManagerXP::GetBarBackgroundColor() const
 
 void CKitVisualManagerXP::FillBarBackground(HDC hDC, const CRect& rect, BOOL)
 {
-    Fill(hDC, rect, GetBarBackgroundColor());
+    FillSolid(hDC, rect, GetBarBackgroundColor());
 }
 
 void CKitVisualManagerXP::DrawGripper(HDC hDC, const CRect& rect, BOOL bHorz)
@@ -41,11 +34,11 @@ void CKitVisualManagerXP::DrawGripper(HDC hDC, const CRect& rect, BOOL bHorz)
     if (bHorz) {
         int x = rect.left + 3;
         for (int y = rect.top + 3; y < rect.bottom - 3; y += 2)
-            Fill(hDC, CRect(x, y, x + 1, y + 1), clr), Fill(hDC, CRect(x + 2, y, x + 3, y + 1), clr);
+            FillSolid(hDC, CRect(x, y, x + 1, y + 1), clr), FillSolid(hDC, CRect(x + 2, y, x + 3, y + 1), clr);
     } else {
         int y = rect.top + 3;
         for (int x = rect.left + 3; x < rect.right - 3; x += 2)
-            Fill(hDC, CRect(x, y, x + 1, y + 1), clr), Fill(hDC, CRect(x, y + 2, x + 1, y + 3), clr);
+            FillSolid(hDC, CRect(x, y, x + 1, y + 1), clr), FillSolid(hDC, CRect(x, y + 2, x + 1, y + 3), clr);
     }
 }
 
@@ -64,17 +57,10 @@ void CKitVisualManagerXP::DrawBarBorder(HDC, CRect& rect, DWORD dwBarStyle)
 
 void CKitVisualManagerXP::DrawCaption(HDC hDC, const CRect& rect, LPCSTR lpszTitle, BOOL)
 {
-    Fill(hDC, rect, GetBarBackgroundColor());
-    CRect text = rect;
-    text.left += 4;
-    HGDIOBJ hOld = ::SelectObject(hDC, ::GetStockObject(DEFAULT_GUI_FONT));
-    ::SetBkMode(hDC, TRANSPARENT);
-    ::SetTextColor(hDC, ::GetSysColor(COLOR_BTNTEXT));
-    ::DrawTextA(hDC, lpszTitle != nullptr ? lpszTitle : "", -1, &text,
-                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
-    ::SelectObject(hDC, hOld);
+    FillSolid(hDC, rect, GetBarBackgroundColor());
+    DrawCaptionText(hDC, rect, lpszTitle, ::GetSysColor(COLOR_BTNTEXT));
     // A thin line under the title.
-    Fill(hDC, CRect(rect.left, rect.bottom - 1, rect.right, rect.bottom), ::GetSysColor(COLOR_BTNSHADOW));
+    FillSolid(hDC, CRect(rect.left, rect.bottom - 1, rect.right, rect.bottom), ::GetSysColor(COLOR_BTNSHADOW));
 }
 
 BOOL CKitVisualManagerXP::DrawButtonFace(HDC hDC, const CRect& rect, BOOL bHot, BOOL bPressed, BOOL bChecked)
@@ -82,9 +68,9 @@ BOOL CKitVisualManagerXP::DrawButtonFace(HDC hDC, const CRect& rect, BOOL bHot, 
     if (!bHot && !bPressed && !bChecked)
         return FALSE;
     COLORREF clrFace = bPressed ? kPressedFace : bHot ? kHotFace : kCheckedFace;
-    Fill(hDC, rect, kHotBorder);
+    FillSolid(hDC, rect, kHotBorder);
     CRect inner = rect;
     inner.DeflateRect(1, 1);
-    Fill(hDC, inner, clrFace);
+    FillSolid(hDC, inner, clrFace);
     return TRUE;
 }
