@@ -83,6 +83,15 @@ public:
     int nToolbarMenus = 0;
     BOOL bGreenEnabled = TRUE;
     int nRedCheck = 0;
+    int nRedUpdates = 0;
+    int nPopups = 0;
+    BOOL bAllowPopup = TRUE;
+
+    BOOL OnShowPopupMenu(CMenu*) override
+    {
+        nPopups++;
+        return bAllowPopup;
+    }
 
 protected:
     int OnCreate(LPCREATESTRUCTA lpcs)
@@ -111,7 +120,11 @@ protected:
     }
     void OnRed() { nRed++; }
     void OnCross() { nCross++; }
-    void OnUpdateRed(CCmdUI* pCmdUI) { pCmdUI->SetCheck(nRedCheck); }
+    void OnUpdateRed(CCmdUI* pCmdUI)
+    {
+        nRedUpdates++;
+        pCmdUI->SetCheck(nRedCheck);
+    }
     void OnUpdateGreen(CCmdUI* pCmdUI) { pCmdUI->Enable(bGreenEnabled); }
     void OnGreen() {}
     LRESULT OnToolbarMenu(WPARAM, LPARAM)
@@ -444,6 +457,26 @@ TEST_F(KitFrameTest, TheMenuBarCarriesTheFramesMenu)
     EXPECT_FALSE(manager.AddMenu("Test menu", IDR_KIT_TEST_MENU));
     EXPECT_FALSE(manager.AddMenu("Missing", 9999));
     EXPECT_EQ(static_cast<UINT>(IDR_KIT_TEST_CONTEXT), manager.GetMenuByName("Test menu"));
+}
+
+TEST_F(KitFrameTest, APopupOfTheMenuBarAsksTheFrameAndIsUpdatedByIt)
+{
+    // The frame may keep a popup closed.
+    pFrame->bAllowPopup = FALSE;
+    pFrame->menuBar.TrackPopup(0);
+    EXPECT_EQ(1, pFrame->nPopups);
+    EXPECT_EQ(0, pFrame->nRedUpdates);
+
+    // An open popup runs modally: a timer closes it once it is up. The
+    // frame's update handlers have seen its items by then.
+    pFrame->bAllowPopup = TRUE;
+    ::SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR nID, DWORD) {
+        ::KillTimer(nullptr, nID);
+        ::EndMenu();
+    });
+    pFrame->menuBar.TrackPopup(0);
+    EXPECT_EQ(2, pFrame->nPopups);
+    EXPECT_GT(pFrame->nRedUpdates, 0);
 }
 
 TEST_F(KitFrameTest, ADocumentWindowDocksAndFloatsItsOwnPanes)
