@@ -145,6 +145,12 @@ ON_UPDATE_COMMAND_UI(ID_KIT_TEST_GREEN, &CTestKitFrame::OnUpdateGreen)
 ON_MESSAGE(WM_KIT_TOOLBARMENU, &CTestKitFrame::OnToolbarMenu)
 END_MESSAGE_MAP()
 
+void CALLBACK CloseMenuSoon(HWND, UINT, UINT_PTR nID, DWORD)
+{
+    ::KillTimer(nullptr, nID);
+    ::EndMenu();
+}
+
 CRect ClientRectIn(CWnd* pFrame, HWND hWnd)
 {
     CRect rect;
@@ -470,10 +476,7 @@ TEST_F(KitFrameTest, APopupOfTheMenuBarAsksTheFrameAndIsUpdatedByIt)
     // An open popup runs modally: a timer closes it once it is up. The
     // frame's update handlers have seen its items by then.
     pFrame->bAllowPopup = TRUE;
-    ::SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR nID, DWORD) {
-        ::KillTimer(nullptr, nID);
-        ::EndMenu();
-    });
+    ::SetTimer(nullptr, 0, 200, &CloseMenuSoon);
     pFrame->menuBar.TrackPopup(0);
     EXPECT_EQ(2, pFrame->nPopups);
     EXPECT_GT(pFrame->nRedUpdates, 0);
