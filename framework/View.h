@@ -13,6 +13,8 @@
 class CDC;
 class CDocument;
 class CPrintInfo;
+class CPreviewView;
+struct CPrintPreviewState;
 
 class CView : public CWnd {
     DECLARE_DYNAMIC(CView)
@@ -76,6 +78,21 @@ public:
     // chosen range in order, with a window whose Cancel button stops the job
     // after the page being printed.
     void OnFilePrint();
+
+    // Print preview (ID_FILE_PRINT_PREVIEW; derived views map it): the
+    // framework's preview view with its tool bar; the message "Command
+    // failed." when it cannot start.
+    void OnFilePrintPreview();
+    // Shows the preview of pPrintView in the top-level frame, with the dialog
+    // bar nIDResource as tool bar and a view of pPreviewViewClass (a
+    // CPreviewView); the preview view owns pState from then on. FALSE (and
+    // everything put back) when it could not start.
+    BOOL DoPrintPreview(UINT nIDResource, CView* pPrintView, CRuntimeClass* pPreviewViewClass,
+                        CPrintPreviewState* pState);
+    // Ends the preview pView shows: printing ends for the print view, the
+    // frame leaves preview mode, the view that was active is again, and the
+    // preview view goes.
+    virtual void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView);
 
 protected:
     // Draws the document: the view's own work.
