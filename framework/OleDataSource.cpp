@@ -85,7 +85,7 @@ public:
     }
     STDMETHOD(Skip)(ULONG celt) override
     {
-        m_nNext = std::min(m_formats.size(), m_nNext + celt);
+        m_nNext = std::min(m_formats.size(), m_nNext + static_cast<size_t>(celt));
         return m_nNext < m_formats.size() ? S_OK : S_FALSE;
     }
     STDMETHOD(Reset)() override
