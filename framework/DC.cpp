@@ -1,5 +1,7 @@
 #include "framework/DC.h"
 
+#include "framework/PrinterSeam.h"
+
 #include <cstdlib>
 #include "framework/FarGeometry.h"
 #include "framework/Wnd.h"
@@ -13,7 +15,7 @@ using DCMap = afx_detail::CHandleMap<HDC, CDC>;
 CDC::~CDC()
 {
     if (m_hDC != nullptr)
-        ::DeleteDC(Detach());
+        AfxDeleteDC(Detach());
 }
 
 CDC* PASCAL CDC::FromHandle(HDC hDC) { return DCMap::Instance().FromHandle(hDC); }
@@ -35,7 +37,7 @@ BOOL CDC::Attach(HDC hDC)
         return TRUE;
     // One DC at a time: attaching another deletes the one held before.
     if (m_hDC != nullptr)
-        ::DeleteDC(Detach());
+        AfxDeleteDC(Detach());
     m_hDC = hDC;
     SetAttribDC(hDC);
     DCMap::Instance().SetPermanent(hDC, this);
@@ -69,7 +71,7 @@ BOOL CDC::DeleteDC()
 {
     if (m_hDC == nullptr)
         return FALSE;
-    return ::DeleteDC(Detach());
+    return AfxDeleteDC(Detach());
 }
 
 CWnd* CDC::GetWindow() const { return CWnd::FromHandle(::WindowFromDC(m_hDC)); }
@@ -625,4 +627,62 @@ int CDC::StartDoc(LPCSTR lpszDocName)
     di.cbSize = sizeof(di);
     di.lpszDocName = lpszDocName;
     return StartDoc(&di);
+}
+
+BOOL AfxDeleteDC(HDC hDC)
+{
+    if (CPrinterSeam* pSeam = CPrinterSeam::FromHDC(hDC)) {
+        pSeam->DeleteDC(hDC);
+        return TRUE;
+    }
+    return hDC != nullptr && ::DeleteDC(hDC);
+}
+
+int CDC::GetDeviceCaps(int nIndex) const
+{
+    if (CPrinterSeam* pSeam = CPrinterSeam::FromHDC(m_hAttribDC))
+        return pSeam->GetDeviceCaps(m_hAttribDC, nIndex);
+    return ::GetDeviceCaps(m_hAttribDC, nIndex);
+}
+
+int CDC::StartDoc(LPDOCINFOA lpDocInfo)
+{
+    if (CPrinterSeam* pSeam = CPrinterSeam::FromHDC(m_hDC))
+        return pSeam->StartDoc(m_hDC, lpDocInfo);
+    return ::StartDocA(m_hDC, lpDocInfo);
+}
+
+int CDC::StartPage()
+{
+    if (CPrinterSeam* pSeam = CPrinterSeam::FromHDC(m_hDC))
+        return pSeam->StartPage(m_hDC);
+    return ::StartPage(m_hDC);
+}
+
+int CDC::EndPage()
+{
+    if (CPrinterSeam* pSeam = CPrinterSeam::FromHDC(m_hDC))
+        return pSeam->EndPage(m_hDC);
+    return ::EndPage(m_hDC);
+}
+
+int CDC::EndDoc()
+{
+    if (CPrinterSeam* pSeam = CPrinterSeam::FromHDC(m_hDC))
+        return pSeam->EndDoc(m_hDC);
+    return ::EndDoc(m_hDC);
+}
+
+int CDC::AbortDoc()
+{
+    if (CPrinterSeam* pSeam = CPrinterSeam::FromHDC(m_hDC))
+        return pSeam->AbortDoc(m_hDC);
+    return ::AbortDoc(m_hDC);
+}
+
+int CDC::SetAbortProc(ABORTPROC lpfn)
+{
+    if (CPrinterSeam* pSeam = CPrinterSeam::FromHDC(m_hDC))
+        return pSeam->SetAbortProc(m_hDC, lpfn);
+    return ::SetAbortProc(m_hDC, lpfn);
 }

@@ -397,16 +397,19 @@ public:
     }
 
     // Device.
-    int GetDeviceCaps(int nIndex) const { return ::GetDeviceCaps(m_hAttribDC, nIndex); }
+    // A DC of the printer seam (framework/PrinterSeam.h) answers the seam's
+    // page size and resolution.
+    int GetDeviceCaps(int nIndex) const;
 
     // Printing.
-    int StartDoc(LPDOCINFOA lpDocInfo) { return ::StartDocA(m_hDC, lpDocInfo); }
+    // Printing; a DC of the printer seam keeps its pages there.
+    int StartDoc(LPDOCINFOA lpDocInfo);
     int StartDoc(LPCSTR lpszDocName);
-    int StartPage() { return ::StartPage(m_hDC); }
-    int EndPage() { return ::EndPage(m_hDC); }
-    int EndDoc() { return ::EndDoc(m_hDC); }
-    int AbortDoc() { return ::AbortDoc(m_hDC); }
-    int SetAbortProc(ABORTPROC lpfn) { return ::SetAbortProc(m_hDC, lpfn); }
+    int StartPage();
+    int EndPage();
+    int EndDoc();
+    int AbortDoc();
+    int SetAbortProc(ABORTPROC lpfn);
 
     // Metafiles.
     BOOL PlayMetaFile(HENHMETAFILE hEnhMF, LPCRECT lpBounds) { return ::PlayEnhMetaFile(m_hDC, hEnhMF, lpBounds); }
@@ -444,3 +447,7 @@ private:
 
 // The output DC of a wrapper that may be null: null then.
 inline HDC AfxGetSafeHdc(const CDC* pDC) { return pDC != nullptr ? pDC->m_hDC : nullptr; }
+
+// Deletes a DC made with CreateDC or CreateCompatibleDC, a printer seam's
+// DC included.
+BOOL AfxDeleteDC(HDC hDC);

@@ -1,5 +1,7 @@
 #include "framework/FrameWnd.h"
 
+#include "framework/PreviewView.h"
+
 #include <dde.h>
 
 #include <algorithm>
@@ -603,6 +605,10 @@ void CFrameWnd::OnInitMenuPopup(CMenu* pMenu, UINT, BOOL bSysMenu)
 
 void CFrameWnd::OnClose()
 {
+    if (m_lpfnCloseProc != nullptr) {
+        (*m_lpfnCloseProc)(this);
+        return;
+    }
     HWND hWnd = m_hWnd;
     CDocument* pDoc = GetActiveDocument();
     if (pDoc != nullptr && !pDoc->CanCloseFrame(this))
@@ -729,4 +735,40 @@ void CFrameWnd::EndModalState()
             ::EnableWindow(hWnd, TRUE);
     }
     m_modalDisabled.clear();
+}
+
+void CFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState)
+{
+    if (pState == nullptr)
+        return;
+    if (bPreview) {
+        m_lpfnCloseProc = pState->lpfnCloseProc;
+        pState->hMenu = ::GetMenu(m_hWnd);
+        if (pState->hMenu != nullptr)
+            ::SetMenu(m_hWnd, nullptr);
+        // The pane's id goes to the preview view; the pane waits hidden.
+        pState->hWndMainPane = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST);
+        if (pState->hWndMainPane != nullptr)
+            ::SetWindowLongPtrA(pState->hWndMainPane, GWLP_ID, AFX_IDW_PANE_SAVE);
+        pState->hiddenWindows.clear();
+        for (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD); hChild != nullptr;
+             hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+            if (::IsWindowVisible(hChild))
+                pState->hiddenWindows.push_back(hChild);
+        }
+        for (HWND hChild : pState->hiddenWindows)
+            ::ShowWindow(hChild, SW_HIDE);
+    } else {
+        m_lpfnCloseProc = nullptr;
+        if (pState->hWndMainPane != nullptr && ::IsWindow(pState->hWndMainPane))
+            ::SetWindowLongPtrA(pState->hWndMainPane, GWLP_ID, AFX_IDW_PANE_FIRST);
+        for (HWND hChild : pState->hiddenWindows)
+            if (::IsWindow(hChild))
+                ::ShowWindow(hChild, SW_SHOWNA);
+        pState->hiddenWindows.clear();
+        if (pState->hMenu != nullptr)
+            ::SetMenu(m_hWnd, pState->hMenu);
+        pState->hMenu = nullptr;
+    }
+    RecalcLayout();
 }

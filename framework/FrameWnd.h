@@ -17,6 +17,7 @@
 class CControlBar;
 class CDocument;
 class CView;
+struct CPrintPreviewState;
 
 // Frame styles of the framework kept in the window style's low word.
 #define FWS_ADDTOTITLE 0x00008000L  // the title shows the active document's
@@ -121,6 +122,13 @@ public:
     virtual void BeginModalState();
     virtual void EndModalState();
     BOOL InModalState() const { return m_nModalCount > 0; }
+
+    // Print preview: on entering, the frame's menu, its visible child
+    // windows (bars and the main pane) are put away in pState and the main
+    // pane's id is freed for the preview view; on leaving they come back.
+    virtual void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState);
+    // While set (during a preview), closing the frame calls it instead.
+    BOOL(CALLBACK* m_lpfnCloseProc)(CFrameWnd* pFrameWnd) = nullptr;
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <utility>
 
 class CGlobalBlock {
@@ -77,3 +78,25 @@ private:
     HGLOBAL m_h;
     void* m_data;
 };
+
+// A copy of a global block, as large as the block is; null for null or when
+// memory runs out. The caller frees it.
+inline HGLOBAL AfxCopyGlobal(HGLOBAL hSource)
+{
+    CGlobalLock source(hSource);
+    if (source.Data() == nullptr)
+        return nullptr;
+    const SIZE_T size = source.Size();
+    HGLOBAL hCopy = ::GlobalAlloc(GMEM_MOVEABLE, size ? size : 1);
+    if (hCopy == nullptr)
+        return nullptr;
+    {
+        CGlobalLock target(hCopy);
+        if (target.Data() != nullptr) {
+            std::memcpy(target.Data(), source.Data(), size);
+            return hCopy;
+        }
+    }
+    ::GlobalFree(hCopy);
+    return nullptr;
+}

@@ -132,3 +132,5 @@ HWND AfxGetModalOwner(CWnd* pParent)
         hWnd = ::GetParent(hWnd);
     return hWnd != nullptr && ::IsWindow(hWnd) ? hWnd : nullptr;
 }
+
+BOOL AfxHasModalHook() { return Hook() ? TRUE : FALSE; }

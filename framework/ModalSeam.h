@@ -17,6 +17,9 @@ using AfxModalHook = std::function<void(CWnd* pModal)>;
 // Installs the hook (an empty one lets modal windows run for real again) and
 // answers the hook it replaces.
 AfxModalHook AfxSetModalHook(AfxModalHook hook);
+// Whether a test has installed a hook: dialogs the system runs itself (and
+// no hook can reach) are then replaced by ones of the program's own.
+BOOL AfxHasModalHook();
 
 // Runs a modal window that its caller has just made (owned by hWndOwner,
 // which may be null) to its end: disables the owner, shows the window, calls

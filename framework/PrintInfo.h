@@ -7,8 +7,22 @@
 #include <windows.h>
 #include <commdlg.h>
 
+#include "framework/DC.h"
 #include "framework/Rect.h"
 #include "framework/String.h"
+
+// Deletes the DC and frees the settings a print dialog left in pd.
+inline void AfxFreePrintDlgHandles(PRINTDLGA& pd)
+{
+    if (pd.hDC != nullptr)
+        AfxDeleteDC(pd.hDC);
+    if (pd.hDevMode != nullptr)
+        ::GlobalFree(pd.hDevMode);
+    if (pd.hDevNames != nullptr)
+        ::GlobalFree(pd.hDevNames);
+    pd.hDC = nullptr;
+    pd.hDevMode = pd.hDevNames = nullptr;
+}
 
 class CPrintInfo {
 public:
@@ -23,15 +37,7 @@ public:
     }
     // The printer DC and settings the dialog handed over, unless someone
     // took them (and cleared the handles).
-    ~CPrintInfo()
-    {
-        if (m_pd.hDC != nullptr)
-            ::DeleteDC(m_pd.hDC);
-        if (m_pd.hDevMode != nullptr)
-            ::GlobalFree(m_pd.hDevMode);
-        if (m_pd.hDevNames != nullptr)
-            ::GlobalFree(m_pd.hDevNames);
-    }
+    ~CPrintInfo() { AfxFreePrintDlgHandles(m_pd); }
     CPrintInfo(const CPrintInfo&) = delete;
     CPrintInfo& operator=(const CPrintInfo&) = delete;
 

@@ -1,7 +1,5 @@
 #include "framework/View.h"
 
-#include <utility>
-
 #include "framework/AfxMessages.h"
 #include "framework/CreateContext.h"
 #include "framework/DC.h"
@@ -9,19 +7,6 @@
 #include "framework/FrameWnd.h"
 #include "framework/PrintInfo.h"
 #include "framework/WindowDC.h"
-
-namespace {
-AfxPrintDialogHook& PrintDialogHook()
-{
-    static AfxPrintDialogHook hook;
-    return hook;
-}
-} // namespace
-
-AfxPrintDialogHook AfxSetPrintDialogHook(AfxPrintDialogHook hook)
-{
-    return std::exchange(PrintDialogHook(), std::move(hook));
-}
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
 
@@ -134,25 +119,3 @@ void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
 void CView::OnPrint(CDC* pDC, CPrintInfo*) { OnDraw(pDC); }
 
 void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
-
-BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
-{
-    PRINTDLGA& pd = pInfo->m_pd;
-    if (pd.nMaxPage < pd.nMinPage)
-        pd.nMaxPage = pd.nMinPage;
-    pd.nFromPage = pd.nMinPage;
-    pd.nToPage = pd.nMaxPage;
-    pd.lStructSize = sizeof(pd);
-    pd.hwndOwner = ::GetAncestor(m_hWnd, GA_ROOT);
-
-    if (const AfxPrintDialogHook& hook = PrintDialogHook())
-        return hook(pInfo);
-
-    // Printing without asking and the preview take the default printer.
-    pd.Flags |= PD_RETURNDC;
-    if (pInfo->m_bDirect || pInfo->m_bPreview)
-        pd.Flags |= PD_RETURNDEFAULT;
-    else
-        pd.Flags &= ~PD_RETURNDEFAULT;
-    return ::PrintDlgA(&pd) && pd.hDC != nullptr;
-}

@@ -13,6 +13,8 @@
 class CDC;
 class CDocument;
 class CPrintInfo;
+class CPreviewView;
+struct CPrintPreviewState;
 
 class CView : public CWnd {
     DECLARE_DYNAMIC(CView)
@@ -60,11 +62,37 @@ public:
     virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
     virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
     virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
-    // Asks for the printer: the print dialog, or the default printer when
-    // printing directly or previewing. The page range is put in order first
-    // (a last page below the first becomes the first). FALSE when the user
-    // cancels or there is no printer.
+    // Asks for the printer: the print dialog (starting from the program's
+    // printer, which the choice then becomes), or the program's printer
+    // without asking when printing directly or previewing; a DC already in
+    // pInfo->m_pd (the printer the command line named) is taken as it is.
+    // The page range is put in order first (a last page below the first
+    // becomes the first). FALSE when the user cancels or there is no
+    // printer.
     BOOL DoPreparePrinting(CPrintInfo* pInfo);
+
+    // The print command: derived views map ID_FILE_PRINT (with the print
+    // dialog) and ID_FILE_PRINT_DIRECT (the current printer, no dialog) to
+    // it. While the application carries out a command line's /p or /pt, it
+    // prints directly, on the printer /pt named. Prints the pages of the
+    // chosen range in order, with a window whose Cancel button stops the job
+    // after the page being printed.
+    void OnFilePrint();
+
+    // Print preview (ID_FILE_PRINT_PREVIEW; derived views map it): the
+    // framework's preview view with its tool bar; the message "Command
+    // failed." when it cannot start.
+    void OnFilePrintPreview();
+    // Shows the preview of pPrintView in the top-level frame, with the dialog
+    // bar nIDResource as tool bar and a view of pPreviewViewClass (a
+    // CPreviewView); the preview view owns pState from then on. FALSE (and
+    // everything put back) when it could not start.
+    BOOL DoPrintPreview(UINT nIDResource, CView* pPrintView, CRuntimeClass* pPreviewViewClass,
+                        CPrintPreviewState* pState);
+    // Ends the preview pView shows: printing ends for the print view, the
+    // frame leaves preview mode, the view that was active is again, and the
+    // preview view goes.
+    virtual void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView);
 
 protected:
     // Draws the document: the view's own work.
@@ -90,3 +118,7 @@ protected:
 // Answers the hook it replaces; an empty one puts the dialog back.
 using AfxPrintDialogHook = std::function<BOOL(CPrintInfo* pInfo)>;
 AfxPrintDialogHook AfxSetPrintDialogHook(AfxPrintDialogHook hook);
+
+// The window of the print job that is running (its Cancel button stops the
+// job), or null.
+HWND AfxGetPrintingDialog();

@@ -171,6 +171,7 @@ CWinApp::~CWinApp()
 {
     delete m_pRecentFileList;
     DeleteDocManager();
+    SelectPrinter(nullptr, nullptr);
     if (m_atomApp != 0)
         ::GlobalDeleteAtom(m_atomApp);
     if (m_atomSystemTopic != 0)

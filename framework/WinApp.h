@@ -6,6 +6,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commdlg.h>
 #include "framework/CommandLineInfo.h"
 #include "framework/String.h"
 #include "framework/WinThread.h"
@@ -13,7 +14,9 @@
 class CCmdUI;
 class CDocManager;
 class CDocTemplate;
+class CDC;
 class CDocument;
+class CPrintDialog;
 class CRecentFileList;
 
 class CWinApp : public CWinThread {
@@ -100,8 +103,28 @@ public:
     virtual void CloseAllDocuments(BOOL bEndSession);
     virtual int GetOpenDocumentCount();
 
+    // The printer the program prints on is the system's default until the
+    // user picks another in Print Setup or the Print dialog. The current printer's settings as copies that the caller frees
+    // (pPrintDlg->hDevNames, hDevMode); FALSE when there is no printer.
+    BOOL GetPrinterDeviceDefaults(PRINTDLGA* pPrintDlg);
+    // Makes the printer of hDevNames (with hDevMode's settings) current;
+    // the application owns both from now on and frees the old ones.
+    void SelectPrinter(HGLOBAL hDevNames, HGLOBAL hDevMode, BOOL bFreeOld = TRUE);
+    // A DC of the current printer attached to dc; FALSE when there is none.
+    BOOL CreatePrinterDC(CDC& dc);
+    // Runs a print dialog starting from the current printer; on OK the
+    // chosen printer becomes current. IDOK or IDCANCEL.
+    virtual INT_PTR DoPrintDialog(CPrintDialog* pPD);
+    // The system's default printer becomes current when there is none yet,
+    // or always with bForceDefaults.
+    void UpdatePrinterSelection(BOOL bForceDefaults);
+    // The Print Setup command (the program maps ID_FILE_PRINT_SETUP to it).
+    void OnFilePrintSetup();
+
 protected:
     CRecentFileList* m_pRecentFileList = nullptr;
+    HGLOBAL m_hDevMode = nullptr;
+    HGLOBAL m_hDevNames = nullptr;
 
     // The recent files in the File menu: the menu item of the first entry
     // becomes one item per file; choosing one opens it.

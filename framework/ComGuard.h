@@ -1,0 +1,37 @@
+// COM objects of ours. The work of a COM method that another program (or
+// the system's drag loop) calls: no exception may cross back to it. A
+// framework exception or any other is caught here and the method answers
+// onError.
+#pragma once
+
+#include <windows.h>
+
+#include "framework/Exception.h"
+
+template <class F, class R>
+R AfxComGuard(F work, R onError) noexcept
+{
+    try {
+        return work();
+    } catch (CException* e) {
+        e->Delete();
+    } catch (...) {
+    }
+    return onError;
+}
+
+// QueryInterface of a COM object of ours with one interface besides
+// IUnknown.
+template <class I>
+HRESULT AfxQueryInterface(I* pObject, REFIID riidOwn, REFIID riid, void** ppv)
+{
+    if (ppv == nullptr)
+        return E_POINTER;
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, riidOwn)) {
+        *ppv = pObject;
+        pObject->AddRef();
+        return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+}
