@@ -109,15 +109,7 @@ void CDiagramDocBase::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         CMemFile payloadFile(1024);
-        CArchive payload(&payloadFile, CArchive::store | CArchive::bNoFlushOnDelete, kPayloadBuffer);
-        payload.m_pDocument = ar.m_pDocument;
-        try {
-            SerializeContent(payload);
-            payload.Close();
-        } catch (...) {
-            payload.Abort();
-            throw;
-        }
+        SerializePayload(payloadFile, ar);
         const DWORD nPayload = payloadFile.GetLength();
         std::unique_ptr<BYTE, FreeDeleter> pPayload(payloadFile.Detach());
         StoreCompressedContents(ar, pPayload.get(), nPayload);
@@ -127,9 +119,16 @@ void CDiagramDocBase::Serialize(CArchive& ar)
     // decoded to exactly the raw length the file gave.
     std::vector<BYTE> bytes = LoadCompressedContents(ar);
     CMemFile payloadFile(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive payload(&payloadFile, CArchive::load | CArchive::bNoFlushOnDelete, kPayloadBuffer);
-    payload.m_pDocument = ar.m_pDocument;
-    payload.m_strFileName = ar.m_strFileName;
+    SerializePayload(payloadFile, ar);
+}
+
+void CDiagramDocBase::SerializePayload(CMemFile& file, CArchive& outer)
+{
+    CArchive payload(&file, (outer.IsStoring() ? CArchive::store : CArchive::load) | CArchive::bNoFlushOnDelete,
+                     kPayloadBuffer);
+    // Embedded items find their document through the archive.
+    payload.m_pDocument = outer.m_pDocument;
+    payload.m_strFileName = outer.m_strFileName;
     try {
         SerializeContent(payload);
         payload.Close();

@@ -16,6 +16,7 @@
 
 class CArchive;
 class CDiagramModel;
+class CMemFile;
 class IDiagramModel;
 
 typedef CObjectList<CString*> CLibraryNameList;
@@ -97,6 +98,9 @@ private:
         CDiagramDocBase* m_pDocument;
     };
 
+    // SerializeContent on an archive of its own over the memory file, in
+    // the outer archive's direction.
+    void SerializePayload(CMemFile& file, CArchive& outer);
     void EmptyLibraries();
     // Index of the entry equal to the name (letter case counts), or -1.
     int FindLibrary(LPCSTR lpszName);

@@ -10,16 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "DiagramDocTestSupport.h"
-#include "document/CommandTypes.h"
 #include "document/CompressedFile.h"
 #include "document/DiagramDoc.h"
 #include "document/DiagramModel.h"
-#include "document/NotifyCommand.h"
 #include "framework/ArchiveException.h"
 #include "framework/FileFind.h"
 #include "model/ModelTestSupport.h"
 #include "resources/resource.h"
-#include "shapes/RectangleComponent.h"
 
 namespace {
 
@@ -55,16 +52,9 @@ protected:
         DiagramDocTest::SetUp();
         CDiagramDoc source;
         ASSERT_TRUE(source.OnNewDocument());
-        CRectangleComponent* pRect = new CRectangleComponent;
-        pRect->CreatePlain(10, 20, 110, 70);
-        pRect->UpdateBounds(nullptr, FALSE);
-        source.GetDiagram()->AppendChild(pRect);
+        AddRectangle(source.GetDiagram(), RECT{10, 20, 110, 70});
         // Without libraries the payload ends with their count.
-        for (const char* pszName : {"Backgrounds.lvl", "Arrows and Connectors.lvl", "Block Diagram Symbols.lvl"}) {
-            CNotifyCommand notice(source.GetDiagram(), NOTIFY_LIBRARY_CLOSED);
-            notice.SetPayload(const_cast<char*>(pszName));
-            source.GetDiagram()->Fire(nullptr, &notice);
-        }
+        CloseDefaultLibraries(source);
         ASSERT_TRUE(source.OnSaveDocument("good.lvd"));
         ASSERT_TRUE(ReadStream("good.lvd", kContents, &m_contents));
         ASSERT_TRUE(ReadStream("good.lvd", kSummary, &m_summary));
@@ -208,6 +198,13 @@ TEST_F(DiagramDocFileTest, DamagedPayloadsFailCleanly)
     }
     payload = m_payload;
     PutDword(payload, nCountAt, 0xFFFFFFFFu);
+    EXPECT_EQ(0u, OpenContents(ContentsOf(payload)));
+
+    // The marker after the diagram may hold anything: it is skipped unread.
+    payload = m_payload;
+    const size_t nMarkerAt = nCountAt - 1 - std::strlen("Ann Author") - 4;
+    ASSERT_EQ(0xFFFFu, GetDword(payload, nMarkerAt));
+    PutDword(payload, nMarkerAt, 0x12345678);
     EXPECT_EQ(0u, OpenContents(ContentsOf(payload)));
 
     // Every byte of the payload turned over in its turn: whatever the

@@ -19,7 +19,6 @@
 #include "document/NotifyCommand.h"
 #include "framework/MultiDocTemplate.h"
 #include "model/ModelTestSupport.h"
-#include "shapes/RectangleComponent.h"
 
 namespace {
 
@@ -45,13 +44,6 @@ public:
     }
     std::vector<std::string> m_entries;
 };
-
-void SendLibraryNotice(CDiagramDoc& doc, int nCode, LPCSTR lpszPath)
-{
-    CNotifyCommand notice(doc.GetDiagram(), nCode);
-    notice.SetPayload(const_cast<char*>(lpszPath));
-    doc.GetDiagram()->Fire(nullptr, &notice);
-}
 
 std::vector<std::string> LibraryNames(CDiagramDoc& doc)
 {
@@ -244,8 +236,7 @@ TEST_F(DiagramDocTest, AnEmptyLibraryListIsACountOfZero)
 {
     CDiagramDoc doc;
     ASSERT_TRUE(doc.OnNewDocument());
-    for (const char* pszName : {"Backgrounds.lvl", "Arrows and Connectors.lvl", "Block Diagram Symbols.lvl"})
-        SendLibraryNotice(doc, NOTIFY_LIBRARY_CLOSED, pszName);
+    CloseDefaultLibraries(doc);
     ASSERT_TRUE(doc.OnSaveDocument("no_libraries.lvd"));
     EXPECT_TRUE(EndsWith(SavedPayload("no_libraries.lvd"), TrailerOf("Ann Author", {})));
     CDiagramDoc opened;
@@ -259,10 +250,7 @@ TEST_F(DiagramDocTest, ATemplateOpensAsANewUntitledDiagram)
     {
         CDiagramDoc source;
         ASSERT_TRUE(source.OnNewDocument());
-        CRectangleComponent* pRect = new CRectangleComponent;
-        pRect->CreatePlain(10, 10, 50, 50);
-        pRect->UpdateBounds(nullptr, FALSE);
-        source.GetDiagram()->AppendChild(pRect);
+        AddRectangle(source.GetDiagram(), RECT{10, 10, 50, 50});
         ASSERT_TRUE(source.OnSaveDocument("basic.lvt"));
         ASSERT_TRUE(source.OnSaveDocument("basic.LVT"));
     }

@@ -7,7 +7,9 @@
 #include "PrinterBlocks.h"
 #include "document/CompressedFile.h"
 #include "document/DiagramDocSettings.h"
+#include "document/CommandTypes.h"
 #include "document/DiagramModel.h"
+#include "document/NotifyCommand.h"
 #include "framework/Clock.h"
 #include "framework/LogonName.h"
 #include "framework/OleStreamFile.h"
@@ -267,6 +269,27 @@ std::vector<BYTE> EveryClassArchive()
     AddTheOtherClasses(fixture.Diagram());
     Dress(fixture.Diagram());
     return StoreToBytes([&](CArchive& ar) { fixture.Diagram()->Serialize(ar); });
+}
+
+void AddRectangle(CDiagramModel* pDiagram, const RECT& rect)
+{
+    CRectangleComponent* pRect = new CRectangleComponent;
+    pRect->CreatePlain(rect.left, rect.top, rect.right, rect.bottom);
+    pRect->UpdateBounds(nullptr, FALSE);
+    pDiagram->AppendChild(pRect);
+}
+
+void SendLibraryNotice(CDiagramDoc& doc, int nCode, LPCSTR lpszPath)
+{
+    CNotifyCommand notice(doc.GetDiagram(), nCode);
+    notice.SetPayload(const_cast<char*>(lpszPath));
+    doc.GetDiagram()->Fire(nullptr, &notice);
+}
+
+void CloseDefaultLibraries(CDiagramDoc& doc)
+{
+    for (const char* pszName : {"Backgrounds.lvl", "Arrows and Connectors.lvl", "Block Diagram Symbols.lvl"})
+        SendLibraryNotice(doc, NOTIFY_LIBRARY_CLOSED, pszName);
 }
 
 std::vector<std::string> ComponentClassNames(CDiagramModel* pDiagram)

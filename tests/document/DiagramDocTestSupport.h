@@ -39,6 +39,14 @@ std::vector<BYTE> PayloadOf(const std::vector<BYTE>& contents);
 // style and two more layers.
 std::vector<BYTE> EveryClassArchive();
 
+// A plain rectangle appended to the diagram.
+void AddRectangle(CDiagramModel* pDiagram, const RECT& rect);
+// What the library tab window tells the diagram of a library (codes 10 and
+// 11), with the library's path.
+void SendLibraryNotice(CDiagramDoc& doc, int nCode, LPCSTR lpszPath);
+// A new document without the default libraries.
+void CloseDefaultLibraries(CDiagramDoc& doc);
+
 // The recorded class name of every component in the diagram's tree.
 std::vector<std::string> ComponentClassNames(CDiagramModel* pDiagram);
 
