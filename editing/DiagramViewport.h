@@ -54,10 +54,9 @@ public:
     virtual void ZoomToRect(const RECT* pLogical);
     // The union of the components' outline rectangles, when it has an area.
     virtual void ZoomToComponents(CComponentList* pList);
-    // Clamped to the scroll range from GetScrollRangeOrigin.
-    RECT ScrollTo(int dx, int dy) override;
-    // The diagram's origin less half its size.
-    virtual POINT GetScrollRangeOrigin();
+    // The diagram's origin less half its size: the scroll range reaches half
+    // a diagram before it.
+    POINT GetScrollRangeOrigin() override;
     virtual void ScrollToComponents(CComponentList* pList);
     // In hundredths of a millimetre (an OLE extent); the visible rectangle
     // for NULL.

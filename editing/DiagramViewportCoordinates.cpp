@@ -318,26 +318,6 @@ POINT CDiagramViewport::GetScrollRangeOrigin()
     return POINT{model.x - size.cx / 2, model.y - size.cy / 2};
 }
 
-RECT CDiagramViewport::ScrollTo(int dx, int dy)
-{
-    const RECT visible = GetVisibleRect();
-    const POINT range = GetScrollRangeOrigin();
-    const SIZE extent = GetScrollExtent();
-    if (visible.right + dx > range.x + extent.cx)
-        dx = range.x + extent.cx - visible.right;
-    if (visible.left + dx < range.x)
-        dx = range.x - visible.left;
-    if (visible.bottom + dy > range.y + extent.cy)
-        dy = range.y + extent.cy - visible.bottom;
-    if (visible.top + dy < range.y)
-        dy = range.y - visible.top;
-    if (dx != 0 || dy != 0) {
-        const POINT origin = GetOrigin();
-        SetOrigin(origin.x + dx, origin.y + dy);
-    }
-    return GetVisibleRect();
-}
-
 void CDiagramViewport::ScrollToComponents(CComponentList* pList)
 {
     if (!pList || pList->GetSize() == 0)

@@ -274,21 +274,24 @@ RECT CMappingViewportLayer::ScrollTo(int dx, int dy)
 {
     const RECT visible = GetVisibleRect();
     const SIZE extent = GetScrollExtent();
-    const POINT model = GetModelOrigin();
-    if (model.x + extent.cx < visible.right + dx)
-        dx = model.x + extent.cx - visible.right;
-    if (visible.left + dx < model.x)
-        dx = model.x - visible.left;
-    if (model.y + extent.cy < visible.bottom + dy)
-        dy = model.y + extent.cy - visible.bottom;
-    if (visible.top + dy < model.y)
-        dy = model.y - visible.top;
+    const POINT range = GetScrollRangeOrigin();
+    if (range.x + extent.cx < visible.right + dx)
+        dx = range.x + extent.cx - visible.right;
+    // Wider than the range: the left edges line up.
+    if (visible.left + dx < range.x)
+        dx = range.x - visible.left;
+    if (range.y + extent.cy < visible.bottom + dy)
+        dy = range.y + extent.cy - visible.bottom;
+    if (visible.top + dy < range.y)
+        dy = range.y - visible.top;
     if (dx != 0 || dy != 0) {
         const POINT origin = GetOrigin();
         SetOrigin(origin.x + dx, origin.y + dy);
     }
     return GetVisibleRect();
 }
+
+POINT CMappingViewportLayer::GetScrollRangeOrigin() { return GetModelOrigin(); }
 
 SIZE CMappingViewportLayer::GetScrollExtent() { return GetModelSize(); }
 

@@ -31,10 +31,12 @@ public:
     virtual SIZE SetScale(float sx, float sy);
     virtual void MultiplyScale(float fx, float fy);
     // Moves the visible area by a delta, clamped to the scroll extent from
-    // the model's origin; answers the visible rectangle after the move.
+    // the range's origin; answers the visible rectangle after the move.
     virtual RECT ScrollTo(int dx, int dy);
     // The model size here; the view's viewport doubles it.
     virtual SIZE GetScrollExtent();
+    // Where the scroll range starts: the model's origin here.
+    virtual POINT GetScrollRangeOrigin();
     // Axis 0 horizontal, 1 vertical, any other value does not move. A line
     // is 1/45 of the visible width or 1/25 of its height; a page all of it.
     virtual void ScrollLineBack(int nAxis);

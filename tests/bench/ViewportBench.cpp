@@ -17,42 +17,11 @@
 #include "document/DiagramModel.h"
 #include "editing/DiagramViewport.h"
 #include "framework/Rect.h"
+#include "tests/model/DibCanvas.h"
 
 namespace {
 
 const int kScreenWidth = 1280, kScreenHeight = 1024;
-
-// A 32-bit DIB section of the screen's size in a memory DC.
-class CScreenCanvas {
-public:
-    CScreenCanvas()
-    {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = kScreenWidth;
-        info.bmiHeader.biHeight = -kScreenHeight;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* pBits = nullptr;
-        m_hBitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
-        m_dc.CreateCompatibleDC(nullptr);
-        m_hOld = ::SelectObject(m_dc.m_hDC, m_hBitmap);
-    }
-    ~CScreenCanvas()
-    {
-        ::SelectObject(m_dc.m_hDC, m_hOld);
-        m_dc.DeleteDC();
-        ::DeleteObject(m_hBitmap);
-    }
-    CScreenCanvas(const CScreenCanvas&) = delete;
-    CScreenCanvas& operator=(const CScreenCanvas&) = delete;
-    CDC* DC() { return &m_dc; }
-
-private:
-    CDC m_dc;
-    HBITMAP m_hBitmap = nullptr;
-    HGDIOBJ m_hOld = nullptr;
-};
 
 // The scale drawing with about nComponents top-level components (two boxes
 // and one link per three), as the children of a diagram whose page it fills.
@@ -102,7 +71,7 @@ double TimeRepaint(CDiagramViewport* pViewport, CDC* pDC, const RECT& logical, i
 }
 
 // One screen in the middle of the diagram at 100 %.
-double ScreenAt100(int nComponents, CScreenCanvas& canvas)
+double ScreenAt100(int nComponents, CDibCanvas& canvas)
 {
     SScaleLayout layout(2);
     CDiagramModel* pDiagram = NewScaleDiagram(nComponents, &layout);
@@ -125,7 +94,7 @@ int main(int argc, char** argv)
 {
     const int nLarge = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int nSmall = 10000;
-    CScreenCanvas canvas;
+    CDibCanvas canvas(kScreenWidth, kScreenHeight);
 
     const double small = ScreenAt100(nSmall, canvas);
     const double large = ScreenAt100(nLarge, canvas);

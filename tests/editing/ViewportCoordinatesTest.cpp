@@ -222,3 +222,29 @@ TEST(ViewportMapping, ScaleExtentsAndFixedModes)
     EXPECT_NE(nullptr, dc.GetSafeHdc());
     EXPECT_EQ(MM_TEXT, dc.GetMapMode());
 }
+
+TEST_F(ViewportCoordinates, ZoomToARectangleFitsItAndStaysWithinTheLimits)
+{
+    // One unit high: only the width decides, 380 * 100 / 600 = 63 %.
+    const RECT wide = {0, 0, 600, 1};
+    Viewport().ZoomToRect(&wide);
+    EXPECT_EQ(63, Viewport().GetZoom().cx);
+    // Far larger than the view: the factor is clamped at 10 before it
+    // multiplies the current zoom, which from 50 % gives a refused 5 %.
+    Viewport().SetZoom(50, 50);
+    const RECT huge = {0, 0, 100000, 100000};
+    Viewport().ZoomToRect(&huge);
+    EXPECT_EQ(50, Viewport().GetZoom().cx);
+    Viewport().SetZoom(100, 100);
+    Viewport().ZoomToRect(&huge);
+    EXPECT_EQ(10, Viewport().GetZoom().cx);
+    // Components: the union of their outlines, centred.
+    CComponentList list;
+    list.Add(diagram.Get("RectA"));
+    Viewport().SetZoom(100, 100);
+    Viewport().ZoomToComponents(&list);
+    EXPECT_EQ(380, Viewport().GetZoom().cx); // 380 * 100 / 100 wide decides
+    const RECT visible = Viewport().GetVisibleRect();
+    EXPECT_NEAR(90, (visible.left + visible.right) / 2, 2);
+    EXPECT_NEAR(70, (visible.top + visible.bottom) / 2, 2);
+}

@@ -1,0 +1,144 @@
+// What a viewport answers and owns: its interfaces and counts, its
+// registration with the model, the page size it takes from the page setup,
+// and what the model's commands do to the controller's selection and the
+// window's update region.
+#include <gtest/gtest.h>
+
+#include "document/CommandTypes.h"
+#include "document/DiagramCommand.h"
+#include "editing/EditingGuids.h"
+#include "model/EngineGuids.h"
+#include "tests/editing/EditingTestSupport.h"
+
+namespace {
+
+// A command of a given type and notification code over components; it does
+// nothing but be told to the listeners.
+class CToldCommand : public CDiagramCommand {
+public:
+    CToldCommand(IDiagramModel* pReceiver, int nType, int nCode) : CDiagramCommand(pReceiver), m_nType(nType)
+    {
+        SetNotifyCode(nCode);
+    }
+    int GetTypeID() override { return m_nType; }
+
+private:
+    int m_nType;
+};
+
+void Tell(CDiagramModel* pDiagram, int nType, int nCode, CComponent* pComponent)
+{
+    CToldCommand command(pDiagram, nType, nCode);
+    if (pComponent)
+        command.AddComponent(pComponent);
+    pDiagram->Fire(nullptr, &command);
+}
+
+} // namespace
+
+TEST(ViewportLifecycle, AnswersItsInterfacesAndIsNotCounted)
+{
+    CDiagramViewport viewport;
+    const GUID* answered[] = {&IID_IViewportZoom,  &IID_IViewportMapping,   &IID_IGraphic,
+                              &IID_IBounds,        &IID_IBounds2,           &IID_IEngineObject,
+                              &IID_IEngineObject2, &IID_IWindowEventSource, &IID_IDiagramEventSink};
+    for (const GUID* pIid : answered) {
+        void* pOut = nullptr;
+        EXPECT_TRUE(viewport.QueryInterface(*pIid, &pOut));
+        EXPECT_NE(nullptr, pOut);
+    }
+    void* pOut = &viewport;
+    EXPECT_FALSE(viewport.QueryInterface(IID_IHostWindow, &pOut));
+    EXPECT_EQ(nullptr, pOut);
+    EXPECT_FALSE(viewport.QueryInterface(IID_IMouseListener, &pOut));
+    EXPECT_EQ(1, viewport.AddRef());
+    EXPECT_EQ(1, viewport.Release());
+    EXPECT_EQ(1, static_cast<IWindowEventSource&>(viewport).AddRef());
+}
+
+TEST(ViewportLifecycle, ListensToItsModelUntilItGoes)
+{
+    CFixtureDiagram first, second;
+    const int nBefore = first.Diagram()->GetListeners().GetCount();
+    {
+        CDiagramViewport viewport;
+        viewport.SetModel(first.Diagram());
+        EXPECT_EQ(nBefore + 1, first.Diagram()->GetListeners().GetCount());
+        viewport.SetModel(second.Diagram());
+        // A previous model keeps the viewport as a listener.
+        EXPECT_EQ(nBefore + 1, first.Diagram()->GetListeners().GetCount());
+        viewport.SetModel(first.Diagram());
+    }
+    EXPECT_EQ(nBefore, first.Diagram()->GetListeners().GetCount());
+}
+
+TEST(ViewportLifecycle, ThePageSizeComesFromPaperLessMargins)
+{
+    CFixtureDiagram diagram;
+    CHostedViewport hosted(diagram.Diagram(), 300, 200);
+    CDiagramViewport& viewport = hosted.viewport;
+    struct PageCase {
+        DWORD flags;
+        POINT paper;
+        LONG margin;
+        SIZE expected;
+    };
+    // Letter in thousandths of an inch with 1-inch margins: 6.5 x 9 in at
+    // 96 pixels; A4 in hundredths of a millimetre with 2 cm margins, each
+    // step cut toward zero. Margins wider than the paper leave it as it was.
+    const PageCase cases[] = {
+        {PSD_INTHOUSANDTHSOFINCHES, {8500, 11000}, 1000, {624, 864}},
+        {PSD_INHUNDREDTHSOFMILLIMETERS, {21000, 29700}, 2000, {642, 971}},
+        {PSD_INTHOUSANDTHSOFINCHES, {1500, 11000}, 1000, {642, 971}},
+    };
+    for (const PageCase& c : cases) {
+        PAGESETUPDLGA record = {};
+        record.lStructSize = sizeof(record);
+        record.Flags = c.flags;
+        record.ptPaperSize = c.paper;
+        record.rtMargin = RECT{c.margin, c.margin, c.margin, c.margin};
+        diagram.Diagram()->GetPageSetup().SetData(&record);
+        viewport.UpdatePageSize();
+        EXPECT_EQ(c.expected.cx, viewport.m_szPage.cx) << c.paper.x;
+        EXPECT_EQ(c.expected.cy, viewport.m_szPage.cy) << c.paper.x;
+    }
+    RECT margins;
+    viewport.GetPrintMargins(&margins);
+    EXPECT_EQ((RECT{96, 96, 96, 96}), margins);
+}
+
+TEST(ViewportLifecycle, DeletedOrResetComponentsLeaveTheSelection)
+{
+    CFixtureDiagram diagram;
+    CHostedViewport hosted(diagram.Diagram(), 300, 200);
+    CComponentList& selection = hosted.viewport.GetTestController()->selection;
+    selection.Add(diagram.Get("RectA"));
+    selection.Add(diagram.Get("Text"));
+
+    Tell(diagram.Diagram(), CMDTYPE_DELETE, 0, diagram.Get("RectA"));
+    ASSERT_EQ(1, selection.GetSize());
+    EXPECT_EQ(diagram.Get("Text"), selection[0]);
+    // A deletion repaints the whole drawing area.
+    RECT update;
+    ASSERT_TRUE(::GetUpdateRect(hosted.host.m_hWnd, &update, FALSE));
+    EXPECT_EQ((RECT{0, 0, 300, 200}), update);
+
+    Tell(diagram.Diagram(), CMDTYPE_MOVE, 5, nullptr);
+    EXPECT_EQ(0, selection.GetSize());
+}
+
+TEST(ViewportLifecycle, CommandsOutsideTheDiagramsRangeChangeNothing)
+{
+    CFixtureDiagram diagram;
+    CHostedViewport hosted(diagram.Diagram(), 300, 200);
+    for (int nType : {0, 1024, 5000}) {
+        Tell(diagram.Diagram(), nType, 0, nullptr);
+        RECT update;
+        EXPECT_FALSE(::GetUpdateRect(hosted.host.m_hWnd, &update, FALSE)) << nType;
+    }
+    // Changed in place: only the component's grown bounds.
+    Tell(diagram.Diagram(), CMDTYPE_MOVE, 1, diagram.Get("RectA"));
+    RECT update;
+    ASSERT_TRUE(::GetUpdateRect(hosted.host.m_hWnd, &update, FALSE));
+    EXPECT_EQ((RECT{35, 35, 146, 106}), update);
+}
