@@ -105,8 +105,10 @@ BOOL CViewViewport::ShowScrollBars(BOOL bHorz, BOOL bVert)
     if (m_pSizeBox && m_pSizeBox->GetSafeHwnd())
         m_pSizeBox->ShowWindow(bHorz && bVert ? SW_SHOWNOACTIVATE : SW_HIDE);
     const RECT insets = {0, 0, bVert ? m_cxVScroll : 0, bHorz ? m_cyHScroll : 0};
+    // The first call gives the bars shown from the start their room.
+    const BOOL bMoved = !::EqualRect(&insets, &m_rcScrollInsets);
     SetScrollInsets(&insets);
-    return bChanged;
+    return bChanged || bMoved;
 }
 
 void CViewViewport::LayoutScrollBars(int dx, int dy)
@@ -262,7 +264,8 @@ void CViewViewport::OnInitialUpdate()
     CreateScrollBars();
     UpdateScrollRanges();
     UpdateScrollPages();
-    UpdateScrollBarVisibility();
+    if (UpdateScrollBarVisibility())
+        UpdateScrollPages();
     LayoutScrollBars(0, 0);
     UpdateScrollPositions();
     m_bInitialized = TRUE;
@@ -274,6 +277,9 @@ void CViewViewport::OnInitialUpdate()
 void CViewViewport::SyncVisibility(BOOL bLayout)
 {
     if (UpdateScrollBarVisibility()) {
+        // A bar that appeared or vanished changed the visible size: the
+        // pages (and the thumbs' size) follow it.
+        UpdateScrollPages();
         if (bLayout)
             LayoutScrollBars(0, 0);
         if (m_bInitialized)
