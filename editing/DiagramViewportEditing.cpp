@@ -65,7 +65,9 @@ CComponent* CDiagramViewport::HitTestHandle(POINT point, int* pIndex, int* pKind
     CComponentList* pSelection = m_pController ? m_pController->GetSelection() : nullptr;
     if (!pSelection)
         return nullptr;
-    SIZE grow = m_szHandle;
+    // A handle is hit up to 3 pixels beyond its square, so a corner handle
+    // reaches that far outside the component's bounds.
+    SIZE grow = {m_szHandle.cx + 3, m_szHandle.cy + 3};
     DPtoLP(&grow);
     POINT device = point;
     LPtoDP(&device, 1);
