@@ -35,6 +35,20 @@ int ZoomExtent(int extent, float scale)
     return result == 0 ? 1 : result;
 }
 
+// Changes a ruler's rectangle and brings its bounds up to date; nothing for
+// a ruler that does not exist.
+template <class FEdit>
+void EditRulerRect(CRulerComponent* pRuler, FEdit edit)
+{
+    if (!pRuler)
+        return;
+    RECT r;
+    pRuler->GetRect(r);
+    edit(r);
+    pRuler->SetRect(r);
+    pRuler->UpdateBounds(nullptr, FALSE);
+}
+
 void NormalizeRect(RECT& r)
 {
     if (r.left > r.right)
@@ -111,20 +125,8 @@ void CRulerViewportLayer::SetRulerThickness(const CUnitValue* pThickness)
     pScale->LengthToLogical(thickness, &fLogical, 1);
     const int n = static_cast<int>(fLogical);
 
-    if (m_pHorzRuler) {
-        RECT r;
-        m_pHorzRuler->GetRect(r);
-        r.bottom = r.top + n;
-        m_pHorzRuler->SetRect(r);
-        m_pHorzRuler->UpdateBounds(nullptr, FALSE);
-    }
-    if (m_pVertRuler) {
-        RECT r;
-        m_pVertRuler->GetRect(r);
-        r.right = r.left + n;
-        m_pVertRuler->SetRect(r);
-        m_pVertRuler->UpdateBounds(nullptr, FALSE);
-    }
+    EditRulerRect(m_pHorzRuler, [&](RECT& r) { r.bottom = r.top + n; });
+    EditRulerRect(m_pVertRuler, [&](RECT& r) { r.right = r.left + n; });
     if (m_pCornerBox)
         m_pCornerBox->SetBounds(RECT{0, 0, n, n});
     RECT sizes;
@@ -407,9 +409,8 @@ void CRulerViewportLayer::UpdateDeviceSizes(CDC* pDC)
     }
 }
 
-void CRulerViewportLayer::DrawMoveFeedback(CTrackerSet* pTrackers, int dx, int dy)
+void CRulerViewportLayer::MarkTrackedBounds(CTrackerSet* pTrackers)
 {
-    CDiagramViewport::DrawMoveFeedback(pTrackers, dx, dy);
     EraseCursorMark();
     EraseSelectionMarks();
     RECT r;
@@ -420,17 +421,16 @@ void CRulerViewportLayer::DrawMoveFeedback(CTrackerSet* pTrackers, int dx, int d
     m_bSelectionMarksDrawn = TRUE;
 }
 
+void CRulerViewportLayer::DrawMoveFeedback(CTrackerSet* pTrackers, int dx, int dy)
+{
+    CDiagramViewport::DrawMoveFeedback(pTrackers, dx, dy);
+    MarkTrackedBounds(pTrackers);
+}
+
 void CRulerViewportLayer::DrawScaleFeedback(CTrackerSet* pTrackers, float sx, float sy, int nHandle)
 {
     CDiagramViewport::DrawScaleFeedback(pTrackers, sx, sy, nHandle);
-    EraseCursorMark();
-    EraseSelectionMarks();
-    RECT r;
-    pTrackers->GetComponentsBounds(&r);
-    CViewportDC dc(this, 0);
-    DrawSelectionMarks(&dc, &r);
-    m_rcSelectionMarks = r;
-    m_bSelectionMarksDrawn = TRUE;
+    MarkTrackedBounds(pTrackers);
 }
 
 int CRulerViewportLayer::DrawVertexFeedback(CTrackerSet* pTrackers, int nIndex, int dx, int dy)
@@ -465,20 +465,8 @@ SIZE* CRulerViewportLayer::SetSize(SIZE* pOut, int cx, int cy)
     CDiagramViewport::SetSize(pOut, cx, cy);
     if (GetHostWnd()) {
         const SIZE model = GetModelSize();
-        if (m_pHorzRuler) {
-            RECT r;
-            m_pHorzRuler->GetRect(r);
-            r.right = r.left + model.cx;
-            m_pHorzRuler->SetRect(r);
-            m_pHorzRuler->UpdateBounds(nullptr, FALSE);
-        }
-        if (m_pVertRuler) {
-            RECT r;
-            m_pVertRuler->GetRect(r);
-            r.bottom = r.top + model.cy;
-            m_pVertRuler->SetRect(r);
-            m_pVertRuler->UpdateBounds(nullptr, FALSE);
-        }
+        EditRulerRect(m_pHorzRuler, [&](RECT& r) { r.right = r.left + model.cx; });
+        EditRulerRect(m_pVertRuler, [&](RECT& r) { r.bottom = r.top + model.cy; });
     }
     return pOut;
 }
@@ -486,47 +474,31 @@ SIZE* CRulerViewportLayer::SetSize(SIZE* pOut, int cx, int cy)
 void CRulerViewportLayer::SetModelOrigin(int x, int y)
 {
     CDiagramViewport::SetModelOrigin(x, y);
-    if (m_pHorzRuler) {
-        RECT r;
-        m_pHorzRuler->GetRect(r);
+    EditRulerRect(m_pHorzRuler, [&](RECT& r) {
         r.left = x;
         r.right = std::max(r.right, r.left);
         if (r.top > r.bottom)
             std::swap(r.top, r.bottom);
-        m_pHorzRuler->SetRect(r);
-        m_pHorzRuler->UpdateBounds(nullptr, FALSE);
-    }
-    if (m_pVertRuler) {
-        RECT r;
-        m_pVertRuler->GetRect(r);
+    });
+    EditRulerRect(m_pVertRuler, [&](RECT& r) {
         r.top = y;
         r.bottom = std::max(r.bottom, r.top);
         if (r.left > r.right)
             std::swap(r.left, r.right);
-        m_pVertRuler->SetRect(r);
-        m_pVertRuler->UpdateBounds(nullptr, FALSE);
-    }
+    });
 }
 
 void CRulerViewportLayer::SetModelSize(int cx, int cy)
 {
     CDiagramViewport::SetModelSize(cx, cy);
-    if (m_pHorzRuler) {
-        RECT r;
-        m_pHorzRuler->GetRect(r);
+    EditRulerRect(m_pHorzRuler, [&](RECT& r) {
         NormalizeRect(r);
         r.right = r.left + cx;
-        m_pHorzRuler->SetRect(r);
-        m_pHorzRuler->UpdateBounds(nullptr, FALSE);
-    }
-    if (m_pVertRuler) {
-        RECT r;
-        m_pVertRuler->GetRect(r);
+    });
+    EditRulerRect(m_pVertRuler, [&](RECT& r) {
         NormalizeRect(r);
         r.bottom = r.top + cy;
-        m_pVertRuler->SetRect(r);
-        m_pVertRuler->UpdateBounds(nullptr, FALSE);
-    }
+    });
 }
 
 bool CRulerViewportLayer::CMouseListener::QueryInterface(const GUID& iid, void** ppOut)

@@ -77,6 +77,8 @@ protected:
     // the flags; nothing when they are not on the screen.
     void EraseCursorMark();
     void EraseSelectionMarks();
+    // The selection marks move to the tracked components' bounds.
+    void MarkTrackedBounds(CTrackerSet* pTrackers);
 
 private:
     // The ruler's mouse listener: every move tracks the cursor on the rulers,
