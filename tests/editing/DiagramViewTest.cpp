@@ -3,10 +3,12 @@
 // its scroll bars and scrolling, and its tool tips.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "DiagramViewTestSupport.h"
+#include "editing/StatusReports.h"
 #include "editing/ViewportOptions.h"
 #include "framework/ScrollBar.h"
 #include "framework/ToolTipCtrl.h"
@@ -214,6 +216,41 @@ TEST(DiagramView, ToolTipTextIsCutToTheNotificationsBuffer)
         for (char byte : request.guard)
             ASSERT_EQ(0x5A, byte) << "written past the buffer";
     }
+}
+
+// A main window that notes the status reports it receives.
+class CStatusRecorder : public CWnd {
+public:
+    std::vector<std::string> log;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message >= WM_STATUS_STATE && message <= WM_STATUS_SELECTION)
+            log.push_back(std::to_string(message - WM_USER) + " " + std::to_string(static_cast<int>(wParam)) + " " +
+                          std::to_string(lParam));
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// Deactivating the view gives the status bar its idle text and empties the
+// cursor, position and size panes.
+TEST(DiagramView, DeactivationClearsTheStatusPanes)
+{
+    CStatusRecorder main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    CWnd* pOldMain = AfxGetMainWnd();
+    AfxSetMainWnd(&main);
+    {
+        CViewFixture f(320, 240);
+        f.view.OnActivateView(FALSE, nullptr, &f.view);
+        EXPECT_EQ((std::vector<std::string>{"3 -1 0", "4 0 0", "5 0 0"}), main.log);
+        main.log.clear();
+        f.view.OnActivateView(TRUE, &f.view, nullptr);
+        EXPECT_TRUE(main.log.empty());
+    }
+    AfxSetMainWnd(pOldMain);
+    main.DestroyWindow();
 }
 
 } // namespace
