@@ -31,6 +31,9 @@ public:
 
     // The process-wide window-event factory.
     CWindowEventFactory* GetEventFactory() override;
+    // Moves the rulers' cursor marks to the device point; there are no
+    // rulers at this level.
+    virtual void TrackRulerCursor(int, int) {}
 
     CUnitScale* GetUnitScale() const { return m_pUnitScale; }
     CPropertyValueList& GetCanvasDefaults() { return m_canvasDefaults; }

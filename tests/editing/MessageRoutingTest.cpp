@@ -223,4 +223,13 @@ TEST(CaptureOwner, CapturesTheMouseForItsHostAndLetsGo)
     CViewportController::SetCaptureOwner(nullptr);
     EXPECT_EQ(nullptr, CViewportController::GetCaptureOwner());
     EXPECT_EQ(nullptr, ::GetCapture());
+
+    // A controller that goes while it drags leaves no owner behind that
+    // the next message would be given to.
+    {
+        CTestController dragging;
+        CViewportController::SetCaptureOwner(&dragging);
+    }
+    EXPECT_EQ(nullptr, CViewportController::GetCaptureOwner());
+    ::ReleaseCapture();
 }
