@@ -133,8 +133,6 @@ public:
     virtual void DrawRotateFeedback(class CTrackerSet* pTrackers, int nAngle);
     virtual void DrawScaleFeedback(class CTrackerSet* pTrackers, float sx, float sy, int nHandle);
     virtual int DrawVertexFeedback(class CTrackerSet* pTrackers, int nIndex, int dx, int dy);
-    // Nothing here; the ruler level moves its cursor mark.
-    virtual void TrackRulerCursor(int x, int y);
     virtual int DrawControlFeedback(class CTrackerSet* pTrackers, int nIndex, int dx, int dy);
     virtual void DrawFeedback(class CTrackerSet* pTrackers);
     // Draws the feedback once more (which removes it) and empties the

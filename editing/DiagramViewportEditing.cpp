@@ -225,8 +225,6 @@ int CDiagramViewport::DrawVertexFeedback(CTrackerSet* pTrackers, int nIndex, int
     return nResult;
 }
 
-void CDiagramViewport::TrackRulerCursor(int, int) {}
-
 int CDiagramViewport::DrawControlFeedback(CTrackerSet* pTrackers, int nIndex, int dx, int dy)
 {
     const int nResult =
