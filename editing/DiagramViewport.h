@@ -111,6 +111,71 @@ public:
     RECT GetChangedBounds(CComponentList* pList);
 
     // Editing services (DiagramViewportEditing.cpp)
+    // Hit tests in logical units; each answers NULL when nothing qualifies.
+    // The topmost top-level component under the point that may be hit.
+    virtual CComponent* HitTestComponent(int x, int y);
+    // The selected component whose handle is under the point (a handle
+    // counts up to 6 pixels from its centre at any zoom); *pIndex counts the
+    // entries of the handle list, *pKind is 2 for a control handle, 1 for a
+    // vertex handle, 0 for a frame handle.
+    virtual CComponent* HitTestHandle(POINT point, int* pIndex, int* pKind);
+    // The selected component whose outline polygon *pIndex is hit; -1 when
+    // none is.
+    virtual CComponent* HitTestSegment(int x, int y, int* pIndex);
+    // The nearest port of the topmost symbol that may be hit, within a
+    // tolerance in pixels.
+    virtual class CSnapPoint* FindPortAt(int x, int y, int nTolerance);
+    // The nearest grid point, counted from the diagram's origin.
+    virtual POINT SnapToGrid(int x, int y);
+    // Drag feedback in a client DC clipped to the drawing area; each step
+    // shows the tracked bounds in the status bar.
+    virtual void DrawMoveFeedback(class CTrackerSet* pTrackers, int dx, int dy);
+    virtual void DrawRotateFeedback(class CTrackerSet* pTrackers, int nAngle);
+    virtual void DrawScaleFeedback(class CTrackerSet* pTrackers, float sx, float sy, int nHandle);
+    virtual int DrawVertexFeedback(class CTrackerSet* pTrackers, int nIndex, int dx, int dy);
+    virtual int DrawControlFeedback(class CTrackerSet* pTrackers, int nIndex, int dx, int dy);
+    virtual void DrawFeedback(class CTrackerSet* pTrackers);
+    // Draws the feedback once more (which removes it) and empties the
+    // tracker set's feedback list.
+    virtual void EraseFeedback(class CTrackerSet* pTrackers);
+    // The factors that keep rotated shapes round on an anisotropic mapping.
+    virtual void GetRotationAspect(int* px, int* py);
+    // The status bar's position and size panes, in the ruler unit; an empty
+    // rectangle or list clears them.
+    virtual void ShowRectSize(const RECT& rect);
+    virtual void ShowSelectionSize(CComponentList* pList);
+    // The first style of the diagram with this exact name becomes current
+    // and gives the canvas defaults. FALSE, and nothing changed, when the
+    // diagram has no such style.
+    virtual BOOL SetCurrentStyle(LPCSTR pszName);
+    virtual void SetCurrentStyleObject(CStyle* pStyle);
+    virtual CString GetCurrentStyleName();
+    // The canvas defaults become clones of the list's properties.
+    virtual void SetCanvasDefaults(CPropertyValueList* pList);
+    virtual void ApplyCanvasDefaults(CComponent* pComponent);
+    // The control window of a window component, as a child of the host
+    // window; the plural forms visit the children first. 0 for any other
+    // class.
+    virtual int CreateControlWindow(CComponent* pComponent);
+    virtual int DestroyControlWindow(CComponent* pComponent);
+    virtual int CreateControlWindows(CComponent* pComponent);
+    virtual int DestroyControlWindows(CComponent* pComponent);
+    // The ports of every symbol and every snap point, nested ones included.
+    virtual void ShowSnapPoints(BOOL bShow);
+    virtual void SetSnapPointsVisible(CComponent* pComponent, BOOL bShow);
+    // In edit mode a direct child of the diagram; otherwise a selectable
+    // component that is not on a locked layer.
+    BOOL IsHittable(CComponent* pComponent);
+    // Erases the drag feedback that is on the screen, so that a repaint or a
+    // scroll never leaves an XOR outline behind to be erased into a stray
+    // one later.
+    void RemoveOverlays() override;
+
+protected:
+    // The tracker set whose XOR feedback is on the screen, from the drawing
+    // of a feedback step until EraseFeedback or RemoveOverlays; the
+    // controller ends every drag with EraseFeedback before it lets the set go.
+    class CTrackerSet* m_pFeedbackTrackers = nullptr;
 
 protected:
     RECT m_rcMargins = {0, 0, 0, 0};

@@ -1,0 +1,303 @@
+#include "editing/BufferedViewportLayer.h"
+
+#include <algorithm>
+
+#include "editing/ViewportDC.h"
+#include "framework/Bitmap.h"
+#include "framework/Brush.h"
+#include "framework/DC.h"
+#include "framework/Palette.h"
+#include "framework/Wnd.h"
+
+namespace {
+
+void Normalize(RECT& r)
+{
+    if (r.left > r.right)
+        std::swap(r.left, r.right);
+    if (r.top > r.bottom)
+        std::swap(r.top, r.bottom);
+}
+
+// The host's window DC, given back to the same window however the caller
+// leaves.
+class CHostWindowDC {
+public:
+    explicit CHostWindowDC(HWND hWnd) : m_hWnd(hWnd)
+    {
+        HDC hDC = ::GetWindowDC(hWnd);
+        if (hDC)
+            m_dc.Attach(hDC);
+    }
+    ~CHostWindowDC()
+    {
+        if (HDC hDC = m_dc.Detach())
+            ::ReleaseDC(m_hWnd, hDC);
+    }
+    CHostWindowDC(const CHostWindowDC&) = delete;
+    CHostWindowDC& operator=(const CHostWindowDC&) = delete;
+    CDC* Get() { return m_dc.GetSafeHdc() ? &m_dc : nullptr; }
+
+private:
+    HWND m_hWnd;
+    CDC m_dc;
+};
+
+} // namespace
+
+CBufferedViewportLayer::CBufferedViewportLayer() = default;
+
+CBufferedViewportLayer::~CBufferedViewportLayer()
+{
+    FreeBackBuffer();
+    SetPalette(nullptr);
+}
+
+RECT CBufferedViewportLayer::GetCoveredRect()
+{
+    RECT margins;
+    GetMargins(&margins);
+    RECT r = m_rcBounds;
+    r.left -= margins.left;
+    r.top -= margins.top;
+    r.right += margins.right;
+    r.bottom += margins.bottom;
+    return r;
+}
+
+SIZE CBufferedViewportLayer::GetBackBufferSize() const
+{
+    return m_pBitmap ? m_pBitmap->GetBitmapDimension() : SIZE{0, 0};
+}
+
+BOOL CBufferedViewportLayer::CreateBackBuffer()
+{
+    CWnd* pHost = GetHostWnd();
+    if (!m_bBuffering || m_pMemDC || m_pBitmap || !pHost || !::IsWindow(pHost->GetSafeHwnd()))
+        return FALSE;
+    const RECT covered = GetCoveredRect();
+    const int width = covered.right - covered.left;
+    const int height = covered.bottom - covered.top;
+    if (width <= 0 || height <= 0)
+        return FALSE;
+
+    CHostWindowDC windowDC(pHost->GetSafeHwnd());
+    CDC* pWindowDC = windowDC.Get();
+    if (!pWindowDC)
+        return FALSE;
+    PrepareDC(pWindowDC);
+
+    std::unique_ptr<CDC> pMemDC(new CDC);
+    if (pMemDC->CreateCompatibleDC(pWindowDC)) {
+        PrepareDC(pMemDC.get());
+        if (m_pPalette) {
+            m_hPrevPalette = ::SelectPalette(pMemDC->GetSafeHdc(), *m_pPalette, FALSE);
+            ::RealizePalette(pMemDC->GetSafeHdc());
+        }
+        std::unique_ptr<CBitmap> pBitmap(new CBitmap);
+        const int bitmapWidth = width + m_nAllowance;
+        const int bitmapHeight = height + m_nAllowance;
+        if (pBitmap->CreateCompatibleBitmap(pWindowDC, bitmapWidth, bitmapHeight)) {
+            pBitmap->SetBitmapDimension(bitmapWidth, bitmapHeight);
+            m_hPrevBitmap = ::SelectObject(pMemDC->GetSafeHdc(), static_cast<HBITMAP>(*pBitmap));
+            m_pBitmap = std::move(pBitmap);
+            m_pMemDC = std::move(pMemDC);
+        } else {
+            if (m_hPrevPalette)
+                ::SelectPalette(pMemDC->GetSafeHdc(), m_hPrevPalette, FALSE);
+            m_hPrevPalette = nullptr;
+        }
+    }
+    RestoreDC(pWindowDC);
+    return m_pMemDC != nullptr;
+}
+
+void CBufferedViewportLayer::FreeBackBuffer()
+{
+    if (m_pMemDC) {
+        HDC hDC = m_pMemDC->GetSafeHdc();
+        if (m_hPrevPalette)
+            ::SelectPalette(hDC, m_hPrevPalette, FALSE);
+        if (m_hPrevBitmap)
+            ::SelectObject(hDC, m_hPrevBitmap);
+    }
+    m_hPrevPalette = nullptr;
+    m_hPrevBitmap = nullptr;
+    m_pBitmap.reset();
+    m_pMemDC.reset();
+}
+
+BOOL CBufferedViewportLayer::NeedsBiggerBuffer()
+{
+    if (!m_pBitmap)
+        return FALSE;
+    const SIZE size = m_pBitmap->GetBitmapDimension();
+    const RECT covered = GetCoveredRect();
+    return size.cx < covered.right - covered.left || size.cy < covered.bottom - covered.top;
+}
+
+void CBufferedViewportLayer::SetPalette(CPalette* pSource)
+{
+    if (m_pPalette) {
+        if (m_pMemDC && m_hPrevPalette) {
+            ::SelectPalette(m_pMemDC->GetSafeHdc(), m_hPrevPalette, FALSE);
+            m_hPrevPalette = nullptr;
+        }
+        m_pPalette.reset();
+    }
+    if (!pSource || !pSource->GetSafeHandle())
+        return;
+    const int nEntries = pSource->GetEntryCount();
+    if (nEntries <= 0)
+        return;
+    std::vector<BYTE> buffer(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * static_cast<size_t>(nEntries));
+    LOGPALETTE* pLog = reinterpret_cast<LOGPALETTE*>(buffer.data());
+    pLog->palVersion = 0x300;
+    pLog->palNumEntries = static_cast<WORD>(nEntries);
+    pSource->GetPaletteEntries(0, static_cast<UINT>(nEntries), pLog->palPalEntry);
+    std::unique_ptr<CPalette> pPalette(new CPalette);
+    if (pPalette->CreatePalette(pLog))
+        m_pPalette = std::move(pPalette);
+}
+
+void CBufferedViewportLayer::EraseBackground(CDC* pDC, RECT logical)
+{
+    CBrush brush(::GetSysColor(COLOR_WINDOW));
+    pDC->FillRect(&logical, &brush);
+}
+
+int CBufferedViewportLayer::RenderBackBuffer()
+{
+    if (!m_bBuffering)
+        return 0;
+    if (!m_pMemDC)
+        return 1;
+    const int nSaved = m_pMemDC->SaveDC();
+    PrepareDC(m_pMemDC.get());
+    RECT r;
+    CWnd* pHost = GetHostWnd();
+    if (pHost && pHost->GetUpdateRect(&r, FALSE)) {
+        DPtoLP(&r);
+    } else {
+        r = GetVisibleRect();
+    }
+    Normalize(r);
+    EraseBackground(m_pMemDC.get(), r);
+    CRulerViewportLayer::Draw(m_pMemDC.get());
+    if (nSaved)
+        m_pMemDC->RestoreDC(nSaved);
+    m_rcPending = RECT{0, 0, 0, 0};
+    return 0;
+}
+
+void CBufferedViewportLayer::BlitBackBuffer(CDC* pTarget, const RECT* pDevice)
+{
+    RECT r;
+    const RECT covered = GetCoveredRect();
+    if (!::IntersectRect(&r, pDevice, &covered))
+        r = RECT{0, 0, 0, 0};
+    // Marks are XOR lines on the screen: the fresh pixels would leave them
+    // to be erased into stray lines later.
+    RemoveOverlays();
+    if (!m_bBuffering || !m_pMemDC) {
+        CRulerViewportLayer::Draw(pTarget);
+        return;
+    }
+    const int nTargetSaved = pTarget->SaveDC();
+    const int nMemSaved = m_pMemDC->SaveDC();
+    for (CDC* pDC : {pTarget, m_pMemDC.get()}) {
+        pDC->SetMapMode(MM_TEXT);
+        pDC->SetViewportOrg(0, 0);
+        pDC->SetWindowOrg(0, 0);
+    }
+    HPALETTE hOldPalette = nullptr;
+    if (m_pPalette) {
+        hOldPalette = ::SelectPalette(pTarget->GetSafeHdc(), *m_pPalette, FALSE);
+        if (hOldPalette)
+            ::RealizePalette(pTarget->GetSafeHdc());
+    }
+    if (r.right > r.left && r.bottom > r.top)
+        pTarget->BitBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, m_pMemDC.get(), r.left, r.top, SRCCOPY);
+    if (hOldPalette)
+        ::SelectPalette(pTarget->GetSafeHdc(), hOldPalette, FALSE);
+    if (nMemSaved)
+        m_pMemDC->RestoreDC(nMemSaved);
+    if (nTargetSaved)
+        pTarget->RestoreDC(nTargetSaved);
+}
+
+void CBufferedViewportLayer::BlitAll(CDC* pTarget)
+{
+    const RECT covered = GetCoveredRect();
+    BlitBackBuffer(pTarget, &covered);
+}
+
+void CBufferedViewportLayer::Draw(CDC* pDC)
+{
+    if (!m_bBuffering || pDC->IsPrinting()) {
+        CRulerViewportLayer::Draw(pDC);
+        return;
+    }
+    RECT r;
+    CWnd* pHost = GetHostWnd();
+    if (!pHost || !pHost->GetUpdateRect(&r, FALSE))
+        r = GetCoveredRect();
+    Normalize(r);
+    BlitBackBuffer(pDC, &r);
+}
+
+void CBufferedViewportLayer::InvalidateRect(const RECT* pLogical, BOOL bErase, BOOL bUpdateNow)
+{
+    EraseCursorMark();
+    {
+        CViewportDC dc(this, 1);
+        POINT corners[2] = {
+            {std::min(pLogical->left, pLogical->right), std::min(pLogical->top, pLogical->bottom)},
+            {std::max(pLogical->left, pLogical->right) + 1, std::max(pLogical->top, pLogical->bottom) + 1}};
+        dc.LPtoDP(corners, 2);
+        m_rcPending = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+        Normalize(m_rcPending);
+    }
+    CWnd* pHost = GetHostWnd();
+    if (pHost)
+        pHost->InvalidateRect(&m_rcPending, bErase);
+    RenderBackBuffer();
+    if (pHost && bUpdateNow)
+        pHost->UpdateWindow();
+}
+
+BOOL CBufferedViewportLayer::GetUpdateRect(RECT* pOut, BOOL bErase)
+{
+    CWnd* pHost = GetHostWnd();
+    if (!pHost) {
+        *pOut = RECT{0, 0, 0, 0};
+        return FALSE;
+    }
+    const BOOL bUpdate = pHost->GetUpdateRect(pOut, bErase);
+    if (bUpdate && !::IsRectEmpty(&m_rcPending))
+        ::UnionRect(pOut, pOut, &m_rcPending);
+    return bUpdate;
+}
+
+SIZE* CBufferedViewportLayer::SetSize(SIZE* pOut, int cx, int cy)
+{
+    CRulerViewportLayer::SetSize(pOut, cx, cy);
+    if (m_bBuffering && GetHostWnd()) {
+        if (!m_pMemDC || NeedsBiggerBuffer()) {
+            FreeBackBuffer();
+            // A new bitmap holds nothing yet: all of it is rendered and
+            // copied, not only what the resize exposed.
+            if (CreateBackBuffer())
+                GetHostWnd()->InvalidateRect(nullptr, FALSE);
+        }
+        RenderBackBuffer();
+    }
+    return pOut;
+}
+
+void CBufferedViewportLayer::OnInitialUpdate()
+{
+    CRulerViewportLayer::OnInitialUpdate();
+    CreateBackBuffer();
+    RenderBackBuffer();
+}

@@ -1,0 +1,67 @@
+// CBufferedViewportLayer: the viewport level that paints the window from an
+// off-screen bitmap. Whatever is invalidated is rendered into the bitmap at
+// once; WM_PAINT only copies pixels from it, so a window that is uncovered or
+// repainted for any other reason costs one BitBlt and never draws the diagram.
+// Printing and print preview bypass the bitmap and draw directly. The bitmap
+// covers the client area from its top-left corner, rulers included, with an
+// allowance so that a window growing by small steps does not rebuild it, and
+// it never shrinks.
+#pragma once
+
+#include <memory>
+
+#include "editing/RulerViewportLayer.h"
+
+class CBitmap;
+class CPalette;
+
+class CBufferedViewportLayer : public CRulerViewportLayer {
+public:
+    CBufferedViewportLayer();
+    ~CBufferedViewportLayer() override;
+
+    // ---- Operations of the buffered level ----
+    // Renders the host's update area (or the visible area) into the bitmap;
+    // 0 when it rendered or buffering is off, 1 without a bitmap.
+    virtual int RenderBackBuffer();
+    // Copies the device rectangle from the bitmap to the target.
+    virtual void BlitBackBuffer(CDC* pTarget, const RECT* pDevice);
+    // The whole client area the viewport covers.
+    virtual void BlitAll(CDC* pTarget);
+    virtual void EraseBackground(CDC* pDC, RECT logical);
+
+    // ---- Not virtual ----
+    BOOL CreateBackBuffer();
+    void FreeBackBuffer();
+    BOOL NeedsBiggerBuffer();
+    // Gives the viewport its own copy of the palette (NULL drops it).
+    void SetPalette(CPalette* pSource);
+    // The drawing area extended by the margins: the client area this
+    // viewport paints.
+    RECT GetCoveredRect();
+    // The bitmap's recorded size; (0, 0) without one.
+    SIZE GetBackBufferSize() const;
+    // The memory DC holding the bitmap, or NULL.
+    CDC* GetBackBufferDC() const { return m_pMemDC.get(); }
+    const RECT& GetPendingRect() const { return m_rcPending; }
+    int GetAllowance() const { return m_nAllowance; }
+
+    // ---- Overrides ----
+    void Draw(CDC* pDC) override;
+    void InvalidateRect(const RECT* pLogical, BOOL bErase, BOOL bUpdateNow) override;
+    BOOL GetUpdateRect(RECT* pOut, BOOL bErase) override;
+    SIZE* SetSize(SIZE* pOut, int cx, int cy) override;
+    void OnInitialUpdate() override;
+
+protected:
+    BOOL m_bBuffering = TRUE;
+
+private:
+    std::unique_ptr<CDC> m_pMemDC;
+    std::unique_ptr<CBitmap> m_pBitmap;
+    std::unique_ptr<CPalette> m_pPalette;
+    HGDIOBJ m_hPrevBitmap = nullptr;
+    HPALETTE m_hPrevPalette = nullptr;
+    int m_nAllowance = 100;
+    RECT m_rcPending = {0, 0, 0, 0};
+};

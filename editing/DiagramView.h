@@ -1,0 +1,81 @@
+// CDiagramViewBase: the document view that fills every diagram child frame.
+// It embeds one CViewViewport for its whole life and decides little itself:
+// it attaches the viewport to its window and to the diagram, lets the
+// viewport see every window message and every command first, hands the
+// framework's drawing hooks to it, reports the controller's state to the
+// status bar when it is activated, and shows a tool tip with the name of the
+// component under the mouse.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <memory>
+
+#include "editing/ViewViewport.h"
+#include "framework/String.h"
+#include "framework/View.h"
+
+class CComponent;
+class CDiagramModel;
+class CToolTipCtrl;
+
+// The tip text travels in the notification's own buffer of this many bytes,
+// its terminating zero included.
+constexpr int TOOLTIP_TEXT_BUFFER = 80;
+
+// Copies a tip text into the notification's buffer, cut to fit: never a byte
+// past the buffer, always a terminating zero.
+void CopyToolTipText(char (&buffer)[TOOLTIP_TEXT_BUFFER], LPCSTR pszText);
+
+class CDiagramViewBase : public CView {
+    DECLARE_DYNCREATE(CDiagramViewBase)
+public:
+    CDiagramViewBase();
+    ~CDiagramViewBase() override;
+
+    CViewViewport* GetViewport() { return &m_viewport; }
+    // The diagram this view shows. The view of the application answers its
+    // document's diagram; the base view has none.
+    virtual CDiagramModel* GetDiagramModel();
+
+    // The framework's hooks.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    void OnInitialUpdate() override;
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+    void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+
+    // Tool tips: the component under the device point names the tip. 1 when
+    // a component was found.
+    int HitTestToolTip(POINT point);
+    // The framework's tool hit test: the view itself is the tool while a
+    // component is under the point; -1 otherwise.
+    virtual INT_PTR OnToolHitTest(POINT point, TTTOOLINFOA* pTI);
+    const CString& GetToolTipText() const { return m_strToolTip; }
+    CComponent* GetToolTipComponent() const { return m_pToolTipComponent; }
+    CToolTipCtrl* GetToolTipCtrl() const { return m_pToolTip.get(); }
+
+protected:
+    void OnDraw(CDC* pDC) override;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+    int OnCreate(LPCREATESTRUCTA lpCreateStruct);
+    void OnSize(UINT nType, int cx, int cy);
+    BOOL OnEraseBkgnd(CDC* pDC);
+    void OnContextMenu(CWnd* pWnd, CPoint point);
+    BOOL OnToolTipNeedText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
+
+    CViewViewport m_viewport;
+    CComponent* m_pToolTipComponent = nullptr;
+    CString m_strToolTip;
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // Shows and hides the tips of the view as the mouse moves over it.
+    void RelayToolTipMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void CancelToolTips();
+
+    std::unique_ptr<CToolTipCtrl> m_pToolTip;
+};

@@ -1,0 +1,31 @@
+// CViewportT: the level that completes a viewport. It makes the editing
+// controller (deleting a previous one it owns first) and leaves the bitmap of
+// the buffered level to the first size change: a view's first update comes
+// before its window has its final size.
+#pragma once
+
+#include "editing/BufferedViewportLayer.h"
+
+class CViewportT : public CBufferedViewportLayer {
+public:
+    CViewportT() = default;
+    ~CViewportT() override = default;
+
+    // Deletes a controller it owns, then makes a new one and owns it.
+    BOOL CreateController() override;
+    BOOL Initialize() override;
+    // The diagram viewport's first display: the current style "Basic Style"
+    // first, the control windows of the window components last.
+    void OnInitialUpdate() override;
+
+protected:
+    // The editing controller for this viewport, from the installed factory;
+    // none while no factory is installed.
+    virtual CViewportController* NewController();
+};
+
+// Makes the controllers of the viewports that complete themselves here. The
+// editing controller installs its own; tests install recording ones. NULL
+// leaves viewports without a controller.
+typedef CViewportController* (*ViewportControllerFactory)(CDiagramViewport* pViewport);
+ViewportControllerFactory SetViewportControllerFactory(ViewportControllerFactory pfnFactory);

@@ -1,0 +1,170 @@
+// The back buffer of a diagram view: its size follows the client area with an
+// allowance and never shrinks; every invalidation renders into it at once;
+// WM_PAINT only copies from it; printing draws directly.
+#include <gtest/gtest.h>
+
+#include "DiagramViewTestSupport.h"
+#include "framework/Bitmap.h"
+#include "framework/WindowDC.h"
+
+namespace {
+
+const COLORREF kSentinel = RGB(255, 0, 255);
+
+// Paints a rectangle of the back buffer (device pixels) in the sentinel
+// colour, behind the viewport's back: only a copy from the buffer can bring
+// it to the screen, and only a rendering can take it away.
+void MarkBuffer(CViewViewport& viewport, const RECT& device)
+{
+    CDC* pMem = viewport.GetBackBufferDC();
+    const int nSaved = pMem->SaveDC();
+    pMem->SetMapMode(MM_TEXT);
+    pMem->SetViewportOrg(0, 0);
+    pMem->SetWindowOrg(0, 0);
+    pMem->FillSolidRect(&device, kSentinel);
+    pMem->RestoreDC(nSaved);
+}
+
+COLORREF BufferPixel(CViewViewport& viewport, int x, int y)
+{
+    CDC* pMem = viewport.GetBackBufferDC();
+    const int nSaved = pMem->SaveDC();
+    pMem->SetMapMode(MM_TEXT);
+    pMem->SetViewportOrg(0, 0);
+    pMem->SetWindowOrg(0, 0);
+    const COLORREF color = pMem->GetPixel(x, y);
+    pMem->RestoreDC(nSaved);
+    return color;
+}
+
+RECT ToLogical(CViewViewport& viewport, RECT device)
+{
+    viewport.DPtoLP(&device);
+    // The viewport widens an invalidated rectangle by one unit on the right
+    // and the bottom itself.
+    device.right -= 1;
+    device.bottom -= 1;
+    return device;
+}
+
+CViewPixels BufferPixels(CViewViewport& viewport, int cx, int cy)
+{
+    CDC* pMem = viewport.GetBackBufferDC();
+    const int nSaved = pMem->SaveDC();
+    pMem->SetMapMode(MM_TEXT);
+    pMem->SetViewportOrg(0, 0);
+    pMem->SetWindowOrg(0, 0);
+    CViewPixels pixels(pMem->GetSafeHdc(), cx, cy);
+    pMem->RestoreDC(nSaved);
+    return pixels;
+}
+
+HGDIOBJ BufferBitmap(CViewViewport& viewport)
+{
+    return ::GetCurrentObject(viewport.GetBackBufferDC()->GetSafeHdc(), OBJ_BITMAP);
+}
+
+TEST(BufferedViewportLayer, BufferGrowsPastItsAllowanceOnlyAndNeverShrinks)
+{
+    CViewFixture f(800, 600);
+    CViewViewport& viewport = f.Viewport();
+    ASSERT_NE(nullptr, viewport.GetBackBufferDC());
+    const SIZE first = viewport.GetBackBufferSize();
+    EXPECT_EQ(900, first.cx);
+    EXPECT_EQ(700, first.cy);
+
+    struct Step {
+        int cx, cy;
+        bool rebuilt;
+        SIZE size;
+    } steps[] = {
+        {850, 640, false, {900, 700}},  // within the allowance
+        {900, 700, false, {900, 700}},  // exactly the bitmap
+        {901, 640, true, {1001, 740}},  // one pixel wider than the bitmap
+        {700, 500, false, {1001, 740}}, // a smaller window keeps it
+    };
+    for (const Step& step : steps) {
+        const HGDIOBJ hBefore = BufferBitmap(viewport);
+        f.view.SetWindowPos(nullptr, 0, 0, step.cx, step.cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+        f.Pump();
+        const SIZE size = viewport.GetBackBufferSize();
+        EXPECT_EQ(step.size.cx, size.cx) << step.cx << " x " << step.cy;
+        EXPECT_EQ(step.size.cy, size.cy) << step.cx << " x " << step.cy;
+        EXPECT_EQ(step.rebuilt, BufferBitmap(viewport) != hBefore) << step.cx << " x " << step.cy;
+        // Whatever happened to the bitmap, the screen shows the whole view.
+        const CViewPixels screen = f.Screen();
+        const CViewPixels buffer = BufferPixels(viewport, step.cx, step.cy);
+        const RECT area = viewport.GetCoveredRect();
+        EXPECT_EQ(buffer.At(area.right - 30, area.bottom - 30), screen.At(area.right - 30, area.bottom - 30));
+        EXPECT_EQ(buffer.At(5, area.bottom - 30), screen.At(5, area.bottom - 30));
+    }
+}
+
+TEST(BufferedViewportLayer, PaintOnlyCopiesAndInvalidationRendersAtOnce)
+{
+    CViewFixture f(640, 480);
+    CViewViewport& viewport = f.Viewport();
+    const RECT one = {300, 300, 330, 320};
+    const RECT two = {100, 380, 140, 400};
+
+    // A paint without invalidation brings the buffer's pixels, drawing
+    // nothing of its own.
+    MarkBuffer(viewport, one);
+    MarkBuffer(viewport, two);
+    f.view.Invalidate(FALSE);
+    f.Pump();
+    CViewPixels screen = f.Screen();
+    EXPECT_EQ(kSentinel, screen.At(310, 310));
+    EXPECT_EQ(kSentinel, screen.At(120, 390));
+
+    // Invalidation renders into the buffer before any paint...
+    const RECT logicalOne = ToLogical(viewport, one);
+    const RECT logicalTwo = ToLogical(viewport, two);
+    viewport.InvalidateRect(&logicalOne, FALSE, FALSE);
+    EXPECT_NE(kSentinel, BufferPixel(viewport, 310, 310));
+    EXPECT_EQ(kSentinel, BufferPixel(viewport, 120, 390)) << "only what was invalidated";
+    viewport.InvalidateRect(&logicalTwo, FALSE, FALSE);
+    EXPECT_NE(kSentinel, BufferPixel(viewport, 120, 390));
+    EXPECT_EQ(kSentinel, f.Screen().At(310, 310)) << "nothing painted yet";
+    // ...and one paint then shows both changes.
+    f.Pump();
+    screen = f.Screen();
+    EXPECT_EQ(BufferPixel(viewport, 310, 310), screen.At(310, 310));
+    EXPECT_EQ(BufferPixel(viewport, 120, 390), screen.At(120, 390));
+}
+
+TEST(BufferedViewportLayer, PrintingDrawsDirectlyAndLeavesTheBufferAlone)
+{
+    CViewFixture f(640, 480);
+    CViewViewport& viewport = f.Viewport();
+    const RECT marked = {300, 300, 330, 320};
+    MarkBuffer(viewport, marked);
+
+    // A memory DC that says it prints, blank white.
+    CClientDC screenDC(nullptr);
+    CDC printer;
+    printer.CreateCompatibleDC(&screenDC);
+    CBitmap page;
+    page.CreateCompatibleBitmap(&screenDC, 640, 480);
+    CBitmap* pOld = printer.SelectObject(&page);
+    printer.FillSolidRect(0, 0, 640, 480, RGB(255, 255, 255));
+    printer.m_bPrinting = TRUE;
+    viewport.OnPrepareDC(&printer, nullptr);
+    viewport.Draw(&printer);
+    printer.SelectObject(pOld);
+
+    EXPECT_EQ(kSentinel, BufferPixel(viewport, 310, 310)) << "the buffer is not touched";
+    const CViewPixels printed = [&] {
+        CDC reader;
+        reader.CreateCompatibleDC(&screenDC);
+        CBitmap* pPrev = reader.SelectObject(&page);
+        CViewPixels pixels(reader.GetSafeHdc(), 640, 480);
+        reader.SelectObject(pPrev);
+        return pixels;
+    }();
+    EXPECT_NE(kSentinel, printed.At(310, 310));
+    // The diagram's outlines were drawn straight onto the printing DC.
+    EXPECT_GT(printed.Count(RECT{0, 0, 640, 480}, RGB(0, 0, 0)), 100);
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+// A diagram view in a real window showing the fixture diagram, with a
+// recording controller, as the tests of the rulers, the back buffer, the view
+// and the editing services use it.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "EditingTestSupport.h"
+#include "ViewPixels.h"
+#include "editing/DiagramView.h"
+#include "editing/ViewportT.h"
+
+// A view that the test owns and that shows the diagram it is given.
+class CTestDiagramView : public CDiagramViewBase {
+public:
+    CDiagramModel* pDiagram = nullptr;
+    CDiagramModel* GetDiagramModel() override { return pDiagram; }
+    void SetToolTipText(LPCSTR pszText) { m_strToolTip = pszText; }
+
+protected:
+    void PostNcDestroy() override {}
+};
+
+// While it lives, every viewport that completes itself gets a recording
+// controller that keeps a selection.
+class CTestControllerFactory {
+public:
+    CTestControllerFactory() : m_pfnOld(SetViewportControllerFactory(&Make)) {}
+    ~CTestControllerFactory() { SetViewportControllerFactory(m_pfnOld); }
+    CTestControllerFactory(const CTestControllerFactory&) = delete;
+    CTestControllerFactory& operator=(const CTestControllerFactory&) = delete;
+
+private:
+    static CViewportController* Make(CDiagramViewport*) { return new CTestController; }
+    ViewportControllerFactory m_pfnOld;
+};
+
+// The fixture diagram in a view of cx x cy pixels at the screen's top-left,
+// shown and past its first display and first paint.
+class CViewFixture {
+public:
+    CViewFixture(int cx, int cy)
+    {
+        view.pDiagram = diagram.Diagram();
+        EXPECT_TRUE(view.CreateEx(0, nullptr, "view", WS_POPUP, 0, 0, cx, cy, nullptr, nullptr));
+        view.OnInitialUpdate();
+        ::ShowWindow(view.m_hWnd, SW_SHOWNOACTIVATE);
+        ::SetWindowPos(view.m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        Pump();
+    }
+    ~CViewFixture() { view.DestroyWindow(); }
+    CViewFixture(const CViewFixture&) = delete;
+    CViewFixture& operator=(const CViewFixture&) = delete;
+
+    CViewViewport& Viewport() { return *view.GetViewport(); }
+    CTestController* Controller() { return static_cast<CTestController*>(Viewport().GetController()); }
+
+    // Paints what is pending, the scroll bars included.
+    void Pump()
+    {
+        ::RedrawWindow(view.m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageA(&msg);
+    }
+    CViewPixels Screen() { return CViewPixels(view.m_hWnd); }
+    // The device point of a logical point.
+    POINT ToDevice(int x, int y)
+    {
+        POINT pt = {x, y};
+        Viewport().LPtoDP(&pt, 1);
+        return pt;
+    }
+    void MouseMove(POINT device) { view.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(device.x, device.y)); }
+
+    CTestControllerFactory factory;
+    CFixtureDiagram diagram;
+    CTestDiagramView view;
+};

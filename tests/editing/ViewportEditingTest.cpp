@@ -1,0 +1,175 @@
+// The viewport's services for the editor: hit tests of components, handles
+// and ports at several zooms and scroll positions, grid snapping, and the
+// current style.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "EditingTestSupport.h"
+#include "document/Style.h"
+#include "model/PropertyIds.h"
+
+namespace {
+
+struct ViewState {
+    int percent;
+    int scrollX, scrollY;
+};
+
+const ViewState kStates[] = {{50, 0, 0}, {100, 0, 0}, {100, 37, 23}, {200, 0, 0}, {200, 64, 30}};
+
+std::string Describe(const ViewState& s)
+{
+    return std::to_string(s.percent) + "% scrolled " + std::to_string(s.scrollX) + "," + std::to_string(s.scrollY);
+}
+
+// The viewport at the zoom, scrolled from the diagram's top-left corner.
+void Apply(CTestViewport& viewport, const ViewState& state)
+{
+    viewport.SetZoom(state.percent, state.percent);
+    const POINT origin = viewport.GetOrigin();
+    viewport.ScrollTo(state.scrollX - origin.x, state.scrollY - origin.y);
+}
+
+CComponent* ComponentAt(CTestViewport& viewport, int x, int y) { return viewport.HitTestComponent(x, y); }
+
+TEST(ViewportEditing, HitTestComponentFindsTheTopmostHittableOne)
+{
+    CFixtureDiagram fixture;
+    CHostedViewport hosted(fixture.Diagram(), 640, 480);
+    CTestViewport& viewport = hosted.viewport;
+    CRectangleComponent* pTop = CFixtureDiagram::NewRectangle(RECT{60, 50, 120, 90});
+    pTop->SetName("Top");
+    fixture.Diagram()->AppendChild(pTop);
+
+    for (const ViewState& state : kStates) {
+        Apply(viewport, state);
+        EXPECT_EQ(pTop, ComponentAt(viewport, 90, 70)) << Describe(state) << ": the one drawn last";
+        EXPECT_EQ(fixture.Get("RectA"), ComponentAt(viewport, 50, 45)) << Describe(state);
+        EXPECT_EQ(fixture.Get("SymbolB"), ComponentAt(viewport, 350, 230)) << Describe(state);
+        EXPECT_EQ(nullptr, ComponentAt(viewport, 250, 350)) << Describe(state);
+    }
+
+    // On a locked layer only edit mode finds it, as a direct child.
+    pTop->GetPropertyContainer()->SetLongValue(PROPID_LAYER_FLAGS, LAYERFLAGS_DEFAULT | LAYERFLAG_LOCK);
+    fixture.Diagram()->SetEditMode(FALSE);
+    EXPECT_EQ(fixture.Get("RectA"), ComponentAt(viewport, 90, 70));
+    fixture.Diagram()->SetEditMode(TRUE);
+    EXPECT_EQ(pTop, ComponentAt(viewport, 90, 70));
+    fixture.Diagram()->SetEditMode(FALSE);
+}
+
+// A handle counts up to 6 pixels from its centre, whatever the zoom and the
+// scroll position; control handles first, then the frame handles.
+TEST(ViewportEditing, HitTestHandleWithinSixPixelsAtEveryZoom)
+{
+    CFixtureDiagram fixture;
+    CHostedViewport hosted(fixture.Diagram(), 640, 480);
+    CTestViewport& viewport = hosted.viewport;
+    viewport.GetTestController()->selection.Add(fixture.Get("RectA"));
+
+    struct Probe {
+        int handle; // index in the frame handle list
+        int lx, ly; // the handle's logical place
+        int dx, dy; // device offset from it
+        bool hit;
+    } probes[] = {
+        {0, 40, 40, 0, 0, true},    {0, 40, 40, 4, 4, true},   {0, 40, 40, -6, -6, true},
+        {0, 40, 40, -8, 0, false},  {0, 40, 40, 0, 8, false},  {4, 140, 100, 4, -6, true},
+        {4, 140, 100, 8, 0, false}, {2, 140, 40, -6, 4, true}, {2, 140, 40, 0, -8, false},
+    };
+    for (const ViewState& state : kStates) {
+        Apply(viewport, state);
+        for (const Probe& p : probes) {
+            POINT point = {p.lx, p.ly};
+            viewport.LPtoDP(&point, 1);
+            point.x += p.dx;
+            point.y += p.dy;
+            viewport.DPtoLP(&point, 1);
+            int index = -7, kind = -7;
+            CComponent* pHit = viewport.HitTestHandle(point, &index, &kind);
+            const std::string where = Describe(state) + " handle " + std::to_string(p.handle) + " offset " +
+                                      std::to_string(p.dx) + "," + std::to_string(p.dy);
+            if (p.hit) {
+                EXPECT_EQ(fixture.Get("RectA"), pHit) << where;
+                EXPECT_EQ(p.handle, index) << where;
+                EXPECT_EQ(0, kind) << where;
+            } else {
+                EXPECT_EQ(nullptr, pHit) << where;
+            }
+        }
+    }
+}
+
+TEST(ViewportEditing, FindPortAtCountsTheToleranceInPixels)
+{
+    CFixtureDiagram fixture;
+    CHostedViewport hosted(fixture.Diagram(), 640, 480);
+    CTestViewport& viewport = hosted.viewport;
+    struct Case {
+        int percent;
+        int x;
+        const char* port;
+    } cases[] = {
+        {100, 143, "PortA"}, {100, 150, nullptr}, {50, 148, "PortA"},
+        {50, 152, nullptr},  {200, 142, "PortA"}, {200, 144, nullptr},
+    };
+    for (const Case& c : cases) {
+        viewport.SetZoom(c.percent, c.percent);
+        CSnapPoint* pPort = viewport.FindPortAt(c.x, 230, 5);
+        EXPECT_EQ(c.port ? fixture.Get(c.port) : nullptr, static_cast<CComponent*>(pPort))
+            << c.percent << "% at x " << c.x;
+    }
+}
+
+TEST(ViewportEditing, SnapToGridRoundsHalvesAwayFromZero)
+{
+    CFixtureDiagram fixture;
+    CHostedViewport hosted(fixture.Diagram(), 640, 480);
+    CTestViewport& viewport = hosted.viewport;
+    // Binary fractions of an inch, so that the spacing in logical units (96
+    // to the inch) is exact: 12, 3 and 1.5 units.
+    struct Case {
+        float inches;
+        int x, y;
+        int sx, sy;
+    } cases[] = {
+        {0.125f, 18, -18, 24, -24}, {0.125f, 17, -17, 12, -12}, {0.125f, 0, 6, 0, 12},
+        {0.03125f, 4, 5, 3, 6},     {0.015625f, 4, -4, 5, -5},  {0.015625f, 3, 2, 3, 2},
+    };
+    for (const Case& c : cases) {
+        viewport.m_gridSpacingX = CUnitValue(UNIT_INCHES, c.inches);
+        viewport.m_gridSpacingY = CUnitValue(UNIT_INCHES, c.inches);
+        const POINT snapped = viewport.SnapToGrid(c.x, c.y);
+        EXPECT_EQ(c.sx, snapped.x) << c.inches << " in: " << c.x;
+        EXPECT_EQ(c.sy, snapped.y) << c.inches << " in: " << c.y;
+    }
+}
+
+// A style name the diagram does not have changes nothing and answers FALSE.
+TEST(ViewportEditing, SetCurrentStyleToAnUnknownNameChangesNothing)
+{
+    CFixtureDiagram fixture;
+    CHostedViewport hosted(fixture.Diagram(), 640, 480);
+    CTestViewport& viewport = hosted.viewport;
+    CStyle* pBasic = (*fixture.Diagram()->GetStyles())[0];
+    ASSERT_TRUE(viewport.SetCurrentStyle(GetStyleName(pBasic)));
+    EXPECT_EQ(pBasic, viewport.m_pCurrentStyle);
+    const int nDefaults = viewport.GetCanvasDefaults().GetSize();
+    ASSERT_GT(nDefaults, 0);
+    CProperty* pFirst = viewport.GetCanvasDefaults()[0];
+
+    CString lower = GetStyleName(pBasic);
+    lower.MakeLower();
+    for (LPCSTR pszName : {"No Such Style", static_cast<LPCSTR>(lower), ""}) {
+        EXPECT_FALSE(viewport.SetCurrentStyle(pszName)) << pszName;
+        EXPECT_EQ(pBasic, viewport.m_pCurrentStyle) << pszName;
+        EXPECT_EQ(GetStyleName(pBasic), viewport.GetCurrentStyleName()) << pszName;
+        ASSERT_EQ(nDefaults, viewport.GetCanvasDefaults().GetSize()) << pszName;
+        EXPECT_EQ(pFirst, viewport.GetCanvasDefaults()[0]) << pszName;
+    }
+    EXPECT_FALSE(viewport.SetCurrentStyle(nullptr));
+    EXPECT_EQ(pBasic, viewport.m_pCurrentStyle);
+}
+
+} // namespace
