@@ -1,0 +1,605 @@
+// A real MDI frame of the kit with its menu bar, two toolbars from the test
+// resources, a sizing pane and a status bar: buttons and their update
+// handlers, clicks, docking, floating and hiding, the chevron, and the
+// workspace saved to the registry and read back (also when the saved values
+// are hostile). The frame is shot into testout for a look.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "framework/AfxMessages.h"
+#include "framework/CmdUI.h"
+#include "framework/WinApp.h"
+#include "resources/resource.h"
+#include "toolbarkit/KitContextMenuManager.h"
+#include "toolbarkit/KitDockBar.h"
+#include "toolbarkit/KitMDIChildWnd.h"
+#include "toolbarkit/KitMenuImages.h"
+#include "toolbarkit/KitMDIFrameWnd.h"
+#include "toolbarkit/KitMenuBar.h"
+#include "toolbarkit/KitMiniFrameWnd.h"
+#include "toolbarkit/KitRegistry.h"
+#include "toolbarkit/KitSizingControlBar.h"
+#include "toolbarkit/KitStatusBar.h"
+#include "toolbarkit/KitToolBar.h"
+#include "toolbarkit/KitVisualManager.h"
+#include "toolbarkit/KitWorkspace.h"
+
+namespace {
+
+const char kMaker[] = "Lorvane Kit Tests";
+const char kAppName[] = "KitFrame";
+const char kBase[] = "Workspace2.16\\_Default";
+
+void Pump()
+{
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+void DeleteTree(HKEY hParent, const char* pszKey)
+{
+    HKEY hKey = nullptr;
+    if (::RegOpenKeyExA(hParent, pszKey, 0, KEY_ALL_ACCESS, &hKey) != ERROR_SUCCESS)
+        return;
+    char szSub[256];
+    while (::RegEnumKeyA(hKey, 0, szSub, sizeof(szSub)) == ERROR_SUCCESS)
+        DeleteTree(hKey, szSub);
+    ::RegCloseKey(hKey);
+    ::RegDeleteKeyA(hParent, pszKey);
+}
+
+// The application with the kit's workspace; it writes down the order of
+// the workspace's hooks.
+class CKitTestApp : public CWinApp, public CKitWorkspace {
+public:
+    CKitTestApp() : CWinApp(kAppName)
+    {
+        SetRegistryKey(kMaker);
+        SetRegistryBase(kBase);
+    }
+    std::vector<std::string> hooks;
+
+protected:
+    void PreLoadState() override { hooks.push_back("preload"); }
+    void LoadCustomState() override { hooks.push_back("loadcustom"); }
+    void PreSaveState() override { hooks.push_back("presave"); }
+    void SaveCustomState() override { hooks.push_back("savecustom"); }
+};
+
+class CTestKitFrame : public CKitMDIFrameWnd {
+public:
+    CKitMenuBar menuBar;
+    CKitToolBar bar1, bar2;
+    CKitSizingControlBar pane;
+    CKitStatusBar statusBar;
+    int nRed = 0;
+    int nCross = 0;
+    int nToolbarMenus = 0;
+    BOOL bGreenEnabled = TRUE;
+    int nRedCheck = 0;
+
+protected:
+    int OnCreate(LPCREATESTRUCTA lpcs)
+    {
+        if (CKitMDIFrameWnd::OnCreate(lpcs) == -1)
+            return -1;
+        const DWORD dwBar = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY;
+        if (!menuBar.Create(this) || !bar1.Create(this, dwBar, IDR_KIT_TEST_TOOLBAR) ||
+            !bar1.LoadToolBar(IDR_KIT_TEST_TOOLBAR) || !bar2.Create(this, dwBar, IDR_KIT_TEST_TOOLBAR2) ||
+            !bar2.LoadToolBar(IDR_KIT_TEST_TOOLBAR2) ||
+            !pane.Create("Pane", this, CSize(150, 120), TRUE, ID_KIT_TEST_PANE, WS_CHILD | WS_VISIBLE | CBRS_LEFT))
+            return -1;
+        static const UINT indicators[] = {ID_SEPARATOR, ID_KIT_TEST_COPY};
+        if (!statusBar.Create(this) || !statusBar.SetIndicators(indicators, 2))
+            return -1;
+        menuBar.EnableDocking(CBRS_ALIGN_ANY);
+        bar1.EnableDocking(CBRS_ALIGN_ANY);
+        bar2.EnableDocking(CBRS_ALIGN_ANY);
+        pane.EnableDocking(CBRS_ALIGN_ANY);
+        EnableDocking(CBRS_ALIGN_ANY);
+        DockControlBar(&menuBar, AFX_IDW_DOCKBAR_TOP);
+        DockControlBar(&bar1, AFX_IDW_DOCKBAR_TOP);
+        DockControlBarLeftOf(&bar2, &bar1);
+        DockControlBar(&pane, AFX_IDW_DOCKBAR_LEFT);
+        return 0;
+    }
+    void OnRed() { nRed++; }
+    void OnCross() { nCross++; }
+    void OnUpdateRed(CCmdUI* pCmdUI) { pCmdUI->SetCheck(nRedCheck); }
+    void OnUpdateGreen(CCmdUI* pCmdUI) { pCmdUI->Enable(bGreenEnabled); }
+    void OnGreen() {}
+    LRESULT OnToolbarMenu(WPARAM, LPARAM)
+    {
+        nToolbarMenus++;
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CTestKitFrame, CKitMDIFrameWnd)
+ON_WM_CREATE()
+ON_COMMAND(ID_KIT_TEST_RED, &CTestKitFrame::OnRed)
+ON_COMMAND(ID_KIT_TEST_CROSS, &CTestKitFrame::OnCross)
+ON_COMMAND(ID_KIT_TEST_GREEN, &CTestKitFrame::OnGreen)
+ON_UPDATE_COMMAND_UI(ID_KIT_TEST_RED, &CTestKitFrame::OnUpdateRed)
+ON_UPDATE_COMMAND_UI(ID_KIT_TEST_GREEN, &CTestKitFrame::OnUpdateGreen)
+ON_MESSAGE(WM_KIT_TOOLBARMENU, &CTestKitFrame::OnToolbarMenu)
+END_MESSAGE_MAP()
+
+CRect ClientRectIn(CWnd* pFrame, HWND hWnd)
+{
+    CRect rect;
+    ::GetWindowRect(hWnd, &rect);
+    pFrame->ScreenToClient(&rect);
+    return rect;
+}
+
+// Saves the screen under the window as a 24-bit BMP in the working folder.
+void SaveScreenshot(CWnd* pWnd, const char* pszFile)
+{
+    ::RedrawWindow(pWnd->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump();
+    CRect rect;
+    pWnd->GetWindowRect(&rect);
+    HDC hScreen = ::GetDC(nullptr);
+    HDC hMem = ::CreateCompatibleDC(hScreen);
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = rect.Width();
+    bmi.bmiHeader.biHeight = rect.Height();
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 24;
+    void* pBits = nullptr;
+    HBITMAP hDib = ::CreateDIBSection(hScreen, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    HGDIOBJ hOld = ::SelectObject(hMem, hDib);
+    ::BitBlt(hMem, 0, 0, rect.Width(), rect.Height(), hScreen, rect.left, rect.top, SRCCOPY);
+    ::SelectObject(hMem, hOld);
+    DWORD cbRow = (static_cast<DWORD>(rect.Width()) * 3 + 3) & ~3u;
+    DWORD cbBits = cbRow * static_cast<DWORD>(rect.Height());
+    BITMAPFILEHEADER bfh = {};
+    bfh.bfType = 0x4D42;
+    bfh.bfOffBits = sizeof(bfh) + sizeof(bmi.bmiHeader);
+    bfh.bfSize = bfh.bfOffBits + cbBits;
+    if (FILE* f = std::fopen(pszFile, "wb")) {
+        std::fwrite(&bfh, sizeof(bfh), 1, f);
+        std::fwrite(&bmi.bmiHeader, sizeof(bmi.bmiHeader), 1, f);
+        std::fwrite(pBits, 1, cbBits, f);
+        std::fclose(f);
+    }
+    ::DeleteObject(hDib);
+    ::DeleteDC(hMem);
+    ::ReleaseDC(nullptr, hScreen);
+}
+
+struct KitFrameTest : ::testing::Test {
+    CKitTestApp* pApp = nullptr;
+    CTestKitFrame* pFrame = nullptr;
+
+    static std::string AppKey() { return std::string("Software\\") + kMaker; }
+
+    void SetUp() override
+    {
+        DeleteTree(HKEY_CURRENT_USER, AppKey().c_str());
+        pApp = new CKitTestApp;
+        pFrame = NewFrame();
+        ASSERT_NE(nullptr, pFrame);
+    }
+    void TearDown() override
+    {
+        if (pFrame != nullptr && ::IsWindow(pFrame->m_hWnd))
+            pFrame->DestroyWindow();
+        Pump();
+        CKitVisualManager::DestroyInstance();
+        delete pApp;
+        DeleteTree(HKEY_CURRENT_USER, AppKey().c_str());
+    }
+
+    CTestKitFrame* NewFrame()
+    {
+        auto* pNew = new CTestKitFrame;
+        if (!pNew->LoadFrame(IDR_KIT_TEST_MENU, WS_OVERLAPPEDWINDOW)) {
+            delete pNew;
+            return nullptr;
+        }
+        pNew->ShowWindow(SW_SHOWNORMAL);
+        pNew->UpdateWindow();
+        pNew->RecalcLayout();
+        Pump();
+        return pNew;
+    }
+    void Close()
+    {
+        pFrame->SendMessage(WM_CLOSE);
+        Pump();
+        pFrame = nullptr;
+    }
+    void IdleUpdate()
+    {
+        pFrame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+        pFrame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    }
+    CRect MDIClientRect() { return ClientRectIn(pFrame, pFrame->m_hWndMDIClient); }
+    void Click(CKitToolBar& bar, int nIndex)
+    {
+        RECT rect;
+        ::SendMessageA(bar.GetToolBarCtrl(), TB_GETITEMRECT, static_cast<WPARAM>(nIndex),
+                       reinterpret_cast<LPARAM>(&rect));
+        LPARAM lParam = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        ::SendMessageA(bar.GetToolBarCtrl(), WM_LBUTTONDOWN, MK_LBUTTON, lParam);
+        ::SendMessageA(bar.GetToolBarCtrl(), WM_LBUTTONUP, 0, lParam);
+        Pump();
+    }
+    std::string ToolTip(CKitToolBar& bar, UINT nID)
+    {
+        NMTTDISPINFOA info = {};
+        info.hdr.hwndFrom = bar.GetToolBarCtrl();
+        info.hdr.idFrom = nID;
+        info.hdr.code = TTN_GETDISPINFOA;
+        bar.SendMessage(WM_NOTIFY, nID, reinterpret_cast<LPARAM>(&info));
+        return info.lpszText != nullptr ? info.lpszText : "";
+    }
+};
+
+TEST_F(KitFrameTest, ButtonsComeFromTheResourceWithTitleAndTips)
+{
+    ASSERT_EQ(5, pFrame->bar1.GetCount());
+    EXPECT_EQ(static_cast<UINT>(ID_KIT_TEST_RED), pFrame->bar1.GetItemID(0));
+    EXPECT_EQ(0u, pFrame->bar1.GetItemID(2));
+    EXPECT_TRUE(pFrame->bar1.GetButtonStyle(2) & TBBS_SEPARATOR);
+    EXPECT_EQ(3, pFrame->bar1.CommandToIndex(ID_KIT_TEST_BLUE));
+    CString strTitle;
+    pFrame->bar1.GetWindowText(strTitle);
+    EXPECT_STREQ("Test bar one", strTitle);
+    EXPECT_EQ("Red", ToolTip(pFrame->bar1, ID_KIT_TEST_RED));
+    EXPECT_EQ("Paste", ToolTip(pFrame->bar2, ID_KIT_TEST_PASTE));
+
+    // A malformed resource leaves the bar's buttons as they were.
+    EXPECT_FALSE(pFrame->bar2.LoadToolBar(IDR_KIT_TEST_TRUNCATED));
+    EXPECT_FALSE(pFrame->bar2.LoadToolBar(IDR_KIT_TEST_BADVERSION));
+    EXPECT_EQ(3, pFrame->bar2.GetCount());
+}
+
+TEST_F(KitFrameTest, UpdateHandlersEnableAndCheckAndAClickSendsTheCommand)
+{
+    pFrame->nRedCheck = 1;
+    pFrame->bGreenEnabled = FALSE;
+    IdleUpdate();
+    CKitToolBar& bar = pFrame->bar1;
+    EXPECT_TRUE(bar.GetButtonStyle(0) & TBBS_CHECKED);
+    EXPECT_TRUE(bar.GetButtonStyle(1) & TBBS_DISABLED);
+    // Blue has no handler at all; Cross has one.
+    EXPECT_TRUE(bar.GetButtonStyle(3) & TBBS_DISABLED);
+    EXPECT_FALSE(bar.GetButtonStyle(4) & TBBS_DISABLED);
+
+    pFrame->nRedCheck = 2;
+    pFrame->bGreenEnabled = TRUE;
+    IdleUpdate();
+    EXPECT_TRUE(bar.GetButtonStyle(0) & TBBS_INDETERMINATE);
+    EXPECT_FALSE(bar.GetButtonStyle(0) & TBBS_CHECKED);
+    EXPECT_FALSE(bar.GetButtonStyle(1) & TBBS_DISABLED);
+
+    Click(bar, 4);
+    EXPECT_EQ(1, pFrame->nCross);
+    Click(bar, 0);
+    EXPECT_EQ(1, pFrame->nRed);
+    // A disabled button sends nothing.
+    Click(bar, 3);
+    EXPECT_EQ(1, pFrame->nRed);
+    EXPECT_EQ(1, pFrame->nCross);
+
+    // A right click asks the frame for its toolbar menu.
+    bar.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(bar.m_hWnd), MAKELPARAM(10, 10));
+    EXPECT_EQ(1, pFrame->nToolbarMenus);
+}
+
+TEST_F(KitFrameTest, DockingFloatingAndHidingChangeTheLayout)
+{
+    CKitDockSite& site = pFrame->GetDockSite();
+    CRect bar1 = ClientRectIn(pFrame, pFrame->bar1.m_hWnd);
+    CRect bar2 = ClientRectIn(pFrame, pFrame->bar2.m_hWnd);
+    CRect menu = ClientRectIn(pFrame, pFrame->menuBar.m_hWnd);
+    CRect pane = ClientRectIn(pFrame, pFrame->pane.m_hWnd);
+    CRect client = MDIClientRect();
+    // The menu bar has the top row; the two toolbars share the next one.
+    EXPECT_EQ(static_cast<UINT>(AFX_IDW_DOCKBAR_TOP), site.GetBarSide(&pFrame->bar1));
+    EXPECT_EQ(&pFrame->bar2, pFrame->GetControlBar(IDR_KIT_TEST_TOOLBAR2));
+    EXPECT_EQ(&pFrame->statusBar, pFrame->GetControlBar(AFX_IDW_STATUS_BAR));
+    EXPECT_LE(menu.bottom, bar1.top);
+    EXPECT_EQ(bar1.top, bar2.top);
+    EXPECT_LE(bar1.right, bar2.left);
+    EXPECT_EQ(150, pane.Width());
+    EXPECT_GE(client.top, bar1.bottom);
+    EXPECT_GE(client.left, pane.right);
+    EXPECT_GT(pane.Height(), 100);
+
+    // The second bar on the right side stands upright.
+    pFrame->DockControlBar(&pFrame->bar2, AFX_IDW_DOCKBAR_RIGHT);
+    bar2 = ClientRectIn(pFrame, pFrame->bar2.m_hWnd);
+    EXPECT_EQ(static_cast<UINT>(AFX_IDW_DOCKBAR_RIGHT), site.GetBarSide(&pFrame->bar2));
+    EXPECT_GT(bar2.Height(), bar2.Width());
+    EXPECT_LE(MDIClientRect().right, bar2.left);
+
+    // Floating: a small frame of its own, and the right side is empty.
+    pFrame->FloatControlBar(&pFrame->bar2, CPoint(300, 300));
+    EXPECT_EQ(static_cast<UINT>(AFX_IDW_DOCKBAR_FLOAT), site.GetBarSide(&pFrame->bar2));
+    CKitMiniFrameWnd* pMini = site.GetMiniFrame(&pFrame->bar2);
+    ASSERT_NE(nullptr, pMini);
+    EXPECT_EQ(pMini->m_hWnd, ::GetParent(pFrame->bar2.m_hWnd));
+    EXPECT_TRUE(pMini->IsWindowVisible());
+    CRect clientRect;
+    pFrame->GetClientRect(&clientRect);
+    EXPECT_EQ(clientRect.right, MDIClientRect().right);
+
+    // Hiding the first toolbar gives its row to the client; hiding the
+    // floating bar hides its small frame.
+    int nTopBefore = MDIClientRect().top;
+    pFrame->ShowControlBar(&pFrame->bar1, FALSE, FALSE);
+    EXPECT_LT(MDIClientRect().top, nTopBefore);
+    pFrame->ShowControlBar(&pFrame->bar2, FALSE, FALSE);
+    EXPECT_FALSE(pMini->IsWindowVisible());
+    pFrame->ShowControlBar(&pFrame->bar2, TRUE, FALSE);
+    EXPECT_TRUE(pMini->IsWindowVisible());
+
+    // Docked again, the small frame goes.
+    pFrame->DockControlBar(&pFrame->bar2, AFX_IDW_DOCKBAR_BOTTOM);
+    EXPECT_EQ(nullptr, site.GetMiniFrame(&pFrame->bar2));
+    EXPECT_GE(ClientRectIn(pFrame, pFrame->bar2.m_hWnd).top, MDIClientRect().bottom);
+    // The status bar stays below every docked bar.
+    EXPECT_GE(ClientRectIn(pFrame, pFrame->statusBar.m_hWnd).top, ClientRectIn(pFrame, pFrame->bar2.m_hWnd).bottom);
+
+    // Dragged by its gripper into the middle, the bar floats; let go at the
+    // frame's left edge, it docks there.
+    CKitToolBar& bar1Ref = pFrame->bar1;
+    pFrame->ShowControlBar(&bar1Ref, TRUE, FALSE);
+    CPoint ptMiddle = MDIClientRect().CenterPoint();
+    pFrame->ClientToScreen(&ptMiddle);
+    CPoint ptGrip(3, 8);
+    bar1Ref.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptGrip.x, ptGrip.y));
+    CPoint ptTo = ptMiddle;
+    bar1Ref.ScreenToClient(&ptTo);
+    bar1Ref.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(ptTo.x, ptTo.y));
+    bar1Ref.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(ptTo.x, ptTo.y));
+    EXPECT_EQ(static_cast<UINT>(AFX_IDW_DOCKBAR_FLOAT), site.GetBarSide(&bar1Ref));
+    CRect frameClient;
+    pFrame->GetClientRect(&frameClient);
+    pFrame->ClientToScreen(&frameClient);
+    EXPECT_FALSE(bar1Ref.DockAtPoint(ptMiddle));
+    EXPECT_TRUE(bar1Ref.DockAtPoint(CPoint(frameClient.left + 4, ptMiddle.y)));
+    EXPECT_EQ(static_cast<UINT>(AFX_IDW_DOCKBAR_LEFT), site.GetBarSide(&bar1Ref));
+
+    // The pane's edge makes it wider.
+    pFrame->pane.SetSizes(CSize(220, 120), CSize(200, 200));
+    EXPECT_EQ(220, ClientRectIn(pFrame, pFrame->pane.m_hWnd).Width());
+}
+
+TEST_F(KitFrameTest, AShortBarShowsItsChevron)
+{
+    CKitToolBar& bar = pFrame->bar1;
+    EXPECT_FALSE(bar.IsChevronShown());
+    pFrame->DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
+    pFrame->SetWindowPos(nullptr, 0, 0, 60 + bar.GetMinLength(TRUE), 400, SWP_NOMOVE | SWP_NOZORDER);
+    pFrame->RecalcLayout();
+    Pump();
+    EXPECT_TRUE(bar.IsChevronShown());
+    EXPECT_LT(bar.GetVisibleCount(), bar.GetCount());
+    EXPECT_FALSE(bar.GetChevronRect().IsRectEmpty());
+    pFrame->SetWindowPos(nullptr, 0, 0, 800, 400, SWP_NOMOVE | SWP_NOZORDER);
+    pFrame->RecalcLayout();
+    EXPECT_FALSE(bar.IsChevronShown());
+}
+
+TEST_F(KitFrameTest, TheMenuBarCarriesTheFramesMenu)
+{
+    EXPECT_EQ(nullptr, ::GetMenu(pFrame->m_hWnd));
+    ASSERT_EQ(3, pFrame->menuBar.GetCount());
+    EXPECT_STREQ("&Paint", pFrame->menuBar.GetButtonText(0));
+    EXPECT_STREQ("&Window", pFrame->menuBar.GetButtonText(2));
+    EXPECT_EQ(pFrame->menuBar.GetMenu(), pFrame->m_hMenuDefault);
+
+    // A maximised document window has its buttons on the bar; its close
+    // button closes it.
+    auto* pChild = new CKitMDIChildWnd;
+    ASSERT_TRUE(pChild->Create(nullptr, "Doc", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW | WS_MAXIMIZE,
+                               CFrameWnd::rectDefault, pFrame));
+    HWND hChild = pChild->m_hWnd;
+    pFrame->MDIMaximize(pChild);
+    IdleUpdate();
+    ASSERT_TRUE(pFrame->menuBar.HasMDIButtons());
+    // The menu comes back through the client while the child is maximised:
+    // no menu line, and none of the client's pictures in the bar's menu.
+    pFrame->OnUpdateFrameMenu(nullptr);
+    pFrame->OnUpdateFrameMenu(nullptr);
+    EXPECT_EQ(nullptr, ::GetMenu(pFrame->m_hWnd));
+    EXPECT_EQ(3, ::GetMenuItemCount(pFrame->menuBar.GetMenu()));
+    EXPECT_EQ(3, pFrame->menuBar.GetCount());
+    CPoint ptClose = pFrame->menuBar.GetMDIButtonRect(2).CenterPoint();
+    pFrame->menuBar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptClose.x, ptClose.y));
+    Pump();
+    EXPECT_FALSE(::IsWindow(hChild));
+    IdleUpdate();
+    EXPECT_FALSE(pFrame->menuBar.HasMDIButtons());
+
+    // Items show the images of their commands' toolbar buttons.
+    EXPECT_TRUE(CKitMenuBar::AddMenuImages(IDR_KIT_TEST_TOOLBAR));
+    EXPECT_FALSE(CKitMenuBar::AddMenuImages(IDR_KIT_TEST_TRUNCATED));
+    CKitMenuImages::Apply(pFrame->menuBar.GetMenu());
+    MENUITEMINFOA info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_BITMAP;
+    HMENU hPaint = ::GetSubMenu(pFrame->menuBar.GetMenu(), 0);
+    ASSERT_TRUE(::GetMenuItemInfoA(hPaint, ID_KIT_TEST_GREEN, FALSE, &info));
+    EXPECT_EQ(CKitMenuImages::GetImage(ID_KIT_TEST_GREEN), info.hbmpItem);
+    EXPECT_NE(nullptr, info.hbmpItem);
+    EXPECT_EQ(nullptr, CKitMenuImages::GetImage(ID_KIT_TEST_CUT));
+    CKitMenuImages::CleanUp();
+
+    CKitContextMenuManager manager;
+    EXPECT_TRUE(manager.AddMenu("Test menu", IDR_KIT_TEST_CONTEXT));
+    EXPECT_FALSE(manager.AddMenu("Test menu", IDR_KIT_TEST_MENU));
+    EXPECT_FALSE(manager.AddMenu("Missing", 9999));
+    EXPECT_EQ(static_cast<UINT>(IDR_KIT_TEST_CONTEXT), manager.GetMenuByName("Test menu"));
+}
+
+TEST_F(KitFrameTest, ADocumentWindowDocksAndFloatsItsOwnPanes)
+{
+    auto* pChild = new CKitMDIChildWnd;
+    ASSERT_TRUE(
+        pChild->Create(nullptr, "Doc", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 500, 300), pFrame));
+    pChild->EnableDocking(CBRS_ALIGN_ANY);
+    CKitSizingControlBar library, panZoom;
+    ASSERT_TRUE(library.Create("Library", pChild, CSize(120, 120), TRUE, 501, WS_CHILD | WS_VISIBLE | CBRS_LEFT));
+    ASSERT_TRUE(panZoom.Create("Pan", pChild, CSize(140, 110), TRUE, 502, WS_CHILD | WS_VISIBLE));
+    library.EnableDocking(CBRS_ALIGN_ANY);
+    pChild->DockControlBar(&library, AFX_IDW_DOCKBAR_LEFT);
+    pChild->FloatControlBar(&panZoom, CPoint(220, 150));
+    EXPECT_EQ(120, ClientRectIn(pChild, library.m_hWnd).Width());
+    CKitMiniFrameWnd* pMini = pChild->GetDockSite().GetMiniFrame(&panZoom);
+    ASSERT_NE(nullptr, pMini);
+    // The small frame belongs to the main window, not to the child.
+    EXPECT_EQ(pFrame->m_hWnd, ::GetWindow(pMini->m_hWnd, GW_OWNER));
+    CRect client;
+    panZoom.GetClientRect(&client);
+    EXPECT_EQ(CSize(140, 110), client.Size());
+    pChild->ShowControlBar(&library, FALSE, FALSE);
+    EXPECT_FALSE(library.IsWindowVisible());
+    pChild->DestroyWindow();
+    Pump();
+}
+
+TEST_F(KitFrameTest, StatusBarShowsAProgressInAPane)
+{
+    CKitStatusBar& bar = pFrame->statusBar;
+    bar.EnablePaneProgressBar(0, 100);
+    bar.SetPaneProgress(0, 50);
+    EXPECT_EQ(50, bar.GetPaneProgress(0));
+    bar.EnablePaneProgressBar(0, -1);
+    EXPECT_FALSE(bar.HasProgressBar(0));
+    EXPECT_EQ(-1, bar.GetPaneProgress(0));
+}
+
+TEST_F(KitFrameTest, StateSurvivesInTheRegistryAndComesBackInANewFrame)
+{
+    pFrame->ShowWindow(SW_SHOWNORMAL);
+    pFrame->SetWindowPos(nullptr, 40, 30, 700, 500, SWP_NOZORDER);
+    pFrame->FloatControlBar(&pFrame->bar2, CPoint(320, 260));
+    pFrame->DockControlBar(&pFrame->pane, AFX_IDW_DOCKBAR_RIGHT);
+    pFrame->pane.SetSizes(CSize(180, 90), CSize(230, 170));
+    pFrame->ShowControlBar(&pFrame->bar1, FALSE, FALSE);
+    pApp->hooks.clear();
+    Close();
+    // The application's own steps run first and last.
+    ASSERT_EQ(2u, pApp->hooks.size());
+    EXPECT_EQ("presave", pApp->hooks.front());
+    EXPECT_EQ("savecustom", pApp->hooks.back());
+
+    pApp->hooks.clear();
+    pFrame = NewFrame();
+    ASSERT_NE(nullptr, pFrame);
+    EXPECT_EQ((std::vector<std::string>{"preload", "loadcustom"}), pApp->hooks);
+    CKitDockSite& site = pFrame->GetDockSite();
+    EXPECT_FALSE(pFrame->bar1.IsWindowVisible());
+    EXPECT_EQ(static_cast<UINT>(AFX_IDW_DOCKBAR_FLOAT), site.GetBarSide(&pFrame->bar2));
+    CRect mini;
+    site.GetMiniFrame(&pFrame->bar2)->GetWindowRect(&mini);
+    EXPECT_EQ(CPoint(320, 260), mini.TopLeft());
+    EXPECT_EQ(static_cast<UINT>(AFX_IDW_DOCKBAR_RIGHT), site.GetBarSide(&pFrame->pane));
+    EXPECT_EQ(CSize(180, 90), pFrame->pane.GetDockedSize());
+    EXPECT_EQ(CSize(230, 170), pFrame->pane.GetFloatingSize());
+    EXPECT_EQ(180, ClientRectIn(pFrame, pFrame->pane.m_hWnd).Width());
+    WINDOWPLACEMENT wp = {};
+    wp.length = sizeof(wp);
+    ::GetWindowPlacement(pFrame->m_hWnd, &wp);
+    EXPECT_EQ(CRect(40, 30, 740, 530), CRect(wp.rcNormalPosition));
+    EXPECT_EQ(static_cast<UINT>(SW_SHOWNORMAL), pApp->GetLoadedShowCmd());
+}
+
+TEST_F(KitFrameTest, HostileRegistryValuesAreIgnored)
+{
+    // A good save first, so that the keys exist.
+    Close();
+    std::string bars = std::string("Software\\") + kMaker + "\\" + kAppName + "\\" + kBase + "\\Bars";
+    std::string frame = std::string("Software\\") + kMaker + "\\" + kAppName + "\\" + kBase + "\\Frame";
+    CKitRegistry key;
+    ASSERT_TRUE(key.Open(bars.c_str(), TRUE));
+    char szName[32];
+    // Bar one: the wrong type. Bar two: the wrong size. The pane: a side it
+    // may not have, then rows and sizes out of range.
+    std::snprintf(szName, sizeof(szName), "Bar-%u", IDR_KIT_TEST_TOOLBAR);
+    key.WriteDWORD(szName, 0);
+    std::snprintf(szName, sizeof(szName), "Bar-%u", IDR_KIT_TEST_TOOLBAR2);
+    BYTE big[4096] = {};
+    key.WriteBinary(szName, big, sizeof(big));
+    std::snprintf(szName, sizeof(szName), "Bar-%u", ID_KIT_TEST_PANE);
+    DWORD rec[12] = {1, 1, 0xDEAD, 0, 0, 0, 0, 1, 200, 200, 200, 200};
+    key.WriteBinary(szName, rec, sizeof(rec));
+    key.Close();
+    ASSERT_TRUE(key.Open(frame.c_str(), TRUE));
+    LONG placement[7] = {1, 0, SW_SHOWNORMAL, -2000000000, -2000000000, 2000000000, 2000000000};
+    key.WriteBinary("Placement", placement, sizeof(placement));
+    key.Close();
+
+    pFrame = NewFrame();
+    ASSERT_NE(nullptr, pFrame);
+    CKitDockSite& site = pFrame->GetDockSite();
+    // Everything stays where the frame put it.
+    EXPECT_EQ(static_cast<UINT>(AFX_IDW_DOCKBAR_TOP), site.GetBarSide(&pFrame->bar1));
+    EXPECT_EQ(static_cast<UINT>(AFX_IDW_DOCKBAR_TOP), site.GetBarSide(&pFrame->bar2));
+    EXPECT_EQ(static_cast<UINT>(AFX_IDW_DOCKBAR_LEFT), site.GetBarSide(&pFrame->pane));
+    EXPECT_TRUE(pFrame->bar1.IsWindowVisible());
+    EXPECT_EQ(0u, pApp->GetLoadedShowCmd());
+
+    // Out-of-range rows, positions and sizes, and a floating point far off
+    // the screen.
+    Close();
+    ASSERT_TRUE(key.Open(bars.c_str(), TRUE));
+    DWORD badRow[12] = {1, 1, AFX_IDW_DOCKBAR_RIGHT, 100000, 0, 0, 0, 1, 200, 200, 200, 200};
+    key.WriteBinary(szName, badRow, sizeof(badRow));
+    DWORD badSize[12] = {1, 1, AFX_IDW_DOCKBAR_RIGHT, 0, 0, 0, 0, 1, 0, 0x7FFFFFFF, 200, 200};
+    std::snprintf(szName, sizeof(szName), "Bar-%u", ID_KIT_TEST_PANE);
+    key.WriteBinary(szName, badSize, sizeof(badSize));
+    LONG offScreen[12] = {1, 1, AFX_IDW_DOCKBAR_FLOAT, 0, 0, 100000, -100000, 1, 0, 0, 0, 0};
+    std::snprintf(szName, sizeof(szName), "Bar-%u", IDR_KIT_TEST_TOOLBAR2);
+    key.WriteBinary(szName, offScreen, sizeof(offScreen));
+    key.Close();
+    pFrame = NewFrame();
+    ASSERT_NE(nullptr, pFrame);
+    EXPECT_EQ(static_cast<UINT>(AFX_IDW_DOCKBAR_TOP), pFrame->GetDockSite().GetBarSide(&pFrame->bar2));
+    EXPECT_EQ(static_cast<UINT>(AFX_IDW_DOCKBAR_LEFT), pFrame->GetDockSite().GetBarSide(&pFrame->pane));
+    EXPECT_EQ(150, pFrame->pane.GetDockedSize().cx);
+}
+
+TEST_F(KitFrameTest, TheLookSwitchesBetweenClassicAndXPAndIsShot)
+{
+    pFrame->SetWindowPos(nullptr, 0, 0, 640, 420, SWP_NOZORDER);
+    pFrame->FloatControlBar(&pFrame->bar2, CPoint(420, 60));
+    pFrame->nRedCheck = 1;
+    IdleUpdate();
+    pFrame->statusBar.SetPaneText(0, "Ready");
+    EXPECT_FALSE(CKitVisualManager::GetInstance()->IsXPLook());
+    SaveScreenshot(pFrame, "toolbarkit_frame_classic.bmp");
+
+    COLORREF clrClassic = CKitVisualManager::GetInstance()->GetBarBackgroundColor();
+    CKitVisualManager::SetLookXP(TRUE);
+    EXPECT_TRUE(CKitVisualManager::GetInstance()->IsXPLook());
+    EXPECT_NE(clrClassic, CKitVisualManager::GetInstance()->GetBarBackgroundColor());
+    SaveScreenshot(pFrame, "toolbarkit_frame_xp.bmp");
+
+    // The bar's background shows the XP colour.
+    CRect bar;
+    pFrame->bar1.GetWindowRect(&bar);
+    HDC hScreen = ::GetDC(nullptr);
+    COLORREF clr = ::GetPixel(hScreen, bar.right - 2, bar.top + 1);
+    ::ReleaseDC(nullptr, hScreen);
+    EXPECT_EQ(CKitVisualManager::GetInstance()->GetBarBackgroundColor(), clr);
+
+    CKitVisualManager::SetLookXP(FALSE);
+    EXPECT_FALSE(CKitVisualManager::GetInstance()->IsXPLook());
+}
+
+} // namespace

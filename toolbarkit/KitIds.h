@@ -1,0 +1,16 @@
+// Window ids and private messages of the toolbar kit. The frames and bars
+// speak these to one another and to the program's main frame.
+#pragma once
+
+#include <windows.h>
+
+// The menu bar's window id among the frame's bars.
+#define AFX_IDW_MENUBAR 0xE806
+
+// A toolbar asks its frame for the toolbar menu (right click on a bar);
+// lParam holds the screen point, x in the low word and y in the high word.
+#define WM_KIT_TOOLBARMENU 0x8101
+
+// Bars of a frame's dock site are laid out again (posted to the frame when a
+// bar changed its size while docked, so that the layout runs once).
+#define WM_KIT_RECALCLAYOUT 0x8102

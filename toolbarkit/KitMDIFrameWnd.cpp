@@ -1,0 +1,172 @@
+#include "toolbarkit/KitMDIFrameWnd.h"
+
+#include "framework/CmdUI.h"
+#include "framework/Menu.h"
+#include "toolbarkit/KitControlBar.h"
+#include "toolbarkit/KitIds.h"
+#include "toolbarkit/KitMenuBar.h"
+#include "toolbarkit/KitWorkspace.h"
+
+IMPLEMENT_DYNCREATE(CKitMDIFrameWnd, CMDIFrameWnd)
+
+BEGIN_MESSAGE_MAP(CKitMDIFrameWnd, CMDIFrameWnd)
+ON_WM_CLOSE()
+ON_WM_SYSCOMMAND()
+ON_MESSAGE(WM_IDLEUPDATECMDUI, &CKitMDIFrameWnd::OnIdleUpdateCmdUI)
+ON_WM_DESTROY()
+ON_MESSAGE(WM_KIT_RECALCLAYOUT, &CKitMDIFrameWnd::OnKitRecalcLayout)
+ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, &CKitMDIFrameWnd::OnUpdateControlBarMenu)
+ON_COMMAND_EX(ID_VIEW_STATUS_BAR, &CKitMDIFrameWnd::OnBarCheck)
+ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, &CKitMDIFrameWnd::OnUpdateControlBarMenu)
+ON_COMMAND_EX(ID_VIEW_TOOLBAR, &CKitMDIFrameWnd::OnBarCheck)
+END_MESSAGE_MAP()
+
+CKitMDIFrameWnd::CKitMDIFrameWnd() : m_dockSite(this) {}
+
+CKitMDIFrameWnd::~CKitMDIFrameWnd() = default;
+
+void CKitMDIFrameWnd::SetMenuBar(CKitMenuBar* pMenuBar)
+{
+    m_pMenuBar = pMenuBar;
+    if (pMenuBar == nullptr || m_hWnd == nullptr)
+        return;
+    // The window's own menu line goes; its menu moves into the bar.
+    if (::GetMenu(m_hWnd) != nullptr)
+        TakeWindowMenu();
+    else if (m_hMenuDefault != nullptr)
+        pMenuBar->SetMenu(m_hMenuDefault);
+}
+
+void CKitMDIFrameWnd::TakeWindowMenu()
+{
+    HMENU hMenu = ::GetMenu(m_hWnd);
+    if (hMenu == nullptr || m_pMenuBar == nullptr)
+        return;
+    ::SetMenu(m_hWnd, nullptr);
+    // The MDI client puts a maximised child's system menu and buttons into
+    // the menu line as pictures; the bar draws its own, and the pictures
+    // would pile up in the shared menu each time it came back. They are
+    // taken out, not destroyed: the system menu is the child's.
+    for (int i = ::GetMenuItemCount(hMenu) - 1; i >= 0; i--) {
+        MENUITEMINFOA info = {};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_FTYPE;
+        if (::GetMenuItemInfoA(hMenu, static_cast<UINT>(i), TRUE, &info) && (info.fType & MFT_BITMAP))
+            ::RemoveMenu(hMenu, static_cast<UINT>(i), MF_BYPOSITION);
+    }
+    m_pMenuBar->SetMenu(hMenu);
+}
+
+BOOL CKitMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
+{
+    if (!CMDIFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))
+        return FALSE;
+    if (m_pMenuBar != nullptr) {
+        SetMenuBar(m_pMenuBar);
+        // The menu went into the bar while the window was made; it stays
+        // the frame's own menu for when the last document closes.
+        if (m_hMenuDefault == nullptr)
+            m_hMenuDefault = m_pMenuBar->GetMenu();
+    }
+    if (CKitWorkspace* pWorkspace = CKitWorkspace::GetInstance())
+        pWorkspace->LoadState(this);
+    return TRUE;
+}
+
+void CKitMDIFrameWnd::RecalcLayout(BOOL bNotify)
+{
+    CMDIFrameWnd::RecalcLayout(bNotify);
+    m_dockSite.LayoutDockBars();
+}
+
+BOOL CKitMDIFrameWnd::CreateClient(LPCREATESTRUCTA lpCreateStruct, CMenu* pWindowMenu)
+{
+    if (!CMDIFrameWnd::CreateClient(lpCreateStruct, pWindowMenu))
+        return FALSE;
+    // The client puts the document kinds' menus into the window's menu line
+    // (WM_MDISETMENU); with a menu bar they go to the bar instead.
+    ::SetPropA(m_hWndMDIClient, "LorvaneKitFrame", reinterpret_cast<HANDLE>(this));
+    m_pfnClientProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(m_hWndMDIClient, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CKitMDIFrameWnd::ClientProc)));
+    return TRUE;
+}
+
+LRESULT CALLBACK CKitMDIFrameWnd::ClientProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* pFrame = reinterpret_cast<CKitMDIFrameWnd*>(::GetPropA(hWnd, "LorvaneKitFrame"));
+    if (pFrame == nullptr)
+        return ::DefWindowProcA(hWnd, message, wParam, lParam);
+    WNDPROC pfnOld = pFrame->m_pfnClientProc;
+    if (message == WM_NCDESTROY) {
+        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pfnOld));
+        ::RemovePropA(hWnd, "LorvaneKitFrame");
+        return ::CallWindowProcA(pfnOld, hWnd, message, wParam, lParam);
+    }
+    LRESULT lResult = ::CallWindowProcA(pfnOld, hWnd, message, wParam, lParam);
+    if ((message == WM_MDISETMENU || message == WM_MDIREFRESHMENU) && pFrame->m_pMenuBar != nullptr &&
+        pFrame->m_hWnd != nullptr) {
+        // The client has set the window's menu (and filled its window
+        // list); the bar takes it and the menu line goes.
+        pFrame->TakeWindowMenu();
+    }
+    return lResult;
+}
+
+BOOL CKitMDIFrameWnd::OnShowPopupMenu(CMenu*) { return TRUE; }
+
+void CKitMDIFrameWnd::OnClose()
+{
+    // The state is saved before the framework asks about the documents, so
+    // that it is kept even when the user then cancels the close.
+    m_dockSite.DestroyHiddenFloatingBars();
+    if (CKitWorkspace* pWorkspace = CKitWorkspace::GetInstance())
+        pWorkspace->SaveState(this);
+    CMDIFrameWnd::OnClose();
+}
+
+void CKitMDIFrameWnd::OnSysCommand(UINT nID, LPARAM lParam)
+{
+    // Alt alone and Alt with the space bar keep the system's meaning.
+    if ((nID & 0xFFF0) == SC_KEYMENU && m_pMenuBar != nullptr && lParam != 0 && lParam != ' ') {
+        m_pMenuBar->OpenByMnemonic(static_cast<char>(lParam));
+        return;
+    }
+    Default();
+}
+
+LRESULT CKitMDIFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
+{
+    m_dockSite.UpdateFloatingBars(static_cast<BOOL>(wParam));
+    return CMDIFrameWnd::OnIdleUpdateCmdUI(wParam, lParam);
+}
+
+LRESULT CKitMDIFrameWnd::OnKitRecalcLayout(WPARAM, LPARAM)
+{
+    RecalcLayout();
+    return 0;
+}
+
+BOOL CKitMDIFrameWnd::OnBarCheck(UINT nID)
+{
+    CControlBar* pBar = GetControlBar(nID);
+    if (pBar == nullptr)
+        return FALSE;
+    ShowControlBar(pBar, (pBar->GetStyle() & WS_VISIBLE) == 0, FALSE);
+    return TRUE;
+}
+
+void CKitMDIFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI)
+{
+    CControlBar* pBar = GetControlBar(pCmdUI->m_nID);
+    if (pBar == nullptr) {
+        pCmdUI->ContinueRouting();
+        return;
+    }
+    pCmdUI->SetCheck((pBar->GetStyle() & WS_VISIBLE) != 0 ? 1 : 0);
+}
+
+void CKitMDIFrameWnd::OnDestroy()
+{
+    m_dockSite.DestroyMiniFrames();
+    CMDIFrameWnd::OnDestroy();
+}

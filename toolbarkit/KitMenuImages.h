@@ -1,0 +1,19 @@
+// CKitMenuImages: the pictures that menu items show beside their commands,
+// taken from toolbar resources (the image of a command on its toolbar).
+// Popups of the menu bar and context menus get them just before they open.
+#pragma once
+
+#include <windows.h>
+
+class CKitMenuImages {
+public:
+    // Adds the images of toolbar resource nIDToolBarResource (its bitmap has
+    // the same id); a command that has one already keeps it. FALSE when the
+    // resource or its bitmap cannot be read.
+    static BOOL AddToolBarImages(UINT nIDToolBarResource);
+    // The picture of a command, or null.
+    static HBITMAP GetImage(UINT nID);
+    // Puts the pictures into the items of hMenu and its popups.
+    static void Apply(HMENU hMenu);
+    static void CleanUp();
+};

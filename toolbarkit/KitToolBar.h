@@ -1,0 +1,112 @@
+// CKitToolBar: a docking toolbar over the common toolbar control. Its
+// buttons and their images come from a toolbar resource and the bitmap of
+// the same id; the string of each command gives its status prompt and its
+// tool tip ("prompt\ntooltip"); the frame's update handlers enable and check
+// the buttons at idle time; a click sends the command to the frame. When the
+// bar gets less room than its buttons need, a chevron at its end lists the
+// buttons that are cut off.
+#pragma once
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "framework/String.h"
+#include "toolbarkit/KitControlBar.h"
+
+// Button styles (low word: the control's TBSTYLE_*, high word: its TBSTATE_*,
+// with the enabled state turned into a disabled one).
+#define TBBS_BUTTON 0x0000
+#define TBBS_SEPARATOR 0x0001
+#define TBBS_CHECKBOX 0x0002
+#define TBBS_GROUP 0x0004
+#define TBBS_CHECKGROUP (TBBS_GROUP | TBBS_CHECKBOX)
+#define TBBS_DROPDOWN 0x0008
+#define TBBS_AUTOSIZE 0x0010
+#define TBBS_CHECKED 0x00010000
+#define TBBS_PRESSED 0x00020000
+#define TBBS_DISABLED 0x00040000
+#define TBBS_HIDDEN 0x00080000
+#define TBBS_INDETERMINATE 0x00100000
+#define TBBS_WRAPPED 0x00200000
+
+class CKitToolBar : public CKitControlBar {
+    DECLARE_DYNAMIC(CKitToolBar)
+public:
+    CKitToolBar() = default;
+    ~CKitToolBar() override;
+
+    // dwStyle holds the window and bar styles (CBRS_*); the control is made
+    // flat with tool tips.
+    BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT nID = AFX_IDW_TOOLBAR);
+    BOOL CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle = TBSTYLE_FLAT, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP,
+                  UINT nID = AFX_IDW_TOOLBAR);
+
+    // Builds the buttons from toolbar resource nIDResource and the images
+    // from its bitmap; the bar's title becomes the string nIDResource (up to
+    // its first '\n') when there is one. Then OnReset runs. FALSE when the
+    // resource is missing or malformed, or the bitmap holds too few images.
+    BOOL LoadToolBar(UINT nIDResource);
+    // Buttons for the commands (0 a separator), image i for the i-th
+    // non-separator. The images stay as they are.
+    BOOL SetButtons(const UINT* lpIDArray, int nIDCount);
+    // Hook after the buttons were built from the resource: a derived bar
+    // puts its special buttons in place.
+    virtual void OnReset() {}
+
+    int GetCount() const;
+    UINT GetItemID(int nIndex) const;
+    int CommandToIndex(UINT nIDFind) const;
+    // The button's rectangle in the bar's client coordinates.
+    void GetItemRect(int nIndex, LPRECT lpRect) const;
+    UINT GetButtonStyle(int nIndex) const;
+    void SetButtonStyle(int nIndex, UINT nStyle);
+    CString GetButtonText(int nIndex) const;
+    BOOL SetButtonText(int nIndex, LPCSTR lpszText);
+    CSize GetButtonSize() const;
+    // The number of leading buttons that the bar's room shows; the rest sit
+    // behind the chevron.
+    int GetVisibleCount() const { return m_nVisible; }
+    BOOL IsChevronShown() const { return m_nVisible < GetCount(); }
+    // The chevron's rectangle in client coordinates (empty when none).
+    CRect GetChevronRect() const;
+    // Opens the chevron's menu of the cut buttons; the chosen one's command
+    // goes to the frame.
+    void ShowChevronMenu();
+
+    // The toolbar control inside the bar.
+    HWND GetToolBarCtrl() const { return m_hWndToolBar; }
+
+    // Sends the command of the button as a click would.
+    void SendButtonCommand(int nIndex);
+
+    CSize CalcLayout(int nLength, BOOL bHorz) override;
+    CSize CalcFullSize(BOOL bHorz) override;
+    int GetMinLength(BOOL bHorz) override;
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+    void GetInsideRect(CRect& rect) const override;
+
+protected:
+    HWND m_hWndToolBar = nullptr;
+    HIMAGELIST m_hImages = nullptr;
+    CSize m_sizeImage = CSize(16, 15);
+    int m_nVisible = 0;
+    BOOL m_bLayoutHorz = TRUE;
+
+    // Lays the control out for the bar's orientation: a row or a column.
+    void ApplyOrientation(BOOL bHorz);
+    // The text of string nID after its '\n' (the tool tip), or before it
+    // (the prompt).
+    static CString LoadCommandText(UINT nID, BOOL bToolTip);
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+public:
+    void OnSize(UINT nType, int cx, int cy);
+    void OnPaint();
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnContextMenu(CWnd* pWnd, CPoint pos);
+    void OnDestroy();
+
+    DECLARE_MESSAGE_MAP()
+};
