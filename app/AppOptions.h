@@ -26,6 +26,11 @@ public:
     COLORREF GetRulerFontColor() const override { return m_crRulerFontColor; }
     int GetRulerFontSize() const override { return m_nRulerFontSize; }
 
+    // Switches the toolbar kit's look (XP style or the standard one) and
+    // redraws its bars and the main window; nothing when the look is the
+    // current one and bForce is FALSE.
+    void SetLookXP(BOOL bLook, BOOL bForce);
+
     void RemoveAllLibraryFolders();
     // Appends the folder unless the list holds it already (letter case ignored).
     void AddLibraryFolder(LPCSTR lpszFolder);

@@ -128,19 +128,24 @@ BOOL CDiagramApp::InitInstance()
         }
     }
 
+    m_pOptions->SetLookXP(m_pOptions->m_bLookXP, TRUE);
     LoadStdProfileSettings(static_cast<UINT>(m_pOptions->m_nMaxMRU < 0 ? 0 : m_pOptions->m_nMaxMRU));
     m_strRegistryBase = GetWorkspaceKeyName();
     {
         CRegKey key(OpenAppKeyForReading());
         m_strProfile = ReadWorkspaceProfile(key.Get());
     }
+    SetRegistryBase(GetWorkspaceRegistryBase(m_strProfile));
     InitHelpPath();
+    InitContextMenuManager();
 
     g_pDiagramTemplate =
         new CMultiDocTemplate(IDR_DIAGRAM, DiagramDocClass(), RUNTIME_CLASS(CChildFrame), DiagramViewClass());
     AddDocTemplate(g_pDiagramTemplate);
 
     auto* pMainFrame = new CMainFrame;
+    // Loading the frame builds its bars and brings back the kit's saved
+    // state, the window placement among it.
     if (!pMainFrame->LoadFrame(IDR_LORVANE_MAIN, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
         delete pMainFrame;
         return FALSE;
@@ -175,6 +180,7 @@ BOOL CDiagramApp::InitInstance()
 
 int CDiagramApp::ExitInstance()
 {
+    CleanUp();
     const int nResult = CWinApp::ExitInstance();
     g_pDiagramTemplate = nullptr;
     if (m_bOleStarted) {

@@ -1,18 +1,21 @@
-// CDiagramApp: Lorvane's application object. It starts the program (OLE,
-// the registry key, the options, the document template of diagrams, the
-// main frame, the command line), hands a file to an instance that is running
-// already, and keeps the screen's device context and the user-interface
-// font's metrics for the whole run.
+// CDiagramApp: Lorvane's application object and the toolbar kit's workspace.
+// It starts the program (OLE, the registry key, the options, the workspace
+// profile, the document template of diagrams, the main frame, the command
+// line), hands a file to an instance that is running already, and keeps the
+// screen's device context and the user-interface font's metrics for the
+// whole run. When the main frame closes, the kit saves its state with the
+// profile's name first and the settings last.
 #pragma once
 
 #include "framework/CommandLineInfo.h"
 #include "framework/DC.h"
 #include "framework/WinApp.h"
+#include "toolbarkit/KitWorkspace.h"
 
 class CAppOptions;
 class CMultiDocTemplate;
 
-class CDiagramApp : public CWinApp {
+class CDiagramApp : public CWinApp, public CKitWorkspace {
 public:
     CDiagramApp();
     ~CDiagramApp() override;
@@ -52,6 +55,8 @@ public:
     BOOL m_bShowMainWindow = TRUE;
 
 protected:
+    void PreSaveState() override { SaveProfileName(); }
+    void SaveCustomState() override { SaveSettings(); }
     void OnFileNewCmd() { OnFileNew(); }
     void OnFileOpenCmd() { OnFileOpen(); }
     DECLARE_MESSAGE_MAP()

@@ -1,7 +1,6 @@
 // The document and view classes that the template of diagrams binds to the
-// child frame. Until the diagram document and its view are in the program,
-// these are the interim classes of InterimDiagram.h: a blank page that can be
-// neither saved nor loaded.
+// child frame: the diagram document, and until the diagram view is in the
+// program the interim view of InterimDiagramView.h.
 #pragma once
 
 struct CRuntimeClass;

@@ -7,13 +7,14 @@
 #include "framework/AfxMessages.h"
 #include "framework/CmdUI.h"
 #include "framework/Document.h"
+#include "framework/Menu.h"
 #include "framework/ResourceException.h"
 #include "framework/WaitCursor.h"
 #include "resources/resource.h"
 
-IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
+IMPLEMENT_DYNCREATE(CMainFrame, CKitMDIFrameWnd)
 
-BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
+BEGIN_MESSAGE_MAP(CMainFrame, CKitMDIFrameWnd)
 ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_WM_DROPFILES()
@@ -31,6 +32,15 @@ ON_COMMAND(ID_WINDOW_CLOSE, &CMainFrame::OnWindowClose)
 ON_COMMAND(ID_WINDOW_CLOSE_ALL, &CMainFrame::OnWindowCloseAll)
 ON_UPDATE_COMMAND_UI(ID_WINDOW_CLOSE, &CMainFrame::OnUpdateDiagramActive)
 ON_UPDATE_COMMAND_UI(ID_WINDOW_CLOSE_ALL, &CMainFrame::OnUpdateDiagramActive)
+ON_COMMAND_RANGE(ID_VIEW_TB_FORMAT_TEXT, ID_VIEW_TB_STANDARD, &CMainFrame::OnViewToolBar)
+ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_TB_FORMAT_TEXT, ID_VIEW_TB_STANDARD, &CMainFrame::OnUpdateViewToolBar)
+ON_COMMAND_RANGE(ID_VIEW_OBJECT_EXPLORER, ID_VIEW_OBJECT_EXPLORER, &CMainFrame::OnViewPane)
+ON_COMMAND_RANGE(ID_VIEW_LIBRARY, ID_VIEW_LIBRARY, &CMainFrame::OnViewPane)
+ON_COMMAND_RANGE(ID_VIEW_PAN_ZOOM, ID_VIEW_PAN_ZOOM, &CMainFrame::OnViewPane)
+ON_UPDATE_COMMAND_UI(ID_VIEW_OBJECT_EXPLORER, &CMainFrame::OnUpdateViewPane)
+ON_UPDATE_COMMAND_UI(ID_VIEW_LIBRARY, &CMainFrame::OnUpdateViewPane)
+ON_UPDATE_COMMAND_UI(ID_VIEW_PAN_ZOOM, &CMainFrame::OnUpdateViewPane)
+ON_MESSAGE(WM_KIT_TOOLBARMENU, &CMainFrame::OnToolBarMenu)
 END_MESSAGE_MAP()
 
 namespace {
@@ -60,7 +70,7 @@ UINT CMainFrame::GetStateTextId(int nState)
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs)
 {
-    if (!CMDIFrameWnd::PreCreateWindow(cs))
+    if (!CKitMDIFrameWnd::PreCreateWindow(cs))
         return FALSE;
     cs.style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE;
     // Other programs find the main window by its class name.
@@ -81,16 +91,77 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs)
     return TRUE;
 }
 
+const UINT CMainFrame::s_toolBarIds[kToolBarCount] = {
+    IDR_TB_STANDARD, IDR_TB_FORMAT_TEXT, IDR_TB_FORMAT_SHAPE, IDR_TB_DRAWING, IDR_TB_ZOOM, IDR_TB_VIEW, IDR_TB_LAYOUT};
+
+CKitToolBar* CMainFrame::GetToolBar(UINT nIDResource)
+{
+    for (int i = 0; i < kToolBarCount; ++i) {
+        if (s_toolBarIds[i] == nIDResource)
+            return &m_wndToolBars[i];
+    }
+    return nullptr;
+}
+
+UINT CMainFrame::ToolBarOfCommand(UINT nCommand)
+{
+    switch (nCommand) {
+    case ID_VIEW_TB_FORMAT_TEXT:
+        return IDR_TB_FORMAT_TEXT;
+    case ID_VIEW_TB_FORMAT_SHAPE:
+        return IDR_TB_FORMAT_SHAPE;
+    case ID_VIEW_TB_DRAWING:
+        return IDR_TB_DRAWING;
+    case ID_VIEW_TB_ZOOM:
+        return IDR_TB_ZOOM;
+    case ID_VIEW_TB_VIEW:
+        return IDR_TB_VIEW;
+    case ID_VIEW_TB_LAYOUT:
+        return IDR_TB_LAYOUT;
+    case ID_VIEW_TB_STANDARD:
+        return IDR_TB_STANDARD;
+    default:
+        return 0;
+    }
+}
+
 int CMainFrame::OnCreate(LPCREATESTRUCTA lpcs)
 {
-    if (CMDIFrameWnd::OnCreate(lpcs) == -1)
+    if (CKitMDIFrameWnd::OnCreate(lpcs) == -1)
         return -1;
+    if (!m_wndMenuBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_BORDER_BOTTOM,
+                             AFX_IDW_MENUBAR))
+        return -1;
+    m_wndMenuBar.EnableDocking(CBRS_ALIGN_ANY);
+    // The menus show the buttons' pictures beside their commands.
+    for (UINT nID :
+         {IDR_TB_STANDARD, IDR_TB_FORMAT_TEXT, IDR_TB_FORMAT_SHAPE, IDR_TB_DRAWING, IDR_TB_ZOOM, IDR_TB_VIEW,
+          IDR_TB_LAYOUT, IDR_TB_SHAPE_PALETTE, IDR_TB_LINE_PALETTE, IDR_TB_CONNECTION_PALETTE, IDR_TB_PANZOOM_PALETTE})
+        CKitMenuBar::AddMenuImages(nID);
+
+    const DWORD dwBar = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY;
+    for (int i = 0; i < kToolBarCount; ++i) {
+        CKitToolBar& bar = m_wndToolBars[i];
+        if (!bar.Create(this, dwBar, s_toolBarIds[i]) || !bar.LoadToolBar(s_toolBarIds[i]))
+            return -1;
+        bar.EnableDocking(CBRS_ALIGN_ANY);
+    }
     if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
         !m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(sizeof(kIndicators) / sizeof(kIndicators[0]))))
         return -1;
     // The position panes start empty: their strings only size them.
     for (int i = 1; i <= 3; ++i)
         m_wndStatusBar.SetPaneText(i, "");
+
+    EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndMenuBar, AFX_IDW_DOCKBAR_TOP);
+    DockControlBar(GetToolBar(IDR_TB_STANDARD), AFX_IDW_DOCKBAR_TOP);
+    DockControlBarLeftOf(GetToolBar(IDR_TB_FORMAT_TEXT), GetToolBar(IDR_TB_STANDARD));
+    DockControlBar(GetToolBar(IDR_TB_FORMAT_SHAPE), AFX_IDW_DOCKBAR_TOP);
+    DockControlBarLeftOf(GetToolBar(IDR_TB_ZOOM), GetToolBar(IDR_TB_FORMAT_SHAPE));
+    DockControlBarLeftOf(GetToolBar(IDR_TB_DRAWING), GetToolBar(IDR_TB_ZOOM));
+    DockControlBar(GetToolBar(IDR_TB_LAYOUT), AFX_IDW_DOCKBAR_BOTTOM);
+    DockControlBarLeftOf(GetToolBar(IDR_TB_VIEW), GetToolBar(IDR_TB_LAYOUT));
     return 0;
 }
 
@@ -98,13 +169,10 @@ void CMainFrame::OnClose()
 {
     if (m_bFullScreen)
         ToggleFullScreen();
-    // The settings are written before the documents are asked about, so
-    // they are kept even when the user then cancels the close.
-    if (auto* pApp = dynamic_cast<CDiagramApp*>(AfxGetApp())) {
-        pApp->SaveProfileName();
-        pApp->SaveSettings();
-    }
-    CMDIFrameWnd::OnClose();
+    // The kit saves its state with the profile's name first and the
+    // settings last (the application's hooks), all before the documents are
+    // asked about, so they are kept even when the user then cancels.
+    CKitMDIFrameWnd::OnClose();
 }
 
 void CMainFrame::OnDropFiles(HDROP hDropInfo)
@@ -181,29 +249,18 @@ LRESULT CMainFrame::OnStatusProgress(WPARAM wParam, LPARAM)
     const int nPos = static_cast<int>(wParam);
     if (nPos == -1) {
         if (m_bProgress) {
-            m_wndProgress.DestroyWindow();
+            m_wndStatusBar.EnablePaneProgressBar(0, -1);
             m_bProgress = FALSE;
-            CRect rc;
-            m_wndStatusBar.GetItemRect(0, &rc);
-            m_wndStatusBar.InvalidateRect(&rc);
         }
         return 0;
     }
     if (nPos < 0 || nPos > 100)
         return 0;
-    CRect rc;
-    m_wndStatusBar.GetItemRect(0, &rc);
     if (!m_bProgress) {
-        m_wndStatusBar.SetPaneText(0, "");
-        if (!m_wndProgress.Create(WS_CHILD | WS_VISIBLE, rc, &m_wndStatusBar, 1))
-            return 0;
-        m_wndProgress.SetRange32(0, 100);
+        m_wndStatusBar.EnablePaneProgressBar(0, 100);
         m_bProgress = TRUE;
-    } else {
-        m_wndProgress.MoveWindow(&rc);
     }
-    m_wndProgress.SetPos(nPos);
-    m_wndProgress.UpdateWindow();
+    m_wndStatusBar.SetPaneProgress(0, nPos, TRUE);
     return 0;
 }
 
@@ -219,7 +276,7 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
         ToggleFullScreen();
         return TRUE;
     }
-    return CMDIFrameWnd::PreTranslateMessage(pMsg);
+    return CKitMDIFrameWnd::PreTranslateMessage(pMsg);
 }
 
 void CMainFrame::OnViewFullScreen() { ToggleFullScreen(); }
@@ -239,18 +296,23 @@ void CMainFrame::ToggleFullScreen()
         return;
     SetRedraw(FALSE);
     if (!m_bFullScreen) {
-        // Every bar of the frame but the status bar, which is remembered
-        // on its own.
+        // The menu bar and the toolbars go; the status bar is remembered on
+        // its own. The style is read, not the visibility: with redrawing off
+        // the frame counts as hidden.
         m_hiddenBars.clear();
-        for (HWND h = ::GetWindow(m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
-            if (h == m_hWndMDIClient || h == m_wndStatusBar.m_hWnd)
-                continue;
-            m_hiddenBars.push_back({h, (::GetWindowLongA(h, GWL_STYLE) & WS_VISIBLE) != 0});
-            ::ShowWindow(h, SW_HIDE);
+        for (CKitControlBar* pBar : std::vector<CKitControlBar*>(m_dockSite.GetBars())) {
+            m_hiddenBars.push_back({pBar->m_hWnd, (pBar->GetStyle() & WS_VISIBLE) != 0});
+            ShowControlBar(pBar, FALSE, TRUE);
         }
-        // Its own style: with redrawing off the frame counts as hidden.
         m_bStatusBarWasVisible = (m_wndStatusBar.GetStyle() & WS_VISIBLE) != 0;
-        m_wndStatusBar.ShowWindow(SW_HIDE);
+        ShowControlBar(&m_wndStatusBar, FALSE, TRUE);
+        // One floating button brings the frame back.
+        if (m_wndFullScreenBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY,
+                                      AFX_IDW_TOOLBAR) &&
+            m_wndFullScreenBar.LoadToolBar(IDR_TB_FULLSCREEN)) {
+            m_wndFullScreenBar.EnableDocking(0);
+            FloatControlBar(&m_wndFullScreenBar, CPoint(10, 10));
+        }
         m_bWasMaximized = IsZoomed();
         if (m_bWasMaximized)
             ShowWindow(SW_RESTORE);
@@ -264,14 +326,19 @@ void CMainFrame::ToggleFullScreen()
         }
         m_bFullScreen = TRUE;
     } else {
+        if (m_wndFullScreenBar.m_hWnd) {
+            ShowControlBar(&m_wndFullScreenBar, FALSE, TRUE);
+            m_dockSite.DestroyHiddenFloatingBars();
+        }
         ModifyStyle(WS_BORDER, kFrameStyles, 0);
         for (const HiddenBar& bar : m_hiddenBars) {
-            if (bar.bVisible && ::IsWindow(bar.hWnd))
-                ::ShowWindow(bar.hWnd, SW_SHOWNA);
+            auto* pBar = dynamic_cast<CControlBar*>(CWnd::FromHandlePermanent(bar.hWnd));
+            if (bar.bVisible && pBar)
+                ShowControlBar(pBar, TRUE, TRUE);
         }
         m_hiddenBars.clear();
         if (m_bStatusBarWasVisible)
-            m_wndStatusBar.ShowWindow(SW_SHOWNA);
+            ShowControlBar(&m_wndStatusBar, TRUE, TRUE);
         const RECT& rc = m_rcBeforeFullScreen;
         SetWindowPos(nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, SWP_NOZORDER | SWP_FRAMECHANGED);
         m_bFullScreen = FALSE;
@@ -288,6 +355,81 @@ void CMainFrame::ToggleFullScreen()
     RecalcLayout();
     SetRedraw(TRUE);
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME | RDW_ERASE);
+}
+
+void CMainFrame::OnViewToolBar(UINT nID)
+{
+    if (CKitToolBar* pBar = GetToolBar(ToolBarOfCommand(nID)))
+        ShowControlBar(pBar, !(pBar->GetStyle() & WS_VISIBLE), FALSE);
+}
+
+void CMainFrame::OnUpdateViewToolBar(CCmdUI* pCmdUI)
+{
+    CKitToolBar* pBar = GetToolBar(ToolBarOfCommand(pCmdUI->m_nID));
+    pCmdUI->Enable(pBar != nullptr);
+    pCmdUI->SetCheck(pBar && (pBar->GetStyle() & WS_VISIBLE));
+}
+
+void CMainFrame::OnViewPane(UINT nID)
+{
+    CChildFrame* pFrame = GetActiveDiagramFrame();
+    if (!pFrame)
+        return;
+    const BOOL bShow = !pFrame->IsPaneVisible(nID);
+    pFrame->ShowPane(nID, bShow);
+}
+
+void CMainFrame::OnUpdateViewPane(CCmdUI* pCmdUI)
+{
+    CChildFrame* pFrame = GetActiveDiagramFrame();
+    pCmdUI->Enable(pFrame != nullptr);
+    pCmdUI->SetCheck(pFrame && pFrame->IsPaneVisible(pCmdUI->m_nID));
+}
+
+void CMainFrame::FillToolBarMenu(HMENU hMenu)
+{
+    while (::GetMenuItemCount(hMenu) > 0)
+        ::DeleteMenu(hMenu, 0, MF_BYPOSITION);
+    // The list of menu 1008 without the lines of user toolbars, of which
+    // there are none yet.
+    CMenu menu;
+    if (!menu.LoadMenu(IDR_TOOLBAR_MENU))
+        return;
+    HMENU hList = ::GetSubMenu(menu.m_hMenu, 0);
+    for (int i = 0; hList && i < ::GetMenuItemCount(hList); ++i) {
+        const UINT nID = ::GetMenuItemID(hList, i);
+        if (nID >= ID_VIEW_USER_TOOLBAR_FIRST && nID <= ID_VIEW_USER_TOOLBAR_LAST)
+            continue;
+        char szText[128] = "";
+        ::GetMenuStringA(hList, i, szText, sizeof(szText), MF_BYPOSITION);
+        ::AppendMenuA(hMenu, nID == 0 ? MF_SEPARATOR : MF_STRING, nID, szText);
+    }
+}
+
+LRESULT CMainFrame::OnToolBarMenu(WPARAM, LPARAM lParam)
+{
+    HMENU hPopup = ::CreatePopupMenu();
+    FillToolBarMenu(hPopup);
+    ::TrackPopupMenu(hPopup, TPM_LEFTALIGN | TPM_LEFTBUTTON, static_cast<short>(LOWORD(lParam)),
+                     static_cast<short>(HIWORD(lParam)), 0, m_hWnd, nullptr);
+    ::DestroyMenu(hPopup);
+    return 0;
+}
+
+BOOL CMainFrame::OnShowPopupMenu(CMenu* pMenuPopup)
+{
+    // The View menu's Toolbars popup is known by its placeholder, or by its
+    // list once the placeholder was replaced.
+    HMENU hMenu = pMenuPopup ? pMenuPopup->m_hMenu : nullptr;
+    for (int i = 0; hMenu && i < ::GetMenuItemCount(hMenu); ++i) {
+        HMENU hSub = ::GetSubMenu(hMenu, i);
+        if (!hSub)
+            continue;
+        const UINT nFirst = ::GetMenuItemID(hSub, 0);
+        if (nFirst == ID_VIEW_TOOLBARS_PLACEHOLDER || nFirst == ID_VIEW_TB_STANDARD)
+            FillToolBarMenu(hSub);
+    }
+    return CKitMDIFrameWnd::OnShowPopupMenu(pMenuPopup);
 }
 
 BOOL CMainFrame::CloseActiveDiagram()

@@ -1,17 +1,19 @@
 // CMainFrame: Lorvane's one top-level window (class "LorvaneClass"). It owns
-// the status bar with its panes and progress bar and the full-screen state,
-// and answers the private messages of MainFrameMessages.h that other parts
+// the menu bar, the seven toolbars, the status bar with its panes and
+// progress bar and the full-screen state, shows and hides the active
+// diagram window's panes, and answers the private messages of MainFrameMessages.h that other parts
 // of the program and other programs send to the main window.
 #pragma once
 
 #include <vector>
-#include "framework/MDIFrameWnd.h"
-#include "framework/ProgressCtrl.h"
-#include "framework/StatusBar.h"
+#include "toolbarkit/KitMDIFrameWnd.h"
+#include "toolbarkit/KitMenuBar.h"
+#include "toolbarkit/KitStatusBar.h"
+#include "toolbarkit/KitToolBar.h"
 
 class CChildFrame;
 
-class CMainFrame : public CMDIFrameWnd {
+class CMainFrame : public CKitMDIFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
 public:
     CMainFrame() = default;
@@ -32,7 +34,17 @@ public:
     // none or the user kept it open.
     BOOL CloseActiveDiagram();
 
-    CStatusBar m_wndStatusBar;
+    // The seven toolbars, in the order they are made.
+    enum { kToolBarCount = 7 };
+    static const UINT s_toolBarIds[kToolBarCount];
+    // The toolbar of resource nID (1011 to 1017), or null.
+    CKitToolBar* GetToolBar(UINT nIDResource);
+    // The toolbar that a View > Toolbars command (32915 to 32921) shows.
+    static UINT ToolBarOfCommand(UINT nCommand);
+
+    CKitMenuBar m_wndMenuBar;
+    CKitToolBar m_wndToolBars[kToolBarCount];
+    CKitStatusBar m_wndStatusBar;
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
@@ -41,7 +53,7 @@ protected:
 
     BOOL m_bFullScreen = FALSE;
     BOOL m_bProgress = FALSE;
-    CProgressCtrl m_wndProgress;
+    CKitToolBar m_wndFullScreenBar;
 
     // What full-screen mode hid and changed, to put back when it ends.
     struct HiddenBar {
@@ -49,6 +61,8 @@ protected:
         BOOL bVisible;
     };
     std::vector<HiddenBar> m_hiddenBars;
+    // The toolbars' menu (the first popup of menu 1008) as it shows now.
+    void FillToolBarMenu(HMENU hMenu);
     BOOL m_bStatusBarWasVisible = FALSE;
     BOOL m_bWasMaximized = FALSE;
     RECT m_rcBeforeFullScreen = {};
@@ -68,6 +82,12 @@ public:
     void OnWindowClose();
     void OnWindowCloseAll();
     void OnUpdateDiagramActive(CCmdUI* pCmdUI);
+    void OnViewToolBar(UINT nID);
+    void OnUpdateViewToolBar(CCmdUI* pCmdUI);
+    void OnViewPane(UINT nID);
+    void OnUpdateViewPane(CCmdUI* pCmdUI);
+    LRESULT OnToolBarMenu(WPARAM wParam, LPARAM lParam);
+    BOOL OnShowPopupMenu(CMenu* pMenuPopup) override;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -1,17 +1,16 @@
-#include "app/InterimDiagram.h"
+#include "app/InterimDiagramView.h"
 #include "app/AppOptions.h"
 #include "app/DiagramTemplateClasses.h"
 #include "framework/DC.h"
-#include "framework/NotSupportedException.h"
+#include "document/DiagramDoc.h"
 
-IMPLEMENT_DYNCREATE(CInterimDiagramDoc, CDocument)
 IMPLEMENT_DYNCREATE(CInterimDiagramView, CView)
 
 BEGIN_MESSAGE_MAP(CInterimDiagramView, CView)
 ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
-CRuntimeClass* DiagramDocClass() { return RUNTIME_CLASS(CInterimDiagramDoc); }
+CRuntimeClass* DiagramDocClass() { return RUNTIME_CLASS(CDiagramDoc); }
 CRuntimeClass* DiagramViewClass() { return RUNTIME_CLASS(CInterimDiagramView); }
 
 namespace {
@@ -19,8 +18,6 @@ const int kRuler = 20;   // ruler width in pixels
 const int kMargin = 20;  // room between the rulers and the page
 const int kPerInch = 96; // the page at 100 %
 } // namespace
-
-void CInterimDiagramDoc::Serialize(CArchive&) { AfxThrowNotSupportedException(); }
 
 CRect CInterimDiagramView::GetPageRect()
 {
