@@ -23,6 +23,8 @@ ON_MESSAGE(WM_STATUS_CURSOR, &CMainFrame::OnStatusCursor)
 ON_MESSAGE(WM_STATUS_SELECTION, &CMainFrame::OnStatusSelection)
 ON_MESSAGE(WM_QUERY_DOC_OPEN, &CMainFrame::OnQueryDocOpen)
 ON_MESSAGE(WM_STATUS_PROGRESS, &CMainFrame::OnStatusProgress)
+ON_MESSAGE(WM_INPLACE_ACTIVE_MODE, &CMainFrame::OnInplaceActiveMode)
+ON_MESSAGE(WM_CUSTOMIZE_NOTICE, &CMainFrame::OnCustomizeNotice)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_CURSOR, &CMainFrame::OnUpdateIndicator)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_POS, &CMainFrame::OnUpdateIndicator)
 ON_UPDATE_COMMAND_UI(ID_INDICATOR_SIZE, &CMainFrame::OnUpdateIndicator)
@@ -201,13 +203,27 @@ LRESULT CMainFrame::OnStatusState(WPARAM wParam, LPARAM)
     return 0;
 }
 
+namespace {
+// The floats that a status message points to, or null when there are none
+// to read: the pointer is the program's own only when the message was sent
+// from this thread, and any program can post or send the message.
+const float* StatusFloats(LPARAM lParam, int nCount)
+{
+    const float* p = reinterpret_cast<const float*>(lParam);
+    if (!p || ::InSendMessage() || ::IsBadReadPtr(p, sizeof(float) * nCount))
+        return nullptr;
+    return p;
+}
+} // namespace
+
 LRESULT CMainFrame::OnStatusCursor(WPARAM, LPARAM lParam)
 {
     const int nPane = m_wndStatusBar.CommandToIndex(ID_INDICATOR_CURSOR);
-    if (nPane < 0)
+    const float* p = StatusFloats(lParam, 2);
+    if (nPane < 0 || (lParam && !p))
         return 0;
     CString strText;
-    if (const float* p = reinterpret_cast<const float*>(lParam))
+    if (p)
         strText.Format("Cursor: (%.2f, %.2f)", p[0], p[1]);
     m_wndStatusBar.SetPaneText(nPane, strText);
     return 0;
@@ -217,10 +233,11 @@ LRESULT CMainFrame::OnStatusSelection(WPARAM, LPARAM lParam)
 {
     const int nPos = m_wndStatusBar.CommandToIndex(ID_INDICATOR_POS);
     const int nSize = m_wndStatusBar.CommandToIndex(ID_INDICATOR_SIZE);
-    if (nPos < 0 || nSize < 0)
+    const float* p = StatusFloats(lParam, 4);
+    if (nPos < 0 || nSize < 0 || (lParam && !p))
         return 0;
     CString strPos, strSize;
-    if (const float* p = reinterpret_cast<const float*>(lParam)) {
+    if (p) {
         strPos.Format("Pos.: (%.2f, %.2f)", p[0], p[1]);
         strSize.Format("Size: %.2f x %.2f", p[2], p[3]);
     }
@@ -261,6 +278,58 @@ LRESULT CMainFrame::OnStatusProgress(WPARAM wParam, LPARAM)
         m_bProgress = TRUE;
     }
     m_wndStatusBar.SetPaneProgress(0, nPos, TRUE);
+    return 0;
+}
+
+namespace {
+// Hides the pane when it is shown; answers whether it did.
+BOOL HideIfShown(CChildFrame* pFrame, UINT nPane)
+{
+    if (!pFrame->IsPaneVisible(nPane))
+        return FALSE;
+    pFrame->ShowPane(nPane, FALSE);
+    return TRUE;
+}
+} // namespace
+
+LRESULT CMainFrame::OnInplaceActiveMode(WPARAM wParam, LPARAM)
+{
+    CChildFrame* pFrame = GetActiveDiagramFrame();
+    if (!pFrame)
+        return 0;
+    if (wParam == 1) {
+        m_bPanZoomHidden = HideIfShown(pFrame, ID_VIEW_PAN_ZOOM);
+        m_bLibraryBarHidden = HideIfShown(pFrame, ID_VIEW_LIBRARY);
+        m_bObjectExplorerHidden = HideIfShown(pFrame, ID_VIEW_OBJECT_EXPLORER);
+        m_bStatusBarHidden = (m_wndStatusBar.GetStyle() & WS_VISIBLE) != 0;
+        if (m_bStatusBarHidden)
+            ShowControlBar(&m_wndStatusBar, FALSE, FALSE);
+    } else if (wParam == 0) {
+        if (m_bPanZoomHidden)
+            pFrame->ShowPane(ID_VIEW_PAN_ZOOM, TRUE);
+        if (m_bLibraryBarHidden)
+            pFrame->ShowPane(ID_VIEW_LIBRARY, TRUE);
+        if (m_bObjectExplorerHidden)
+            pFrame->ShowPane(ID_VIEW_OBJECT_EXPLORER, TRUE);
+        if (m_bStatusBarHidden)
+            ShowControlBar(&m_wndStatusBar, TRUE, FALSE);
+        m_bPanZoomHidden = m_bLibraryBarHidden = m_bObjectExplorerHidden = m_bStatusBarHidden = FALSE;
+        RecalcLayout();
+    }
+    return 0;
+}
+
+LRESULT CMainFrame::OnCustomizeNotice(WPARAM wParam, LPARAM)
+{
+    CChildFrame* pFrame = GetActiveDiagramFrame();
+    if (!pFrame)
+        return 0;
+    if (wParam == 1) {
+        m_bPanZoomHidden = HideIfShown(pFrame, ID_VIEW_PAN_ZOOM);
+    } else if (wParam == 0 && m_bPanZoomHidden) {
+        pFrame->ShowPane(ID_VIEW_PAN_ZOOM, TRUE);
+        m_bPanZoomHidden = FALSE;
+    }
     return 0;
 }
 

@@ -66,6 +66,12 @@ protected:
     BOOL m_bStatusBarWasVisible = FALSE;
     BOOL m_bWasMaximized = FALSE;
     RECT m_rcBeforeFullScreen = {};
+    // What an object active in place (or the Customize sheet, for the Pan &
+    // Zoom pane) hid, to show again when it ends.
+    BOOL m_bPanZoomHidden = FALSE;
+    BOOL m_bLibraryBarHidden = FALSE;
+    BOOL m_bObjectExplorerHidden = FALSE;
+    BOOL m_bStatusBarHidden = FALSE;
 
 public:
     int OnCreate(LPCREATESTRUCTA lpcs);
@@ -76,6 +82,8 @@ public:
     LRESULT OnStatusSelection(WPARAM wParam, LPARAM lParam);
     LRESULT OnQueryDocOpen(WPARAM wParam, LPARAM lParam);
     LRESULT OnStatusProgress(WPARAM wParam, LPARAM lParam);
+    LRESULT OnInplaceActiveMode(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCustomizeNotice(WPARAM wParam, LPARAM lParam);
     void OnUpdateIndicator(CCmdUI* pCmdUI);
     void OnViewFullScreen();
     void OnUpdateViewFullScreen(CCmdUI* pCmdUI);

@@ -21,6 +21,9 @@
 // wParam 1 or 0: an embedded object became active in place, or inactive.
 #define WM_INPLACE_ACTIVE_MODE (WM_USER + 10)
 
+// Sent by the Customize sheet: wParam 1 when it opens, 0 when it closes.
+#define WM_CUSTOMIZE_NOTICE 0x810E
+
 // The main window's class.
 #define LORVANE_MAIN_CLASS "LorvaneClass"
 

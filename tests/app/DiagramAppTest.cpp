@@ -136,6 +136,36 @@ TEST_F(DiagramApp, TheStatusPanesShowWhatTheMessagesCarry)
     Send(WM_STATUS_SELECTION, 0, reinterpret_cast<LPARAM>(selection));
     EXPECT_STREQ("Pos.: (1.00, 2.50)", Pane(ID_INDICATOR_POS));
     EXPECT_STREQ("Size: 30.25 x 4.00", Pane(ID_INDICATOR_SIZE));
+    // Pointers that are not this thread's own are not read: another thread
+    // or program may send or post anything.
+    struct Sender {
+        HWND hWnd;
+        LPARAM lParam;
+        static DWORD WINAPI Run(LPVOID p)
+        {
+            auto* s = static_cast<Sender*>(p);
+            ::SendMessageA(s->hWnd, WM_STATUS_CURSOR, 0, s->lParam);
+            ::SendMessageA(s->hWnd, WM_STATUS_SELECTION, 0, s->lParam);
+            return 0;
+        }
+    };
+    const float other[4] = {9.0f, 9.0f, 9.0f, 9.0f};
+    Sender sender = {Main()->m_hWnd, reinterpret_cast<LPARAM>(other)};
+    HANDLE hThread = ::CreateThread(nullptr, 0, &Sender::Run, &sender, 0, nullptr);
+    ASSERT_NE(nullptr, hThread);
+    while (::MsgWaitForMultipleObjects(1, &hThread, FALSE, 5000, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+        MSG msg;
+        ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    }
+    ::CloseHandle(hThread);
+    ::PostMessageA(Main()->m_hWnd, WM_STATUS_SELECTION, 0, 16);
+    ::PostMessageA(Main()->m_hWnd, WM_STATUS_CURSOR, 0, 16);
+    MSG msg;
+    while (::PeekMessageA(&msg, Main()->m_hWnd, WM_STATUS_CURSOR, WM_STATUS_SELECTION, PM_REMOVE))
+        ::DispatchMessageA(&msg);
+    EXPECT_STREQ("Cursor: (1.50, 2.25)", Pane(ID_INDICATOR_CURSOR));
+    EXPECT_STREQ("Size: 30.25 x 4.00", Pane(ID_INDICATOR_SIZE));
+
     Send(WM_STATUS_CURSOR, 0, 0);
     Send(WM_STATUS_SELECTION, 0, 0);
     EXPECT_STREQ("", Pane(ID_INDICATOR_CURSOR));
@@ -346,4 +376,30 @@ TEST_F(DiagramApp, TheBarsAndTheSettingsComeBackAfterARestart)
     EXPECT_FALSE(Main()->GetToolBar(IDR_TB_LAYOUT)->IsWindowVisible());
     EXPECT_TRUE(Main()->GetToolBar(IDR_TB_VIEW)->IsWindowVisible());
     EXPECT_EQ(RGB(9, 8, 7), m_pApp->m_pOptions->m_crPageBreaks);
+}
+
+TEST_F(DiagramApp, AnObjectActiveInPlaceTakesThePanesAndTheStatusBarAway)
+{
+    CChildFrame* pFrame = Main()->GetActiveDiagramFrame();
+    ASSERT_NE(nullptr, pFrame);
+    Send(WM_INPLACE_ACTIVE_MODE, 1);
+    EXPECT_FALSE(pFrame->IsPaneVisible(ID_VIEW_LIBRARY));
+    EXPECT_FALSE(pFrame->IsPaneVisible(ID_VIEW_PAN_ZOOM));
+    EXPECT_FALSE(Main()->m_wndStatusBar.IsWindowVisible());
+    Send(WM_INPLACE_ACTIVE_MODE, 0);
+    EXPECT_TRUE(pFrame->IsPaneVisible(ID_VIEW_LIBRARY));
+    EXPECT_TRUE(pFrame->IsPaneVisible(ID_VIEW_PAN_ZOOM));
+    EXPECT_FALSE(pFrame->IsPaneVisible(ID_VIEW_OBJECT_EXPLORER)); // it was hidden before
+    EXPECT_TRUE(Main()->m_wndStatusBar.IsWindowVisible());
+
+    // The Customize sheet hides the Pan & Zoom pane only while it is open,
+    // and shows it afterwards only when it was shown.
+    Send(WM_CUSTOMIZE_NOTICE, 1);
+    EXPECT_FALSE(pFrame->IsPaneVisible(ID_VIEW_PAN_ZOOM));
+    Send(WM_CUSTOMIZE_NOTICE, 0);
+    EXPECT_TRUE(pFrame->IsPaneVisible(ID_VIEW_PAN_ZOOM));
+    Send(WM_COMMAND, ID_VIEW_PAN_ZOOM);
+    Send(WM_CUSTOMIZE_NOTICE, 1);
+    Send(WM_CUSTOMIZE_NOTICE, 0);
+    EXPECT_FALSE(pFrame->IsPaneVisible(ID_VIEW_PAN_ZOOM));
 }
