@@ -2,6 +2,9 @@
 #include <shlobj.h>
 #include "framework/LogonName.h"
 #include "framework/OwnedHandle.h"
+#include "framework/WinApp.h"
+#include "framework/Wnd.h"
+#include "toolbarkit/KitVisualManager.h"
 #include "resources/resource.h"
 
 IMPLEMENT_SERIAL(CAppOptions, CObject, VERSIONABLE_SCHEMA | 1)
@@ -63,6 +66,20 @@ CString CAppOptions::GetProgramFolder()
         !(strFolder.GetLength() == 3 && strFolder[1] == ':'))
         strFolder = strFolder.Left(strFolder.GetLength() - 1);
     return strFolder;
+}
+
+void CAppOptions::SetLookXP(BOOL bLook, BOOL bForce)
+{
+    bLook = bLook ? TRUE : FALSE;
+    if (bLook == m_bLookXP && !bForce)
+        return;
+    CKitVisualManager::SetLookXP(bLook);
+    CKitVisualManager::RedrawAllBars();
+    m_bLookXP = bLook;
+    CWinApp* pApp = AfxGetApp();
+    CWnd* pMainWnd = pApp ? static_cast<CWnd*>(pApp->m_pMainWnd) : nullptr;
+    if (pMainWnd && pMainWnd->m_hWnd)
+        pMainWnd->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
 }
 
 void CAppOptions::RemoveAllLibraryFolders() { m_libraryFolders.clear(); }

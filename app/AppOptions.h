@@ -4,6 +4,7 @@
 // pages (and tests) set them directly; the NT flag is set by the constructor
 // from the platform and tests may overwrite it to take the other path.
 #pragma once
+#include <windows.h>
 #include <vector>
 #include "framework/Object.h"
 #include "framework/String.h"
@@ -24,6 +25,11 @@ public:
     COLORREF GetRulerFillColor() const override { return m_crRulerFillColor; }
     COLORREF GetRulerFontColor() const override { return m_crRulerFontColor; }
     int GetRulerFontSize() const override { return m_nRulerFontSize; }
+
+    // Switches the toolbar kit's look (XP style or the standard one) and
+    // redraws its bars and the main window; nothing when the look is the
+    // current one and bForce is FALSE.
+    void SetLookXP(BOOL bLook, BOOL bForce);
 
     void RemoveAllLibraryFolders();
     // Appends the folder unless the list holds it already (letter case ignored).
@@ -47,6 +53,19 @@ public:
     // The program's drive and folder, without a trailing backslash unless it
     // is the root ("C:\Apps\Draw", "C:\").
     static CString GetProgramFolder();
+
+    // The section "Settings" under the application's key. Loading opens it
+    // without creating it (a first start keeps every default); a value that
+    // is missing, of another type or size, or out of its range leaves its
+    // field as it was (a missing or empty string empties it). Saving creates
+    // the section and writes nothing when it cannot; FALSE then.
+    void LoadSettings(HKEY hAppKey);
+    BOOL SaveSettings(HKEY hAppKey) const;
+    // The library folders as the framework's archive image of a string
+    // array, and back: FALSE (the list untouched) for an image that does not
+    // decode; an empty array also leaves the list as it was.
+    std::vector<BYTE> GetLibraryFoldersImage() const;
+    BOOL SetLibraryFoldersImage(const BYTE* pData, UINT nBytes);
 
     BOOL m_bNT;                            // not stored
     BOOL m_bLookXP;                        // LookXP

@@ -1,0 +1,142 @@
+#include "app/ChildFrame.h"
+#include "framework/CreateContext.h"
+#include "framework/View.h"
+#include "resources/resource.h"
+
+IMPLEMENT_DYNCREATE(CChildFrame, CKitMDIChildWnd)
+
+BEGIN_MESSAGE_MAP(CChildFrame, CKitMDIChildWnd)
+ON_WM_CREATE()
+ON_WM_MDIACTIVATE()
+END_MESSAGE_MAP()
+
+namespace {
+const CSize kPaneSize(200, 200);
+
+BOOL IsShown(const CKitSizingControlBar& pane) { return pane.m_hWnd && (pane.GetStyle() & WS_VISIBLE); }
+} // namespace
+
+BOOL CChildFrame::PreCreateWindow(CREATESTRUCTA& cs)
+{
+    if (!CKitMDIChildWnd::PreCreateWindow(cs))
+        return FALSE;
+    cs.style = WS_CHILD | WS_VISIBLE | WS_MAXIMIZE | WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE;
+    return TRUE;
+}
+
+BOOL CChildFrame::OnCreateClient(LPCREATESTRUCTA, CCreateContext* pContext)
+{
+    if (!pContext || !pContext->m_pNewViewClass)
+        return TRUE;
+    m_pView = static_cast<CView*>(CreateView(pContext, AFX_IDW_PANE_FIRST));
+    return m_pView != nullptr;
+}
+
+int CChildFrame::OnCreate(LPCREATESTRUCTA lpcs)
+{
+    if (CKitMDIChildWnd::OnCreate(lpcs) == -1)
+        return -1;
+    EnableDocking(CBRS_ALIGN_ANY);
+    CString strTitle;
+    strTitle.LoadString(IDS_LIBRARY_BAR);
+    if (!m_wndLibraryBar.Create(strTitle, this, kPaneSize, TRUE, IDW_LIBRARY_BAR,
+                                WS_CHILD | WS_VISIBLE | CBRS_LEFT | CBRS_BORDER_RIGHT))
+        return 0; // the window goes on without panes
+    m_wndLibraryBar.EnableDocking(CBRS_ALIGN_ANY);
+    strTitle.LoadString(IDS_OBJECT_EXPLORER);
+    if (!m_wndObjectExplorer.Create(strTitle, this, kPaneSize, TRUE, IDW_OBJECT_EXPLORER,
+                                    WS_CHILD | CBRS_LEFT | CBRS_BORDER_RIGHT))
+        return -1;
+    m_wndObjectExplorer.EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndLibraryBar, AFX_IDW_DOCKBAR_LEFT);
+    strTitle.LoadString(IDS_PAN_ZOOM);
+    if (!m_wndPanZoom.Create(strTitle, this, kPaneSize, TRUE, IDW_PAN_ZOOM, WS_CHILD | WS_VISIBLE))
+        return -1;
+    m_wndPanZoom.EnableDocking(0);
+    m_wndPanZoom.SetSCBStyle(4);
+    FloatControlBar(&m_wndPanZoom, CPoint(220, 150), CBRS_ALIGN_TOP);
+    RecalcLayout();
+    // The Object Explorer shares the Library Bar's side and row.
+    DockControlBarLeftOf(&m_wndObjectExplorer, &m_wndLibraryBar);
+    return 0;
+}
+
+CKitSizingControlBar* CChildFrame::GetPane(UINT nCommand)
+{
+    switch (nCommand) {
+    case ID_VIEW_OBJECT_EXPLORER:
+        return &m_wndObjectExplorer;
+    case ID_VIEW_LIBRARY:
+        return &m_wndLibraryBar;
+    case ID_VIEW_PAN_ZOOM:
+        return &m_wndPanZoom;
+    default:
+        return nullptr;
+    }
+}
+
+BOOL CChildFrame::IsPaneVisible(UINT nCommand) const
+{
+    CKitSizingControlBar* pPane = const_cast<CChildFrame*>(this)->GetPane(nCommand);
+    return pPane && IsShown(*pPane);
+}
+
+void CChildFrame::ShowPane(UINT nCommand, BOOL bShow)
+{
+    switch (nCommand) {
+    case ID_VIEW_OBJECT_EXPLORER:
+        ShowObjectExplorer(bShow);
+        break;
+    case ID_VIEW_LIBRARY:
+        ShowLibraryBar(bShow);
+        break;
+    case ID_VIEW_PAN_ZOOM:
+        ShowPanZoom(bShow);
+        break;
+    }
+}
+
+void CChildFrame::ShowObjectExplorer(BOOL bShow)
+{
+    if (m_wndObjectExplorer.m_hWnd) {
+        ShowControlBar(&m_wndObjectExplorer, bShow, FALSE);
+        RecalcLayout();
+    }
+}
+
+void CChildFrame::ShowLibraryBar(BOOL bShow)
+{
+    if (m_wndLibraryBar.m_hWnd) {
+        ShowControlBar(&m_wndLibraryBar, bShow, FALSE);
+        RecalcLayout();
+    }
+}
+
+void CChildFrame::ShowPanZoom(BOOL bShow)
+{
+    // It floats: the window's layout does not change.
+    if (m_wndPanZoom.m_hWnd)
+        ShowControlBar(&m_wndPanZoom, bShow, FALSE);
+}
+
+void CChildFrame::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd)
+{
+    if (!bActivate) {
+        if ((m_bObjectExplorerHidden = IsShown(m_wndObjectExplorer)))
+            ShowObjectExplorer(FALSE);
+        if ((m_bLibraryBarHidden = IsShown(m_wndLibraryBar)))
+            ShowLibraryBar(FALSE);
+        // The floating pane's small frame shows whether the pane does.
+        if ((m_bPanZoomHidden = IsShown(m_wndPanZoom)))
+            ShowPanZoom(FALSE);
+    } else {
+        if (m_bObjectExplorerHidden)
+            ShowObjectExplorer(TRUE);
+        if (m_bLibraryBarHidden)
+            ShowLibraryBar(TRUE);
+        if (m_bPanZoomHidden)
+            ShowPanZoom(TRUE);
+        m_bObjectExplorerHidden = m_bLibraryBarHidden = m_bPanZoomHidden = FALSE;
+    }
+    CKitMDIChildWnd::OnMDIActivate(bActivate, pActivateWnd, pDeactivateWnd);
+}

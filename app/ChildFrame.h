@@ -1,0 +1,57 @@
+// CChildFrame: the window of one open diagram inside the main frame, with
+// its view and three panes: the Library Bar (docked on the left), the Object
+// Explorer (hidden, beside it) and the Pan & Zoom pane (floating). The panes'
+// contents come with their own classes; here they are empty sizing bars that
+// are created, shown, hidden and kept with the workspace. Every diagram
+// window opens maximised.
+#pragma once
+
+#include "toolbarkit/KitMDIChildWnd.h"
+#include "toolbarkit/KitSizingControlBar.h"
+
+class CView;
+
+// The panes' control ids, which are also the commands that show them.
+#define IDW_LIBRARY_BAR 32902
+#define IDW_OBJECT_EXPLORER 504
+#define IDW_PAN_ZOOM 505
+
+class CChildFrame : public CKitMDIChildWnd {
+    DECLARE_DYNCREATE(CChildFrame)
+public:
+    CChildFrame() = default;
+    ~CChildFrame() override = default;
+
+    // The view, from the creation of the client area on; null before.
+    CView* GetView() const { return m_pView; }
+
+    void ShowObjectExplorer(BOOL bShow);
+    void ShowLibraryBar(BOOL bShow);
+    void ShowPanZoom(BOOL bShow);
+    // For the main frame's pane commands (32900, 32902, 44680): whether the
+    // pane is shown, and showing or hiding it.
+    BOOL IsPaneVisible(UINT nCommand) const;
+    void ShowPane(UINT nCommand, BOOL bShow);
+    CKitSizingControlBar* GetPane(UINT nCommand);
+
+    CKitSizingControlBar m_wndObjectExplorer;
+    CKitSizingControlBar m_wndLibraryBar;
+    CKitSizingControlBar m_wndPanZoom;
+
+protected:
+    BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
+    BOOL OnCreateClient(LPCREATESTRUCTA lpcs, CCreateContext* pContext) override;
+
+    CView* m_pView = nullptr;
+    // The panes that the window's deactivation hid, to show again when it
+    // is active once more.
+    BOOL m_bObjectExplorerHidden = FALSE;
+    BOOL m_bLibraryBarHidden = FALSE;
+    BOOL m_bPanZoomHidden = FALSE;
+
+public:
+    int OnCreate(LPCREATESTRUCTA lpcs);
+    void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,191 @@
+#include "app/DiagramApp.h"
+#include <clocale>
+#include "app/AppOptions.h"
+#include "app/ChildFrame.h"
+#include "app/DiagramTemplateClasses.h"
+#include "app/FirstInstance.h"
+#include "app/MainFrame.h"
+#include "app/WorkspaceProfile.h"
+#include "framework/MessageBox.h"
+#include "framework/MultiDocTemplate.h"
+#include "framework/RegKey.h"
+#include "resources/resource.h"
+
+CMultiDocTemplate* g_pDiagramTemplate = nullptr;
+
+namespace {
+const char kRegistryMaker[] = "Brenmoor Systems";
+} // namespace
+
+BEGIN_MESSAGE_MAP(CDiagramApp, CWinApp)
+ON_COMMAND(ID_FILE_NEW, &CDiagramApp::OnFileNewCmd)
+ON_COMMAND(ID_FILE_NEW_MENU, &CDiagramApp::OnFileNewCmd)
+ON_COMMAND(ID_FILE_OPEN, &CDiagramApp::OnFileOpenCmd)
+ON_COMMAND(ID_FILE_OPEN_MENU, &CDiagramApp::OnFileOpenCmd)
+END_MESSAGE_MAP()
+
+int GetMainWindowShowCommand(int nCmdShow)
+{
+    switch (nCmdShow) {
+    case SW_HIDE:
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+        return nCmdShow;
+    default:
+        return nCmdShow <= SW_SHOWDEFAULT ? SW_SHOWMAXIMIZED : nCmdShow;
+    }
+}
+
+CDiagramApp::CDiagramApp() : m_bWin4(FALSE), m_nUIFontId(DEFAULT_GUI_FONT), m_cxChar(0), m_cyChar(0)
+{
+    setlocale(LC_ALL, "");
+    const DWORD dwVersion = ::GetVersion();
+    m_bWin4 = LOBYTE(LOWORD(dwVersion)) >= 4;
+    m_dcScreen.Attach(::GetDC(nullptr));
+    m_nUIFontId = m_bWin4 ? DEFAULT_GUI_FONT : ANSI_VAR_FONT;
+    if (m_dcScreen.m_hDC) {
+        HGDIOBJ hOld = ::SelectObject(m_dcScreen.m_hDC, ::GetStockObject(m_nUIFontId));
+        TEXTMETRICA tm = {};
+        ::GetTextMetricsA(m_dcScreen.m_hDC, &tm);
+        ::SelectObject(m_dcScreen.m_hDC, hOld);
+        m_cxChar = tm.tmAveCharWidth;
+        m_cyChar = tm.tmHeight;
+    }
+    ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+}
+
+CDiagramApp::~CDiagramApp()
+{
+    // The screen's context was lent by GetDC: it goes back, not deleted.
+    if (HDC hDC = m_dcScreen.Detach())
+        ::ReleaseDC(nullptr, hDC);
+    delete m_pOptions;
+    m_pOptions = nullptr;
+}
+
+HKEY CDiagramApp::OpenAppKeyForReading() const
+{
+    if (!m_pszRegistryKey || !m_pszProfileName)
+        return nullptr;
+    CString strKey;
+    strKey.Format("Software\\%s\\%s", m_pszRegistryKey, m_pszProfileName);
+    HKEY hKey = nullptr;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, strKey, 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+        return nullptr;
+    return hKey;
+}
+
+void CDiagramApp::LoadSettings()
+{
+    CRegKey key(OpenAppKeyForReading());
+    if (m_pOptions && key)
+        m_pOptions->LoadSettings(key.Get());
+}
+
+BOOL CDiagramApp::SaveSettings()
+{
+    CRegKey key(GetAppRegistryKey());
+    return m_pOptions && key && m_pOptions->SaveSettings(key.Get());
+}
+
+BOOL CDiagramApp::SaveProfileName()
+{
+    CRegKey key(GetAppRegistryKey());
+    return key && WriteWorkspaceProfile(key.Get(), m_strProfile);
+}
+
+void CDiagramApp::InitHelpPath()
+{
+    char szPath[MAX_PATH];
+    const DWORD n = ::GetModuleFileNameA(m_hInstance, szPath, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH)
+        return;
+    char szDrive[_MAX_DRIVE], szDir[_MAX_DIR], szName[_MAX_FNAME];
+    _splitpath(szPath, szDrive, szDir, szName, nullptr);
+    m_strHelpPath.Format("%s%s%s.chm", szDrive, szDir, szName);
+}
+
+BOOL CDiagramApp::InitInstance()
+{
+    if (FAILED(::OleInitialize(nullptr))) {
+        AfxMessageBox(IDS_OLE_INIT_FAILED, MB_OK);
+        return FALSE;
+    }
+    m_bOleStarted = TRUE;
+
+    SetRegistryKey(kRegistryMaker);
+    m_pOptions = new CAppOptions;
+    LoadSettings();
+    ParseCommandLine(m_cmdInfo);
+
+    // A file that an instance running already can take goes there: the
+    // same diagram is never open twice in two windows of the program.
+    if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen) {
+        if (HWND hWndFirst = FindFirstInstance()) {
+            if (HandFileToFirstInstance(hWndFirst, m_cmdInfo.m_strFileName))
+                return FALSE;
+        }
+    }
+
+    m_pOptions->SetLookXP(m_pOptions->m_bLookXP, TRUE);
+    LoadStdProfileSettings(static_cast<UINT>(m_pOptions->m_nMaxMRU < 0 ? 0 : m_pOptions->m_nMaxMRU));
+    m_strRegistryBase = GetWorkspaceKeyName();
+    {
+        CRegKey key(OpenAppKeyForReading());
+        m_strProfile = ReadWorkspaceProfile(key.Get());
+    }
+    SetRegistryBase(GetWorkspaceRegistryBase(m_strProfile));
+    InitHelpPath();
+    InitContextMenuManager();
+
+    g_pDiagramTemplate =
+        new CMultiDocTemplate(IDR_DIAGRAM, DiagramDocClass(), RUNTIME_CLASS(CChildFrame), DiagramViewClass());
+    AddDocTemplate(g_pDiagramTemplate);
+
+    auto* pMainFrame = new CMainFrame;
+    // Loading the frame builds its bars and brings back the kit's saved
+    // state, the window placement among it.
+    if (!pMainFrame->LoadFrame(IDR_LORVANE_MAIN, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
+        delete pMainFrame;
+        return FALSE;
+    }
+    m_pMainWnd = pMainFrame;
+    pMainFrame->DragAcceptFiles();
+    EnableShellOpen();
+
+    if (m_cmdInfo.m_bRunEmbedded || m_cmdInfo.m_bRunAutomated)
+        return TRUE;
+
+    const int nShow = GetMainWindowShowCommand(m_nCmdShow);
+    if (m_cmdInfo.m_nShellCommand != CCommandLineInfo::FileNew) {
+        if (!ProcessShellCommand(m_cmdInfo))
+            return FALSE;
+        if (m_bShowMainWindow) {
+            pMainFrame->ShowWindow(nShow);
+            pMainFrame->UpdateWindow();
+        }
+    } else {
+        if (m_bShowMainWindow) {
+            pMainFrame->ShowWindow(nShow);
+            pMainFrame->UpdateWindow();
+        }
+        // Until the chooser of diagram kinds exists, a plain start opens a
+        // new blank diagram.
+        g_pDiagramTemplate->OpenDocumentFile(nullptr, TRUE);
+    }
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+    return TRUE;
+}
+
+int CDiagramApp::ExitInstance()
+{
+    CleanUp();
+    const int nResult = CWinApp::ExitInstance();
+    g_pDiagramTemplate = nullptr;
+    if (m_bOleStarted) {
+        ::OleUninitialize();
+        m_bOleStarted = FALSE;
+    }
+    return nResult;
+}

@@ -1,0 +1,74 @@
+// CDiagramApp: Lorvane's application object and the toolbar kit's workspace.
+// It starts the program (OLE, the registry key, the options, the workspace
+// profile, the document template of diagrams, the main frame, the command
+// line), hands a file to an instance that is running already, and keeps the
+// screen's device context and the user-interface font's metrics for the
+// whole run. When the main frame closes, the kit saves its state with the
+// profile's name first and the settings last.
+#pragma once
+
+#include "framework/CommandLineInfo.h"
+#include "framework/DC.h"
+#include "framework/WinApp.h"
+#include "toolbarkit/KitWorkspace.h"
+
+class CAppOptions;
+class CMultiDocTemplate;
+
+class CDiagramApp : public CWinApp, public CKitWorkspace {
+public:
+    CDiagramApp();
+    ~CDiagramApp() override;
+    CDiagramApp(const CDiagramApp&) = delete;
+    CDiagramApp& operator=(const CDiagramApp&) = delete;
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+
+    // The section "Settings" of the options, read once at start-up and
+    // written when the main frame closes.
+    void LoadSettings();
+    BOOL SaveSettings();
+    // Writes the profile's name into the workspace key (only when the key
+    // exists: it is not made for the name).
+    BOOL SaveProfileName();
+    // The help file beside the program: its folder and name with ".chm".
+    void InitHelpPath();
+
+    // The application's registry key, opened for reading, or null when it
+    // does not exist yet; the caller closes it.
+    HKEY OpenAppKeyForReading() const;
+
+    BOOL m_bWin4;
+    CDC m_dcScreen;
+    int m_nUIFontId;
+    int m_cxChar;
+    int m_cyChar;
+    CAppOptions* m_pOptions = nullptr;
+    CString m_strRegistryBase;
+    CString m_strProfile;
+    CString m_strHelpPath;
+    CCommandLineInfo m_cmdInfo;
+
+    // Start-up shows the main window; tests that drive the frame off screen
+    // may keep it hidden.
+    BOOL m_bShowMainWindow = TRUE;
+
+protected:
+    void PreSaveState() override { SaveProfileName(); }
+    void SaveCustomState() override { SaveSettings(); }
+    void OnFileNewCmd() { OnFileNew(); }
+    void OnFileOpenCmd() { OnFileOpen(); }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    BOOL m_bOleStarted = FALSE;
+};
+
+// The one document template of diagrams, from start-up on.
+extern CMultiDocTemplate* g_pDiagramTemplate;
+
+// The show command the main window gets for the show command the program
+// was started with: maximised for the ordinary ones, as asked for the
+// hidden and minimised ones.
+int GetMainWindowShowCommand(int nCmdShow);

@@ -1,0 +1,528 @@
+#include "app/MainFrame.h"
+#include <mbstring.h>
+#include <shellapi.h>
+#include "app/ChildFrame.h"
+#include "app/DiagramApp.h"
+#include "app/MainFrameMessages.h"
+#include "framework/AfxMessages.h"
+#include "framework/CmdUI.h"
+#include "framework/Document.h"
+#include "framework/Menu.h"
+#include "framework/ResourceException.h"
+#include "framework/WaitCursor.h"
+#include "resources/resource.h"
+
+IMPLEMENT_DYNCREATE(CMainFrame, CKitMDIFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CKitMDIFrameWnd)
+ON_WM_CREATE()
+ON_WM_CLOSE()
+ON_WM_DROPFILES()
+ON_MESSAGE(WM_STATUS_STATE, &CMainFrame::OnStatusState)
+ON_MESSAGE(WM_STATUS_CURSOR, &CMainFrame::OnStatusCursor)
+ON_MESSAGE(WM_STATUS_SELECTION, &CMainFrame::OnStatusSelection)
+ON_MESSAGE(WM_QUERY_DOC_OPEN, &CMainFrame::OnQueryDocOpen)
+ON_MESSAGE(WM_STATUS_PROGRESS, &CMainFrame::OnStatusProgress)
+ON_MESSAGE(WM_INPLACE_ACTIVE_MODE, &CMainFrame::OnInplaceActiveMode)
+ON_MESSAGE(WM_CUSTOMIZE_NOTICE, &CMainFrame::OnCustomizeNotice)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_CURSOR, &CMainFrame::OnUpdateIndicator)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_POS, &CMainFrame::OnUpdateIndicator)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_SIZE, &CMainFrame::OnUpdateIndicator)
+ON_COMMAND(ID_VIEW_FULL_SCREEN, &CMainFrame::OnViewFullScreen)
+ON_UPDATE_COMMAND_UI(ID_VIEW_FULL_SCREEN, &CMainFrame::OnUpdateViewFullScreen)
+ON_COMMAND(ID_WINDOW_CLOSE, &CMainFrame::OnWindowClose)
+ON_COMMAND(ID_WINDOW_CLOSE_ALL, &CMainFrame::OnWindowCloseAll)
+ON_UPDATE_COMMAND_UI(ID_WINDOW_CLOSE, &CMainFrame::OnUpdateDiagramActive)
+ON_UPDATE_COMMAND_UI(ID_WINDOW_CLOSE_ALL, &CMainFrame::OnUpdateDiagramActive)
+ON_COMMAND_RANGE(ID_VIEW_TB_FORMAT_TEXT, ID_VIEW_TB_STANDARD, &CMainFrame::OnViewToolBar)
+ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_TB_FORMAT_TEXT, ID_VIEW_TB_STANDARD, &CMainFrame::OnUpdateViewToolBar)
+ON_COMMAND_RANGE(ID_VIEW_OBJECT_EXPLORER, ID_VIEW_OBJECT_EXPLORER, &CMainFrame::OnViewPane)
+ON_COMMAND_RANGE(ID_VIEW_LIBRARY, ID_VIEW_LIBRARY, &CMainFrame::OnViewPane)
+ON_COMMAND_RANGE(ID_VIEW_PAN_ZOOM, ID_VIEW_PAN_ZOOM, &CMainFrame::OnViewPane)
+ON_UPDATE_COMMAND_UI(ID_VIEW_OBJECT_EXPLORER, &CMainFrame::OnUpdateViewPane)
+ON_UPDATE_COMMAND_UI(ID_VIEW_LIBRARY, &CMainFrame::OnUpdateViewPane)
+ON_UPDATE_COMMAND_UI(ID_VIEW_PAN_ZOOM, &CMainFrame::OnUpdateViewPane)
+ON_MESSAGE(WM_KIT_TOOLBARMENU, &CMainFrame::OnToolBarMenu)
+END_MESSAGE_MAP()
+
+namespace {
+
+// The status bar's panes: the message, the cursor, the selection's position
+// and size, and the three lock keys.
+const UINT kIndicators[] = {ID_SEPARATOR,      ID_INDICATOR_CURSOR, ID_INDICATOR_POS, ID_INDICATOR_SIZE,
+                            ID_INDICATOR_CAPS, ID_INDICATOR_NUM,    ID_INDICATOR_SCRL};
+
+// The styles that full-screen mode takes from the frames.
+const DWORD kFrameStyles = WS_CAPTION | WS_THICKFRAME;
+
+} // namespace
+
+UINT CMainFrame::GetStateTextId(int nState)
+{
+    if (nState == -1)
+        return AFX_IDS_IDLEMESSAGE;
+    if (nState >= 0 && nState <= 36)
+        return IDS_STATE_FIRST + nState;
+    if (nState >= 37 && nState <= 39)
+        return IDS_STATE_OLE_FIRST + (nState - 37);
+    if (nState >= 40 && nState <= kLastControllerState)
+        return IDS_STATE_SNAP_FIRST + (nState - 40);
+    return 0;
+}
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs)
+{
+    if (!CKitMDIFrameWnd::PreCreateWindow(cs))
+        return FALSE;
+    cs.style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE;
+    // Other programs find the main window by its class name.
+    HINSTANCE hInst = ::GetModuleHandleA(nullptr);
+    WNDCLASSA wc = {};
+    if (!::GetClassInfoA(hInst, LORVANE_MAIN_CLASS, &wc)) {
+        if (!::GetClassInfoA(hInst, cs.lpszClass, &wc) && !::GetClassInfoA(nullptr, cs.lpszClass, &wc))
+            AfxThrowResourceException();
+        // The frame lays out its bars itself: no redraw of all on each size.
+        wc.style &= ~(CS_HREDRAW | CS_VREDRAW);
+        wc.hInstance = hInst;
+        wc.lpszClassName = LORVANE_MAIN_CLASS;
+        wc.hIcon = ::LoadIconA(hInst, MAKEINTRESOURCEA(IDR_LORVANE_MAIN));
+        if (!::RegisterClassA(&wc))
+            AfxThrowResourceException();
+    }
+    cs.lpszClass = LORVANE_MAIN_CLASS;
+    return TRUE;
+}
+
+const UINT CMainFrame::s_toolBarIds[kToolBarCount] = {
+    IDR_TB_STANDARD, IDR_TB_FORMAT_TEXT, IDR_TB_FORMAT_SHAPE, IDR_TB_DRAWING, IDR_TB_ZOOM, IDR_TB_VIEW, IDR_TB_LAYOUT};
+
+CKitToolBar* CMainFrame::GetToolBar(UINT nIDResource)
+{
+    for (int i = 0; i < kToolBarCount; ++i) {
+        if (s_toolBarIds[i] == nIDResource)
+            return &m_wndToolBars[i];
+    }
+    return nullptr;
+}
+
+UINT CMainFrame::ToolBarOfCommand(UINT nCommand)
+{
+    switch (nCommand) {
+    case ID_VIEW_TB_FORMAT_TEXT:
+        return IDR_TB_FORMAT_TEXT;
+    case ID_VIEW_TB_FORMAT_SHAPE:
+        return IDR_TB_FORMAT_SHAPE;
+    case ID_VIEW_TB_DRAWING:
+        return IDR_TB_DRAWING;
+    case ID_VIEW_TB_ZOOM:
+        return IDR_TB_ZOOM;
+    case ID_VIEW_TB_VIEW:
+        return IDR_TB_VIEW;
+    case ID_VIEW_TB_LAYOUT:
+        return IDR_TB_LAYOUT;
+    case ID_VIEW_TB_STANDARD:
+        return IDR_TB_STANDARD;
+    default:
+        return 0;
+    }
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCTA lpcs)
+{
+    if (CKitMDIFrameWnd::OnCreate(lpcs) == -1)
+        return -1;
+    if (!m_wndMenuBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_BORDER_BOTTOM,
+                             AFX_IDW_MENUBAR))
+        return -1;
+    m_wndMenuBar.EnableDocking(CBRS_ALIGN_ANY);
+    // The menus show the buttons' pictures beside their commands.
+    for (UINT nID :
+         {IDR_TB_STANDARD, IDR_TB_FORMAT_TEXT, IDR_TB_FORMAT_SHAPE, IDR_TB_DRAWING, IDR_TB_ZOOM, IDR_TB_VIEW,
+          IDR_TB_LAYOUT, IDR_TB_SHAPE_PALETTE, IDR_TB_LINE_PALETTE, IDR_TB_CONNECTION_PALETTE, IDR_TB_PANZOOM_PALETTE})
+        CKitMenuBar::AddMenuImages(nID);
+
+    const DWORD dwBar = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY;
+    for (int i = 0; i < kToolBarCount; ++i) {
+        CKitToolBar& bar = m_wndToolBars[i];
+        if (!bar.Create(this, dwBar, s_toolBarIds[i]) || !bar.LoadToolBar(s_toolBarIds[i]))
+            return -1;
+        bar.EnableDocking(CBRS_ALIGN_ANY);
+    }
+    if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
+        !m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(sizeof(kIndicators) / sizeof(kIndicators[0]))))
+        return -1;
+    // The position panes start empty: their strings only size them.
+    for (int i = 1; i <= 3; ++i)
+        m_wndStatusBar.SetPaneText(i, "");
+
+    EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndMenuBar, AFX_IDW_DOCKBAR_TOP);
+    DockControlBar(GetToolBar(IDR_TB_STANDARD), AFX_IDW_DOCKBAR_TOP);
+    DockControlBarLeftOf(GetToolBar(IDR_TB_FORMAT_TEXT), GetToolBar(IDR_TB_STANDARD));
+    DockControlBar(GetToolBar(IDR_TB_FORMAT_SHAPE), AFX_IDW_DOCKBAR_TOP);
+    DockControlBarLeftOf(GetToolBar(IDR_TB_ZOOM), GetToolBar(IDR_TB_FORMAT_SHAPE));
+    DockControlBarLeftOf(GetToolBar(IDR_TB_DRAWING), GetToolBar(IDR_TB_ZOOM));
+    DockControlBar(GetToolBar(IDR_TB_LAYOUT), AFX_IDW_DOCKBAR_BOTTOM);
+    DockControlBarLeftOf(GetToolBar(IDR_TB_VIEW), GetToolBar(IDR_TB_LAYOUT));
+    return 0;
+}
+
+void CMainFrame::OnClose()
+{
+    if (m_bFullScreen)
+        ToggleFullScreen();
+    // The kit saves its state with the profile's name first and the
+    // settings last (the application's hooks), all before the documents are
+    // asked about, so they are kept even when the user then cancels.
+    CKitMDIFrameWnd::OnClose();
+}
+
+void CMainFrame::OnDropFiles(HDROP hDropInfo)
+{
+    ::SetActiveWindow(m_hWnd);
+    const UINT nFiles = ::DragQueryFileA(hDropInfo, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < nFiles; ++i) {
+        char szFile[MAX_PATH];
+        if (::DragQueryFileA(hDropInfo, i, szFile, MAX_PATH) && AfxGetApp())
+            AfxGetApp()->OpenDocumentFile(szFile);
+    }
+    ::DragFinish(hDropInfo);
+}
+
+CChildFrame* CMainFrame::GetActiveDiagramFrame() const { return dynamic_cast<CChildFrame*>(MDIGetActive()); }
+
+LRESULT CMainFrame::OnStatusState(WPARAM wParam, LPARAM)
+{
+    // Any program may send this: a state outside the table shows nothing.
+    const UINT nID = GetStateTextId(static_cast<int>(wParam));
+    if (nID == 0)
+        return 0;
+    CString strText;
+    strText.LoadString(nID);
+    SetMessageText(strText);
+    return 0;
+}
+
+namespace {
+// The floats that a status message points to, or null when there are none
+// to read: the pointer is the program's own only when the message was sent
+// from this thread, and any program can post or send the message.
+const float* StatusFloats(LPARAM lParam, int nCount)
+{
+    const float* p = reinterpret_cast<const float*>(lParam);
+    if (!p || ::InSendMessage() || ::IsBadReadPtr(p, sizeof(float) * nCount))
+        return nullptr;
+    return p;
+}
+} // namespace
+
+LRESULT CMainFrame::OnStatusCursor(WPARAM, LPARAM lParam)
+{
+    const int nPane = m_wndStatusBar.CommandToIndex(ID_INDICATOR_CURSOR);
+    const float* p = StatusFloats(lParam, 2);
+    if (nPane < 0 || (lParam && !p))
+        return 0;
+    CString strText;
+    if (p)
+        strText.Format("Cursor: (%.2f, %.2f)", p[0], p[1]);
+    m_wndStatusBar.SetPaneText(nPane, strText);
+    return 0;
+}
+
+LRESULT CMainFrame::OnStatusSelection(WPARAM, LPARAM lParam)
+{
+    const int nPos = m_wndStatusBar.CommandToIndex(ID_INDICATOR_POS);
+    const int nSize = m_wndStatusBar.CommandToIndex(ID_INDICATOR_SIZE);
+    const float* p = StatusFloats(lParam, 4);
+    if (nPos < 0 || nSize < 0 || (lParam && !p))
+        return 0;
+    CString strPos, strSize;
+    if (p) {
+        strPos.Format("Pos.: (%.2f, %.2f)", p[0], p[1]);
+        strSize.Format("Size: %.2f x %.2f", p[2], p[3]);
+    }
+    m_wndStatusBar.SetPaneText(nPos, strPos);
+    m_wndStatusBar.SetPaneText(nSize, strSize);
+    return 0;
+}
+
+LRESULT CMainFrame::OnQueryDocOpen(WPARAM, LPARAM lParam)
+{
+    char szName[256] = "";
+    if (!::GlobalGetAtomNameA(static_cast<ATOM>(lParam), szName, sizeof(szName)) || !szName[0])
+        return 0;
+    CChildFrame* pFrame = GetActiveDiagramFrame();
+    CDocument* pDoc = pFrame ? pFrame->GetActiveDocument() : nullptr;
+    if (!pDoc || pDoc->GetPathName().IsEmpty())
+        return 0;
+    return _mbsicmp(reinterpret_cast<const unsigned char*>(szName),
+                    reinterpret_cast<const unsigned char*>(static_cast<LPCSTR>(pDoc->GetPathName()))) == 0
+               ? 1
+               : 0;
+}
+
+LRESULT CMainFrame::OnStatusProgress(WPARAM wParam, LPARAM)
+{
+    const int nPos = static_cast<int>(wParam);
+    if (nPos == -1) {
+        if (m_bProgress) {
+            m_wndStatusBar.EnablePaneProgressBar(0, -1);
+            m_bProgress = FALSE;
+        }
+        return 0;
+    }
+    if (nPos < 0 || nPos > 100)
+        return 0;
+    if (!m_bProgress) {
+        m_wndStatusBar.EnablePaneProgressBar(0, 100);
+        m_bProgress = TRUE;
+    }
+    m_wndStatusBar.SetPaneProgress(0, nPos, TRUE);
+    return 0;
+}
+
+namespace {
+// Hides the pane when it is shown; answers whether it did.
+BOOL HideIfShown(CChildFrame* pFrame, UINT nPane)
+{
+    if (!pFrame->IsPaneVisible(nPane))
+        return FALSE;
+    pFrame->ShowPane(nPane, FALSE);
+    return TRUE;
+}
+} // namespace
+
+LRESULT CMainFrame::OnInplaceActiveMode(WPARAM wParam, LPARAM)
+{
+    CChildFrame* pFrame = GetActiveDiagramFrame();
+    if (!pFrame)
+        return 0;
+    if (wParam == 1) {
+        m_bPanZoomHidden = HideIfShown(pFrame, ID_VIEW_PAN_ZOOM);
+        m_bLibraryBarHidden = HideIfShown(pFrame, ID_VIEW_LIBRARY);
+        m_bObjectExplorerHidden = HideIfShown(pFrame, ID_VIEW_OBJECT_EXPLORER);
+        m_bStatusBarHidden = (m_wndStatusBar.GetStyle() & WS_VISIBLE) != 0;
+        if (m_bStatusBarHidden)
+            ShowControlBar(&m_wndStatusBar, FALSE, FALSE);
+    } else if (wParam == 0) {
+        if (m_bPanZoomHidden)
+            pFrame->ShowPane(ID_VIEW_PAN_ZOOM, TRUE);
+        if (m_bLibraryBarHidden)
+            pFrame->ShowPane(ID_VIEW_LIBRARY, TRUE);
+        if (m_bObjectExplorerHidden)
+            pFrame->ShowPane(ID_VIEW_OBJECT_EXPLORER, TRUE);
+        if (m_bStatusBarHidden)
+            ShowControlBar(&m_wndStatusBar, TRUE, FALSE);
+        m_bPanZoomHidden = m_bLibraryBarHidden = m_bObjectExplorerHidden = m_bStatusBarHidden = FALSE;
+        RecalcLayout();
+    }
+    return 0;
+}
+
+LRESULT CMainFrame::OnCustomizeNotice(WPARAM wParam, LPARAM)
+{
+    CChildFrame* pFrame = GetActiveDiagramFrame();
+    if (!pFrame)
+        return 0;
+    if (wParam == 1) {
+        m_bPanZoomHidden = HideIfShown(pFrame, ID_VIEW_PAN_ZOOM);
+    } else if (wParam == 0 && m_bPanZoomHidden) {
+        pFrame->ShowPane(ID_VIEW_PAN_ZOOM, TRUE);
+        m_bPanZoomHidden = FALSE;
+    }
+    return 0;
+}
+
+void CMainFrame::OnUpdateIndicator(CCmdUI* pCmdUI)
+{
+    // The panes show what the view last sent; they are never switched off.
+    pCmdUI->Enable(TRUE);
+}
+
+BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
+{
+    if (m_bFullScreen && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
+        ToggleFullScreen();
+        return TRUE;
+    }
+    return CKitMDIFrameWnd::PreTranslateMessage(pMsg);
+}
+
+void CMainFrame::OnViewFullScreen() { ToggleFullScreen(); }
+
+void CMainFrame::OnUpdateViewFullScreen(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(GetActiveDiagramFrame() != nullptr);
+    pCmdUI->SetCheck(m_bFullScreen);
+}
+
+void CMainFrame::OnUpdateDiagramActive(CCmdUI* pCmdUI) { pCmdUI->Enable(GetActiveDiagramFrame() != nullptr); }
+
+void CMainFrame::ToggleFullScreen()
+{
+    CWaitCursor wait;
+    if (!m_bFullScreen && !GetActiveDiagramFrame())
+        return;
+    SetRedraw(FALSE);
+    if (!m_bFullScreen) {
+        // The menu bar and the toolbars go; the status bar is remembered on
+        // its own. The style is read, not the visibility: with redrawing off
+        // the frame counts as hidden.
+        m_hiddenBars.clear();
+        for (CKitControlBar* pBar : std::vector<CKitControlBar*>(m_dockSite.GetBars())) {
+            m_hiddenBars.push_back({pBar->m_hWnd, (pBar->GetStyle() & WS_VISIBLE) != 0});
+            ShowControlBar(pBar, FALSE, TRUE);
+        }
+        m_bStatusBarWasVisible = (m_wndStatusBar.GetStyle() & WS_VISIBLE) != 0;
+        ShowControlBar(&m_wndStatusBar, FALSE, TRUE);
+        // One floating button brings the frame back.
+        if (m_wndFullScreenBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY,
+                                      AFX_IDW_TOOLBAR) &&
+            m_wndFullScreenBar.LoadToolBar(IDR_TB_FULLSCREEN)) {
+            m_wndFullScreenBar.EnableDocking(0);
+            FloatControlBar(&m_wndFullScreenBar, CPoint(10, 10));
+        }
+        m_bWasMaximized = IsZoomed();
+        if (m_bWasMaximized)
+            ShowWindow(SW_RESTORE);
+        GetWindowRect(&m_rcBeforeFullScreen);
+        ModifyStyle(kFrameStyles, WS_BORDER, 0);
+        const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
+        SetWindowPos(nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_FRAMECHANGED);
+        for (HWND h = ::GetWindow(m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+            ::SetWindowLongA(h, GWL_STYLE, ::GetWindowLongA(h, GWL_STYLE) & ~kFrameStyles);
+            ::SetWindowPos(h, nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_FRAMECHANGED);
+        }
+        m_bFullScreen = TRUE;
+    } else {
+        if (m_wndFullScreenBar.m_hWnd) {
+            ShowControlBar(&m_wndFullScreenBar, FALSE, TRUE);
+            m_dockSite.DestroyHiddenFloatingBars();
+        }
+        ModifyStyle(WS_BORDER, kFrameStyles, 0);
+        for (const HiddenBar& bar : m_hiddenBars) {
+            auto* pBar = dynamic_cast<CControlBar*>(CWnd::FromHandlePermanent(bar.hWnd));
+            if (bar.bVisible && pBar)
+                ShowControlBar(pBar, TRUE, TRUE);
+        }
+        m_hiddenBars.clear();
+        if (m_bStatusBarWasVisible)
+            ShowControlBar(&m_wndStatusBar, TRUE, TRUE);
+        const RECT& rc = m_rcBeforeFullScreen;
+        SetWindowPos(nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, SWP_NOZORDER | SWP_FRAMECHANGED);
+        m_bFullScreen = FALSE;
+        if (m_bWasMaximized)
+            ShowWindow(SW_SHOWMAXIMIZED);
+        if (CChildFrame* pActive = GetActiveDiagramFrame()) {
+            for (HWND h = ::GetWindow(m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+                ::SetWindowLongA(h, GWL_STYLE, ::GetWindowLongA(h, GWL_STYLE) | kFrameStyles);
+                ::SetWindowPos(h, nullptr, 0, 0, 0, 0, SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_FRAMECHANGED);
+            }
+            MDIMaximize(pActive);
+        }
+    }
+    RecalcLayout();
+    SetRedraw(TRUE);
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME | RDW_ERASE);
+}
+
+void CMainFrame::OnViewToolBar(UINT nID)
+{
+    if (CKitToolBar* pBar = GetToolBar(ToolBarOfCommand(nID)))
+        ShowControlBar(pBar, !(pBar->GetStyle() & WS_VISIBLE), FALSE);
+}
+
+void CMainFrame::OnUpdateViewToolBar(CCmdUI* pCmdUI)
+{
+    CKitToolBar* pBar = GetToolBar(ToolBarOfCommand(pCmdUI->m_nID));
+    pCmdUI->Enable(pBar != nullptr);
+    pCmdUI->SetCheck(pBar && (pBar->GetStyle() & WS_VISIBLE));
+}
+
+void CMainFrame::OnViewPane(UINT nID)
+{
+    CChildFrame* pFrame = GetActiveDiagramFrame();
+    if (!pFrame)
+        return;
+    const BOOL bShow = !pFrame->IsPaneVisible(nID);
+    pFrame->ShowPane(nID, bShow);
+}
+
+void CMainFrame::OnUpdateViewPane(CCmdUI* pCmdUI)
+{
+    CChildFrame* pFrame = GetActiveDiagramFrame();
+    pCmdUI->Enable(pFrame != nullptr);
+    pCmdUI->SetCheck(pFrame && pFrame->IsPaneVisible(pCmdUI->m_nID));
+}
+
+void CMainFrame::FillToolBarMenu(HMENU hMenu)
+{
+    while (::GetMenuItemCount(hMenu) > 0)
+        ::DeleteMenu(hMenu, 0, MF_BYPOSITION);
+    // The list of menu 1008 without the lines of user toolbars, of which
+    // there are none yet.
+    CMenu menu;
+    if (!menu.LoadMenu(IDR_TOOLBAR_MENU))
+        return;
+    HMENU hList = ::GetSubMenu(menu.m_hMenu, 0);
+    for (int i = 0; hList && i < ::GetMenuItemCount(hList); ++i) {
+        const UINT nID = ::GetMenuItemID(hList, i);
+        if (nID >= ID_VIEW_USER_TOOLBAR_FIRST && nID <= ID_VIEW_USER_TOOLBAR_LAST)
+            continue;
+        char szText[128] = "";
+        ::GetMenuStringA(hList, i, szText, sizeof(szText), MF_BYPOSITION);
+        ::AppendMenuA(hMenu, nID == 0 ? MF_SEPARATOR : MF_STRING, nID, szText);
+    }
+}
+
+LRESULT CMainFrame::OnToolBarMenu(WPARAM, LPARAM lParam)
+{
+    HMENU hPopup = ::CreatePopupMenu();
+    FillToolBarMenu(hPopup);
+    ::TrackPopupMenu(hPopup, TPM_LEFTALIGN | TPM_LEFTBUTTON, static_cast<short>(LOWORD(lParam)),
+                     static_cast<short>(HIWORD(lParam)), 0, m_hWnd, nullptr);
+    ::DestroyMenu(hPopup);
+    return 0;
+}
+
+BOOL CMainFrame::OnShowPopupMenu(CMenu* pMenuPopup)
+{
+    // The View menu's Toolbars popup is known by its placeholder, or by its
+    // list once the placeholder was replaced.
+    HMENU hMenu = pMenuPopup ? pMenuPopup->m_hMenu : nullptr;
+    for (int i = 0; hMenu && i < ::GetMenuItemCount(hMenu); ++i) {
+        HMENU hSub = ::GetSubMenu(hMenu, i);
+        if (!hSub)
+            continue;
+        const UINT nFirst = ::GetMenuItemID(hSub, 0);
+        if (nFirst == ID_VIEW_TOOLBARS_PLACEHOLDER || nFirst == ID_VIEW_TB_STANDARD)
+            FillToolBarMenu(hSub);
+    }
+    return CKitMDIFrameWnd::OnShowPopupMenu(pMenuPopup);
+}
+
+BOOL CMainFrame::CloseActiveDiagram()
+{
+    CChildFrame* pFrame = GetActiveDiagramFrame();
+    CDocument* pDoc = pFrame ? pFrame->GetActiveDocument() : nullptr;
+    if (!pDoc || !pDoc->SaveModified())
+        return FALSE;
+    pDoc->OnCloseDocument();
+    return TRUE;
+}
+
+void CMainFrame::OnWindowClose() { CloseActiveDiagram(); }
+
+void CMainFrame::OnWindowCloseAll()
+{
+    // A diagram window that stays active after its close (the user
+    // cancelled the save prompt) ends the round: it is not asked again.
+    HWND hWndLast = nullptr;
+    while (CChildFrame* pFrame = GetActiveDiagramFrame()) {
+        if (pFrame->m_hWnd == hWndLast)
+            break;
+        hWndLast = pFrame->m_hWnd;
+        if (!CloseActiveDiagram())
+            break;
+    }
+}

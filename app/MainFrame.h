@@ -1,0 +1,101 @@
+// CMainFrame: Lorvane's one top-level window (class "LorvaneClass"). It owns
+// the menu bar, the seven toolbars, the status bar with its panes and
+// progress bar and the full-screen state, shows and hides the active
+// diagram window's panes, and answers the private messages of MainFrameMessages.h that other parts
+// of the program and other programs send to the main window.
+#pragma once
+
+#include <vector>
+#include "toolbarkit/KitMDIFrameWnd.h"
+#include "toolbarkit/KitMenuBar.h"
+#include "toolbarkit/KitStatusBar.h"
+#include "toolbarkit/KitToolBar.h"
+
+class CChildFrame;
+
+class CMainFrame : public CKitMDIFrameWnd {
+    DECLARE_DYNCREATE(CMainFrame)
+public:
+    CMainFrame() = default;
+    ~CMainFrame() override = default;
+
+    // The status text of a controller state, -1 ("Ready") to 57; 0 for any
+    // other value.
+    static UINT GetStateTextId(int nState);
+
+    // The active diagram window, or null.
+    CChildFrame* GetActiveDiagramFrame() const;
+
+    BOOL IsFullScreen() const { return m_bFullScreen; }
+    BOOL IsProgressShown() const { return m_bProgress; }
+    void ToggleFullScreen();
+
+    // Asks to save the active diagram and closes it; FALSE when there was
+    // none or the user kept it open.
+    BOOL CloseActiveDiagram();
+
+    // The seven toolbars, in the order they are made.
+    enum { kToolBarCount = 7 };
+    static const UINT s_toolBarIds[kToolBarCount];
+    // The toolbar of resource nID (1011 to 1017), or null.
+    CKitToolBar* GetToolBar(UINT nIDResource);
+    // The toolbar that a View > Toolbars command (32915 to 32921) shows.
+    static UINT ToolBarOfCommand(UINT nCommand);
+
+    CKitMenuBar m_wndMenuBar;
+    CKitToolBar m_wndToolBars[kToolBarCount];
+    CKitStatusBar m_wndStatusBar;
+
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+protected:
+    BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
+
+    BOOL m_bFullScreen = FALSE;
+    BOOL m_bProgress = FALSE;
+    CKitToolBar m_wndFullScreenBar;
+
+    // What full-screen mode hid and changed, to put back when it ends.
+    struct HiddenBar {
+        HWND hWnd;
+        BOOL bVisible;
+    };
+    std::vector<HiddenBar> m_hiddenBars;
+    // The toolbars' menu (the first popup of menu 1008) as it shows now.
+    void FillToolBarMenu(HMENU hMenu);
+    BOOL m_bStatusBarWasVisible = FALSE;
+    BOOL m_bWasMaximized = FALSE;
+    RECT m_rcBeforeFullScreen = {};
+    // What an object active in place (or the Customize sheet, for the Pan &
+    // Zoom pane) hid, to show again when it ends.
+    BOOL m_bPanZoomHidden = FALSE;
+    BOOL m_bLibraryBarHidden = FALSE;
+    BOOL m_bObjectExplorerHidden = FALSE;
+    BOOL m_bStatusBarHidden = FALSE;
+
+public:
+    int OnCreate(LPCREATESTRUCTA lpcs);
+    void OnClose();
+    void OnDropFiles(HDROP hDropInfo);
+    LRESULT OnStatusState(WPARAM wParam, LPARAM lParam);
+    LRESULT OnStatusCursor(WPARAM wParam, LPARAM lParam);
+    LRESULT OnStatusSelection(WPARAM wParam, LPARAM lParam);
+    LRESULT OnQueryDocOpen(WPARAM wParam, LPARAM lParam);
+    LRESULT OnStatusProgress(WPARAM wParam, LPARAM lParam);
+    LRESULT OnInplaceActiveMode(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCustomizeNotice(WPARAM wParam, LPARAM lParam);
+    void OnUpdateIndicator(CCmdUI* pCmdUI);
+    void OnViewFullScreen();
+    void OnUpdateViewFullScreen(CCmdUI* pCmdUI);
+    void OnWindowClose();
+    void OnWindowCloseAll();
+    void OnUpdateDiagramActive(CCmdUI* pCmdUI);
+    void OnViewToolBar(UINT nID);
+    void OnUpdateViewToolBar(CCmdUI* pCmdUI);
+    void OnViewPane(UINT nID);
+    void OnUpdateViewPane(CCmdUI* pCmdUI);
+    LRESULT OnToolBarMenu(WPARAM wParam, LPARAM lParam);
+    BOOL OnShowPopupMenu(CMenu* pMenuPopup) override;
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,405 @@
+// The program as it starts: the application object with its main frame, a
+// blank diagram, the status panes and the private messages of the main
+// window. Each case starts the application afresh on an empty registry key
+// and ends it.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <string>
+#include "RegistryKeyFixture.h"
+#include "app/AppOptions.h"
+#include "app/ChildFrame.h"
+#include "app/DiagramApp.h"
+#include "app/FirstInstance.h"
+#include "app/MainFrame.h"
+#include "app/MainFrameMessages.h"
+#include "framework/Document.h"
+#include "framework/MessageBoxRecorder.h"
+#include "framework/MultiDocTemplate.h"
+#include "toolbarkit/KitDockBar.h"
+#include "resources/resource.h"
+
+namespace {
+
+const char kAppKey[] = "Software\\Brenmoor Systems\\Lorvane";
+
+class DiagramApp : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        DeleteRegistryTree(HKEY_CURRENT_USER, kAppKey);
+        StartApp();
+    }
+    void StartApp()
+    {
+        m_pApp = new CDiagramApp;
+        m_pApp->m_hInstance = ::GetModuleHandleA(nullptr);
+        m_pApp->m_lpCmdLine = m_szCmdLine;
+        m_pApp->m_nCmdShow = SW_SHOWNORMAL;
+        ASSERT_TRUE(m_pApp->InitApplication());
+        ASSERT_TRUE(m_pApp->InitInstance());
+    }
+    void TearDown() override { EndApp(); }
+    void EndApp()
+    {
+        if (m_pApp) {
+            CMessageBoxRecorder boxes(IDNO);
+            m_pApp->CloseAllDocuments(TRUE);
+            if (CWnd* pMain = m_pApp->m_pMainWnd)
+                pMain->DestroyWindow();
+            m_pApp->ExitInstance();
+            delete m_pApp;
+            m_pApp = nullptr;
+        }
+        DeleteRegistryTree(HKEY_CURRENT_USER, kAppKey);
+    }
+
+    CMainFrame* Main() const { return static_cast<CMainFrame*>(static_cast<CWnd*>(m_pApp->m_pMainWnd)); }
+    CDocument* ActiveDoc() const
+    {
+        CChildFrame* pFrame = Main()->GetActiveDiagramFrame();
+        return pFrame ? pFrame->GetActiveDocument() : nullptr;
+    }
+    int DiagramCount() const
+    {
+        int n = 0;
+        for (POSITION pos = g_pDiagramTemplate->GetFirstDocPosition(); pos; ++n)
+            g_pDiagramTemplate->GetNextDoc(pos);
+        return n;
+    }
+    CString Pane(UINT nID) const
+    {
+        CStatusBar& bar = Main()->m_wndStatusBar;
+        return bar.GetPaneText(nID ? bar.CommandToIndex(nID) : 0);
+    }
+    LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam = 0)
+    {
+        return ::SendMessageA(Main()->m_hWnd, message, wParam, lParam);
+    }
+
+    char m_szCmdLine[1] = "";
+    CDiagramApp* m_pApp = nullptr;
+};
+
+} // namespace
+
+TEST_F(DiagramApp, APlainStartShowsTheMainWindowWithOneBlankDiagram)
+{
+    ASSERT_NE(nullptr, Main());
+    char szClass[64] = "";
+    ::GetClassNameA(Main()->m_hWnd, szClass, sizeof(szClass));
+    EXPECT_STREQ("LorvaneClass", szClass);
+    EXPECT_TRUE(Main()->IsWindowVisible());
+    EXPECT_TRUE(Main()->IsZoomed());
+    EXPECT_EQ(Main()->m_hWnd, FindFirstInstance());
+    EXPECT_EQ(nullptr, FindFirstInstance(Main()->m_hWnd));
+
+    EXPECT_EQ(1, DiagramCount());
+    CChildFrame* pChild = Main()->GetActiveDiagramFrame();
+    ASSERT_NE(nullptr, pChild);
+    EXPECT_TRUE(pChild->IsZoomed());
+    ASSERT_NE(nullptr, pChild->GetView());
+    EXPECT_STREQ("Diagram1", ActiveDoc()->GetTitle());
+
+    // The options are read from a first start's empty registry.
+    EXPECT_EQ(m_pApp->m_pOptions, g_pOptions);
+    EXPECT_STREQ("_Default", m_pApp->m_strProfile);
+    EXPECT_STREQ("Workspace2.16", m_pApp->m_strRegistryBase);
+    EXPECT_STREQ("Brenmoor Systems", m_pApp->m_pszRegistryKey);
+}
+
+TEST_F(DiagramApp, TheMainWindowIsMaximisedForEveryOrdinaryShowCommand)
+{
+    for (int n : {1, 3, 4, 5, 8, 9, 10})
+        EXPECT_EQ(SW_SHOWMAXIMIZED, GetMainWindowShowCommand(n)) << n;
+    for (int n : {0, 2, 6, 7, 11})
+        EXPECT_EQ(n, GetMainWindowShowCommand(n));
+}
+
+TEST_F(DiagramApp, TheStatusPanesShowWhatTheMessagesCarry)
+{
+    Send(WM_STATUS_STATE, 37);
+    EXPECT_STREQ("Ready to insert an OLE object.", Pane(0));
+    Send(WM_STATUS_STATE, static_cast<WPARAM>(-1));
+    EXPECT_STREQ("Ready", Pane(0));
+    Send(WM_STATUS_STATE, 57);
+    EXPECT_STREQ("In the process of panning the diagram.", Pane(0));
+    // States outside the table come from anywhere and change nothing.
+    for (WPARAM w : {WPARAM(58), WPARAM(-2), WPARAM(0x7FFFFFFF), WPARAM(0x80000000)}) {
+        Send(WM_STATUS_STATE, w);
+        EXPECT_STREQ("In the process of panning the diagram.", Pane(0)) << w;
+    }
+
+    const float cursor[2] = {1.5f, 2.25f};
+    Send(WM_STATUS_CURSOR, 0, reinterpret_cast<LPARAM>(cursor));
+    EXPECT_STREQ("Cursor: (1.50, 2.25)", Pane(ID_INDICATOR_CURSOR));
+    const float selection[4] = {1.0f, 2.5f, 30.25f, 4.0f};
+    Send(WM_STATUS_SELECTION, 0, reinterpret_cast<LPARAM>(selection));
+    EXPECT_STREQ("Pos.: (1.00, 2.50)", Pane(ID_INDICATOR_POS));
+    EXPECT_STREQ("Size: 30.25 x 4.00", Pane(ID_INDICATOR_SIZE));
+    // Pointers that are not this thread's own are not read: another thread
+    // or program may send or post anything.
+    struct Sender {
+        HWND hWnd;
+        LPARAM lParam;
+        static DWORD WINAPI Run(LPVOID p)
+        {
+            auto* s = static_cast<Sender*>(p);
+            ::SendMessageA(s->hWnd, WM_STATUS_CURSOR, 0, s->lParam);
+            ::SendMessageA(s->hWnd, WM_STATUS_SELECTION, 0, s->lParam);
+            return 0;
+        }
+    };
+    const float other[4] = {9.0f, 9.0f, 9.0f, 9.0f};
+    Sender sender = {Main()->m_hWnd, reinterpret_cast<LPARAM>(other)};
+    HANDLE hThread = ::CreateThread(nullptr, 0, &Sender::Run, &sender, 0, nullptr);
+    ASSERT_NE(nullptr, hThread);
+    while (::MsgWaitForMultipleObjects(1, &hThread, FALSE, 5000, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+        MSG msg;
+        ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    }
+    ::CloseHandle(hThread);
+    ::PostMessageA(Main()->m_hWnd, WM_STATUS_SELECTION, 0, 16);
+    ::PostMessageA(Main()->m_hWnd, WM_STATUS_CURSOR, 0, 16);
+    MSG msg;
+    while (::PeekMessageA(&msg, Main()->m_hWnd, WM_STATUS_CURSOR, WM_STATUS_SELECTION, PM_REMOVE))
+        ::DispatchMessageA(&msg);
+    EXPECT_STREQ("Cursor: (1.50, 2.25)", Pane(ID_INDICATOR_CURSOR));
+    EXPECT_STREQ("Size: 30.25 x 4.00", Pane(ID_INDICATOR_SIZE));
+
+    Send(WM_STATUS_CURSOR, 0, 0);
+    Send(WM_STATUS_SELECTION, 0, 0);
+    EXPECT_STREQ("", Pane(ID_INDICATOR_CURSOR));
+    EXPECT_STREQ("", Pane(ID_INDICATOR_POS));
+    EXPECT_STREQ("", Pane(ID_INDICATOR_SIZE));
+}
+
+TEST_F(DiagramApp, AProgressBarFillsAndGoes)
+{
+    CKitStatusBar& bar = Main()->m_wndStatusBar;
+    EXPECT_FALSE(bar.HasProgressBar(0));
+    for (int n : {0, 50, 100}) {
+        Send(WM_STATUS_PROGRESS, n);
+        ASSERT_TRUE(bar.HasProgressBar(0));
+        EXPECT_EQ(n, bar.GetPaneProgress(0));
+    }
+    EXPECT_TRUE(Main()->IsProgressShown());
+    Send(WM_STATUS_PROGRESS, static_cast<WPARAM>(-1));
+    EXPECT_FALSE(bar.HasProgressBar(0));
+    EXPECT_FALSE(Main()->IsProgressShown());
+    Send(WM_STATUS_PROGRESS, static_cast<WPARAM>(-1)); // a second end does nothing
+    EXPECT_FALSE(bar.HasProgressBar(0));
+}
+
+TEST_F(DiagramApp, TheOpenDocumentQueryAnswersForTheActiveDiagramOnly)
+{
+    CDocument* pFirst = ActiveDoc();
+    ASSERT_NE(nullptr, pFirst);
+    pFirst->SetPathName("C:\\Diagrams\\Plan.lvd", FALSE);
+    EXPECT_TRUE(IsDocumentOpenIn(Main()->m_hWnd, "c:\\diagrams\\PLAN.LVD"));
+    EXPECT_FALSE(IsDocumentOpenIn(Main()->m_hWnd, "C:\\Diagrams\\Other.lvd"));
+    EXPECT_FALSE(IsDocumentOpenIn(Main()->m_hWnd, ""));
+    EXPECT_EQ(0, Send(WM_QUERY_DOC_OPEN, 0, 0)); // no atom
+    EXPECT_EQ(0, Send(WM_QUERY_DOC_OPEN, 0, 0xC123));
+
+    // An open but inactive diagram is not the answer.
+    ASSERT_NE(nullptr, g_pDiagramTemplate->OpenDocumentFile(nullptr, TRUE));
+    EXPECT_NE(pFirst, ActiveDoc());
+    EXPECT_FALSE(IsDocumentOpenIn(Main()->m_hWnd, "C:\\Diagrams\\Plan.lvd"));
+
+    // Handed to this instance, the file is not opened again: its window
+    // comes forward.
+    EXPECT_TRUE(HandFileToFirstInstance(Main()->m_hWnd, "C:\\Diagrams\\Plan.lvd"));
+    EXPECT_EQ(pFirst, ActiveDoc());
+    EXPECT_EQ(2, DiagramCount());
+    EXPECT_TRUE(HandFileToFirstInstance(Main()->m_hWnd, "C:\\Diagrams\\Plan.lvd"));
+    EXPECT_EQ(2, DiagramCount());
+    EXPECT_FALSE(HandFileToFirstInstance(nullptr, "C:\\Diagrams\\Plan.lvd"));
+}
+
+TEST_F(DiagramApp, CloseAllStopsWhenASavePromptIsCancelled)
+{
+    ASSERT_NE(nullptr, g_pDiagramTemplate->OpenDocumentFile(nullptr, TRUE));
+    ASSERT_NE(nullptr, g_pDiagramTemplate->OpenDocumentFile(nullptr, TRUE));
+    ActiveDoc()->SetModifiedFlag();
+    {
+        CMessageBoxRecorder boxes(IDCANCEL);
+        Send(WM_COMMAND, ID_WINDOW_CLOSE_ALL);
+        EXPECT_EQ(1, boxes.GetCount());
+    }
+    EXPECT_EQ(3, DiagramCount());
+    {
+        CMessageBoxRecorder boxes(IDNO);
+        Send(WM_COMMAND, ID_WINDOW_CLOSE_ALL);
+        EXPECT_LE(1, boxes.GetCount());
+    }
+    EXPECT_EQ(0, DiagramCount());
+    EXPECT_EQ(nullptr, Main()->GetActiveDiagramFrame());
+}
+
+TEST_F(DiagramApp, ClosingWritesTheSettingsEvenWhenTheUserStaysOn)
+{
+    m_pApp->m_pOptions->m_nGenNudge = 7;
+    ActiveDoc()->SetModifiedFlag();
+    {
+        CMessageBoxRecorder boxes(IDCANCEL);
+        Send(WM_CLOSE, 0);
+    }
+    ASSERT_TRUE(::IsWindow(Main()->m_hWnd));
+    HKEY hKey = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExA(HKEY_CURRENT_USER, kAppKey, 0, KEY_READ, &hKey));
+    CAppOptions options;
+    options.LoadSettings(hKey);
+    ::RegCloseKey(hKey);
+    EXPECT_EQ(7, options.m_nGenNudge);
+}
+
+TEST_F(DiagramApp, FullScreenTakesTheScreenAndEscapeGivesItBack)
+{
+    ASSERT_TRUE(Main()->IsZoomed());
+    Send(WM_COMMAND, ID_VIEW_FULL_SCREEN);
+    ASSERT_TRUE(Main()->IsFullScreen());
+    EXPECT_EQ(DWORD(WS_BORDER), Main()->GetStyle() & (WS_CAPTION | WS_THICKFRAME));
+    EXPECT_FALSE(Main()->m_wndStatusBar.IsWindowVisible());
+    EXPECT_FALSE(Main()->m_wndMenuBar.IsWindowVisible());
+    EXPECT_FALSE(Main()->GetToolBar(IDR_TB_STANDARD)->IsWindowVisible());
+    CRect rc;
+    Main()->GetWindowRect(&rc);
+    EXPECT_EQ(::GetSystemMetrics(SM_CXSCREEN), rc.Width());
+
+    MSG msg = {Main()->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
+    EXPECT_TRUE(Main()->PreTranslateMessage(&msg));
+    EXPECT_FALSE(Main()->IsFullScreen());
+    EXPECT_EQ(DWORD(WS_CAPTION | WS_THICKFRAME), Main()->GetStyle() & (WS_CAPTION | WS_THICKFRAME));
+    EXPECT_TRUE(Main()->m_wndStatusBar.IsWindowVisible());
+    EXPECT_TRUE(Main()->m_wndMenuBar.IsWindowVisible());
+    EXPECT_TRUE(Main()->GetToolBar(IDR_TB_STANDARD)->IsWindowVisible());
+    EXPECT_TRUE(Main()->IsZoomed());
+    // Escape outside full-screen mode is the frame's ordinary key.
+    EXPECT_FALSE(Main()->PreTranslateMessage(&msg));
+}
+
+namespace {
+// The dock side and row order of a bar of the main frame.
+UINT Side(CMainFrame* pMain, CKitControlBar* pBar) { return pMain->GetDockSite().GetBarSide(pBar); }
+} // namespace
+
+TEST_F(DiagramApp, TheFrameHasItsMenuBarSevenToolbarsAndStatusBar)
+{
+    CMainFrame* pMain = Main();
+    EXPECT_TRUE(pMain->m_wndMenuBar.IsWindowVisible());
+    EXPECT_EQ(nullptr, ::GetMenu(pMain->m_hWnd)); // the menus live in the bar
+    EXPECT_EQ(UINT(AFX_IDW_DOCKBAR_TOP), Side(pMain, &pMain->m_wndMenuBar));
+    const UINT top[] = {IDR_TB_STANDARD, IDR_TB_FORMAT_TEXT, IDR_TB_FORMAT_SHAPE, IDR_TB_ZOOM, IDR_TB_DRAWING};
+    const UINT bottom[] = {IDR_TB_LAYOUT, IDR_TB_VIEW};
+    for (UINT nID : top) {
+        ASSERT_NE(nullptr, pMain->GetToolBar(nID));
+        EXPECT_EQ(UINT(AFX_IDW_DOCKBAR_TOP), Side(pMain, pMain->GetToolBar(nID))) << nID;
+        EXPECT_TRUE(pMain->GetToolBar(nID)->IsWindowVisible()) << nID;
+    }
+    for (UINT nID : bottom)
+        EXPECT_EQ(UINT(AFX_IDW_DOCKBAR_BOTTOM), Side(pMain, pMain->GetToolBar(nID))) << nID;
+    // Rows: Standard with Format text, then Format shape, Zoom and Drawing.
+    auto rect = [&](UINT nID) {
+        CRect rc;
+        pMain->GetToolBar(nID)->GetWindowRect(&rc);
+        return rc;
+    };
+    EXPECT_EQ(rect(IDR_TB_STANDARD).top, rect(IDR_TB_FORMAT_TEXT).top);
+    EXPECT_LT(rect(IDR_TB_STANDARD).left, rect(IDR_TB_FORMAT_TEXT).left);
+    EXPECT_GT(rect(IDR_TB_FORMAT_SHAPE).top, rect(IDR_TB_STANDARD).top);
+    EXPECT_EQ(rect(IDR_TB_FORMAT_SHAPE).top, rect(IDR_TB_ZOOM).top);
+    EXPECT_LT(rect(IDR_TB_ZOOM).left, rect(IDR_TB_DRAWING).left);
+    EXPECT_EQ(rect(IDR_TB_LAYOUT).top, rect(IDR_TB_VIEW).top);
+    EXPECT_EQ(14, pMain->GetToolBar(IDR_TB_STANDARD)->GetCount());
+
+    // The View > Toolbars commands hide and show them.
+    Send(WM_COMMAND, ID_VIEW_TB_ZOOM);
+    EXPECT_FALSE(pMain->GetToolBar(IDR_TB_ZOOM)->IsWindowVisible());
+    Send(WM_COMMAND, ID_VIEW_TB_ZOOM);
+    EXPECT_TRUE(pMain->GetToolBar(IDR_TB_ZOOM)->IsWindowVisible());
+    EXPECT_EQ(7, pMain->m_wndStatusBar.GetCount());
+}
+
+TEST_F(DiagramApp, EachDiagramWindowKeepsItsPanes)
+{
+    CChildFrame* pFirst = Main()->GetActiveDiagramFrame();
+    ASSERT_NE(nullptr, pFirst);
+    EXPECT_TRUE(pFirst->IsPaneVisible(ID_VIEW_LIBRARY));
+    EXPECT_FALSE(pFirst->IsPaneVisible(ID_VIEW_OBJECT_EXPLORER));
+    EXPECT_TRUE(pFirst->IsPaneVisible(ID_VIEW_PAN_ZOOM));
+    EXPECT_TRUE(pFirst->m_wndPanZoom.IsFloating());
+    EXPECT_EQ(UINT(AFX_IDW_DOCKBAR_LEFT), pFirst->GetDockSite().GetBarSide(&pFirst->m_wndLibraryBar));
+
+    // The main frame's commands toggle the active window's panes.
+    Send(WM_COMMAND, ID_VIEW_OBJECT_EXPLORER);
+    EXPECT_TRUE(pFirst->IsPaneVisible(ID_VIEW_OBJECT_EXPLORER));
+    EXPECT_EQ(UINT(AFX_IDW_DOCKBAR_LEFT), pFirst->GetDockSite().GetBarSide(&pFirst->m_wndObjectExplorer));
+    Send(WM_COMMAND, ID_VIEW_PAN_ZOOM);
+    EXPECT_FALSE(pFirst->IsPaneVisible(ID_VIEW_PAN_ZOOM));
+
+    // Another window hides them; coming back shows those that were shown.
+    ASSERT_NE(nullptr, g_pDiagramTemplate->OpenDocumentFile(nullptr, TRUE));
+    CChildFrame* pSecond = Main()->GetActiveDiagramFrame();
+    ASSERT_NE(pFirst, pSecond);
+    EXPECT_FALSE(pFirst->IsPaneVisible(ID_VIEW_LIBRARY));
+    EXPECT_FALSE(pFirst->IsPaneVisible(ID_VIEW_OBJECT_EXPLORER));
+    EXPECT_TRUE(pSecond->IsPaneVisible(ID_VIEW_LIBRARY));
+    Main()->MDIActivate(pFirst);
+    EXPECT_TRUE(pFirst->IsPaneVisible(ID_VIEW_LIBRARY));
+    EXPECT_TRUE(pFirst->IsPaneVisible(ID_VIEW_OBJECT_EXPLORER));
+    EXPECT_FALSE(pFirst->IsPaneVisible(ID_VIEW_PAN_ZOOM)); // closed by the user, stays closed
+    EXPECT_FALSE(pSecond->IsPaneVisible(ID_VIEW_LIBRARY));
+}
+
+TEST_F(DiagramApp, TheBarsAndTheSettingsComeBackAfterARestart)
+{
+    Send(WM_COMMAND, ID_VIEW_TB_LAYOUT);
+    ASSERT_FALSE(Main()->GetToolBar(IDR_TB_LAYOUT)->IsWindowVisible());
+    m_pApp->m_pOptions->m_crPageBreaks = RGB(9, 8, 7);
+    {
+        CMessageBoxRecorder boxes(IDNO);
+        Send(WM_CLOSE, 0);
+    }
+    ASSERT_EQ(nullptr, m_pApp->m_pMainWnd);
+    m_pApp->ExitInstance();
+    delete m_pApp;
+    m_pApp = nullptr;
+
+    // The name of the profile is written once its key exists.
+    HKEY hKey = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS,
+              ::RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Brenmoor Systems\\Lorvane\\Workspace2.16\\_Default", 0,
+                              KEY_READ, &hKey));
+    ::RegCloseKey(hKey);
+
+    StartApp();
+    EXPECT_FALSE(Main()->GetToolBar(IDR_TB_LAYOUT)->IsWindowVisible());
+    EXPECT_TRUE(Main()->GetToolBar(IDR_TB_VIEW)->IsWindowVisible());
+    EXPECT_EQ(RGB(9, 8, 7), m_pApp->m_pOptions->m_crPageBreaks);
+}
+
+TEST_F(DiagramApp, AnObjectActiveInPlaceTakesThePanesAndTheStatusBarAway)
+{
+    CChildFrame* pFrame = Main()->GetActiveDiagramFrame();
+    ASSERT_NE(nullptr, pFrame);
+    Send(WM_INPLACE_ACTIVE_MODE, 1);
+    EXPECT_FALSE(pFrame->IsPaneVisible(ID_VIEW_LIBRARY));
+    EXPECT_FALSE(pFrame->IsPaneVisible(ID_VIEW_PAN_ZOOM));
+    EXPECT_FALSE(Main()->m_wndStatusBar.IsWindowVisible());
+    Send(WM_INPLACE_ACTIVE_MODE, 0);
+    EXPECT_TRUE(pFrame->IsPaneVisible(ID_VIEW_LIBRARY));
+    EXPECT_TRUE(pFrame->IsPaneVisible(ID_VIEW_PAN_ZOOM));
+    EXPECT_FALSE(pFrame->IsPaneVisible(ID_VIEW_OBJECT_EXPLORER)); // it was hidden before
+    EXPECT_TRUE(Main()->m_wndStatusBar.IsWindowVisible());
+
+    // The Customize sheet hides the Pan & Zoom pane only while it is open,
+    // and shows it afterwards only when it was shown.
+    Send(WM_CUSTOMIZE_NOTICE, 1);
+    EXPECT_FALSE(pFrame->IsPaneVisible(ID_VIEW_PAN_ZOOM));
+    Send(WM_CUSTOMIZE_NOTICE, 0);
+    EXPECT_TRUE(pFrame->IsPaneVisible(ID_VIEW_PAN_ZOOM));
+    Send(WM_COMMAND, ID_VIEW_PAN_ZOOM);
+    Send(WM_CUSTOMIZE_NOTICE, 1);
+    Send(WM_CUSTOMIZE_NOTICE, 0);
+    EXPECT_FALSE(pFrame->IsPaneVisible(ID_VIEW_PAN_ZOOM));
+}
