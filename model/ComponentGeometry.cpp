@@ -253,6 +253,9 @@ void CComponent::OnChildBoundsChanged(CComponent* pChild)
     RefreshChildBounds(pChild);
     UniteChildBounds();
     m_rcBounds = m_outline.GetBounds();
+    // Noted for the parent's tree as well: a parent class that does not
+    // recalculate on the call (the diagram) still finds it there.
+    NoteBoundsChangedQuietly();
     if (m_pParent)
         m_pParent->OnChildBoundsChanged(this);
 }

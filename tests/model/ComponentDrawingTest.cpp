@@ -306,3 +306,36 @@ TEST(ComponentDrawing, ABandSeesChangesMadeSinceTheTreeWasBuilt)
         pRoot->Release();
     }
 }
+
+// A parent class may leave out the recalculation when a child tells it that
+// its bounds changed (the diagram does); its band still finds the child.
+TEST(ComponentDrawing, ABandFindsAChildThatToldAParentWhichIgnoredIt)
+{
+    class CIgnoringParent : public CComponent {
+    public:
+        void OnChildBoundsChanged(CComponent*) override {}
+    };
+    CComponent* pRoot = NewHeld<CIgnoringParent>();
+    CComponent* pGroup = new CComponent;
+    CTestShape* pShape = NewOutlinedShape(RECT{40, 60, 60, 70});
+    pGroup->AppendChild(pShape);
+    pRoot->AppendChild(pGroup);
+    pShape->Release();
+    pRoot->UpdateBounds(nullptr, FALSE);
+    auto drawInBand = [&](CDibCanvas& canvas) {
+        CRgn clip;
+        clip.CreateRectRgn(0, 0, 80, 20);
+        canvas.DC()->SelectClipRgn(&clip);
+        CDrawingBand band(pRoot, canvas.DC(), 5);
+        canvas.DC()->SelectClipRgn(nullptr);
+        pRoot->GetGraphicInterface()->Draw(canvas.DC());
+    };
+    CDibCanvas before(80, 100), after(80, 100);
+    drawInBand(before);
+    EXPECT_NE(before.Pixel(40, 9), RGB(0, 0, 0));
+    pShape->m_rcFrame = RECT{40, 4, 60, 14};
+    pShape->UpdateBounds(nullptr, TRUE);
+    drawInBand(after);
+    EXPECT_EQ(after.Pixel(40, 9), RGB(0, 0, 0));
+    pRoot->Release();
+}
