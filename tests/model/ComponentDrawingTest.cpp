@@ -35,6 +35,18 @@ int CountPixels(const CDibCanvas& canvas, int width, int height, COLORREF colour
     return nCount;
 }
 
+// The root drawn whole into the canvas through a band of its top 20 rows,
+// widened by 5 pixels.
+void DrawInTopBand(CComponent* pRoot, CDibCanvas& canvas)
+{
+    CRgn clip;
+    clip.CreateRectRgn(0, 0, 80, 20);
+    canvas.DC()->SelectClipRgn(&clip);
+    CDrawingBand band(pRoot, canvas.DC(), 5);
+    canvas.DC()->SelectClipRgn(nullptr);
+    pRoot->GetGraphicInterface()->Draw(canvas.DC());
+}
+
 } // namespace
 
 TEST(ComponentDrawing, ATrackingOutlineDrawnTwiceRestoresThePixels)
@@ -287,21 +299,13 @@ TEST(ComponentDrawing, ABandSeesChangesMadeSinceTheTreeWasBuilt)
             pShape->Release();
         }
         pRoot->UpdateBounds(nullptr, FALSE);
-        auto drawInBand = [&](CDibCanvas& canvas) {
-            CRgn clip;
-            clip.CreateRectRgn(0, 0, 80, 20);
-            canvas.DC()->SelectClipRgn(&clip);
-            CDrawingBand band(pRoot, canvas.DC(), 5);
-            canvas.DC()->SelectClipRgn(nullptr);
-            pRoot->GetGraphicInterface()->Draw(canvas.DC());
-        };
         CDibCanvas before(80, 100), after(80, 100);
-        drawInBand(before);
+        DrawInTopBand(pRoot, before);
         if (!EqualRect(&c.rcExpected, &inBand)) {
             EXPECT_NE(before.Pixel(c.rcExpected.left, c.rcExpected.top + 5), RGB(0, 0, 0)) << c.pszChange;
         }
         c.change(pRoot);
-        drawInBand(after);
+        DrawInTopBand(pRoot, after);
         EXPECT_EQ(after.Pixel(c.rcExpected.left, c.rcExpected.top + 5), RGB(0, 0, 0)) << c.pszChange;
         pRoot->Release();
     }
@@ -322,20 +326,12 @@ TEST(ComponentDrawing, ABandFindsAChildThatToldAParentWhichIgnoredIt)
     pRoot->AppendChild(pGroup);
     pShape->Release();
     pRoot->UpdateBounds(nullptr, FALSE);
-    auto drawInBand = [&](CDibCanvas& canvas) {
-        CRgn clip;
-        clip.CreateRectRgn(0, 0, 80, 20);
-        canvas.DC()->SelectClipRgn(&clip);
-        CDrawingBand band(pRoot, canvas.DC(), 5);
-        canvas.DC()->SelectClipRgn(nullptr);
-        pRoot->GetGraphicInterface()->Draw(canvas.DC());
-    };
     CDibCanvas before(80, 100), after(80, 100);
-    drawInBand(before);
+    DrawInTopBand(pRoot, before);
     EXPECT_NE(before.Pixel(40, 9), RGB(0, 0, 0));
     pShape->m_rcFrame = RECT{40, 4, 60, 14};
     pShape->UpdateBounds(nullptr, TRUE);
-    drawInBand(after);
+    DrawInTopBand(pRoot, after);
     EXPECT_EQ(after.Pixel(40, 9), RGB(0, 0, 0));
     pRoot->Release();
 }
