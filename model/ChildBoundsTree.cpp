@@ -1,13 +1,18 @@
 #include "model/ChildBoundsTree.h"
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include "model/Outline.h"
 
 namespace {
 
-const CChildBoundsTree::Bounds kAbsent = {{0, 0, 0, 0}, {0, 0, 0, 0}};
+const CChildBoundsTree::Bounds kAbsent = {{0, 0, 0, 0}, {0, 0, 0, 0}, {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN}};
 
 } // namespace
+
+const CChildBoundsTree::Bounds& CChildBoundsTree::Absent() { return kAbsent; }
+
+RECT CChildBoundsTree::Everywhere() { return RECT{LONG_MIN, LONG_MIN, LONG_MAX, LONG_MAX}; }
 
 void CChildBoundsTree::Reset(int nCount)
 {
@@ -26,6 +31,10 @@ void CChildBoundsTree::Combine(size_t nNode)
     const Bounds& high = m_nodes[2 * nNode + 1];
     UnionRects(node.outline, low.outline, high.outline);
     UnionRects(node.logical, low.logical, high.logical);
+    node.drawn.left = std::min(low.drawn.left, high.drawn.left);
+    node.drawn.top = std::min(low.drawn.top, high.drawn.top);
+    node.drawn.right = std::max(low.drawn.right, high.drawn.right);
+    node.drawn.bottom = std::max(low.drawn.bottom, high.drawn.bottom);
 }
 
 void CChildBoundsTree::Set(int nIndex, const Bounds& bounds)

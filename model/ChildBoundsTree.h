@@ -12,7 +12,15 @@ public:
     struct Bounds {
         RECT outline;
         RECT logical;
+        // Where the child may draw: its bounds rectangle, or the whole plane
+        // for a child with a shadow (which may lie anywhere). Unlike the two
+        // above, an all-zero rectangle is a place here, the corner of the
+        // page, and an absent leaf holds a rectangle turned inside out.
+        RECT drawn;
     };
+    // What an absent leaf holds, and the drawn rectangle of a shadow.
+    static const Bounds& Absent();
+    static RECT Everywhere();
 
     // nCount leaves, all absent, and no pending changes.
     void Reset(int nCount);
@@ -28,6 +36,16 @@ public:
 
     const Bounds& GetUnion() const { return m_nodes[1]; }
 
+    // Calls visit(nIndex) in ascending order for every leaf whose drawn
+    // rectangle meets rc, edges included; subtrees that lie wholly outside
+    // are skipped without a look at their leaves.
+    template <class FVisit>
+    void ForEachDrawnIn(const RECT& rc, FVisit visit) const
+    {
+        if (m_nCount > 0)
+            VisitDrawn(1, rc, visit);
+    }
+
     // Children whose bounds may have changed without telling the parent:
     // refreshed at the parent's next recalculation. A list longer than the
     // tree is worth less than a rebuild and answers false.
@@ -37,6 +55,24 @@ public:
 
 private:
     void Combine(size_t nNode);
+    static bool Meets(const RECT& a, const RECT& b)
+    {
+        return a.left <= b.right && a.right >= b.left && a.top <= b.bottom && a.bottom >= b.top;
+    }
+    template <class FVisit>
+    void VisitDrawn(size_t nNode, const RECT& rc, FVisit& visit) const
+    {
+        if (!Meets(m_nodes[nNode].drawn, rc))
+            return;
+        if (nNode >= m_nCapacity) {
+            const size_t nIndex = nNode - m_nCapacity;
+            if (nIndex < static_cast<size_t>(m_nCount))
+                visit(static_cast<int>(nIndex));
+            return;
+        }
+        VisitDrawn(2 * nNode, rc, visit);
+        VisitDrawn(2 * nNode + 1, rc, visit);
+    }
 
     int m_nCount = 0;
     size_t m_nCapacity = 1; // leaves at [m_nCapacity, 2 * m_nCapacity)

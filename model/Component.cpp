@@ -96,7 +96,7 @@ CComponent::CComponent(const CComponent& other) : CCmdTarget(), CGraphicBase(), 
         pValue->AddRef();
         InsertAtHead(pValue);
     }
-    CComponentList& sourceChildren = const_cast<CComponentList&>(other.m_children);
+    CChildList& sourceChildren = const_cast<CChildList&>(other.m_children);
     for (int i = 0; i < sourceChildren.GetSize(); ++i) {
         CComponent* pChild = sourceChildren[i];
         if (pChild)
@@ -209,7 +209,7 @@ void CComponent::OnChildRemoved(CComponent* pChild)
 
 // ---- Tree ----
 
-CComponentList* CComponent::GetChildArray() { return &m_children; }
+CComponentList* CComponent::GetChildArray() { return &m_children.List(); }
 int CComponent::GetChildCount() { return m_children.GetSize(); }
 CComponent* CComponent::GetParent() { return m_pParent; }
 int CComponent::IndexOfChild(CComponent* pChild)
@@ -331,7 +331,7 @@ void CComponent::RemoveAllChildren()
 
 void CComponent::RemoveChildList(CComponentList* pList)
 {
-    if (pList == &m_children) {
+    if (m_children.IsList(pList)) {
         RemoveAllChildren();
         return;
     }
@@ -367,6 +367,10 @@ void CComponent::MakeChildUnselectable(CComponent* pChild)
 
 void CComponent::RenumberChildren(int nFrom)
 {
+    // The order of the list may have changed (the document moves children
+    // in the list itself): the tree, whose leaves follow that order, is
+    // made again when next needed.
+    ForgetChildBounds();
     for (int i = nFrom < 0 ? 0 : nFrom; i < m_children.GetSize(); ++i) {
         if (m_children[i])
             m_children[i]->m_nIndex = i;

@@ -13,6 +13,7 @@
 
 #include "framework/CmdTarget.h"
 #include "framework/String.h"
+#include "model/ChildList.h"
 #include "model/ComponentMemory.h"
 #include "model/DescriptorMap.h"
 #include "model/GraphicBase.h"
@@ -328,6 +329,17 @@ protected:
     static void AppendChildOutlines(COutline& outline, void* pContext);
     // Bounds are united from the tree instead of from every child.
     void UniteChildBounds();
+    // The tree over the children brought up to date (made when there is
+    // none), for a reader that needs every leaf right; null without children.
+    const CChildBoundsTree* GetCurrentChildBounds();
+    // A rectangle moved by IBounds and IGraphic moves that the parent was not
+    // told of: its tree learns of it as of a quiet recalculation.
+    void OnBoundsRectMoved() override;
+    // A value came, went or was replaced in the list (null: any number of
+    // them): a change that may decide the Shadow group makes the shadow be
+    // asked again, and tells the parent's tree, in which a child with a
+    // shadow may draw anywhere.
+    void NoteValueChanged(const CProperty* pValue);
     // IBounds::Offset and IGraphic::Offset.
     POINT* OffsetBounds(POINT* pOut, int dx, int dy) override;
     POINT* OffsetGraphic(POINT* pOut, int dx, int dy) override;
@@ -345,25 +357,34 @@ protected:
     LONG ReadLongOr(int nId, LONG fallback);
     DWORD ReadColorOr(int nId, DWORD fallback);
 
-    LONG m_nContainerCount = 0; // the container base's own count; unused
+    // The pen, brush and font that a tracking outline or a shadow makes for
+    // itself, held until RestoreDC; few components ever draw either.
+    struct SOwnGdiObjects {
+        std::unique_ptr<CPen> pPen;
+        std::unique_ptr<CBrush> pBrush;
+        std::unique_ptr<CFont> pFont;
+    };
+    SOwnGdiObjects& OwnGdiObjects();
+
     int m_nId = 0;
     int m_nIndex = 0;
-    std::unique_ptr<CPen> m_pPen;
-    std::unique_ptr<CBrush> m_pBrush;
-    std::unique_ptr<CFont> m_pFont;
+    std::unique_ptr<SOwnGdiObjects> m_pGdiObjects;
     COutline m_outline;
     RECT m_rcLogical = {0, 0, 0, 0};
     RECT m_rcPrevious = {0, 0, 0, 0};
-    BOOL m_bTracking = FALSE;
     std::unique_ptr<CTransform> m_pTransform;
     CComponent* m_pParent = nullptr;
-    CComponentList m_children;
-    std::unique_ptr<CChildBoundsTree> m_pChildBounds;
+    // With the bounds tree over them.
+    CChildList m_children;
     // Head first; each value holds one reference taken by the list.
     std::vector<CProperty*, TComponentAllocator<CProperty*>> m_properties;
     std::unique_ptr<CObject> m_pOwned;
     LONG m_nRefCount = 0;
+    BOOL m_bTracking = FALSE;
     bool m_bConstructedForLoad = false;
     // The component block has been read completely, children included.
     bool m_bRecordRead = false;
+    // What HasShadow found in the own values, -1 until it is asked again:
+    // every drawing of a big diagram asks it of each component.
+    signed char m_nShadowState = -1;
 };

@@ -7,6 +7,7 @@
 #include "framework/DC.h"
 #include "framework/Font.h"
 #include "framework/Pen.h"
+#include "model/ChildBoundsTree.h"
 #include "model/DrawingBand.h"
 #include "model/DrawingPass.h"
 #include "model/EngineGuids.h"
@@ -150,9 +151,10 @@ void CComponent::PrepareDC(CDC* pDC)
     }
     SaveDCForOwnObjects(pDC);
     if (m_bTracking) {
-        m_pPen.reset(new CPen);
-        m_pPen->CreatePen(PS_DOT, 0, RGB(0, 0, 0));
-        pDC->SelectObject(m_pPen.get());
+        std::unique_ptr<CPen>& pPen = OwnGdiObjects().pPen;
+        pPen.reset(new CPen);
+        pPen->CreatePen(PS_DOT, 0, RGB(0, 0, 0));
+        pDC->SelectObject(pPen.get());
         pDC->SelectStockObject(NULL_BRUSH);
         pDC->SetROP2(R2_NOTXORPEN);
         pDC->SetBkMode(TRANSPARENT);
@@ -181,14 +183,32 @@ void CComponent::RestoreDC(CDC* pDC)
 {
     if (pDC && !CDrawingPass::Current().Pop(this, pDC))
         pDC->RestoreDC(-1);
-    m_pPen.reset();
-    m_pFont.reset();
-    m_pBrush.reset();
+    m_pGdiObjects.reset();
+}
+
+CComponent::SOwnGdiObjects& CComponent::OwnGdiObjects()
+{
+    if (!m_pGdiObjects)
+        m_pGdiObjects.reset(new SOwnGdiObjects);
+    return *m_pGdiObjects;
 }
 
 void CComponent::DrawShape(CDC* pDC)
 {
     const CDrawingBand* pBand = CDrawingBand::For(this, pDC);
+    // A band of a big picture meets a few of many children: the tree over
+    // them hands out those, in drawing order, without a look at the others.
+    // They are gathered first, as drawing may change the tree.
+    if (const CChildBoundsTree* pTree = pBand ? GetCurrentChildBounds() : nullptr) {
+        std::vector<int> met;
+        pTree->ForEachDrawnIn(pBand->GetArea(), [&met](int nIndex) { met.push_back(nIndex); });
+        for (int i : met) {
+            CComponent* pChild = i < m_children.GetSize() ? m_children[i] : nullptr;
+            if (pChild && !pBand->Misses(pChild))
+                pChild->GetGraphicInterface()->Draw(pDC);
+        }
+        return;
+    }
     for (int i = 0; i < m_children.GetSize(); ++i) {
         if (m_children[i] && !(pBand && pBand->Misses(m_children[i])))
             m_children[i]->GetGraphicInterface()->Draw(pDC);
@@ -199,8 +219,11 @@ BOOL CComponent::HasShadow()
 {
     if (m_bTracking)
         return FALSE;
-    CShadowProperties* pShadow = OwnGroup<CShadowProperties>(*this, PROPID_SHADOW);
-    return pShadow && (pShadow->GetXOffset() != 0 || pShadow->GetYOffset() != 0);
+    if (m_nShadowState < 0) {
+        CShadowProperties* pShadow = OwnGroup<CShadowProperties>(*this, PROPID_SHADOW);
+        m_nShadowState = pShadow && (pShadow->GetXOffset() != 0 || pShadow->GetYOffset() != 0) ? 1 : 0;
+    }
+    return m_nShadowState;
 }
 
 void CComponent::DrawShadow(CDC* pDC)
@@ -229,16 +252,17 @@ void CComponent::SelectShadowObjects(CDC* pDC)
         }
         const bool bTransparent = pLine->GetTransparent() != 0;
         const int nStyle = bTransparent ? PS_NULL : pLine->GetLineStyle();
-        m_pPen.reset(new CPen);
+        std::unique_ptr<CPen>& pPen = OwnGdiObjects().pPen;
+        pPen.reset(new CPen);
         if (EngineIsNT()) {
             LOGBRUSH brush = {BS_SOLID, crShadow, 0};
             const int nPenStyle = bTransparent ? PS_NULL : (nStyle | PS_GEOMETRIC | PS_JOIN_MITER | PS_ENDCAP_FLAT);
-            m_pPen->CreatePen(nPenStyle, nWidth, &brush);
+            pPen->CreatePen(nPenStyle, nWidth, &brush);
         } else {
-            m_pPen->CreatePen(nStyle, nWidth, crShadow);
+            pPen->CreatePen(nStyle, nWidth, crShadow);
         }
-        if (m_pPen->GetSafeHandle())
-            pDC->SelectObject(m_pPen.get());
+        if (pPen->GetSafeHandle())
+            pDC->SelectObject(pPen.get());
         pDC->SetBkMode(TRANSPARENT);
     }
 
@@ -246,15 +270,16 @@ void CComponent::SelectShadowObjects(CDC* pDC)
         const LONG nStyle = pFill->GetFillStyle();
         const LONG nBkMode = pFill->GetBackgroundMode();
         const bool bTransparent = pFill->GetTransparentFill() != 0;
-        m_pBrush.reset(new CBrush);
+        std::unique_ptr<CBrush>& pBrush = OwnGdiObjects().pBrush;
+        pBrush.reset(new CBrush);
         if (nStyle == 1 || (bTransparent && nBkMode == TRANSPARENT)) {
             LOGBRUSH hollow = {BS_NULL, crShadow, static_cast<ULONG_PTR>(pFill->GetFillHatch())};
-            m_pBrush->CreateBrushIndirect(&hollow);
+            pBrush->CreateBrushIndirect(&hollow);
         } else {
-            m_pBrush->CreateSolidBrush(crShadow);
+            pBrush->CreateSolidBrush(crShadow);
         }
-        if (m_pBrush->GetSafeHandle())
-            pDC->SelectObject(m_pBrush.get());
+        if (pBrush->GetSafeHandle())
+            pDC->SelectObject(pBrush.get());
         pDC->SetBkMode(nBkMode);
         pDC->SetBkColor(crShadow);
     }

@@ -253,6 +253,9 @@ void CComponent::OnChildBoundsChanged(CComponent* pChild)
     RefreshChildBounds(pChild);
     UniteChildBounds();
     m_rcBounds = m_outline.GetBounds();
+    // Noted for the parent's tree as well: a parent class that does not
+    // recalculate on the call (the diagram) still finds it there.
+    NoteBoundsChangedQuietly();
     if (m_pParent)
         m_pParent->OnChildBoundsChanged(this);
 }
@@ -261,29 +264,31 @@ namespace {
 
 CChildBoundsTree::Bounds ContributionOf(CComponent* pChild)
 {
-    CChildBoundsTree::Bounds bounds = {{0, 0, 0, 0}, {0, 0, 0, 0}};
+    CChildBoundsTree::Bounds bounds = CChildBoundsTree::Absent();
     if (pChild) {
         bounds.outline = pChild->GetOutline()->GetPolygonBounds();
         bounds.logical = pChild->GetLogicalBoundsRect();
+        bounds.drawn = pChild->HasShadow() ? CChildBoundsTree::Everywhere() : pChild->GetBoundsRect();
     }
     return bounds;
 }
 
 } // namespace
 
-void CComponent::ForgetChildBounds() { m_pChildBounds.reset(); }
+void CComponent::ForgetChildBounds() { m_children.SetBoundsTree(nullptr); }
 
 void CComponent::TrackAttachedChild(CComponent* pChild, int nIndex)
 {
-    if (!m_pChildBounds)
+    CChildBoundsTree* pTree = m_children.GetBoundsTree();
+    if (!pTree)
         return;
     // Attaching may already have told this component of the child's bounds
     // (a property change that moves it), which rebuilt the tree with it.
     const int nCount = m_children.GetSize();
-    if (nIndex == nCount - 1 && m_pChildBounds->GetCount() == nIndex)
-        m_pChildBounds->Append(ContributionOf(pChild));
-    else if (nIndex == nCount - 1 && m_pChildBounds->GetCount() == nCount)
-        m_pChildBounds->Update(nIndex, ContributionOf(pChild));
+    if (nIndex == nCount - 1 && pTree->GetCount() == nIndex)
+        pTree->Append(ContributionOf(pChild));
+    else if (nIndex == nCount - 1 && pTree->GetCount() == nCount)
+        pTree->Update(nIndex, ContributionOf(pChild));
     else
         ForgetChildBounds();
 }
@@ -292,15 +297,18 @@ void CComponent::RebuildChildBounds()
 {
     const int nCount = m_children.GetSize();
     if (nCount == 0) {
-        m_pChildBounds.reset();
+        ForgetChildBounds();
         return;
     }
-    if (!m_pChildBounds)
-        m_pChildBounds.reset(new CChildBoundsTree);
-    m_pChildBounds->Reset(nCount);
+    CChildBoundsTree* pTree = m_children.GetBoundsTree();
+    if (!pTree) {
+        pTree = new CChildBoundsTree;
+        m_children.SetBoundsTree(pTree);
+    }
+    pTree->Reset(nCount);
     for (int i = 0; i < nCount; ++i)
-        m_pChildBounds->Set(i, ContributionOf(m_children[i]));
-    m_pChildBounds->Rebuild();
+        pTree->Set(i, ContributionOf(m_children[i]));
+    pTree->Rebuild();
 }
 
 void CComponent::RefreshChildBounds(CComponent* pChild)
@@ -312,27 +320,37 @@ void CComponent::RefreshChildBounds(CComponent* pChild)
     const int nCount = m_children.GetSize();
     const int nIndex = pChild ? pChild->m_nIndex : -1;
     const bool bListed = nIndex >= 0 && nIndex < nCount && m_children[nIndex] == pChild;
-    if (!m_pChildBounds || m_pChildBounds->GetCount() != nCount || (pChild && !bListed)) {
+    CChildBoundsTree* pTree = m_children.GetBoundsTree();
+    if (!pTree || pTree->GetCount() != nCount || (pChild && !bListed)) {
         RebuildChildBounds();
         return;
     }
     std::vector<int> pending;
-    m_pChildBounds->TakePending(pending);
+    pTree->TakePending(pending);
     for (int i : pending) {
         if (i >= 0 && i < nCount)
-            m_pChildBounds->Update(i, ContributionOf(m_children[i]));
+            pTree->Update(i, ContributionOf(m_children[i]));
     }
     if (bListed)
-        m_pChildBounds->Update(nIndex, ContributionOf(pChild));
+        pTree->Update(nIndex, ContributionOf(pChild));
+}
+
+const CChildBoundsTree* CComponent::GetCurrentChildBounds()
+{
+    if (m_children.GetSize() == 0)
+        return nullptr;
+    RefreshChildBounds(nullptr);
+    return m_children.GetBoundsTree();
 }
 
 void CComponent::UniteChildBounds()
 {
     // As if each child's outline were appended in turn: the polygons come
     // when someone reads them, the bounds now.
-    if (!m_pChildBounds || m_children.GetSize() == 0)
+    const CChildBoundsTree* pTree = m_children.GetBoundsTree();
+    if (!pTree || m_children.GetSize() == 0)
         return;
-    const CChildBoundsTree::Bounds& united = m_pChildBounds->GetUnion();
+    const CChildBoundsTree::Bounds& united = pTree->GetUnion();
     m_outline.AppendDeferred(united.outline, &CComponent::AppendChildOutlines, this);
     UniteLogical(m_rcLogical, united.logical);
 }
@@ -349,11 +367,12 @@ void CComponent::AppendChildOutlines(COutline& outline, void* pContext)
 void CComponent::NoteBoundsChangedQuietly()
 {
     CComponent* pParent = m_pParent;
-    if (!pParent || !pParent->m_pChildBounds)
-        return;
-    if (!pParent->m_pChildBounds->MarkPending(m_nIndex))
+    CChildBoundsTree* pTree = pParent ? pParent->m_children.GetBoundsTree() : nullptr;
+    if (pTree && !pTree->MarkPending(m_nIndex))
         pParent->ForgetChildBounds();
 }
+
+void CComponent::OnBoundsRectMoved() { NoteBoundsChangedQuietly(); }
 
 void CComponent::BuildOutline(COutline* pOutline) { pOutline->RemoveAll(); }
 COutline* CComponent::GetOutline() { return &m_outline; }

@@ -8,6 +8,7 @@
 #include "model/OleValue.h"
 #include "model/Property.h"
 #include "model/PropertyDescriptor.h"
+#include "model/PropertyIds.h"
 #include "model/PropertyPool.h"
 #include "model/PropertyText.h"
 
@@ -66,7 +67,19 @@ int CComponent::FindEntry(int nId) const
     return -1;
 }
 
-void CComponent::InsertAtHead(CProperty* pReferenced) { m_properties.insert(m_properties.begin(), pReferenced); }
+void CComponent::InsertAtHead(CProperty* pReferenced)
+{
+    m_properties.insert(m_properties.begin(), pReferenced);
+    NoteValueChanged(pReferenced);
+}
+
+void CComponent::NoteValueChanged(const CProperty* pValue)
+{
+    if (pValue && !pValue->OwnsId(PROPID_SHADOW))
+        return;
+    m_nShadowState = -1;
+    NoteBoundsChangedQuietly();
+}
 
 void CComponent::ReleaseAllProperties()
 {
@@ -74,6 +87,7 @@ void CComponent::ReleaseAllProperties()
     values.swap(m_properties);
     for (CProperty* pValue : values)
         pValue->Release();
+    NoteValueChanged(nullptr);
 }
 
 CPropertyDescriptor* CComponent::GetPropertyDescriptor(int nIndex)
@@ -106,6 +120,7 @@ BOOL CComponent::SetProperty(const CProperty* pValue, int nMask)
     slot = pPooled;
     pOld->Release();
     clone.reset();
+    NoteValueChanged(pPooled);
     OnPropertyValueChanged(pPooled);
     return TRUE;
 }
@@ -134,6 +149,7 @@ BOOL CComponent::RemoveProperty(int nId)
         return FALSE;
     CProperty* pValue = m_properties[static_cast<size_t>(nEntry)];
     m_properties.erase(m_properties.begin() + nEntry);
+    NoteValueChanged(pValue);
     pValue->Release();
     return TRUE;
 }

@@ -84,6 +84,7 @@ void CComponent::Serialize(CArchive& ar)
         m_properties.push_back(pValue);
         pValue->AddRef();
     }
+    NoteValueChanged(nullptr);
 
     const DWORD nChildren = ReadObjectCount(ar);
     RemoveAllChildren();

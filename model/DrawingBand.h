@@ -4,7 +4,8 @@
 // nearly all of it away. While a band lives, the children of its component
 // that lie wholly outside the band are not drawn into its DC: their bounds,
 // widened by the margin, miss the band's pixels. A child with a shadow is
-// always drawn, as its shadow may lie anywhere.
+// always drawn, as its shadow may lie anywhere. The component finds the
+// children that meet the band through the bounds tree it keeps over them.
 #pragma once
 
 #include <windows.h>
@@ -28,6 +29,9 @@ public:
     static const CDrawingBand* For(const CComponent* pParent, const CDC* pDC);
     // Whether the child lies wholly outside the band.
     bool Misses(CComponent* pChild) const;
+    // The band widened by the margin, in the diagram's coordinates: a child
+    // whose bounds meet it (edges included) is drawn.
+    const RECT& GetArea() const { return m_rcLogical; }
 
 private:
     const CComponent* m_pParent;

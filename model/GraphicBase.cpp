@@ -77,6 +77,7 @@ SIZE* CGraphicBase::SetSize(SIZE* pOut, int width, int height)
     GetSize(pOut);
     m_rcBounds.right = m_rcBounds.left + width;
     m_rcBounds.bottom = m_rcBounds.top + height;
+    OnBoundsRectMoved();
     return pOut;
 }
 
@@ -98,11 +99,15 @@ POINT* CGraphicBase::SetPosition(POINT* pOut, int x, int y)
     GetPosition(pOut);
     m_rcBounds.left = x;
     m_rcBounds.top = y;
+    OnBoundsRectMoved();
     return pOut;
 }
 
 POINT* CGraphicBase::OffsetBounds(POINT* pOut, int dx, int dy)
 {
     OffsetRect(&m_rcBounds, dx, dy);
+    OnBoundsRectMoved();
     return GetPosition(pOut);
 }
+
+void CGraphicBase::OnBoundsRectMoved() {}

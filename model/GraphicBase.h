@@ -61,6 +61,9 @@ protected:
     POINT* OffsetGraphic(POINT* pOut, int dx, int dy) override;
     // IBounds::Offset: moves the whole rectangle.
     POINT* OffsetBounds(POINT* pOut, int dx, int dy) override;
+    // The bounds rectangle was moved or resized by SetPosition, SetSize or
+    // OffsetBounds; nothing happens here.
+    virtual void OnBoundsRectMoved();
 
     RECT m_rcBounds;
 };

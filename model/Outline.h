@@ -22,7 +22,7 @@ public:
         Assign(other);
         return *this;
     }
-    virtual ~COutline();
+    ~COutline();
 
     void Assign(const COutline& other);
     void Append(const COutline& other);

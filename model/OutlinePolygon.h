@@ -12,7 +12,7 @@ public:
     COutlinePolygon(const POINT* pPoints, int nCount);
     COutlinePolygon(const COutlinePolygon& other);
     COutlinePolygon& operator=(const COutlinePolygon& other);
-    virtual ~COutlinePolygon();
+    ~COutlinePolygon();
 
     int GetCount() const { return static_cast<int>(m_points.size()); }
     const POINT* GetPoints() const { return m_points.empty() ? nullptr : m_points.data(); }

@@ -58,8 +58,8 @@ void CBlockArrowComponent::SetSizeTemplate(const POINT* pPairs, int nCount)
 {
     SetControlPointCount(nCount);
     if (pPairs && nCount > 0) {
-        std::copy(pPairs, pPairs + nCount, m_controlPoints.begin());
-        std::copy(pPairs, pPairs + nCount, m_controlCopy.begin());
+        std::copy(pPairs, pPairs + nCount, ControlPointList().begin());
+        std::copy(pPairs, pPairs + nCount, ControlPointCopyList().begin());
     }
 }
 
@@ -106,9 +106,9 @@ CBlockArrowComponent::SLevelAxis CBlockArrowComponent::GetLevelAxis() const
 
 POINT CBlockArrowComponent::GetPair(int nPair) const
 {
-    if (nPair < 0 || nPair >= static_cast<int>(m_controlPoints.size()))
+    if (nPair < 0 || nPair >= static_cast<int>(GetControlPointListSize()))
         return POINT{0, 0};
-    return m_controlPoints[static_cast<size_t>(nPair)];
+    return GetControlPoints()[nPair];
 }
 
 POINT CBlockArrowComponent::CornerInFrame(const SArrowCorner& corner, const SLevelAxis& axis) const
@@ -203,7 +203,7 @@ void CBlockArrowComponent::GetHandles(CPointVector& points, int nKind)
 
 int CBlockArrowComponent::GetMovableHandleCount() const
 {
-    return std::min(GetArrowLayout().nHandleCount, static_cast<int>(m_controlPoints.size()));
+    return std::min(GetArrowLayout().nHandleCount, static_cast<int>(GetControlPointListSize()));
 }
 
 int CBlockArrowComponent::MoveVertexFree(int nIndex, int dx, int dy)
@@ -234,9 +234,11 @@ int CBlockArrowComponent::MoveVertexFree(int nIndex, int dx, int dy)
     // During a drag every step starts from the pair as it was when the drag
     // began, so that the handle stays under the pointer.
     const size_t k = static_cast<size_t>(nIndex);
-    const POINT start = m_controlCopy[k];
-    m_controlPoints[k] = ClampPoint(POINT{start.x + nAlong, start.y + nAcross});
+    std::vector<POINT>& points = ControlPointList();
+    std::vector<POINT>& copy = ControlPointCopyList();
+    const POINT start = copy[k];
+    points[k] = ClampPoint(POINT{start.x + nAlong, start.y + nAcross});
     if (!GetTrackingFlag())
-        m_controlCopy[k] = m_controlPoints[k];
+        copy[k] = points[k];
     return VERTEXMOVE_DONE;
 }

@@ -24,8 +24,10 @@ CShapeComponent::CShapeComponent() { DescribeClassProperties(); }
 
 CShapeComponent::CShapeComponent(const CShapeComponent& other)
     : CComponent(other), TInterfacePair<IVertexList>(), m_vertices(other.m_vertices), m_devicePoints(other.m_vertices),
-      m_controlPoints(other.m_controlPoints), m_controlCopy(other.m_controlPoints)
+      m_pControl()
 {
+    if (other.m_pControl)
+        AssignControlPoints(other.m_pControl->points);
     DescribeClassProperties();
 }
 
@@ -60,18 +62,39 @@ void CShapeComponent::SetVertexCount(int nCount)
 void CShapeComponent::SetControlPointCount(int nCount)
 {
     const size_t n = nCount > 0 ? static_cast<size_t>(nCount) : 0;
-    m_controlPoints.assign(n, POINT{0, 0});
-    m_controlCopy.assign(n, POINT{0, 0});
+    AssignControlPoints(std::vector<POINT>(n, POINT{0, 0}));
 }
 
-int CShapeComponent::GetControlPointCount() { return static_cast<int>(m_controlPoints.size()); }
+void CShapeComponent::AssignControlPoints(const std::vector<POINT>& points)
+{
+    if (points.empty() && !m_pControl)
+        return;
+    ControlPointList() = points;
+    ControlPointCopyList() = points;
+}
+
+std::vector<POINT>& CShapeComponent::ControlPointList()
+{
+    if (!m_pControl)
+        m_pControl.reset(new SControlPoints);
+    return m_pControl->points;
+}
+
+std::vector<POINT>& CShapeComponent::ControlPointCopyList()
+{
+    if (!m_pControl)
+        m_pControl.reset(new SControlPoints);
+    return m_pControl->copy;
+}
+
+int CShapeComponent::GetControlPointCount() { return static_cast<int>(GetControlPointListSize()); }
 
 void CShapeComponent::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         ar << kShapeSchema;
         WritePointList(ar, m_vertices);
-        WritePointList(ar, m_controlPoints);
+        WritePointList(ar, m_pControl ? m_pControl->points : std::vector<POINT>());
     } else {
         DWORD nSchema;
         ar >> nSchema; // any schema is accepted
@@ -79,8 +102,7 @@ void CShapeComponent::Serialize(CArchive& ar)
         // and the working copy follow their counts.
         m_vertices = ReadPointList(ar);
         m_devicePoints.assign(m_vertices.size(), POINT{0, 0});
-        m_controlPoints = ReadPointList(ar);
-        m_controlCopy = m_controlPoints;
+        AssignControlPoints(ReadPointList(ar));
     }
     CComponent::Serialize(ar);
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "model/Component.h"
@@ -131,8 +132,8 @@ public:
     const POINT* GetVertexData() const { return m_vertices.data(); }
     // Valid after PrepareDC, BuildOutline or SelectShadowObjects of the same pass.
     const POINT* GetDevicePoints() const { return m_devicePoints.data(); }
-    const POINT* GetControlPoints() const { return m_controlPoints.data(); }
-    const POINT* GetControlPointCopy() const { return m_controlCopy.data(); }
+    const POINT* GetControlPoints() const { return m_pControl ? m_pControl->points.data() : nullptr; }
+    const POINT* GetControlPointCopy() const { return m_pControl ? m_pControl->copy.data() : nullptr; }
 
 protected:
     // IBounds::Offset and IGraphic::Offset move the vertices; both answer the
@@ -163,8 +164,24 @@ protected:
     void AppendLineEndOutlines(COutline& outline, const POINT* pPoints, int nCount);
     bool IsValidVertex(int nIndex) const { return nIndex >= 0 && nIndex < static_cast<int>(m_vertices.size()); }
 
+    // The control points, and the working copy that a drag starts each
+    // step from; both made when first needed.
+    std::vector<POINT>& ControlPointList();
+    std::vector<POINT>& ControlPointCopyList();
+    size_t GetControlPointListSize() const { return m_pControl ? m_pControl->points.size() : 0; }
+
     std::vector<POINT> m_vertices;
     std::vector<POINT> m_devicePoints;
-    std::vector<POINT> m_controlPoints;
-    std::vector<POINT> m_controlCopy;
+
+private:
+    // Few shapes have control points (block arrows do): the others hold a
+    // null pointer instead of two empty lists.
+    struct SControlPoints {
+        std::vector<POINT> points;
+        std::vector<POINT> copy;
+    };
+    // Both lists := points, none made for an empty list.
+    void AssignControlPoints(const std::vector<POINT>& points);
+
+    std::unique_ptr<SControlPoints> m_pControl;
 };

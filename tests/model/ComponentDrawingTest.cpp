@@ -2,6 +2,8 @@
 // and the device-size update.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "ComponentTestSupport.h"
 #include "DibCanvas.h"
 #include "framework/Rgn.h"
@@ -31,6 +33,18 @@ int CountPixels(const CDibCanvas& canvas, int width, int height, COLORREF colour
             nCount += canvas.Pixel(x, y) == colour ? 1 : 0;
     }
     return nCount;
+}
+
+// The root drawn whole into the canvas through a band of its top 20 rows,
+// widened by 5 pixels.
+void DrawInTopBand(CComponent* pRoot, CDibCanvas& canvas)
+{
+    CRgn clip;
+    clip.CreateRectRgn(0, 0, 80, 20);
+    canvas.DC()->SelectClipRgn(&clip);
+    CDrawingBand band(pRoot, canvas.DC(), 5);
+    canvas.DC()->SelectClipRgn(nullptr);
+    pRoot->GetGraphicInterface()->Draw(canvas.DC());
 }
 
 } // namespace
@@ -238,5 +252,86 @@ TEST(ComponentDrawing, ABandDrawsTheChildrenThatReachIntoIt)
     EXPECT_EQ(CDrawingBand::For(pRoot, canvas.DC()), nullptr);
     pRoot->GetGraphicInterface()->Draw(canvas.DC());
     EXPECT_TRUE(drawn(canvas, 2));
+    pRoot->Release();
+}
+
+// The band finds its children through the bounds tree kept over them; a
+// change made after the tree was last brought up to date must not leave a
+// child out. In each case the second child starts below the band, and the
+// change brings it (or, for the list, the first child) into the drawing.
+TEST(ComponentDrawing, ABandSeesChangesMadeSinceTheTreeWasBuilt)
+{
+    const RECT inBand = {10, 2, 30, 12}, below = {40, 60, 60, 70}, moved = {40, 4, 60, 14};
+    struct SCase {
+        const char* pszChange;
+        void (*change)(CComponent* pRoot);
+        RECT rcExpected;
+    } const cases[] = {
+        {"a recalculation that tells no one",
+         [](CComponent* pRoot) {
+             CTestShape* pShape = static_cast<CTestShape*>(pRoot->GetChild(1));
+             pShape->m_rcFrame = RECT{40, 4, 60, 14};
+             pShape->UpdateBounds(nullptr, FALSE);
+         },
+         moved},
+        {"a move of the bounds rectangle alone",
+         [](CComponent* pRoot) {
+             CTestShape* pShape = static_cast<CTestShape*>(pRoot->GetChild(1));
+             pShape->m_rcFrame = RECT{40, 4, 60, 14};
+             POINT ignored;
+             pShape->GetBoundsInterface()->Offset(&ignored, 0, 4 - 60);
+         },
+         moved},
+        {"a shadow", [](CComponent* pRoot) { pRoot->GetChild(1)->SetLongValue(PROPID_SHADOW_XOFFSET, 2); }, below},
+        {"an order changed in the list itself",
+         [](CComponent* pRoot) {
+             CComponentList* pList = pRoot->GetChildArray();
+             std::swap((*pList)[0], (*pList)[1]);
+             pRoot->RenumberChildren(0);
+         },
+         inBand},
+    };
+    for (const SCase& c : cases) {
+        CComponent* pRoot = NewHeld<CComponent>();
+        for (const RECT& frame : {inBand, below}) {
+            CTestShape* pShape = NewOutlinedShape(frame);
+            pRoot->AppendChild(pShape);
+            pShape->Release();
+        }
+        pRoot->UpdateBounds(nullptr, FALSE);
+        CDibCanvas before(80, 100), after(80, 100);
+        DrawInTopBand(pRoot, before);
+        if (!EqualRect(&c.rcExpected, &inBand)) {
+            EXPECT_NE(before.Pixel(c.rcExpected.left, c.rcExpected.top + 5), RGB(0, 0, 0)) << c.pszChange;
+        }
+        c.change(pRoot);
+        DrawInTopBand(pRoot, after);
+        EXPECT_EQ(after.Pixel(c.rcExpected.left, c.rcExpected.top + 5), RGB(0, 0, 0)) << c.pszChange;
+        pRoot->Release();
+    }
+}
+
+// A parent class may leave out the recalculation when a child tells it that
+// its bounds changed (the diagram does); its band still finds the child.
+TEST(ComponentDrawing, ABandFindsAChildThatToldAParentWhichIgnoredIt)
+{
+    class CIgnoringParent : public CComponent {
+    public:
+        void OnChildBoundsChanged(CComponent*) override {}
+    };
+    CComponent* pRoot = NewHeld<CIgnoringParent>();
+    CComponent* pGroup = new CComponent;
+    CTestShape* pShape = NewOutlinedShape(RECT{40, 60, 60, 70});
+    pGroup->AppendChild(pShape);
+    pRoot->AppendChild(pGroup);
+    pShape->Release();
+    pRoot->UpdateBounds(nullptr, FALSE);
+    CDibCanvas before(80, 100), after(80, 100);
+    DrawInTopBand(pRoot, before);
+    EXPECT_NE(before.Pixel(40, 9), RGB(0, 0, 0));
+    pShape->m_rcFrame = RECT{40, 4, 60, 14};
+    pShape->UpdateBounds(nullptr, TRUE);
+    DrawInTopBand(pRoot, after);
+    EXPECT_EQ(after.Pixel(40, 9), RGB(0, 0, 0));
     pRoot->Release();
 }

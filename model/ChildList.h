@@ -1,0 +1,50 @@
+// The children of a component and the bounds tree kept over them. Most
+// components (shapes, ports) never get a child, and in a big diagram they
+// are most of what is loaded: an empty list of the engine's kind and an
+// empty tree pointer cost more than one pointer, so both are made when the
+// first child comes and a childless component holds only a null pointer.
+#pragma once
+
+#include <memory>
+
+#include "model/ObjectList.h"
+
+class CChildBoundsTree;
+class CComponent;
+
+class CChildList {
+public:
+    CChildList();
+    CChildList(const CChildList&) = delete;
+    CChildList& operator=(const CChildList&) = delete;
+    ~CChildList();
+
+    int GetSize() const { return m_pData ? m_pData->list.GetSize() : 0; }
+    // Valid for 0 .. GetSize() - 1 only.
+    CComponent*& operator[](int nIndex) { return m_pData->list[nIndex]; }
+    // The list itself, made empty when there is none yet.
+    CObjectList<CComponent*>& List();
+    bool IsList(const CObjectList<CComponent*>* pList) const { return m_pData && &m_pData->list == pList; }
+    int Add(CComponent* pChild) { return List().Add(pChild); }
+    int IndexOf(CComponent* pChild) { return m_pData ? m_pData->list.IndexOf(pChild) : -1; }
+    void InsertAt(CObjectListPosition* pPosition, CComponent* pChild) { List().InsertAt(pPosition, pChild); }
+    void RemoveAt(int nIndex, int nCount)
+    {
+        if (m_pData)
+            m_pData->list.RemoveAt(nIndex, nCount);
+    }
+    // The list and the tree go.
+    void RemoveAll();
+
+    // The bounds tree over the children, or null.
+    CChildBoundsTree* GetBoundsTree() const { return m_pData ? m_pData->pBounds.get() : nullptr; }
+    // Takes the tree (null drops the one held).
+    void SetBoundsTree(CChildBoundsTree* pTree);
+
+private:
+    struct SData {
+        CObjectList<CComponent*> list;
+        std::unique_ptr<CChildBoundsTree> pBounds;
+    };
+    std::unique_ptr<SData> m_pData;
+};
