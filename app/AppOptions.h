@@ -10,8 +10,9 @@
 #include "framework/String.h"
 #include "model/EngineOptions.h"
 #include "model/UnitValue.h"
+#include "editing/ViewportOptions.h"
 
-class CAppOptions : public CObject, public IEngineOptions {
+class CAppOptions : public CObject, public IEngineOptions, public IViewportOptions {
     DECLARE_SERIAL(CAppOptions)
 
 public:
@@ -47,6 +48,24 @@ public:
     CString GetTemplatesFolder() const { return m_strFPathsTemplates; }
     CString GetRulerFontFaceName() const override { return m_strRulerFontFaceName; }
     COLORREF GetPageColor() const override { return m_crPageBkgnd; }
+
+    // What every viewport reads of the options.
+    BOOL GetFixedGrid() const override { return m_bFixedGrid; }
+    BOOL GetGridAngleSnap() const override { return m_bGridAngleSnap; }
+    BOOL GetGridSnapToGrid() const override { return m_bGridSnapToGrid; }
+    BOOL GetGridVisible() const override { return m_bGridVisible; }
+    CUnitValue GetGridSpacingX() const override { return m_gridSpacingX; }
+    CUnitValue GetGridSpacingY() const override { return m_gridSpacingY; }
+    COLORREF GetGridColor() const override { return m_crGridColor; }
+    BOOL GetRulerHVisible() const override { return m_bRulerHVisible; }
+    BOOL GetRulerVVisible() const override { return m_bRulerVVisible; }
+    COLORREF GetRulerTrackingColor() const override { return m_crRulerTrackingColor; }
+    COLORREF GetColorWndBkgnd() const override { return m_crWndBkgnd; }
+    COLORREF GetColorPageBkgnd() const override { return m_crPageBkgnd; }
+    COLORREF GetColorPageBreaks() const override { return m_crPageBreaks; }
+    COLORREF GetColorSelHandles() const override { return m_crSelHandles; }
+    COLORREF GetColorSlvHandles() const override { return m_crSlvHandles; }
+    COLORREF GetColorCtrlHandles() const override { return m_crCtrlHandles; }
     void SetDiagramsFolder(LPCSTR lpszFolder) { m_strFPathsDiagrams = lpszFolder; }
     void SetTemplatesFolder(LPCSTR lpszFolder) { m_strFPathsTemplates = lpszFolder; }
 

@@ -2,7 +2,9 @@
 #include <clocale>
 #include "app/AppOptions.h"
 #include "app/ChildFrame.h"
-#include "app/DiagramTemplateClasses.h"
+#include "app/DiagramView.h"
+#include "document/DiagramDoc.h"
+#include "document/DiagramDocSettings.h"
 #include "app/FirstInstance.h"
 #include "app/MainFrame.h"
 #include "app/WorkspaceProfile.h"
@@ -60,6 +62,8 @@ CDiagramApp::~CDiagramApp()
     // The screen's context was lent by GetDC: it goes back, not deleted.
     if (HDC hDC = m_dcScreen.Detach())
         ::ReleaseDC(nullptr, hDC);
+    if (m_pOptions)
+        SetViewportOptions(nullptr);
     delete m_pOptions;
     m_pOptions = nullptr;
 }
@@ -117,6 +121,9 @@ BOOL CDiagramApp::InitInstance()
     SetRegistryKey(kRegistryMaker);
     m_pOptions = new CAppOptions;
     LoadSettings();
+    // Viewports and new documents read the options from here on.
+    SetViewportOptions(m_pOptions);
+    CDiagramDocSettings::SetUserName(m_pOptions->m_strGenUserName);
     ParseCommandLine(m_cmdInfo);
 
     // A file that an instance running already can take goes there: the
@@ -139,8 +146,8 @@ BOOL CDiagramApp::InitInstance()
     InitHelpPath();
     InitContextMenuManager();
 
-    g_pDiagramTemplate =
-        new CMultiDocTemplate(IDR_DIAGRAM, DiagramDocClass(), RUNTIME_CLASS(CChildFrame), DiagramViewClass());
+    g_pDiagramTemplate = new CMultiDocTemplate(IDR_DIAGRAM, RUNTIME_CLASS(CDiagramDoc), RUNTIME_CLASS(CChildFrame),
+                                               RUNTIME_CLASS(CDiagramView));
     AddDocTemplate(g_pDiagramTemplate);
 
     auto* pMainFrame = new CMainFrame;

@@ -51,17 +51,22 @@ TProperty* MakeValue(int nId, LONG value)
 
 void CViewportBase::CreateCanvasDefaults()
 {
-    m_canvasDefaults.Add(new CEditProperties(50));
-    m_canvasDefaults.Add(new COrientationProperties(70));
-    m_canvasDefaults.Add(new CLineProperties(20));
-    m_canvasDefaults.Add(new CFillProperties(30));
-    m_canvasDefaults.Add(new CFontProperties(40));
-    m_canvasDefaults.Add(MakeValue<CBoolProperty>(270, 1));
-    m_canvasDefaults.Add(MakeValue<CNumberProperty>(220, 4));
-    m_canvasDefaults.Add(MakeValue<CNumberProperty>(210, 0));
-    m_canvasDefaults.Add(MakeValue<CBoolProperty>(240, 0));
-    m_canvasDefaults.Add(MakeValue<CBoolProperty>(230, 0));
-    m_canvasDefaults.Add(new CShadowProperties(10));
+    // The list holds one reference on each value, as SetCanvasDefaults does.
+    auto hold = [this](CProperty* pValue) {
+        pValue->AddRef();
+        m_canvasDefaults.Add(pValue);
+    };
+    hold(new CEditProperties(50));
+    hold(new COrientationProperties(70));
+    hold(new CLineProperties(20));
+    hold(new CFillProperties(30));
+    hold(new CFontProperties(40));
+    hold(MakeValue<CBoolProperty>(270, 1));
+    hold(MakeValue<CNumberProperty>(220, 4));
+    hold(MakeValue<CNumberProperty>(210, 0));
+    hold(MakeValue<CBoolProperty>(240, 0));
+    hold(MakeValue<CBoolProperty>(230, 0));
+    hold(new CShadowProperties(10));
 }
 
 POINT CViewportBase::GetModelOrigin()

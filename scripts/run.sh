@@ -20,10 +20,15 @@ fi
 wine_session_start "$(lorvane_build_dir "$ARCH")/wineprefix-run" "" "$ARCH"
 lorvane_wine "$EXE" "$@" >/dev/null 2>&1 &
 for _ in $(seq 1 300); do
-  xwininfo -root -tree 2>/dev/null | grep -q '"Lorvane"' && break
+  xwininfo -root -tree 2>/dev/null | grep -q '"Lorvane' && break
   sleep 0.2
 done
-xwininfo -root -tree 2>/dev/null | grep -q '"Lorvane"' || { echo "Lorvane did not come up" >&2; exit 1; }
+xwininfo -root -tree 2>/dev/null | grep -q '"Lorvane' || { echo "Lorvane did not come up" >&2; exit 1; }
+# The first diagram opens just after the main window shows ("Lorvane - [...]").
+for _ in $(seq 1 50); do
+  xwininfo -root -tree 2>/dev/null | grep -q '"Lorvane - ' && break
+  sleep 0.2
+done
 sleep 2 # let it paint
 import -display "$DISPLAY" -window root "$SHOT"
 echo "screenshot: $SHOT"

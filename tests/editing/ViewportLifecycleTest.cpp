@@ -8,6 +8,7 @@
 #include "document/DiagramCommand.h"
 #include "editing/EditingGuids.h"
 #include "model/EngineGuids.h"
+#include "model/Property.h"
 #include "tests/editing/EditingTestSupport.h"
 
 namespace {
@@ -54,6 +55,17 @@ TEST(ViewportLifecycle, AnswersItsInterfacesAndIsNotCounted)
     EXPECT_EQ(1, viewport.AddRef());
     EXPECT_EQ(1, viewport.Release());
     EXPECT_EQ(1, static_cast<IWindowEventSource&>(viewport).AddRef());
+}
+
+TEST(ViewportLifecycle, HoldsOneReferenceOnEachCanvasDefault)
+{
+    // Without it the first replacement of the defaults released them below
+    // zero and none was ever freed.
+    CDiagramViewport viewport;
+    CPropertyValueList& defaults = viewport.GetCanvasDefaults();
+    ASSERT_GT(defaults.GetSize(), 0);
+    for (int i = 0; i < defaults.GetSize(); ++i)
+        EXPECT_EQ(1, defaults[i]->GetRefCount()) << "default " << i;
 }
 
 TEST(ViewportLifecycle, ListensToItsModelUntilItGoes)
