@@ -2,18 +2,23 @@
 
 void CDiagramViewport::GetMargins(RECT* pOut) { *pOut = m_rcMargins; }
 
-void CDiagramViewport::SetMargins(const RECT* pMargins)
+void CDiagramViewport::ResizeBoundsForBands(const RECT& oldBands, const RECT& newBands)
 {
-    const int dLeft = pMargins->left - m_rcMargins.left;
-    const int dTop = pMargins->top - m_rcMargins.top;
-    const int dRight = pMargins->right - m_rcMargins.right;
-    const int dBottom = pMargins->bottom - m_rcMargins.bottom;
+    const int dLeft = newBands.left - oldBands.left;
+    const int dTop = newBands.top - oldBands.top;
+    const int dRight = newBands.right - oldBands.right;
+    const int dBottom = newBands.bottom - oldBands.bottom;
     const int width = m_rcBounds.right - m_rcBounds.left;
     const int height = m_rcBounds.bottom - m_rcBounds.top;
     m_rcBounds.left += dLeft;
     m_rcBounds.top += dTop;
     m_rcBounds.right = m_rcBounds.left + (width - dLeft - dRight);
     m_rcBounds.bottom = m_rcBounds.top + (height - dTop - dBottom);
+}
+
+void CDiagramViewport::SetMargins(const RECT* pMargins)
+{
+    ResizeBoundsForBands(m_rcMargins, *pMargins);
     m_rcMargins = *pMargins;
 }
 

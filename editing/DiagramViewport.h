@@ -178,5 +178,9 @@ protected:
     class CTrackerSet* m_pFeedbackTrackers = nullptr;
 
 protected:
+    // Keeps the drawing area equal to the client area less every band around
+    // it when one set of bands (margins, scroll-bar insets) changes.
+    void ResizeBoundsForBands(const RECT& oldBands, const RECT& newBands);
+
     RECT m_rcMargins = {0, 0, 0, 0};
 };

@@ -357,9 +357,8 @@ SIZE* CViewViewport::SetWindowExt(SIZE* pOut, int cx, int cy)
     return pOut;
 }
 
-void CViewViewport::SetModelOrigin(int x, int y)
+void CViewViewport::FollowModelExtent()
 {
-    CScrollViewport::SetModelOrigin(x, y);
     if (HasScrollBars()) {
         UpdateScrollRanges();
         ClampToScrollRange();
@@ -369,16 +368,16 @@ void CViewViewport::SetModelOrigin(int x, int y)
     }
 }
 
+void CViewViewport::SetModelOrigin(int x, int y)
+{
+    CScrollViewport::SetModelOrigin(x, y);
+    FollowModelExtent();
+}
+
 void CViewViewport::SetModelSize(int cx, int cy)
 {
     CScrollViewport::SetModelSize(cx, cy);
-    if (HasScrollBars()) {
-        UpdateScrollRanges();
-        ClampToScrollRange();
-        UpdateScrollPages();
-        UpdateScrollPositions();
-        SyncVisibility(TRUE);
-    }
+    FollowModelExtent();
 }
 
 SIZE* CViewViewport::SetSize(SIZE* pOut, int cx, int cy)

@@ -70,6 +70,8 @@ private:
     // Visibility, and the layout again when a bar appeared or vanished; the
     // area a bar gave back or took is drawn again.
     void SyncVisibility(BOOL bLayout);
+    // After the diagram's origin or size changed: ranges, position, pages.
+    void FollowModelExtent();
     int ScrollBarBy(int dx, int dy);
 
     std::unique_ptr<CScrollBar> m_pHorzBar;

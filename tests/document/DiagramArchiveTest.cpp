@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "CommandRoundTrip.h"
+#include "DiagramDocTestSupport.h"
 #include "PrinterBlocks.h"
 #include "document/DiagramModel.h"
 #include "model/ModelTestSupport.h"
@@ -33,36 +34,12 @@ bool LoadFails(const std::vector<BYTE>& bytes)
     return LoadRaisesArchiveError(bytes, [&](CArchive& ar) { diagram->Serialize(ar); });
 }
 
-// The fixture with a printer, a background, a second style and two more
-// layers.
-void Dress(CRoundTripDiagram& fixture)
-{
-    CDiagramModel* pDiagram = fixture.Diagram();
-    HGLOBAL hNames = MakeDevNamesBlock("Plotter");
-    HGLOBAL hMode = MakeDevModeBlock(DM_PAPERSIZE, DMPAPER_A4, DMORIENT_PORTRAIT, 0, 0, 8, 1);
-    pDiagram->GetPageSetup().SetDevNames(hNames);
-    pDiagram->GetPageSetup().SetDevMode(hMode);
-    ::GlobalFree(hNames);
-    ::GlobalFree(hMode);
-    pDiagram->GetPageSetup().SetPoster(2, 3);
-    CTransformedGroup* pBackground = new CTransformedGroup;
-    CRectangleComponent* pRect = new CRectangleComponent;
-    pRect->CreatePlain(0, 0, 700, 40);
-    pBackground->AppendChild(pRect);
-    pBackground->UpdateBounds(nullptr, FALSE);
-    pDiagram->SetBackground(pBackground, FALSE);
-    CStyle second("Second");
-    pDiagram->AddStyle(&second);
-    pDiagram->AddLayer(7, "Notes", 1);
-    pDiagram->AddLayer(9, "Locked", 7);
-}
-
 } // namespace
 
 TEST(DiagramArchive, StoredLoadedAndStoredAgainGivesTheSameBytes)
 {
     CRoundTripDiagram fixture;
-    Dress(fixture);
+    Dress(fixture.Diagram());
     const std::vector<BYTE> bytes = StoreDiagram(fixture.Diagram());
     EXPECT_EQ(0, fixture.Diagram()->GetChangedFlag());
 
@@ -117,7 +94,7 @@ TEST(DiagramArchive, ANewDiagramEndsWithItsOneStyleAndOneLayer)
 TEST(DiagramArchive, DamagedPayloadsEndInTheArchiveException)
 {
     CRoundTripDiagram fixture;
-    Dress(fixture);
+    Dress(fixture.Diagram());
     const std::vector<BYTE> bytes = StoreDiagram(fixture.Diagram());
     // Every cut short, at a stride that still visits every record.
     for (size_t length = 0; length < bytes.size(); length += 7)

@@ -232,6 +232,15 @@ void AddTheOtherClasses(CDiagramModel* pDiagram)
     Append(pDiagram, pTurned);
 }
 
+void CollectClassNames(CComponent* pComponent, std::vector<std::string>* pNames)
+{
+    pNames->push_back(pComponent->GetRuntimeClass()->m_lpszClassName);
+    for (int i = 0; i < pComponent->GetChildCount(); ++i)
+        CollectClassNames(pComponent->GetChild(i), pNames);
+}
+
+} // namespace
+
 // A printer, a background, a second style and two more layers.
 void Dress(CDiagramModel* pDiagram)
 {
@@ -253,15 +262,6 @@ void Dress(CDiagramModel* pDiagram)
     pDiagram->AddLayer(7, "Notes", 1);
     pDiagram->AddLayer(9, "Locked", 7);
 }
-
-void CollectClassNames(CComponent* pComponent, std::vector<std::string>* pNames)
-{
-    pNames->push_back(pComponent->GetRuntimeClass()->m_lpszClassName);
-    for (int i = 0; i < pComponent->GetChildCount(); ++i)
-        CollectClassNames(pComponent->GetChild(i), pNames);
-}
-
-} // namespace
 
 std::vector<BYTE> EveryClassArchive()
 {

@@ -41,6 +41,8 @@ std::vector<BYTE> EveryClassArchive();
 
 // A plain rectangle appended to the diagram.
 void AddRectangle(CDiagramModel* pDiagram, const RECT& rect);
+// A printer, a background, a second style and two more layers.
+void Dress(CDiagramModel* pDiagram);
 // What the library tab window tells the diagram of a library (codes 10 and
 // 11), with the library's path.
 void SendLibraryNotice(CDiagramDoc& doc, int nCode, LPCSTR lpszPath);
