@@ -149,8 +149,10 @@ public:
     void SnapComponentToGrid(CComponent*, int) override {}
     void KeepComponentInPage(CComponent*) override {}
     CComponentList* GetSelection() override { return &selection; }
+    BOOL UsesVertexHandles(CComponent*) override { return bVertexHandles; }
 
     CComponentList selection;
+    BOOL bVertexHandles = FALSE;
     std::vector<std::string>* m_pLog;
 
 protected:

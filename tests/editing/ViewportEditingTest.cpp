@@ -101,6 +101,40 @@ TEST(ViewportEditing, HitTestHandleWithinSixPixelsAtEveryZoom)
     }
 }
 
+// Only a selected component under vertex editing answers, with the index of
+// the outline polygon that holds the point.
+TEST(ViewportEditing, HitTestSegmentAnswersSelectedOutlinesUnderVertexEditing)
+{
+    CFixtureDiagram fixture;
+    CHostedViewport hosted(fixture.Diagram(), 640, 480);
+    CTestViewport& viewport = hosted.viewport;
+    CTestController* pController = viewport.GetTestController();
+    CComponent* pRect = fixture.Get("RectA");
+
+    struct Case {
+        const char* name;
+        bool selected, vertexEditing;
+        int x, y;
+        bool hit;
+    } cases[] = {
+        {"inside the outline", true, true, 90, 70, true},
+        {"far outside", true, true, 300, 300, false},
+        {"without vertex editing", true, false, 90, 70, false},
+        {"not selected", false, true, 90, 70, false},
+    };
+    for (const Case& c : cases) {
+        pController->selection.RemoveAll();
+        if (c.selected)
+            pController->selection.Add(pRect);
+        pController->bVertexHandles = c.vertexEditing;
+        int index = -7;
+        CComponent* pHit = viewport.HitTestSegment(c.x, c.y, &index);
+        EXPECT_EQ(c.hit ? pRect : nullptr, pHit) << c.name;
+        EXPECT_EQ(c.hit ? 0 : -1, index) << c.name;
+    }
+    pController->selection.RemoveAll();
+}
+
 TEST(ViewportEditing, FindPortAtCountsTheToleranceInPixels)
 {
     CFixtureDiagram fixture;
