@@ -43,6 +43,10 @@ class CViewFixture {
 public:
     CViewFixture(int cx, int cy)
     {
+        // The rulers mark where the mouse is: wherever an earlier test left
+        // it, it must not lie over the view, or the screen holds a mark that
+        // the test did not draw.
+        ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
         view.pDiagram = diagram.Diagram();
         EXPECT_TRUE(view.CreateEx(0, nullptr, "view", WS_POPUP, 0, 0, cx, cy, nullptr, nullptr));
         view.OnInitialUpdate();
