@@ -1,0 +1,375 @@
+// CDiagramController: turns the mouse, keyboard and timer messages of one
+// diagram view into edits of its diagram. Every viewport makes one when it
+// is created and owns it. The controller is a state machine: a tool command
+// sets a Ready state and its cursor, and the handlers of the current state
+// draw XOR feedback while the button is down and, on release, build the new
+// component or call one of the command factories, which run one undoable
+// command through the diagram's command stack. It also keeps the selection
+// that every editing command works on.
+//
+// The code is split by subject:
+//   DiagramController.cpp          construction, message routing, dispatch,
+//                                  capture, auto-scroll, cursors, keys
+//   DiagramControllerFeedback.cpp  XOR rubber bands, tracking copies
+//   DiagramControllerSelection.cpp selection, follow-up after commands,
+//                                  collectors, tab stops
+//   DiagramControllerFactories.cpp the command factories
+//   DiagramControllerDrags.cpp     select, move, rotate and scale drags
+//   DiagramControllerVertex.cpp    vertex, control-handle and end drags
+//   DiagramControllerShapes.cpp    rectangle, ellipse, text, picture, OLE
+//                                  object and snap point tools
+//   DiagramControllerLines.cpp     line, polyline, polygon, curve and
+//                                  connector tools
+//   DiagramControllerZoom.cpp      zoom, pan and symbol placement
+#pragma once
+
+#include <vector>
+
+#include "editing/ControllerState.h"
+#include "editing/TwainSession.h"
+#include "editing/ViewportController.h"
+#include "model/TrackerSet.h"
+
+class CConnection;
+class CConnector;
+class CDiagramCommand;
+class CDiagramDropTarget;
+class CDiagramModel;
+class CDiagramViewport;
+class CSnapPoint;
+class CSymbolComponent;
+class CTextComponent;
+class IDiagramModel;
+
+class CDiagramController : public CViewportController {
+public:
+    explicit CDiagramController(CDiagramViewport* pViewport);
+    CDiagramController(const CDiagramController&) = delete;
+    CDiagramController& operator=(const CDiagramController&) = delete;
+    ~CDiagramController() override;
+
+    // ---- core (DiagramController.cpp) --------------------------------------
+    // The base attach first; then the private clipboard format, the drop
+    // target when OLE is initialised and the scanner's window.
+    BOOL AttachTo(CWnd* pHost, CDiagramViewport* pViewport) override;
+    // The scanner's filter, then the base's message filter; a lost capture
+    // cancels the running gesture.
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+    ControllerState GetState() const { return m_state; }
+    // Stores the state and sends WM_STATUS_STATE to the main window.
+    void SetState(ControllerState state);
+    // Loads the cursor from the program's resources (or the system's) and
+    // applies it at once.
+    void SetToolCursor(UINT nId);
+    void SetSystemCursor(LPCSTR pszId);
+    HCURSOR GetToolCursor() const { return m_hToolCursor; }
+
+    // In place, through a viewport DC prepared for logical coordinates.
+    void DeviceToLogical(POINT* pPoints, int nCount);
+    void LogicalToDevice(POINT* pPoints, int nCount);
+
+    void BeginCapture();
+    void EndCapture();
+    BOOL StartAutoScroll();
+    void StopAutoScroll();
+    BOOL IsNearEdge(POINT point);
+
+    // Ends whatever gesture runs (Escape, lost capture): feedback erased,
+    // capture released, tracking copies and work list emptied, and the
+    // tool's Ready state (or the select state) restored. Nothing is created.
+    void CancelGesture();
+
+    // The four geometry rules the viewport controller leaves open.
+    void ConstrainToSquare(const POINT* pBase, POINT* pPoint) override;
+    void ConstrainToAxis(const POINT* pBase, POINT* pPoint) override;
+    void SnapComponentToGrid(CComponent* pComponent, int nAnchor) override;
+    void KeepComponentInPage(CComponent* pComponent) override;
+
+    CComponentList* GetSelection() override { return &m_selection; }
+    IDiagramModel* GetDiagram();
+    int GetZoomLadderSize() const { return (int)m_zoomLadder.size(); }
+    int GetZoomStep(int nIndex) const { return m_zoomLadder[nIndex]; }
+
+    // Window messages of the controller's message map.
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    void OnRButtonDown(UINT nFlags, CPoint point);
+    void OnRButtonUp(UINT nFlags, CPoint point);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    void OnTimer(UINT_PTR nIDEvent);
+
+    virtual void ApplyDefaultProperties(CComponent* pComponent);
+    virtual void OnReleaseBeforeDrag(UINT nFlags, POINT point);
+    virtual void GetAutoScrollDelta(POINT point, SIZE* pDelta, BOOL* pMoved);
+    virtual void AutoScrollStep();
+
+    // ---- feedback (DiagramControllerFeedback.cpp) --------------------------
+    // Each XOR figure drawn twice at the same point erases itself.
+    void DrawRubberRect(int x, int y);
+    void DrawRubberEllipse(int x, int y);
+    void DrawRubberLine(int x, int y);
+    void DrawRubberPolyline(int x, int y);
+    void DrawRubberPolygon(int x, int y);
+    void DrawRubberCurve(int x, int y);
+    // The current state's figure at the last rubber point, or the tracker
+    // set's outlines.
+    virtual void HideFeedback();
+    virtual void ShowFeedback();
+    // Deep copies of the work list for the tracker set to draw.
+    virtual void MakeTrackingCopies();
+    virtual void ClearTrackingCopies();
+
+    // ---- selection and follow-up (DiagramControllerSelection.cpp) ---------
+    int SelectComponents(CComponentList* pList);
+    void ClearSelection();
+    // Removes every occurrence of each listed component; the number of
+    // entries removed. The caller notifies.
+    int DeselectComponents(CComponentList* pList);
+    // Empties the selection without notification or repaint.
+    void ClearSelectionList();
+    CComponent* GetLastSelected();
+    BOOL IsSelected(CComponent* pComponent);
+    virtual void OnSelectionChanged(CComponentList* pChanged);
+    virtual void OnCommandDone(CDiagramCommand* pCommand);
+    virtual void OnCommandUndone(CDiagramCommand* pCommand);
+    void CollectMovable(CComponentList* pSource, CComponentList* pTarget);
+    void CollectRotatable(CComponentList* pSource, CComponentList* pTarget);
+    void CollectScalable(CComponentList* pSource, CComponentList* pTarget);
+    virtual void FocusNextTabStop();
+    virtual void FocusPreviousTabStop();
+    CComponent* GetKeyboardTarget() const { return m_pKeyboardTarget; }
+    BOOL IsControlPointsMode() const { return m_bControlPointsMode; }
+    void SetControlPointsMode(BOOL bOn) { m_bControlPointsMode = bOn; }
+
+    // ---- command factories (DiagramControllerFactories.cpp) ----------------
+    // Each builds one command, runs it through the diagram's command stack
+    // and answers it (the history owns it), or NULL when building or running
+    // failed; a failed command is deleted and nothing else changes.
+    virtual CComponent* CreateGroupContainer(CComponentList* pList);
+    virtual CDiagramCommand* InsertComponents(CComponentList* pList, int nInsertFlag);
+    virtual CDiagramCommand* InsertComponent(CComponent* pComponent, int nInsertFlag);
+    virtual CDiagramCommand* AddSnapPoint(CSymbolComponent* pSymbol, CSnapPoint* pPoint, int nFlag);
+    virtual CDiagramCommand* MakeSymbolFrom(CComponent* pComponent, CSnapPoint* pPoint, int nFlag);
+    virtual CDiagramCommand* InsertAnchoredGroup(CComponentList* pList, int nInsertFlag);
+    virtual CDiagramCommand* DeleteComponents(CComponentList* pList);
+    virtual CDiagramCommand* AddToGroup(CComponentList* pList);
+    virtual CDiagramCommand* GroupComponents(CComponentList* pList);
+    virtual CDiagramCommand* MakeSymbol(CComponentList* pList);
+    virtual CDiagramCommand* UngroupComponents(CComponentList* pList);
+    virtual CDiagramCommand* InsertAnchoredGroupAt(CComponentList* pList);
+    virtual CDiagramCommand* ClearBackground();
+    virtual CDiagramCommand* ConnectEnd(CConnector* pConnector, CSnapPoint* pSource, CSnapPoint* pTarget);
+    virtual CDiagramCommand* ConnectEndTo(CConnector* pConnector, const POINT* pPoints, int nCount, CSnapPoint* pSource,
+                                          CSnapPoint* pTarget);
+    virtual CDiagramCommand* ConnectLink(const POINT* pPoints, int nCount, CSnapPoint* pSource, CSnapPoint* pTarget,
+                                         int nBeginEnd, int nEndEnd);
+    virtual CDiagramCommand* ChangeOrder(CComponentList* pList, int nKind);
+    virtual CDiagramCommand* MoveComponents(CComponentList* pList, int dx, int dy);
+    virtual CDiagramCommand* RotateComponents(CComponentList* pList, int nAngle);
+    virtual CDiagramCommand* ScaleComponents(CComponentList* pList, float sx, float sy, int nHandle);
+    virtual CDiagramCommand* InsertPoint(CComponent* pComponent, int nIndex, int x, int y);
+    virtual CDiagramCommand* RemovePoint(CComponent* pComponent, int nIndex);
+    virtual CDiagramCommand* EditPoints(CComponent* pComponent, int nIndex, int dx, int dy);
+    virtual CDiagramCommand* EditComponent(CComponent* pComponent, int nHandle, int dx, int dy);
+    virtual CDiagramCommand* ConnectPort(CSnapPoint* pPoint, int dx, int dy, CSnapPoint* pTarget);
+    virtual CDiagramCommand* SetComponentText(CComponentList* pList, LPCSTR pszText);
+    virtual CDiagramCommand* AlignComponents(CComponentList* pList, int nMode);
+    virtual CDiagramCommand* SpaceAcross(CComponentList* pList);
+    virtual CDiagramCommand* SpaceDown(CComponentList* pList);
+    virtual CDiagramCommand* SameWidth(CComponentList* pList, int nWidth);
+    virtual CDiagramCommand* SameHeight(CComponentList* pList, int nHeight);
+    virtual CDiagramCommand* SameSize(CComponentList* pList, SIZE size);
+
+    // ---- select, move, rotate and scale (DiagramControllerDrags.cpp) ------
+    virtual void OnSelectMouseMove(UINT nFlags, POINT point);
+    virtual void UpdateHandleCursor(UINT nFlags, POINT point);
+    virtual void UpdateSegmentCursor(UINT nFlags, POINT point);
+    virtual void UpdateComponentCursor(UINT nFlags, POINT point);
+    virtual void OnSelectButtonDown(UINT nFlags, POINT point, int nButton);
+    virtual BOOL OnHandlePress(UINT nFlags, POINT point, int nButton);
+    virtual BOOL OnSegmentPress(UINT nFlags, POINT point, int nButton);
+    virtual BOOL OnComponentPress(UINT nFlags, POINT point, int nButton);
+    virtual void OnSelectReadyLButtonDblClk(UINT nFlags, POINT point);
+    virtual void OnMoveStartMouseMove(UINT nFlags, POINT point);
+    virtual void OnMovingMouseMove(UINT nFlags, POINT point);
+    virtual void OnMovingLButtonUp(UINT nFlags, POINT point);
+    virtual void OnRotateStartMouseMove(UINT nFlags, POINT point);
+    virtual void OnRotatingMouseMove(UINT nFlags, POINT point);
+    virtual void OnRotatingLButtonUp(UINT nFlags, POINT point);
+    virtual void OnScaleStartMouseMove(UINT nFlags, POINT point);
+    virtual void OnScalingMouseMove(UINT nFlags, POINT point);
+    virtual void OnScalingLButtonUp(UINT nFlags, POINT point);
+    virtual void OnSelectRectStartMouseMove(UINT nFlags, POINT point);
+    virtual void OnSelectRectTrackingMouseMove(UINT nFlags, POINT point);
+    virtual void OnSelectRectTrackingLButtonUp(UINT nFlags, POINT point);
+    virtual BOOL IsOleInitialized();
+    virtual BOOL CanEditControlPoints(CComponent* pComponent);
+    virtual BOOL IsLineLike(CComponent* pComponent);
+    BOOL UsesVertexHandles(CComponent* pComponent) override;
+
+    // ---- vertex, control-handle and end drags (DiagramControllerVertex.cpp)
+    virtual void OnSnapPointReadyMouseMove(UINT nFlags, POINT point);
+    virtual void OnControlStartMouseMove(UINT nFlags, POINT point);
+    virtual void OnControllingMouseMove(UINT nFlags, POINT point);
+    virtual void OnControllingLButtonUp(UINT nFlags, POINT point);
+    virtual void OnVertexMoveStartMouseMove(UINT nFlags, POINT point);
+    virtual void OnVertexMovingMouseMove(UINT nFlags, POINT point);
+    virtual void OnVertexMovingLButtonUp(UINT nFlags, POINT point);
+    virtual void OnPortMoveStartMouseMove(UINT nFlags, POINT point);
+    virtual void OnPortMovingMouseMove(UINT nFlags, POINT point);
+    virtual void OnPortMovingLButtonUp(UINT nFlags, POINT point);
+    virtual void OnPortMoveStartLButtonUp(UINT nFlags, POINT point);
+
+    // ---- shape tools (DiagramControllerShapes.cpp) -------------------------
+    virtual void BeginTextEdit(CTextComponent* pText);
+    virtual void EndTextEdit();
+    virtual void RefreshTextEditor();
+    virtual void OnRectangleReadyLButtonDown(UINT nFlags, POINT point);
+    virtual void OnRectangleStartMouseMove(UINT nFlags, POINT point);
+    virtual void OnRubberRectMouseMove(UINT nFlags, POINT point);
+    virtual void OnRectangleTrackingLButtonUp(UINT nFlags, POINT point);
+    virtual void OnRectangleStartLButtonUp(UINT nFlags, POINT point);
+    virtual void OnTextReadyLButtonDown(UINT nFlags, POINT point);
+    virtual void OnTextStartMouseMove(UINT nFlags, POINT point);
+    virtual void OnTextTrackingLButtonUp(UINT nFlags, POINT point);
+    virtual void OnTextStartLButtonUp(UINT nFlags, POINT point);
+    virtual void OnEllipseReadyLButtonDown(UINT nFlags, POINT point);
+    virtual void OnEllipseStartMouseMove(UINT nFlags, POINT point);
+    virtual void OnEllipseTrackingMouseMove(UINT nFlags, POINT point);
+    virtual void OnEllipseTrackingLButtonUp(UINT nFlags, POINT point);
+    virtual CComponent* CreateEllipse(const RECT& rect);
+    virtual void OnEllipseStartLButtonUp(UINT nFlags, POINT point);
+    virtual void OnImageReadyLButtonUp(UINT nFlags, POINT point);
+    // The right release in the picture state is EndSymbolPlacement.
+    virtual void OnOleObjectReadyLButtonDown(UINT nFlags, POINT point);
+    virtual void OnOleObjectStartMouseMove(UINT nFlags, POINT point);
+    virtual void OnOleObjectTrackingLButtonUp(UINT nFlags, POINT point);
+    virtual void InsertOleObjectAt(const RECT& rect);
+    // Also the right release in the snap point state.
+    virtual void OnOleObjectStartLButtonUp(UINT nFlags, POINT point);
+    virtual void OnSnapPointReadyLButtonUp(UINT nFlags, POINT point);
+
+    // ---- line tools (DiagramControllerLines.cpp) ---------------------------
+    virtual void OnLineReadyLButtonDown(UINT nFlags, POINT point);
+    virtual void OnLineStartMouseMove(UINT nFlags, POINT point);
+    virtual void OnLineTrackingMouseMove(UINT nFlags, POINT point);
+    virtual void OnLineTrackingLButtonUp(UINT nFlags, POINT point);
+    virtual void OnLineStartLButtonUp(UINT nFlags, POINT point);
+    // The polyline, polygon, curve and closed-curve tools share one set of
+    // handlers; the state tells them apart.
+    virtual void OnPolyReadyLButtonDown(UINT nFlags, POINT point);
+    virtual void OnPolyStartMouseMove(UINT nFlags, POINT point);
+    virtual void OnPolyTrackingLButtonDown(UINT nFlags, POINT point);
+    virtual void OnPolyTrackingMouseMove(UINT nFlags, POINT point);
+    virtual void OnPolyTrackingLButtonDblClk(UINT nFlags, POINT point);
+    virtual void OnPolyTrackingRButtonUp(UINT nFlags, POINT point);
+    // The connector tools: the template is the connector to draw.
+    virtual BOOL BeginLink(CConnector* pTemplate);
+    virtual void OnLinkReadyLButtonDown(UINT nFlags, POINT point);
+    virtual void OnLinkDrawingLButtonDown(UINT nFlags, POINT point);
+    virtual void OnLinkMouseMove(UINT nFlags, POINT point);
+    virtual void OnLinkDrawingLButtonDblClk(UINT nFlags, POINT point);
+    virtual void OnLinkRButtonUp(UINT nFlags, POINT point);
+
+    // ---- zoom, pan and symbol placement (DiagramControllerZoom.cpp) --------
+    virtual int GetNextZoomStep(int nIn);
+    virtual void SetZoomPercent(int nPercent);
+    virtual void OnZoomReadyLButtonDown(UINT nFlags, POINT point);
+    virtual void OnZoomReadyRButtonUp(UINT nFlags, POINT point);
+    virtual void OnZoomRectStartMouseMove(UINT nFlags, POINT point);
+    virtual void OnZoomRectTrackingMouseMove(UINT nFlags, POINT point);
+    virtual void OnZoomRectStartLButtonUp(UINT nFlags, POINT point);
+    virtual void OnZoomRectTrackingLButtonUp(UINT nFlags, POINT point);
+    virtual void OnPanReadyLButtonDown(UINT nFlags, POINT point);
+    virtual void OnPanningMouseMove(UINT nFlags, POINT point);
+    virtual void OnPanningLButtonUp(UINT nFlags, POINT point);
+    // The template (a symbol, picture or connector) is held until placed.
+    virtual BOOL BeginInsertSymbol(CComponent* pTemplate);
+    virtual BOOL BeginDrawSymbol(CComponent* pTemplate);
+    virtual void OnSymbolDrawReadyLButtonDown(UINT nFlags, POINT point);
+    virtual void OnSymbolDrawStartMouseMove(UINT nFlags, POINT point);
+    virtual void OnSymbolDrawingMouseMove(UINT nFlags, POINT point);
+    virtual void OnSymbolDrawingLButtonUp(UINT nFlags, POINT point);
+    virtual void OnSymbolInsertReadyLButtonUp(UINT nFlags, POINT point);
+    // Also the right release in the picture state.
+    virtual void EndSymbolPlacement(UINT nFlags, POINT point);
+    CComponent* GetTemplate() const { return m_pTemplate; }
+    // Takes a reference on the new template and releases the old one.
+    void SetTemplate(CComponent* pTemplate);
+
+    // ---- menu commands (DiagramControllerCommands.cpp) ---------------------
+    // The Edit, View, Layout, Format, Insert and tool commands and their
+    // update handlers.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+    // ---- clipboard, paste and drop (DiagramControllerClipboard.cpp) --------
+
+    // ---- format protocol (DiagramControllerFormat.cpp) ---------------------
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+    // Status of the running gesture, for the handlers of every file.
+    void ReportCursorPosition(POINT point);
+
+    CTwainSession m_scanner;
+    ControllerState m_state = ControllerState::SelectReady;
+    BOOL m_bControlPointsMode = FALSE;
+    CDiagramViewport* m_pViewport = nullptr;
+    BOOL m_bApplyDefaults = TRUE;
+    std::vector<int> m_zoomLadder;
+    POINT m_ptPressDevice = {0, 0};
+    POINT m_ptPressLogical = {0, 0};
+    POINT m_ptLastMouse = {0, 0};
+    CComponent* m_pHitComponent = nullptr;
+    CComponentList m_selection;
+    BOOL m_bPressedOnSelected = FALSE;
+    BOOL m_bKeepAspect = FALSE;
+    HCURSOR m_hToolCursor = nullptr;
+    int m_nMoveDx = 0;
+    int m_nMoveDy = 0;
+    UINT m_nClipboardFormat = 0;
+    CDiagramDropTarget* m_pDropTarget = nullptr;
+    BOOL m_bPasteText = TRUE;
+    BOOL m_bPasteMetafile = TRUE;
+    int m_nStartAngle = 0;
+    int m_nAngle = 0;
+    POINT m_ptRotationCentre = {0, 0};
+    int m_nPressedHandle = -1;
+    int m_nScaleStartWidth = 0;
+    int m_nScaleStartHeight = 0;
+    float m_sx = 1.0f;
+    float m_sy = 1.0f;
+    int m_nHoveredHandle = -1;
+    int m_nAnchor = 8;
+    CSnapPoint* m_pPortUnderDrag = nullptr;
+    CConnection* m_pHeldConnection = nullptr; // holds a reference
+    CTextComponent* m_pTextInEdit = nullptr;  // holds a reference
+    CComponent* m_pTemplate = nullptr;        // holds a reference
+    std::vector<POINT> m_points;              // logical units
+    POINT m_ptLastRubber = {0, 0};
+    CTrackerSet m_trackers;
+    CComponentList m_trackingCopies;
+    CComponentList m_workList;
+    CComponentList m_trackingPartners;
+    CSnapPoint* m_pLinkSource = nullptr;
+    CSnapPoint* m_pLinkTarget = nullptr;
+    int m_nPortTolerance = 10;
+    int m_nAutoScrollMargin = 20;
+    int m_nAutoScrollStep = 10;
+    UINT_PTR m_nAutoScrollTimer = 1001;
+    UINT m_nAutoScrollInterval = 100;
+    CComponent* m_pKeyboardTarget = nullptr;
+    // The format applier's cache, dropped by every selection change.
+    CComponentList* m_pFormatTargets = nullptr;
+    BOOL m_bTextFormatValid = FALSE;
+    BOOL m_bShapeFormatValid = FALSE;
+};
+
+// The viewports' controller factory that makes CDiagramController.
+CViewportController* CreateDiagramController(CDiagramViewport* pViewport);
