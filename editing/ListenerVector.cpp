@@ -36,12 +36,20 @@ bool CListenerVector::Dispatch(IWindowEvent* pEvent)
 {
     if (!pEvent)
         return false;
+    // Over a counted copy: a listener may unadvise itself or another during
+    // the call. One that left before its turn is skipped, the others each
+    // see the event exactly once, and one added meanwhile waits for the next.
+    std::vector<IEventListener*> snapshot(m_listeners);
+    for (IEventListener* pListener : snapshot)
+        pListener->AddRef();
     int nConsumed = 0;
-    // By index into the live vector: a listener that unadvises another
-    // during the call must not leave a released pointer to be called.
-    for (size_t i = 0; i < m_listeners.size(); ++i) {
-        if (m_listeners[i]->HandleEvent(pEvent))
+    for (IEventListener* pListener : snapshot) {
+        if (std::find(m_listeners.begin(), m_listeners.end(), pListener) == m_listeners.end())
+            continue;
+        if (pListener->HandleEvent(pEvent))
             ++nConsumed;
     }
+    for (IEventListener* pListener : snapshot)
+        pListener->Release();
     return nConsumed > 0;
 }

@@ -210,3 +210,45 @@ TEST(ListenerVector, EveryListenerSeesTheEventInOrderAndRemovalKeepsTheOrder)
     EXPECT_EQ(1, a.refs);
     EXPECT_EQ(1, c.refs);
 }
+
+TEST(ListenerVector, AListenerLeavingDuringDispatchCostsNoOtherListenerTheEvent)
+{
+    // Removes itself, or another listener, when it hears the event.
+    struct CLeavingListener : CRecordingListener {
+        using CRecordingListener::CRecordingListener;
+        CListenerVector* pVector = nullptr;
+        IEventListener* pToRemove = nullptr;
+        bool HandleEvent(IWindowEvent* pEvent) override
+        {
+            pVector->Remove(pToRemove);
+            return CRecordingListener::HandleEvent(pEvent);
+        }
+    };
+    std::vector<std::string> log;
+    CRecordingListener b("b", &log), c("c", &log);
+    CLeavingListener a("a", &log);
+    CListenerVector listeners;
+    a.pVector = &listeners;
+    listeners.Add(a.Listener());
+    listeners.Add(b.Listener());
+    listeners.Add(c.Listener());
+    IWindowEvent* pEvent = CWindowEventFactory::GetInstance()->CreateEvent(WM_MOUSEMOVE, 0, 0);
+
+    a.pToRemove = a.Listener(); // itself: the next one still hears it
+    listeners.Dispatch(pEvent);
+    EXPECT_EQ((std::vector<std::string>{"a", "b", "c"}), log);
+    EXPECT_EQ(2, listeners.GetCount());
+    EXPECT_EQ(1, a.refs);
+
+    // Another one that has not had its turn yet is skipped.
+    log.clear();
+    listeners.RemoveAll();
+    listeners.Add(a.Listener());
+    listeners.Add(b.Listener());
+    listeners.Add(c.Listener());
+    a.pToRemove = c.Listener();
+    listeners.Dispatch(pEvent);
+    EXPECT_EQ((std::vector<std::string>{"a", "b"}), log);
+    EXPECT_EQ(1, c.refs);
+    pEvent->Release();
+}
