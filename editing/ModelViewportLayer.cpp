@@ -46,8 +46,13 @@ BOOL CModelViewportLayer::SetBounds(const RECT* pDevice)
 
 void CModelViewportLayer::SetModel(CDiagramModel* pModel)
 {
+    // The previous diagram lets go of the viewport: it would otherwise keep
+    // calling a viewport that shows another diagram, and one that is gone.
+    if (m_pModel && m_pModel != pModel)
+        m_pModel->Unadvise(this);
+    const bool bNew = m_pModel != pModel;
     m_pModel = pModel;
-    if (pModel)
+    if (pModel && bNew)
         pModel->Advise(this);
     if (m_pController)
         m_pController->SetModel(pModel);

@@ -76,9 +76,11 @@ TEST(ViewportLifecycle, ListensToItsModelUntilItGoes)
         CDiagramViewport viewport;
         viewport.SetModel(first.Diagram());
         EXPECT_EQ(nBefore + 1, first.Diagram()->GetListeners().GetCount());
-        viewport.SetModel(second.Diagram());
-        // A previous model keeps the viewport as a listener.
+        viewport.SetModel(first.Diagram());
         EXPECT_EQ(nBefore + 1, first.Diagram()->GetListeners().GetCount());
+        // A previous model lets go of the viewport.
+        viewport.SetModel(second.Diagram());
+        EXPECT_EQ(nBefore, first.Diagram()->GetListeners().GetCount());
         viewport.SetModel(first.Diagram());
     }
     EXPECT_EQ(nBefore, first.Diagram()->GetListeners().GetCount());
