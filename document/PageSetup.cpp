@@ -136,16 +136,16 @@ void CPageSetup::ResetToDefaults()
     m_nPosterRows = 1;
 }
 
-HGLOBAL CPageSetup::GetDevNamesCopy() const { return CopyGlobalBlock(m_record.hDevNames); }
-HGLOBAL CPageSetup::GetDevModeCopy() const { return CopyGlobalBlock(m_record.hDevMode); }
+HGLOBAL CPageSetup::GetDevNamesCopy() const { return AfxCopyGlobal(m_record.hDevNames); }
+HGLOBAL CPageSetup::GetDevModeCopy() const { return AfxCopyGlobal(m_record.hDevMode); }
 
 // A copy is taken before the old block goes: the block given may be the one
 // stored.
 HGLOBAL CPageSetup::SetDevNames(HGLOBAL hDevNames)
 {
-    return ReplaceBlock(m_record.hDevNames, CopyGlobalBlock(hDevNames));
+    return ReplaceBlock(m_record.hDevNames, AfxCopyGlobal(hDevNames));
 }
-HGLOBAL CPageSetup::SetDevMode(HGLOBAL hDevMode) { return ReplaceBlock(m_record.hDevMode, CopyGlobalBlock(hDevMode)); }
+HGLOBAL CPageSetup::SetDevMode(HGLOBAL hDevMode) { return ReplaceBlock(m_record.hDevMode, AfxCopyGlobal(hDevMode)); }
 
 namespace {
 

@@ -5,22 +5,7 @@
 
 #include <winspool.h>
 
-HGLOBAL CopyGlobalBlock(HGLOBAL hBlock)
-{
-    if (!hBlock)
-        return nullptr;
-    const SIZE_T nSize = ::GlobalSize(hBlock);
-    const void* pSource = ::GlobalLock(hBlock);
-    if (!pSource)
-        return nullptr;
-    HGLOBAL hCopy = ::GlobalAlloc(GMEM_MOVEABLE, nSize ? nSize : 1);
-    if (void* pTarget = hCopy ? ::GlobalLock(hCopy) : nullptr) {
-        std::memcpy(pTarget, pSource, nSize);
-        ::GlobalUnlock(hCopy);
-    }
-    ::GlobalUnlock(hBlock);
-    return hCopy;
-}
+#include "framework/GlobalBlock.h"
 
 namespace {
 
@@ -64,8 +49,8 @@ public:
             LoadDefault();
         if (!m_hDevNames)
             return FALSE;
-        *phDevMode = CopyGlobalBlock(m_hDevMode);
-        *phDevNames = CopyGlobalBlock(m_hDevNames);
+        *phDevMode = AfxCopyGlobal(m_hDevMode);
+        *phDevNames = AfxCopyGlobal(m_hDevNames);
         return TRUE;
     }
 
@@ -73,8 +58,8 @@ public:
     {
         FreeBlock(m_hDevMode);
         FreeBlock(m_hDevNames);
-        m_hDevMode = CopyGlobalBlock(hDevMode);
-        m_hDevNames = CopyGlobalBlock(hDevNames);
+        m_hDevMode = AfxCopyGlobal(hDevMode);
+        m_hDevNames = AfxCopyGlobal(hDevNames);
     }
 
     HGLOBAL GetPrinterDevMode(LPCSTR pszDevice) override

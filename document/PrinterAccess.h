@@ -27,6 +27,3 @@ protected:
 IPrinterAccess* GetPrinterAccess();
 // Installs a stand-in (null puts the system's back); answers the previous one.
 IPrinterAccess* SetPrinterAccess(IPrinterAccess* pAccess);
-
-// A new movable block with the same bytes as hBlock, or null for null.
-HGLOBAL CopyGlobalBlock(HGLOBAL hBlock);
