@@ -140,6 +140,8 @@ BOOL CDiagramViewport::IsPageEmpty(int nPage)
 
 BOOL CDiagramViewport::PreparePrinting(CPrintInfo* pInfo)
 {
+    if (!pInfo)
+        return TRUE;
     UpdatePageSize();
     int nLast = 0;
     for (int n = GetPageCount(); n >= 1; --n) {
@@ -192,6 +194,8 @@ void CDiagramViewport::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
 
 void CDiagramViewport::PrintPage(CDC* pDC, CPrintInfo* pInfo)
 {
+    if (!pInfo)
+        return;
     CRect page(GetPageRect(static_cast<int>(std::min<UINT>(pInfo->m_nCurPage, INT_MAX))));
     page.NormalizeRect();
     DrawArea(pDC, &page);

@@ -224,18 +224,23 @@ TEST(DiagramPages, TilesAreNumberedRowByRow)
 
 TEST_F(DiagramPrinting, PrintRangeEndsAtTheLastPageWithAComponent)
 {
-    CPrintInfo info;
-    EXPECT_TRUE(Viewport().PreparePrinting(&info));
-    EXPECT_EQ(192, Viewport().m_szPage.cx);
-    EXPECT_EQ(144, Viewport().m_szPage.cy);
-    EXPECT_EQ(6, Viewport().GetPageCount());
-    EXPECT_EQ(4u, info.GetMaxPage());
-    for (int n = 1; n <= 6; ++n)
-        EXPECT_EQ(n == 3 || n > 4, Viewport().IsPageEmpty(n)) << n;
-    // The page setup's printer is the program's and the print job's.
-    EXPECT_STREQ("Seam Printer", printers.m_strSelected);
     CString driver, device, port;
-    ASSERT_TRUE(AfxGetDevNames(info.m_pd.hDevNames, driver, device, port));
+    {
+        CPrintInfo info;
+        EXPECT_TRUE(Viewport().PreparePrinting(&info));
+        EXPECT_EQ(192, Viewport().m_szPage.cx);
+        EXPECT_EQ(144, Viewport().m_szPage.cy);
+        EXPECT_EQ(6, Viewport().GetPageCount());
+        EXPECT_EQ(4u, info.GetMaxPage());
+        for (int n = 1; n <= 6; ++n)
+            EXPECT_EQ(n == 3 || n > 4, Viewport().IsPageEmpty(n)) << n;
+        // The page setup's printer is the program's and the print job's.
+        EXPECT_STREQ("Seam Printer", printers.m_strSelected);
+        ASSERT_TRUE(AfxGetDevNames(info.m_pd.hDevNames, driver, device, port));
+        EXPECT_STREQ("Seam Printer", device);
+    }
+    // The print information freed its own copy, not the page setup's.
+    ASSERT_TRUE(AfxGetDevNames(diagram.Model()->GetPageSetup().GetDevNames(), driver, device, port));
     EXPECT_STREQ("Seam Printer", device);
 
     // Without components nothing is left to print: the range ends at 0,
@@ -330,12 +335,20 @@ TEST(DiagramPrintPreview, AViewWithoutAFrameAnswersCommandFailed)
 
 namespace {
 
-void WriteExpectation(const char* pszFile, const std::string& expect)
+// A file for the oracle in the test's working folder.
+void WriteFile(const std::string& name, const void* pData, size_t nSize)
 {
-    if (FILE* pOut = std::fopen((std::string(pszFile) + ".expect").c_str(), "w")) {
-        std::fputs(expect.c_str(), pOut);
+    if (FILE* pOut = std::fopen(name.c_str(), "wb")) {
+        std::fwrite(pData, 1, nSize, pOut);
         std::fclose(pOut);
     }
+}
+
+void WriteFile(const std::string& name, const std::vector<BYTE>& bytes) { WriteFile(name, bytes.data(), bytes.size()); }
+
+void WriteExpectation(const char* pszFile, const std::string& expect)
+{
+    WriteFile(std::string(pszFile) + ".expect", expect.data(), expect.size());
 }
 
 // A filled shape the metafile reader is to find.
@@ -384,10 +397,7 @@ protected:
         file.SeekToBegin();
         if (!bytes.empty())
             file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-        if (FILE* pOut = std::fopen(pszFile, "wb")) {
-            std::fwrite(bytes.data(), 1, bytes.size(), pOut);
-            std::fclose(pOut);
-        }
+        WriteFile(pszFile, bytes);
         if (!expect.empty())
             WriteExpectation(pszFile, expect);
         return bytes;
@@ -545,10 +555,7 @@ TEST_F(DiagramExport, TheClipboardMetafileCarriesWhatAComponentContains)
     ::GetEnhMetaFileHeader(hEmf, sizeof(header), &header);
     std::vector<BYTE> bytes(header.nBytes);
     ::GetEnhMetaFileBits(hEmf, header.nBytes, bytes.data());
-    if (FILE* pOut = std::fopen("clipboard.emf", "wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), pOut);
-        std::fclose(pOut);
-    }
+    WriteFile("clipboard.emf", bytes);
     WriteExpectation("clipboard.emf", Shape(outer, kRed) + Shape(inner, kBlue) + Absent(kGreen));
     CDibCanvas canvas(384, 432);
     const RECT bounds = {header.rclBounds.left, header.rclBounds.top, header.rclBounds.right + 1,
