@@ -5,10 +5,14 @@
 #include "document/DiagramModel.h"
 #include "editing/StatusReports.h"
 #include "editing/ViewportController.h"
+#include "framework/MessageBox.h"
+#include "framework/PreviewView.h"
 #include "framework/ToolTipCtrl.h"
 #include "model/PropertyIds.h"
+#include "resources/resource.h"
 #include "shapes/LabelComponent.h"
 #include "shapes/SymbolComponent.h"
+#include "toolbarkit/KitPrintPreviewView.h"
 
 IMPLEMENT_DYNCREATE(CDiagramViewBase, CView)
 
@@ -18,6 +22,9 @@ ON_WM_SIZE()
 ON_WM_ERASEBKGND()
 ON_WM_CONTEXTMENU()
 ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, &CDiagramViewBase::OnToolTipNeedText)
+ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CDiagramViewBase::OnFilePrintPreview)
 END_MESSAGE_MAP()
 
 void CopyToolTipText(char (&buffer)[TOOLTIP_TEXT_BUFFER], LPCSTR pszText)
@@ -114,6 +121,28 @@ void CDiagramViewBase::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
 }
 
 void CDiagramViewBase::OnDraw(CDC* pDC) { m_viewport.Draw(pDC); }
+
+BOOL CDiagramViewBase::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    if (!m_viewport.PreparePrinting(pInfo))
+        return FALSE;
+    return DoPreparePrinting(pInfo);
+}
+
+void CDiagramViewBase::OnBeginPrinting(CDC*, CPrintInfo*) {}
+
+void CDiagramViewBase::OnEndPrinting(CDC*, CPrintInfo*) {}
+
+void CDiagramViewBase::OnPrint(CDC* pDC, CPrintInfo* pInfo) { m_viewport.PrintPage(pDC, pInfo); }
+
+void CDiagramViewBase::OnFilePrintPreview()
+{
+    CPrintPreviewState* pState = new CPrintPreviewState;
+    if (!DoPrintPreview(AFX_IDD_PREVIEW_TOOLBAR, this, RUNTIME_CLASS(CKitPrintPreviewView), pState)) {
+        delete pState;
+        AfxMessageBox(AFX_IDP_COMMAND_FAILURE);
+    }
+}
 
 void CDiagramViewBase::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
 {

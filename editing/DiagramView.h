@@ -46,6 +46,15 @@ public:
     void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
 
+    // Printing and print preview: the viewport prints the diagram as a grid
+    // of pages; the preview shows them in the kit's preview view with the
+    // preview dialog bar as its tool bar.
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnFilePrintPreview();
+
     // Tool tips: the component under the device point names the tip. 1 when
     // a component was found.
     int HitTestToolTip(POINT point);

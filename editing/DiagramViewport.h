@@ -110,6 +110,38 @@ public:
     // The union of the grown current and previous bounds of the list.
     RECT GetChangedBounds(CComponentList* pList);
 
+    // ---- Printing and export (DiagramViewportPrinting.cpp) ----
+    // The diagram cut into tiles of the page size, numbered row by row from
+    // 1; the last row and column may reach beyond the diagram.
+    int GetPageCount();
+    // All zero for a page below 1 or without a page size.
+    RECT GetPageRect(int nPage);
+    BOOL IsPageEmpty(int nPage);
+    // The print range ends at the last page that holds a component; the
+    // page setup's printer becomes the program's and goes to the print
+    // information. Always TRUE.
+    virtual BOOL PreparePrinting(CPrintInfo* pInfo);
+    // A page at the page setup's scale, whatever the screen's zoom, with the
+    // page's top-left at the print margins.
+    virtual void PrintPage(CDC* pDC, CPrintInfo* pInfo);
+    // The page setup takes the program's default printer.
+    virtual BOOL LoadPrinterDefaults();
+    // The visible area becomes the whole diagram; FALSE without a model.
+    virtual BOOL FitToDiagram();
+    // What: 0 the page with every component, 1 the selection, 2 every
+    // top-level component; nothing of the screen's layers.
+    virtual void DrawForExport(CDC* pDC, int nWhat);
+    // At the reference DC's resolution (the screen's for NULL), resampled to
+    // cx x cy unless either is below 2. FALSE leaves the target unchanged.
+    virtual BOOL RenderToBitmap(class CDib* pTarget, CDC* pReference, int nWhat, int cx, int cy);
+    // An enhanced metafile with the description; TRUE only when bytes were
+    // written.
+    virtual BOOL WriteMetafile(class CFile* pFile, const char* pszDescription, int nWhat);
+    // The listed components and those that belong with them drawn into a
+    // memory metafile, still open; NULL when there is nothing to draw or the
+    // metafile cannot be made. The caller closes and deletes it.
+    virtual class CMetaFileDC* RenderToMetafile(CComponentList* pList);
+
     // Editing services (DiagramViewportEditing.cpp)
     // Hit tests in logical units; each answers NULL when nothing qualifies.
     // The topmost top-level component under the point that may be hit.

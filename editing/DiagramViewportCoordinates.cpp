@@ -181,8 +181,6 @@ void CDiagramViewport::SetupDC(CDC* pDC, BOOL bApplyZoom)
     pDC->SetViewportExt(viewport);
 }
 
-void CDiagramViewport::OnPrepareDC(CDC* pDC, CPrintInfo*) { SetupDC(pDC, TRUE); }
-
 void CDiagramViewport::UpdateDeviceSizes(CDC* pDC)
 {
     // The canvas defaults are the viewport's own copies: their logical font

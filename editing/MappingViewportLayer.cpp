@@ -366,8 +366,10 @@ BOOL CMappingViewportLayer::AdjustExtentsForDevice(CDC* pDC, SIZE* pViewportExte
     const int screenX = ::GetDeviceCaps(hScreen, LOGPIXELSX);
     const int screenY = ::GetDeviceCaps(hScreen, LOGPIXELSY);
     ::DeleteDC(hScreen);
-    const int dcX = ::GetDeviceCaps(pDC->GetSafeHdc(), LOGPIXELSX);
-    const int dcY = ::GetDeviceCaps(pDC->GetSafeHdc(), LOGPIXELSY);
+    // Through the DC object: a printer stand-in or a preview's attribute DC
+    // answers the resolution of the paper.
+    const int dcX = pDC->GetDeviceCaps(LOGPIXELSX);
+    const int dcY = pDC->GetDeviceCaps(LOGPIXELSY);
     if ((dcX == screenX && dcY == screenY) || screenX == 0 || screenY == 0)
         return FALSE;
     pViewportExtent->cx = static_cast<int>(static_cast<long long>(pViewportExtent->cx) * dcX / screenX);
