@@ -93,16 +93,26 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs)
     return TRUE;
 }
 
-const UINT CMainFrame::s_toolBarIds[kToolBarCount] = {
-    IDR_TB_STANDARD, IDR_TB_FORMAT_TEXT, IDR_TB_FORMAT_SHAPE, IDR_TB_DRAWING, IDR_TB_ZOOM, IDR_TB_VIEW, IDR_TB_LAYOUT};
-
-CKitToolBar* CMainFrame::GetToolBar(UINT nIDResource)
+CAppToolBar* CMainFrame::GetToolBar(UINT nIDResource)
 {
-    for (int i = 0; i < kToolBarCount; ++i) {
-        if (s_toolBarIds[i] == nIDResource)
-            return &m_wndToolBars[i];
+    switch (nIDResource) {
+    case IDR_TB_STANDARD:
+        return &m_wndStandardBar;
+    case IDR_TB_FORMAT_TEXT:
+        return &m_wndFormatTextBar;
+    case IDR_TB_FORMAT_SHAPE:
+        return &m_wndFormatShapeBar;
+    case IDR_TB_DRAWING:
+        return &m_wndDrawingBar;
+    case IDR_TB_ZOOM:
+        return &m_wndZoomBar;
+    case IDR_TB_VIEW:
+        return &m_wndViewBar;
+    case IDR_TB_LAYOUT:
+        return &m_wndLayoutBar;
+    default:
+        return nullptr;
     }
-    return nullptr;
 }
 
 UINT CMainFrame::ToolBarOfCommand(UINT nCommand)
@@ -141,12 +151,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA lpcs)
           IDR_TB_LAYOUT, IDR_TB_SHAPE_PALETTE, IDR_TB_LINE_PALETTE, IDR_TB_CONNECTION_PALETTE, IDR_TB_PANZOOM_PALETTE})
         CKitMenuBar::AddMenuImages(nID);
 
-    const DWORD dwBar = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY;
-    for (int i = 0; i < kToolBarCount; ++i) {
-        CKitToolBar& bar = m_wndToolBars[i];
-        if (!bar.Create(this, dwBar, s_toolBarIds[i]) || !bar.LoadToolBar(s_toolBarIds[i]))
+    // The order of creation is the order of the bars in the kit's lists.
+    for (UINT nID : {IDR_TB_STANDARD, IDR_TB_FORMAT_TEXT, IDR_TB_FORMAT_SHAPE, IDR_TB_DRAWING, IDR_TB_ZOOM, IDR_TB_VIEW,
+                     IDR_TB_LAYOUT}) {
+        if (!GetToolBar(nID)->Create(this, nID, CBRS_ALIGN_ANY))
             return -1;
-        bar.EnableDocking(CBRS_ALIGN_ANY);
     }
     if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
         !m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(sizeof(kIndicators) / sizeof(kIndicators[0]))))

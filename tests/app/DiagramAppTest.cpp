@@ -310,7 +310,34 @@ TEST_F(DiagramApp, TheFrameHasItsMenuBarSevenToolbarsAndStatusBar)
     EXPECT_EQ(rect(IDR_TB_FORMAT_SHAPE).top, rect(IDR_TB_ZOOM).top);
     EXPECT_LT(rect(IDR_TB_ZOOM).left, rect(IDR_TB_DRAWING).left);
     EXPECT_EQ(rect(IDR_TB_LAYOUT).top, rect(IDR_TB_VIEW).top);
-    EXPECT_EQ(14, pMain->GetToolBar(IDR_TB_STANDARD)->GetCount());
+    // Each bar is its own class, titled by the string of its resource, and
+    // carries the plain buttons of its resource.
+    struct {
+        UINT nID;
+        CAppToolBar* pBar;
+        const char* pszTitle;
+        int nButtons;
+        UINT nFirst;
+    } const bars[] = {
+        {IDR_TB_STANDARD, &pMain->m_wndStandardBar, "Standart", 14, ID_FILE_NEW_MENU},
+        {IDR_TB_FORMAT_TEXT, &pMain->m_wndFormatTextBar, "Format text", 18, ID_FORMAT_FONT},
+        {IDR_TB_FORMAT_SHAPE, &pMain->m_wndFormatShapeBar, "Format shape", 15, ID_FORMAT_STYLE},
+        {IDR_TB_DRAWING, &pMain->m_wndDrawingBar, "Drawing", 11, ID_TOOL_POINTER},
+        {IDR_TB_ZOOM, &pMain->m_wndZoomBar, "Zoom", 10, ID_VIEW_ZOOM_CUSTOM},
+        {IDR_TB_VIEW, &pMain->m_wndViewBar, "View", 14, ID_VIEW_EDIT_MODE},
+        {IDR_TB_LAYOUT, &pMain->m_wndLayoutBar, "Layout", 32, ID_LAYOUT_FLIP_HORZ},
+    };
+    for (const auto& bar : bars) {
+        EXPECT_EQ(bar.pBar, pMain->GetToolBar(bar.nID)) << bar.nID;
+        EXPECT_EQ(bar.nID, UINT(bar.pBar->GetDlgCtrlID())) << bar.nID;
+        CString strTitle;
+        bar.pBar->GetWindowText(strTitle);
+        EXPECT_STREQ(bar.pszTitle, strTitle) << bar.nID;
+        EXPECT_EQ(bar.nButtons, bar.pBar->GetCount()) << bar.nID;
+        EXPECT_EQ(bar.nFirst, bar.pBar->GetItemID(0)) << bar.nID;
+        EXPECT_EQ(DWORD(CBRS_ALIGN_ANY), bar.pBar->GetEnabledAlignment()) << bar.nID;
+    }
+    EXPECT_TRUE(pMain->m_wndFormatShapeBar.IsKindOf(RUNTIME_CLASS(CFormatShapeToolBar)));
 
     // The View > Toolbars commands hide and show them.
     Send(WM_COMMAND, ID_VIEW_TB_ZOOM);
