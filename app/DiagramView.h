@@ -1,9 +1,16 @@
 // CDiagramView: the view that the diagram template puts in every child
-// frame. It shows its document's diagram through the base view and, when a
-// page goes to the printer, stamps the document's last-printed time.
+// frame. It shows its document's diagram through the base view, marks the
+// main window when it first painted, and, when a page goes to the printer,
+// stamps the document's last-printed time.
 #pragma once
 
 #include "editing/DiagramView.h"
+
+// The property of the main window that the first painted diagram sets: the
+// milliseconds from the process's creation to the end of that paint (at
+// least 1). Outside tools read it to time the start-up; the user never sees
+// it.
+#define LORVANE_FIRST_PAINT_PROP "LorvaneFirstPaint"
 
 class CDiagramView : public CDiagramViewBase {
     DECLARE_DYNCREATE(CDiagramView)
@@ -12,5 +19,6 @@ public:
 
 protected:
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     DECLARE_MESSAGE_MAP()
 };

@@ -3,6 +3,7 @@
 #include <shellapi.h>
 #include "app/ChildFrame.h"
 #include "app/DiagramApp.h"
+#include "app/DiagramView.h"
 #include "app/MainFrameMessages.h"
 #include "framework/AfxMessages.h"
 #include "framework/CmdUI.h"
@@ -17,6 +18,7 @@ IMPLEMENT_DYNCREATE(CMainFrame, CKitMDIFrameWnd)
 BEGIN_MESSAGE_MAP(CMainFrame, CKitMDIFrameWnd)
 ON_WM_CREATE()
 ON_WM_CLOSE()
+ON_WM_DESTROY()
 ON_WM_DROPFILES()
 ON_MESSAGE(WM_STATUS_STATE, &CMainFrame::OnStatusState)
 ON_MESSAGE(WM_STATUS_CURSOR, &CMainFrame::OnStatusCursor)
@@ -184,6 +186,12 @@ void CMainFrame::OnClose()
     // settings last (the application's hooks), all before the documents are
     // asked about, so they are kept even when the user then cancels.
     CKitMDIFrameWnd::OnClose();
+}
+
+void CMainFrame::OnDestroy()
+{
+    ::RemovePropA(m_hWnd, LORVANE_FIRST_PAINT_PROP);
+    CKitMDIFrameWnd::OnDestroy();
 }
 
 void CMainFrame::OnDropFiles(HDROP hDropInfo)

@@ -86,6 +86,7 @@ protected:
 public:
     int OnCreate(LPCREATESTRUCTA lpcs);
     void OnClose();
+    void OnDestroy();
     void OnDropFiles(HDROP hDropInfo);
     LRESULT OnStatusState(WPARAM wParam, LPARAM lParam);
     LRESULT OnStatusCursor(WPARAM wParam, LPARAM lParam);

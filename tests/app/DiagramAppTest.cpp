@@ -383,6 +383,10 @@ TEST_F(DiagramApp, TheBarsAndTheSettingsComeBackAfterARestart)
     Send(WM_COMMAND, ID_VIEW_TB_LAYOUT);
     ASSERT_FALSE(Main()->GetToolBar(IDR_TB_LAYOUT)->IsWindowVisible());
     m_pApp->m_pOptions->m_crPageBreaks = RGB(9, 8, 7);
+    // The user restores the window and puts it elsewhere.
+    const CRect rcPlaced(60, 40, 1060, 800);
+    Main()->ShowWindow(SW_RESTORE);
+    Main()->SetWindowPos(nullptr, rcPlaced.left, rcPlaced.top, rcPlaced.Width(), rcPlaced.Height(), SWP_NOZORDER);
     {
         CMessageBoxRecorder boxes(IDNO);
         Send(WM_CLOSE, 0);
@@ -400,6 +404,12 @@ TEST_F(DiagramApp, TheBarsAndTheSettingsComeBackAfterARestart)
     ::RegCloseKey(hKey);
 
     StartApp();
+    // The program starts maximised; restoring it gives the user's place.
+    WINDOWPLACEMENT wp = {};
+    wp.length = sizeof(wp);
+    ASSERT_TRUE(::GetWindowPlacement(Main()->m_hWnd, &wp));
+    EXPECT_EQ(UINT(SW_SHOWMAXIMIZED), wp.showCmd);
+    EXPECT_EQ(rcPlaced, CRect(wp.rcNormalPosition));
     EXPECT_FALSE(Main()->GetToolBar(IDR_TB_LAYOUT)->IsWindowVisible());
     EXPECT_TRUE(Main()->GetToolBar(IDR_TB_VIEW)->IsWindowVisible());
     EXPECT_EQ(RGB(9, 8, 7), m_pApp->m_pOptions->m_crPageBreaks);
