@@ -1,5 +1,7 @@
 #include "app/DiagramView.h"
+#include "app/ControllerStatus.h"
 #include "document/DiagramDoc.h"
+#include "editing/StatusReports.h"
 #include "framework/PrintInfo.h"
 
 IMPLEMENT_DYNCREATE(CDiagramView, CDiagramViewBase)
@@ -11,6 +13,17 @@ CDiagramModel* CDiagramView::GetDiagramModel()
 {
     CDiagramDocBase* pDoc = dynamic_cast<CDiagramDocBase*>(GetDocument());
     return pDoc ? pDoc->GetDiagram() : nullptr;
+}
+
+int CDiagramView::GetControllerState() { return ::GetControllerState(m_viewport.GetController()); }
+
+void CDiagramView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
+{
+    // The status bar shows what the tool of this view is doing; leaving the
+    // view is the base view's business.
+    if (bActivate && m_viewport.GetController())
+        SendStatusState(GetControllerState());
+    CDiagramViewBase::OnActivateView(bActivate, pActivateView, pDeactiveView);
 }
 
 void CDiagramView::OnPrint(CDC* pDC, CPrintInfo* pInfo)

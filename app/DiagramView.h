@@ -1,7 +1,8 @@
 // CDiagramView: the view that the diagram template puts in every child
-// frame. It shows its document's diagram through the base view, marks the
-// main window when it first painted, and, when a page goes to the printer,
-// stamps the document's last-printed time.
+// frame. It shows its document's diagram through the base view, tells the
+// status bar its controller's state when it becomes active, marks the main
+// window when it first painted, and, when a page goes to the printer, stamps
+// the document's last-printed time.
 #pragma once
 
 #include "editing/DiagramView.h"
@@ -16,6 +17,11 @@ class CDiagramView : public CDiagramViewBase {
     DECLARE_DYNCREATE(CDiagramView)
 public:
     CDiagramModel* GetDiagramModel() override;
+
+    // The state of the view's controller, -1 when it has none.
+    int GetControllerState();
+
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
 
 protected:
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;

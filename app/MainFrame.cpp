@@ -19,6 +19,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CKitMDIFrameWnd)
 ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_WM_DESTROY()
+ON_MESSAGE(WM_SETMESSAGESTRING, &CMainFrame::OnSetMessageString)
 ON_WM_DROPFILES()
 ON_MESSAGE(WM_STATUS_STATE, &CMainFrame::OnStatusState)
 ON_MESSAGE(WM_STATUS_CURSOR, &CMainFrame::OnStatusCursor)
@@ -207,6 +208,30 @@ void CMainFrame::OnDropFiles(HDROP hDropInfo)
 }
 
 CChildFrame* CMainFrame::GetActiveDiagramFrame() const { return dynamic_cast<CChildFrame*>(MDIGetActive()); }
+
+int CMainFrame::GetActiveControllerState() const
+{
+    CChildFrame* pFrame = GetActiveDiagramFrame();
+    CDiagramView* pView = pFrame ? dynamic_cast<CDiagramView*>(pFrame->GetView()) : nullptr;
+    return pView ? pView->GetControllerState() : -1;
+}
+
+LRESULT CMainFrame::OnSetMessageString(WPARAM wParam, LPARAM lParam)
+{
+    // Whenever the frame goes back to its idle text (a menu closed, the
+    // mouse left a button), the user sees what the current tool does.
+    // The idle message stays the last one asked for, so the framework
+    // treats the pane as idle.
+    if (wParam == AFX_IDS_IDLEMESSAGE && lParam == 0) {
+        const UINT nID = GetStateTextId(GetActiveControllerState());
+        if (nID != AFX_IDS_IDLEMESSAGE) {
+            CString strText;
+            strText.LoadString(nID);
+            return CKitMDIFrameWnd::OnSetMessageString(wParam, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(strText)));
+        }
+    }
+    return CKitMDIFrameWnd::OnSetMessageString(wParam, lParam);
+}
 
 LRESULT CMainFrame::OnStatusState(WPARAM wParam, LPARAM)
 {

@@ -32,6 +32,9 @@ public:
 
     // The active diagram window, or null.
     CChildFrame* GetActiveDiagramFrame() const;
+    // The editing state of the active diagram window's view; -1 when there
+    // is none.
+    int GetActiveControllerState() const;
 
     BOOL IsFullScreen() const { return m_bFullScreen; }
     BOOL IsProgressShown() const { return m_bProgress; }
@@ -87,6 +90,8 @@ public:
     int OnCreate(LPCREATESTRUCTA lpcs);
     void OnClose();
     void OnDestroy();
+    // The idle message ("Ready") becomes the active view's state text.
+    LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
     void OnDropFiles(HDROP hDropInfo);
     LRESULT OnStatusState(WPARAM wParam, LPARAM lParam);
     LRESULT OnStatusCursor(WPARAM wParam, LPARAM lParam);

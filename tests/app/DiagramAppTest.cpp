@@ -8,10 +8,14 @@
 #include "RegistryKeyFixture.h"
 #include "app/AppOptions.h"
 #include "app/ChildFrame.h"
+#include "app/ControllerStatus.h"
+#include "app/DiagramView.h"
 #include "app/DiagramApp.h"
 #include "app/FirstInstance.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameMessages.h"
+#include "editing/ViewportController.h"
+#include "framework/AfxMessages.h"
 #include "framework/Document.h"
 #include "framework/MessageBoxRecorder.h"
 #include "framework/MultiDocTemplate.h"
@@ -171,6 +175,64 @@ TEST_F(DiagramApp, TheStatusPanesShowWhatTheMessagesCarry)
     EXPECT_STREQ("", Pane(ID_INDICATOR_CURSOR));
     EXPECT_STREQ("", Pane(ID_INDICATOR_POS));
     EXPECT_STREQ("", Pane(ID_INDICATOR_SIZE));
+}
+
+namespace {
+// A controller that only tells a state, as the editing controller will.
+class StateController : public CViewportController {
+public:
+    void ConstrainToSquare(const POINT*, POINT*) override {}
+    void ConstrainToAxis(const POINT*, POINT*) override {}
+    void SnapComponentToGrid(CComponent*, int) override {}
+    void KeepComponentInPage(CComponent*) override {}
+    int m_nState = 0;
+};
+int StateOf(CViewportController* pController) { return static_cast<StateController*>(pController)->m_nState; }
+} // namespace
+
+TEST_F(DiagramApp, TheIdleTextIsTheActiveToolsState)
+{
+    CChildFrame* pFirst = Main()->GetActiveDiagramFrame();
+    ASSERT_NE(nullptr, pFirst);
+    auto* pView = dynamic_cast<CDiagramView*>(pFirst->GetView());
+    ASSERT_NE(nullptr, pView);
+    Send(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
+    EXPECT_STREQ("Ready", Pane(0)); // no controller
+
+    StateController controller;
+    pView->GetViewport()->SetController(&controller, FALSE);
+    SetControllerStateQuery(&StateOf);
+    struct {
+        int nState;
+        const char* pszText;
+    } const cases[] = {
+        {33, "Ready to create an ellipse."},
+        {0, "Ready to select."},
+        {38, "Start the creation of a OLE object."},
+        {57, "In the process of panning the diagram."},
+        {58, "Ready"}, // a state the table lacks
+        {-7, "Ready"},
+    };
+    for (const auto& c : cases) {
+        controller.m_nState = c.nState;
+        Send(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
+        EXPECT_STREQ(c.pszText, Pane(0)) << c.nState;
+    }
+    // Other texts pass as they are.
+    Send(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>("Saving..."));
+    EXPECT_STREQ("Saving...", Pane(0));
+
+    // Leaving the view shows "Ready"; coming back shows its tool's state.
+    controller.m_nState = 12;
+    ASSERT_NE(nullptr, g_pDiagramTemplate->OpenDocumentFile(nullptr, TRUE));
+    EXPECT_STREQ("Ready", Pane(0));
+    Main()->MDIActivate(pFirst);
+    EXPECT_STREQ("Ready to create a rectangle.", Pane(0));
+
+    SetControllerStateQuery(nullptr);
+    pView->GetViewport()->SetController(nullptr, FALSE);
+    Send(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
+    EXPECT_STREQ("Ready", Pane(0));
 }
 
 TEST_F(DiagramApp, AProgressBarFillsAndGoes)
