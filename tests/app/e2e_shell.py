@@ -9,8 +9,9 @@ and Wine prefix:
    prompt).
 3. The registry holds the settings under the application key; a malformed
    library list planted there did not stop the start and was written anew.
-4. A new start brings back the window placement, the toolbars' layout and
-   the recent-file list.
+4. A new start brings back the window placement and the toolbars' layout;
+   the settings and the recent-file list it writes when it closes are
+   still those of the first session.
 
 Usage: e2e_shell.py --wine WINE --exe Lorvane.exe --probe lorvane_probe.exe
                     --bench open_bench.exe --out FOLDER
@@ -141,6 +142,9 @@ def main():
         print("first session closed, %d save prompts answered" % prompts)
         check_registry(s, small)
         session_two(s, before)
+        # The second start wrote back what it had read: had a setting or the
+        # recent files not come back, its close would have written defaults.
+        check_registry(s, small)
     finally:
         s.reg("delete", APP_KEY, "/f")
     print("end-to-end: pass")
