@@ -3,6 +3,7 @@
 #include <shellapi.h>
 #include "app/ChildFrame.h"
 #include "app/DiagramApp.h"
+#include "app/DiagramView.h"
 #include "app/MainFrameMessages.h"
 #include "framework/AfxMessages.h"
 #include "framework/CmdUI.h"
@@ -17,6 +18,8 @@ IMPLEMENT_DYNCREATE(CMainFrame, CKitMDIFrameWnd)
 BEGIN_MESSAGE_MAP(CMainFrame, CKitMDIFrameWnd)
 ON_WM_CREATE()
 ON_WM_CLOSE()
+ON_WM_DESTROY()
+ON_MESSAGE(WM_SETMESSAGESTRING, &CMainFrame::OnSetMessageString)
 ON_WM_DROPFILES()
 ON_MESSAGE(WM_STATUS_STATE, &CMainFrame::OnStatusState)
 ON_MESSAGE(WM_STATUS_CURSOR, &CMainFrame::OnStatusCursor)
@@ -93,16 +96,26 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs)
     return TRUE;
 }
 
-const UINT CMainFrame::s_toolBarIds[kToolBarCount] = {
-    IDR_TB_STANDARD, IDR_TB_FORMAT_TEXT, IDR_TB_FORMAT_SHAPE, IDR_TB_DRAWING, IDR_TB_ZOOM, IDR_TB_VIEW, IDR_TB_LAYOUT};
-
-CKitToolBar* CMainFrame::GetToolBar(UINT nIDResource)
+CAppToolBar* CMainFrame::GetToolBar(UINT nIDResource)
 {
-    for (int i = 0; i < kToolBarCount; ++i) {
-        if (s_toolBarIds[i] == nIDResource)
-            return &m_wndToolBars[i];
+    switch (nIDResource) {
+    case IDR_TB_STANDARD:
+        return &m_wndStandardBar;
+    case IDR_TB_FORMAT_TEXT:
+        return &m_wndFormatTextBar;
+    case IDR_TB_FORMAT_SHAPE:
+        return &m_wndFormatShapeBar;
+    case IDR_TB_DRAWING:
+        return &m_wndDrawingBar;
+    case IDR_TB_ZOOM:
+        return &m_wndZoomBar;
+    case IDR_TB_VIEW:
+        return &m_wndViewBar;
+    case IDR_TB_LAYOUT:
+        return &m_wndLayoutBar;
+    default:
+        return nullptr;
     }
-    return nullptr;
 }
 
 UINT CMainFrame::ToolBarOfCommand(UINT nCommand)
@@ -141,12 +154,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA lpcs)
           IDR_TB_LAYOUT, IDR_TB_SHAPE_PALETTE, IDR_TB_LINE_PALETTE, IDR_TB_CONNECTION_PALETTE, IDR_TB_PANZOOM_PALETTE})
         CKitMenuBar::AddMenuImages(nID);
 
-    const DWORD dwBar = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY;
-    for (int i = 0; i < kToolBarCount; ++i) {
-        CKitToolBar& bar = m_wndToolBars[i];
-        if (!bar.Create(this, dwBar, s_toolBarIds[i]) || !bar.LoadToolBar(s_toolBarIds[i]))
+    // The order of creation is the order of the bars in the kit's lists.
+    for (UINT nID : {IDR_TB_STANDARD, IDR_TB_FORMAT_TEXT, IDR_TB_FORMAT_SHAPE, IDR_TB_DRAWING, IDR_TB_ZOOM, IDR_TB_VIEW,
+                     IDR_TB_LAYOUT}) {
+        if (!GetToolBar(nID)->Create(this, nID, CBRS_ALIGN_ANY))
             return -1;
-        bar.EnableDocking(CBRS_ALIGN_ANY);
     }
     if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
         !m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(sizeof(kIndicators) / sizeof(kIndicators[0]))))
@@ -177,6 +189,12 @@ void CMainFrame::OnClose()
     CKitMDIFrameWnd::OnClose();
 }
 
+void CMainFrame::OnDestroy()
+{
+    ::RemovePropA(m_hWnd, LORVANE_FIRST_PAINT_PROP);
+    CKitMDIFrameWnd::OnDestroy();
+}
+
 void CMainFrame::OnDropFiles(HDROP hDropInfo)
 {
     ::SetActiveWindow(m_hWnd);
@@ -190,6 +208,30 @@ void CMainFrame::OnDropFiles(HDROP hDropInfo)
 }
 
 CChildFrame* CMainFrame::GetActiveDiagramFrame() const { return dynamic_cast<CChildFrame*>(MDIGetActive()); }
+
+int CMainFrame::GetActiveControllerState() const
+{
+    CChildFrame* pFrame = GetActiveDiagramFrame();
+    CDiagramView* pView = pFrame ? dynamic_cast<CDiagramView*>(pFrame->GetView()) : nullptr;
+    return pView ? pView->GetControllerState() : -1;
+}
+
+LRESULT CMainFrame::OnSetMessageString(WPARAM wParam, LPARAM lParam)
+{
+    // Whenever the frame goes back to its idle text (a menu closed, the
+    // mouse left a button), the user sees what the current tool does.
+    // The idle message stays the last one asked for, so the framework
+    // treats the pane as idle.
+    if (wParam == AFX_IDS_IDLEMESSAGE && lParam == 0) {
+        const UINT nID = GetStateTextId(GetActiveControllerState());
+        if (nID != AFX_IDS_IDLEMESSAGE) {
+            CString strText;
+            strText.LoadString(nID);
+            return CKitMDIFrameWnd::OnSetMessageString(wParam, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(strText)));
+        }
+    }
+    return CKitMDIFrameWnd::OnSetMessageString(wParam, lParam);
+}
 
 LRESULT CMainFrame::OnStatusState(WPARAM wParam, LPARAM)
 {

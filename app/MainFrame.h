@@ -10,6 +10,13 @@
 #include "toolbarkit/KitMenuBar.h"
 #include "toolbarkit/KitStatusBar.h"
 #include "toolbarkit/KitToolBar.h"
+#include "app/DrawingToolBar.h"
+#include "app/FormatShapeToolBar.h"
+#include "app/FormatTextToolBar.h"
+#include "app/LayoutToolBar.h"
+#include "app/StandardToolBar.h"
+#include "app/ViewToolBar.h"
+#include "app/ZoomToolBar.h"
 
 class CChildFrame;
 
@@ -25,6 +32,9 @@ public:
 
     // The active diagram window, or null.
     CChildFrame* GetActiveDiagramFrame() const;
+    // The editing state of the active diagram window's view; -1 when there
+    // is none.
+    int GetActiveControllerState() const;
 
     BOOL IsFullScreen() const { return m_bFullScreen; }
     BOOL IsProgressShown() const { return m_bProgress; }
@@ -34,16 +44,19 @@ public:
     // none or the user kept it open.
     BOOL CloseActiveDiagram();
 
-    // The seven toolbars, in the order they are made.
-    enum { kToolBarCount = 7 };
-    static const UINT s_toolBarIds[kToolBarCount];
     // The toolbar of resource nID (1011 to 1017), or null.
-    CKitToolBar* GetToolBar(UINT nIDResource);
+    CAppToolBar* GetToolBar(UINT nIDResource);
     // The toolbar that a View > Toolbars command (32915 to 32921) shows.
     static UINT ToolBarOfCommand(UINT nCommand);
 
     CKitMenuBar m_wndMenuBar;
-    CKitToolBar m_wndToolBars[kToolBarCount];
+    CStandardToolBar m_wndStandardBar;
+    CFormatTextToolBar m_wndFormatTextBar;
+    CFormatShapeToolBar m_wndFormatShapeBar;
+    CDrawingToolBar m_wndDrawingBar;
+    CZoomToolBar m_wndZoomBar;
+    CViewToolBar m_wndViewBar;
+    CLayoutToolBar m_wndLayoutBar;
     CKitStatusBar m_wndStatusBar;
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -76,6 +89,9 @@ protected:
 public:
     int OnCreate(LPCREATESTRUCTA lpcs);
     void OnClose();
+    void OnDestroy();
+    // The idle message ("Ready") becomes the active view's state text.
+    LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
     void OnDropFiles(HDROP hDropInfo);
     LRESULT OnStatusState(WPARAM wParam, LPARAM lParam);
     LRESULT OnStatusCursor(WPARAM wParam, LPARAM lParam);

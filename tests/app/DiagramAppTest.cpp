@@ -8,10 +8,14 @@
 #include "RegistryKeyFixture.h"
 #include "app/AppOptions.h"
 #include "app/ChildFrame.h"
+#include "app/ControllerStatus.h"
+#include "app/DiagramView.h"
 #include "app/DiagramApp.h"
 #include "app/FirstInstance.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameMessages.h"
+#include "editing/ViewportController.h"
+#include "framework/AfxMessages.h"
 #include "framework/Document.h"
 #include "framework/MessageBoxRecorder.h"
 #include "framework/MultiDocTemplate.h"
@@ -173,6 +177,64 @@ TEST_F(DiagramApp, TheStatusPanesShowWhatTheMessagesCarry)
     EXPECT_STREQ("", Pane(ID_INDICATOR_SIZE));
 }
 
+namespace {
+// A controller that only tells a state, as the editing controller will.
+class StateController : public CViewportController {
+public:
+    void ConstrainToSquare(const POINT*, POINT*) override {}
+    void ConstrainToAxis(const POINT*, POINT*) override {}
+    void SnapComponentToGrid(CComponent*, int) override {}
+    void KeepComponentInPage(CComponent*) override {}
+    int m_nState = 0;
+};
+int StateOf(CViewportController* pController) { return static_cast<StateController*>(pController)->m_nState; }
+} // namespace
+
+TEST_F(DiagramApp, TheIdleTextIsTheActiveToolsState)
+{
+    CChildFrame* pFirst = Main()->GetActiveDiagramFrame();
+    ASSERT_NE(nullptr, pFirst);
+    auto* pView = dynamic_cast<CDiagramView*>(pFirst->GetView());
+    ASSERT_NE(nullptr, pView);
+    Send(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
+    EXPECT_STREQ("Ready", Pane(0)); // no controller
+
+    StateController controller;
+    pView->GetViewport()->SetController(&controller, FALSE);
+    SetControllerStateQuery(&StateOf);
+    struct {
+        int nState;
+        const char* pszText;
+    } const cases[] = {
+        {33, "Ready to create an ellipse."},
+        {0, "Ready to select."},
+        {38, "Start the creation of a OLE object."},
+        {57, "In the process of panning the diagram."},
+        {58, "Ready"}, // a state the table lacks
+        {-7, "Ready"},
+    };
+    for (const auto& c : cases) {
+        controller.m_nState = c.nState;
+        Send(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
+        EXPECT_STREQ(c.pszText, Pane(0)) << c.nState;
+    }
+    // Other texts pass as they are.
+    Send(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>("Saving..."));
+    EXPECT_STREQ("Saving...", Pane(0));
+
+    // Leaving the view shows "Ready"; coming back shows its tool's state.
+    controller.m_nState = 12;
+    ASSERT_NE(nullptr, g_pDiagramTemplate->OpenDocumentFile(nullptr, TRUE));
+    EXPECT_STREQ("Ready", Pane(0));
+    Main()->MDIActivate(pFirst);
+    EXPECT_STREQ("Ready to create a rectangle.", Pane(0));
+
+    SetControllerStateQuery(nullptr);
+    pView->GetViewport()->SetController(nullptr, FALSE);
+    Send(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
+    EXPECT_STREQ("Ready", Pane(0));
+}
+
 TEST_F(DiagramApp, AProgressBarFillsAndGoes)
 {
     CKitStatusBar& bar = Main()->m_wndStatusBar;
@@ -310,7 +372,34 @@ TEST_F(DiagramApp, TheFrameHasItsMenuBarSevenToolbarsAndStatusBar)
     EXPECT_EQ(rect(IDR_TB_FORMAT_SHAPE).top, rect(IDR_TB_ZOOM).top);
     EXPECT_LT(rect(IDR_TB_ZOOM).left, rect(IDR_TB_DRAWING).left);
     EXPECT_EQ(rect(IDR_TB_LAYOUT).top, rect(IDR_TB_VIEW).top);
-    EXPECT_EQ(14, pMain->GetToolBar(IDR_TB_STANDARD)->GetCount());
+    // Each bar is its own class, titled by the string of its resource, and
+    // carries the plain buttons of its resource.
+    struct {
+        UINT nID;
+        CAppToolBar* pBar;
+        const char* pszTitle;
+        int nButtons;
+        UINT nFirst;
+    } const bars[] = {
+        {IDR_TB_STANDARD, &pMain->m_wndStandardBar, "Standart", 14, ID_FILE_NEW_MENU},
+        {IDR_TB_FORMAT_TEXT, &pMain->m_wndFormatTextBar, "Format text", 18, ID_FORMAT_FONT},
+        {IDR_TB_FORMAT_SHAPE, &pMain->m_wndFormatShapeBar, "Format shape", 15, ID_FORMAT_STYLE},
+        {IDR_TB_DRAWING, &pMain->m_wndDrawingBar, "Drawing", 11, ID_TOOL_POINTER},
+        {IDR_TB_ZOOM, &pMain->m_wndZoomBar, "Zoom", 10, ID_VIEW_ZOOM_CUSTOM},
+        {IDR_TB_VIEW, &pMain->m_wndViewBar, "View", 14, ID_VIEW_EDIT_MODE},
+        {IDR_TB_LAYOUT, &pMain->m_wndLayoutBar, "Layout", 32, ID_LAYOUT_FLIP_HORZ},
+    };
+    for (const auto& bar : bars) {
+        EXPECT_EQ(bar.pBar, pMain->GetToolBar(bar.nID)) << bar.nID;
+        EXPECT_EQ(bar.nID, UINT(bar.pBar->GetDlgCtrlID())) << bar.nID;
+        CString strTitle;
+        bar.pBar->GetWindowText(strTitle);
+        EXPECT_STREQ(bar.pszTitle, strTitle) << bar.nID;
+        EXPECT_EQ(bar.nButtons, bar.pBar->GetCount()) << bar.nID;
+        EXPECT_EQ(bar.nFirst, bar.pBar->GetItemID(0)) << bar.nID;
+        EXPECT_EQ(DWORD(CBRS_ALIGN_ANY), bar.pBar->GetEnabledAlignment()) << bar.nID;
+    }
+    EXPECT_TRUE(pMain->m_wndFormatShapeBar.IsKindOf(RUNTIME_CLASS(CFormatShapeToolBar)));
 
     // The View > Toolbars commands hide and show them.
     Send(WM_COMMAND, ID_VIEW_TB_ZOOM);
@@ -356,6 +445,10 @@ TEST_F(DiagramApp, TheBarsAndTheSettingsComeBackAfterARestart)
     Send(WM_COMMAND, ID_VIEW_TB_LAYOUT);
     ASSERT_FALSE(Main()->GetToolBar(IDR_TB_LAYOUT)->IsWindowVisible());
     m_pApp->m_pOptions->m_crPageBreaks = RGB(9, 8, 7);
+    // The user restores the window and puts it elsewhere.
+    const CRect rcPlaced(60, 40, 1060, 800);
+    Main()->ShowWindow(SW_RESTORE);
+    Main()->SetWindowPos(nullptr, rcPlaced.left, rcPlaced.top, rcPlaced.Width(), rcPlaced.Height(), SWP_NOZORDER);
     {
         CMessageBoxRecorder boxes(IDNO);
         Send(WM_CLOSE, 0);
@@ -373,6 +466,12 @@ TEST_F(DiagramApp, TheBarsAndTheSettingsComeBackAfterARestart)
     ::RegCloseKey(hKey);
 
     StartApp();
+    // The program starts maximised; restoring it gives the user's place.
+    WINDOWPLACEMENT wp = {};
+    wp.length = sizeof(wp);
+    ASSERT_TRUE(::GetWindowPlacement(Main()->m_hWnd, &wp));
+    EXPECT_EQ(UINT(SW_SHOWMAXIMIZED), wp.showCmd);
+    EXPECT_EQ(rcPlaced, CRect(wp.rcNormalPosition));
     EXPECT_FALSE(Main()->GetToolBar(IDR_TB_LAYOUT)->IsWindowVisible());
     EXPECT_TRUE(Main()->GetToolBar(IDR_TB_VIEW)->IsWindowVisible());
     EXPECT_EQ(RGB(9, 8, 7), m_pApp->m_pOptions->m_crPageBreaks);

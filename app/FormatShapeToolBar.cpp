@@ -1,0 +1,3 @@
+#include "app/FormatShapeToolBar.h"
+
+IMPLEMENT_DYNCREATE(CFormatShapeToolBar, CKitToolBar)

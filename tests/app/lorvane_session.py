@@ -1,0 +1,133 @@
+"""Drives the real Lorvane.exe from the Linux side, under the display and Wine
+prefix of the calling session (DISPLAY, WINEPREFIX... in the environment).
+
+The program is seen from outside only: through lorvane_probe.exe (a small
+Windows program that reads and posts to the program's windows), the
+registry through Wine's reg tool, and the X display through xdotool."""
+import os
+import subprocess
+import time
+
+APP_KEY = r"HKCU\Software\Brenmoor Systems\Lorvane"
+
+
+def windows_path(path):
+    """The Unix path as the program sees it (Wine maps / to drive Z:)."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+class State:
+    """What lorvane_probe.exe state printed."""
+
+    def __init__(self, text):
+        self.windows = 0
+        self.placement = None  # (show command, left, top, right, bottom)
+        self.bars = {}  # id -> (visible, side, row, position in row)
+        self.docs = []
+        for line in text.splitlines():
+            key, _, rest = line.partition(" ")
+            values = rest.split()
+            if key == "windows":
+                self.windows = int(values[0])
+            elif key == "placement":
+                self.placement = tuple(int(v) for v in values)
+            elif key == "bar":
+                self.bars[int(values[0])] = (values[1] == "1", values[2], int(values[3]), int(values[4]))
+            elif key == "doc":
+                self.docs.append(rest)
+
+    def __repr__(self):
+        return "State(windows=%d, placement=%s, bars=%s, docs=%s)" % (
+            self.windows, self.placement, self.bars, self.docs)
+
+
+class Session:
+    def __init__(self, wine, exe, probe, out):
+        self.wine, self.exe, self.probe_exe, self.out = wine, exe, probe, out
+        os.makedirs(out, exist_ok=True)
+        self.log = open(os.path.join(out, "lorvane.log"), "ab")
+
+    def run(self, args, timeout=120, check=True):
+        """A Windows program run to its end in the output folder: its output."""
+        result = subprocess.run([self.wine] + args, cwd=self.out, stdout=subprocess.PIPE,
+                                stderr=self.log, timeout=timeout)
+        if check and result.returncode != 0:
+            raise RuntimeError("%s ended with %d: %s" % (args, result.returncode, result.stdout))
+        return result.stdout.decode("cp1252", "replace").replace("\r", "")
+
+    def probe(self, *args, timeout=120, check=True):
+        return self.run([self.probe_exe] + [str(a) for a in args], timeout=timeout, check=check)
+
+    def start(self, *args, prefix=()):
+        """Lorvane started with the arguments; the process, not waited for."""
+        return subprocess.Popen(list(prefix) + [self.wine, self.exe] + list(args), cwd=self.out,
+                                stdout=self.log, stderr=self.log)
+
+    def start_and_wait_for_paint(self, *args, timeout_ms=120000, prefix=()):
+        """Starts Lorvane once a waiting probe is ready and returns the
+        process, the seconds from its start to the first painted diagram as
+        seen from here, and the milliseconds the program counted itself."""
+        watcher = subprocess.Popen([self.wine, self.probe_exe, "wait-paint", str(timeout_ms)], cwd=self.out,
+                                   stdout=subprocess.PIPE, stderr=self.log)
+        if watcher.stdout.readline().strip() != b"ready":
+            raise RuntimeError("the paint watcher did not start")
+        t0 = time.monotonic()
+        process = self.start(*args, prefix=prefix)
+        line = watcher.stdout.readline().decode().split()
+        seconds = time.monotonic() - t0
+        watcher.wait()
+        if not line or line[0] != "painted":
+            process.kill()
+            raise RuntimeError("Lorvane painted no diagram: %s" % line)
+        return process, seconds, int(line[1])
+
+    def state(self):
+        return State(self.probe("state", check=False))
+
+    def wait_until(self, condition, timeout=60, what="a condition"):
+        end = time.monotonic() + timeout
+        while True:
+            state = self.state()
+            if condition(state):
+                return state
+            if time.monotonic() > end:
+                raise AssertionError("timed out waiting for %s; last %r" % (what, state))
+            time.sleep(0.3)
+
+    def close(self, process, timeout=60):
+        """Closes the program as a user does (WM_CLOSE, "No" to every save
+        prompt) and waits for its end; the number of prompts answered."""
+        out = self.probe("close", timeout * 1000, timeout=timeout + 30)
+        process.wait(timeout=timeout)
+        return int(out.split()[1]) if out.startswith("prompts") else 0
+
+    def reg(self, *args, check=False):
+        result = subprocess.run([self.wine, "reg"] + list(args), cwd=self.out, stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL, timeout=120)
+        if check and result.returncode != 0:
+            raise RuntimeError("reg %s failed" % (args,))
+        return result.stdout.decode("cp1252", "replace").replace("\r", "")
+
+    def reg_value(self, key, name):
+        """The data of a value as reg query prints it, or None."""
+        for line in self.reg("query", key, "/v", name).splitlines():
+            parts = line.split(None, 2)
+            if len(parts) >= 2 and parts[0] == name and parts[1].startswith("REG_"):
+                return parts[2] if len(parts) > 2 else ""
+        return None
+
+    def drag(self, x0, y0, x1, y1, steps=8):
+        """A left-button drag with the real mouse of the display."""
+        subprocess.run(["xdotool", "mousemove", str(x0), str(y0)], check=True)
+        time.sleep(0.2)
+        subprocess.run(["xdotool", "mousedown", "1"], check=True)
+        for i in range(1, steps + 1):
+            subprocess.run(["xdotool", "mousemove", str(x0 + (x1 - x0) * i // steps),
+                            str(y0 + (y1 - y0) * i // steps)], check=True)
+            time.sleep(0.05)
+        subprocess.run(["xdotool", "mouseup", "1"], check=True)
+        time.sleep(0.3)
+
+    def screenshot(self, name):
+        subprocess.run(["import", "-display", os.environ.get("DISPLAY", ""), "-window", "root",
+                        os.path.join(self.out, name)], stderr=subprocess.DEVNULL)

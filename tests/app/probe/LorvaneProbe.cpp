@@ -1,0 +1,299 @@
+// A small outside helper for the tests that drive the real Lorvane.exe: it
+// finds the running program's main window by its class, reports what a user
+// sees of it (placement, toolbars, open diagrams) and acts on it the way
+// another program can (placement, commands, closing). It never links the
+// program's code: it sees only windows.
+//
+//   lorvane_probe state                 prints the state, see PrintState
+//   lorvane_probe place L T R B         restores the window and puts it there
+//   lorvane_probe restore               restores the window as its button does
+//   lorvane_probe command ID            posts the menu command ID
+//   lorvane_probe close MS              closes the program, answers No to every
+//                                       save prompt, waits up to MS ms
+//   lorvane_probe wait-paint MS         waits for the first painted diagram
+//   lorvane_probe dock-point ID SIDE    prints the screen points of a drag
+//                                       that moves bar ID to SIDE (left...)
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kMainClass[] = "LorvaneClass";
+// The property the diagram view sets on the main window after its first paint.
+const char kFirstPaintProp[] = "LorvaneFirstPaint";
+const UINT kFirstToolBar = 1011, kLastToolBar = 1017;
+// The dock bars' control ids (the framework's AFX_IDW_DOCKBAR_*).
+const UINT kDockTop = 0xE81B, kDockLeft = 0xE81C, kDockRight = 0xE81D, kDockBottom = 0xE81E;
+
+std::vector<HWND> MainWindows()
+{
+    std::vector<HWND> result;
+    HWND h = nullptr;
+    while ((h = ::FindWindowExA(nullptr, h, kMainClass, nullptr)) != nullptr)
+        result.push_back(h);
+    return result;
+}
+
+HWND MainWindow()
+{
+    std::vector<HWND> all = MainWindows();
+    return all.empty() ? nullptr : all.front();
+}
+
+std::string ClassOf(HWND h)
+{
+    char sz[64] = "";
+    ::GetClassNameA(h, sz, sizeof(sz));
+    return sz;
+}
+
+std::string TextOf(HWND h)
+{
+    char sz[512] = "";
+    ::GetWindowTextA(h, sz, sizeof(sz));
+    return sz;
+}
+
+const char* SideName(UINT nID)
+{
+    switch (nID) {
+    case kDockTop:
+        return "top";
+    case kDockBottom:
+        return "bottom";
+    case kDockLeft:
+        return "left";
+    case kDockRight:
+        return "right";
+    default:
+        return "none";
+    }
+}
+
+BOOL CALLBACK CollectChild(HWND h, LPARAM lParam)
+{
+    reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(h);
+    return TRUE;
+}
+
+std::vector<HWND> Descendants(HWND hParent)
+{
+    std::vector<HWND> result;
+    ::EnumChildWindows(hParent, CollectChild, reinterpret_cast<LPARAM>(&result));
+    return result;
+}
+
+struct Bar {
+    UINT nID;
+    HWND hWnd;
+    bool bVisible;
+    UINT nSide;
+    RECT rc;
+    int nRow = -1, nPos = -1;
+};
+
+// The main toolbars with their side and, among the visible bars of that
+// side, their row (from the edge inwards) and place in the row.
+std::vector<Bar> ToolBars(HWND hMain)
+{
+    std::vector<Bar> bars;
+    for (HWND h : Descendants(hMain)) {
+        const UINT nID = static_cast<UINT>(::GetDlgCtrlID(h));
+        if (nID < kFirstToolBar || nID > kLastToolBar || ClassOf(h) == "ToolbarWindow32")
+            continue;
+        Bar bar{nID, h, ::IsWindowVisible(h) != FALSE, static_cast<UINT>(::GetDlgCtrlID(::GetParent(h))), {}};
+        ::GetWindowRect(h, &bar.rc);
+        bars.push_back(bar);
+    }
+    for (Bar& bar : bars) {
+        if (!bar.bVisible)
+            continue;
+        const bool bHorz = bar.nSide == kDockTop || bar.nSide == kDockBottom;
+        std::vector<LONG> rows;
+        for (const Bar& other : bars) {
+            if (other.bVisible && other.nSide == bar.nSide)
+                rows.push_back(bHorz ? other.rc.top : other.rc.left);
+        }
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        if (bar.nSide == kDockBottom || bar.nSide == kDockRight)
+            std::reverse(rows.begin(), rows.end());
+        const LONG nRowKey = bHorz ? bar.rc.top : bar.rc.left;
+        bar.nRow = static_cast<int>(std::find(rows.begin(), rows.end(), nRowKey) - rows.begin());
+        bar.nPos = 0;
+        for (const Bar& other : bars) {
+            const LONG nOtherKey = bHorz ? other.rc.top : other.rc.left;
+            if (other.bVisible && other.nSide == bar.nSide && nOtherKey == nRowKey &&
+                (bHorz ? other.rc.left < bar.rc.left : other.rc.top < bar.rc.top))
+                ++bar.nPos;
+        }
+    }
+    std::sort(bars.begin(), bars.end(), [](const Bar& a, const Bar& b) { return a.nID < b.nID; });
+    return bars;
+}
+
+// The lines of the state, each "key values...":
+//   windows N                main windows of the program
+//   placement SHOW L T R B   show command and window rectangle
+//   bar ID VISIBLE SIDE ROW POS
+//   doc TITLE                one line per diagram window
+int PrintState()
+{
+    std::vector<HWND> mains = MainWindows();
+    std::printf("windows %d\n", static_cast<int>(mains.size()));
+    if (mains.empty())
+        return 1;
+    HWND hMain = mains.front();
+    // Wine tells another process only the window's show state, not its
+    // restored rectangle: the rectangle is the window's own; "restore"
+    // shows the restored one.
+    WINDOWPLACEMENT wp = {};
+    wp.length = sizeof(wp);
+    ::GetWindowPlacement(hMain, &wp);
+    RECT rc;
+    ::GetWindowRect(hMain, &rc);
+    std::printf("placement %u %ld %ld %ld %ld\n", wp.showCmd, rc.left, rc.top, rc.right, rc.bottom);
+    for (const Bar& bar : ToolBars(hMain))
+        std::printf("bar %u %d %s %d %d\n", bar.nID, bar.bVisible ? 1 : 0, SideName(bar.nSide), bar.nRow, bar.nPos);
+    HWND hClient = ::FindWindowExA(hMain, nullptr, "MDIClient", nullptr);
+    for (HWND h = hClient ? ::GetWindow(hClient, GW_CHILD) : nullptr; h; h = ::GetWindow(h, GW_HWNDNEXT))
+        std::printf("doc %s\n", TextOf(h).c_str());
+    return 0;
+}
+
+void Restore(HWND hMain) { ::SendMessageA(hMain, WM_SYSCOMMAND, SC_RESTORE, 0); }
+
+// As a user does it: the window restored from its maximised state, then
+// moved and sized.
+int Place(int argc, char** argv)
+{
+    HWND hMain = MainWindow();
+    if (!hMain || argc < 4)
+        return 1;
+    const RECT rc = {std::atol(argv[0]), std::atol(argv[1]), std::atol(argv[2]), std::atol(argv[3])};
+    Restore(hMain);
+    return ::SetWindowPos(hMain, nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+                          SWP_NOZORDER | SWP_NOACTIVATE)
+               ? 0
+               : 1;
+}
+
+// Prompts of the program's thread are message boxes: each gets "No".
+int AnswerPromptsNo(HWND hMain)
+{
+    const DWORD dwThread = ::GetWindowThreadProcessId(hMain, nullptr);
+    int nAnswered = 0;
+    HWND h = nullptr;
+    while ((h = ::FindWindowExA(nullptr, h, "#32770", nullptr)) != nullptr) {
+        if (::GetWindowThreadProcessId(h, nullptr) != dwThread || !::IsWindowVisible(h))
+            continue;
+        if (HWND hNo = ::GetDlgItem(h, IDNO)) {
+            ::PostMessageA(h, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), reinterpret_cast<LPARAM>(hNo));
+            ++nAnswered;
+        }
+    }
+    return nAnswered;
+}
+
+int Close(DWORD dwTimeout)
+{
+    HWND hMain = MainWindow();
+    if (!hMain)
+        return 1;
+    ::PostMessageA(hMain, WM_CLOSE, 0, 0);
+    const DWORD dwStart = ::GetTickCount();
+    int nPrompts = 0;
+    while (::IsWindow(hMain)) {
+        if (::GetTickCount() - dwStart > dwTimeout) {
+            std::printf("prompts %d\nstill open\n", nPrompts);
+            return 1;
+        }
+        ::Sleep(50);
+        nPrompts += AnswerPromptsNo(hMain);
+    }
+    std::printf("prompts %d\n", nPrompts);
+    return 0;
+}
+
+int WaitPaint(DWORD dwTimeout)
+{
+    std::printf("ready\n");
+    std::fflush(stdout);
+    const DWORD dwStart = ::GetTickCount();
+    while (::GetTickCount() - dwStart <= dwTimeout) {
+        for (HWND hMain : MainWindows()) {
+            if (HANDLE hValue = ::GetPropA(hMain, kFirstPaintProp)) {
+                std::printf("painted %lu\n", static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(hValue)));
+                return 0;
+            }
+        }
+        ::Sleep(2);
+    }
+    std::printf("timeout\n");
+    return 1;
+}
+
+// Where to press on the bar's gripper and where to let go so that it docks
+// on the side: near the middle of that side's edge of the frame's client area.
+int DockPoint(UINT nID, const char* pszSide)
+{
+    HWND hMain = MainWindow();
+    if (!hMain)
+        return 1;
+    for (const Bar& bar : ToolBars(hMain)) {
+        if (bar.nID != nID)
+            continue;
+        RECT client;
+        ::GetClientRect(hMain, &client);
+        ::MapWindowPoints(hMain, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        POINT to = {(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+        if (!std::strcmp(pszSide, "left"))
+            to.x = client.left + 4;
+        else if (!std::strcmp(pszSide, "right"))
+            to.x = client.right - 4;
+        else if (!std::strcmp(pszSide, "top"))
+            to.y = client.top + 4;
+        else
+            to.y = client.bottom - 4;
+        // The gripper lies at the start of a horizontal bar.
+        const bool bHorz = bar.rc.right - bar.rc.left >= bar.rc.bottom - bar.rc.top;
+        const POINT from = bHorz ? POINT{bar.rc.left + 3, (bar.rc.top + bar.rc.bottom) / 2}
+                                 : POINT{(bar.rc.left + bar.rc.right) / 2, bar.rc.top + 3};
+        std::printf("%ld %ld %ld %ld\n", from.x, from.y, to.x, to.y);
+        return 0;
+    }
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string verb = argc > 1 ? argv[1] : "";
+    int nResult = 2;
+    if (verb == "state")
+        nResult = PrintState();
+    else if (verb == "place")
+        nResult = Place(argc - 2, argv + 2);
+    else if (verb == "restore")
+        nResult = MainWindow() ? (Restore(MainWindow()), 0) : 1;
+    else if (verb == "command" && argc > 2)
+        nResult =
+            MainWindow() && ::PostMessageA(MainWindow(), WM_COMMAND, std::strtoul(argv[2], nullptr, 0), 0) ? 0 : 1;
+    else if (verb == "close")
+        nResult = Close(argc > 2 ? std::strtoul(argv[2], nullptr, 0) : 20000);
+    else if (verb == "wait-paint")
+        nResult = WaitPaint(argc > 2 ? std::strtoul(argv[2], nullptr, 0) : 60000);
+    else if (verb == "dock-point" && argc > 3)
+        nResult = DockPoint(std::strtoul(argv[2], nullptr, 0), argv[3]);
+    else
+        std::fprintf(stderr, "usage: lorvane_probe state|place|restore|command|close|wait-paint|dock-point ...\n");
+    std::fflush(stdout);
+    return nResult;
+}
