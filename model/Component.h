@@ -387,4 +387,7 @@ protected:
     // What HasShadow found in the own values, -1 until it is asked again:
     // every drawing of a big diagram asks it of each component.
     signed char m_nShadowState = -1;
+    // What IsVisible found in the own Visible and layer flag values, -1
+    // until it is asked again: every drawing asks it of each component.
+    signed char m_nVisibleState = -1;
 };

@@ -93,8 +93,12 @@ void CComponent::PopAncestorTransforms()
 
 BOOL CComponent::IsVisible()
 {
-    return ReadLongOr(PROPID_VISIBLE, 1) != 0 &&
-           (ReadColorOr(PROPID_LAYER_FLAGS, LAYERFLAGS_DEFAULT) & LAYERFLAG_VISIBLE);
+    if (m_nVisibleState < 0)
+        m_nVisibleState = ReadLongOr(PROPID_VISIBLE, 1) != 0 &&
+                                  (ReadColorOr(PROPID_LAYER_FLAGS, LAYERFLAGS_DEFAULT) & LAYERFLAG_VISIBLE)
+                              ? 1
+                              : 0;
+    return m_nVisibleState;
 }
 
 BOOL CComponent::CanDrawInPass() { return TRUE; }

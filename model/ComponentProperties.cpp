@@ -75,6 +75,8 @@ void CComponent::InsertAtHead(CProperty* pReferenced)
 
 void CComponent::NoteValueChanged(const CProperty* pValue)
 {
+    if (!pValue || pValue->OwnsId(PROPID_VISIBLE) || pValue->OwnsId(PROPID_LAYER_FLAGS))
+        m_nVisibleState = -1;
     if (pValue && !pValue->OwnsId(PROPID_SHADOW))
         return;
     m_nShadowState = -1;

@@ -4,9 +4,15 @@
 
 #include "framework/DC.h"
 #include "model/Component.h"
+#include "model/ThreadSlot.h"
 
 namespace {
-thread_local CDrawingBand* t_pCurrent = nullptr;
+// The band that the calling thread draws now, innermost first.
+struct SCurrentBand {
+    CDrawingBand* pBand = nullptr;
+};
+
+CDrawingBand*& Current() { return ThreadObject<SCurrentBand>().pBand; }
 
 // A mapping may turn either axis round.
 void Normalize(RECT& rc)
@@ -19,7 +25,7 @@ void Normalize(RECT& rc)
 } // namespace
 
 CDrawingBand::CDrawingBand(CComponent* pParent, CDC* pDC, int nMarginPixels)
-    : m_pParent(pParent->GetTransform() ? nullptr : pParent), m_pDC(pDC), m_rcLogical(), m_pOuter(t_pCurrent)
+    : m_pParent(pParent->GetTransform() ? nullptr : pParent), m_pDC(pDC), m_rcLogical(), m_pOuter(Current())
 {
     ::GetClipBox(pDC->GetSafeHdc(), &m_rcLogical);
     pDC->LPtoDP(&m_rcLogical);
@@ -27,14 +33,14 @@ CDrawingBand::CDrawingBand(CComponent* pParent, CDC* pDC, int nMarginPixels)
     ::InflateRect(&m_rcLogical, nMarginPixels, nMarginPixels);
     pDC->DPtoLP(&m_rcLogical);
     Normalize(m_rcLogical);
-    t_pCurrent = this;
+    Current() = this;
 }
 
-CDrawingBand::~CDrawingBand() { t_pCurrent = m_pOuter; }
+CDrawingBand::~CDrawingBand() { Current() = m_pOuter; }
 
 const CDrawingBand* CDrawingBand::For(const CComponent* pParent, const CDC* pDC)
 {
-    const CDrawingBand* pBand = t_pCurrent;
+    const CDrawingBand* pBand = Current();
     return pBand && pBand->m_pParent == pParent && pBand->m_pDC == pDC ? pBand : nullptr;
 }
 

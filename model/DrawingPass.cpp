@@ -1,6 +1,7 @@
 #include "model/DrawingPass.h"
 
 #include "framework/DC.h"
+#include "model/ThreadSlot.h"
 
 namespace {
 
@@ -19,11 +20,7 @@ bool IsBkMode(int nMode) { return nMode == TRANSPARENT || nMode == OPAQUE; }
 
 } // namespace
 
-CDrawingPass& CDrawingPass::Current()
-{
-    static thread_local CDrawingPass passes;
-    return passes;
-}
+CDrawingPass& CDrawingPass::Current() { return ThreadObject<CDrawingPass>(); }
 
 bool CDrawingPass::IsOpen(const CDC* pDC) const
 {

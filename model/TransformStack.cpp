@@ -1,10 +1,8 @@
 #include "model/TransformStack.h"
 
-CTransformStack& CTransformStack::Current()
-{
-    static thread_local CTransformStack stack;
-    return stack;
-}
+#include "model/ThreadSlot.h"
+
+CTransformStack& CTransformStack::Current() { return ThreadObject<CTransformStack>(); }
 
 void CTransformStack::Push(const CTransform* pTransform)
 {
