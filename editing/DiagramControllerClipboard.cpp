@@ -54,23 +54,6 @@ void GetGridStep(CDiagramViewport* pViewport, float* pfx, float* pfy)
     }
 }
 
-RECT UnionOfBounds(CComponentList* pList)
-{
-    RECT result = {0, 0, 0, 0};
-    for (int i = 0; i < pList->GetSize(); ++i) {
-        RECT rc = (*pList)[i]->GetBoundsRect();
-        if (rc.left > rc.right)
-            std::swap(rc.left, rc.right);
-        if (rc.top > rc.bottom)
-            std::swap(rc.top, rc.bottom);
-        if (i == 0)
-            result = rc;
-        else
-            ::UnionRect(&result, &result, &rc);
-    }
-    return result;
-}
-
 } // namespace
 
 BOOL CDiagramController::RegisterClipboardFormat()
@@ -224,7 +207,7 @@ void CDiagramController::ReadComponents(CArchive& ar, CComponentList* pOut, CCom
     try {
         ReadComponentRecords(ar, pOut, pPartners);
     } catch (...) {
-        ReleaseComponentList(pPartners);
+        ReleaseReadComponents(pPartners);
         throw;
     }
 }
@@ -252,8 +235,8 @@ void CDiagramController::InsertFromDataObject(CComponentList* pOut)
             try {
                 ar.Close();
             } catch (...) {
-                ReleaseComponentList(&read);
-                ReleaseComponentList(&partners);
+                ReleaseReadComponents(&read);
+                ReleaseReadComponents(&partners);
                 throw;
             }
         }
@@ -266,8 +249,8 @@ void CDiagramController::InsertFromDataObject(CComponentList* pOut)
         pMade = MakeTextFromData(&data);
     else if (m_bPasteMetafile && data.IsDataAvailable(CF_ENHMETAFILE))
         pMade = MakeMetafileFromData(&data, m_pViewport != nullptr ? m_pViewport->GetUnitScale() : nullptr);
-    else if (data.IsDataAvailable(CF_DIB))
-        pMade = MakeImageFromData(&data, TRUE);
+    else if (data.IsDataAvailable(CF_DIB) || data.IsDataAvailable(CF_BITMAP))
+        pMade = MakeImageFromData(&data, TRUE, TRUE);
     if (pMade != nullptr)
         pOut->Add(pMade);
 }
@@ -295,7 +278,7 @@ void CDiagramController::PlacePastedComponents(CComponentList* pList)
             }
         }
     }
-    const RECT bounds = UnionOfBounds(&moving);
+    const RECT bounds = UnionOfComponentBounds(&moving);
     int dx = m_ptNextPaste.x - bounds.left;
     int dy = m_ptNextPaste.y - bounds.top;
     // A paste at its source's place would hide the source exactly.
@@ -322,7 +305,7 @@ void CDiagramController::PlacePastedComponents(CComponentList* pList)
             m_pViewport->ScrollTo(sx, sy);
     }
     InsertComponents(pList, 1);
-    ReleaseComponentList(&carriedHeld);
+    ReleaseReadComponents(&carriedHeld);
     float fx, fy;
     GetGridStep(m_pViewport, &fx, &fy);
     m_ptNextPaste.x += TruncatePlusHalf(fx);
@@ -403,7 +386,7 @@ BOOL CDiagramController::OnClipboardCommand(UINT nID)
         CopyToClipboard(&selection);
         if (selection.GetSize() == 0)
             return;
-        const RECT bounds = UnionOfBounds(&selection);
+        const RECT bounds = UnionOfComponentBounds(&selection);
         float fx, fy;
         GetGridStep(m_pViewport, &fx, &fy);
         m_ptNextPaste = POINT{TruncateTowardZero(bounds.left + fx), TruncateTowardZero(bounds.top + fy)};
@@ -418,7 +401,7 @@ BOOL CDiagramController::OnClipboardCommand(UINT nID)
             return;
         }
         PlacePastedComponents(&pasted);
-        ReleaseComponentList(&pasted);
+        ReleaseReadComponents(&pasted);
     };
     switch (nID) {
     case kCmdCopy:

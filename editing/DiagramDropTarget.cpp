@@ -13,28 +13,6 @@
 #include "framework/File.h"
 #include "framework/OleDataObject.h"
 
-namespace {
-
-// The union of the components' bounds, left <= right and top <= bottom.
-RECT UnionOfBounds(CComponentList* pList)
-{
-    RECT result = {0, 0, 0, 0};
-    for (int i = 0; i < pList->GetSize(); ++i) {
-        RECT rc = (*pList)[i]->GetBoundsRect();
-        if (rc.left > rc.right)
-            std::swap(rc.left, rc.right);
-        if (rc.top > rc.bottom)
-            std::swap(rc.top, rc.bottom);
-        if (i == 0)
-            result = rc;
-        else
-            ::UnionRect(&result, &result, &rc);
-    }
-    return result;
-}
-
-} // namespace
-
 CDiagramDropTarget::~CDiagramDropTarget() { ClearDragState(); }
 
 CDiagramController* CDiagramDropTarget::GetController()
@@ -77,8 +55,8 @@ void CDiagramDropTarget::SerializeComponents(CArchive& ar, CComponentList* pList
 void CDiagramDropTarget::ClearDragState()
 {
     m_tracker.RemoveAll();
-    ReleaseComponentList(&m_dropped);
-    ReleaseComponentList(&m_partners);
+    ReleaseReadComponents(&m_dropped);
+    ReleaseReadComponents(&m_partners);
     m_bFeedbackShown = FALSE;
 }
 
@@ -120,21 +98,21 @@ BOOL CDiagramDropTarget::ReadDragData(COleDataObject* pDataObject)
         }
         m_tracker.Attach(&m_dropped);
         m_tracker.Reattach(&m_partners);
-        m_rcBounds = UnionOfBounds(&m_dropped);
+        m_rcBounds = UnionOfComponentBounds(&m_dropped);
         return m_dropped.GetSize() > 0;
     }
     CComponent* pMade = nullptr;
     if (pDataObject->IsDataAvailable(CF_TEXT))
         pMade = MakeTextFromData(pDataObject);
     else if (pDataObject->IsDataAvailable(CF_DIB))
-        pMade = MakeImageFromData(pDataObject, FALSE);
+        pMade = MakeImageFromData(pDataObject, FALSE, FALSE);
     else if (pDataObject->IsDataAvailable(CF_ENHMETAFILE))
         pMade = MakeMetafileFromData(pDataObject, m_pViewport->GetUnitScale());
     if (pMade == nullptr)
         return FALSE;
     m_dropped.Add(pMade);
     m_tracker.Attach(&m_dropped);
-    m_rcBounds = UnionOfBounds(&m_dropped);
+    m_rcBounds = UnionOfComponentBounds(&m_dropped);
     // Truncated toward zero, as the division does.
     m_ptAnchor = POINT{(m_rcBounds.left + m_rcBounds.right) / 2, (m_rcBounds.top + m_rcBounds.bottom) / 2};
     return TRUE;

@@ -149,14 +149,31 @@ void ReadComponentRecords(CArchive& ar, CComponentList* pOut, CComponentList* pS
             pComponent->UpdateBounds(nullptr, FALSE);
         }
     } catch (...) {
-        ReleaseComponentList(&read);
+        ReleaseReadComponents(&read);
         throw;
     }
     for (int i = 0; i < read.GetSize(); ++i)
         pOut->Add(read[i]);
 }
 
-void ReleaseComponentList(CComponentList* pList)
+RECT UnionOfComponentBounds(CComponentList* pList)
+{
+    RECT result = {0, 0, 0, 0};
+    for (int i = 0; i < pList->GetSize(); ++i) {
+        RECT rc = (*pList)[i]->GetBoundsRect();
+        if (rc.left > rc.right)
+            std::swap(rc.left, rc.right);
+        if (rc.top > rc.bottom)
+            std::swap(rc.top, rc.bottom);
+        if (i == 0)
+            result = rc;
+        else
+            ::UnionRect(&result, &result, &rc);
+    }
+    return result;
+}
+
+void ReleaseReadComponents(CComponentList* pList)
 {
     if (pList == nullptr)
         return;
@@ -254,30 +271,36 @@ BOOL BuildBmpFileImage(const BYTE* pDib, SIZE_T nSize, std::vector<BYTE>* pFile)
     return TRUE;
 }
 
-CComponent* MakeImageFromData(COleDataObject* pData, BOOL bBitmapFor16)
+CComponent* MakeImageFromData(COleDataObject* pData, BOOL bBitmapFor16, BOOL bFromClipboard)
 {
     HGLOBAL hDib = pData->GetGlobalData(CF_DIB);
-    if (hDib == nullptr)
-        return nullptr;
+    if (hDib == nullptr && bFromClipboard && ::OpenClipboard(nullptr)) {
+        // Some systems list a DIB on the clipboard without a medium that
+        // the data object could hand over; the clipboard itself has it.
+        hDib = AfxCopyGlobal(::GetClipboardData(CF_DIB));
+        ::CloseClipboard();
+    }
     CDib dib;
     BOOL bRead = FALSE;
-    BOOL bFrom16 = FALSE;
-    {
+    // Without a DIB, a paste takes the device bitmap alone.
+    BOOL bFromBitmap = hDib == nullptr && bBitmapFor16;
+    if (hDib != nullptr) {
         CGlobalLock lock(hDib);
         const BYTE* pBytes = static_cast<const BYTE*>(lock.Data());
         if (pBytes != nullptr && lock.Size() >= sizeof(BITMAPINFOHEADER)) {
             BITMAPINFOHEADER header;
             std::memcpy(&header, pBytes, sizeof(header));
-            bFrom16 = bBitmapFor16 && header.biBitCount == 16;
+            bFromBitmap = bBitmapFor16 && header.biBitCount == 16;
         }
         std::vector<BYTE> file;
-        if (!bFrom16 && BuildBmpFileImage(pBytes, lock.Size(), &file)) {
+        if (!bFromBitmap && BuildBmpFileImage(pBytes, lock.Size(), &file)) {
             CMemFile memFile(file.data(), static_cast<UINT>(file.size()));
             bRead = dib.ReadBmp(&memFile);
         }
     }
-    ::GlobalFree(hDib);
-    if (bFrom16) {
+    if (hDib != nullptr)
+        ::GlobalFree(hDib);
+    if (bFromBitmap) {
         // Sixteen bits per pixel come in masks the picture cannot read: the
         // device bitmap that the clipboard makes from the same data serves.
         FORMATETC format = {CF_BITMAP, nullptr, DVASPECT_CONTENT, -1, TYMED_GDI};
@@ -341,5 +364,5 @@ void DropPartners(CComponentList* pRead, CComponentList* pPartners)
                 pSymbol->RemoveConnection(pConnection.Get());
         }
     }
-    ReleaseComponentList(pPartners);
+    ReleaseReadComponents(pPartners);
 }

@@ -37,9 +37,13 @@ void ReadComponentRecords(CArchive& ar, CComponentList* pOut, CComponentList* pS
 // that lead to a partner go. The partners are then let go.
 void DropPartners(CComponentList* pRead, CComponentList* pPartners);
 
+// The union of the components' bounds, each taken with left <= right and
+// top <= bottom.
+RECT UnionOfComponentBounds(CComponentList* pList);
+
 // Releases the reference the reader took on each listed component and
 // empties the list.
-void ReleaseComponentList(CComponentList* pList);
+void ReleaseReadComponents(CComponentList* pList);
 
 // A point text at (0, 0) holding the data's CF_TEXT, or null.
 CComponent* MakeTextFromData(COleDataObject* pData);
@@ -47,8 +51,10 @@ CComponent* MakeTextFromData(COleDataObject* pData);
 // frame in the unit scale's logical units; null when there is none.
 CComponent* MakeMetafileFromData(COleDataObject* pData, CUnitScale* pScale);
 // A picture holding the data's CF_DIB, or null. With bBitmapFor16 a 16-bit
-// DIB is taken from the data's CF_BITMAP instead.
-CComponent* MakeImageFromData(COleDataObject* pData, BOOL bBitmapFor16);
+// DIB, or a missing one, is taken from the data's CF_BITMAP instead.
+// bFromClipboard: the data
+// object is the clipboard's.
+CComponent* MakeImageFromData(COleDataObject* pData, BOOL bBitmapFor16, BOOL bFromClipboard);
 
 // A BMP file image of a packed DIB of nSize bytes (header, colour table,
 // pixels); FALSE when the header and colour table do not fit the block. The
