@@ -290,7 +290,9 @@ CComponent* MakeImageFromData(COleDataObject* pData, BOOL bBitmapFor16, BOOL bFr
         if (pBytes != nullptr && lock.Size() >= sizeof(BITMAPINFOHEADER)) {
             BITMAPINFOHEADER header;
             std::memcpy(&header, pBytes, sizeof(header));
-            bFromBitmap = bBitmapFor16 && header.biBitCount == 16;
+            // Sixteen bits, masks or compression: a form the picture cannot
+            // read, which the system's device bitmap of it serves.
+            bFromBitmap = bBitmapFor16 && (header.biBitCount == 16 || header.biCompression != BI_RGB);
         }
         std::vector<BYTE> file;
         if (!bFromBitmap && BuildBmpFileImage(pBytes, lock.Size(), &file)) {
@@ -301,8 +303,6 @@ CComponent* MakeImageFromData(COleDataObject* pData, BOOL bBitmapFor16, BOOL bFr
     if (hDib != nullptr)
         ::GlobalFree(hDib);
     if (bFromBitmap) {
-        // Sixteen bits per pixel come in masks the picture cannot read: the
-        // device bitmap that the clipboard makes from the same data serves.
         FORMATETC format = {CF_BITMAP, nullptr, DVASPECT_CONTENT, -1, TYMED_GDI};
         STGMEDIUM medium = {};
         if (!pData->GetData(CF_BITMAP, &medium, &format))

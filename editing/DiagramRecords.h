@@ -51,7 +51,8 @@ CComponent* MakeTextFromData(COleDataObject* pData);
 // frame in the unit scale's logical units; null when there is none.
 CComponent* MakeMetafileFromData(COleDataObject* pData, CUnitScale* pScale);
 // A picture holding the data's CF_DIB, or null. With bBitmapFor16 a 16-bit
-// DIB, or a missing one, is taken from the data's CF_BITMAP instead.
+// DIB, one with masks or compression, or a missing one is taken from the
+// data's CF_BITMAP instead.
 // bFromClipboard: the data
 // object is the clipboard's.
 CComponent* MakeImageFromData(COleDataObject* pData, BOOL bBitmapFor16, BOOL bFromClipboard);

@@ -22,6 +22,7 @@
 #include "framework/GlobalBlock.h"
 #include "framework/MemFile.h"
 #include "framework/OleDataObject.h"
+#include "framework/OleDataSource.h"
 #include "model/Connection.h"
 #include "model/UnitScale.h"
 #include "shapes/ImageComponent.h"
@@ -594,14 +595,16 @@ TEST_F(ControllerClipboardTest, PasteIsOneUndoableCommandOneGridStepFurtherEachT
     Controller()->Selection().Add(pSource);
     Controller()->OnClipboardCommand(kCmdCopy);
 
-    // Where the copy lands: one grid step away, or 10 units when the step
-    // is finer than that; each further paste one more step away.
-    int dx = static_cast<int>(rcSource.left + fx) - rcSource.left;
-    int dy = static_cast<int>(rcSource.top + fy) - rcSource.top;
-    if (dx >= -9 && dx <= 9 && dy >= -9 && dy <= 9)
-        dx = dy = 10;
+    // Each paste goes to the next paste position, which starts one grid
+    // step from the copied bounds and moves one step further each time; an
+    // offset of less than 10 units becomes 10 units.
+    POINT next = {static_cast<int>(rcSource.left + fx), static_cast<int>(rcSource.top + fy)};
     const int nBefore = diagram.Diagram()->GetChildCount();
     for (int nPaste = 0; nPaste < 2; ++nPaste) {
+        int dx = next.x - rcSource.left;
+        int dy = next.y - rcSource.top;
+        if (dx >= -9 && dx <= 9 && dy >= -9 && dy <= 9)
+            dx = dy = 10;
         const std::string before = DiagramBytes(diagram.Diagram());
         Controller()->OnClipboardCommand(57637);
         const std::string after = DiagramBytes(diagram.Diagram());
@@ -610,12 +613,15 @@ TEST_F(ControllerClipboardTest, PasteIsOneUndoableCommandOneGridStepFurtherEachT
         EXPECT_EQ(rcSource.left + dx, pPasted->GetBoundsRect().left) << nPaste;
         EXPECT_EQ(rcSource.top + dy, pPasted->GetBoundsRect().top) << nPaste;
         EXPECT_EQ(rcSource.right - rcSource.left, pPasted->GetBoundsRect().right - pPasted->GetBoundsRect().left);
+        // The pasted copy is what is selected now.
+        ASSERT_EQ(1, Controller()->Selection().GetSize());
+        EXPECT_EQ(pPasted, Controller()->Selection()[0]);
         diagram.Diagram()->Undo();
         EXPECT_EQ(before, DiagramBytes(diagram.Diagram())) << nPaste;
         diagram.Diagram()->Redo();
         EXPECT_EQ(after, DiagramBytes(diagram.Diagram())) << nPaste;
-        dx += static_cast<int>(fx + 0.5f);
-        dy += static_cast<int>(fy + 0.5f);
+        next.x += static_cast<int>(fx + 0.5f);
+        next.y += static_cast<int>(fy + 0.5f);
     }
 
     // Cut, then paste: the top-left corner of the page.
@@ -628,4 +634,62 @@ TEST_F(ControllerClipboardTest, PasteIsOneUndoableCommandOneGridStepFurtherEachT
     const RECT page = diagram.Diagram()->GetPageRect();
     EXPECT_EQ(page.left, pPasted->GetBoundsRect().left);
     EXPECT_EQ(page.top, pPasted->GetBoundsRect().top);
+}
+
+TEST_F(ControllerClipboardTest, ADropInTheSourceDiagramMovesOrCopiesAlongTheConstrainedOffset)
+{
+    view.GetViewport()->m_bSnapToGrid = 0;
+    Controller()->CreateDropTarget();
+    ASSERT_NE(nullptr, Controller()->GetDropTarget());
+    IDropTarget* pTarget = Controller()->GetDropTarget()->GetDropTarget();
+    CComponent* pRect = diagram.Get("RectA");
+    const RECT rcStart = pRect->GetBoundsRect();
+    CComponentList dragged;
+    dragged.Add(pRect);
+    // Anchored at (0, 0): the offset is the mouse's logical point.
+    const std::string block = HandWrittenBlock([&](CArchive& ar) { Controller()->WriteComponents(ar, &dragged); });
+    COleDataSource source;
+    source.CacheGlobalData(static_cast<CLIPFORMAT>(DiagramFormat()), MakeGlobal(block.data(), block.size()));
+    LPDATAOBJECT lpData = source.GetDataObject();
+
+    struct Case {
+        const char* name;
+        DWORD keys;
+        int dx, dy; // expected offset
+        bool bCopy;
+    };
+    const Case cases[] = {
+        {"move", MK_LBUTTON, 30, 20, false},
+        {"axis", MK_LBUTTON | MK_SHIFT, 30, 0, false},
+        {"copy", MK_LBUTTON | MK_CONTROL, 30, 20, true},
+    };
+    for (const Case& c : cases) {
+        const std::string before = DiagramBytes(diagram.Diagram());
+        const int nBefore = diagram.Diagram()->GetChildCount();
+        const RECT rcBefore = pRect->GetBoundsRect();
+        CDiagramDrag drag(diagram.Diagram());
+        POINT enter = ScreenPoint(view, 5, 5);
+        POINT over = ScreenPoint(view, 30, 20);
+        DWORD dwEffect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+        ASSERT_EQ(S_OK, pTarget->DragEnter(lpData, c.keys, POINTL{enter.x, enter.y}, &dwEffect)) << c.name;
+        dwEffect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+        pTarget->DragOver(c.keys, POINTL{over.x, over.y}, &dwEffect);
+        EXPECT_EQ(c.bCopy ? DROPEFFECT_COPY : DROPEFFECT_MOVE, dwEffect & ~DROPEFFECT_SCROLL) << c.name;
+        EXPECT_TRUE(Controller()->GetDropTarget()->IsFeedbackShown()) << c.name;
+        dwEffect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+        ASSERT_EQ(S_OK, pTarget->Drop(lpData, c.keys, POINTL{over.x, over.y}, &dwEffect)) << c.name;
+        EXPECT_FALSE(Controller()->GetDropTarget()->IsFeedbackShown()) << c.name;
+        EXPECT_EQ(0, Controller()->GetDropTarget()->GetDroppedComponents()->GetSize()) << c.name;
+        CComponent* pMoved = c.bCopy ? diagram.Diagram()->GetChild(nBefore) : pRect;
+        ASSERT_EQ(nBefore + (c.bCopy ? 1 : 0), diagram.Diagram()->GetChildCount()) << c.name;
+        EXPECT_EQ(rcStart.left + c.dx, pMoved->GetBoundsRect().left) << c.name;
+        EXPECT_EQ(rcStart.top + c.dy, pMoved->GetBoundsRect().top) << c.name;
+        if (c.bCopy) {
+            EXPECT_TRUE(::EqualRect(&rcBefore, &pRect->GetBoundsRect())) << c.name;
+        }
+        // One step in the history.
+        diagram.Diagram()->Undo();
+        EXPECT_EQ(before, DiagramBytes(diagram.Diagram())) << c.name;
+    }
+    lpData->Release();
 }
