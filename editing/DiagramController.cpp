@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "document/DiagramModel.h"
+#include "editing/DiagramDropTarget.h"
 #include "editing/DiagramViewport.h"
 #include "editing/StatusReports.h"
 #include "framework/Resource.h"
@@ -181,6 +182,10 @@ CDiagramController::~CDiagramController()
     StopAutoScroll();
     if (m_pTextInEdit)
         m_pTextInEdit->Release();
+    delete m_pDropTarget;
+    m_pDropTarget = nullptr;
+    delete m_pFormatTargets;
+    m_pFormatTargets = nullptr;
     if (m_pTemplate)
         m_pTemplate->Release();
     if (m_pHeldConnection)
@@ -199,6 +204,9 @@ BOOL CDiagramController::AttachTo(CWnd* pHost, CDiagramViewport* pViewport)
         return FALSE;
     if (pViewport)
         m_pViewport = pViewport;
+    // The private clipboard format, and the drop target where OLE runs; a
+    // view that cannot exchange diagrams still edits.
+    RegisterClipboardFormat();
     return TRUE;
 }
 
@@ -903,7 +911,12 @@ void CDiagramController::OnTimer(UINT_PTR nIDEvent)
     if (g_bAutoScrollTickRunning)
         return;
     g_bAutoScrollTickRunning = TRUE;
-    AutoScrollStep();
+    // While the selection is dragged out through OLE, the drop target shows
+    // the feedback and scrolls for it.
+    if (m_state == State::Moving && m_pDropTarget)
+        m_pDropTarget->AutoScrollStep();
+    else
+        AutoScrollStep();
     g_bAutoScrollTickRunning = FALSE;
 }
 

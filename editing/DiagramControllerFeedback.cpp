@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "document/DiagramModel.h"
 #include "document/IDiagramModel.h"
+#include "framework/Archive.h"
+#include "framework/Exception.h"
+#include "framework/MemFile.h"
 #include "editing/DiagramViewport.h"
 #include "editing/ViewportDC.h"
 
@@ -213,17 +217,34 @@ void CDiagramController::ShowFeedback()
 void CDiagramController::MakeTrackingCopies()
 {
     ClearTrackingCopies();
-    // Copies are made without their connections, so that transforming them
-    // can never reach the diagram's own components.
-    for (int i = 0; i < m_workList.GetSize(); ++i) {
-        CComponent* pComponent = m_workList[i];
-        if (!pComponent)
-            continue;
-        CComponent* pCopy = pComponent->Clone();
-        pCopy->AddRef();
-        m_trackingCopies.Add(pCopy);
+    // The copies go through the records of the private clipboard format, so
+    // that they come with the partners that follow them (the connectors of
+    // moved symbols) and never share anything with the diagram.
+    CDiagramModel* pModel = GetModel();
+    try {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            ar.m_pDocument = pModel ? pModel->GetDocument() : nullptr;
+            ar << static_cast<LONG>(m_ptPressLogical.x) << static_cast<LONG>(m_ptPressLogical.y);
+            WriteComponents(ar, &m_workList);
+            ar.Close();
+        }
+        file.SeekToBegin();
+        CArchive ar(&file, CArchive::load);
+        ar.m_pDocument = pModel ? pModel->GetDocument() : nullptr;
+        LONG x = 0, y = 0;
+        ar >> x >> y;
+        ReadComponents(ar, &m_trackingCopies, &m_trackingPartners);
+        ar.Close();
+    } catch (CException* e) {
+        // No copies, no outlines: the drag still ends in its command.
+        e->Delete();
+        ClearTrackingCopies();
+        return;
     }
     m_trackers.Attach(&m_trackingCopies);
+    m_trackers.Reattach(&m_trackingPartners);
 }
 
 void CDiagramController::ClearTrackingCopies()

@@ -27,6 +27,7 @@ public:
     std::vector<POINT>& Points() { return m_points; }
     CComponentList& WorkList() { return m_workList; }
     CComponentList& Copies() { return m_trackingCopies; }
+    CComponentList& Partners() { return m_trackingPartners; }
     CTrackerSet& Trackers() { return m_trackers; }
     POINT LastRubber() const { return m_ptLastRubber; }
     void SetMoveOffset(int dx, int dy)
@@ -210,6 +211,26 @@ TEST_F(ControllerFeedback, TrackingCopiesLeaveTheDiagramAlone)
     EXPECT_EQ(0, C()->Copies().GetSize());
     EXPECT_EQ(0, C()->Trackers().GetItemCount());
     EXPECT_EQ(0, pCopy->Release()) << "the test held the last reference";
+    C()->WorkList().RemoveAll();
+
+    // A symbol's copy comes with copies of what its connector joins it to;
+    // dragging both outlines leaves the diagram's connector where it is.
+    CComponent* pConnector = bench.Get("Connector");
+    const RECT connectorBefore = pConnector->GetBoundsRect();
+    C()->WorkList().Add(bench.Get("SymbolA"));
+    C()->MakeTrackingCopies();
+    EXPECT_EQ(1, C()->Copies().GetSize());
+    ASSERT_GE(C()->Partners().GetSize(), 1);
+    for (int i = 0; i < C()->Partners().GetSize(); ++i)
+        for (int j = 0; j < bench.Diagram()->GetChildCount(); ++j)
+            EXPECT_NE(bench.Diagram()->GetChild(j), C()->Partners()[i]) << "partners are copies";
+    C()->SetMoveOffset(0, 40);
+    C()->ShowFeedback();
+    EXPECT_EQ(connectorBefore, pConnector->GetBoundsRect());
+    C()->HideFeedback();
+    EXPECT_EQ(0, Differences(clean, bench.Screen()));
+    C()->ClearTrackingCopies();
+    EXPECT_EQ(0, C()->Partners().GetSize());
     C()->WorkList().RemoveAll();
     C()->Force(State::SelectReady);
     bench.ExpectNoCommandSince(mark);
