@@ -327,6 +327,12 @@ public:
     // The records of "Diagram": partners first, then the components.
     void WriteComponents(class CArchive& ar, CComponentList* pList);
     void ReadComponents(class CArchive& ar, CComponentList* pOut, CComponentList* pPartners);
+    // The anchor and the records of the data's "Diagram" block, each
+    // component with one reference of the caller's; FALSE when there is no
+    // such block. Damaged data ends in the archive's exception with nothing
+    // kept.
+    BOOL ReadDiagramData(class COleDataObject* pData, POINT* pAnchor, CComponentList* pOut,
+                         CComponentList* pPartners);
     // Moves the pasted components to the next paste position, inside the
     // page, and inserts them as one command that selects them.
     void PlacePastedComponents(CComponentList* pList);

@@ -212,39 +212,55 @@ void CDiagramController::ReadComponents(CArchive& ar, CComponentList* pOut, CCom
     }
 }
 
+BOOL CDiagramController::ReadDiagramData(COleDataObject* pData, POINT* pAnchor, CComponentList* pOut,
+                                         CComponentList* pPartners)
+{
+    const CLIPFORMAT cfDiagram = static_cast<CLIPFORMAT>(GetClipboardFormat());
+    if (cfDiagram == 0 || !pData->IsDataAvailable(cfDiagram))
+        return FALSE;
+    std::unique_ptr<CFile> pFile(pData->GetFileData(cfDiagram));
+    if (pFile == nullptr)
+        return FALSE;
+    CComponentList read;
+    CComponentList partners;
+    {
+        CArchive ar(pFile.get(), CArchive::load);
+        CDiagramModel* pModel = GetModel();
+        ar.m_pDocument = pModel != nullptr ? pModel->GetDocument() : nullptr;
+        LONG x = 0, y = 0;
+        ar >> x >> y;
+        *pAnchor = POINT{x, y};
+        ReadComponents(ar, &read, &partners);
+        try {
+            ar.Close();
+        } catch (...) {
+            ReleaseReadComponents(&read);
+            ReleaseReadComponents(&partners);
+            throw;
+        }
+    }
+    for (int i = 0; i < partners.GetSize(); ++i)
+        pPartners->Add(partners[i]);
+    for (int i = 0; i < read.GetSize(); ++i)
+        pOut->Add(read[i]);
+    return TRUE;
+}
+
 void CDiagramController::InsertFromDataObject(CComponentList* pOut)
 {
     COleDataObject data;
     if (!data.AttachClipboard())
         return;
-    const CLIPFORMAT cfDiagram = static_cast<CLIPFORMAT>(GetClipboardFormat());
-    CComponent* pMade = nullptr;
-    if (cfDiagram != 0 && data.IsDataAvailable(cfDiagram)) {
-        std::unique_ptr<CFile> pFile(data.GetFileData(cfDiagram));
-        if (pFile == nullptr)
-            return;
-        CComponentList read;
-        CComponentList partners;
-        {
-            CArchive ar(pFile.get(), CArchive::load);
-            CDiagramModel* pModel = GetModel();
-            ar.m_pDocument = pModel != nullptr ? pModel->GetDocument() : nullptr;
-            LONG x = 0, y = 0;
-            ar >> x >> y;
-            ReadComponents(ar, &read, &partners);
-            try {
-                ar.Close();
-            } catch (...) {
-                ReleaseReadComponents(&read);
-                ReleaseReadComponents(&partners);
-                throw;
-            }
-        }
+    CComponentList read;
+    CComponentList partners;
+    POINT anchor;
+    if (ReadDiagramData(&data, &anchor, &read, &partners)) {
         DropPartners(&read, &partners);
         for (int i = 0; i < read.GetSize(); ++i)
             pOut->Add(read[i]);
         return;
     }
+    CComponent* pMade = nullptr;
     if (m_bPasteText && data.IsDataAvailable(CF_TEXT))
         pMade = MakeTextFromData(&data);
     else if (m_bPasteMetafile && data.IsDataAvailable(CF_ENHMETAFILE))

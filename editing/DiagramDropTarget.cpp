@@ -74,28 +74,17 @@ BOOL CDiagramDropTarget::ReadDragData(COleDataObject* pDataObject)
     CDiagramController* pController = GetController();
     if (pController == nullptr)
         return FALSE;
-    const CLIPFORMAT cfDiagram = static_cast<CLIPFORMAT>(pController->GetClipboardFormat());
-    if (cfDiagram != 0 && pDataObject->IsDataAvailable(cfDiagram)) {
-        // Data from another program: whatever it holds ends here, in an
-        // empty drag state.
-        try {
-            std::unique_ptr<CFile> pFile(pDataObject->GetFileData(cfDiagram));
-            if (pFile == nullptr)
-                return FALSE;
-            CArchive ar(pFile.get(), CArchive::load);
-            CDiagramModel* pModel = GetModel();
-            ar.m_pDocument = pModel != nullptr ? pModel->GetDocument() : nullptr;
-            LONG x = 0, y = 0;
-            ar >> x >> y;
-            m_ptAnchor = POINT{x, y};
-            SerializeComponents(ar, &m_partners);
-            SerializeComponents(ar, &m_dropped);
-            ar.Close();
-        } catch (CException* e) {
-            e->Delete();
-            ClearDragState();
-            return FALSE;
-        }
+    // Data from another program: whatever it holds ends here, in an empty
+    // drag state.
+    BOOL bDiagram = FALSE;
+    try {
+        bDiagram = pController->ReadDiagramData(pDataObject, &m_ptAnchor, &m_dropped, &m_partners);
+    } catch (CException* e) {
+        e->Delete();
+        ClearDragState();
+        return FALSE;
+    }
+    if (bDiagram) {
         m_tracker.Attach(&m_dropped);
         m_tracker.Reattach(&m_partners);
         m_rcBounds = UnionOfComponentBounds(&m_dropped);
