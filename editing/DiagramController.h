@@ -331,8 +331,7 @@ public:
     // component with one reference of the caller's; FALSE when there is no
     // such block. Damaged data ends in the archive's exception with nothing
     // kept.
-    BOOL ReadDiagramData(class COleDataObject* pData, POINT* pAnchor, CComponentList* pOut,
-                         CComponentList* pPartners);
+    BOOL ReadDiagramData(class COleDataObject* pData, POINT* pAnchor, CComponentList* pOut, CComponentList* pPartners);
     // Moves the pasted components to the next paste position, inside the
     // page, and inserts them as one command that selects them.
     void PlacePastedComponents(CComponentList* pList);
