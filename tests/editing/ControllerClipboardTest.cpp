@@ -19,6 +19,7 @@
 #include "editing/ViewportT.h"
 #include "framework/Archive.h"
 #include "framework/ArchiveException.h"
+#include "framework/CmdUI.h"
 #include "framework/GlobalBlock.h"
 #include "framework/MemFile.h"
 #include "framework/OleDataObject.h"
@@ -692,4 +693,45 @@ TEST_F(ControllerClipboardTest, ADropInTheSourceDiagramMovesOrCopiesAlongTheCons
         EXPECT_EQ(before, DiagramBytes(diagram.Diagram())) << c.name;
     }
     lpData->Release();
+}
+
+TEST_F(ControllerClipboardTest, TheCommandsEnableBySelectionEditModeWritabilityAndClipboard)
+{
+    struct Case {
+        const char* name;
+        bool bSelected, bReadOnly, bText;
+        bool copy, cut, paste, duplicate;
+    };
+    const Case cases[] = {
+        {"nothing selected, empty clipboard", false, false, false, false, false, false, false},
+        {"nothing selected, text", false, false, true, false, false, true, false},
+        {"selected", true, false, true, true, true, true, true},
+        {"selected, read-only", true, true, true, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        Controller()->Selection().SetSize(0);
+        if (c.bSelected)
+            Controller()->Selection().Add(diagram.Get("RectA"));
+        diagram.Diagram()->SetReadOnly(c.bReadOnly);
+        if (c.bText)
+            PutOnClipboard({{CF_TEXT, MakeGlobal("x", 2)}});
+        else
+            PutOnClipboard({});
+        auto enabled = [&](UINT nId) {
+            CTestCmdUI ui;
+            ui.m_nID = nId;
+            EXPECT_TRUE(Controller()->OnUpdateClipboardCommand(&ui)) << nId;
+            return ui.m_bEnabled != FALSE;
+        };
+        EXPECT_EQ(c.copy, enabled(kCmdCopy)) << c.name;
+        EXPECT_EQ(c.cut, enabled(kCmdCut)) << c.name;
+        EXPECT_EQ(c.paste, enabled(57637)) << c.name;
+        EXPECT_EQ(c.duplicate, enabled(32986)) << c.name;
+        EXPECT_FALSE(enabled(57639)) << c.name;
+    }
+    // Ids of other commands are left to their own handlers.
+    CTestCmdUI other;
+    other.m_nID = 57632;
+    EXPECT_FALSE(Controller()->OnUpdateClipboardCommand(&other));
+    EXPECT_FALSE(Controller()->OnClipboardCommand(57632));
 }
