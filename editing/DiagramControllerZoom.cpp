@@ -8,6 +8,8 @@
 #include "editing/DiagramViewport.h"
 #include "editing/StatusReports.h"
 #include "model/RefPtr.h"
+#include "model/Rounding.h"
+#include "model/UnitScale.h"
 #include "resources/resource.h"
 
 // ---- Zoom steps ----
@@ -188,6 +190,16 @@ void CDiagramController::InsertTemplate()
 {
     CRefPtr<CComponent> placed(m_pTemplate);
     SetTemplate(nullptr);
+    // The next paste lands one grid step below and right of the placed
+    // symbol, where it does not cover it.
+    RECT bounds;
+    placed->GetLogicalBounds(&bounds);
+    float fx = 0.0f, fy = 0.0f;
+    if (CUnitScale* pScale = m_pViewport ? m_pViewport->GetUnitScale() : nullptr) {
+        pScale->LengthToLogical(m_pViewport->m_gridSpacingX, &fx, 0);
+        pScale->LengthToLogical(m_pViewport->m_gridSpacingY, &fy, 1);
+    }
+    m_ptNextPaste = POINT{bounds.left + TruncatePlusHalf(fx), bounds.top + TruncatePlusHalf(fy)};
     InsertComponent(placed.Get(), 1);
 }
 
