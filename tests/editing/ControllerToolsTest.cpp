@@ -96,6 +96,22 @@ CConnector* NewConnectorTemplate(bool bCurve)
 
 } // namespace
 
+namespace {
+
+// A 40 x 20 symbol at the origin, as a library hands one over.
+CSymbolComponent* NewSymbolTemplate()
+{
+    CSymbolComponent* pSymbol = new CSymbolComponent;
+    pSymbol->Create();
+    pSymbol->AppendChild(CFixtureDiagram::NewRectangle(RECT{0, 0, 40, 20}));
+    pSymbol->UpdateBounds(nullptr, FALSE);
+    return pSymbol;
+}
+
+POINT CentreOf(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+} // namespace
+
 // ---- Rectangle-like tools ----
 
 TEST(ControllerTools, RectangleEllipseAndTextDragsInsertOneSelectedComponent)
@@ -391,18 +407,57 @@ TEST(ControllerTools, RightReleaseCancelsAPointToolAndLeavesNothing)
     b.ExpectCleanScreenAndNoCapture();
 }
 
-TEST(ControllerTools, EscapeCancelsARubberBandAndLeavesNothing)
+TEST(ControllerTools, EscapeCancelsEveryToolGestureAndLeavesNothing)
 {
-    CToolsBench b;
-    EnterTool(b, ControllerState::RectangleReady, IDC_RECTANGLE_TOOL);
-    const CHistoryMark mark = b.Mark();
-    b.Press(b.ToDevice(160, 120));
-    b.Move(b.ToDevice(200, 160));
-    b.Move(b.ToDevice(220, 170));
-    b.PressKey(VK_ESCAPE);
-    b.Release(b.ToDevice(220, 170));
-    b.ExpectNoCommandSince(mark);
-    b.ExpectCleanScreenAndNoCapture();
+    enum Kind { Drag, Points, Link, Symbol };
+    struct SCase {
+        Kind kind;
+        ControllerState ready;
+        UINT nCursor;
+    } cases[] = {
+        {Drag, ControllerState::RectangleReady, IDC_RECTANGLE_TOOL},
+        {Drag, ControllerState::EllipseReady, IDC_ELLIPSE_TOOL},
+        {Drag, ControllerState::LineReady, IDC_LINE_TOOL},
+        {Drag, ControllerState::ZoomReady, IDC_ZOOM_TOOL},
+        {Points, ControllerState::PolygonReady, IDC_POLYGON_TOOL},
+        {Points, ControllerState::ClosedCurveReady, IDC_CLOSED_CURVE_TOOL},
+        {Link, ControllerState::LinkReady, IDC_CONNECTOR_TOOL},
+        {Symbol, ControllerState::SymbolDrawReady, IDC_PLACE_SYMBOL},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.ready));
+        CToolsBench b;
+        CRefPtr<CComponent> held;
+        if (c.kind == Link) {
+            CSymbolComponent* pA = dynamic_cast<CSymbolComponent*>(b.Get("SymbolA"));
+            AddPortAt(pA, 90, 200);
+            pA->UpdateBounds(nullptr, FALSE);
+            b.Viewport().InvalidateAll(FALSE, TRUE);
+            held = CRefPtr<CComponent>(NewConnectorTemplate(false));
+            b.Controller()->BeginLink(static_cast<CConnector*>(held.Get()));
+        } else if (c.kind == Symbol) {
+            held = CRefPtr<CComponent>(NewSymbolTemplate());
+            b.Controller()->BeginDrawSymbol(held.Get());
+        } else {
+            EnterTool(b, c.ready, c.nCursor);
+        }
+        const CHistoryMark mark = b.Mark();
+        if (c.kind == Drag || c.kind == Symbol) {
+            b.Press(b.ToDevice(160, 120));
+            b.Move(b.ToDevice(200, 160));
+            b.Move(b.ToDevice(220, 170));
+        } else {
+            b.Click(b.ToDevice(c.kind == Link ? 92 : 160, c.kind == Link ? 202 : 120));
+            b.Move(b.ToDevice(200, 150), 0);
+            b.Click(b.ToDevice(200, 150));
+            b.Move(b.ToDevice(220, 170), 0);
+        }
+        b.PressKey(VK_ESCAPE);
+        EXPECT_EQ(static_cast<int>(c.ready), StateOf(b));
+        b.Release(b.ToDevice(220, 170));
+        b.ExpectNoCommandSince(mark);
+        b.ExpectCleanScreenAndNoCapture();
+    }
 }
 
 // ---- Snap point tool ----
@@ -640,22 +695,6 @@ TEST(ControllerTools, PanDragsTheDiagramWithTheMouseUpToTheRangeEdge)
 }
 
 // ---- Symbol placement ----
-
-namespace {
-
-// A 40 x 20 symbol at the origin, as a library hands one over.
-CSymbolComponent* NewSymbolTemplate()
-{
-    CSymbolComponent* pSymbol = new CSymbolComponent;
-    pSymbol->Create();
-    pSymbol->AppendChild(CFixtureDiagram::NewRectangle(RECT{0, 0, 40, 20}));
-    pSymbol->UpdateBounds(nullptr, FALSE);
-    return pSymbol;
-}
-
-POINT CentreOf(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-
-} // namespace
 
 TEST(ControllerTools, SymbolIsPlacedByClickOrInADraggedRectangle)
 {
