@@ -469,6 +469,9 @@ protected:
     // ---- line tools (DiagramControllerLines.cpp) ----
     // The figure of the current point tool to the device point.
     void DrawPolyFeedback(POINT device);
+    // The next point of a point tool: snapped, the figure erased, and with
+    // Shift in line with the last point.
+    POINT NextPolyPoint(UINT nFlags, POINT point);
     // The port and the end under drag accept each other.
     BOOL IsUsablePort(CSnapPoint* pPort);
     CSnapPoint* FindUsablePort(POINT device);

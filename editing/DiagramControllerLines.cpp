@@ -132,7 +132,7 @@ void CDiagramController::OnPolyStartMouseMove(UINT, POINT)
     DrawPolyFeedback(m_ptPressDevice);
 }
 
-void CDiagramController::OnPolyTrackingMouseMove(UINT nFlags, POINT point)
+POINT CDiagramController::NextPolyPoint(UINT nFlags, POINT point)
 {
     point = SnapDevice(point);
     DrawPolyFeedback(m_ptLastRubber);
@@ -141,18 +141,17 @@ void CDiagramController::OnPolyTrackingMouseMove(UINT nFlags, POINT point)
         LogicalToDevice(&base, 1);
         ConstrainToAxis(&base, &point);
     }
-    DrawPolyFeedback(point);
+    return point;
+}
+
+void CDiagramController::OnPolyTrackingMouseMove(UINT nFlags, POINT point)
+{
+    DrawPolyFeedback(NextPolyPoint(nFlags, point));
 }
 
 void CDiagramController::OnPolyTrackingLButtonDown(UINT nFlags, POINT point)
 {
-    point = SnapDevice(point);
-    DrawPolyFeedback(m_ptLastRubber);
-    if ((nFlags & MK_SHIFT) && !m_points.empty()) {
-        POINT base = m_points.back();
-        LogicalToDevice(&base, 1);
-        ConstrainToAxis(&base, &point);
-    }
+    point = NextPolyPoint(nFlags, point);
     POINT logical = point;
     DeviceToLogical(&logical, 1);
     m_points.push_back(logical);
