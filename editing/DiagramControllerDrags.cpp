@@ -618,7 +618,11 @@ CDiagramCommand* CDiagramController::MoveAndJoin(CComponentList* pList, int dx, 
     for (const auto& join : joins) {
         CSnapPoint* pFound = join.second;
         CConnector* pConnector = dynamic_cast<CConnector*>(pFound->GetOwner());
-        const int nEnd = pConnector ? pConnector->EndIndexOf(pFound) : -1;
+        int nEnd = -1;
+        if (pConnector && pFound == pConnector->GetEndPort(CConnector::SourceEnd))
+            nEnd = CConnector::SourceEnd;
+        else if (pConnector && pFound == pConnector->GetEndPort(CConnector::TargetEnd))
+            nEnd = CConnector::TargetEnd;
         if (pConnector && nEnd >= 0) {
             pMacro->AddSubCommand(new CJoinConnectorEndCommand(pReceiver, pConnector, nEnd, join.first));
         } else {

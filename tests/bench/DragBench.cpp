@@ -130,9 +130,12 @@ int main(int argc, char** argv)
     const double msRelease = (BenchNow() - t) * 1000.0;
 
     const BOOL bMoved = pDiagram->CanUndo() != nullptr;
-    t = BenchNow();
-    pDiagram->Undo();
-    const double msUndo = (BenchNow() - t) * 1000.0;
+    double msUndo = 0.0;
+    if (bMoved) {
+        t = BenchNow();
+        pDiagram->Undo();
+        msUndo = (BenchNow() - t) * 1000.0;
+    }
 
     const double worst = moves.empty() ? 0.0 : *std::max_element(moves.begin(), moves.end());
     std::printf("%d components, %d selected and dragged over %d mouse moves\n", pDiagram->GetChildCount(),
