@@ -313,12 +313,43 @@ public:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     // ---- clipboard, paste and drop (DiagramControllerClipboard.cpp) --------
+    // Registers the private format "Diagram" and, when OLE is initialised on
+    // this thread, makes the drop target for the host window; FALSE when the
+    // format could not be registered.
+    virtual BOOL RegisterClipboardFormat();
+    // The id of "Diagram", registered on first use.
+    UINT GetClipboardFormat();
+    // The list in "Diagram" and as an enhanced metafile; nothing for an empty
+    // list.
+    virtual void CopyToClipboard(CComponentList* pList);
+    // Appends what the clipboard offers (not yet in the diagram), each with
+    // one reference the caller releases.
+    virtual void InsertFromDataObject(CComponentList* pOut);
+    virtual void BeginDragDrop();
+    virtual void CreateDropTarget();
+    // The caller deletes it.
+    virtual class CDiagramDropSource* CreateDropSource();
+    // The records of "Diagram": partners first, then the components.
+    void WriteComponents(class CArchive& ar, CComponentList* pList);
+    void ReadComponents(class CArchive& ar, CComponentList* pOut, CComponentList* pPartners);
+    // Moves the pasted components to the next paste position, inside the
+    // page, and inserts them as one command that selects them.
+    void PlacePastedComponents(CComponentList* pList);
+    // Copy, Cut, Paste, Paste Special and Duplicate: TRUE when the id is one
+    // of them.
+    BOOL OnClipboardCommand(UINT nID);
+    BOOL OnUpdateClipboardCommand(class CCmdUI* pCmdUI);
+    CDiagramDropTarget* GetDropTarget() const { return m_pDropTarget; }
+    POINT GetNextPastePosition() const { return m_ptNextPaste; }
 
     // ---- format protocol (DiagramControllerFormat.cpp) ---------------------
 
 protected:
     DECLARE_MESSAGE_MAP()
 
+    // The message map's declaration ends private: the members below are for
+    // the handlers of every file and for test subclasses.
+protected:
     // Status of the running gesture, for the handlers of every file.
     void ReportCursorPosition(POINT point);
 
@@ -374,6 +405,45 @@ protected:
     CComponentList* m_pFormatTargets = nullptr;
     BOOL m_bTextFormatValid = FALSE;
     BOOL m_bShapeFormatValid = FALSE;
+
+    // ---- DiagramController.cpp ----
+    // Sets the tool cursor when the mouse is over the drawing area; FALSE
+    // (nothing set) otherwise or while there is no tool cursor.
+    BOOL ApplyToolCursor();
+    // The tool cursor of a Ready state (the arrow for the select state).
+    void SetReadyCursor(ControllerState ready);
+    // Runs the mouse-move handlers again at the last mouse point with the
+    // Shift and Ctrl keys as they are now.
+    void RerunMouseMove();
+    // Whether the auto-scroll timer is running.
+    BOOL m_bAutoScrollTimerSet = FALSE;
+    // The Ready state the last press started from (select or rotate): the
+    // state a cancelled drag returns to.
+    ControllerState m_readyBeforePress = ControllerState::SelectReady;
+
+    // ---- DiagramControllerFeedback.cpp ----
+    enum class RubberFigure { Rectangle, Ellipse, Line, Polyline, Polygon, Curve };
+    // The common steps of every rubber drawer, then the figure.
+    void DrawRubberFigure(RubberFigure figure, int x, int y, int nPenStyle);
+    // The current state's rubber figure once more at the last rubber point;
+    // FALSE in a state without one.
+    BOOL RedrawRubberFigure();
+
+    // ---- DiagramControllerSelection.cpp ----
+    // The collectors' common rule with the Edit flag the drag needs.
+    void CollectDraggable(CComponentList* pSource, CComponentList* pTarget, int nSubId);
+    void FocusTabStop(BOOL bNext);
+
+    // ---- DiagramControllerFactories.cpp ----
+    enum class FollowUp { None, Done, ClearSelection };
+    // Runs the command through the diagram's command stack; deletes it and
+    // answers NULL when it failed, else runs the follow-up and answers it.
+    CDiagramCommand* RunCommand(CDiagramCommand* pCommand, FollowUp followUp);
+    void ShowPortsAsViewShowsSnapPoints(CSymbolComponent* pSymbol);
+
+    // ---- clipboard, paste and drop (DiagramControllerClipboard.cpp) ----
+    // Where the next paste puts the top-left of what it pastes.
+    POINT m_ptNextPaste = {0, 0};
 
 protected:
     // ---- select, move, rotate and scale (DiagramControllerDrags.cpp) ------

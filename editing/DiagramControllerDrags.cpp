@@ -102,7 +102,6 @@ public:
             pConnector->DisconnectTarget();
         if (m_pBefore)
             pConnector->RestoreGeometry(m_pBefore.get());
-        pConnector->UpdateEndPorts();
         pConnector->UpdateBounds(nullptr, FALSE);
         FireToReceiver();
         return 1;
@@ -364,6 +363,35 @@ void CDiagramController::OnSelectReadyLButtonDblClk(UINT, POINT point)
         return;
     if (CTextComponent* pText = dynamic_cast<CTextComponent*>(pComponent))
         BeginTextEdit(pText);
+}
+
+// ---- release before a drag ----
+
+void CDiagramController::OnReleaseBeforeDrag(UINT, POINT)
+{
+    EndCapture();
+    if (m_bPressedOnSelected && m_pHitComponent) {
+        // A click on a selected component that did not become a drag leaves
+        // it the only selected one.
+        m_bPressedOnSelected = FALSE;
+        CComponentList changed;
+        for (int i = 0; i < m_selection.GetSize(); ++i)
+            changed.Add(m_selection[i]);
+        ClearSelectionList();
+        m_selection.Add(m_pHitComponent);
+        OnSelectionChanged(&changed);
+        if (m_state == ControllerState::RotateStart) {
+            SetState(ControllerState::RotateReady);
+            SetToolCursor(IDC_ROTATE_OVER);
+            OnMouseMove(0, CPoint(m_ptLastMouse));
+            return;
+        }
+    }
+    // Also after a press with the rotation tool on a component that was not
+    // selected: the release leaves the tool, as it always has.
+    SetState(ControllerState::SelectReady);
+    SetSystemCursor(IDC_ARROW);
+    OnMouseMove(0, CPoint(m_ptLastMouse));
 }
 
 // ---- hover ----
@@ -636,13 +664,7 @@ CDiagramCommand* CDiagramController::MoveAndJoin(CComponentList* pList, int dx, 
             pMacro->AddSubCommand(pConnect);
         }
     }
-    ICommandStack* pStack = pModel;
-    if (!pStack->ExecuteCommand(pMacro)) {
-        delete pMacro;
-        return nullptr;
-    }
-    OnCommandDone(pMacro);
-    return pMacro;
+    return RunCommand(pMacro, FollowUp::Done);
 }
 
 // ---- rotate ----
