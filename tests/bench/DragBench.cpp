@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "BenchClock.h"
@@ -81,7 +82,9 @@ int main(int argc, char** argv)
     SScaleLayout layout(2);
     CDiagramModel* pDiagram = NewScaleDiagram(nComponents, &layout);
 
-    CBenchView view;
+    // The view goes before the diagram it shows.
+    std::unique_ptr<CBenchView> pView(new CBenchView);
+    CBenchView& view = *pView;
     view.pDiagram = pDiagram;
     if (!view.CreateEx(0, nullptr, "drag bench", WS_POPUP, 0, 0, kViewWidth, kViewHeight, nullptr, nullptr)) {
         std::printf("no view window (is there a display?)\n");
@@ -114,12 +117,13 @@ int main(int argc, char** argv)
     view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(p));
     const double msFirst = (BenchNow() - t) * 1000.0;
 
-    // A diagonal path of small steps, as a hand moves: every step changes the
+    // Small steps down with a little sway, as a hand moves, staying inside
+    // the page (the selected rows span its width): every step changes the
     // offset, so each one erases and draws the outlines.
     std::vector<double> moves;
     for (int i = 0; i < nMoves; ++i) {
-        p.x += (i % 2) ? 3 : 4;
-        p.y += (i % 3) ? 2 : 3;
+        p.x += (i % 2) ? 2 : -2;
+        p.y += 1 + i % 2;
         t = BenchNow();
         view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(p));
         ::GdiFlush();
@@ -146,6 +150,7 @@ int main(int argc, char** argv)
     std::printf("undo of the move: %.2f ms\n", msUndo);
 
     view.DestroyWindow();
+    pView.reset();
     pDiagram->Release();
     return bMoved ? 0 : 1;
 }
