@@ -926,8 +926,6 @@ void CDiagramController::ApplyDefaultProperties(CComponent* pComponent)
         m_pViewport->ApplyCanvasDefaults(pComponent);
 }
 
-void CDiagramController::OnReleaseBeforeDrag(UINT, POINT) {}
-
 void CDiagramController::GetAutoScrollDelta(POINT point, SIZE* pDelta, BOOL* pMoved)
 {
     pDelta->cx = pDelta->cy = 0;

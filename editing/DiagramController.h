@@ -187,9 +187,11 @@ public:
 
     // ---- select, move, rotate and scale (DiagramControllerDrags.cpp) ------
     virtual void OnSelectMouseMove(UINT nFlags, POINT point);
-    virtual void UpdateHandleCursor(UINT nFlags, POINT point);
-    virtual void UpdateSegmentCursor(UINT nFlags, POINT point);
-    virtual void UpdateComponentCursor(UINT nFlags, POINT point);
+    // Each sets the cursor for what lies under the logical point and answers
+    // nonzero when its test hit.
+    virtual BOOL UpdateHandleCursor(UINT nFlags, POINT point);
+    virtual BOOL UpdateSegmentCursor(UINT nFlags, POINT point);
+    virtual BOOL UpdateComponentCursor(UINT nFlags, POINT point);
     virtual void OnSelectButtonDown(UINT nFlags, POINT point, int nButton);
     virtual BOOL OnHandlePress(UINT nFlags, POINT point, int nButton);
     virtual BOOL OnSegmentPress(UINT nFlags, POINT point, int nButton);
@@ -211,6 +213,9 @@ public:
     virtual BOOL CanEditControlPoints(CComponent* pComponent);
     virtual BOOL IsLineLike(CComponent* pComponent);
     BOOL UsesVertexHandles(CComponent* pComponent) override;
+    // Which candidates a rubber band selects: 0 those wholly inside, 1 those
+    // it touches, any other value none (the program's selection option).
+    void SetRubberSelectMode(int nMode) { m_nRubberSelectMode = nMode; }
 
     // ---- vertex, control-handle and end drags (DiagramControllerVertex.cpp)
     virtual void OnSnapPointReadyMouseMove(UINT nFlags, POINT point);
@@ -493,6 +498,32 @@ protected:
     void InsertTemplate();
     // The device point the pan last scrolled to.
     POINT m_ptPanLast = {0, 0};
+protected:
+    // ---- select, move, rotate and scale (DiagramControllerDrags.cpp) ------
+    BOOL IsEditing();
+    // The component and the diagram both grant the Edit flag, and the
+    // component is not on a locked layer.
+    BOOL MayAct(CComponent* pComponent, int nPropId);
+    BOOL IsSelectable(CComponent* pComponent);
+    POINT ToLogical(POINT device);
+    // The selected component whose vertex path has an edge under the point
+    // that takes a new vertex, and that edge's index.
+    CComponent* FindInsertionEdge(POINT point, int* pEdge);
+    // The move command, in one macro with the joins of free ports that the
+    // move brings together.
+    CDiagramCommand* MoveAndJoin(CComponentList* pList, int dx, int dy);
+    // The selection's bounds scaled about their centre stay in the diagram.
+    BOOL ScaledSelectionFits(float sx, float sy);
+    int m_nRubberSelectMode = 0;
+
+    // ---- vertex, control-handle and end drags (DiagramControllerVertex.cpp)
+    // The handle drags share their steps; bControl picks the control-handle
+    // feedback and the command.
+    void StartHandleDrag(UINT nFlags, POINT point, int nKind, ControllerState next);
+    void TrackHandle(UINT nFlags, POINT point, BOOL bControl);
+    void EndHandleDrag(BOOL bControl);
+    CSnapPoint* GetDraggedEnd();
+    void PutBackHeldConnection();
 };
 
 // The viewports' controller factory that makes CDiagramController.

@@ -1,0 +1,156 @@
+// Dragging a large selection in a large diagram: the scale drawing
+// (ScaleDrawing.h) with 10,000 top-level components in a real diagram view,
+// 1,000 of them selected and dragged with the pointer tool. Reports the time
+// of the first mouse move (which copies the selection for its outlines), the
+// time per further mouse move (the XOR outlines erased and drawn again; one
+// 60 Hz frame is 16.7 ms) and the time of the release, which runs the move
+// command, and of its undo.
+//
+// Run by hand under Wine with a display, e.g.
+//   wine build/tests/bench/drag_bench.exe [components] [selected] [moves]
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "BenchClock.h"
+#include "ScaleDrawing.h"
+#include "document/DiagramModel.h"
+#include "editing/DiagramController.h"
+#include "editing/DiagramView.h"
+#include "editing/ViewViewport.h"
+#include "editing/ViewportT.h"
+
+namespace {
+
+const int kViewWidth = 1280, kViewHeight = 1024;
+
+class CBenchView : public CDiagramViewBase {
+public:
+    CDiagramModel* pDiagram = nullptr;
+    CDiagramModel* GetDiagramModel() override { return pDiagram; }
+
+protected:
+    void PostNcDestroy() override {}
+};
+
+// The scale drawing with about nComponents top-level components (two boxes
+// and one link per three) in a diagram whose page it fills; one reference is
+// held for the caller.
+CDiagramModel* NewScaleDiagram(int nComponents, SScaleLayout* pLayout)
+{
+    *pLayout = SScaleLayout(nComponents * 2 / 3);
+    CComponent* pBuilt = BuildScaleDrawing(*pLayout);
+    std::vector<CComponent*> children;
+    for (int i = 0; i < pBuilt->GetChildCount(); ++i) {
+        children.push_back(pBuilt->GetChild(i));
+        children.back()->AddRef();
+    }
+    pBuilt->RemoveAllChildren();
+    pBuilt->Release();
+    CDiagramModel* pDiagram = new CDiagramModel(nullptr);
+    pDiagram->AddRef();
+    pDiagram->SetPageSize(SIZE{pLayout->PageWidth(), pLayout->PageHeight()});
+    for (CComponent* pChild : children) {
+        pDiagram->AppendChild(pChild);
+        pChild->Release();
+    }
+    pDiagram->SetEditMode(TRUE);
+    return pDiagram;
+}
+
+LPARAM At(POINT p) { return MAKELPARAM(p.x, p.y); }
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int nComponents = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const int nSelected = argc > 2 ? std::atoi(argv[2]) : 1000;
+    const int nMoves = argc > 3 ? std::atoi(argv[3]) : 200;
+
+    SetViewportControllerFactory(&CreateDiagramController);
+    SScaleLayout layout(2);
+    CDiagramModel* pDiagram = NewScaleDiagram(nComponents, &layout);
+
+    // The view goes before the diagram it shows.
+    std::unique_ptr<CBenchView> pView(new CBenchView);
+    CBenchView& view = *pView;
+    view.pDiagram = pDiagram;
+    if (!view.CreateEx(0, nullptr, "drag bench", WS_POPUP, 0, 0, kViewWidth, kViewHeight, nullptr, nullptr)) {
+        std::printf("no view window (is there a display?)\n");
+        return 1;
+    }
+    view.OnInitialUpdate();
+    ::ShowWindow(view.m_hWnd, SW_SHOWNOACTIVATE);
+    ::UpdateWindow(view.m_hWnd);
+    CViewViewport* pViewport = view.GetViewport();
+    CDiagramController* pController = dynamic_cast<CDiagramController*>(pViewport->GetController());
+    if (!pController) {
+        std::printf("the view has no diagram controller\n");
+        return 1;
+    }
+
+    // The first components in drawing order: the top rows of boxes and
+    // links, a block that the view shows from its top-left corner.
+    CComponentList* pSelection = pController->GetSelection();
+    for (int i = 0; i < nSelected && i < pDiagram->GetChildCount(); ++i)
+        pSelection->Add(pDiagram->GetChild(i));
+
+    const RECT box = pDiagram->GetChild(0)->GetBoundsRect();
+    POINT press = {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    pViewport->LPtoDP(&press, 1);
+
+    view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(press));
+    POINT p = press;
+    p.x += 1;
+    double t = BenchNow();
+    view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(p));
+    const double msFirst = (BenchNow() - t) * 1000.0;
+
+    // Small steps down with a little sway, as a hand moves, staying inside
+    // the page (the selected rows span its width): every step changes the
+    // offset, so each one erases and draws the outlines.
+    std::vector<double> moves;
+    for (int i = 0; i < nMoves; ++i) {
+        p.x += (i % 2) ? 2 : -2;
+        p.y += 1 + i % 2;
+        t = BenchNow();
+        view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(p));
+        ::GdiFlush();
+        moves.push_back((BenchNow() - t) * 1000.0);
+    }
+    t = BenchNow();
+    view.SendMessage(WM_LBUTTONUP, 0, At(p));
+    const double msRelease = (BenchNow() - t) * 1000.0;
+
+    const BOOL bMoved = pDiagram->CanUndo() != nullptr;
+    double msUndo = 0.0;
+    if (bMoved) {
+        t = BenchNow();
+        pDiagram->Undo();
+        msUndo = (BenchNow() - t) * 1000.0;
+    }
+
+    const double worst = moves.empty() ? 0.0 : *std::max_element(moves.begin(), moves.end());
+    std::printf("%d components, %d selected and dragged over %d mouse moves\n", pDiagram->GetChildCount(),
+                pSelection->GetSize(), nMoves);
+    std::printf("first move (copies the selection): %.2f ms\n", msFirst);
+    std::printf("per mouse move: median %.2f ms, worst %.2f ms (goal < 16 ms)\n", Median(moves), worst);
+    std::printf("release (move command): %.2f ms, %s\n", msRelease, bMoved ? "one command" : "NO COMMAND");
+    std::printf("undo of the move: %.2f ms\n", msUndo);
+
+    view.DestroyWindow();
+    pView.reset();
+    pDiagram->Release();
+    return bMoved ? 0 : 1;
+}
