@@ -369,6 +369,34 @@ public:
     void OnTextEditorEnter(NMHDR* pHeader, LRESULT* pResult);
 
     // ---- clipboard, paste and drop (DiagramControllerClipboard.cpp) --------
+    // Registers the private format "Diagram" and, when OLE is initialised on
+    // this thread, makes the drop target for the host window; FALSE when the
+    // format could not be registered.
+    virtual BOOL RegisterClipboardFormat();
+    // The id of "Diagram", registered on first use.
+    UINT GetClipboardFormat();
+    // The list in "Diagram" and as an enhanced metafile; nothing for an empty
+    // list.
+    virtual void CopyToClipboard(CComponentList* pList);
+    // Appends what the clipboard offers (not yet in the diagram), each with
+    // one reference the caller releases.
+    virtual void InsertFromDataObject(CComponentList* pOut);
+    virtual void BeginDragDrop();
+    virtual void CreateDropTarget();
+    // The caller deletes it.
+    virtual class CDiagramDropSource* CreateDropSource();
+    // The records of "Diagram": partners first, then the components.
+    void WriteComponents(class CArchive& ar, CComponentList* pList);
+    void ReadComponents(class CArchive& ar, CComponentList* pOut, CComponentList* pPartners);
+    // Moves the pasted components to the next paste position, inside the
+    // page, and inserts them as one command that selects them.
+    void PlacePastedComponents(CComponentList* pList);
+    // Copy, Cut, Paste, Paste Special and Duplicate: TRUE when the id is one
+    // of them.
+    BOOL OnClipboardCommand(UINT nID);
+    BOOL OnUpdateClipboardCommand(class CCmdUI* pCmdUI);
+    CDiagramDropTarget* GetDropTarget() const { return m_pDropTarget; }
+    POINT GetNextPastePosition() const { return m_ptNextPaste; }
 
     // ---- format protocol (DiagramControllerFormat.cpp) ---------------------
     // The FCN_* notifications of the format and zoom toolbars; a message
@@ -477,8 +505,12 @@ protected:
     BOOL m_bTextFormatValid = FALSE;
     BOOL m_bShapeFormatValid = FALSE;
 
-    // Menu commands and format protocol (DiagramControllerCommands.cpp,
-    // DiagramControllerFormat.cpp).
+    // ---- clipboard, paste and drop (DiagramControllerClipboard.cpp) ----
+    // Where the next paste puts the top-left of what it pastes.
+    POINT m_ptNextPaste = {0, 0};
+
+    // ---- menu commands, format protocol (DiagramControllerCommands.cpp,
+    // DiagramControllerFormat.cpp) ----
     static const AFX_MSGMAP* PASCAL GetCommandMap();
     int m_nLinkKind = 0;
     FORMATTEXT m_textFormat = {};

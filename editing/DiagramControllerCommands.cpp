@@ -215,6 +215,23 @@ BOOL CDiagramController::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHAND
 {
     if (!IsHooked())
         return FALSE;
+    // The clipboard's commands have handlers of their own.
+    if (nCode == CN_COMMAND) {
+        if (pHandlerInfo) {
+            CTestCmdUI probe;
+            probe.m_nID = nID;
+            if (OnUpdateClipboardCommand(&probe)) {
+                pHandlerInfo->pTarget = this;
+                pHandlerInfo->pEntry = nullptr;
+                return TRUE;
+            }
+        } else if (OnClipboardCommand(nID)) {
+            return TRUE;
+        }
+    } else if (static_cast<UINT>(nCode) == CN_UPDATE_COMMAND_UI && pExtra &&
+               OnUpdateClipboardCommand(static_cast<CCmdUI*>(pExtra))) {
+        return TRUE;
+    }
     UINT nMsg = WM_COMMAND;
     UINT nCodeWord = static_cast<UINT>(nCode);
     if (nCodeWord != CN_UPDATE_COMMAND_UI) {

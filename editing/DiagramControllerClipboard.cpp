@@ -1,0 +1,479 @@
+// The clipboard, paste and drag and drop of the editing controller: the
+// private format "Diagram" written and read, the plain formats of other
+// programs read, and the commands Copy, Cut, Paste, Paste Special and
+// Duplicate.
+#include "editing/DiagramController.h"
+
+#include <memory>
+
+#include "document/DiagramModel.h"
+#include "editing/DiagramDropSource.h"
+#include "editing/DiagramDropTarget.h"
+#include "editing/DiagramRecords.h"
+#include "editing/DiagramViewport.h"
+#include "editing/ViewportDC.h"
+#include "framework/Archive.h"
+#include "framework/CmdUI.h"
+#include "framework/Exception.h"
+#include "framework/File.h"
+#include "framework/MetaFileDC.h"
+#include "framework/OleDataObject.h"
+#include "framework/OleDataSource.h"
+#include "framework/SharedFile.h"
+#include "model/Connection.h"
+#include "model/ISnapPoint.h"
+#include "model/Rounding.h"
+#include "model/UnitScale.h"
+#include "shapes/SnapPoint.h"
+#include "shapes/SymbolComponent.h"
+#include "shapes/TextComponent.h"
+#include "shapes/TextEditWnd.h"
+
+namespace {
+
+// The command ids of the Edit menu that this file answers.
+const UINT kCmdCopy = 57634;
+const UINT kCmdCut = 57635;
+const UINT kCmdPaste = 57637;
+const UINT kCmdPasteSpecial = 57639;
+const UINT kCmdDuplicate = 32986;
+
+const char kDiagramFormat[] = "Diagram";
+// The description of the metafile put beside "Diagram": application, then
+// title, each ending in a zero, and a second zero at the end.
+const char kMetafileDescription[] = "LorvaneEMF\0\0";
+
+// One grid spacing in logical units, unrounded.
+void GetGridStep(CDiagramViewport* pViewport, float* pfx, float* pfy)
+{
+    *pfx = 0.0f;
+    *pfy = 0.0f;
+    if (CUnitScale* pScale = pViewport != nullptr ? pViewport->GetUnitScale() : nullptr) {
+        pScale->LengthToLogical(pViewport->m_gridSpacingX, pfx, 0);
+        pScale->LengthToLogical(pViewport->m_gridSpacingY, pfy, 1);
+    }
+}
+
+RECT UnionOfBounds(CComponentList* pList)
+{
+    RECT result = {0, 0, 0, 0};
+    for (int i = 0; i < pList->GetSize(); ++i) {
+        RECT rc = (*pList)[i]->GetBoundsRect();
+        if (rc.left > rc.right)
+            std::swap(rc.left, rc.right);
+        if (rc.top > rc.bottom)
+            std::swap(rc.top, rc.bottom);
+        if (i == 0)
+            result = rc;
+        else
+            ::UnionRect(&result, &result, &rc);
+    }
+    return result;
+}
+
+} // namespace
+
+BOOL CDiagramController::RegisterClipboardFormat()
+{
+    if (GetClipboardFormat() == 0)
+        return FALSE;
+    if (IsOleInitialized())
+        CreateDropTarget();
+    return TRUE;
+}
+
+UINT CDiagramController::GetClipboardFormat()
+{
+    if (m_nClipboardFormat == 0)
+        m_nClipboardFormat = ::RegisterClipboardFormatA(kDiagramFormat);
+    return m_nClipboardFormat;
+}
+
+void CDiagramController::CreateDropTarget()
+{
+    if (m_pDropTarget != nullptr || m_pViewport == nullptr)
+        return;
+    auto pTarget = std::make_unique<CDiagramDropTarget>();
+    if (pTarget->SetViewport(m_pViewport))
+        m_pDropTarget = pTarget.release();
+}
+
+CDiagramDropSource* CDiagramController::CreateDropSource() { return new CDiagramDropSource; }
+
+// ---- Writing ----------------------------------------------------------------
+
+void CDiagramController::WriteComponents(CArchive& ar, CComponentList* pList)
+{
+    // What travels with a dragged component goes along.
+    CComponentList written;
+    for (int i = 0; i < pList->GetSize(); ++i)
+        if (written.IndexOf((*pList)[i]) < 0)
+            written.Add((*pList)[i]);
+    if (m_state == ControllerState::MoveStart || m_state == ControllerState::Moving) {
+        const int nCount = written.GetSize();
+        for (int i = 0; i < nCount; ++i) {
+            CComponentList carried;
+            written[i]->CollectCarried(&carried);
+            for (int j = 0; j < carried.GetSize(); ++j)
+                if (written.IndexOf(carried[j]) < 0)
+                    written.Add(carried[j]);
+        }
+    }
+    // The connections that the written symbols keep, and the components at
+    // their far ends that are not written themselves.
+    CConnectionList kept;
+    for (int i = 0; i < written.GetSize(); ++i)
+        if (CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>(written[i]))
+            pSymbol->CollectFollowingConnections(&kept);
+    CComponentList partners;
+    auto isInside = [&](CComponent* pOwner) {
+        for (CComponentList* pList2 : {&written, &partners})
+            for (int i = 0; i < pList2->GetSize(); ++i)
+                if ((*pList2)[i] == pOwner || (*pList2)[i]->ContainsDescendant(pOwner))
+                    return true;
+        return false;
+    };
+    for (int i = 0; i < kept.GetSize(); ++i) {
+        for (ISnapPoint* pEnd : {kept[i]->GetEndA(), kept[i]->GetEndB()}) {
+            CComponent* pOwner = pEnd != nullptr ? pEnd->GetPortOwner() : nullptr;
+            if (pOwner != nullptr && !isInside(pOwner))
+                partners.Add(pOwner);
+        }
+    }
+    WriteComponentRecords(ar, &partners, &kept);
+    WriteComponentRecords(ar, &written, &kept);
+}
+
+// The anchor and the records of the list in a new shared memory block, or
+// null when writing failed.
+static HGLOBAL WriteDiagramBlock(CDiagramController* pController, CComponentList* pList, POINT anchor)
+{
+    try {
+        CSharedFile file(GMEM_MOVEABLE | GMEM_DDESHARE, 4096);
+        {
+            CArchive ar(&file, CArchive::store);
+            CDiagramModel* pModel = pController->GetModel();
+            ar.m_pDocument = pModel != nullptr ? pModel->GetDocument() : nullptr;
+            ar << static_cast<LONG>(anchor.x) << static_cast<LONG>(anchor.y);
+            pController->WriteComponents(ar, pList);
+            ar.Close();
+        }
+        return file.Detach();
+    } catch (CException* e) {
+        e->Delete();
+        return nullptr;
+    }
+}
+
+// A picture of the components and what belongs with them, drawn as the view
+// draws them; null when there is nothing to draw or no metafile.
+static HENHMETAFILE RenderClipboardMetafile(CDiagramViewport* pViewport, CComponentList* pList)
+{
+    CComponentList drawn;
+    for (int i = 0; i < pList->GetSize(); ++i) {
+        CComponent* pComponent = (*pList)[i];
+        if (drawn.IndexOf(pComponent) < 0)
+            drawn.Add(pComponent);
+        pComponent->CollectCarried(&drawn);
+    }
+    if (drawn.GetSize() == 0 || pViewport == nullptr)
+        return nullptr;
+    try {
+        CViewportDC attribute(pViewport, 1);
+        CMetaFileDC dc;
+        if (!dc.CreateEnhanced(&attribute, nullptr, nullptr, kMetafileDescription))
+            return nullptr;
+        dc.SetAttribDC(attribute.m_hDC);
+        pViewport->DrawComponents(&dc, &drawn);
+        dc.SetAttribDC(nullptr);
+        return dc.CloseEnhanced();
+    } catch (CException* e) {
+        e->Delete();
+        return nullptr;
+    }
+}
+
+void CDiagramController::CopyToClipboard(CComponentList* pList)
+{
+    if (pList == nullptr || pList->GetSize() == 0)
+        return;
+    HGLOBAL hBlock = WriteDiagramBlock(this, pList, m_ptPressLogical);
+    if (hBlock == nullptr)
+        return;
+    HENHMETAFILE hPicture = RenderClipboardMetafile(m_pViewport, pList);
+    CWnd* pHost = GetHostWnd();
+    if (!::OpenClipboard(pHost != nullptr ? pHost->m_hWnd : nullptr)) {
+        ::GlobalFree(hBlock);
+        if (hPicture != nullptr)
+            ::DeleteEnhMetaFile(hPicture);
+        return;
+    }
+    ::EmptyClipboard();
+    if (::SetClipboardData(GetClipboardFormat(), hBlock) == nullptr)
+        ::GlobalFree(hBlock);
+    if (hPicture != nullptr && ::SetClipboardData(CF_ENHMETAFILE, hPicture) == nullptr)
+        ::DeleteEnhMetaFile(hPicture);
+    ::CloseClipboard();
+}
+
+// ---- Reading ----------------------------------------------------------------
+
+void CDiagramController::ReadComponents(CArchive& ar, CComponentList* pOut, CComponentList* pPartners)
+{
+    ReadComponentRecords(ar, pPartners);
+    try {
+        ReadComponentRecords(ar, pOut, pPartners);
+    } catch (...) {
+        ReleaseComponentList(pPartners);
+        throw;
+    }
+}
+
+void CDiagramController::InsertFromDataObject(CComponentList* pOut)
+{
+    COleDataObject data;
+    if (!data.AttachClipboard())
+        return;
+    const CLIPFORMAT cfDiagram = static_cast<CLIPFORMAT>(GetClipboardFormat());
+    CComponent* pMade = nullptr;
+    if (cfDiagram != 0 && data.IsDataAvailable(cfDiagram)) {
+        std::unique_ptr<CFile> pFile(data.GetFileData(cfDiagram));
+        if (pFile == nullptr)
+            return;
+        CComponentList read;
+        CComponentList partners;
+        {
+            CArchive ar(pFile.get(), CArchive::load);
+            CDiagramModel* pModel = GetModel();
+            ar.m_pDocument = pModel != nullptr ? pModel->GetDocument() : nullptr;
+            LONG x = 0, y = 0;
+            ar >> x >> y;
+            ReadComponents(ar, &read, &partners);
+            try {
+                ar.Close();
+            } catch (...) {
+                ReleaseComponentList(&read);
+                ReleaseComponentList(&partners);
+                throw;
+            }
+        }
+        DropPartners(&read, &partners);
+        for (int i = 0; i < read.GetSize(); ++i)
+            pOut->Add(read[i]);
+        return;
+    }
+    if (m_bPasteText && data.IsDataAvailable(CF_TEXT))
+        pMade = MakeTextFromData(&data);
+    else if (m_bPasteMetafile && data.IsDataAvailable(CF_ENHMETAFILE))
+        pMade = MakeMetafileFromData(&data, m_pViewport != nullptr ? m_pViewport->GetUnitScale() : nullptr);
+    else if (data.IsDataAvailable(CF_DIB))
+        pMade = MakeImageFromData(&data, TRUE);
+    if (pMade != nullptr)
+        pOut->Add(pMade);
+}
+
+void CDiagramController::PlacePastedComponents(CComponentList* pList)
+{
+    if (pList == nullptr || pList->GetSize() == 0)
+        return;
+    // The pasted components and what travels with them, each once; those
+    // added here are held for as long as the placement runs.
+    CComponentList moving;
+    CComponentList carriedHeld;
+    for (int i = 0; i < pList->GetSize(); ++i)
+        if (moving.IndexOf((*pList)[i]) < 0)
+            moving.Add((*pList)[i]);
+    const int nPasted = moving.GetSize();
+    for (int i = 0; i < nPasted; ++i) {
+        CComponentList carried;
+        moving[i]->CollectCarried(&carried);
+        for (int j = 0; j < carried.GetSize(); ++j) {
+            if (moving.IndexOf(carried[j]) < 0) {
+                moving.Add(carried[j]);
+                carried[j]->AddRef();
+                carriedHeld.Add(carried[j]);
+            }
+        }
+    }
+    const RECT bounds = UnionOfBounds(&moving);
+    int dx = m_ptNextPaste.x - bounds.left;
+    int dy = m_ptNextPaste.y - bounds.top;
+    // A paste at its source's place would hide the source exactly.
+    if (dx >= -9 && dx <= 9 && dy >= -9 && dy <= 9) {
+        dx = 10;
+        dy = 10;
+    }
+    if (IDiagramModel* pDiagram = GetModel())
+        pDiagram->ConstrainOffsetToPage(&moving, &dx, &dy, &bounds);
+    for (int i = 0; i < moving.GetSize(); ++i) {
+        moving[i]->Translate(dx, dy);
+        moving[i]->UpdateBounds(nullptr, FALSE);
+    }
+    if (m_pViewport != nullptr) {
+        RECT moved = bounds;
+        ::OffsetRect(&moved, dx, dy);
+        const RECT visible = m_pViewport->GetVisibleRect();
+        int sx = 0, sy = 0;
+        if (moved.right > visible.right)
+            sx = moved.right - visible.right;
+        if (moved.bottom > visible.bottom)
+            sy = moved.bottom - visible.bottom;
+        if (sx != 0 || sy != 0)
+            m_pViewport->ScrollTo(sx, sy);
+    }
+    InsertComponents(pList, 1);
+    ReleaseComponentList(&carriedHeld);
+    float fx, fy;
+    GetGridStep(m_pViewport, &fx, &fy);
+    m_ptNextPaste.x += TruncatePlusHalf(fx);
+    m_ptNextPaste.y += TruncatePlusHalf(fy);
+}
+
+// ---- Drag ---------------------------------------------------------------------
+
+void CDiagramController::BeginDragDrop()
+{
+    const ControllerState previous = m_state;
+    m_workList.SetSize(0);
+    CollectMovable(&m_selection, &m_workList);
+    if (m_workList.GetSize() == 0)
+        return;
+    m_state = ControllerState::Moving;
+    HGLOBAL hBlock = WriteDiagramBlock(this, &m_workList, m_ptPressLogical);
+    if (hBlock == nullptr) {
+        m_workList.SetSize(0);
+        m_state = previous;
+        return;
+    }
+    DROPEFFECT result = DROPEFFECT_NONE;
+    std::vector<CComponent*> confirmed;
+    BOOL bDroppedOnSource = FALSE;
+    {
+        COleDataSource source;
+        source.CacheGlobalData(static_cast<CLIPFORMAT>(GetClipboardFormat()), hBlock);
+        if (HENHMETAFILE hPicture = RenderClipboardMetafile(m_pViewport, &m_workList)) {
+            STGMEDIUM medium = {};
+            medium.tymed = TYMED_ENHMF;
+            medium.hEnhMetaFile = hPicture;
+            source.CacheData(CF_ENHMETAFILE, &medium);
+        }
+        CDiagramDrag drag(GetModel());
+        std::unique_ptr<CDiagramDropSource> pDropSource(CreateDropSource());
+        result = source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_SCROLL, nullptr, pDropSource.get());
+        StopAutoScroll();
+        bDroppedOnSource = drag.IsDroppedOnSource();
+        // A move elsewhere takes away only what the target says it holds
+        // now; anything it could not take stays here.
+        for (int i = 0; i < m_workList.GetSize(); ++i)
+            if (drag.IsConfirmed(m_workList[i]->GetId()))
+                confirmed.push_back(m_workList[i]);
+    }
+    result &= ~DROPEFFECT_SCROLL;
+    if (result == DROPEFFECT_NONE) {
+        OnReleaseBeforeDrag(0, POINT{0, 0});
+    } else if (result == DROPEFFECT_MOVE && !bDroppedOnSource && !confirmed.empty()) {
+        CComponentList doomed;
+        for (CComponent* pComponent : confirmed)
+            doomed.Add(pComponent);
+        DeleteComponents(&doomed);
+    }
+    m_workList.SetSize(0);
+    m_state = previous;
+}
+
+// ---- Commands -------------------------------------------------------------------
+
+BOOL CDiagramController::OnClipboardCommand(UINT nID)
+{
+    if (nID != kCmdCopy && nID != kCmdCut && nID != kCmdPaste && nID != kCmdPasteSpecial && nID != kCmdDuplicate)
+        return FALSE;
+    // The in-place editor has its own clipboard commands.
+    CTextEditWnd* pEditor = m_pTextInEdit != nullptr ? m_pTextInEdit->GetEditWindow() : nullptr;
+    if (pEditor != nullptr && pEditor->m_hWnd != nullptr) {
+        const UINT message = nID == kCmdCopy ? WM_COPY : nID == kCmdCut ? WM_CUT : nID == kCmdPaste ? WM_PASTE : 0;
+        if (message != 0)
+            pEditor->SendMessage(message, 0, 0);
+        return TRUE;
+    }
+    // The commands work on a copy: deleting changes the selection.
+    CComponentList selection;
+    for (int i = 0; i < m_selection.GetSize(); ++i)
+        selection.Add(m_selection[i]);
+    auto copy = [&] {
+        CopyToClipboard(&selection);
+        if (selection.GetSize() == 0)
+            return;
+        const RECT bounds = UnionOfBounds(&selection);
+        float fx, fy;
+        GetGridStep(m_pViewport, &fx, &fy);
+        m_ptNextPaste = POINT{TruncateTowardZero(bounds.left + fx), TruncateTowardZero(bounds.top + fy)};
+    };
+    auto paste = [&] {
+        CComponentList pasted;
+        try {
+            InsertFromDataObject(&pasted);
+        } catch (CException* e) {
+            // Damaged data pastes nothing.
+            e->Delete();
+            return;
+        }
+        PlacePastedComponents(&pasted);
+        ReleaseComponentList(&pasted);
+    };
+    switch (nID) {
+    case kCmdCopy:
+        copy();
+        break;
+    case kCmdCut:
+        CopyToClipboard(&selection);
+        if (selection.GetSize() > 0)
+            DeleteComponents(&selection);
+        m_ptNextPaste = POINT{0, 0};
+        break;
+    case kCmdPaste:
+        paste();
+        break;
+    case kCmdDuplicate:
+        if (selection.GetSize() > 0) {
+            copy();
+            paste();
+        }
+        break;
+    default:
+        // Paste Special makes embedded objects, which this program cannot
+        // hold: the command stays disabled.
+        break;
+    }
+    return TRUE;
+}
+
+BOOL CDiagramController::OnUpdateClipboardCommand(CCmdUI* pCmdUI)
+{
+    const UINT nID = pCmdUI->m_nID;
+    if (nID != kCmdCopy && nID != kCmdCut && nID != kCmdPaste && nID != kCmdPasteSpecial && nID != kCmdDuplicate)
+        return FALSE;
+    IDiagramModel* pDiagram = GetModel();
+    const BOOL bEdit = pDiagram != nullptr && pDiagram->IsEditMode();
+    const BOOL bWritable = bEdit && !pDiagram->IsReadOnly();
+    const BOOL bSelected = m_selection.GetSize() > 0;
+    switch (nID) {
+    case kCmdCopy:
+        pCmdUI->Enable(bEdit && bSelected);
+        break;
+    case kCmdCut:
+    case kCmdDuplicate:
+        // Both change the diagram.
+        pCmdUI->Enable(bWritable && bSelected);
+        break;
+    case kCmdPaste:
+        pCmdUI->Enable(bWritable &&
+                       ((GetClipboardFormat() != 0 && ::IsClipboardFormatAvailable(GetClipboardFormat())) ||
+                        ::IsClipboardFormatAvailable(CF_TEXT) || ::IsClipboardFormatAvailable(CF_DIB) ||
+                        ::IsClipboardFormatAvailable(CF_ENHMETAFILE)));
+        break;
+    default:
+        pCmdUI->Enable(FALSE);
+        break;
+    }
+    return TRUE;
+}

@@ -1,0 +1,345 @@
+#include "editing/DiagramRecords.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "document/DiagramModel.h"
+#include "framework/Archive.h"
+#include "framework/ArchiveException.h"
+#include "framework/Bitmap.h"
+#include "framework/DC.h"
+#include "framework/GlobalBlock.h"
+#include "framework/MemFile.h"
+#include "framework/OleDataObject.h"
+#include "images/Dib.h"
+#include "model/Connection.h"
+#include "model/RefPtr.h"
+#include "model/UnitScale.h"
+#include "shapes/ILengthConverter.h"
+#include "shapes/ImageComponent.h"
+#include "shapes/LabelComponent.h"
+#include "shapes/MetafileComponent.h"
+#include "shapes/SnapPoint.h"
+#include "shapes/SymbolComponent.h"
+#include "shapes/TextComponent.h"
+
+namespace {
+
+// The smallest record: a back-reference tag and the six factors.
+const ULONGLONG kMinRecordSize = 2 + 6 * sizeof(float);
+
+// Takes the connections that must not reach the data off a symbol and its
+// nested symbols for as long as it lives, and gives each back to the list
+// it came from, at its old place, however the writing in between ends.
+class CDetachedConnections {
+public:
+    CDetachedConnections(CComponent* pComponent, CObjectList<CConnection*>* pKept)
+    {
+        if (CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>(pComponent))
+            Detach(pSymbol, pKept);
+    }
+    ~CDetachedConnections()
+    {
+        // Last taken, first given back: each goes back to its own slot.
+        for (auto it = m_detached.rbegin(); it != m_detached.rend(); ++it)
+            it->first->AddConnection(it->second.Get());
+    }
+    CDetachedConnections(const CDetachedConnections&) = delete;
+    CDetachedConnections& operator=(const CDetachedConnections&) = delete;
+
+private:
+    void Detach(CSymbolComponent* pSymbol, CObjectList<CConnection*>* pKept)
+    {
+        for (int i = pSymbol->GetConnectionCount() - 1; i >= 0; --i) {
+            CConnection* pConnection = pSymbol->GetConnection(i);
+            if (pKept != nullptr && pKept->IndexOf(pConnection) >= 0)
+                continue;
+            m_detached.emplace_back(pSymbol, CRefPtr<CConnection>(pConnection));
+            pSymbol->ForgetConnection(pConnection);
+        }
+        for (int i = 0; i < pSymbol->GetChildCount(); ++i)
+            if (CSymbolComponent* pNested = dynamic_cast<CSymbolComponent*>(pSymbol->GetChild(i)))
+                Detach(pNested, pKept);
+    }
+
+    std::vector<std::pair<CSymbolComponent*, CRefPtr<CConnection>>> m_detached;
+};
+
+// The unit scale as the length converter pictures ask for their size.
+class CScaleLengths : public ILengthConverter {
+public:
+    explicit CScaleLengths(CUnitScale* pScale) : m_pScale(pScale) {}
+    float ToLogical(const CUnitValue& length) override
+    {
+        float f = 0.0f;
+        m_pScale->LengthToLogical(length, &f, 0);
+        return f;
+    }
+
+private:
+    CUnitScale* m_pScale;
+};
+
+// A memory DC compatible with the screen, deleted with the object.
+class CScreenMemoryDC : public CDC {
+public:
+    CScreenMemoryDC() { CreateCompatibleDC(nullptr); }
+    ~CScreenMemoryDC() override { DeleteDC(); }
+};
+
+void ThrowBadRecord(CArchive& ar, int nCause) { AfxThrowArchiveException(nCause, ar.m_strFileName); }
+
+void PutLe32(BYTE* p, DWORD value)
+{
+    p[0] = static_cast<BYTE>(value);
+    p[1] = static_cast<BYTE>(value >> 8);
+    p[2] = static_cast<BYTE>(value >> 16);
+    p[3] = static_cast<BYTE>(value >> 24);
+}
+
+} // namespace
+
+void WriteComponentRecords(CArchive& ar, CComponentList* pList, CObjectList<CConnection*>* pKept)
+{
+    const int nCount = pList != nullptr ? pList->GetSize() : 0;
+    ar << static_cast<LONG>(nCount);
+    for (int i = 0; i < nCount; ++i) {
+        CComponent* pComponent = (*pList)[i];
+        {
+            CDetachedConnections detached(pComponent, pKept);
+            ar.WriteObject(pComponent);
+        }
+        CTransform ancestors;
+        pComponent->GetAncestorsTransform(&ancestors);
+        ancestors.Serialize(ar);
+    }
+}
+
+void ReadComponentRecords(CArchive& ar, CComponentList* pOut, CComponentList* pSeen)
+{
+    LONG nCount = 0;
+    ar >> nCount;
+    if (nCount < 0)
+        ThrowBadRecord(ar, CArchiveException::badIndex);
+    ar.CheckCount(static_cast<ULONGLONG>(nCount), kMinRecordSize);
+    CComponentList read;
+    try {
+        for (LONG i = 0; i < nCount; ++i) {
+            CComponent* pComponent = static_cast<CComponent*>(ar.ReadObject(RUNTIME_CLASS(CComponent)));
+            if (pComponent == nullptr)
+                ThrowBadRecord(ar, CArchiveException::badIndex);
+            // The root of a diagram is a component too, but never one that
+            // is pasted into another.
+            if (dynamic_cast<CDiagramModel*>(pComponent) != nullptr)
+                ThrowBadRecord(ar, CArchiveException::badClass);
+            // A record that names a component read before, or a part of one,
+            // would be inserted twice.
+            if (pComponent->GetParent() != nullptr || read.IndexOf(pComponent) >= 0 ||
+                (pOut != nullptr && pOut->IndexOf(pComponent) >= 0) ||
+                (pSeen != nullptr && pSeen->IndexOf(pComponent) >= 0))
+                ThrowBadRecord(ar, CArchiveException::badIndex);
+            pComponent->AddRef();
+            read.Add(pComponent);
+            CTransform transform;
+            transform.Serialize(ar);
+            if (CTransform* pOwn = pComponent->GetTransform())
+                transform.Multiply(&transform, *pOwn);
+            pComponent->AssignTransform(transform);
+            pComponent->UpdateBounds(nullptr, FALSE);
+        }
+    } catch (...) {
+        ReleaseComponentList(&read);
+        throw;
+    }
+    for (int i = 0; i < read.GetSize(); ++i)
+        pOut->Add(read[i]);
+}
+
+void ReleaseComponentList(CComponentList* pList)
+{
+    if (pList == nullptr)
+        return;
+    for (int i = 0; i < pList->GetSize(); ++i)
+        (*pList)[i]->Release();
+    pList->SetSize(0);
+}
+
+CComponent* MakeTextFromData(COleDataObject* pData)
+{
+    HGLOBAL hText = pData->GetGlobalData(CF_TEXT);
+    if (hText == nullptr)
+        return nullptr;
+    CString strText;
+    {
+        CGlobalLock lock(hText);
+        const char* psz = static_cast<const char*>(lock.Data());
+        // The text ends at its terminator or at the end of the block,
+        // whichever comes first.
+        if (psz != nullptr)
+            strText = CString(psz, static_cast<int>(strnlen(psz, std::min<SIZE_T>(lock.Size(), 0x7FFFFFFF))));
+    }
+    ::GlobalFree(hText);
+    CRefPtr<CTextComponent> pText(new CTextComponent);
+    CScreenMemoryDC dc;
+    pText->SetText(strText);
+    if (!pText->Create(0, 0, &dc))
+        return nullptr;
+    pText->UpdateBounds(nullptr, FALSE);
+    CComponent* pResult = pText.Get();
+    pResult->AddRef();
+    return pResult;
+}
+
+CComponent* MakeMetafileFromData(COleDataObject* pData, CUnitScale* pScale)
+{
+    FORMATETC format = {CF_ENHMETAFILE, nullptr, DVASPECT_CONTENT, -1, TYMED_ENHMF};
+    STGMEDIUM medium = {};
+    if (!pData->GetData(CF_ENHMETAFILE, &medium, &format))
+        return nullptr;
+    // The medium may belong to the giver: the picture keeps a copy.
+    HENHMETAFILE hCopy = medium.tymed == TYMED_ENHMF ? ::CopyEnhMetaFileA(medium.hEnhMetaFile, nullptr) : nullptr;
+    ::ReleaseStgMedium(&medium);
+    if (hCopy == nullptr)
+        return nullptr;
+    CRefPtr<CMetafileComponent> pPicture(new CMetafileComponent);
+    const RECT rcDefault = {0, 0, 100, 100};
+    if (!pPicture->Create(rcDefault) || !pPicture->SetMetafile(hCopy)) {
+        ::DeleteEnhMetaFile(hCopy);
+        return nullptr;
+    }
+    RECT rcFrame;
+    if (pScale != nullptr) {
+        CScaleLengths lengths(pScale);
+        if (pPicture->GetFrameRect(&lengths, &rcFrame) && rcFrame.right > rcFrame.left && rcFrame.bottom > rcFrame.top)
+            pPicture->SetRect(rcFrame);
+    }
+    pPicture->UpdateBounds(nullptr, FALSE);
+    CComponent* pResult = pPicture.Get();
+    pResult->AddRef();
+    return pResult;
+}
+
+BOOL BuildBmpFileImage(const BYTE* pDib, SIZE_T nSize, std::vector<BYTE>* pFile)
+{
+    const SIZE_T kHeader = sizeof(BITMAPINFOHEADER);
+    if (pDib == nullptr || nSize < kHeader)
+        return FALSE;
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, pDib, kHeader);
+    if (header.biSize < kHeader || header.biSize > nSize)
+        return FALSE;
+    // Every sum below is taken in 64 bits over values bounded by the block.
+    ULONGLONG nEntries = 0;
+    if (header.biBitCount < 16) {
+        nEntries = header.biClrUsed != 0 ? header.biClrUsed : (1ull << header.biBitCount);
+        if (nEntries > 256)
+            return FALSE;
+    }
+    const ULONGLONG nHeaderAndTable = static_cast<ULONGLONG>(header.biSize) + 4 * nEntries;
+    if (nHeaderAndTable > nSize)
+        return FALSE;
+    const ULONGLONG nAvailable = nSize - nHeaderAndTable;
+    const ULONGLONG nImage = header.biSizeImage != 0 ? std::min<ULONGLONG>(header.biSizeImage, nAvailable) : nAvailable;
+    const ULONGLONG nFileSize = 14 + nHeaderAndTable + nImage;
+    if (nFileSize > 0x7FFFFFFF)
+        return FALSE;
+    pFile->assign(static_cast<size_t>(nFileSize), 0);
+    BYTE* p = pFile->data();
+    p[0] = 'B';
+    p[1] = 'M';
+    PutLe32(p + 2, static_cast<DWORD>(nFileSize));
+    PutLe32(p + 10, static_cast<DWORD>(14 + nHeaderAndTable));
+    std::memcpy(p + 14, pDib, static_cast<size_t>(nHeaderAndTable + nImage));
+    return TRUE;
+}
+
+CComponent* MakeImageFromData(COleDataObject* pData, BOOL bBitmapFor16)
+{
+    HGLOBAL hDib = pData->GetGlobalData(CF_DIB);
+    if (hDib == nullptr)
+        return nullptr;
+    CDib dib;
+    BOOL bRead = FALSE;
+    BOOL bFrom16 = FALSE;
+    {
+        CGlobalLock lock(hDib);
+        const BYTE* pBytes = static_cast<const BYTE*>(lock.Data());
+        if (pBytes != nullptr && lock.Size() >= sizeof(BITMAPINFOHEADER)) {
+            BITMAPINFOHEADER header;
+            std::memcpy(&header, pBytes, sizeof(header));
+            bFrom16 = bBitmapFor16 && header.biBitCount == 16;
+        }
+        std::vector<BYTE> file;
+        if (!bFrom16 && BuildBmpFileImage(pBytes, lock.Size(), &file)) {
+            CMemFile memFile(file.data(), static_cast<UINT>(file.size()));
+            bRead = dib.ReadBmp(&memFile);
+        }
+    }
+    ::GlobalFree(hDib);
+    if (bFrom16) {
+        // Sixteen bits per pixel come in masks the picture cannot read: the
+        // device bitmap that the clipboard makes from the same data serves.
+        FORMATETC format = {CF_BITMAP, nullptr, DVASPECT_CONTENT, -1, TYMED_GDI};
+        STGMEDIUM medium = {};
+        if (!pData->GetData(CF_BITMAP, &medium, &format))
+            return nullptr;
+        if (medium.tymed == TYMED_GDI && medium.hBitmap != nullptr) {
+            CBitmap bitmap;
+            bitmap.Attach(medium.hBitmap);
+            CScreenMemoryDC dc;
+            bRead = dib.FromBitmap(&dc, &bitmap);
+            bitmap.Detach();
+        }
+        ::ReleaseStgMedium(&medium);
+    }
+    if (!bRead)
+        return nullptr;
+    CRefPtr<CImageComponent> pImage(new CImageComponent);
+    if (!pImage->CreateFromDib(dib, FALSE, RGB(255, 0, 255)))
+        return nullptr;
+    pImage->UpdateBounds(nullptr, FALSE);
+    CComponent* pResult = pImage.Get();
+    pResult->AddRef();
+    return pResult;
+}
+
+void DropPartners(CComponentList* pRead, CComponentList* pPartners)
+{
+    for (int i = 0; i < pRead->GetSize(); ++i) {
+        CLabelComponent* pLabel = dynamic_cast<CLabelComponent*>((*pRead)[i]);
+        CSymbolComponent* pOwner = pLabel != nullptr ? pLabel->GetOwner() : nullptr;
+        if (pOwner == nullptr)
+            continue;
+        BOOL bOwnerRead = FALSE;
+        for (int j = 0; j < pRead->GetSize() && !bOwnerRead; ++j)
+            bOwnerRead = j != i && (*pRead)[j]->GetId() == pOwner->GetId();
+        if (!bOwnerRead)
+            pLabel->SetOwner(nullptr);
+    }
+    for (int p = 0; pPartners != nullptr && p < pPartners->GetSize(); ++p) {
+        CComponent* pPartner = (*pPartners)[p];
+        for (int i = 0; i < pRead->GetSize(); ++i) {
+            CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>((*pRead)[i]);
+            if (pSymbol == nullptr)
+                continue;
+            CConnectionList deep;
+            pSymbol->CollectConnectionsDeep(&deep);
+            std::vector<CRefPtr<CConnection>> doomed;
+            for (int c = 0; c < deep.GetSize(); ++c) {
+                CSnapPoint* pFar = pSymbol->GetOtherEnd(deep[c]);
+                CComponent* pFarOwner = pFar != nullptr ? pFar->GetOwner() : nullptr;
+                const BOOL bToPartner =
+                    pFarOwner != nullptr && (pFarOwner == pPartner || pPartner->ContainsDescendant(pFarOwner));
+                bool bListed = false;
+                for (const CRefPtr<CConnection>& pDoomed : doomed)
+                    bListed = bListed || pDoomed.Get() == deep[c];
+                if (bToPartner && !bListed)
+                    doomed.emplace_back(deep[c]);
+            }
+            for (const CRefPtr<CConnection>& pConnection : doomed)
+                pSymbol->RemoveConnection(pConnection.Get());
+        }
+    }
+    ReleaseComponentList(pPartners);
+}
