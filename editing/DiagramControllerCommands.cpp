@@ -105,8 +105,8 @@ int CDiagramController::GetNudgeStep() { return g_nNudgeStep; }
 const AFX_MSGMAP* PASCAL CDiagramController::GetCommandMap()
 {
     typedef CDiagramController ThisClass;
-    static const AFX_MSGMAP_ENTRY entries[] = {
-        // clang-format off
+    static const AFX_MSGMAP_ENTRY entries[] =
+        {// clang-format off
         ON_COMMAND(ID_EDIT_UNDO, &ThisClass::OnEditUndo)
         ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, &ThisClass::OnUpdateEditUndo)
         ON_COMMAND(ID_EDIT_REDO, &ThisClass::OnEditRedo)
@@ -205,8 +205,8 @@ const AFX_MSGMAP* PASCAL CDiagramController::GetCommandMap()
         ON_UPDATE_COMMAND_UI_RANGE(ID_FORMAT_LINE_COLOR, ID_FORMAT_FILL_COLOR, &ThisClass::OnUpdateFormatShapeColor)
         ON_COMMAND(ID_FORMAT_SHADOW, &ThisClass::OnFormatShadow)
         ON_UPDATE_COMMAND_UI(ID_FORMAT_SHADOW, &ThisClass::OnUpdateFormatShadow)
-        // clang-format on
-        {0, 0, 0, 0, nullptr, nullptr, nullptr}};
+         // clang-format on
+         {0, 0, 0, 0, nullptr, nullptr, nullptr}};
     static const AFX_MSGMAP map = {nullptr, &entries[0]};
     return &map;
 }

@@ -32,8 +32,8 @@ std::map<UINT, COLORREF>& ButtonColors()
     return colors;
 }
 
-const DWORD kReadable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
-                        PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+const DWORD kReadable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE |
+                        PAGE_EXECUTE_WRITECOPY;
 const DWORD kWritable = PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
 
 } // namespace
@@ -99,8 +99,8 @@ void CDiagramController::OnFormatNotify(UINT, NMHDR* pHeader, LRESULT* pResult)
     if (!pHeader)
         return;
     const UINT nCode = pHeader->code;
-    const BOOL bWrite = nCode != FCN_RETURNFOCUS && nCode != FCN_SETTEXTFORMAT && nCode != FCN_SETSHAPEFORMAT &&
-                        nCode != FCN_SETZOOM;
+    const BOOL bWrite =
+        nCode != FCN_RETURNFOCUS && nCode != FCN_SETTEXTFORMAT && nCode != FCN_SETSHAPEFORMAT && nCode != FCN_SETZOOM;
     if (!IsFormatMessageAccessible(pHeader, bWrite))
         return;
     switch (nCode) {
@@ -365,7 +365,8 @@ void CDiagramController::ComputeTextFormat(FORMATTEXT* pOut)
                 ::lstrcpynA(cf.szFaceName, pFont->GetFaceName(), LF_FACESIZE);
                 cf.yHeight = pFont->GetPointSize();
                 cf.dwEffects = (bBold ? CFE_BOLD : 0) | (pFont->GetItalic() ? CFE_ITALIC : 0) |
-                               (pFont->GetUnderline() ? CFE_UNDERLINE : 0) | (pFont->GetStrikeOut() ? CFE_STRIKEOUT : 0);
+                               (pFont->GetUnderline() ? CFE_UNDERLINE : 0) |
+                               (pFont->GetStrikeOut() ? CFE_STRIKEOUT : 0);
                 cf.crTextColor = pFont->GetFontColor();
                 cf.dwMask |= CFM_COLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT;
                 bFont = true;
@@ -795,8 +796,9 @@ void CDiagramController::ApplyShapeFormat(const FORMATSHAPE* pFormat)
             pStyleCommand->AddComponent(pTarget);
             bAny = true;
         }
-        const std::pair<CSetPropertiesCommand*, int> groups[] = {
-            {pLineCommand.get(), PROPID_LINE}, {pFillCommand.get(), PROPID_FILL}, {pShadowCommand.get(), PROPID_SHADOW}};
+        const std::pair<CSetPropertiesCommand*, int> groups[] = {{pLineCommand.get(), PROPID_LINE},
+                                                                 {pFillCommand.get(), PROPID_FILL},
+                                                                 {pShadowCommand.get(), PROPID_SHADOW}};
         for (const auto& group : groups) {
             if (group.first && OwnValue(pTarget, group.second)) {
                 group.first->AddComponent(pTarget);

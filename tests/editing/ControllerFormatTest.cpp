@@ -6,6 +6,7 @@
 #include "ControllerCommandsSupport.h"
 #include "document/CommandHistory.h"
 #include "model/FontProperties.h"
+#include "model/FillProperties.h"
 #include "model/LineProperties.h"
 #include "model/PropertyIds.h"
 #include "resources/res_app.h"
@@ -35,6 +36,26 @@ CLineProperties* LineOf(CComponent* pComponent)
     return dynamic_cast<CLineProperties*>(pComponent->FindProperty(PROPID_LINE, FALSE));
 }
 
+// Values may be shared between components: a change of one goes through a
+// copy.
+void SetWeight(CComponent* pComponent, LONG nWeight)
+{
+    CFontProperties copy(*FontOf(pComponent));
+    copy.SetWeight(nWeight);
+    pComponent->PutProperty(&copy);
+}
+
+// The groups a drawing tool gives a new shape.
+void GiveShapeGroups(CComponent* pComponent)
+{
+    const CLineProperties line;
+    const CFillProperties fill;
+    if (!LineOf(pComponent))
+        pComponent->AddProperty(&line);
+    if (!pComponent->FindProperty(PROPID_FILL, FALSE))
+        pComponent->AddProperty(&fill);
+}
+
 // A history that takes no command, as a diagram that refuses a change.
 class CRefusingHistory : public CCommandHistory {
 public:
@@ -47,6 +68,7 @@ protected:
     {
         pText = fixture.Get("Text");
         pInside = fixture.Get("Group")->GetChild(1);
+        GiveShapeGroups(fixture.Get("RectA"));
         ASSERT_NE(nullptr, FontOf(pText));
         ASSERT_NE(nullptr, FontOf(pInside));
     }
@@ -84,7 +106,8 @@ protected:
 
 TEST_F(ControllerFormatTest, BoldOnMixedTextsIsOneUndoStepJudgedOnTheFirstTarget)
 {
-    FontOf(pInside)->SetWeight(FW_BOLD);
+    SetWeight(pInside, FW_BOLD);
+    ASSERT_EQ(FW_NORMAL, FontOf(pText)->GetWeight());
     fixture.Controller()->Select({pText, pInside});
     const FORMATTEXT format = GetText();
     EXPECT_EQ(1, format.bAnswered);
@@ -176,6 +199,7 @@ TEST_F(ControllerFormatTest, ANoLineColourMakesTheLinesTransparentAndKeepsTheCol
     FORMATSHAPE shape = {};
     shape.dwFlags = FSF_LINE_COLOR;
     shape.crLine = static_cast<COLORREF>(-1);
+    ASSERT_NE(nullptr, LineOf(pRect));
     SetShape(shape);
     EXPECT_EQ(1, LineOf(pRect)->GetTransparent());
     EXPECT_EQ(static_cast<DWORD>(-1), LineOf(pRect)->GetLineColor());
@@ -187,6 +211,7 @@ TEST_F(ControllerFormatTest, AClosedShapeFirstTakesTheLineEndsAway)
     CLineComponent* pLine = new CLineComponent;
     const POINT points[2] = {{20, 300}, {200, 350}};
     ASSERT_TRUE(pLine->Create(points, 2));
+    GiveShapeGroups(pLine);
     fixture.Diagram()->AppendChild(pLine);
     CComponent* pRect = fixture.Get("RectA");
 
@@ -248,6 +273,8 @@ TEST_F(ControllerFormatTest, ShortOrHostileRecordsAreNeverReadPast)
     }
     // A record that fits exactly is answered.
     auto* pTool = reinterpret_cast<NMFORMATTOOLSTATE*>(pBlock + page - sizeof(NMFORMATTOOLSTATE));
+    pTool->hdr.hwndFrom = fixture.view.m_hWnd;
+    pTool->hdr.idFrom = 2001;
     pTool->hdr.code = FCN_GETTOOLSTATE;
     LRESULT result = 0;
     fixture.Notify(&pTool->hdr, &result);
