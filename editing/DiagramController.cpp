@@ -1,84 +1,987 @@
 #include "editing/DiagramController.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "document/DiagramModel.h"
 #include "editing/DiagramViewport.h"
+#include "editing/StatusReports.h"
+#include "framework/Resource.h"
+#include "model/Connection.h"
+#include "model/Rounding.h"
+#include "model/UnitScale.h"
+#include "shapes/SymbolComponent.h"
+#include "shapes/TextComponent.h"
+
+namespace {
+
+// One auto-scroll tick at a time in the whole process: a tick repaints the
+// view, and a repaint that pumps messages must not start the next tick
+// inside this one.
+BOOL g_bAutoScrollTickRunning = FALSE;
+
+using State = ControllerState;
+
+BOOL IsGestureState(State state)
+{
+    switch (state) {
+    case State::SelectReady:
+    case State::RotateReady:
+    case State::RectangleReady:
+    case State::TextReady:
+    case State::LineReady:
+    case State::PolylineReady:
+    case State::PolygonReady:
+    case State::PolycurveReady:
+    case State::ClosedCurveReady:
+    case State::EllipseReady:
+    case State::ImageReady:
+    case State::OleObjectReady:
+    case State::SnapPointReady:
+    case State::SymbolInsertReady:
+    case State::SymbolDrawReady:
+    case State::LinkReady:
+    case State::LinkStart:
+    case State::ZoomReady:
+    case State::PanReady:
+        return FALSE;
+    default:
+        return TRUE;
+    }
+}
+
+// The states in which a mouse move near an edge of the drawing area keeps
+// the view scrolling: those that draw feedback which follows the mouse.
+BOOL ScrollsNearEdge(State state)
+{
+    switch (state) {
+    case State::SelectRectStart:
+    case State::SelectRectTracking:
+    case State::Moving:
+    case State::Scaling:
+    case State::ControlStart:
+    case State::Controlling:
+    case State::RectangleStart:
+    case State::RectangleTracking:
+    case State::TextStart:
+    case State::TextTracking:
+    case State::LineStart:
+    case State::LineTracking:
+    case State::PolylineStart:
+    case State::PolylineTracking:
+    case State::PolygonStart:
+    case State::PolygonTracking:
+    case State::PolycurveStart:
+    case State::PolycurveTracking:
+    case State::ClosedCurveStart:
+    case State::ClosedCurveTracking:
+    case State::EllipseStart:
+    case State::EllipseTracking:
+    case State::PortMoving:
+    case State::SymbolDrawStart:
+    case State::SymbolDrawing:
+    case State::VertexMoveStart:
+    case State::VertexMoving:
+    case State::LinkReady:
+    case State::LinkDrawing:
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+// The Ready state a cancelled gesture returns to: the tool's own, or for
+// the drags of the select and rotate tools the one the press came from.
+State ReadyStateOf(State state, State pressedIn)
+{
+    switch (state) {
+    case State::RotateStart:
+    case State::Rotating:
+        return State::RotateReady;
+    case State::RectangleStart:
+    case State::RectangleTracking:
+        return State::RectangleReady;
+    case State::TextStart:
+    case State::TextTracking:
+        return State::TextReady;
+    case State::LineStart:
+    case State::LineTracking:
+        return State::LineReady;
+    case State::PolylineStart:
+    case State::PolylineTracking:
+        return State::PolylineReady;
+    case State::PolygonStart:
+    case State::PolygonTracking:
+        return State::PolygonReady;
+    case State::PolycurveStart:
+    case State::PolycurveTracking:
+        return State::PolycurveReady;
+    case State::ClosedCurveStart:
+    case State::ClosedCurveTracking:
+        return State::ClosedCurveReady;
+    case State::EllipseStart:
+    case State::EllipseTracking:
+        return State::EllipseReady;
+    case State::OleObjectStart:
+    case State::OleObjectTracking:
+        return State::OleObjectReady;
+    case State::SymbolDrawStart:
+    case State::SymbolDrawing:
+        return State::SymbolDrawReady;
+    case State::LinkDrawing:
+        return State::LinkReady;
+    case State::ZoomRectStart:
+    case State::ZoomRectTracking:
+        return State::ZoomReady;
+    case State::PanStart:
+    case State::Panning:
+        return State::PanReady;
+    default:
+        return pressedIn == State::RotateReady ? State::RotateReady : State::SelectReady;
+    }
+}
+
+RECT NormalizedRect(LONG x1, LONG y1, LONG x2, LONG y2)
+{
+    return RECT{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+}
+
+// How far [lo, hi] must move to start inside [pageLo, pageHi]; one larger
+// than the page ends flush with the page's far edge.
+LONG ShiftIntoPage(LONG lo, LONG hi, LONG pageLo, LONG pageHi)
+{
+    return (std::max(lo, pageLo) - lo) + std::min(0L, pageHi - hi);
+}
+
+} // namespace
 
 BEGIN_MESSAGE_MAP(CDiagramController, CViewportController)
+ON_WM_LBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_RBUTTONDOWN()
+ON_WM_RBUTTONUP()
+ON_WM_KEYDOWN()
+ON_WM_KEYUP()
+ON_WM_SETCURSOR()
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 CDiagramController::CDiagramController(CDiagramViewport* pViewport)
     : m_pViewport(pViewport), m_zoomLadder{10, 25, 50, 75, 100, 125, 150, 200, 300, 400, 500, 750}
 {}
 
-CDiagramController::~CDiagramController() = default;
+CDiagramController::~CDiagramController()
+{
+    // A controller that goes while it holds the mouse must not leave the
+    // process-wide owner pointing at freed memory, nor its timer running.
+    if (GetCaptureOwner() == this)
+        EndCapture();
+    StopAutoScroll();
+    if (m_pTextInEdit)
+        m_pTextInEdit->Release();
+    if (m_pTemplate)
+        m_pTemplate->Release();
+    if (m_pHeldConnection)
+        m_pHeldConnection->Release();
+    // The viewport is being destroyed around its controller: the copies go
+    // without drawing anything.
+    m_pViewport = nullptr;
+    ClearTrackingCopies();
+}
 
 CViewportController* CreateDiagramController(CDiagramViewport* pViewport) { return new CDiagramController(pViewport); }
 
 BOOL CDiagramController::AttachTo(CWnd* pHost, CDiagramViewport* pViewport)
 {
-    return CViewportController::AttachTo(pHost, pViewport);
+    if (!CViewportController::AttachTo(pHost, pViewport))
+        return FALSE;
+    if (pViewport)
+        m_pViewport = pViewport;
+    return TRUE;
 }
 
 BOOL CDiagramController::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
+    if (m_scanner.IsWaiting() && m_scanner.FilterMessage(message, wParam, lParam))
+        return TRUE;
+    // Losing the mouse in the middle of a gesture (another window took it,
+    // a menu or a dialog opened) ends the gesture as Escape would. The
+    // controller's own EndCapture gives up ownership before it releases,
+    // so it never cancels itself here.
+    if ((message == WM_CAPTURECHANGED || message == WM_CANCELMODE) && GetCaptureOwner() == this) {
+        const HWND hHost = m_pHostWnd ? m_pHostWnd->GetSafeHwnd() : nullptr;
+        if (message == WM_CANCELMODE || reinterpret_cast<HWND>(lParam) != hHost)
+            CancelGesture();
+        return FALSE;
+    }
     return CViewportController::OnWndMsg(message, wParam, lParam, pResult);
 }
 
-void CDiagramController::SetState(ControllerState) {}
+void CDiagramController::SetState(ControllerState state)
+{
+    m_state = state;
+    SendStatusState(static_cast<int>(state));
+}
 
-void CDiagramController::SetToolCursor(UINT) {}
+void CDiagramController::SetToolCursor(UINT nId)
+{
+    m_hToolCursor = ::LoadCursorA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nId));
+    ApplyToolCursor();
+}
 
-void CDiagramController::SetSystemCursor(LPCSTR) {}
+void CDiagramController::SetSystemCursor(LPCSTR pszId)
+{
+    m_hToolCursor = ::LoadCursorA(nullptr, pszId);
+    ApplyToolCursor();
+}
 
-void CDiagramController::DeviceToLogical(POINT*, int) {}
+void CDiagramController::SetReadyCursor(ControllerState ready)
+{
+    UINT nId = 0;
+    switch (ready) {
+    case State::RotateReady:
+        nId = 3015;
+        break;
+    case State::RectangleReady:
+        nId = 3029;
+        break;
+    case State::TextReady:
+        nId = 3016;
+        break;
+    case State::LineReady:
+        nId = 3033;
+        break;
+    case State::PolylineReady:
+        nId = 3035;
+        break;
+    case State::PolygonReady:
+        nId = 3031;
+        break;
+    case State::PolycurveReady:
+        nId = 3034;
+        break;
+    case State::ClosedCurveReady:
+        nId = 3032;
+        break;
+    case State::EllipseReady:
+        nId = 3030;
+        break;
+    case State::OleObjectReady:
+        nId = 22471;
+        break;
+    case State::SymbolDrawReady:
+        nId = 3019;
+        break;
+    case State::LinkReady:
+        nId = 3027;
+        break;
+    case State::ZoomReady:
+        nId = 3017;
+        break;
+    case State::PanReady:
+        nId = 3013;
+        break;
+    default:
+        break;
+    }
+    if (nId)
+        SetToolCursor(nId);
+    else
+        SetSystemCursor(IDC_ARROW);
+}
 
-void CDiagramController::LogicalToDevice(POINT*, int) {}
+BOOL CDiagramController::ApplyToolCursor()
+{
+    if (!m_hToolCursor || !m_pViewport || !m_pHostWnd || !m_pHostWnd->GetSafeHwnd())
+        return FALSE;
+    POINT pt;
+    if (!::GetCursorPos(&pt) || !::ScreenToClient(m_pHostWnd->m_hWnd, &pt))
+        return FALSE;
+    RECT area;
+    m_pViewport->GetRect(&area);
+    if (!::PtInRect(&area, pt))
+        return FALSE;
+    ::SetCursor(m_hToolCursor);
+    return TRUE;
+}
 
-void CDiagramController::BeginCapture() {}
+void CDiagramController::DeviceToLogical(POINT* pPoints, int nCount)
+{
+    if (m_pViewport && nCount > 0)
+        m_pViewport->DPtoLP(pPoints, nCount);
+}
 
-void CDiagramController::EndCapture() {}
+void CDiagramController::LogicalToDevice(POINT* pPoints, int nCount)
+{
+    if (m_pViewport && nCount > 0)
+        m_pViewport->LPtoDP(pPoints, nCount);
+}
 
-BOOL CDiagramController::StartAutoScroll() { return 0; }
+void CDiagramController::BeginCapture()
+{
+    SetCaptureOwner(this);
+    if (m_pHostWnd && m_pHostWnd->GetSafeHwnd() && ::GetCapture() != m_pHostWnd->m_hWnd)
+        ::SetCapture(m_pHostWnd->m_hWnd);
+}
 
-void CDiagramController::StopAutoScroll() {}
+void CDiagramController::EndCapture()
+{
+    // Ownership goes before the mouse does: the release sends
+    // WM_CAPTURECHANGED at once, and while the controller still owned the
+    // capture that would be taken for a capture lost in mid-gesture.
+    if (GetCaptureOwner() == this)
+        ResetCaptureOwner();
+    // When another window has taken the mouse already, its capture is not
+    // ours to release.
+    if (m_pHostWnd && m_pHostWnd->GetSafeHwnd() && ::GetCapture() == m_pHostWnd->m_hWnd)
+        ::ReleaseCapture();
+}
 
-BOOL CDiagramController::IsNearEdge(POINT) { return 0; }
+BOOL CDiagramController::StartAutoScroll()
+{
+    if (m_nAutoScrollMargin <= 0 || !m_pHostWnd || !m_pHostWnd->GetSafeHwnd())
+        return FALSE;
+    // Set once: setting it again on every move would restart its interval,
+    // and a mouse that keeps moving near the edge would never scroll.
+    if (m_bAutoScrollTimerSet)
+        return TRUE;
+    m_bAutoScrollTimerSet =
+        ::SetTimer(m_pHostWnd->m_hWnd, m_nAutoScrollTimer, m_nAutoScrollInterval, nullptr) == m_nAutoScrollTimer;
+    return m_bAutoScrollTimerSet;
+}
 
-void CDiagramController::CancelGesture() {}
+void CDiagramController::StopAutoScroll()
+{
+    if (m_bAutoScrollTimerSet && m_pHostWnd && m_pHostWnd->GetSafeHwnd())
+        ::KillTimer(m_pHostWnd->m_hWnd, m_nAutoScrollTimer);
+    m_bAutoScrollTimerSet = FALSE;
+}
 
-void CDiagramController::ConstrainToSquare(const POINT*, POINT*) {}
+BOOL CDiagramController::IsNearEdge(POINT point)
+{
+    if (m_nAutoScrollMargin <= 0 || !m_pViewport)
+        return FALSE;
+    RECT area;
+    m_pViewport->GetRect(&area);
+    if (!::PtInRect(&area, point))
+        return FALSE;
+    const int m = m_nAutoScrollMargin;
+    return !(area.left + m < point.x && point.x < area.right - m && area.top + m < point.y &&
+             point.y < area.bottom - m);
+}
 
-void CDiagramController::ConstrainToAxis(const POINT*, POINT*) {}
+void CDiagramController::CancelGesture()
+{
+    if (!IsGestureState(m_state))
+        return;
+    const State ready = ReadyStateOf(m_state, m_readyBeforePress);
+    StopAutoScroll();
+    HideFeedback();
+    if (m_pViewport)
+        m_pViewport->EraseFeedback(&m_trackers);
+    EndCapture();
+    // A connector end dragged off its port gets its connection back: the
+    // drag only took it out of the connector's list for its duration.
+    if (m_pHeldConnection) {
+        for (int i = 0; i < m_workList.GetSize(); ++i) {
+            if (CSymbolComponent* pConnector = dynamic_cast<CSymbolComponent*>(m_workList[i])) {
+                pConnector->AddConnection(m_pHeldConnection);
+                break;
+            }
+        }
+        m_pHeldConnection->Release();
+        m_pHeldConnection = nullptr;
+    }
+    ClearTrackingCopies();
+    m_workList.RemoveAll();
+    m_points.clear();
+    m_pPortUnderDrag = nullptr;
+    m_pLinkSource = m_pLinkTarget = nullptr;
+    m_nMoveDx = m_nMoveDy = 0;
+    if (m_pViewport)
+        m_pViewport->ShowRectSize(RECT{0, 0, 0, 0});
+    SetState(ready);
+    SetReadyCursor(ready);
+}
 
-void CDiagramController::SnapComponentToGrid(CComponent*, int) {}
+void CDiagramController::ConstrainToSquare(const POINT* pBase, POINT* pPoint)
+{
+    const POINT base = pBase ? *pBase : m_ptPressDevice;
+    const int dx = pPoint->x - base.x;
+    const int dy = pPoint->y - base.y;
+    const int side = std::max(std::abs(dx), std::abs(dy));
+    pPoint->x = base.x + (dx < 0 ? -side : side);
+    pPoint->y = base.y + (dy < 0 ? -side : side);
+}
 
-void CDiagramController::KeepComponentInPage(CComponent*) {}
+void CDiagramController::ConstrainToAxis(const POINT* pBase, POINT* pPoint)
+{
+    if (std::abs(pPoint->y - pBase->y) >= std::abs(pPoint->x - pBase->x))
+        pPoint->x = pBase->x;
+    else
+        pPoint->y = pBase->y;
+}
 
-IDiagramModel* CDiagramController::GetDiagram() { return nullptr; }
+void CDiagramController::SnapComponentToGrid(CComponent* pComponent, int nAnchor)
+{
+    if (!pComponent || !m_pViewport)
+        return;
+    float fx = 0.0f, fy = 0.0f;
+    pComponent->GetLogicalAnchorPointF(nAnchor, &fx, &fy);
+    const POINT anchor = {RoundHalfAwayFromZero(fx), RoundHalfAwayFromZero(fy)};
+    const POINT snapped = m_pViewport->SnapToGrid(anchor.x, anchor.y);
+    if (snapped.x != anchor.x || snapped.y != anchor.y)
+        pComponent->Translate(snapped.x - anchor.x, snapped.y - anchor.y);
+}
 
-void CDiagramController::OnLButtonDown(UINT, CPoint) {}
+void CDiagramController::KeepComponentInPage(CComponent* pComponent)
+{
+    CDiagramModel* pModel = GetModel();
+    if (!pComponent || !pModel)
+        return;
+    float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+    pComponent->GetAnchorPointF(0, &x0, &y0);
+    pComponent->GetAnchorPointF(4, &x1, &y1);
+    const RECT r = NormalizedRect(RoundHalfAwayFromZero(x0), RoundHalfAwayFromZero(y0), RoundHalfAwayFromZero(x1),
+                                  RoundHalfAwayFromZero(y1));
+    const RECT page0 = pModel->GetPageRect();
+    const RECT page = NormalizedRect(page0.left, page0.top, page0.right, page0.bottom);
+    const LONG dx = ShiftIntoPage(r.left, r.right, page.left, page.right);
+    const LONG dy = ShiftIntoPage(r.top, r.bottom, page.top, page.bottom);
+    if (dx != 0 || dy != 0)
+        pComponent->Translate(dx, dy);
+}
 
-void CDiagramController::OnMouseMove(UINT, CPoint) {}
+IDiagramModel* CDiagramController::GetDiagram()
+{
+    CDiagramModel* pModel = GetModel();
+    return pModel ? static_cast<IDiagramModel*>(pModel) : nullptr;
+}
 
-void CDiagramController::OnLButtonUp(UINT, CPoint) {}
+void CDiagramController::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    m_ptPressDevice = point;
+    m_ptPressLogical = point;
+    DeviceToLogical(&m_ptPressLogical, 1);
+    m_bPressedOnSelected = FALSE;
+    if (m_state == State::SelectReady || m_state == State::RotateReady)
+        m_readyBeforePress = m_state;
+    switch (m_state) {
+    case State::SelectReady:
+    case State::RotateReady:
+        OnSelectButtonDown(nFlags, point, 1);
+        break;
+    case State::RectangleReady:
+        OnRectangleReadyLButtonDown(nFlags, point);
+        break;
+    case State::TextReady:
+        OnTextReadyLButtonDown(nFlags, point);
+        break;
+    case State::LineReady:
+        OnLineReadyLButtonDown(nFlags, point);
+        break;
+    case State::PolylineReady:
+    case State::PolygonReady:
+    case State::PolycurveReady:
+    case State::ClosedCurveReady:
+        OnPolyReadyLButtonDown(nFlags, point);
+        break;
+    case State::PolylineTracking:
+    case State::PolygonTracking:
+    case State::PolycurveTracking:
+    case State::ClosedCurveTracking:
+        OnPolyTrackingLButtonDown(nFlags, point);
+        break;
+    case State::EllipseReady:
+        OnEllipseReadyLButtonDown(nFlags, point);
+        break;
+    case State::OleObjectReady:
+        OnOleObjectReadyLButtonDown(nFlags, point);
+        break;
+    case State::SymbolDrawReady:
+        OnSymbolDrawReadyLButtonDown(nFlags, point);
+        break;
+    case State::LinkReady:
+        OnLinkReadyLButtonDown(nFlags, point);
+        break;
+    case State::LinkDrawing:
+        OnLinkDrawingLButtonDown(nFlags, point);
+        break;
+    case State::ZoomReady:
+        OnZoomReadyLButtonDown(nFlags, point);
+        break;
+    case State::PanReady:
+        OnPanReadyLButtonDown(nFlags, point);
+        break;
+    default:
+        break;
+    }
+}
 
-void CDiagramController::OnLButtonDblClk(UINT, CPoint) {}
+void CDiagramController::OnMouseMove(UINT nFlags, CPoint point)
+{
+    ReportCursorPosition(point);
+    m_ptLastMouse = point;
+    const State state = m_state;
+    // A Start state's handler may enter its tracking state; the tracking
+    // handler then runs for the same move, so that the first move already
+    // shows the feedback.
+    auto thenIn = [&](State next, void (CDiagramController::*pfnNext)(UINT, POINT)) {
+        if (m_state == next)
+            (this->*pfnNext)(nFlags, point);
+    };
+    switch (state) {
+    case State::SelectReady:
+    case State::RotateReady:
+        OnSelectMouseMove(nFlags, point);
+        break;
+    case State::SelectRectStart:
+        OnSelectRectStartMouseMove(nFlags, point);
+        thenIn(State::SelectRectTracking, &CDiagramController::OnSelectRectTrackingMouseMove);
+        break;
+    case State::SelectRectTracking:
+        OnSelectRectTrackingMouseMove(nFlags, point);
+        break;
+    case State::RotateStart:
+        OnRotateStartMouseMove(nFlags, point);
+        break;
+    case State::Rotating:
+        OnRotatingMouseMove(nFlags, point);
+        break;
+    case State::MoveStart:
+        OnMoveStartMouseMove(nFlags, point);
+        break;
+    case State::Moving:
+        OnMovingMouseMove(nFlags, point);
+        break;
+    case State::ScaleStart:
+        OnScaleStartMouseMove(nFlags, point);
+        break;
+    case State::Scaling:
+        OnScalingMouseMove(nFlags, point);
+        break;
+    case State::ControlStart:
+        OnControlStartMouseMove(nFlags, point);
+        break;
+    case State::Controlling:
+        OnControllingMouseMove(nFlags, point);
+        break;
+    case State::RectangleStart:
+        OnRectangleStartMouseMove(nFlags, point);
+        thenIn(State::RectangleTracking, &CDiagramController::OnRubberRectMouseMove);
+        break;
+    case State::RectangleTracking:
+    case State::TextTracking:
+    case State::OleObjectTracking:
+        OnRubberRectMouseMove(nFlags, point);
+        break;
+    case State::TextStart:
+        OnTextStartMouseMove(nFlags, point);
+        thenIn(State::TextTracking, &CDiagramController::OnRubberRectMouseMove);
+        break;
+    case State::LineStart:
+        OnLineStartMouseMove(nFlags, point);
+        thenIn(State::LineTracking, &CDiagramController::OnLineTrackingMouseMove);
+        break;
+    case State::LineTracking:
+        OnLineTrackingMouseMove(nFlags, point);
+        break;
+    case State::PolylineStart:
+    case State::PolygonStart:
+    case State::PolycurveStart:
+    case State::ClosedCurveStart:
+        OnPolyStartMouseMove(nFlags, point);
+        // Each tool's tracking state follows its start state.
+        thenIn(static_cast<State>(static_cast<int>(state) + 1), &CDiagramController::OnPolyTrackingMouseMove);
+        break;
+    case State::PolylineTracking:
+    case State::PolygonTracking:
+    case State::PolycurveTracking:
+    case State::ClosedCurveTracking:
+        OnPolyTrackingMouseMove(nFlags, point);
+        break;
+    case State::EllipseStart:
+        OnEllipseStartMouseMove(nFlags, point);
+        thenIn(State::EllipseTracking, &CDiagramController::OnEllipseTrackingMouseMove);
+        break;
+    case State::EllipseTracking:
+        OnEllipseTrackingMouseMove(nFlags, point);
+        break;
+    case State::OleObjectStart:
+        OnOleObjectStartMouseMove(nFlags, point);
+        thenIn(State::OleObjectTracking, &CDiagramController::OnRubberRectMouseMove);
+        break;
+    case State::SnapPointReady:
+        OnSnapPointReadyMouseMove(nFlags, point);
+        break;
+    case State::PortMoveStart:
+        OnPortMoveStartMouseMove(nFlags, point);
+        break;
+    case State::PortMoving:
+        OnPortMovingMouseMove(nFlags, point);
+        break;
+    case State::SymbolDrawStart:
+        OnSymbolDrawStartMouseMove(nFlags, point);
+        thenIn(State::SymbolDrawing, &CDiagramController::OnSymbolDrawingMouseMove);
+        break;
+    case State::SymbolDrawing:
+        OnSymbolDrawingMouseMove(nFlags, point);
+        break;
+    case State::VertexMoveStart:
+        OnVertexMoveStartMouseMove(nFlags, point);
+        break;
+    case State::VertexMoving:
+        OnVertexMovingMouseMove(nFlags, point);
+        break;
+    case State::LinkReady:
+    case State::LinkDrawing:
+        OnLinkMouseMove(nFlags, point);
+        break;
+    case State::ZoomRectStart:
+        OnZoomRectStartMouseMove(nFlags, point);
+        thenIn(State::ZoomRectTracking, &CDiagramController::OnZoomRectTrackingMouseMove);
+        break;
+    case State::ZoomRectTracking:
+        OnZoomRectTrackingMouseMove(nFlags, point);
+        break;
+    case State::PanStart:
+    case State::Panning:
+        OnPanningMouseMove(nFlags, point);
+        break;
+    default:
+        break;
+    }
+    // Only a gesture that is still running keeps the view scrolling.
+    if (ScrollsNearEdge(state) && ScrollsNearEdge(m_state) && IsNearEdge(point))
+        StartAutoScroll();
+    else
+        StopAutoScroll();
+}
 
-void CDiagramController::OnRButtonDown(UINT, CPoint) {}
+void CDiagramController::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    StopAutoScroll();
+    switch (m_state) {
+    case State::SelectRectStart:
+    case State::RotateStart:
+    case State::MoveStart:
+    case State::ScaleStart:
+    case State::ControlStart:
+    case State::VertexMoveStart:
+        OnReleaseBeforeDrag(nFlags, point);
+        break;
+    case State::SelectRectTracking:
+        OnSelectRectTrackingLButtonUp(nFlags, point);
+        break;
+    case State::Rotating:
+        OnRotatingLButtonUp(nFlags, point);
+        break;
+    case State::Moving:
+        OnMovingLButtonUp(nFlags, point);
+        break;
+    case State::Scaling:
+        OnScalingLButtonUp(nFlags, point);
+        break;
+    case State::Controlling:
+        OnControllingLButtonUp(nFlags, point);
+        break;
+    case State::RectangleStart:
+        OnRectangleStartLButtonUp(nFlags, point);
+        break;
+    case State::RectangleTracking:
+        OnRectangleTrackingLButtonUp(nFlags, point);
+        break;
+    case State::TextStart:
+        OnTextStartLButtonUp(nFlags, point);
+        break;
+    case State::TextTracking:
+        OnTextTrackingLButtonUp(nFlags, point);
+        break;
+    case State::LineStart:
+        OnLineStartLButtonUp(nFlags, point);
+        break;
+    case State::LineTracking:
+        OnLineTrackingLButtonUp(nFlags, point);
+        break;
+    case State::EllipseStart:
+        OnEllipseStartLButtonUp(nFlags, point);
+        break;
+    case State::EllipseTracking:
+        OnEllipseTrackingLButtonUp(nFlags, point);
+        break;
+    case State::ImageReady:
+        OnImageReadyLButtonUp(nFlags, point);
+        break;
+    case State::OleObjectStart:
+        OnOleObjectStartLButtonUp(nFlags, point);
+        break;
+    case State::OleObjectTracking:
+        OnOleObjectTrackingLButtonUp(nFlags, point);
+        break;
+    case State::SnapPointReady:
+        OnSnapPointReadyLButtonUp(nFlags, point);
+        break;
+    case State::PortMoveStart:
+        OnPortMoveStartLButtonUp(nFlags, point);
+        break;
+    case State::PortMoving:
+        OnPortMovingLButtonUp(nFlags, point);
+        break;
+    case State::SymbolInsertReady:
+        OnSymbolInsertReadyLButtonUp(nFlags, point);
+        break;
+    case State::SymbolDrawStart:
+        EndSymbolPlacement(nFlags, point);
+        break;
+    case State::SymbolDrawing:
+        OnSymbolDrawingLButtonUp(nFlags, point);
+        break;
+    case State::VertexMoving:
+        OnVertexMovingLButtonUp(nFlags, point);
+        break;
+    case State::ZoomRectStart:
+        OnZoomRectStartLButtonUp(nFlags, point);
+        break;
+    case State::ZoomRectTracking:
+        OnZoomRectTrackingLButtonUp(nFlags, point);
+        break;
+    case State::PanStart:
+    case State::Panning:
+        OnPanningLButtonUp(nFlags, point);
+        break;
+    default:
+        break;
+    }
+}
 
-void CDiagramController::OnRButtonUp(UINT, CPoint) {}
+void CDiagramController::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    IDiagramModel* pDiagram = GetDiagram();
+    if (!pDiagram || !pDiagram->IsEditMode())
+        return;
+    switch (m_state) {
+    case State::SelectReady:
+        OnSelectReadyLButtonDblClk(nFlags, point);
+        break;
+    case State::PolylineTracking:
+    case State::PolygonTracking:
+    case State::PolycurveTracking:
+    case State::ClosedCurveTracking:
+        OnPolyTrackingLButtonDblClk(nFlags, point);
+        break;
+    case State::LinkDrawing:
+        OnLinkDrawingLButtonDblClk(nFlags, point);
+        break;
+    default:
+        break;
+    }
+}
 
-void CDiagramController::OnKeyDown(UINT, UINT, UINT) {}
+void CDiagramController::OnRButtonDown(UINT nFlags, CPoint point)
+{
+    if (m_state != State::SelectReady && m_state != State::RotateReady)
+        return;
+    m_ptPressDevice = point;
+    m_ptPressLogical = point;
+    DeviceToLogical(&m_ptPressLogical, 1);
+    m_bPressedOnSelected = FALSE;
+    m_readyBeforePress = m_state;
+    OnSelectButtonDown(nFlags, point, 2);
+}
 
-void CDiagramController::OnKeyUp(UINT, UINT, UINT) {}
+void CDiagramController::OnRButtonUp(UINT nFlags, CPoint point)
+{
+    switch (m_state) {
+    case State::SelectReady:
+    case State::RotateReady:
+        if (m_pHostWnd && m_pHostWnd->GetSafeHwnd()) {
+            POINT screen = point;
+            ::ClientToScreen(m_pHostWnd->m_hWnd, &screen);
+            ::SendMessageA(m_pHostWnd->m_hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_pHostWnd->m_hWnd),
+                           MAKELPARAM(screen.x, screen.y));
+        }
+        break;
+    case State::PolylineTracking:
+    case State::PolygonTracking:
+    case State::PolycurveTracking:
+    case State::ClosedCurveTracking:
+        OnPolyTrackingRButtonUp(nFlags, point);
+        break;
+    case State::ImageReady:
+    case State::SymbolInsertReady:
+    case State::SymbolDrawReady:
+    case State::SymbolDrawing:
+        EndSymbolPlacement(nFlags, point);
+        break;
+    case State::SnapPointReady:
+        OnOleObjectStartLButtonUp(nFlags, point);
+        break;
+    case State::LinkReady:
+        m_points.clear();
+        OnLinkRButtonUp(nFlags, point);
+        break;
+    case State::LinkDrawing:
+        OnLinkRButtonUp(nFlags, point);
+        break;
+    case State::ZoomReady:
+        OnZoomReadyRButtonUp(nFlags, point);
+        break;
+    default:
+        break;
+    }
+}
 
-BOOL CDiagramController::OnSetCursor(CWnd*, UINT, UINT) { return 0; }
+void CDiagramController::OnKeyDown(UINT nChar, UINT nRepCnt, UINT)
+{
+    switch (nChar) {
+    case VK_TAB:
+        break;
+    case VK_SHIFT:
+    case VK_CONTROL:
+        if (nRepCnt == 1)
+            RerunMouseMove();
+        break;
+    case VK_ESCAPE:
+        if (IsGestureState(m_state))
+            CancelGesture();
+        else
+            SetMsgHandled(FALSE);
+        break;
+    case VK_PRIOR:
+    case VK_NEXT:
+        if (m_pViewport) {
+            if (nChar == VK_PRIOR)
+                m_pViewport->ScrollPageBack(1);
+            else
+                m_pViewport->ScrollPageForward(1);
+            m_pViewport->InvalidateAll(TRUE, FALSE);
+        }
+        break;
+    default:
+        SetMsgHandled(FALSE);
+        break;
+    }
+}
 
-void CDiagramController::OnTimer(UINT_PTR) {}
+void CDiagramController::OnKeyUp(UINT nChar, UINT nRepCnt, UINT)
+{
+    if ((nChar == VK_SHIFT || nChar == VK_CONTROL) && nRepCnt == 1)
+        RerunMouseMove();
+    else
+        SetMsgHandled(FALSE);
+}
 
-void CDiagramController::ApplyDefaultProperties(CComponent*) {}
+void CDiagramController::RerunMouseMove()
+{
+    UINT nFlags = 0;
+    if (::GetKeyState(VK_SHIFT) < 0)
+        nFlags |= MK_SHIFT;
+    if (::GetKeyState(VK_CONTROL) < 0)
+        nFlags |= MK_CONTROL;
+    OnMouseMove(nFlags, CPoint(m_ptLastMouse));
+}
+
+BOOL CDiagramController::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT)
+{
+    SetMsgHandled(FALSE);
+    if (!pWnd || !m_pHostWnd || pWnd->GetSafeHwnd() != m_pHostWnd->GetSafeHwnd() || nHitTest != HTCLIENT)
+        return FALSE;
+    if (!ApplyToolCursor())
+        return FALSE;
+    SetMsgHandled(TRUE);
+    return TRUE;
+}
+
+void CDiagramController::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != m_nAutoScrollTimer) {
+        SetMsgHandled(FALSE);
+        return;
+    }
+    if (g_bAutoScrollTickRunning)
+        return;
+    g_bAutoScrollTickRunning = TRUE;
+    AutoScrollStep();
+    g_bAutoScrollTickRunning = FALSE;
+}
+
+void CDiagramController::ApplyDefaultProperties(CComponent* pComponent)
+{
+    if (m_bApplyDefaults && m_pViewport && pComponent)
+        m_pViewport->ApplyCanvasDefaults(pComponent);
+}
 
 void CDiagramController::OnReleaseBeforeDrag(UINT, POINT) {}
 
-void CDiagramController::GetAutoScrollDelta(POINT, SIZE*, BOOL*) {}
+void CDiagramController::GetAutoScrollDelta(POINT point, SIZE* pDelta, BOOL* pMoved)
+{
+    pDelta->cx = pDelta->cy = 0;
+    *pMoved = FALSE;
+    if (m_nAutoScrollMargin <= 0 || !m_pViewport)
+        return;
+    RECT area;
+    m_pViewport->GetRect(&area);
+    if (!::PtInRect(&area, point))
+        return;
+    const int m = m_nAutoScrollMargin;
+    const int step = m_nAutoScrollStep;
+    if (point.x <= area.left + m)
+        pDelta->cx = -step;
+    else if (point.x >= area.right - m)
+        pDelta->cx = step;
+    if (point.y <= area.top + m)
+        pDelta->cy = -step;
+    else if (point.y >= area.bottom - m)
+        pDelta->cy = step;
+    pDelta->cy *= m_pViewport->GetYDirection();
+    if (pDelta->cx == 0 && pDelta->cy == 0)
+        return;
+    const RECT before = m_pViewport->GetVisibleRect();
+    const RECT after = m_pViewport->ScrollTo(pDelta->cx, pDelta->cy);
+    *pMoved = !::EqualRect(&before, &after);
+}
 
-void CDiagramController::AutoScrollStep() {}
+void CDiagramController::AutoScrollStep()
+{
+    if (!m_pViewport)
+        return;
+    const RECT before = m_pViewport->GetVisibleRect();
+    SIZE delta;
+    BOOL bMoved = FALSE;
+    GetAutoScrollDelta(m_ptLastMouse, &delta, &bMoved);
+    if (!bMoved)
+        return;
+    // The view has moved but the screen still shows the old pixels: the
+    // feedback is erased where it was drawn, in device pixels, before the
+    // repaint.
+    HideFeedback();
+    // The point under the mouse moved on the diagram by exactly as much as
+    // the view did (after clamping, at any zoom); the drag's offset follows
+    // it so that the feedback stays under the mouse.
+    const RECT after = m_pViewport->GetVisibleRect();
+    m_nMoveDx += after.left - before.left;
+    m_nMoveDy += after.top - before.top;
+    m_ptPressDevice = m_ptPressLogical;
+    LogicalToDevice(&m_ptPressDevice, 1);
+    m_pViewport->InvalidateAll(FALSE, TRUE);
+    ShowFeedback();
+}
+
+void CDiagramController::ReportCursorPosition(POINT point)
+{
+    CUnitScale* pScale = m_pViewport ? m_pViewport->GetUnitScale() : nullptr;
+    if (!pScale)
+        return;
+    POINT logical = point;
+    DeviceToLogical(&logical, 1);
+    const float counts[2] = {static_cast<float>(logical.x), static_cast<float>(logical.y)};
+    float xy[2];
+    for (int nAxis = 0; nAxis < 2; ++nAxis) {
+        CUnitValue length(pScale->GetUnit());
+        pScale->LogicalToLength(&counts[nAxis], &length, nAxis);
+        xy[nAxis] = length.m_fValue;
+    }
+    SendStatusCursor(xy);
+}

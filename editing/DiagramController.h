@@ -505,6 +505,41 @@ protected:
     BOOL m_bTextFormatValid = FALSE;
     BOOL m_bShapeFormatValid = FALSE;
 
+    // ---- DiagramController.cpp ----
+    // Sets the tool cursor when the mouse is over the drawing area; FALSE
+    // (nothing set) otherwise or while there is no tool cursor.
+    BOOL ApplyToolCursor();
+    // The tool cursor of a Ready state (the arrow for the select state).
+    void SetReadyCursor(ControllerState ready);
+    // Runs the mouse-move handlers again at the last mouse point with the
+    // Shift and Ctrl keys as they are now.
+    void RerunMouseMove();
+    // Whether the auto-scroll timer is running.
+    BOOL m_bAutoScrollTimerSet = FALSE;
+    // The Ready state the last press started from (select or rotate): the
+    // state a cancelled drag returns to.
+    ControllerState m_readyBeforePress = ControllerState::SelectReady;
+
+    // ---- DiagramControllerFeedback.cpp ----
+    enum class RubberFigure { Rectangle, Ellipse, Line, Polyline, Polygon, Curve };
+    // The common steps of every rubber drawer, then the figure.
+    void DrawRubberFigure(RubberFigure figure, int x, int y, int nPenStyle);
+    // The current state's rubber figure once more at the last rubber point;
+    // FALSE in a state without one.
+    BOOL RedrawRubberFigure();
+
+    // ---- DiagramControllerSelection.cpp ----
+    // The collectors' common rule with the Edit flag the drag needs.
+    void CollectDraggable(CComponentList* pSource, CComponentList* pTarget, int nSubId);
+    void FocusTabStop(BOOL bNext);
+
+    // ---- DiagramControllerFactories.cpp ----
+    enum class FollowUp { None, Done, ClearSelection };
+    // Runs the command through the diagram's command stack; deletes it and
+    // answers NULL when it failed, else runs the follow-up and answers it.
+    CDiagramCommand* RunCommand(CDiagramCommand* pCommand, FollowUp followUp);
+    void ShowPortsAsViewShowsSnapPoints(CSymbolComponent* pSymbol);
+
     // ---- clipboard, paste and drop (DiagramControllerClipboard.cpp) ----
     // Where the next paste puts the top-left of what it pastes.
     POINT m_ptNextPaste = {0, 0};

@@ -1,21 +1,241 @@
 #include "editing/DiagramController.h"
 
-void CDiagramController::DrawRubberRect(int, int) {}
+#include <algorithm>
+#include <vector>
 
-void CDiagramController::DrawRubberEllipse(int, int) {}
+#include "document/IDiagramModel.h"
+#include "editing/DiagramViewport.h"
+#include "editing/ViewportDC.h"
 
-void CDiagramController::DrawRubberLine(int, int) {}
+namespace {
 
-void CDiagramController::DrawRubberPolyline(int, int) {}
+using State = ControllerState;
 
-void CDiagramController::DrawRubberPolygon(int, int) {}
+// A GDI object the drawer owns for the length of one figure.
+class CGdiHandle {
+public:
+    explicit CGdiHandle(HGDIOBJ h) : m_h(h) {}
+    CGdiHandle(const CGdiHandle&) = delete;
+    CGdiHandle& operator=(const CGdiHandle&) = delete;
+    ~CGdiHandle()
+    {
+        if (m_h)
+            ::DeleteObject(m_h);
+    }
+    HGDIOBJ Get() const { return m_h; }
 
-void CDiagramController::DrawRubberCurve(int, int) {}
+private:
+    HGDIOBJ m_h;
+};
 
-void CDiagramController::HideFeedback() {}
+// The rectangle of a rubber rectangle or ellipse: the far corner's pixels
+// are part of the figure.
+RECT FigureRect(POINT a, POINT b)
+{
+    return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1};
+}
 
-void CDiagramController::ShowFeedback() {}
+} // namespace
 
-void CDiagramController::MakeTrackingCopies() {}
+void CDiagramController::DrawRubberRect(int x, int y)
+{
+    // Selection and zoom rectangles are dotted; the rectangles that become
+    // components are solid.
+    const BOOL bSolid =
+        m_state == State::RectangleTracking || m_state == State::TextTracking || m_state == State::OleObjectTracking;
+    DrawRubberFigure(RubberFigure::Rectangle, x, y, bSolid ? PS_SOLID : PS_DOT);
+}
 
-void CDiagramController::ClearTrackingCopies() {}
+void CDiagramController::DrawRubberEllipse(int x, int y) { DrawRubberFigure(RubberFigure::Ellipse, x, y, PS_SOLID); }
+
+void CDiagramController::DrawRubberLine(int x, int y) { DrawRubberFigure(RubberFigure::Line, x, y, PS_SOLID); }
+
+void CDiagramController::DrawRubberPolyline(int x, int y) { DrawRubberFigure(RubberFigure::Polyline, x, y, PS_SOLID); }
+
+void CDiagramController::DrawRubberPolygon(int x, int y) { DrawRubberFigure(RubberFigure::Polygon, x, y, PS_SOLID); }
+
+void CDiagramController::DrawRubberCurve(int x, int y) { DrawRubberFigure(RubberFigure::Curve, x, y, PS_SOLID); }
+
+void CDiagramController::DrawRubberFigure(RubberFigure figure, int x, int y, int nPenStyle)
+{
+    m_ptLastRubber = POINT{x, y};
+    if (!m_pViewport)
+        return;
+    IDiagramModel* pDiagram = GetDiagram();
+    const bool bOpenPath =
+        figure == RubberFigure::Polyline || figure == RubberFigure::Polygon || figure == RubberFigure::Curve;
+
+    POINT end = {x, y};
+    DeviceToLogical(&end, 1);
+    if (pDiagram) {
+        pDiagram->ClampPointsToPage(&end, 1);
+        if (bOpenPath && !m_points.empty())
+            pDiagram->ClampPointsToPage(&m_points.back(), 1);
+    }
+    if (!bOpenPath) {
+        const RECT extent = {m_ptPressLogical.x, m_ptPressLogical.y, end.x, end.y};
+        m_pViewport->ShowRectSize(extent);
+    }
+    LogicalToDevice(&end, 1);
+    m_pViewport->TrackRulerCursor(end.x, end.y);
+
+    std::vector<POINT> path;
+    if (bOpenPath) {
+        if (m_points.empty())
+            return;
+        path = m_points;
+        LogicalToDevice(path.data(), static_cast<int>(path.size()));
+    }
+
+    CViewportDC dc(m_pViewport, 0);
+    const HDC hDC = dc.GetSafeHdc();
+    const int nSaved = ::SaveDC(hDC);
+    RECT area;
+    m_pViewport->GetRect(&area);
+    CGdiHandle clip(::CreateRectRgnIndirect(&area));
+    ::SelectClipRgn(hDC, static_cast<HRGN>(clip.Get()));
+    CGdiHandle pen(::CreatePen(nPenStyle, 0, RGB(0, 0, 0)));
+    ::SelectObject(hDC, pen.Get());
+    ::SetROP2(hDC, R2_NOTXORPEN);
+    ::SelectObject(hDC, ::GetStockObject(NULL_BRUSH));
+
+    switch (figure) {
+    case RubberFigure::Rectangle: {
+        const RECT r = FigureRect(m_ptPressDevice, end);
+        ::Rectangle(hDC, r.left, r.top, r.right, r.bottom);
+        break;
+    }
+    case RubberFigure::Ellipse: {
+        const RECT r = FigureRect(m_ptPressDevice, end);
+        ::Ellipse(hDC, r.left, r.top, r.right, r.bottom);
+        break;
+    }
+    case RubberFigure::Line: {
+        const POINT line[2] = {m_ptPressDevice, end};
+        ::Polyline(hDC, line, 2);
+        break;
+    }
+    case RubberFigure::Polyline:
+    case RubberFigure::Polygon:
+    case RubberFigure::Curve: {
+        ::MoveToEx(hDC, path[0].x, path[0].y, nullptr);
+        for (size_t i = 1; i < path.size(); ++i)
+            ::LineTo(hDC, path[i].x, path[i].y);
+        ::LineTo(hDC, end.x, end.y);
+        if (figure == RubberFigure::Polygon && path.size() > 1)
+            ::LineTo(hDC, path[0].x, path[0].y);
+        // The curve through the complete cubic segments of the list.
+        const size_t nBezier = (path.size() - 1) / 3 * 3 + 1;
+        if (figure == RubberFigure::Curve && nBezier >= 4) {
+            CGdiHandle dotted(::CreatePen(PS_DOT, 0, RGB(0, 0, 0)));
+            ::SelectObject(hDC, dotted.Get());
+            ::PolyBezier(hDC, path.data(), static_cast<DWORD>(nBezier));
+            ::SelectObject(hDC, pen.Get());
+        }
+        break;
+    }
+    }
+    // The DC lets go of the pen and region before they are deleted.
+    ::RestoreDC(hDC, nSaved);
+}
+
+BOOL CDiagramController::RedrawRubberFigure()
+{
+    const int x = m_ptLastRubber.x;
+    const int y = m_ptLastRubber.y;
+    switch (m_state) {
+    case State::SelectRectTracking:
+    case State::RectangleTracking:
+    case State::TextTracking:
+    case State::OleObjectTracking:
+    case State::SymbolDrawing:
+    case State::ZoomRectTracking:
+        DrawRubberRect(x, y);
+        return TRUE;
+    case State::LineTracking:
+        DrawRubberLine(x, y);
+        return TRUE;
+    case State::PolylineTracking:
+    case State::LinkDrawing:
+        DrawRubberPolyline(x, y);
+        return TRUE;
+    case State::PolygonTracking:
+        DrawRubberPolygon(x, y);
+        return TRUE;
+    case State::PolycurveTracking:
+    case State::ClosedCurveTracking:
+        DrawRubberCurve(x, y);
+        return TRUE;
+    case State::EllipseTracking:
+        DrawRubberEllipse(x, y);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+void CDiagramController::HideFeedback()
+{
+    if (!RedrawRubberFigure() && m_pViewport)
+        m_pViewport->EraseFeedback(&m_trackers);
+}
+
+void CDiagramController::ShowFeedback()
+{
+    if (RedrawRubberFigure() || !m_pViewport || m_trackers.GetItemCount() == 0)
+        return;
+    // The outlines are transformed again from the copies' saved geometry
+    // with the drag's current values: after a scroll the move offset has
+    // changed, and the erased outlines are no longer listed.
+    switch (m_state) {
+    case State::Moving:
+        m_pViewport->DrawMoveFeedback(&m_trackers, m_nMoveDx, m_nMoveDy);
+        break;
+    case State::Rotating:
+        m_pViewport->DrawRotateFeedback(&m_trackers, m_nAngle);
+        break;
+    case State::Scaling:
+        m_pViewport->DrawScaleFeedback(&m_trackers, m_sx, m_sy, m_nAnchor);
+        break;
+    case State::VertexMoving:
+    case State::PortMoving:
+        m_pViewport->DrawVertexFeedback(&m_trackers, m_nPressedHandle, m_nMoveDx, m_nMoveDy);
+        break;
+    case State::Controlling:
+        m_pViewport->DrawControlFeedback(&m_trackers, m_nPressedHandle, m_nMoveDx, m_nMoveDy);
+        break;
+    default:
+        m_pViewport->DrawFeedback(&m_trackers);
+        break;
+    }
+}
+
+void CDiagramController::MakeTrackingCopies()
+{
+    ClearTrackingCopies();
+    // Copies are made without their connections, so that transforming them
+    // can never reach the diagram's own components.
+    for (int i = 0; i < m_workList.GetSize(); ++i) {
+        CComponent* pComponent = m_workList[i];
+        if (!pComponent)
+            continue;
+        CComponent* pCopy = pComponent->Clone();
+        pCopy->AddRef();
+        m_trackingCopies.Add(pCopy);
+    }
+    m_trackers.Attach(&m_trackingCopies);
+}
+
+void CDiagramController::ClearTrackingCopies()
+{
+    // The viewport must not keep drawing outlines of copies about to go.
+    if (m_pViewport)
+        m_pViewport->EraseFeedback(&m_trackers);
+    m_trackers.RemoveAll();
+    for (CComponentList* pList : {&m_trackingCopies, &m_trackingPartners}) {
+        for (int i = 0; i < pList->GetSize(); ++i)
+            if (CComponent* pCopy = (*pList)[i])
+                pCopy->Release();
+        pList->RemoveAll();
+    }
+}

@@ -1,29 +1,298 @@
 #include "editing/DiagramController.h"
 
-int CDiagramController::SelectComponents(CComponentList*) { return 0; }
+#include "document/CommandTypes.h"
+#include "document/DiagramModel.h"
+#include "document/GroupCommands.h"
+#include "document/NotifyCommand.h"
+#include "document/SnapPointCommands.h"
+#include "editing/DiagramViewport.h"
+#include "editing/ViewportDC.h"
+#include "model/EditProperties.h"
+#include "model/PropertyIds.h"
+#include "shapes/SnapPoint.h"
+#include "shapes/SymbolComponent.h"
 
-void CDiagramController::ClearSelection() {}
+namespace {
 
-int CDiagramController::DeselectComponents(CComponentList*) { return 0; }
+void AppendAll(CComponentList* pTarget, CComponentList* pSource)
+{
+    if (!pSource)
+        return;
+    for (int i = 0; i < pSource->GetSize(); ++i)
+        pTarget->Add((*pSource)[i]);
+}
 
-void CDiagramController::ClearSelectionList() {}
+BOOL Contains(CComponentList* pList, CComponent* pComponent)
+{
+    for (int i = 0; i < pList->GetSize(); ++i)
+        if ((*pList)[i] == pComponent)
+            return TRUE;
+    return FALSE;
+}
 
-CComponent* CDiagramController::GetLastSelected() { return nullptr; }
+LONG LongValueOf(CComponent* pComponent, int nId)
+{
+    LONG value = 0;
+    return pComponent && pComponent->GetLongValue(nId, &value) ? value : 0;
+}
 
-BOOL CDiagramController::IsSelected(CComponent*) { return 0; }
+// Outside edit mode a component takes part in a drag only when its Edit
+// group allows that drag, it is not read-only and its layer is not locked.
+BOOL MayDrag(CComponent* pComponent, int nSubId)
+{
+    const CEditProperties* pEdit = dynamic_cast<CEditProperties*>(pComponent->FindProperty(PROPID_EDIT, FALSE));
+    if (!pEdit || !pEdit->GetFlag(nSubId) || pEdit->GetFlag(CEditProperties::SubEditReadOnly))
+        return FALSE;
+    return (LongValueOf(pComponent, PROPID_LAYER_FLAGS) & 4) == 0;
+}
 
-void CDiagramController::OnSelectionChanged(CComponentList*) {}
+} // namespace
 
-void CDiagramController::OnCommandDone(CDiagramCommand*) {}
+int CDiagramController::SelectComponents(CComponentList* pList)
+{
+    IDiagramModel* pDiagram = GetDiagram();
+    if (!pDiagram || !pDiagram->IsEditMode())
+        return 0;
+    CComponentList added;
+    if (pList) {
+        for (int i = 0; i < pList->GetSize(); ++i) {
+            m_selection.Add((*pList)[i]);
+            added.Add((*pList)[i]);
+        }
+    }
+    if (added.GetSize() > 0)
+        OnSelectionChanged(&added);
+    SetState(ControllerState::SelectReady);
+    return 1;
+}
 
-void CDiagramController::OnCommandUndone(CDiagramCommand*) {}
+void CDiagramController::ClearSelection()
+{
+    CComponentList changed;
+    AppendAll(&changed, &m_selection);
+    m_selection.RemoveAll();
+    OnSelectionChanged(&changed);
+}
 
-void CDiagramController::CollectMovable(CComponentList*, CComponentList*) {}
+int CDiagramController::DeselectComponents(CComponentList* pList)
+{
+    if (!pList)
+        return 0;
+    int nRemoved = 0;
+    for (int i = 0; i < pList->GetSize(); ++i) {
+        CComponent* pComponent = (*pList)[i];
+        for (int j = m_selection.GetSize() - 1; j >= 0; --j) {
+            if (m_selection[j] == pComponent) {
+                m_selection.RemoveAt(j, 1);
+                ++nRemoved;
+            }
+        }
+    }
+    return nRemoved;
+}
 
-void CDiagramController::CollectRotatable(CComponentList*, CComponentList*) {}
+void CDiagramController::ClearSelectionList() { m_selection.RemoveAll(); }
 
-void CDiagramController::CollectScalable(CComponentList*, CComponentList*) {}
+CComponent* CDiagramController::GetLastSelected()
+{
+    const int n = m_selection.GetSize();
+    return n > 0 ? m_selection[n - 1] : nullptr;
+}
 
-void CDiagramController::FocusNextTabStop() {}
+BOOL CDiagramController::IsSelected(CComponent* pComponent) { return Contains(&m_selection, pComponent); }
 
-void CDiagramController::FocusPreviousTabStop() {}
+void CDiagramController::OnSelectionChanged(CComponentList* pChanged)
+{
+    CComponentList changed;
+    AppendAll(&changed, pChanged);
+
+    // The toolbars' formats are worked out again from the new selection.
+    delete m_pFormatTargets;
+    m_pFormatTargets = nullptr;
+    m_bTextFormatValid = FALSE;
+    m_bShapeFormatValid = FALSE;
+
+    // Control points belong to the one component they were shown for: they
+    // must disappear from every component that still shows them.
+    if (m_bControlPointsMode) {
+        m_bControlPointsMode = FALSE;
+        for (int i = 0; i < m_selection.GetSize(); ++i)
+            if (!Contains(&changed, m_selection[i]))
+                changed.Add(m_selection[i]);
+    }
+
+    m_pKeyboardTarget = nullptr;
+    if (CComponent* pLast = GetLastSelected())
+        if (LongValueOf(pLast, PROPID_TABSTOP) != 0)
+            m_pKeyboardTarget = pLast;
+
+    if (m_pViewport) {
+        RECT area = m_pViewport->InvalidateSelectionChange(&changed);
+        if (area.right > area.left && area.bottom > area.top && m_pHostWnd && m_pHostWnd->GetSafeHwnd()) {
+            {
+                CViewportDC dc(m_pViewport, 1);
+                dc.LPtoDP(&area);
+            }
+            ::InvalidateRect(m_pHostWnd->m_hWnd, &area, FALSE);
+        }
+    }
+
+    if (IDiagramModel* pDiagram = GetDiagram()) {
+        CNotifyCommand notice(pDiagram, NOTIFY_SELECTION_CHANGED);
+        notice.AddComponents(&m_selection);
+        pDiagram->Fire(m_pViewport, &notice);
+    }
+
+    if (m_pViewport)
+        m_pViewport->ShowSelectionSize(&m_selection);
+}
+
+void CDiagramController::OnCommandDone(CDiagramCommand* pCommand)
+{
+    if (!pCommand)
+        return;
+    CComponentList changed;
+    CComponentList* pCommandList = pCommand->GetComponents();
+    // The selection becomes the given components; the changed list holds
+    // the old selection and the new one.
+    auto replaceWith = [&](CComponentList* pNew) {
+        AppendAll(&changed, &m_selection);
+        m_selection.RemoveAll();
+        AppendAll(&m_selection, pNew);
+        AppendAll(&changed, &m_selection);
+    };
+    switch (pCommand->GetTypeID()) {
+    case CMDTYPE_INSERT:
+        replaceWith(pCommandList);
+        break;
+    case CMDTYPE_DELETE:
+        DeselectComponents(pCommandList);
+        AppendAll(&changed, pCommandList);
+        break;
+    case CMDTYPE_ADD_TO_GROUP:
+    case CMDTYPE_MAKE_SYMBOL: {
+        CComponent* pContainer = pCommand->GetTypeID() == CMDTYPE_ADD_TO_GROUP
+                                     ? static_cast<CAddToGroupCommand*>(pCommand)->GetContainer()
+                                     : static_cast<CMakeSymbolCommand*>(pCommand)->GetSymbol();
+        CComponentList only;
+        if (pContainer)
+            only.Add(pContainer);
+        replaceWith(&only);
+        break;
+    }
+    case CMDTYPE_UNGROUP_SELECTED:
+    case CMDTYPE_UNGROUP: {
+        CUngroupCommandBase* pUngroup = static_cast<CUngroupCommandBase*>(pCommand);
+        CComponentList members;
+        for (int i = 0; i < pCommandList->GetSize(); ++i)
+            AppendAll(&members, pUngroup->GetSavedChildren((*pCommandList)[i]));
+        replaceWith(&members);
+        break;
+    }
+    case CMDTYPE_ADD_SNAP_POINT:
+    case CMDTYPE_REMOVE_SNAP_POINT: {
+        CComponentList only;
+        if (CComponent* pSymbol = static_cast<CSnapPointCommand*>(pCommand)->GetSymbol())
+            only.Add(pSymbol);
+        replaceWith(&only);
+        break;
+    }
+    default:
+        break;
+    }
+    if (changed.GetSize() > 0)
+        OnSelectionChanged(&changed);
+}
+
+void CDiagramController::OnCommandUndone(CDiagramCommand* pCommand)
+{
+    if (!pCommand)
+        return;
+    CComponentList changed;
+    CComponentList* pCommandList = pCommand->GetComponents();
+    switch (pCommand->GetTypeID()) {
+    case CMDTYPE_INSERT:
+        DeselectComponents(pCommandList);
+        AppendAll(&changed, pCommandList);
+        break;
+    case CMDTYPE_DELETE:
+    case CMDTYPE_ADD_TO_GROUP:
+    case CMDTYPE_UNGROUP_SELECTED:
+    case CMDTYPE_MAKE_SYMBOL:
+    case CMDTYPE_UNGROUP:
+        AppendAll(&changed, &m_selection);
+        m_selection.RemoveAll();
+        AppendAll(&m_selection, pCommandList);
+        AppendAll(&changed, &m_selection);
+        break;
+    default:
+        break;
+    }
+    if (changed.GetSize() > 0)
+        OnSelectionChanged(&changed);
+}
+
+void CDiagramController::CollectMovable(CComponentList* pSource, CComponentList* pTarget)
+{
+    CollectDraggable(pSource, pTarget, CEditProperties::SubCanMove);
+}
+
+void CDiagramController::CollectRotatable(CComponentList* pSource, CComponentList* pTarget)
+{
+    CollectDraggable(pSource, pTarget, CEditProperties::SubCanRotate);
+}
+
+void CDiagramController::CollectScalable(CComponentList* pSource, CComponentList* pTarget)
+{
+    CollectDraggable(pSource, pTarget, CEditProperties::SubCanScale);
+}
+
+void CDiagramController::CollectDraggable(CComponentList* pSource, CComponentList* pTarget, int nSubId)
+{
+    if (!pSource || !pTarget)
+        return;
+    IDiagramModel* pDiagram = GetDiagram();
+    const BOOL bEditMode = pDiagram && pDiagram->IsEditMode();
+    for (int i = 0; i < pSource->GetSize(); ++i) {
+        CComponent* pComponent = (*pSource)[i];
+        if (pComponent && (bEditMode || MayDrag(pComponent, nSubId)))
+            pTarget->Add(pComponent);
+    }
+}
+
+void CDiagramController::FocusNextTabStop() { FocusTabStop(TRUE); }
+
+void CDiagramController::FocusPreviousTabStop() { FocusTabStop(FALSE); }
+
+void CDiagramController::FocusTabStop(BOOL bNext)
+{
+    CDiagramModel* pModel = GetModel();
+    if (!pModel)
+        return;
+    const BOOL bEditMode = pModel->IsEditMode();
+    CComponent* pStart = nullptr;
+    if (bEditMode) {
+        pStart = m_pKeyboardTarget;
+    } else {
+        m_pKeyboardTarget = nullptr;
+        pStart = pModel->FindControlComponent(::GetFocus());
+        LONG nTabStop = 1;
+        if (pStart && pStart->GetLongValue(PROPID_TABSTOP, &nTabStop) && nTabStop == 0)
+            pStart = nullptr;
+    }
+    LONG nStartIndex = -1;
+    if (!pStart || !pStart->GetLongValue(PROPID_TABINDEX, &nStartIndex))
+        nStartIndex = -1;
+    CComponent* pFound = bNext ? pModel->NextTabStop(nStartIndex) : pModel->PrevTabStop(nStartIndex);
+    if (!pFound)
+        return;
+    if (bEditMode) {
+        m_pKeyboardTarget = pFound;
+        m_selection.RemoveAll();
+        m_selection.Add(pFound);
+        if (m_pViewport)
+            m_pViewport->InvalidateAll(TRUE, FALSE);
+    } else {
+        pFound->SetFocus();
+    }
+}

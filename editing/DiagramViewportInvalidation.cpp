@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "document/CommandTypes.h"
 #include "document/DiagramCommand.h"
@@ -43,6 +44,15 @@ void UniteInto(CRect* pAll, const RECT& rc)
         *pAll = each;
     else
         pAll->UnionRect(pAll, &each);
+}
+
+// Every component in the tree under the root, the root included.
+void CollectTree(CComponent* pRoot, std::unordered_set<CComponent*>* pOut)
+{
+    pOut->insert(pRoot);
+    for (int i = 0; i < pRoot->GetChildCount(); ++i)
+        if (CComponent* pChild = pRoot->GetChild(i))
+            CollectTree(pChild, pOut);
 }
 
 } // namespace
@@ -168,6 +178,16 @@ void CDiagramViewport::OnDiagramEvent(IDiagramModel*, CDiagramCommand* pCommand)
         break;
     }
     case 3:
+        // A loaded diagram replaced every component: what the selection
+        // held is gone. The entries are only compared, never followed, since
+        // they may point to freed components.
+        if (pSelection && m_pModel && pSelection->GetSize() > 0) {
+            std::unordered_set<CComponent*> present;
+            CollectTree(m_pModel, &present);
+            for (int i = pSelection->GetSize() - 1; i >= 0; --i)
+                if (present.find((*pSelection)[i]) == present.end())
+                    pSelection->RemoveAt(i, 1);
+        }
         if (m_pModel) {
             RECT page = m_pModel->GetPageRect();
             SetModelSize(page.right - page.left, page.bottom - page.top);

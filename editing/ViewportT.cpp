@@ -1,6 +1,7 @@
 #include "editing/ViewportT.h"
 
 #include "document/DiagramModel.h"
+#include "editing/DiagramController.h"
 #include "editing/ViewportController.h"
 #include "framework/String.h"
 #include "resources/resource.h"
@@ -20,7 +21,7 @@ ViewportControllerFactory SetViewportControllerFactory(ViewportControllerFactory
 
 CViewportController* CViewportT::NewController()
 {
-    return g_pfnControllerFactory ? g_pfnControllerFactory(this) : nullptr;
+    return g_pfnControllerFactory ? g_pfnControllerFactory(this) : CreateDiagramController(this);
 }
 
 BOOL CViewportT::CreateController()

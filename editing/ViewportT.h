@@ -20,12 +20,13 @@ public:
 
 protected:
     // The editing controller for this viewport, from the installed factory;
-    // none while no factory is installed.
+    // the diagram editing controller while none is installed.
     virtual CViewportController* NewController();
 };
 
-// Makes the controllers of the viewports that complete themselves here. The
-// editing controller installs its own; tests install recording ones. NULL
-// leaves viewports without a controller.
+// Makes the controllers of the viewports that complete themselves here, in
+// place of the diagram editing controller; tests install recording ones, or
+// one that answers NULL to leave viewports without a controller. Answers the
+// factory it replaces (NULL: the editing controller).
 typedef CViewportController* (*ViewportControllerFactory)(CDiagramViewport* pViewport);
 ViewportControllerFactory SetViewportControllerFactory(ViewportControllerFactory pfnFactory);

@@ -12,6 +12,16 @@
 #include "editing/DiagramView.h"
 #include "editing/ViewportT.h"
 
+// Paints what is pending in the window, its children included, then
+// dispatches every waiting message.
+inline void PaintAndPump(HWND hWnd)
+{
+    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        ::DispatchMessageA(&msg);
+}
+
 // A view that the test owns and that shows the diagram it is given.
 class CTestDiagramView : public CDiagramViewBase {
 public:
@@ -62,13 +72,7 @@ public:
     CTestController* Controller() { return static_cast<CTestController*>(Viewport().GetController()); }
 
     // Paints what is pending, the scroll bars included.
-    void Pump()
-    {
-        ::RedrawWindow(view.m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            ::DispatchMessageA(&msg);
-    }
+    void Pump() { PaintAndPump(view.m_hWnd); }
     CViewPixels Screen() { return CViewPixels(view.m_hWnd); }
     // The device point of a logical point.
     POINT ToDevice(int x, int y)
