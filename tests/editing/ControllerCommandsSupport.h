@@ -27,6 +27,27 @@ public:
         InvalidateFormatCache();
     }
     BOOL IsTextFormatCached() const { return m_bTextFormatValid; }
+    // The arguments of the last move, rotation and alignment asked for.
+    CDiagramCommand* MoveComponents(CComponentList* pList, int dx, int dy) override
+    {
+        nLastDx = dx;
+        nLastDy = dy;
+        return CDiagramController::MoveComponents(pList, dx, dy);
+    }
+    CDiagramCommand* RotateComponents(CComponentList* pList, int nAngle) override
+    {
+        nLastAngle = nAngle;
+        return CDiagramController::RotateComponents(pList, nAngle);
+    }
+    CDiagramCommand* AlignComponents(CComponentList* pList, int nMode) override
+    {
+        nLastAlign = nMode;
+        return CDiagramController::AlignComponents(pList, nMode);
+    }
+    int nLastDx = 0;
+    int nLastDy = 0;
+    int nLastAngle = 0;
+    int nLastAlign = -1;
     BOOL IsShapeFormatCached() const { return m_bShapeFormatValid; }
 };
 
