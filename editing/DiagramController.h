@@ -227,7 +227,11 @@ public:
     virtual void OnPortMoveStartLButtonUp(UINT nFlags, POINT point);
 
     // ---- shape tools (DiagramControllerShapes.cpp) -------------------------
-    virtual void BeginTextEdit(CTextComponent* pText);
+    // Opens the in-place editor of the text (closing another one first);
+    // whether it opened. Refused outside edit mode and for read-only texts
+    // or diagrams.
+    virtual BOOL BeginTextEdit(CTextComponent* pText);
+    // Closes the editor; a changed text becomes one undoable command.
     virtual void EndTextEdit();
     virtual void RefreshTextEditor();
     virtual void OnRectangleReadyLButtonDown(UINT nFlags, POINT point);
@@ -556,6 +560,47 @@ protected:
     COLORREF m_crLastLine = static_cast<COLORREF>(-2);
     COLORREF m_crLastPattern = static_cast<COLORREF>(-2);
     COLORREF m_crLastFill = static_cast<COLORREF>(-2);
+    // ---- drawing tools (DiagramControllerShapes.cpp) ----
+    BOOL IsSnapOn();
+    // The point on the nearest grid point while snap to grid is on.
+    POINT SnapLogical(POINT point);
+    // A device point snapped in logical units and converted back.
+    POINT SnapDevice(POINT point);
+    // Into the page rectangle.
+    void ClampLogical(POINT* pPoint);
+    // The normalised rectangle from the logical press point.
+    RECT RectFromPress(POINT logical) const;
+    void ReturnToSelect();
+    // Canvas defaults, then inserted and selected through the factory.
+    CDiagramCommand* InsertNew(CComponent* pComponent);
+    // The first move of a rectangle-like tool: status cleared, capture, the
+    // press point snapped and clamped, the figure started, tracking state.
+    void BeginRubberRect(ControllerState tracking);
+    void TrackRubberRect(UINT nFlags, POINT point, BOOL bEllipse);
+    // The release: capture and figure gone, Shift square, the point
+    // converted, snapped and clamped; the rectangle from the press point.
+    // pRelease, when given, receives that point.
+    RECT EndRubberRect(UINT nFlags, POINT point, POINT* pRelease = nullptr);
+
+    // ---- line tools (DiagramControllerLines.cpp) ----
+    // The figure of the current point tool to the device point.
+    void DrawPolyFeedback(POINT device);
+    // The port and the end under drag accept each other.
+    BOOL IsUsablePort(CSnapPoint* pPort);
+    CSnapPoint* FindUsablePort(POINT device);
+    // The connect command for the collected points; the tool ends.
+    void FinishLink();
+
+    // ---- zoom, pan and placement (DiagramControllerZoom.cpp) ----
+    // One zoom step in or out, centred on the device point.
+    void ZoomStepAt(POINT device, int nIn);
+    BOOL BeginPlacement(CComponent* pTemplate, ControllerState ready);
+    // Centred on the point, kept in the page, snapped.
+    void CenterTemplateAt(POINT logical);
+    // Inserted and selected; the template is let go.
+    void InsertTemplate();
+    // The device point the pan last scrolled to.
+    POINT m_ptPanLast = {0, 0};
 };
 
 // The viewports' controller factory that makes CDiagramController.

@@ -1,51 +1,370 @@
+// The tools that make one component from a dragged rectangle or a click:
+// rectangle, ellipse, text, picture, OLE object and snap point, and the
+// in-place text editor that the text tool opens on its new text. Helpers the
+// line and zoom tools share live here too.
+#include <algorithm>
+#include <cstdlib>
+
+#include "document/IDiagramModel.h"
 #include "editing/DiagramController.h"
+#include "editing/DiagramViewport.h"
+#include "editing/StatusReports.h"
+#include "editing/ViewportDC.h"
+#include "model/EditProperties.h"
+#include "model/FillProperties.h"
+#include "model/LineProperties.h"
+#include "model/PropertyIds.h"
+#include "model/RefPtr.h"
+#include "resources/resource.h"
+#include "shapes/Connector.h"
+#include "shapes/EllipseComponent.h"
+#include "shapes/RectangleComponent.h"
+#include "shapes/SymbolComponent.h"
+#include "shapes/SymbolSnapPoint.h"
+#include "shapes/TextComponent.h"
 
-void CDiagramController::BeginTextEdit(CTextComponent*) {}
+namespace {
 
-void CDiagramController::EndTextEdit() {}
+// The Edit group's read-only flag; a component without the group is
+// writable.
+BOOL IsEditReadOnly(CComponent* pComponent)
+{
+    CEditProperties edit;
+    if (!pComponent || !pComponent->GetPropertyInto(PROPID_EDIT, &edit))
+        return FALSE;
+    return edit.GetFlag(CEditProperties::SubEditReadOnly) != 0;
+}
 
-void CDiagramController::RefreshTextEditor() {}
+// A text drawn by the tool shows no frame and no fill of its own, whatever
+// the canvas defaults say; only the text itself is seen.
+void MakeTextBare(CTextComponent* pText)
+{
+    CLineProperties line(PROPID_LINE);
+    line.SetTransparent(1);
+    line.SetLineColor(0xFFFFFFFF);
+    pText->SetProperty(&line, CLineProperties::MaskTransparent | CLineProperties::MaskColor);
+    CFillProperties fill(PROPID_FILL);
+    fill.SetTransparentFill(1);
+    fill.SetFillStyle(1);
+    fill.SetFillHatch(254);
+    pText->SetProperty(&fill, CFillProperties::MaskTransparentFill | CFillProperties::MaskFillStyle |
+                                  CFillProperties::MaskFillHatch);
+}
 
-void CDiagramController::OnRectangleReadyLButtonDown(UINT, POINT) {}
+} // namespace
 
-void CDiagramController::OnRectangleStartMouseMove(UINT, POINT) {}
+// ---- Helpers of the drawing tools ----
 
-void CDiagramController::OnRubberRectMouseMove(UINT, POINT) {}
+BOOL CDiagramController::IsSnapOn() { return m_pViewport && m_pViewport->m_bSnapToGrid; }
 
-void CDiagramController::OnRectangleTrackingLButtonUp(UINT, POINT) {}
+POINT CDiagramController::SnapLogical(POINT point)
+{
+    return IsSnapOn() ? m_pViewport->SnapToGrid(point.x, point.y) : point;
+}
 
-void CDiagramController::OnRectangleStartLButtonUp(UINT, POINT) {}
+POINT CDiagramController::SnapDevice(POINT point)
+{
+    if (!IsSnapOn())
+        return point;
+    DeviceToLogical(&point, 1);
+    point = m_pViewport->SnapToGrid(point.x, point.y);
+    LogicalToDevice(&point, 1);
+    return point;
+}
 
-void CDiagramController::OnTextReadyLButtonDown(UINT, POINT) {}
+void CDiagramController::ClampLogical(POINT* pPoint)
+{
+    if (IDiagramModel* pDiagram = GetDiagram())
+        pDiagram->ClampPointsToPage(pPoint, 1);
+}
 
-void CDiagramController::OnTextStartMouseMove(UINT, POINT) {}
+RECT CDiagramController::RectFromPress(POINT logical) const
+{
+    RECT rect;
+    rect.left = std::min(m_ptPressLogical.x, logical.x);
+    rect.top = std::min(m_ptPressLogical.y, logical.y);
+    rect.right = std::max(m_ptPressLogical.x, logical.x);
+    rect.bottom = std::max(m_ptPressLogical.y, logical.y);
+    return rect;
+}
 
-void CDiagramController::OnTextTrackingLButtonUp(UINT, POINT) {}
+void CDiagramController::ReturnToSelect()
+{
+    SetState(ControllerState::SelectReady);
+    SetSystemCursor(IDC_ARROW);
+}
 
-void CDiagramController::OnTextStartLButtonUp(UINT, POINT) {}
+CDiagramCommand* CDiagramController::InsertNew(CComponent* pComponent)
+{
+    // The component is born without a reference: hold one across the insert
+    // so that a refused insert deletes it here and nowhere else.
+    CRefPtr<CComponent> held(pComponent);
+    ApplyDefaultProperties(pComponent);
+    return InsertComponent(pComponent, 1);
+}
 
-void CDiagramController::OnEllipseReadyLButtonDown(UINT, POINT) {}
+void CDiagramController::BeginRubberRect(ControllerState tracking)
+{
+    SendStatusSelection(nullptr);
+    BeginCapture();
+    m_ptPressLogical = SnapLogical(m_ptPressLogical);
+    ClampLogical(&m_ptPressLogical);
+    m_ptPressDevice = m_ptPressLogical;
+    LogicalToDevice(&m_ptPressDevice, 1);
+    // The tracking state first: the drawer picks its pen by the state, and
+    // the figure must be erased with the pen it was drawn with.
+    SetState(tracking);
+    if (tracking == ControllerState::EllipseTracking)
+        DrawRubberEllipse(m_ptPressDevice.x, m_ptPressDevice.y);
+    else
+        DrawRubberRect(m_ptPressDevice.x, m_ptPressDevice.y);
+}
 
-void CDiagramController::OnEllipseStartMouseMove(UINT, POINT) {}
+RECT CDiagramController::EndRubberRect(UINT nFlags, POINT point, POINT* pRelease)
+{
+    EndCapture();
+    if (m_state == ControllerState::EllipseTracking)
+        DrawRubberEllipse(m_ptLastRubber.x, m_ptLastRubber.y);
+    else
+        DrawRubberRect(m_ptLastRubber.x, m_ptLastRubber.y);
+    if (nFlags & MK_SHIFT)
+        ConstrainToSquare(&m_ptPressDevice, &point);
+    DeviceToLogical(&point, 1);
+    point = SnapLogical(point);
+    ClampLogical(&point);
+    if (pRelease)
+        *pRelease = point;
+    return RectFromPress(point);
+}
 
-void CDiagramController::OnEllipseTrackingMouseMove(UINT, POINT) {}
+void CDiagramController::TrackRubberRect(UINT nFlags, POINT point, BOOL bEllipse)
+{
+    point = SnapDevice(point);
+    if (bEllipse)
+        DrawRubberEllipse(m_ptLastRubber.x, m_ptLastRubber.y);
+    else
+        DrawRubberRect(m_ptLastRubber.x, m_ptLastRubber.y);
+    if (nFlags & MK_SHIFT)
+        ConstrainToSquare(&m_ptPressDevice, &point);
+    if (bEllipse)
+        DrawRubberEllipse(point.x, point.y);
+    else
+        DrawRubberRect(point.x, point.y);
+}
 
-void CDiagramController::OnEllipseTrackingLButtonUp(UINT, POINT) {}
+// ---- In-place text editing ----
 
-CComponent* CDiagramController::CreateEllipse(const RECT&) { return nullptr; }
+BOOL CDiagramController::BeginTextEdit(CTextComponent* pText)
+{
+    IDiagramModel* pDiagram = GetDiagram();
+    if (!pText || !m_pViewport || !pDiagram || !pDiagram->IsEditMode() || pDiagram->IsReadOnly())
+        return FALSE;
+    if (pText->GetEditWindow() || IsEditReadOnly(pText))
+        return FALSE;
+    if (pText != m_pTextInEdit)
+        EndTextEdit();
+    pText->AddRef();
+    m_pTextInEdit = pText;
+    if (!pText->BeginEdit(m_pViewport)) {
+        // No editor window: nothing is in edit.
+        m_pTextInEdit = nullptr;
+        pText->Release();
+        return FALSE;
+    }
+    m_pViewport->InvalidateAll(FALSE, TRUE);
+    return TRUE;
+}
 
-void CDiagramController::OnEllipseStartLButtonUp(UINT, POINT) {}
+void CDiagramController::EndTextEdit()
+{
+    if (!m_pTextInEdit)
+        return;
+    CRefPtr<CTextComponent> text = CRefPtr<CTextComponent>::Adopt(m_pTextInEdit);
+    m_pTextInEdit = nullptr;
+    CComponentList list;
+    list.Add(text.Get());
+    if (m_pViewport)
+        m_pViewport->InvalidateComponents(&list);
+    const CString edited = text->GetEditText();
+    text->EndEdit();
+    // An unchanged text makes no command: closing the editor is no edit.
+    if (edited != text->GetText())
+        SetComponentText(&list, edited);
+    ReturnToSelect();
+}
 
-void CDiagramController::OnImageReadyLButtonUp(UINT, POINT) {}
+void CDiagramController::RefreshTextEditor()
+{
+    if (m_pTextInEdit && m_pViewport)
+        m_pTextInEdit->RefreshEditor(m_pViewport);
+}
 
-void CDiagramController::OnOleObjectReadyLButtonDown(UINT, POINT) {}
+// ---- Rectangle ----
 
-void CDiagramController::OnOleObjectStartMouseMove(UINT, POINT) {}
+void CDiagramController::OnRectangleReadyLButtonDown(UINT, POINT) { SetState(ControllerState::RectangleStart); }
 
-void CDiagramController::OnOleObjectTrackingLButtonUp(UINT, POINT) {}
+void CDiagramController::OnRectangleStartMouseMove(UINT, POINT) { BeginRubberRect(ControllerState::RectangleTracking); }
+
+void CDiagramController::OnRubberRectMouseMove(UINT nFlags, POINT point) { TrackRubberRect(nFlags, point, FALSE); }
+
+void CDiagramController::OnRectangleTrackingLButtonUp(UINT nFlags, POINT point)
+{
+    const RECT rect = EndRubberRect(nFlags, point);
+    CRectangleComponent* pRectangle = new CRectangleComponent;
+    pRectangle->Create(rect.left, rect.top, rect.right, rect.bottom);
+    InsertNew(pRectangle);
+    ReturnToSelect();
+}
+
+void CDiagramController::OnRectangleStartLButtonUp(UINT, POINT)
+{
+    EndCapture();
+    SetState(ControllerState::RectangleReady);
+    SetToolCursor(IDC_RECTANGLE_TOOL);
+}
+
+// ---- Text ----
+
+void CDiagramController::OnTextReadyLButtonDown(UINT, POINT) { SetState(ControllerState::TextStart); }
+
+void CDiagramController::OnTextStartMouseMove(UINT, POINT) { BeginRubberRect(ControllerState::TextTracking); }
+
+void CDiagramController::OnTextTrackingLButtonUp(UINT nFlags, POINT point)
+{
+    EndCapture();
+    DrawRubberRect(m_ptLastRubber.x, m_ptLastRubber.y);
+    if (nFlags & MK_SHIFT)
+        ConstrainToSquare(&m_ptPressDevice, &point);
+    DeviceToLogical(&point, 1);
+    const BOOL bSmall = std::abs(point.x - m_ptPressLogical.x) < 5 || std::abs(point.y - m_ptPressLogical.y) < 5;
+
+    CViewportDC dc(m_pViewport, 0);
+    m_pViewport->SetupDC(&dc, FALSE);
+    CTextComponent* pText = new CTextComponent;
+    CRefPtr<CTextComponent> held(pText);
+    ApplyDefaultProperties(pText);
+    MakeTextBare(pText);
+    point = SnapLogical(point);
+    RECT rect;
+    if (bSmall) {
+        pText->Create(point.x, point.y, &dc);
+        KeepComponentInPage(pText);
+        if (IsSnapOn())
+            SnapComponentToGrid(pText, 0);
+        pText->GetUnrotatedRect(rect);
+    } else {
+        ClampLogical(&point);
+        rect = RectFromPress(point);
+        pText->CreateInRect(rect, &dc);
+    }
+    const CDiagramCommand* pInserted = InsertComponent(pText, 1);
+    ReturnToSelect();
+    if (pInserted)
+        BeginTextEdit(pText);
+}
+
+void CDiagramController::OnTextStartLButtonUp(UINT nFlags, POINT point)
+{
+    // A click makes a point text: the release runs as if the mouse had moved
+    // onto the press point.
+    EndCapture();
+    OnTextStartMouseMove(nFlags, point);
+    OnTextTrackingLButtonUp(nFlags, point);
+}
+
+// ---- Ellipse ----
+
+void CDiagramController::OnEllipseReadyLButtonDown(UINT, POINT) { SetState(ControllerState::EllipseStart); }
+
+void CDiagramController::OnEllipseStartMouseMove(UINT, POINT) { BeginRubberRect(ControllerState::EllipseTracking); }
+
+void CDiagramController::OnEllipseTrackingMouseMove(UINT nFlags, POINT point) { TrackRubberRect(nFlags, point, TRUE); }
+
+void CDiagramController::OnEllipseTrackingLButtonUp(UINT nFlags, POINT point)
+{
+    const RECT rect = EndRubberRect(nFlags, point);
+    if (CComponent* pEllipse = CreateEllipse(rect)) {
+        CRefPtr<CComponent> held = CRefPtr<CComponent>::Adopt(pEllipse);
+        ApplyDefaultProperties(pEllipse);
+        InsertComponent(pEllipse, 1);
+    }
+    ReturnToSelect();
+}
+
+CComponent* CDiagramController::CreateEllipse(const RECT& rect)
+{
+    CEllipseComponent* pEllipse = new CEllipseComponent;
+    pEllipse->AddRef();
+    pEllipse->Create(rect);
+    return pEllipse;
+}
+
+void CDiagramController::OnEllipseStartLButtonUp(UINT, POINT)
+{
+    EndCapture();
+    SetState(ControllerState::EllipseReady);
+    SetToolCursor(IDC_ELLIPSE_TOOL);
+}
+
+// ---- Picture placement ----
+
+void CDiagramController::OnImageReadyLButtonUp(UINT, POINT point)
+{
+    if (m_pTemplate) {
+        CRefPtr<CComponent> picture(m_pTemplate);
+        SetTemplate(nullptr);
+        DeviceToLogical(&point, 1);
+        picture->CenterAt(point.x, point.y);
+        KeepComponentInPage(picture.Get());
+        if (IsSnapOn())
+            SnapComponentToGrid(picture.Get(), 0);
+        ApplyDefaultProperties(picture.Get());
+        InsertComponent(picture.Get(), 1);
+    }
+    ReturnToSelect();
+}
+
+// ---- OLE object ----
+// The Insert Object dialog and the OLE object component come with the OLE
+// client; until then a drag ends as a cancelled dialog does.
+
+void CDiagramController::OnOleObjectReadyLButtonDown(UINT, POINT) { SetState(ControllerState::OleObjectStart); }
+
+void CDiagramController::OnOleObjectStartMouseMove(UINT, POINT) { BeginRubberRect(ControllerState::OleObjectTracking); }
+
+void CDiagramController::OnOleObjectTrackingLButtonUp(UINT nFlags, POINT point)
+{
+    const RECT rect = EndRubberRect(nFlags, point);
+    InsertOleObjectAt(rect);
+    ReturnToSelect();
+}
 
 void CDiagramController::InsertOleObjectAt(const RECT&) {}
 
-void CDiagramController::OnOleObjectStartLButtonUp(UINT, POINT) {}
+void CDiagramController::OnOleObjectStartLButtonUp(UINT, POINT)
+{
+    EndCapture();
+    ReturnToSelect();
+}
 
-void CDiagramController::OnSnapPointReadyLButtonUp(UINT, POINT) {}
+// ---- Snap point ----
+
+void CDiagramController::OnSnapPointReadyLButtonUp(UINT, POINT point)
+{
+    if (!m_pViewport)
+        return;
+    DeviceToLogical(&point, 1);
+    CComponent* pHit = m_pViewport->HitTestComponent(point.x, point.y);
+    if (!pHit || dynamic_cast<CConnector*>(pHit))
+        return; // the tool stays
+    CSymbolSnapPoint* pPoint = new CSymbolSnapPoint;
+    CRefPtr<CSymbolSnapPoint> held(pPoint);
+    pPoint->Create(point.x, point.y, 3);
+    KeepComponentInPage(pPoint);
+    ApplyDefaultProperties(pPoint);
+    if (CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>(pHit))
+        AddSnapPoint(pSymbol, pPoint, 1);
+    else
+        MakeSymbolFrom(pHit, pPoint, 1);
+    ReturnToSelect();
+}
