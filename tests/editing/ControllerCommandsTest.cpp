@@ -344,3 +344,43 @@ TEST(ControllerCommands, SelectAllAndLabel)
     EXPECT_EQ(nLabels, pSymbol->GetLabelCount());
     EXPECT_EQ(before, fixture.Bytes());
 }
+
+TEST(ControllerCommands, ConnectorToolsHoldTheirPrototypeAndCheckByKind)
+{
+    CCommandsFixture fixture;
+    CCommandsController* pController = fixture.Controller();
+    const UINT ids[] = {ID_TOOL_LINE_CONNECTOR, ID_TOOL_DYNAMIC_CONNECTOR, ID_TOOL_CURVE_CONNECTOR};
+    for (int nKind = 0; nKind < 3; ++nKind) {
+        ASSERT_TRUE(fixture.Command(ids[nKind]));
+        EXPECT_EQ(ControllerState::LinkReady, pController->GetState());
+        EXPECT_EQ(nKind, pController->GetLinkKind());
+        EXPECT_NE(nullptr, dynamic_cast<CConnector*>(pController->GetTemplate()));
+        for (int nOther = 0; nOther < 3; ++nOther)
+            EXPECT_EQ(nOther == nKind ? 1 : 0, fixture.Update(ids[nOther]).nCheck_) << nKind << " " << nOther;
+    }
+}
+
+TEST(ControllerCommands, ZoomCommandsWalkTheLadder)
+{
+    CCommandsFixture fixture;
+    fixture.Command(ID_VIEW_ZOOM_IN);
+    EXPECT_EQ(125, fixture.Viewport().GetZoom().cx);
+    fixture.Command(ID_VIEW_ZOOM_OUT);
+    fixture.Command(ID_VIEW_ZOOM_OUT);
+    EXPECT_EQ(75, fixture.Viewport().GetZoom().cx);
+    fixture.Command(ID_VIEW_ZOOM_NORMAL);
+    EXPECT_EQ(100, fixture.Viewport().GetZoom().cx);
+
+    // The zoom toolbar's request goes the same way.
+    NMFORMATZOOM zoom = {};
+    zoom.hdr.hwndFrom = fixture.view.m_hWnd;
+    zoom.hdr.idFrom = 2001;
+    zoom.hdr.code = FCN_SETZOOM;
+    zoom.record.nPercent = 200;
+    LRESULT result = 0;
+    fixture.Notify(&zoom.hdr, &result);
+    EXPECT_EQ(200, fixture.Viewport().GetZoom().cx);
+    zoom.record.nPercent = 100000;
+    fixture.Notify(&zoom.hdr, &result);
+    EXPECT_EQ(200, fixture.Viewport().GetZoom().cx);
+}
