@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "editing/ControllerState.h"
+#include "editing/FormatProtocol.h"
 #include "editing/TwainSession.h"
 #include "editing/ViewportController.h"
 #include "model/TrackerSet.h"
@@ -315,6 +316,66 @@ public:
     // The Edit, View, Layout, Format, Insert and tool commands and their
     // update handlers.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // The nudge step of the arrow keys in logical units (the option
+    // "GenNudge"; 1 until the application sets it); Shift nudges by 5.
+    static void SetNudgeStep(int nStep);
+    static int GetNudgeStep();
+    // The prototype kind of the connector tool that set the link state:
+    // 0 line, 1 dynamic, 2 curve.
+    int GetLinkKind() const { return m_nLinkKind; }
+
+    void OnEditUndo();
+    void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    void OnEditRedo();
+    void OnUpdateEditRedo(CCmdUI* pCmdUI);
+    void OnEditDelete();
+    void OnUpdateEditDelete(CCmdUI* pCmdUI);
+    void OnEditSelectAll();
+    void OnViewZoomStep(UINT nID);
+    void OnUpdateViewZoomStep(CCmdUI* pCmdUI);
+    void OnViewZoomPage(UINT nID);
+    void OnViewZoomFit();
+    void OnUpdateViewZoomFit(CCmdUI* pCmdUI);
+    void OnViewZoomSelection();
+    void OnUpdateViewZoomSelection(CCmdUI* pCmdUI);
+    void OnViewRulers();
+    void OnUpdateViewRulers(CCmdUI* pCmdUI);
+    void OnViewToggle(UINT nID);
+    void OnUpdateViewToggle(CCmdUI* pCmdUI);
+    void OnViewRefresh();
+    void OnViewEditMode();
+    void OnUpdateViewEditMode(CCmdUI* pCmdUI);
+    void OnLayoutAlign(UINT nID);
+    void OnLayoutSpace(UINT nID);
+    void OnLayoutSameSize(UINT nID);
+    void OnUpdateLayoutMove(CCmdUI* pCmdUI);
+    void OnLayoutFlipRotate(UINT nID);
+    void OnUpdateLayoutFlipRotate(CCmdUI* pCmdUI);
+    void OnLayoutOrder(UINT nID);
+    void OnUpdateSelectionWritable(CCmdUI* pCmdUI);
+    void OnLayoutSetBackground();
+    void OnUpdateLayoutSetBackground(CCmdUI* pCmdUI);
+    void OnLayoutClearBackground();
+    void OnUpdateLayoutClearBackground(CCmdUI* pCmdUI);
+    void OnLayoutNudge(UINT nID);
+    void OnUpdateLayoutNudge(CCmdUI* pCmdUI);
+    void OnLayoutGroup();
+    void OnUpdateLayoutGroup(CCmdUI* pCmdUI);
+    void OnLayoutUngroup();
+    void OnUpdateLayoutUngroup(CCmdUI* pCmdUI);
+    void OnInsertMakeSymbol();
+    void OnUpdateInsertMakeSymbol(CCmdUI* pCmdUI);
+    void OnInsertLabel();
+    void OnUpdateInsertLabel(CCmdUI* pCmdUI);
+    void OnToolCommand(UINT nID);
+    void OnUpdateToolCommand(CCmdUI* pCmdUI);
+    void OnToolControlPoints();
+    void OnUpdateToolControlPoints(CCmdUI* pCmdUI);
+    void OnNextTabStop();
+    void OnPreviousTabStop();
+    void OnUpdateDisabled(CCmdUI* pCmdUI);
+    void OnTextEditorChange();
+    void OnTextEditorEnter(NMHDR* pHeader, LRESULT* pResult);
 
     // ---- clipboard, paste and drop (DiagramControllerClipboard.cpp) --------
     // Registers the private format "Diagram" and, when OLE is initialised on
@@ -352,6 +413,49 @@ public:
     POINT GetNextPastePosition() const { return m_ptNextPaste; }
 
     // ---- format protocol (DiagramControllerFormat.cpp) ---------------------
+    // The FCN_* notifications of the format and zoom toolbars; a message
+    // whose record does not fit the memory it lies in is ignored.
+    void OnFormatNotify(UINT nID, NMHDR* pHeader, LRESULT* pResult);
+    void OnReturnFocus(NMHDR* pHeader, LRESULT* pResult);
+    void OnSetTextFormat(NMHDR* pHeader, LRESULT* pResult);
+    void OnGetTextFormat(NMHDR* pHeader, LRESULT* pResult);
+    void OnSetShapeFormat(NMHDR* pHeader, LRESULT* pResult);
+    void OnGetShapeFormat(NMHDR* pHeader, LRESULT* pResult);
+    void OnSetZoom(NMHDR* pHeader, LRESULT* pResult);
+    void OnGetZoom(NMHDR* pHeader, LRESULT* pResult);
+    void OnGetZoomLevels(NMHDR* pHeader, LRESULT* pResult);
+    void OnGetToolState(NMHDR* pHeader, LRESULT* pResult);
+    void OnGetSelectionRect(NMHDR* pHeader, LRESULT* pResult);
+
+    // The applier. Each change runs as one macro command through the
+    // diagram's command stack; with nothing selected it goes to the
+    // viewport's canvas defaults instead, not undoable. A macro the diagram
+    // refuses is deleted and nothing else changes.
+    void ApplyTextFormat(const FORMATTEXT* pFormat);
+    void ApplyShapeFormat(const FORMATSHAPE* pFormat);
+    void ComputeTextFormat(FORMATTEXT* pOut);
+    void ComputeShapeFormat(FORMATSHAPE* pOut);
+    // Cached copies, computed when the cache was dropped.
+    const FORMATTEXT& GetTextFormat();
+    const FORMATSHAPE& GetShapeFormat();
+    // The selection with every descendant and the symbols' labels, each
+    // once; kept until the selection changes.
+    CComponentList* GetFormatTargets();
+    // Drops the cached targets and records (a selection change, an applied
+    // change, a format sheet).
+    void InvalidateFormatCache();
+    void FillSelectionRect(FORMATSELRECT* pOut);
+    // Executes the applier's macro; a refused one is deleted.
+    BOOL RunFormatMacro(class CMacroCommand* pMacro);
+
+    // The format toolbar's commands: bold to strike-out, the six
+    // alignments, text colour; line, pattern and fill colour; shadow.
+    void OnFormatText(UINT nID);
+    void OnUpdateFormatText(CCmdUI* pCmdUI);
+    void OnFormatShapeColor(UINT nID);
+    void OnUpdateFormatShapeColor(CCmdUI* pCmdUI);
+    void OnFormatShadow();
+    void OnUpdateFormatShadow(CCmdUI* pCmdUI);
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -454,6 +558,18 @@ protected:
     // Where the next paste puts the top-left of what it pastes.
     POINT m_ptNextPaste = {0, 0};
 
+    // ---- menu commands, format protocol (DiagramControllerCommands.cpp,
+    // DiagramControllerFormat.cpp) ----
+    static const AFX_MSGMAP* PASCAL GetCommandMap();
+    int m_nLinkKind = 0;
+    FORMATTEXT m_textFormat = {};
+    FORMATSHAPE m_shapeFormat = {};
+    // The colours the toolbar's colour buttons were last given, so that an
+    // update recolours a button only when its colour changed.
+    COLORREF m_crLastText = static_cast<COLORREF>(-2);
+    COLORREF m_crLastLine = static_cast<COLORREF>(-2);
+    COLORREF m_crLastPattern = static_cast<COLORREF>(-2);
+    COLORREF m_crLastFill = static_cast<COLORREF>(-2);
     // ---- drawing tools (DiagramControllerShapes.cpp) ----
     BOOL IsSnapOn();
     // The point on the nearest grid point while snap to grid is on.

@@ -176,6 +176,9 @@ public:
     // rectangle or list clears them.
     virtual void ShowRectSize(const RECT& rect);
     virtual void ShowSelectionSize(CComponentList* pList);
+    // Left, top, width and height of the list's bounds in the ruler unit, as
+    // the status bar shows them; FALSE for an empty list.
+    BOOL GetSelectionSize(CComponentList* pList, float* pValues);
     // The first style of the diagram with this exact name becomes current
     // and gives the canvas defaults. FALSE, and nothing changed, when the
     // diagram has no such style.

@@ -291,10 +291,14 @@ void CDiagramViewport::ShowRectSize(const RECT& rect)
 
 void CDiagramViewport::ShowSelectionSize(CComponentList* pList)
 {
-    if (!pList || pList->GetSize() == 0 || !m_pUnitScale) {
-        SendStatusSelection(nullptr);
-        return;
-    }
+    float values[4];
+    SendStatusSelection(GetSelectionSize(pList, values) ? values : nullptr);
+}
+
+BOOL CDiagramViewport::GetSelectionSize(CComponentList* pList, float* pValues)
+{
+    if (!pList || pList->GetSize() == 0 || !m_pUnitScale)
+        return FALSE;
     const WORD wUnit = m_pUnitScale->GetUnit();
     // With y growing upwards the position is the bottom-left corner, which
     // is where the y axis reads the component's start.
@@ -318,9 +322,11 @@ void CDiagramViewport::ShowSelectionSize(CComponentList* pList)
             ::UnionRect(&all, &all, &r);
         bFirst = false;
     }
-    const float values[4] = {all.left * 0.01f, all.top * 0.01f, (all.right - all.left) * 0.01f,
-                             (all.bottom - all.top) * 0.01f};
-    SendStatusSelection(values);
+    pValues[0] = all.left * 0.01f;
+    pValues[1] = all.top * 0.01f;
+    pValues[2] = (all.right - all.left) * 0.01f;
+    pValues[3] = (all.bottom - all.top) * 0.01f;
+    return TRUE;
 }
 
 BOOL CDiagramViewport::SetCurrentStyle(LPCSTR pszName)

@@ -1,0 +1,989 @@
+#include <map>
+#include <memory>
+
+#include "document/DiagramModel.h"
+#include "document/FormatMacroCommand.h"
+#include "document/Layer.h"
+#include "document/MacroCommand.h"
+#include "document/PropertyCommands.h"
+#include "document/Style.h"
+#include "document/StyleCommands.h"
+#include "editing/DiagramController.h"
+#include "editing/DiagramViewport.h"
+#include "editing/ViewportDC.h"
+#include "framework/CmdUI.h"
+#include "model/ComponentText.h"
+#include "model/FillProperties.h"
+#include "model/FontProperties.h"
+#include "model/LineProperties.h"
+#include "model/NumberProperty.h"
+#include "model/PropertyIds.h"
+#include "model/ShadowProperties.h"
+#include "resources/res_app.h"
+#include "shapes/SymbolComponent.h"
+
+// ---- the messages ------------------------------------------------------------
+
+namespace {
+
+std::map<UINT, COLORREF>& ButtonColors()
+{
+    static std::map<UINT, COLORREF> colors;
+    return colors;
+}
+
+const DWORD kReadable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE |
+                        PAGE_EXECUTE_WRITECOPY;
+const DWORD kWritable = PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+
+} // namespace
+
+size_t GetFormatMessageSize(UINT nCode)
+{
+    switch (nCode) {
+    case FCN_RETURNFOCUS:
+        return sizeof(NMHDR);
+    case FCN_SETTEXTFORMAT:
+    case FCN_GETTEXTFORMAT:
+        return sizeof(NMFORMATTEXT);
+    case FCN_SETSHAPEFORMAT:
+    case FCN_GETSHAPEFORMAT:
+        return sizeof(NMFORMATSHAPE);
+    case FCN_SETZOOM:
+    case FCN_GETZOOM:
+    case FCN_GETZOOMLEVELS:
+        return sizeof(NMFORMATZOOM);
+    case FCN_GETTOOLSTATE:
+        return sizeof(NMFORMATTOOLSTATE);
+    case FCN_GETSELECTIONRECT:
+        return sizeof(NMFORMATSELRECT);
+    default:
+        return 0;
+    }
+}
+
+BOOL IsFormatMessageAccessible(const NMHDR* pHeader, BOOL bWrite)
+{
+    const size_t cbMessage = pHeader ? GetFormatMessageSize(pHeader->code) : 0;
+    if (cbMessage == 0)
+        return FALSE;
+    // Region by region, as the memory manager keeps them: every byte of the
+    // message must lie in committed memory of the right protection.
+    const BYTE* p = reinterpret_cast<const BYTE*>(pHeader);
+    const BYTE* pEnd = p + cbMessage;
+    if (pEnd < p)
+        return FALSE;
+    while (p < pEnd) {
+        MEMORY_BASIC_INFORMATION info;
+        if (::VirtualQuery(p, &info, sizeof(info)) != sizeof(info) || info.State != MEM_COMMIT ||
+            (info.Protect & (PAGE_GUARD | PAGE_NOACCESS)) || !(info.Protect & (bWrite ? kWritable : kReadable)))
+            return FALSE;
+        const BYTE* pRegionEnd = static_cast<const BYTE*>(info.BaseAddress) + info.RegionSize;
+        if (pRegionEnd <= p)
+            return FALSE;
+        p = pRegionEnd;
+    }
+    return TRUE;
+}
+
+COLORREF GetFormatButtonColor(UINT nCommandId)
+{
+    auto it = ButtonColors().find(nCommandId);
+    return it == ButtonColors().end() ? static_cast<COLORREF>(-1) : it->second;
+}
+
+void SetFormatButtonColor(UINT nCommandId, COLORREF color) { ButtonColors()[nCommandId] = color; }
+
+void CDiagramController::OnFormatNotify(UINT, NMHDR* pHeader, LRESULT* pResult)
+{
+    if (!pHeader)
+        return;
+    const UINT nCode = pHeader->code;
+    const BOOL bWrite =
+        nCode != FCN_RETURNFOCUS && nCode != FCN_SETTEXTFORMAT && nCode != FCN_SETSHAPEFORMAT && nCode != FCN_SETZOOM;
+    if (!IsFormatMessageAccessible(pHeader, bWrite))
+        return;
+    switch (nCode) {
+    case FCN_RETURNFOCUS:
+        OnReturnFocus(pHeader, pResult);
+        break;
+    case FCN_SETTEXTFORMAT:
+        OnSetTextFormat(pHeader, pResult);
+        break;
+    case FCN_GETTEXTFORMAT:
+        OnGetTextFormat(pHeader, pResult);
+        break;
+    case FCN_SETSHAPEFORMAT:
+        OnSetShapeFormat(pHeader, pResult);
+        break;
+    case FCN_GETSHAPEFORMAT:
+        OnGetShapeFormat(pHeader, pResult);
+        break;
+    case FCN_SETZOOM:
+        OnSetZoom(pHeader, pResult);
+        break;
+    case FCN_GETZOOM:
+        OnGetZoom(pHeader, pResult);
+        break;
+    case FCN_GETZOOMLEVELS:
+        OnGetZoomLevels(pHeader, pResult);
+        break;
+    case FCN_GETTOOLSTATE:
+        OnGetToolState(pHeader, pResult);
+        break;
+    case FCN_GETSELECTIONRECT:
+        OnGetSelectionRect(pHeader, pResult);
+        break;
+    default:
+        break;
+    }
+}
+
+void CDiagramController::OnReturnFocus(NMHDR*, LRESULT*)
+{
+    if (CWnd* pHost = GetHostWnd())
+        ::SetFocus(pHost->m_hWnd);
+}
+
+void CDiagramController::OnSetTextFormat(NMHDR* pHeader, LRESULT*)
+{
+    const FORMATTEXT& format = reinterpret_cast<NMFORMATTEXT*>(pHeader)->record;
+    // A record that another structure version filled is not ours to read.
+    if (format.cf.cbSize != sizeof(CHARFORMATA))
+        return;
+    ApplyTextFormat(&format);
+}
+
+void CDiagramController::OnGetTextFormat(NMHDR* pHeader, LRESULT* pResult)
+{
+    reinterpret_cast<NMFORMATTEXT*>(pHeader)->record = GetTextFormat();
+    *pResult = 1;
+}
+
+void CDiagramController::OnSetShapeFormat(NMHDR* pHeader, LRESULT*)
+{
+    ApplyShapeFormat(&reinterpret_cast<NMFORMATSHAPE*>(pHeader)->record);
+}
+
+void CDiagramController::OnGetShapeFormat(NMHDR* pHeader, LRESULT* pResult)
+{
+    reinterpret_cast<NMFORMATSHAPE*>(pHeader)->record = GetShapeFormat();
+    *pResult = 1;
+}
+
+void CDiagramController::OnSetZoom(NMHDR* pHeader, LRESULT*)
+{
+    const LONG nPercent = reinterpret_cast<NMFORMATZOOM*>(pHeader)->record.nPercent;
+    // The viewport refuses a zoom outside its limits; nothing else is worth
+    // a repaint.
+    if (m_pViewport && nPercent >= m_pViewport->m_nMinZoom && nPercent <= m_pViewport->m_nMaxZoom)
+        SetZoomPercent(nPercent);
+}
+
+void CDiagramController::OnGetZoom(NMHDR* pHeader, LRESULT* pResult)
+{
+    FORMATZOOM& zoom = reinterpret_cast<NMFORMATZOOM*>(pHeader)->record;
+    zoom.nPercent = m_pViewport ? m_pViewport->GetZoom().cx : 100;
+    zoom.bAnswered = 1;
+    *pResult = 1;
+}
+
+void CDiagramController::OnGetZoomLevels(NMHDR* pHeader, LRESULT* pResult)
+{
+    reinterpret_cast<NMFORMATZOOM*>(pHeader)->record.pLevels = &m_zoomLadder;
+    *pResult = 1;
+}
+
+void CDiagramController::OnGetToolState(NMHDR* pHeader, LRESULT* pResult)
+{
+    FORMATTOOLSTATE& tool = reinterpret_cast<NMFORMATTOOLSTATE*>(pHeader)->record;
+    tool.bAnswered = 1;
+    tool.nState = static_cast<LONG>(m_state);
+    tool.bControlPoints = m_bControlPointsMode ? 1 : 0;
+    *pResult = 1;
+}
+
+void CDiagramController::OnGetSelectionRect(NMHDR* pHeader, LRESULT* pResult)
+{
+    FillSelectionRect(&reinterpret_cast<NMFORMATSELRECT*>(pHeader)->record);
+    *pResult = 1;
+}
+
+void CDiagramController::FillSelectionRect(FORMATSELRECT* pOut)
+{
+    *pOut = FORMATSELRECT{};
+    float values[4];
+    if (m_pViewport && m_pViewport->GetSelectionSize(&m_selection, values)) {
+        pOut->bAnswered = 1;
+        pOut->left = values[0];
+        pOut->top = values[1];
+        pOut->width = values[2];
+        pOut->height = values[3];
+    }
+}
+
+// ---- the targets and the cache -----------------------------------------------
+
+namespace {
+
+void AddOnce(CComponentList* pList, CComponent* pComponent)
+{
+    if (pComponent && pList->IndexOf(pComponent) < 0)
+        pList->Add(pComponent);
+}
+
+void AddWithDescendants(CDiagramModel* pModel, CComponentList* pList, CComponent* pComponent)
+{
+    AddOnce(pList, pComponent);
+    if (!pModel || !pComponent)
+        return;
+    CComponentList below;
+    pModel->CollectComponents(&below, pComponent);
+    for (int i = 0; i < below.GetSize(); ++i)
+        AddOnce(pList, below[i]);
+}
+
+// The component's own value of a property, or null.
+CProperty* OwnValue(CComponent* pComponent, int nId)
+{
+    CProperty* pValue = pComponent->FindProperty(nId, FALSE);
+    return pValue && pValue->GetId() == nId ? pValue : nullptr;
+}
+
+CProperty* ListValue(CPropertyValueList& list, int nId)
+{
+    for (int i = 0; i < list.GetSize(); ++i) {
+        if (list[i] && list[i]->GetId() == nId)
+            return list[i];
+    }
+    return nullptr;
+}
+
+// Whatever a property source answers for an id: a component's own values,
+// or the canvas defaults when nothing is selected.
+class CFormatSource {
+public:
+    explicit CFormatSource(CComponent* pComponent) : m_pComponent(pComponent) {}
+    explicit CFormatSource(CPropertyValueList* pList) : m_pList(pList) {}
+    CProperty* Find(int nId) const { return m_pComponent ? OwnValue(m_pComponent, nId) : ListValue(*m_pList, nId); }
+    template <class T>
+    T* Group(int nId) const
+    {
+        return dynamic_cast<T*>(Find(nId));
+    }
+    bool Long(int nId, LONG* pOut) const
+    {
+        if (m_pComponent)
+            return OwnValue(m_pComponent, nId) && m_pComponent->GetLongValue(nId, pOut);
+        CProperty* pValue = Find(nId);
+        if (!pValue)
+            return false;
+        pValue->GetLongValue(pOut);
+        return true;
+    }
+
+private:
+    CComponent* m_pComponent = nullptr;
+    CPropertyValueList* m_pList = nullptr;
+};
+
+// Sets *pMixed when a later source disagrees with the first one.
+template <class T>
+void MarkMixed(LONG* pMixed, const T& first, const T& later)
+{
+    if (!(first == later))
+        *pMixed = 1;
+}
+
+} // namespace
+
+CComponentList* CDiagramController::GetFormatTargets()
+{
+    if (!m_pFormatTargets) {
+        m_pFormatTargets = new CComponentList;
+        CDiagramModel* pModel = GetModel();
+        for (int i = 0; i < m_selection.GetSize(); ++i) {
+            CComponent* pComponent = m_selection[i];
+            AddWithDescendants(pModel, m_pFormatTargets, pComponent);
+            if (CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>(pComponent)) {
+                for (int j = 0; j < pSymbol->GetLabelCount(); ++j)
+                    AddWithDescendants(pModel, m_pFormatTargets, pSymbol->GetLabel(j));
+            }
+        }
+    }
+    return m_pFormatTargets;
+}
+
+void CDiagramController::InvalidateFormatCache()
+{
+    delete m_pFormatTargets;
+    m_pFormatTargets = nullptr;
+    m_bTextFormatValid = FALSE;
+    m_bShapeFormatValid = FALSE;
+}
+
+const FORMATTEXT& CDiagramController::GetTextFormat()
+{
+    if (!m_bTextFormatValid) {
+        ComputeTextFormat(&m_textFormat);
+        m_bTextFormatValid = TRUE;
+    }
+    return m_textFormat;
+}
+
+const FORMATSHAPE& CDiagramController::GetShapeFormat()
+{
+    if (!m_bShapeFormatValid) {
+        ComputeShapeFormat(&m_shapeFormat);
+        m_bShapeFormatValid = TRUE;
+    }
+    return m_shapeFormat;
+}
+
+// ---- computing the records -----------------------------------------------------
+
+void CDiagramController::ComputeTextFormat(FORMATTEXT* pOut)
+{
+    *pOut = FORMATTEXT{};
+    pOut->cf.cbSize = sizeof(CHARFORMATA);
+    CDiagramModel* pModel = GetModel();
+    if (!pModel || !pModel->IsEditMode() || !m_pViewport)
+        return;
+    std::vector<CFormatSource> sources;
+    CComponentList* pTargets = GetFormatTargets();
+    for (int i = 0; i < pTargets->GetSize(); ++i)
+        sources.emplace_back((*pTargets)[i]);
+    if (sources.empty())
+        sources.emplace_back(&m_pViewport->GetCanvasDefaults());
+
+    CHARFORMATA& cf = pOut->cf;
+    bool bFont = false;
+    for (const CFormatSource& source : sources) {
+        if (CFontProperties* pFont = source.Group<CFontProperties>(PROPID_FONT)) {
+            const bool bBold = pFont->GetWeight() == FW_BOLD;
+            if (!bFont) {
+                ::lstrcpynA(cf.szFaceName, pFont->GetFaceName(), LF_FACESIZE);
+                cf.yHeight = pFont->GetPointSize();
+                cf.dwEffects = (bBold ? CFE_BOLD : 0) | (pFont->GetItalic() ? CFE_ITALIC : 0) |
+                               (pFont->GetUnderline() ? CFE_UNDERLINE : 0) |
+                               (pFont->GetStrikeOut() ? CFE_STRIKEOUT : 0);
+                cf.crTextColor = pFont->GetFontColor();
+                cf.dwMask |= CFM_COLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT;
+                bFont = true;
+            } else {
+                MarkMixed(&pOut->bFaceMixed, CString(cf.szFaceName), pFont->GetFaceName());
+                MarkMixed(&pOut->bSizeMixed, cf.yHeight, pFont->GetPointSize());
+                MarkMixed(&pOut->bBoldMixed, (cf.dwEffects & CFE_BOLD) != 0, bBold);
+                MarkMixed(&pOut->bItalicMixed, (cf.dwEffects & CFE_ITALIC) != 0, pFont->GetItalic() != 0);
+                MarkMixed(&pOut->bUnderlineMixed, (cf.dwEffects & CFE_UNDERLINE) != 0, pFont->GetUnderline() != 0);
+                MarkMixed(&pOut->bStrikeOutMixed, (cf.dwEffects & CFE_STRIKEOUT) != 0, pFont->GetStrikeOut() != 0);
+                MarkMixed(&pOut->bColorMixed, static_cast<DWORD>(cf.crTextColor), pFont->GetFontColor());
+            }
+        }
+        LONG value = 0;
+        if (source.Long(PROPID_HORZ_ALIGN, &value)) {
+            const DWORD bits[3] = {CFM_ALIGN_LEFT, CFM_ALIGN_CENTER, CFM_ALIGN_RIGHT};
+            LONG* mixed[3] = {&pOut->bLeftMixed, &pOut->bCenterMixed, &pOut->bRightMixed};
+            if (value >= 0 && value <= 2) {
+                if (!(cf.dwMask & CFM_ALIGN_HORZ))
+                    cf.dwMask |= bits[value];
+                else if ((cf.dwMask & CFM_ALIGN_HORZ) != bits[value])
+                    *mixed[value] = 1;
+            }
+        }
+        if (source.Long(PROPID_VERT_ALIGN, &value)) {
+            const DWORD bits[3] = {CFM_ALIGN_TOP, CFM_ALIGN_MIDDLE, CFM_ALIGN_BOTTOM};
+            LONG* mixed[3] = {&pOut->bTopMixed, &pOut->bMiddleMixed, &pOut->bBottomMixed};
+            if (value == 0 || value == 4 || value == 8) {
+                const int n = value / 4;
+                if (!(cf.dwMask & CFM_ALIGN_VERT))
+                    cf.dwMask |= bits[n];
+                else if ((cf.dwMask & CFM_ALIGN_VERT) != bits[n])
+                    *mixed[n] = 1;
+            }
+        }
+        if (source.Long(PROPID_MULTILINE, &value))
+            pOut->nMultiline = value;
+    }
+    pOut->bAnswered = bFont ? 1 : 0;
+}
+
+namespace {
+
+struct CShapeMerge {
+    bool bLine = false;
+    bool bFill = false;
+    bool bShadow = false;
+};
+
+LONG FillPatternOf(const CFillProperties& fill)
+{
+    if (fill.GetFillStyle() == CFillProperties::StyleSolid)
+        return FILL_PATTERN_SOLID;
+    if (fill.GetTransparentFill() || fill.GetFillStyle() == CFillProperties::StyleNone ||
+        fill.GetBackgroundMode() == CFillProperties::ModeTransparent)
+        return FILL_PATTERN_NONE;
+    return fill.GetFillHatch();
+}
+
+void MergeShapeGroups(FORMATSHAPE* pOut, CShapeMerge* pSeen, const CFormatSource& source)
+{
+    if (CLineProperties* pLine = source.Group<CLineProperties>(PROPID_LINE)) {
+        if (!pSeen->bLine) {
+            pOut->crLine = pLine->GetLineColor();
+            pOut->nLinePattern = pLine->GetLineStyle();
+            pOut->nLineWidth = pLine->GetPointWidth();
+            pOut->nBeginEnd = pLine->GetSourceEndStyle();
+            pOut->nEndEnd = pLine->GetTargetEndStyle();
+            pOut->dwFlags |= FSF_LINE;
+            pSeen->bLine = true;
+        } else {
+            MarkMixed(&pOut->bLineColorMixed, static_cast<DWORD>(pOut->crLine), pLine->GetLineColor());
+            MarkMixed(&pOut->bLinePatternMixed, pOut->nLinePattern, pLine->GetLineStyle());
+            MarkMixed(&pOut->bLineWidthMixed, pOut->nLineWidth, pLine->GetPointWidth());
+            MarkMixed(&pOut->bBeginEndMixed, pOut->nBeginEnd, pLine->GetSourceEndStyle());
+            MarkMixed(&pOut->bEndEndMixed, pOut->nEndEnd, pLine->GetTargetEndStyle());
+        }
+    }
+    if (CFillProperties* pFill = source.Group<CFillProperties>(PROPID_FILL)) {
+        if (!pSeen->bFill) {
+            pOut->crPattern = pFill->GetFillColor();
+            pOut->crFill = pFill->GetBackgroundColor();
+            pOut->nFillPattern = FillPatternOf(*pFill);
+            pOut->dwFlags |= FSF_FILL;
+            pSeen->bFill = true;
+        } else {
+            MarkMixed(&pOut->bPatternColorMixed, static_cast<DWORD>(pOut->crPattern), pFill->GetFillColor());
+            MarkMixed(&pOut->bFillColorMixed, static_cast<DWORD>(pOut->crFill), pFill->GetBackgroundColor());
+            MarkMixed(&pOut->bFillPatternMixed, pOut->nFillPattern, FillPatternOf(*pFill));
+        }
+    }
+    if (CShadowProperties* pShadow = source.Group<CShadowProperties>(PROPID_SHADOW)) {
+        if (!pSeen->bShadow) {
+            pOut->bShadow = pShadow->GetShadowed();
+            pOut->dwFlags |= FSF_SHADOW;
+            pSeen->bShadow = true;
+        } else {
+            MarkMixed(&pOut->bShadowMixed, pOut->bShadow, pShadow->GetShadowed());
+        }
+    }
+}
+
+} // namespace
+
+void CDiagramController::ComputeShapeFormat(FORMATSHAPE* pOut)
+{
+    *pOut = FORMATSHAPE{};
+    CDiagramModel* pModel = GetModel();
+    if (!pModel || !pModel->IsEditMode() || !m_pViewport)
+        return;
+    CShapeMerge seen;
+    CComponentList* pTargets = GetFormatTargets();
+    if (pTargets->GetSize() == 0) {
+        ::lstrcpynA(pOut->szStyle, m_pViewport->GetCurrentStyleName(), FORMAT_STYLE_NAME_SIZE);
+        MergeShapeGroups(pOut, &seen, CFormatSource(&m_pViewport->GetCanvasDefaults()));
+        pOut->dwFlags |= FSF_LAYER;
+        LONG nLayer = 0;
+        pOut->nLayer = pModel->GetLongValue(PROPID_LAYER, &nLayer) ? nLayer : 0;
+        pOut->bAnswered = 1;
+        return;
+    }
+    bool bFirstLineClosed = false;
+    bool bLayerSeen = false;
+    for (int i = 0; i < pTargets->GetSize(); ++i) {
+        CComponent* pTarget = (*pTargets)[i];
+        if (!pOut->bStyleMixed) {
+            const CString strStyle = GetStyleName(pTarget);
+            if (pOut->szStyle[0] == '\0') {
+                ::lstrcpynA(pOut->szStyle, strStyle, FORMAT_STYLE_NAME_SIZE);
+            } else if (strStyle != pOut->szStyle) {
+                pOut->bStyleMixed = 1;
+                pOut->szStyle[0] = '\0';
+            }
+        }
+        const bool bHadLine = seen.bLine;
+        MergeShapeGroups(pOut, &seen, CFormatSource(pTarget));
+        if (!bHadLine && seen.bLine)
+            bFirstLineClosed = pTarget->IsClosedShape() != FALSE;
+        LONG nLayer = 0;
+        if (pTarget->GetLongValue(PROPID_LAYER, &nLayer)) {
+            if (!bLayerSeen)
+                pOut->nLayer = nLayer;
+            else if (nLayer != pOut->nLayer)
+                pOut->bLayerMixed = 1;
+            bLayerSeen = true;
+        }
+    }
+    // Closed shapes have no line ends to offer.
+    if (bFirstLineClosed)
+        pOut->dwFlags &= ~static_cast<DWORD>(FSF_BEGIN_END | FSF_END_END);
+    pOut->bAnswered = 1;
+}
+
+// ---- applying the records ------------------------------------------------------
+
+namespace {
+
+// The canvas default of the value's id becomes a copy of it with the masked
+// sub-values of pValue; the copy keeps values that components may share
+// untouched.
+void AssignCanvasDefault(CPropertyValueList& list, const CProperty& value, int nMask)
+{
+    for (int i = 0; i < list.GetSize(); ++i) {
+        CProperty* pOld = list[i];
+        if (!pOld || pOld->GetId() != value.GetId())
+            continue;
+        CProperty* pNew = pOld->Clone();
+        pNew->Assign(&value, nMask);
+        pNew->AddRef();
+        list[i] = pNew;
+        pOld->Release();
+        return;
+    }
+}
+
+void AssignCanvasLong(CPropertyValueList& list, int nId, LONG value)
+{
+    for (int i = 0; i < list.GetSize(); ++i) {
+        CProperty* pOld = list[i];
+        if (!pOld || pOld->GetId() != nId)
+            continue;
+        CProperty* pNew = pOld->Clone();
+        pNew->SetLongValue(value);
+        pNew->AddRef();
+        list[i] = pNew;
+        pOld->Release();
+        return;
+    }
+}
+
+CSetPropertiesCommand* NewAlignCommand(CDiagramModel* pModel, int nId, LONG value)
+{
+    CNumberProperty* pValue = new CNumberProperty(nId);
+    pValue->SetValue(value);
+    return new CSetPropertiesCommand(pModel, pValue, 0xFFFF);
+}
+
+} // namespace
+
+BOOL CDiagramController::RunFormatMacro(CMacroCommand* pMacro)
+{
+    CDiagramModel* pModel = GetModel();
+    // A macro the diagram refuses is ours to delete; the cache and the
+    // screen still show the truth.
+    if (!pModel || !pModel->ExecuteCommand(pMacro)) {
+        delete pMacro;
+        return FALSE;
+    }
+    if (m_pViewport)
+        m_pViewport->InvalidateAll(TRUE, FALSE);
+    m_bTextFormatValid = FALSE;
+    m_bShapeFormatValid = FALSE;
+    return TRUE;
+}
+
+void CDiagramController::ApplyTextFormat(const FORMATTEXT* pFormat)
+{
+    CDiagramModel* pModel = GetModel();
+    if (!pModel || !m_pViewport || !pFormat)
+        return;
+    const CHARFORMATA& cf = pFormat->cf;
+    CComponentList* pTargets = GetFormatTargets();
+    CViewportDC dc(m_pViewport, 1);
+
+    CFontProperties font;
+    int nFontMask = 0;
+    if ((cf.dwMask & CFM_FACE_AND_CHARSET) == CFM_FACE_AND_CHARSET) {
+        char szFace[LF_FACESIZE];
+        ::lstrcpynA(szFace, cf.szFaceName, LF_FACESIZE);
+        font.SetFaceName(szFace);
+        nFontMask |= CFontProperties::MaskFaceName;
+    }
+    if (cf.dwMask & CFM_SIZE) {
+        font.SetSize(cf.yHeight, &dc);
+        nFontMask |= CFontProperties::MaskSize;
+    }
+    if (cf.dwMask & CFM_COLOR) {
+        font.SetFontColor(cf.crTextColor);
+        nFontMask |= CFontProperties::MaskColor;
+    }
+    if (cf.dwMask & CFM_BOLD) {
+        font.SetWeight(cf.dwEffects & CFE_BOLD ? FW_BOLD : FW_NORMAL);
+        nFontMask |= CFontProperties::MaskWeight;
+    }
+    if (cf.dwMask & CFM_ITALIC) {
+        font.SetItalic(cf.dwEffects & CFE_ITALIC ? 1 : 0);
+        nFontMask |= CFontProperties::MaskItalic;
+    }
+    if (cf.dwMask & CFM_UNDERLINE) {
+        font.SetUnderline(cf.dwEffects & CFE_UNDERLINE ? 1 : 0);
+        nFontMask |= CFontProperties::MaskUnderline;
+    }
+    if (cf.dwMask & CFM_STRIKEOUT) {
+        font.SetStrikeOut(cf.dwEffects & CFE_STRIKEOUT ? 1 : 0);
+        nFontMask |= CFontProperties::MaskStrikeOut;
+    }
+    const bool bHorz = (cf.dwMask & CFM_ALIGN_HORZ) != 0;
+    const LONG nHorz = cf.dwMask & CFM_ALIGN_LEFT ? 0 : cf.dwMask & CFM_ALIGN_RIGHT ? 2 : 1;
+    const bool bVert = (cf.dwMask & CFM_ALIGN_VERT) != 0;
+    const LONG nVert = cf.dwMask & CFM_ALIGN_TOP ? 0 : cf.dwMask & CFM_ALIGN_BOTTOM ? 8 : 4;
+
+    if (pTargets->GetSize() == 0) {
+        CPropertyValueList& defaults = m_pViewport->GetCanvasDefaults();
+        if (nFontMask)
+            AssignCanvasDefault(defaults, font, nFontMask);
+        if (bHorz)
+            AssignCanvasLong(defaults, PROPID_HORZ_ALIGN, nHorz);
+        if (bVert)
+            AssignCanvasLong(defaults, PROPID_VERT_ALIGN, nVert);
+        m_bTextFormatValid = FALSE;
+        m_bShapeFormatValid = FALSE;
+        return;
+    }
+
+    std::unique_ptr<CPropertyGroupCommand> pFontCommand;
+    std::unique_ptr<CSetPropertiesCommand> pHorzCommand(bHorz ? NewAlignCommand(pModel, PROPID_HORZ_ALIGN, nHorz)
+                                                              : nullptr);
+    std::unique_ptr<CSetPropertiesCommand> pVertCommand(bVert ? NewAlignCommand(pModel, PROPID_VERT_ALIGN, nVert)
+                                                              : nullptr);
+    bool bAny = false;
+    for (int i = 0; i < pTargets->GetSize(); ++i) {
+        CComponent* pTarget = (*pTargets)[i];
+        if (!dynamic_cast<CFontProperties*>(OwnValue(pTarget, PROPID_FONT)))
+            continue;
+        if (nFontMask) {
+            if (!pFontCommand) {
+                pFontCommand.reset(new CPropertyGroupCommand(pModel));
+                pFontCommand->SetValue(font.Clone());
+                pFontCommand->SetMask(nFontMask);
+                pFontCommand->SaveMapping(&dc);
+            }
+            pFontCommand->AddComponent(pTarget);
+        }
+        if (pHorzCommand)
+            pHorzCommand->AddComponent(pTarget);
+        if (pVertCommand)
+            pVertCommand->AddComponent(pTarget);
+        bAny = bAny || nFontMask || bHorz || bVert;
+    }
+    if (!bAny)
+        return;
+    CMacroCommand* pMacro = new CMacroCommand(pModel);
+    if (pFontCommand)
+        pMacro->AddSubCommand(pFontCommand.release());
+    if (pHorzCommand)
+        pMacro->AddSubCommand(pHorzCommand.release());
+    if (pVertCommand)
+        pMacro->AddSubCommand(pVertCommand.release());
+    RunFormatMacro(pMacro);
+}
+
+void CDiagramController::ApplyShapeFormat(const FORMATSHAPE* pFormat)
+{
+    CDiagramModel* pModel = GetModel();
+    if (!pModel || !m_pViewport || !pFormat)
+        return;
+    DWORD dwFlags = pFormat->dwFlags;
+    // Values the groups cannot hold are dropped, not half applied.
+    if (!CLineProperties::IsPenStyle(pFormat->nLinePattern))
+        dwFlags &= ~static_cast<DWORD>(FSF_LINE_PATTERN);
+    if (!CLineProperties::IsPointWidth(pFormat->nLineWidth))
+        dwFlags &= ~static_cast<DWORD>(FSF_LINE_WIDTH);
+    if (!CLineProperties::IsLineEndStyle(pFormat->nBeginEnd))
+        dwFlags &= ~static_cast<DWORD>(FSF_BEGIN_END);
+    if (!CLineProperties::IsLineEndStyle(pFormat->nEndEnd))
+        dwFlags &= ~static_cast<DWORD>(FSF_END_END);
+    const LONG nPattern = pFormat->nFillPattern;
+    if (!(nPattern >= 0 && nPattern <= CFillProperties::HatchRadialGradient) && nPattern != FILL_PATTERN_NONE &&
+        nPattern != FILL_PATTERN_SOLID)
+        dwFlags &= ~static_cast<DWORD>(FSF_FILL_PATTERN);
+
+    CComponentList* pTargets = GetFormatTargets();
+    CViewportDC dc(m_pViewport, 1);
+    CShadowProperties shadow;
+    CLineProperties line;
+    CFillProperties fill;
+    int nShadowMask = 0;
+    int nLineMask = 0;
+    int nFillMask = 0;
+    if (dwFlags & FSF_LINE_COLOR) {
+        line.SetLineColor(pFormat->crLine);
+        line.SetTransparent(pFormat->crLine == static_cast<COLORREF>(-1) ? 1 : 0);
+        nLineMask |= CLineProperties::MaskColor | CLineProperties::MaskTransparent;
+    }
+    if (dwFlags & FSF_LINE_PATTERN) {
+        line.SetLineStyle(pFormat->nLinePattern);
+        nLineMask |= CLineProperties::MaskStyle;
+    }
+    if (dwFlags & FSF_LINE_WIDTH) {
+        line.SetWidth(pFormat->nLineWidth, &dc);
+        nLineMask |= CLineProperties::MaskWidth;
+    }
+    if (dwFlags & FSF_BEGIN_END) {
+        line.SetSourceEndStyle(pFormat->nBeginEnd);
+        nLineMask |= CLineProperties::MaskSourceEnd;
+    }
+    if (dwFlags & FSF_END_END) {
+        line.SetTargetEndStyle(pFormat->nEndEnd);
+        nLineMask |= CLineProperties::MaskTargetEnd;
+    }
+    if (dwFlags & FSF_FILL_PATTERN) {
+        if (nPattern == FILL_PATTERN_SOLID) {
+            fill.SetFillStyle(CFillProperties::StyleSolid);
+            fill.SetFillHatch(CFillProperties::HatchAllFill);
+        } else if (nPattern == FILL_PATTERN_NONE) {
+            fill.SetFillStyle(CFillProperties::StyleNone);
+            fill.SetFillHatch(CFillProperties::HatchAllBackground);
+        } else {
+            fill.SetFillHatch(nPattern);
+            fill.SetFillStyle(CFillProperties::StyleHatch);
+        }
+        fill.SetTransparentFill(nPattern == FILL_PATTERN_NONE ? 1 : 0);
+        fill.SetBackgroundMode(nPattern == FILL_PATTERN_NONE ? CFillProperties::ModeTransparent
+                                                             : CFillProperties::ModeOpaque);
+        nFillMask |= CFillProperties::MaskTransparentFill | CFillProperties::MaskFillStyle |
+                     CFillProperties::MaskFillHatch | CFillProperties::MaskBackgroundMode;
+    }
+    if (dwFlags & FSF_PATTERN_COLOR) {
+        fill.SetFillColor(pFormat->crPattern);
+        nFillMask |= CFillProperties::MaskFillColor;
+    }
+    if (dwFlags & FSF_FILL_COLOR) {
+        fill.SetBackgroundColor(pFormat->crFill);
+        nFillMask |= CFillProperties::MaskBackgroundColor;
+    }
+    if (dwFlags & FSF_SHADOW) {
+        shadow.SetShadowed(pFormat->bShadow ? 1 : 0);
+        nShadowMask |= CShadowProperties::MaskOffsets;
+    }
+    // A name that fills the whole field without its NUL is cut to it.
+    char szStyle[FORMAT_STYLE_NAME_SIZE];
+    ::lstrcpynA(szStyle, pFormat->szStyle, FORMAT_STYLE_NAME_SIZE);
+    const bool bStyle = (dwFlags & FSF_STYLE) != 0;
+    const bool bLayer = (dwFlags & FSF_LAYER) != 0;
+    const LONG nLayer = pFormat->nLayer < 0 ? 0 : pFormat->nLayer;
+
+    if (pTargets->GetSize() == 0) {
+        if (bStyle)
+            m_pViewport->SetCurrentStyle(szStyle);
+        CPropertyValueList& defaults = m_pViewport->GetCanvasDefaults();
+        if (nLineMask)
+            AssignCanvasDefault(defaults, line, nLineMask);
+        if (nFillMask)
+            AssignCanvasDefault(defaults, fill, nFillMask);
+        if (nShadowMask)
+            AssignCanvasDefault(defaults, shadow, nShadowMask);
+        if (bLayer)
+            pModel->SetLongValue(PROPID_LAYER, nLayer);
+        m_bTextFormatValid = FALSE;
+        m_bShapeFormatValid = FALSE;
+        return;
+    }
+
+    CStyle* pStyle = bStyle ? pModel->FindStyle(szStyle) : nullptr;
+    std::unique_ptr<CStyleUpdateCommand> pStyleCommand(pStyle ? new CStyleUpdateCommand(pModel) : nullptr);
+    auto newGroupCommand = [&](const CProperty& value, int nMask) -> CSetPropertiesCommand* {
+        return nMask ? new CSetPropertiesCommand(pModel, value.Clone(), nMask) : nullptr;
+    };
+    std::unique_ptr<CSetPropertiesCommand> pLineCommand(newGroupCommand(line, nLineMask));
+    std::unique_ptr<CSetPropertiesCommand> pFillCommand(newGroupCommand(fill, nFillMask));
+    std::unique_ptr<CSetPropertiesCommand> pShadowCommand(newGroupCommand(shadow, nShadowMask));
+    std::unique_ptr<CFormatMacroCommand> pLayerCommand;
+    bool bAny = false;
+    for (int i = 0; i < pTargets->GetSize(); ++i) {
+        CComponent* pTarget = (*pTargets)[i];
+        if (pStyleCommand) {
+            pStyleCommand->AddComponent(pTarget);
+            bAny = true;
+        }
+        const std::pair<CSetPropertiesCommand*, int> groups[] = {{pLineCommand.get(), PROPID_LINE},
+                                                                 {pFillCommand.get(), PROPID_FILL},
+                                                                 {pShadowCommand.get(), PROPID_SHADOW}};
+        for (const auto& group : groups) {
+            if (group.first && OwnValue(pTarget, group.second)) {
+                group.first->AddComponent(pTarget);
+                bAny = true;
+            }
+        }
+        LONG nTargetLayer = 0;
+        if (bLayer && (!pTarget->GetLongValue(PROPID_LAYER, &nTargetLayer) || nTargetLayer != nLayer)) {
+            if (!pLayerCommand) {
+                pLayerCommand.reset(new CFormatMacroCommand(pModel));
+                pLayerCommand->SetLayerNumber(nLayer);
+                if (CLayer* pLayer = pModel->FindLayer(nLayer)) {
+                    pLayerCommand->SetLayerFlags(pLayer->GetAttributes());
+                    pLayerCommand->SetLayerName(pLayer->GetName());
+                }
+            }
+            pLayerCommand->AddComponent(pTarget);
+            bAny = true;
+        }
+    }
+    if (!bAny)
+        return;
+    CMacroCommand* pMacro = new CMacroCommand(pModel);
+    if (pStyleCommand) {
+        pStyleCommand->AddStyle(pStyle->Clone());
+        pMacro->AddSubCommand(pStyleCommand.release());
+    }
+    for (CSetPropertiesCommand* pCommand : {pLineCommand.release(), pFillCommand.release(), pShadowCommand.release()}) {
+        if (pCommand && pCommand->GetComponentCount() > 0)
+            pMacro->AddSubCommand(pCommand);
+        else
+            delete pCommand;
+    }
+    if (pLayerCommand)
+        pMacro->AddSubCommand(pLayerCommand.release());
+    RunFormatMacro(pMacro);
+}
+
+// ---- the format toolbar's commands ---------------------------------------------
+
+namespace {
+
+const DWORD kAlignBits[] = {CFM_ALIGN_LEFT, CFM_ALIGN_CENTER, CFM_ALIGN_RIGHT,
+                            CFM_ALIGN_TOP,  CFM_ALIGN_MIDDLE, CFM_ALIGN_BOTTOM};
+
+// The effect bit of the bold to strike-out commands.
+DWORD EffectOf(UINT nID)
+{
+    switch (nID) {
+    case ID_FORMAT_BOLD:
+        return CFE_BOLD;
+    case ID_FORMAT_ITALIC:
+        return CFE_ITALIC;
+    case ID_FORMAT_UNDERLINE:
+        return CFE_UNDERLINE;
+    case ID_FORMAT_STRIKEOUT:
+        return CFE_STRIKEOUT;
+    default:
+        return 0;
+    }
+}
+
+LONG EffectMixed(const FORMATTEXT& format, UINT nID)
+{
+    switch (nID) {
+    case ID_FORMAT_BOLD:
+        return format.bBoldMixed;
+    case ID_FORMAT_ITALIC:
+        return format.bItalicMixed;
+    case ID_FORMAT_UNDERLINE:
+        return format.bUnderlineMixed;
+    case ID_FORMAT_STRIKEOUT:
+        return format.bStrikeOutMixed;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+void CDiagramController::OnFormatText(UINT nID)
+{
+    FORMATTEXT format = {};
+    format.cf.cbSize = sizeof(CHARFORMATA);
+    if (const DWORD dwEffect = EffectOf(nID)) {
+        // CFM_BOLD and the like share their values with the effect bits.
+        format.cf.dwMask = dwEffect;
+        format.cf.dwEffects = GetTextFormat().cf.dwEffects & dwEffect ? 0 : dwEffect;
+    } else if (nID >= ID_FORMAT_ALIGN_LEFT && nID <= ID_FORMAT_ALIGN_BOTTOM) {
+        format.cf.dwMask = kAlignBits[nID - ID_FORMAT_ALIGN_LEFT];
+    } else if (nID == ID_FORMAT_TEXT_COLOR) {
+        format.cf.dwMask = CFM_COLOR;
+        format.cf.crTextColor = GetFormatButtonColor(nID);
+    } else {
+        return;
+    }
+    ApplyTextFormat(&format);
+}
+
+void CDiagramController::OnUpdateFormatText(CCmdUI* pCmdUI)
+{
+    const FORMATTEXT& format = GetTextFormat();
+    const UINT nID = pCmdUI->m_nID;
+    if (const DWORD dwEffect = EffectOf(nID)) {
+        pCmdUI->Enable(format.bAnswered != 0);
+        pCmdUI->SetCheck(EffectMixed(format, nID) ? 2 : (format.cf.dwEffects & dwEffect ? 1 : 0));
+    } else if (nID >= ID_FORMAT_ALIGN_LEFT && nID <= ID_FORMAT_ALIGN_BOTTOM) {
+        const LONG* pMixed = &format.bLeftMixed + (nID - ID_FORMAT_ALIGN_LEFT);
+        pCmdUI->SetCheck(*pMixed ? 2 : (format.cf.dwMask & kAlignBits[nID - ID_FORMAT_ALIGN_LEFT] ? 1 : 0));
+    } else if (nID == ID_FORMAT_TEXT_COLOR) {
+        pCmdUI->SetCheck(format.bColorMixed ? 2 : 0);
+        if (!format.bAnswered) {
+            m_crLastText = static_cast<COLORREF>(-2);
+        } else if ((format.cf.dwMask & CFM_COLOR) && format.cf.crTextColor != m_crLastText) {
+            SetFormatButtonColor(nID, format.cf.crTextColor);
+            m_crLastText = format.cf.crTextColor;
+        }
+    }
+}
+
+void CDiagramController::OnFormatShapeColor(UINT nID)
+{
+    FORMATSHAPE format = {};
+    const COLORREF color = GetFormatButtonColor(nID);
+    switch (nID) {
+    case ID_FORMAT_LINE_COLOR:
+        format.dwFlags = FSF_LINE_COLOR;
+        format.crLine = color;
+        break;
+    case ID_FORMAT_PATTERN_COLOR:
+        format.dwFlags = FSF_PATTERN_COLOR;
+        format.crPattern = color;
+        break;
+    case ID_FORMAT_FILL_COLOR:
+        format.dwFlags = FSF_FILL_COLOR;
+        format.crFill = color;
+        break;
+    default:
+        return;
+    }
+    ApplyShapeFormat(&format);
+}
+
+void CDiagramController::OnUpdateFormatShapeColor(CCmdUI* pCmdUI)
+{
+    const FORMATSHAPE& format = GetShapeFormat();
+    DWORD dwFlag = FSF_LINE_COLOR;
+    COLORREF color = format.crLine;
+    LONG bMixed = format.bLineColorMixed;
+    COLORREF* pLast = &m_crLastLine;
+    if (pCmdUI->m_nID == ID_FORMAT_PATTERN_COLOR) {
+        dwFlag = FSF_PATTERN_COLOR;
+        color = format.crPattern;
+        bMixed = format.bPatternColorMixed;
+        pLast = &m_crLastPattern;
+    } else if (pCmdUI->m_nID == ID_FORMAT_FILL_COLOR) {
+        dwFlag = FSF_FILL_COLOR;
+        color = format.crFill;
+        bMixed = format.bFillColorMixed;
+        pLast = &m_crLastFill;
+    }
+    if (!format.bAnswered || !(format.dwFlags & dwFlag)) {
+        pCmdUI->SetCheck(0);
+        pCmdUI->Enable(FALSE);
+        return;
+    }
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(bMixed ? 2 : 0);
+    if (color != *pLast) {
+        SetFormatButtonColor(pCmdUI->m_nID, color);
+        *pLast = color;
+    }
+}
+
+void CDiagramController::OnFormatShadow()
+{
+    FORMATSHAPE format = {};
+    format.dwFlags = FSF_SHADOW;
+    format.bShadow = GetShapeFormat().bShadow ? 0 : 1;
+    ApplyShapeFormat(&format);
+}
+
+void CDiagramController::OnUpdateFormatShadow(CCmdUI* pCmdUI)
+{
+    const FORMATSHAPE& format = GetShapeFormat();
+    pCmdUI->Enable(format.bAnswered && (format.dwFlags & FSF_SHADOW));
+    pCmdUI->SetCheck(format.bShadowMixed ? 2 : (format.bShadow ? 1 : 0));
+}

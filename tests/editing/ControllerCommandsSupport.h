@@ -1,0 +1,134 @@
+// A diagram view whose viewport makes a real editing controller, with the
+// controller's selection and format cache within the tests' reach, and the
+// helpers the command and format tests share: routing a command or an update
+// through the viewport as the view does, and the diagram's archive bytes.
+#pragma once
+
+#include <initializer_list>
+#include <vector>
+
+#include "DiagramViewTestSupport.h"
+#include "editing/DiagramController.h"
+#include "framework/Archive.h"
+#include "framework/CmdUI.h"
+#include "framework/MemFile.h"
+
+class CCommandsController : public CDiagramController {
+public:
+    using CDiagramController::CDiagramController;
+
+    // Replaces the selection the way a selection change does, without the
+    // follow-up a real selection change also runs.
+    void Select(std::initializer_list<CComponent*> components)
+    {
+        m_selection.RemoveAll();
+        for (CComponent* pComponent : components)
+            m_selection.Add(pComponent);
+        InvalidateFormatCache();
+    }
+    BOOL IsTextFormatCached() const { return m_bTextFormatValid; }
+    // The arguments of the last move, rotation and alignment asked for.
+    CDiagramCommand* MoveComponents(CComponentList* pList, int dx, int dy) override
+    {
+        nLastDx = dx;
+        nLastDy = dy;
+        return CDiagramController::MoveComponents(pList, dx, dy);
+    }
+    CDiagramCommand* RotateComponents(CComponentList* pList, int nAngle) override
+    {
+        nLastAngle = nAngle;
+        return CDiagramController::RotateComponents(pList, nAngle);
+    }
+    CDiagramCommand* AlignComponents(CComponentList* pList, int nMode) override
+    {
+        nLastAlign = nMode;
+        return CDiagramController::AlignComponents(pList, nMode);
+    }
+    int nLastDx = 0;
+    int nLastDy = 0;
+    int nLastAngle = 0;
+    int nLastAlign = -1;
+    BOOL IsShapeFormatCached() const { return m_bShapeFormatValid; }
+};
+
+// While it lives, every viewport that completes itself gets the controller
+// above.
+class CCommandsControllerFactory {
+public:
+    CCommandsControllerFactory() : m_pfnOld(SetViewportControllerFactory(&Make)) {}
+    ~CCommandsControllerFactory() { SetViewportControllerFactory(m_pfnOld); }
+    CCommandsControllerFactory(const CCommandsControllerFactory&) = delete;
+    CCommandsControllerFactory& operator=(const CCommandsControllerFactory&) = delete;
+
+private:
+    static CViewportController* Make(CDiagramViewport* pViewport) { return new CCommandsController(pViewport); }
+    ViewportControllerFactory m_pfnOld;
+};
+
+// What an update handler said about one item: -1 while it said nothing.
+class CRecordingCmdUI : public CCmdUI {
+public:
+    explicit CRecordingCmdUI(UINT nID) { m_nID = nID; }
+    void Enable(BOOL bOn = TRUE) override { nEnabled = bOn ? 1 : 0; }
+    void SetCheck(int nCheck = 1) override { nCheck_ = nCheck; }
+    void SetRadio(BOOL bOn = TRUE) override { nCheck_ = bOn ? 1 : 0; }
+    void SetText(LPCSTR) override {}
+    int nEnabled = -1;
+    int nCheck_ = -1;
+};
+
+// The fixture diagram in a shown view with the real controller.
+class CCommandsFixture {
+public:
+    CCommandsFixture()
+    {
+        view.pDiagram = diagram.Diagram();
+        EXPECT_TRUE(view.CreateEx(0, nullptr, "view", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr));
+        view.OnInitialUpdate();
+        ::ShowWindow(view.m_hWnd, SW_SHOWNOACTIVATE);
+    }
+    ~CCommandsFixture() { view.DestroyWindow(); }
+    CCommandsFixture(const CCommandsFixture&) = delete;
+    CCommandsFixture& operator=(const CCommandsFixture&) = delete;
+
+    CViewViewport& Viewport() { return *view.GetViewport(); }
+    CCommandsController* Controller() { return static_cast<CCommandsController*>(Viewport().GetController()); }
+    CDiagramModel* Diagram() { return diagram.Diagram(); }
+    CComponent* Get(const char* pszName) { return diagram.Get(pszName); }
+
+    // The command as a menu sends it, through the view's routing.
+    BOOL Command(UINT nID) { return Viewport().RouteCommand(nID, CN_COMMAND, nullptr, nullptr); }
+    CRecordingCmdUI Update(UINT nID)
+    {
+        CRecordingCmdUI ui(nID);
+        Viewport().RouteCommand(nID, static_cast<int>(CN_UPDATE_COMMAND_UI), &ui, nullptr);
+        return ui;
+    }
+    // A toolbar notification, as the frame routes it to the active view.
+    BOOL Notify(NMHDR* pHeader, LRESULT* pResult)
+    {
+        AFX_NOTIFY notify = {pResult, pHeader};
+        return Viewport().RouteCommand(static_cast<UINT>(pHeader->idFrom),
+                                       static_cast<int>(MAKELONG(pHeader->code, WM_NOTIFY)), &notify, nullptr);
+    }
+
+    // The diagram as its archive writes it.
+    std::vector<BYTE> Bytes()
+    {
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            Diagram()->Serialize(ar);
+            ar.Close();
+        }
+        std::vector<BYTE> bytes(file.GetLength());
+        file.SeekToBegin();
+        if (!bytes.empty())
+            file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+        return bytes;
+    }
+
+    CCommandsControllerFactory factory;
+    CFixtureDiagram diagram;
+    CTestDiagramView view;
+};

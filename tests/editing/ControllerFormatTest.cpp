@@ -1,0 +1,354 @@
+// The format toolbars' protocol: what the controller answers about the
+// selection's formats, and how a change becomes one undoable macro, or a
+// change of the canvas defaults when nothing is selected.
+#include <cstring>
+
+#include "ControllerCommandsSupport.h"
+#include "document/CommandHistory.h"
+#include "model/FontProperties.h"
+#include "model/FillProperties.h"
+#include "model/LineProperties.h"
+#include "model/PropertyIds.h"
+#include "resources/res_app.h"
+#include "resources/res_framework_wnd.h"
+#include "shapes/LineComponent.h"
+
+namespace {
+
+template <class TRecord>
+NMFORMAT_T<TRecord> Message(UINT nCode, HWND hwndFrom)
+{
+    NMFORMAT_T<TRecord> message;
+    std::memset(&message, 0, sizeof(message));
+    message.hdr.hwndFrom = hwndFrom;
+    message.hdr.idFrom = 2001;
+    message.hdr.code = nCode;
+    return message;
+}
+
+CFontProperties* FontOf(CComponent* pComponent)
+{
+    return dynamic_cast<CFontProperties*>(pComponent->FindProperty(PROPID_FONT, FALSE));
+}
+
+CLineProperties* LineOf(CComponent* pComponent)
+{
+    return dynamic_cast<CLineProperties*>(pComponent->FindProperty(PROPID_LINE, FALSE));
+}
+
+// Values may be shared between components: a change of one goes through a
+// copy.
+void SetWeight(CComponent* pComponent, LONG nWeight)
+{
+    CFontProperties copy(*FontOf(pComponent));
+    copy.SetWeight(nWeight);
+    pComponent->PutProperty(&copy);
+}
+
+// The groups a drawing tool gives a new shape.
+void GiveShapeGroups(CComponent* pComponent)
+{
+    const CLineProperties line;
+    const CFillProperties fill;
+    if (!LineOf(pComponent))
+        pComponent->AddProperty(&line);
+    if (!pComponent->FindProperty(PROPID_FILL, FALSE))
+        pComponent->AddProperty(&fill);
+}
+
+// A history that takes no command, as a diagram that refuses a change.
+class CRefusingHistory : public CCommandHistory {
+public:
+    int DoCommand(CDiagramCommand*) override { return 0; }
+};
+
+class ControllerFormatTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        pText = fixture.Get("Text");
+        pInside = fixture.Get("Group")->GetChild(1);
+        GiveShapeGroups(fixture.Get("RectA"));
+        ASSERT_NE(nullptr, FontOf(pText));
+        ASSERT_NE(nullptr, FontOf(pInside));
+    }
+
+    FORMATTEXT GetText()
+    {
+        auto message = Message<FORMATTEXT>(FCN_GETTEXTFORMAT, fixture.view.m_hWnd);
+        LRESULT result = 0;
+        EXPECT_TRUE(fixture.Notify(&message.hdr, &result));
+        EXPECT_EQ(1, result);
+        return message.record;
+    }
+    FORMATSHAPE GetShape()
+    {
+        auto message = Message<FORMATSHAPE>(FCN_GETSHAPEFORMAT, fixture.view.m_hWnd);
+        LRESULT result = 0;
+        EXPECT_TRUE(fixture.Notify(&message.hdr, &result));
+        EXPECT_EQ(1, result);
+        return message.record;
+    }
+    void SetShape(const FORMATSHAPE& record)
+    {
+        auto message = Message<FORMATSHAPE>(FCN_SETSHAPEFORMAT, fixture.view.m_hWnd);
+        message.record = record;
+        LRESULT result = 0;
+        fixture.Notify(&message.hdr, &result);
+    }
+
+    CCommandsFixture fixture;
+    CComponent* pText = nullptr;
+    CComponent* pInside = nullptr;
+};
+
+} // namespace
+
+TEST_F(ControllerFormatTest, BoldOnMixedTextsIsOneUndoStepJudgedOnTheFirstTarget)
+{
+    SetWeight(pInside, FW_BOLD);
+    ASSERT_EQ(FW_NORMAL, FontOf(pText)->GetWeight());
+    fixture.Controller()->Select({pText, pInside});
+    const FORMATTEXT format = GetText();
+    EXPECT_EQ(1, format.bAnswered);
+    EXPECT_EQ(1, format.bBoldMixed);
+    EXPECT_EQ(0, format.bItalicMixed);
+    EXPECT_EQ(2, fixture.Update(ID_FORMAT_BOLD).nCheck_);
+
+    const std::vector<BYTE> before = fixture.Bytes();
+    ASSERT_TRUE(fixture.Command(ID_FORMAT_BOLD));
+    EXPECT_EQ(FW_BOLD, FontOf(pText)->GetWeight());
+    EXPECT_EQ(FW_BOLD, FontOf(pInside)->GetWeight());
+    EXPECT_EQ(1, fixture.Update(ID_FORMAT_BOLD).nCheck_);
+    const std::vector<BYTE> after = fixture.Bytes();
+
+    ASSERT_TRUE(fixture.Command(ID_EDIT_UNDO));
+    EXPECT_EQ(before, fixture.Bytes());
+    EXPECT_EQ(nullptr, fixture.Diagram()->CanUndo());
+    ASSERT_TRUE(fixture.Command(ID_EDIT_REDO));
+    EXPECT_EQ(after, fixture.Bytes());
+
+    // Pressed again on a bold first target, it takes bold away from both.
+    fixture.Command(ID_FORMAT_BOLD);
+    EXPECT_EQ(FW_NORMAL, FontOf(pText)->GetWeight());
+    EXPECT_EQ(FW_NORMAL, FontOf(pInside)->GetWeight());
+}
+
+TEST_F(ControllerFormatTest, AlignmentAndFontGoTogetherIntoOneStep)
+{
+    fixture.Controller()->Select({fixture.Get("Group")});
+    auto message = Message<FORMATTEXT>(FCN_SETTEXTFORMAT, fixture.view.m_hWnd);
+    message.record.cf.cbSize = sizeof(CHARFORMATA);
+    message.record.cf.dwMask = CFM_SIZE | CFM_ALIGN_RIGHT | CFM_ALIGN_BOTTOM;
+    message.record.cf.yHeight = 20;
+    LRESULT result = 0;
+    const std::vector<BYTE> before = fixture.Bytes();
+    fixture.Notify(&message.hdr, &result);
+
+    EXPECT_EQ(20, FontOf(pInside)->GetPointSize());
+    LONG horz = -1, vert = -1;
+    EXPECT_TRUE(pInside->GetLongValue(PROPID_HORZ_ALIGN, &horz));
+    EXPECT_TRUE(pInside->GetLongValue(PROPID_VERT_ALIGN, &vert));
+    EXPECT_EQ(2, horz);
+    EXPECT_EQ(8, vert);
+    const FORMATTEXT format = GetText();
+    EXPECT_EQ(20, format.cf.yHeight);
+    EXPECT_EQ(CFM_ALIGN_RIGHT, format.cf.dwMask & CFM_ALIGN_HORZ);
+    EXPECT_EQ(1, fixture.Update(ID_FORMAT_ALIGN_RIGHT).nCheck_);
+
+    fixture.Command(ID_EDIT_UNDO);
+    EXPECT_EQ(before, fixture.Bytes());
+}
+
+TEST_F(ControllerFormatTest, WithNothingSelectedAChangeGoesToTheCanvasDefaults)
+{
+    fixture.Controller()->Select({});
+    const std::vector<BYTE> before = fixture.Bytes();
+    auto message = Message<FORMATTEXT>(FCN_SETTEXTFORMAT, fixture.view.m_hWnd);
+    message.record.cf.cbSize = sizeof(CHARFORMATA);
+    message.record.cf.dwMask = CFM_SIZE;
+    message.record.cf.yHeight = 31;
+    LRESULT result = 0;
+    fixture.Notify(&message.hdr, &result);
+
+    EXPECT_EQ(before, fixture.Bytes());
+    EXPECT_EQ(nullptr, fixture.Diagram()->CanUndo());
+    EXPECT_EQ(31, GetText().cf.yHeight);
+    // A new text gets the size.
+    CTextComponent text;
+    fixture.Viewport().ApplyCanvasDefaults(&text);
+    ASSERT_NE(nullptr, FontOf(&text));
+    EXPECT_EQ(31, FontOf(&text)->GetPointSize());
+
+    FORMATSHAPE shape = {};
+    shape.dwFlags = FSF_LINE_WIDTH | FSF_LAYER;
+    shape.nLineWidth = 3;
+    shape.nLayer = -5;
+    SetShape(shape);
+    const FORMATSHAPE answered = GetShape();
+    EXPECT_EQ(1, answered.bAnswered);
+    EXPECT_EQ(3, answered.nLineWidth);
+    EXPECT_EQ(0, answered.nLayer);
+    EXPECT_EQ(nullptr, fixture.Diagram()->CanUndo());
+}
+
+TEST_F(ControllerFormatTest, ANoLineColourMakesTheLinesTransparentAndKeepsTheColour)
+{
+    CComponent* pRect = fixture.Get("RectA");
+    fixture.Controller()->Select({pRect});
+    FORMATSHAPE shape = {};
+    shape.dwFlags = FSF_LINE_COLOR;
+    shape.crLine = static_cast<COLORREF>(-1);
+    ASSERT_NE(nullptr, LineOf(pRect));
+    SetShape(shape);
+    EXPECT_EQ(1, LineOf(pRect)->GetTransparent());
+    EXPECT_EQ(static_cast<DWORD>(-1), LineOf(pRect)->GetLineColor());
+    EXPECT_NE(nullptr, fixture.Diagram()->CanUndo());
+}
+
+TEST_F(ControllerFormatTest, AClosedShapeFirstTakesTheLineEndsAway)
+{
+    CLineComponent* pLine = new CLineComponent;
+    const POINT points[2] = {{20, 300}, {200, 350}};
+    ASSERT_TRUE(pLine->Create(points, 2));
+    GiveShapeGroups(pLine);
+    fixture.Diagram()->AppendChild(pLine);
+    CComponent* pRect = fixture.Get("RectA");
+
+    fixture.Controller()->Select({pLine, pRect});
+    EXPECT_EQ(static_cast<DWORD>(FSF_LINE), GetShape().dwFlags & FSF_LINE);
+    fixture.Controller()->Select({pRect, pLine});
+    const FORMATSHAPE shape = GetShape();
+    EXPECT_EQ(0u, shape.dwFlags & (FSF_BEGIN_END | FSF_END_END));
+    EXPECT_NE(0u, shape.dwFlags & FSF_LINE_COLOR);
+}
+
+TEST_F(ControllerFormatTest, AMacroTheDiagramRefusesIsDeletedAndChangesNothing)
+{
+    fixture.Controller()->Select({pText});
+    EXPECT_EQ(0, GetText().cf.dwEffects & CFE_BOLD);
+    ASSERT_TRUE(fixture.Controller()->IsTextFormatCached());
+    const LONG nRefs = pText->GetRefCount();
+    const std::vector<BYTE> before = fixture.Bytes();
+
+    CRefusingHistory refusing;
+    CCommandHistory* pOwn = fixture.Diagram()->GetCommandHistory();
+    fixture.Diagram()->SetCommandHistory(&refusing);
+    fixture.Command(ID_FORMAT_BOLD);
+    FORMATSHAPE shape = {};
+    shape.dwFlags = FSF_SHADOW;
+    shape.bShadow = 1;
+    SetShape(shape);
+    fixture.Diagram()->SetCommandHistory(pOwn);
+
+    // The commands held references on the text; a leaked macro would keep
+    // them.
+    EXPECT_EQ(nRefs, pText->GetRefCount());
+    EXPECT_EQ(before, fixture.Bytes());
+    EXPECT_TRUE(fixture.Controller()->IsTextFormatCached());
+}
+
+TEST_F(ControllerFormatTest, ShortOrHostileRecordsAreNeverReadPast)
+{
+    fixture.Controller()->Select({pText});
+    SYSTEM_INFO info;
+    ::GetSystemInfo(&info);
+    const DWORD page = info.dwPageSize;
+    BYTE* pBlock = static_cast<BYTE*>(::VirtualAlloc(nullptr, 2 * page, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    ASSERT_NE(nullptr, pBlock);
+    DWORD old = 0;
+    ASSERT_TRUE(::VirtualProtect(pBlock + page, page, PAGE_NOACCESS, &old));
+    const std::vector<BYTE> before = fixture.Bytes();
+
+    // Only the header fits before the page that may not be touched.
+    for (UINT nCode : {FCN_SETTEXTFORMAT, FCN_GETTEXTFORMAT, FCN_SETSHAPEFORMAT, FCN_GETSHAPEFORMAT, FCN_GETZOOM,
+                       FCN_SETZOOM, FCN_GETTOOLSTATE, FCN_GETSELECTIONRECT}) {
+        NMHDR* pHeader = reinterpret_cast<NMHDR*>(pBlock + page - sizeof(NMHDR));
+        pHeader->hwndFrom = fixture.view.m_hWnd;
+        pHeader->idFrom = 2001;
+        pHeader->code = nCode;
+        LRESULT result = 0;
+        fixture.Notify(pHeader, &result);
+        EXPECT_EQ(0, result) << nCode;
+    }
+    // A record that fits exactly is answered.
+    auto* pTool = reinterpret_cast<NMFORMATTOOLSTATE*>(pBlock + page - sizeof(NMFORMATTOOLSTATE));
+    pTool->hdr.hwndFrom = fixture.view.m_hWnd;
+    pTool->hdr.idFrom = 2001;
+    pTool->hdr.code = FCN_GETTOOLSTATE;
+    LRESULT result = 0;
+    fixture.Notify(&pTool->hdr, &result);
+    EXPECT_EQ(1, result);
+    EXPECT_EQ(1, pTool->record.bAnswered);
+    ::VirtualFree(pBlock, 0, MEM_RELEASE);
+
+    // Names without their NUL are cut at their field; a structure of
+    // another size and values out of range change nothing.
+    auto text = Message<FORMATTEXT>(FCN_SETTEXTFORMAT, fixture.view.m_hWnd);
+    text.record.cf.cbSize = sizeof(CHARFORMATA);
+    text.record.cf.dwMask = CFM_FACE_AND_CHARSET;
+    std::memset(text.record.cf.szFaceName, 'A', sizeof(text.record.cf.szFaceName));
+    std::memset(&text.record.bAnswered, 'B', sizeof(FORMATTEXT) - sizeof(CHARFORMATA));
+    fixture.Notify(&text.hdr, &result);
+    EXPECT_EQ(CString(std::string(LF_FACESIZE - 1, 'A').c_str()), FontOf(pText)->GetFaceName());
+    fixture.Command(ID_EDIT_UNDO);
+    text.record.cf.cbSize = sizeof(CHARFORMATW);
+    fixture.Notify(&text.hdr, &result);
+
+    FORMATSHAPE shape = {};
+    shape.dwFlags = FSF_STYLE | FSF_LINE_PATTERN | FSF_LINE_WIDTH | FSF_FILL_PATTERN | FSF_BEGIN_END;
+    std::memset(shape.szStyle, 'S', sizeof(shape.szStyle));
+    shape.nLinePattern = 77;
+    shape.nLineWidth = 1 << 30;
+    shape.nFillPattern = 200;
+    shape.nBeginEnd = -3;
+    SetShape(shape);
+    EXPECT_EQ(before, fixture.Bytes());
+}
+
+TEST_F(ControllerFormatTest, ZoomAndToolStateRecords)
+{
+    auto zoom = Message<FORMATZOOM>(FCN_GETZOOMLEVELS, fixture.view.m_hWnd);
+    LRESULT result = 0;
+    fixture.Notify(&zoom.hdr, &result);
+    ASSERT_NE(nullptr, zoom.record.pLevels);
+    EXPECT_EQ(12u, zoom.record.pLevels->size());
+    const CZoomLadder* pFirst = zoom.record.pLevels;
+    fixture.Notify(&zoom.hdr, &result);
+    EXPECT_EQ(pFirst, zoom.record.pLevels);
+
+    zoom.hdr.code = FCN_GETZOOM;
+    fixture.Notify(&zoom.hdr, &result);
+    EXPECT_EQ(1, zoom.record.bAnswered);
+    EXPECT_EQ(100, zoom.record.nPercent);
+
+    auto tool = Message<FORMATTOOLSTATE>(FCN_GETTOOLSTATE, fixture.view.m_hWnd);
+    fixture.Controller()->SetControlPointsMode(TRUE);
+    fixture.Notify(&tool.hdr, &result);
+    EXPECT_EQ(1, tool.record.bAnswered);
+    EXPECT_EQ(static_cast<LONG>(fixture.Controller()->GetState()), tool.record.nState);
+    EXPECT_EQ(1, tool.record.bControlPoints);
+
+    // Control ids outside the toolbars' range are not answered.
+    tool.hdr.idFrom = 1009;
+    result = 0;
+    EXPECT_FALSE(fixture.Notify(&tool.hdr, &result));
+}
+
+TEST_F(ControllerFormatTest, SelectionRectangleIsInRulerUnits)
+{
+    auto rect = Message<FORMATSELRECT>(FCN_GETSELECTIONRECT, fixture.view.m_hWnd);
+    LRESULT result = 0;
+    fixture.Controller()->Select({});
+    fixture.Notify(&rect.hdr, &result);
+    EXPECT_EQ(0, rect.record.bAnswered);
+
+    fixture.Controller()->Select({fixture.Get("RectA")});
+    fixture.Notify(&rect.hdr, &result);
+    EXPECT_EQ(1, rect.record.bAnswered);
+    float values[4];
+    ASSERT_TRUE(fixture.Viewport().GetSelectionSize(fixture.Controller()->GetSelection(), values));
+    EXPECT_FLOAT_EQ(values[0], rect.record.left);
+    EXPECT_FLOAT_EQ(values[2], rect.record.width);
+    EXPECT_GT(rect.record.width, 0.0f);
+}
