@@ -66,6 +66,8 @@ public:
     COLORREF GetColorSelHandles() const override { return m_crSelHandles; }
     COLORREF GetColorSlvHandles() const override { return m_crSlvHandles; }
     COLORREF GetColorCtrlHandles() const override { return m_crCtrlHandles; }
+    int GetNudgeStep() const override { return m_nGenNudge; }
+    int GetSelectionMode() const override { return m_nGenSelMode; }
     void SetDiagramsFolder(LPCSTR lpszFolder) { m_strFPathsDiagrams = lpszFolder; }
     void SetTemplatesFolder(LPCSTR lpszFolder) { m_strFPathsTemplates = lpszFolder; }
 

@@ -5,9 +5,9 @@
 
 class CViewportController;
 
-// How a controller tells its state. The editing controller's class installs
-// its own answer; until then, and for a null query, every controller
-// answers -1.
+// How a controller tells its state: the editing controller's own state,
+// and -1 for any other controller. Tests may install another answer; null
+// puts the editing controller's back.
 using ControllerStateQuery = int (*)(CViewportController* pController);
 void SetControllerStateQuery(ControllerStateQuery pfnQuery);
 

@@ -216,7 +216,6 @@ public:
     BOOL UsesVertexHandles(CComponent* pComponent) override;
     // Which candidates a rubber band selects: 0 those wholly inside, 1 those
     // it touches, any other value none (the program's selection option).
-    void SetRubberSelectMode(int nMode) { m_nRubberSelectMode = nMode; }
 
     // ---- vertex, control-handle and end drags (DiagramControllerVertex.cpp)
     virtual void OnSnapPointReadyMouseMove(UINT nFlags, POINT point);
@@ -318,7 +317,6 @@ public:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     // The nudge step of the arrow keys in logical units (the option
     // "GenNudge"; 1 until the application sets it); Shift nudges by 5.
-    static void SetNudgeStep(int nStep);
     static int GetNudgeStep();
     // The prototype kind of the connector tool that set the link state:
     // 0 line, 1 dynamic, 2 curve.
@@ -630,7 +628,6 @@ protected:
     CDiagramCommand* MoveAndJoin(CComponentList* pList, int dx, int dy);
     // The selection's bounds scaled about their centre stay in the diagram.
     BOOL ScaledSelectionFits(float sx, float sy);
-    int m_nRubberSelectMode = 0;
 
     // ---- vertex, control-handle and end drags (DiagramControllerVertex.cpp)
     // The handle drags share their steps; bControl picks the control-handle

@@ -17,13 +17,12 @@
 #include "shapes/CurveConnectorLine.h"
 #include "shapes/LabelComponent.h"
 #include "shapes/RulerComponent.h"
+#include "editing/ViewportOptions.h"
 #include "shapes/SymbolComponent.h"
 #include "shapes/TextComponent.h"
 #include "shapes/TextEditWnd.h"
 
 namespace {
-
-int g_nNudgeStep = 1;
 
 // The editor's notification for Enter on a single-line text.
 constexpr UINT TEN_ENTER = 100;
@@ -96,9 +95,7 @@ bool ComponentAllows(CComponent* pComponent, int nSubId, bool bIgnoreLayer)
 
 } // namespace
 
-void CDiagramController::SetNudgeStep(int nStep) { g_nNudgeStep = nStep; }
-
-int CDiagramController::GetNudgeStep() { return g_nNudgeStep; }
+int CDiagramController::GetNudgeStep() { return GetViewportOptions().GetNudgeStep(); }
 
 // The commands live in a table of their own, searched before the message
 // map of the controller's window messages.
@@ -697,7 +694,7 @@ void CDiagramController::OnUpdateLayoutClearBackground(CCmdUI* pCmdUI)
 
 void CDiagramController::OnLayoutNudge(UINT nID)
 {
-    const int nStep = ::GetKeyState(VK_SHIFT) < 0 ? 5 : g_nNudgeStep;
+    const int nStep = ::GetKeyState(VK_SHIFT) < 0 ? 5 : GetNudgeStep();
     const int nDirection = m_pViewport ? m_pViewport->GetYDirection() : 1;
     int dx = 0;
     int dy = 0;

@@ -10,6 +10,7 @@
 #include "document/GeometryCommands.h"
 #include "document/MacroCommand.h"
 #include "editing/DiagramController.h"
+#include "editing/ViewportOptions.h"
 #include "editing/EditPermissions.h"
 #include "editing/DiagramViewport.h"
 #include "editing/StatusReports.h"
@@ -519,9 +520,10 @@ void CDiagramController::OnSelectRectTrackingLButtonUp(UINT nFlags, POINT point)
         RECT rect = {std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
                      std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y)};
         CComponentList candidates;
-        if (m_nRubberSelectMode == 0)
+        const int nSelectMode = GetViewportOptions().GetSelectionMode();
+        if (nSelectMode == 0)
             pModel->FindComponentsInRect(&candidates, rect);
-        else if (m_nRubberSelectMode == 1)
+        else if (nSelectMode == 1)
             pModel->FindComponentsInRectEx(&candidates, rect);
         CComponentList changed;
         if (CComponent* pPrimary = GetLastSelected())

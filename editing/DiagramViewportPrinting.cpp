@@ -17,6 +17,7 @@
 #include "editing/ViewportController.h"
 #include "editing/ViewportDC.h"
 #include "framework/File.h"
+#include "framework/GlobalBlock.h"
 #include "framework/MetaFileDC.h"
 #include "framework/PrintInfo.h"
 #include "framework/Rect.h"
@@ -167,8 +168,8 @@ BOOL CDiagramViewport::PreparePrinting(CPrintInfo* pInfo)
             ::GlobalFree(pd.hDevMode);
         if (pd.hDevNames)
             ::GlobalFree(pd.hDevNames);
-        pd.hDevMode = CopyGlobalBlock(settings.hDevMode);
-        pd.hDevNames = CopyGlobalBlock(settings.hDevNames);
+        pd.hDevMode = AfxCopyGlobal(settings.hDevMode);
+        pd.hDevNames = AfxCopyGlobal(settings.hDevNames);
     }
     return TRUE;
 }

@@ -27,6 +27,11 @@ public:
     virtual COLORREF GetColorSelHandles() const = 0;
     virtual COLORREF GetColorSlvHandles() const = 0;
     virtual COLORREF GetColorCtrlHandles() const = 0;
+    // Read when used: the nudge commands' step in logical units, and which
+    // components a selection rectangle takes (0 those wholly inside, 1 those
+    // touching it).
+    virtual int GetNudgeStep() const = 0;
+    virtual int GetSelectionMode() const = 0;
 
 protected:
     ~IViewportOptions() = default;
@@ -56,4 +61,6 @@ public:
     COLORREF GetColorSelHandles() const override { return 0x00FF00; }
     COLORREF GetColorSlvHandles() const override { return 0xFFFF00; }
     COLORREF GetColorCtrlHandles() const override { return 0x00FFFF; }
+    int GetNudgeStep() const override { return 1; }
+    int GetSelectionMode() const override { return 0; }
 };

@@ -6,6 +6,7 @@
 #include "ControllerCommandsSupport.h"
 #include "document/CommandTypes.h"
 #include "document/DiagramCommand.h"
+#include "editing/ViewportOptions.h"
 #include "model/EditProperties.h"
 #include "model/PropertyIds.h"
 #include "resources/res_app.h"
@@ -229,7 +230,10 @@ TEST(ControllerCommands, VerticalCommandsFollowTheYDirection)
         int nUpDy;
     };
     const Row rows[] = {{1, 0, 900, -3}, {-1, 2, -900, 3}};
-    CDiagramController::SetNudgeStep(3);
+    struct CNudgeOptions : CDefaultViewportOptions {
+        int GetNudgeStep() const override { return 3; }
+    } options;
+    SetViewportOptions(&options);
     for (const Row& row : rows) {
         CCommandsFixture fixture;
         fixture.Viewport().SetYDirection(row.nDirection);
@@ -255,7 +259,7 @@ TEST(ControllerCommands, VerticalCommandsFollowTheYDirection)
         ::SetKeyboardState(keys);
         EXPECT_EQ(-5, pController->nLastDx);
     }
-    CDiagramController::SetNudgeStep(1);
+    SetViewportOptions(nullptr);
 }
 
 TEST(ControllerCommands, ToolCommandsSetStateAndCursorAndCheckThemselves)
