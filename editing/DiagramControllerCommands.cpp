@@ -229,27 +229,8 @@ BOOL CDiagramController::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHAND
                OnUpdateClipboardCommand(static_cast<CCmdUI*>(pExtra))) {
         return TRUE;
     }
-    UINT nMsg = WM_COMMAND;
-    UINT nCodeWord = static_cast<UINT>(nCode);
-    if (nCodeWord != CN_UPDATE_COMMAND_UI) {
-        if (HIWORD(nCode) != 0)
-            nMsg = HIWORD(nCode);
-        nCodeWord = LOWORD(nCode);
-    }
-    if (const AFX_MSGMAP_ENTRY* pEntry = AfxFindCommandEntry(GetCommandMap(), nMsg, nCodeWord, nID)) {
-        if (pHandlerInfo) {
-            pHandlerInfo->pTarget = this;
-            pHandlerInfo->pEntry = pEntry;
-            return TRUE;
-        }
-        if (nCodeWord == CN_UPDATE_COMMAND_UI) {
-            CCmdUI* pCmdUI = static_cast<CCmdUI*>(pExtra);
-            pCmdUI->m_bContinueRouting = FALSE;
-            pEntry->pfnCmd(this, nID, pExtra);
-            return !pCmdUI->m_bContinueRouting;
-        }
-        return pEntry->pfnCmd(this, nID, pExtra);
-    }
+    if (DispatchCmdMsg(GetCommandMap(), nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
     return CViewportController::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 

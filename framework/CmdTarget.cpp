@@ -50,6 +50,12 @@ const AFX_MSGMAP_ENTRY* AfxFindCommandEntry(const AFX_MSGMAP* pMap, UINT nMessag
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
+    return DispatchCmdMsg(GetMessageMap(), nID, nCode, pExtra, pHandlerInfo);
+}
+
+BOOL CCmdTarget::DispatchCmdMsg(const AFX_MSGMAP* pMap, UINT nID, int nCode, void* pExtra,
+                                AFX_CMDHANDLERINFO* pHandlerInfo)
+{
     // Commands and control notifications come as WM_COMMAND; a notification
     // sent as WM_NOTIFY carries that message in the high word.
     UINT nMsg = WM_COMMAND;
@@ -59,7 +65,7 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
             nMsg = HIWORD(nCode);
         nCodeWord = LOWORD(nCode);
     }
-    const AFX_MSGMAP_ENTRY* pEntry = AfxFindCommandEntry(GetMessageMap(), nMsg, nCodeWord, nID);
+    const AFX_MSGMAP_ENTRY* pEntry = AfxFindCommandEntry(pMap, nMsg, nCodeWord, nID);
     if (pEntry == nullptr)
         return FALSE;
     if (pHandlerInfo != nullptr) {

@@ -25,6 +25,10 @@ public:
     const AFX_MSGMAP_ENTRY* FindMessageEntry(UINT message) const;
 
 protected:
+    // OnCmdMsg's lookup and call over the given map chain: a target with a
+    // second command table dispatches it the same way.
+    BOOL DispatchCmdMsg(const AFX_MSGMAP* pMap, UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
+
     static const AFX_MSGMAP* PASCAL GetThisMessageMap();
     virtual const AFX_MSGMAP* GetMessageMap() const;
 };

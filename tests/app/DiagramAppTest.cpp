@@ -178,7 +178,7 @@ TEST_F(DiagramApp, TheStatusPanesShowWhatTheMessagesCarry)
 }
 
 namespace {
-// A controller that only tells a state, as the editing controller will.
+// A controller that only tells a state.
 class StateController : public CViewportController {
 public:
     void ConstrainToSquare(const POINT*, POINT*) override {}
@@ -187,7 +187,11 @@ public:
     void KeepComponentInPage(CComponent*) override {}
     int m_nState = 0;
 };
-int StateOf(CViewportController* pController) { return static_cast<StateController*>(pController)->m_nState; }
+int StateOf(CViewportController* pController)
+{
+    auto* pStates = dynamic_cast<StateController*>(pController);
+    return pStates ? pStates->m_nState : -1;
+}
 } // namespace
 
 TEST_F(DiagramApp, TheIdleTextIsTheActiveToolsState)
@@ -197,9 +201,10 @@ TEST_F(DiagramApp, TheIdleTextIsTheActiveToolsState)
     auto* pView = dynamic_cast<CDiagramView*>(pFirst->GetView());
     ASSERT_NE(nullptr, pView);
     Send(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
-    EXPECT_STREQ("Ready", Pane(0)); // no controller
+    EXPECT_STREQ("Ready to select.", Pane(0)); // the view's own controller
 
     StateController controller;
+    CViewportController* pOwn = pView->GetViewport()->GetController();
     pView->GetViewport()->SetController(&controller, FALSE);
     SetControllerStateQuery(&StateOf);
     struct {
@@ -233,6 +238,9 @@ TEST_F(DiagramApp, TheIdleTextIsTheActiveToolsState)
     pView->GetViewport()->SetController(nullptr, FALSE);
     Send(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
     EXPECT_STREQ("Ready", Pane(0));
+    pView->GetViewport()->SetController(pOwn, TRUE);
+    Send(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
+    EXPECT_STREQ("Ready to select.", Pane(0));
 }
 
 TEST_F(DiagramApp, AProgressBarFillsAndGoes)

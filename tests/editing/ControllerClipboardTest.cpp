@@ -570,6 +570,8 @@ TEST_F(ControllerClipboardTest, AMoveThatTheTargetDidNotTakeDeletesNothing)
 {
     CSecondView other;
     CEmptyHandedTarget target;
+    // The other view's own controller has a drop target there already.
+    ::RevokeDragDrop(other.view.GetSafeHwnd());
     ASSERT_TRUE(target.Register(&other.view));
     Controller()->Selection().Add(diagram.Get("RectA"));
     const std::string before = DiagramBytes(diagram.Diagram());
