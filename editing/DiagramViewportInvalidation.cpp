@@ -172,7 +172,14 @@ void CDiagramViewport::OnDiagramEvent(IDiagramModel*, CDiagramCommand* pCommand)
         InvalidateComponents(pCommand->GetComponents());
         break;
     case 2: {
-        const RECT rc = GetChangedBounds(pCommand->GetComponents());
+        // What the command names may be a part (a connector's end): the
+        // components it changed with it (the connector itself) are repainted
+        // where they were and where they are.
+        CComponentList changed;
+        pCommand->AppendComponentsTo(&changed);
+        for (int i = 0; i < pCommand->GetComponents()->GetSize(); ++i)
+            changed.Add((*pCommand->GetComponents())[i]);
+        const RECT rc = GetChangedBounds(&changed);
         if (!::IsRectEmpty(&rc))
             InvalidateRect(&rc, TRUE, FALSE);
         break;

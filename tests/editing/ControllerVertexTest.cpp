@@ -177,6 +177,8 @@ TEST(ControllerVertex, ConnectorEndDraggedOntoAPortIsJoinedAndFollowsItsSymbol)
     EXPECT_EQ(b.Get("PortA"), pConnector->GetAttachedSourcePort());
     EXPECT_EQ(nullptr, ::GetCapture());
     b.ExpectOneCommandSince(mark);
+    // The connector's old route is repainted too.
+    b.ExpectCleanAfterPaint();
 
     // Moving the symbol takes the end along.
     b.Controller()->GetSelection()->RemoveAll();
