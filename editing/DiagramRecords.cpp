@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "document/DiagramModel.h"
@@ -327,42 +329,55 @@ CComponent* MakeImageFromData(COleDataObject* pData, BOOL bBitmapFor16, BOOL bFr
     return pResult;
 }
 
+namespace {
+
+// The component and everything below it.
+void CollectWithDescendants(CComponent* pComponent, std::unordered_set<CComponent*>* pOut)
+{
+    if (pComponent == nullptr || !pOut->insert(pComponent).second)
+        return;
+    for (int i = 0; i < pComponent->GetChildCount(); ++i)
+        CollectWithDescendants(pComponent->GetChild(i), pOut);
+}
+
+} // namespace
+
+// Linear in what was read: the data may come from another program and hold
+// many records.
 void DropPartners(CComponentList* pRead, CComponentList* pPartners)
 {
+    std::unordered_map<int, int> idCounts;
+    for (int i = 0; i < pRead->GetSize(); ++i)
+        ++idCounts[(*pRead)[i]->GetId()];
     for (int i = 0; i < pRead->GetSize(); ++i) {
         CLabelComponent* pLabel = dynamic_cast<CLabelComponent*>((*pRead)[i]);
         CSymbolComponent* pOwner = pLabel != nullptr ? pLabel->GetOwner() : nullptr;
         if (pOwner == nullptr)
             continue;
-        BOOL bOwnerRead = FALSE;
-        for (int j = 0; j < pRead->GetSize() && !bOwnerRead; ++j)
-            bOwnerRead = j != i && (*pRead)[j]->GetId() == pOwner->GetId();
-        if (!bOwnerRead)
+        // Read when another record than the label itself carries its id.
+        const int nOthers = idCounts[pOwner->GetId()] - (pLabel->GetId() == pOwner->GetId() ? 1 : 0);
+        if (nOthers <= 0)
             pLabel->SetOwner(nullptr);
     }
-    for (int p = 0; pPartners != nullptr && p < pPartners->GetSize(); ++p) {
-        CComponent* pPartner = (*pPartners)[p];
-        for (int i = 0; i < pRead->GetSize(); ++i) {
-            CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>((*pRead)[i]);
-            if (pSymbol == nullptr)
-                continue;
-            CConnectionList deep;
-            pSymbol->CollectConnectionsDeep(&deep);
-            std::vector<CRefPtr<CConnection>> doomed;
-            for (int c = 0; c < deep.GetSize(); ++c) {
-                CSnapPoint* pFar = pSymbol->GetOtherEnd(deep[c]);
-                CComponent* pFarOwner = pFar != nullptr ? pFar->GetOwner() : nullptr;
-                const BOOL bToPartner =
-                    pFarOwner != nullptr && (pFarOwner == pPartner || pPartner->ContainsDescendant(pFarOwner));
-                bool bListed = false;
-                for (const CRefPtr<CConnection>& pDoomed : doomed)
-                    bListed = bListed || pDoomed.Get() == deep[c];
-                if (bToPartner && !bListed)
-                    doomed.emplace_back(deep[c]);
-            }
-            for (const CRefPtr<CConnection>& pConnection : doomed)
-                pSymbol->RemoveConnection(pConnection.Get());
+    std::unordered_set<CComponent*> partnerParts;
+    for (int p = 0; pPartners != nullptr && p < pPartners->GetSize(); ++p)
+        CollectWithDescendants((*pPartners)[p], &partnerParts);
+    for (int i = 0; i < pRead->GetSize() && !partnerParts.empty(); ++i) {
+        CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>((*pRead)[i]);
+        if (pSymbol == nullptr)
+            continue;
+        CConnectionList deep;
+        pSymbol->CollectConnectionsDeep(&deep);
+        std::vector<CRefPtr<CConnection>> doomed;
+        std::unordered_set<CConnection*> listed;
+        for (int c = 0; c < deep.GetSize(); ++c) {
+            CSnapPoint* pFar = pSymbol->GetOtherEnd(deep[c]);
+            CComponent* pFarOwner = pFar != nullptr ? pFar->GetOwner() : nullptr;
+            if (pFarOwner != nullptr && partnerParts.count(pFarOwner) != 0 && listed.insert(deep[c]).second)
+                doomed.emplace_back(deep[c]);
         }
+        for (const CRefPtr<CConnection>& pConnection : doomed)
+            pSymbol->RemoveConnection(pConnection.Get());
     }
     ReleaseReadComponents(pPartners);
 }
