@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BenchClock.h"
+#include "ScaleDiagram.h"
 #include "ScaleDrawing.h"
 #include "document/DiagramModel.h"
 #include "editing/DiagramController.h"
@@ -37,31 +38,6 @@ protected:
     void PostNcDestroy() override {}
 };
 
-// The scale drawing with about nComponents top-level components (two boxes
-// and one link per three) in a diagram whose page it fills; one reference is
-// held for the caller.
-CDiagramModel* NewScaleDiagram(int nComponents, SScaleLayout* pLayout)
-{
-    *pLayout = SScaleLayout(nComponents * 2 / 3);
-    CComponent* pBuilt = BuildScaleDrawing(*pLayout);
-    std::vector<CComponent*> children;
-    for (int i = 0; i < pBuilt->GetChildCount(); ++i) {
-        children.push_back(pBuilt->GetChild(i));
-        children.back()->AddRef();
-    }
-    pBuilt->RemoveAllChildren();
-    pBuilt->Release();
-    CDiagramModel* pDiagram = new CDiagramModel(nullptr);
-    pDiagram->AddRef();
-    pDiagram->SetPageSize(SIZE{pLayout->PageWidth(), pLayout->PageHeight()});
-    for (CComponent* pChild : children) {
-        pDiagram->AppendChild(pChild);
-        pChild->Release();
-    }
-    pDiagram->SetEditMode(TRUE);
-    return pDiagram;
-}
-
 LPARAM At(POINT p) { return MAKELPARAM(p.x, p.y); }
 
 double Median(std::vector<double> v)
@@ -81,6 +57,7 @@ int main(int argc, char** argv)
     SetViewportControllerFactory(&CreateDiagramController);
     SScaleLayout layout(2);
     CDiagramModel* pDiagram = NewScaleDiagram(nComponents, &layout);
+    pDiagram->SetEditMode(TRUE);
 
     // The view goes before the diagram it shows.
     std::unique_ptr<CBenchView> pView(new CBenchView);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BenchClock.h"
+#include "ScaleDiagram.h"
 #include "ScaleDrawing.h"
 #include "document/DiagramModel.h"
 #include "editing/DiagramViewport.h"
@@ -22,30 +23,6 @@
 namespace {
 
 const int kScreenWidth = 1280, kScreenHeight = 1024;
-
-// The scale drawing with about nComponents top-level components (two boxes
-// and one link per three), as the children of a diagram whose page it fills.
-// One reference is held for the caller.
-CDiagramModel* NewScaleDiagram(int nComponents, SScaleLayout* pLayout)
-{
-    *pLayout = SScaleLayout(nComponents * 2 / 3);
-    CComponent* pBuilt = BuildScaleDrawing(*pLayout);
-    std::vector<CComponent*> children;
-    for (int i = 0; i < pBuilt->GetChildCount(); ++i) {
-        children.push_back(pBuilt->GetChild(i));
-        children.back()->AddRef();
-    }
-    pBuilt->RemoveAllChildren();
-    pBuilt->Release();
-    CDiagramModel* pDiagram = new CDiagramModel(nullptr);
-    pDiagram->AddRef();
-    pDiagram->SetPageSize(SIZE{pLayout->PageWidth(), pLayout->PageHeight()});
-    for (CComponent* pChild : children) {
-        pDiagram->AppendChild(pChild);
-        pChild->Release();
-    }
-    return pDiagram;
-}
 
 // A screen-sized viewport without a window, showing the diagram.
 void ShowOnScreen(CDiagramViewport* pViewport, CDiagramModel* pDiagram)
