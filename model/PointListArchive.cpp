@@ -1,30 +1,40 @@
 #include "model/PointListArchive.h"
 
-#include <algorithm>
-
 #include "framework/ArchiveException.h"
 #include "model/CoordinateRange.h"
 
-std::vector<POINT> ReadPointList(CArchive& ar)
+DWORD ReadPointCount(CArchive& ar)
 {
     DWORD nCount;
     ar >> nCount;
     if (nCount > 0x7FFFFFFF)
         AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
     ar.CheckCount(nCount, 2 * sizeof(LONG));
+    return nCount;
+}
+
+POINT ReadListPoint(CArchive& ar)
+{
+    LONG x, y;
+    ar >> x >> y;
+    return ClampPoint(POINT{x, y});
+}
+
+std::vector<POINT> ReadPointList(CArchive& ar)
+{
     std::vector<POINT> points;
-    points.reserve(std::min<DWORD>(nCount, 4096));
-    for (DWORD i = 0; i < nCount; ++i) {
-        LONG x, y;
-        ar >> x >> y;
-        points.push_back(ClampPoint(POINT{x, y}));
-    }
+    ReadPointListInto(ar, points);
     return points;
+}
+
+void WritePointList(CArchive& ar, const POINT* pPoints, size_t nCount)
+{
+    ar << static_cast<DWORD>(nCount);
+    for (size_t i = 0; i < nCount; ++i)
+        ar << static_cast<LONG>(pPoints[i].x) << static_cast<LONG>(pPoints[i].y);
 }
 
 void WritePointList(CArchive& ar, const std::vector<POINT>& points)
 {
-    ar << static_cast<DWORD>(points.size());
-    for (const POINT& point : points)
-        ar << static_cast<LONG>(point.x) << static_cast<LONG>(point.y);
+    WritePointList(ar, points.data(), points.size());
 }

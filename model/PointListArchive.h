@@ -12,3 +12,20 @@
 // into the coordinate range (model/CoordinateRange.h).
 std::vector<POINT> ReadPointList(CArchive& ar);
 void WritePointList(CArchive& ar, const std::vector<POINT>& points);
+
+// The count read and checked as above; the caller reads the points.
+DWORD ReadPointCount(CArchive& ar);
+POINT ReadListPoint(CArchive& ar);
+void WritePointList(CArchive& ar, const POINT* pPoints, size_t nCount);
+
+// The same into a list of any allocator, which takes the place of its
+// contents.
+template <class TList>
+void ReadPointListInto(CArchive& ar, TList& points)
+{
+    const DWORD nCount = ReadPointCount(ar);
+    points.clear();
+    points.reserve(nCount < 4096 ? nCount : 4096);
+    for (DWORD i = 0; i < nCount; ++i)
+        points.push_back(ReadListPoint(ar));
+}

@@ -108,7 +108,7 @@ void CCurveComponent::BuildOutline(COutline* pOutline)
 
 std::vector<POINT> CCurveComponent::GetBoundsPoints()
 {
-    std::vector<POINT> points(m_vertices);
+    std::vector<POINT> points(m_vertices.begin(), m_vertices.end());
     if (CTransform* pTransform = GetTransform())
         pTransform->TransformPoints(points.data(), GetVertexCount());
     if (!points.empty())

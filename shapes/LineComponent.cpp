@@ -276,7 +276,7 @@ COutline* CLineComponent::GetBounds(COutline* pOut)
     CShapeComponent::GetBounds(pOut);
     if (m_vertices.empty())
         return pOut;
-    std::vector<POINT> points(m_vertices);
+    std::vector<POINT> points(m_vertices.begin(), m_vertices.end());
     if (CTransform* pTransform = GetTransform())
         pTransform->TransformPoints(points.data(), GetVertexCount());
     // The line ends are shared with every line of the same Line value and

@@ -147,7 +147,7 @@ void CRoundRectComponent::DrawShape(CDC* pDC)
 COutline* CRoundRectComponent::GetBounds(COutline* pOut)
 {
     // No vertices leave no polygon.
-    std::vector<POINT> points(m_vertices);
+    std::vector<POINT> points(m_vertices.begin(), m_vertices.end());
     if (CTransform* pTransform = GetTransform())
         pTransform->TransformPoints(points.data(), GetVertexCount());
     pOut->SetBezier(points.data(), GetVertexCount());

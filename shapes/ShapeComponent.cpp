@@ -93,14 +93,17 @@ void CShapeComponent::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         ar << kShapeSchema;
-        WritePointList(ar, m_vertices);
+        WritePointList(ar, m_vertices.data(), m_vertices.size());
         WritePointList(ar, m_pControl ? m_pControl->points : std::vector<POINT>());
     } else {
         DWORD nSchema;
         ar >> nSchema; // any schema is accepted
         // The lists read take the places of the old ones; the device points
         // and the working copy follow their counts.
-        m_vertices = ReadPointList(ar);
+        // A list cut short by the archive leaves the old one whole.
+        CShapePointList vertices;
+        ReadPointListInto(ar, vertices);
+        m_vertices.swap(vertices);
         m_devicePoints.assign(m_vertices.size(), POINT{0, 0});
         AssignControlPoints(ReadPointList(ar));
     }

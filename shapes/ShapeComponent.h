@@ -24,6 +24,9 @@ struct SFramePointF {
     float y;
 };
 
+// A shape's vertices or device points.
+typedef std::vector<POINT, TComponentAllocator<POINT>> CShapePointList;
+
 class CShapeComponent : public CComponent, public TInterfacePair<IVertexList> {
     DECLARE_SERIAL(CShapeComponent)
     DECLARE_COMPONENT_DESCRIPTORS(CShapeComponent)
@@ -170,8 +173,10 @@ protected:
     std::vector<POINT>& ControlPointCopyList();
     size_t GetControlPointListSize() const { return m_pControl ? m_pControl->points.size() : 0; }
 
-    std::vector<POINT> m_vertices;
-    std::vector<POINT> m_devicePoints;
+    // Both lists live with the components: a big drawing holds two of them
+    // per shape, mostly of one to four points.
+    CShapePointList m_vertices;
+    CShapePointList m_devicePoints;
 
 private:
     // Few shapes have control points (block arrows do): the others hold a

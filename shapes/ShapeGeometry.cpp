@@ -79,7 +79,7 @@ COutline* CShapeComponent::GetBounds(COutline* pOut)
         pOut->RemoveAll();
         return pOut;
     }
-    std::vector<POINT> points(m_vertices);
+    std::vector<POINT> points(m_vertices.begin(), m_vertices.end());
     if (CTransform* pTransform = GetTransform())
         pTransform->TransformPoints(points.data(), GetVertexCount());
     points.push_back(points.front());

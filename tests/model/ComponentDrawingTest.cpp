@@ -2,6 +2,7 @@
 // and the device-size update.
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <utility>
 
 #include "ComponentTestSupport.h"
@@ -334,4 +335,29 @@ TEST(ComponentDrawing, ABandFindsAChildThatToldAParentWhichIgnoredIt)
     DrawInTopBand(pRoot, after);
     EXPECT_EQ(after.Pixel(40, 9), RGB(0, 0, 0));
     pRoot->Release();
+}
+
+TEST(ComponentDrawing, WorkerThreadsDrawWithStateOfTheirOwnAndEnd)
+{
+    // Each thread that draws makes its own transform stack and drawing
+    // passes; they go when it ends, and the next thread starts afresh.
+    CTestShape* pShape = NewOutlinedShape(RECT{10, 10, 60, 50});
+    CDibCanvas here(80, 80);
+    pShape->GetGraphicInterface()->Draw(here.DC());
+    const std::vector<DWORD> expected = here.Pixels();
+    for (int i = 0; i < 3; ++i) {
+        std::vector<DWORD> drawn;
+        std::thread worker([&] {
+            CDibCanvas canvas(80, 80);
+            pShape->GetGraphicInterface()->Draw(canvas.DC());
+            drawn = canvas.Pixels();
+        });
+        worker.join();
+        EXPECT_EQ(expected, drawn) << "thread " << i;
+    }
+    // This thread's state outlived the workers'.
+    CDibCanvas again(80, 80);
+    pShape->GetGraphicInterface()->Draw(again.DC());
+    EXPECT_EQ(expected, again.Pixels());
+    pShape->Release();
 }
