@@ -13,6 +13,7 @@
 #include "editing/ViewportOptions.h"
 #include "editing/EditPermissions.h"
 #include "editing/DiagramViewport.h"
+#include "editing/PortFinder.h"
 #include "editing/StatusReports.h"
 #include "model/Geometry.h"
 #include "model/GeometrySnapshot.h"
@@ -612,6 +613,9 @@ CDiagramCommand* CDiagramController::MoveAndJoin(CComponentList* pList, int dx, 
     // Free ports of the moved symbols that land on a free port of a symbol
     // that stays, each found port taken once.
     std::vector<std::pair<CSnapPoint*, CSnapPoint*>> joins;
+    // Nothing changes in the diagram while the ports are looked up: one
+    // look at every symbol serves them all.
+    const CPortFinder finder(m_pViewport, m_nPortTolerance);
     for (int i = 0; i < pList->GetSize(); ++i) {
         CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>((*pList)[i]);
         if (!pSymbol || dynamic_cast<CConnector*>(pSymbol))
@@ -623,7 +627,7 @@ CDiagramCommand* CDiagramController::MoveAndJoin(CComponentList* pList, int dx, 
             if (!pPort || HasConnections(pPort))
                 continue;
             const POINT at = pPort->GetPosition();
-            CSnapPoint* pFound = m_pViewport->FindPortAt(at.x + dx, at.y + dy, m_nPortTolerance);
+            CSnapPoint* pFound = finder.Find(at.x + dx, at.y + dy);
             if (!pFound || pFound == pPort || HasConnections(pFound) || IsPortOfListed(pFound, pList) ||
                 !pPort->CanConnectTo(pFound) || !pFound->CanConnectTo(pPort))
                 continue;

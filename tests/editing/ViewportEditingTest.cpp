@@ -7,6 +7,8 @@
 
 #include "EditingTestSupport.h"
 #include "document/Style.h"
+#include "editing/PortFinder.h"
+#include "model/BoolProperty.h"
 #include "model/PropertyIds.h"
 
 namespace {
@@ -154,6 +156,68 @@ TEST(ViewportEditing, FindPortAtCountsTheToleranceInPixels)
         EXPECT_EQ(c.port ? fixture.Get(c.port) : nullptr, static_cast<CComponent*>(pPort))
             << c.percent << "% at x " << c.x;
     }
+}
+
+// The port finder of a moved selection's release gives, point for point,
+// what FindPortAt's scan gives: on overlapping symbols (the topmost wins),
+// a nested symbol, a disabled port, the free ends of a loose connector and a
+// port moved outside its symbol's bounds, at several zooms.
+TEST(ViewportEditing, PortFinderAnswersAsFindPortAtEverywhere)
+{
+    CFixtureDiagram fixture;
+    CDiagramModel* pDiagram = fixture.Diagram();
+    pDiagram->SetEditMode(TRUE);
+    auto addSymbol = [&](const RECT& frame, CComponent* pParent) {
+        CSymbolComponent* pSymbol = new CSymbolComponent;
+        pSymbol->Create();
+        pSymbol->AppendChild(CFixtureDiagram::NewRectangle(frame));
+        AddPortAt(pSymbol, frame.left, frame.top);
+        AddPortAt(pSymbol, frame.right, (frame.top + frame.bottom) / 2);
+        pSymbol->UpdateBounds(nullptr, FALSE);
+        if (pParent)
+            pParent->AppendChild(pSymbol);
+        else
+            pDiagram->AppendChild(pSymbol);
+        return pSymbol;
+    };
+    for (int i = 0; i < 12; ++i)
+        addSymbol(RECT{20 + 45 * i, 290 + 7 * (i % 3), 60 + 45 * i, 320 + 7 * (i % 3)}, nullptr);
+    CSymbolComponent* pUnder = addSymbol(RECT{150, 120, 230, 180}, nullptr);
+    addSymbol(RECT{170, 130, 215, 170}, nullptr); // over pUnder, ports close to its ports
+    addSymbol(RECT{185, 140, 200, 160}, pUnder);  // nested in the lower one
+    pUnder->UpdateBounds(nullptr, FALSE);
+    CSymbolComponent* pDisabled = addSymbol(RECT{420, 300, 470, 340}, nullptr);
+    CBoolProperty off(PROPID_PORT_ENABLED);
+    off.SetValue(0);
+    pDisabled->GetPort(0)->PutProperty(&off);
+    CSymbolComponent* pStray = addSymbol(RECT{480, 200, 520, 240}, nullptr);
+    pStray->GetPort(1)->SetPosition(POINT{575, 150}); // its symbol's bounds not updated
+    CConnector* pLoose = new CConnector;
+    pDiagram->AppendChild(pLoose);
+    const POINT path[3] = {{300, 350}, {380, 350}, {380, 385}};
+    ASSERT_TRUE(pLoose->CreatePath(path, 3, nullptr, nullptr));
+    pLoose->UpdateBounds(nullptr, FALSE);
+
+    CHostedViewport hosted(pDiagram, 640, 480);
+    CTestViewport& viewport = hosted.viewport;
+    for (int percent : {50, 100, 300}) {
+        viewport.SetZoom(percent, percent);
+        for (int tolerance : {0, 10}) {
+            const CPortFinder finder(&viewport, tolerance);
+            int nFound = 0, nDiffer = 0;
+            for (int y = -20; y <= 420; y += 3) {
+                for (int x = -20; x <= 620; x += 3) {
+                    CSnapPoint* pExpected = viewport.FindPortAt(x, y, tolerance);
+                    nFound += pExpected != nullptr;
+                    if (finder.Find(x, y) != pExpected && ++nDiffer <= 5)
+                        ADD_FAILURE() << percent << "% tolerance " << tolerance << " at " << x << "," << y;
+                }
+            }
+            EXPECT_EQ(0, nDiffer) << percent << "% tolerance " << tolerance;
+            EXPECT_GT(nFound, 400) << "the points hardly met a port";
+        }
+    }
+    pDiagram->SetEditMode(FALSE);
 }
 
 TEST(ViewportEditing, SnapToGridRoundsHalvesAwayFromZero)
