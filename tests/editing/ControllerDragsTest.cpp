@@ -371,17 +371,7 @@ TEST(ControllerDrags, MoveJoinsFreePortsInTheSameUndoStep)
         EXPECT_EQ(1, pC->GetConnectionCount());
         EXPECT_EQ(1, pFar->GetConnectionCount());
         b.ExpectCleanAfterPaint();
-        if (!bOntoConnectorEnd) {
-            b.ExpectOneCommandSince(mark);
-        } else {
-            // The connector end's join is one step with the move as well; its
-            // undo gives the bytes back only nearly (see the branch's notes).
-            CDiagramCommand* pCommand = pDiagram->CanUndo();
-            ASSERT_NE(mark.pTop, pCommand);
-            EXPECT_EQ(pCommand, pDiagram->Undo());
-            EXPECT_EQ(mark.pTop, pDiagram->CanUndo());
-            EXPECT_EQ(pCommand, pDiagram->Redo());
-        }
+        b.ExpectOneCommandSince(mark);
         // Undone, the move and the join go together.
         b.Diagram()->Undo();
         EXPECT_EQ(0, pC->GetConnectionCount());
