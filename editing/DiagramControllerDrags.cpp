@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "document/ConnectCommands.h"
@@ -389,6 +390,10 @@ void CDiagramController::OnSelectReadyLButtonDblClk(UINT, POINT point)
     CComponent* pComponent = m_pViewport->HitTestComponent(logical.x, logical.y);
     if (!pComponent || pComponent->FollowLink() == 1)
         return;
+    // A symbol's text is its first label: one label per symbol is the
+    // program's default, and the only way this layer knows.
+    if (CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>(pComponent))
+        pComponent = pSymbol->GetLabel(0);
     if (CTextComponent* pText = dynamic_cast<CTextComponent*>(pComponent))
         BeginTextEdit(pText);
 }
@@ -640,8 +645,8 @@ CDiagramCommand* CDiagramController::MoveAndJoin(CComponentList* pList, int dx, 
     // that stays, each found port taken once.
     std::vector<std::pair<CSnapPoint*, CSnapPoint*>> joins;
     // Nothing changes in the diagram while the ports are looked up: one
-    // look at every symbol serves them all.
-    const CPortFinder finder(m_pViewport, m_nPortTolerance);
+    // look at every symbol serves them all, taken when a free port needs it.
+    std::unique_ptr<CPortFinder> pFinder;
     for (int i = 0; i < pList->GetSize(); ++i) {
         CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>((*pList)[i]);
         if (!pSymbol || dynamic_cast<CConnector*>(pSymbol))
@@ -653,7 +658,9 @@ CDiagramCommand* CDiagramController::MoveAndJoin(CComponentList* pList, int dx, 
             if (!pPort || HasConnections(pPort))
                 continue;
             const POINT at = pPort->GetPosition();
-            CSnapPoint* pFound = finder.Find(at.x + dx, at.y + dy);
+            if (!pFinder)
+                pFinder.reset(new CPortFinder(m_pViewport, m_nPortTolerance));
+            CSnapPoint* pFound = pFinder->Find(at.x + dx, at.y + dy);
             if (!pFound || pFound == pPort || HasConnections(pFound) || IsPortOfListed(pFound, pList) ||
                 !pPort->CanConnectTo(pFound) || !pFound->CanConnectTo(pPort))
                 continue;
