@@ -114,9 +114,12 @@ int main(int argc, char** argv)
         moves.push_back((BenchNow() - t) * 1000.0);
     }
     ::ReleaseDC(view.m_hWnd, hdc);
+    const int nBefore = pDiagram->GetChildCount();
     t = BenchNow();
     view.SendMessage(WM_LBUTTONUP, 0, At(p));
     const double msRelease = (BenchNow() - t) * 1000.0;
+    // Ports dropped onto free ports are joined by new connectors.
+    const int nJoined = pDiagram->GetChildCount() - nBefore;
 
     const BOOL bMoved = pDiagram->CanUndo() != nullptr;
     double msUndo = 0.0;
@@ -134,7 +137,8 @@ int main(int argc, char** argv)
     const long nSlow =
         static_cast<long>(std::count_if(moves.begin(), moves.end(), [](double ms) { return ms >= 16.0; }));
     std::printf("mouse moves of 16 ms or more: %ld of %d\n", nSlow, nMoves);
-    std::printf("release (move command): %.2f ms, %s\n", msRelease, bMoved ? "one command" : "NO COMMAND");
+    std::printf("release (move command): %.2f ms, %s, %d new connectors\n", msRelease,
+                bMoved ? "one command" : "NO COMMAND", nJoined);
     std::printf("undo of the move: %.2f ms\n", msUndo);
 
     view.DestroyWindow();
