@@ -104,7 +104,7 @@ CPortFinder::CPortFinder(CDiagramViewport* pViewport, int nTolerance)
     m_cells.resize(static_cast<size_t>(m_nCols) * m_nRows);
     for (size_t k = 0; k < m_candidates.size(); ++k) {
         const RECT& r = m_candidates[k].reach;
-        int c0, r0, c1, r1;
+        int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
         CellOf(r.left, r.top, &c0, &r0);
         CellOf(r.right, r.bottom, &c1, &r1);
         if (static_cast<long long>(c1 - c0 + 1) * (r1 - r0 + 1) > kWideCells) {
