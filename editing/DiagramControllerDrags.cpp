@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "document/ConnectCommands.h"
@@ -13,10 +14,13 @@
 #include "editing/ViewportOptions.h"
 #include "editing/EditPermissions.h"
 #include "editing/DiagramViewport.h"
+#include "editing/PortFinder.h"
 #include "editing/StatusReports.h"
 #include "model/Geometry.h"
 #include "model/GeometrySnapshot.h"
+#include "model/BoolProperty.h"
 #include "model/Outline.h"
+#include "model/PropertyIds.h"
 #include "resources/resource.h"
 #include "shapes/ClosedCurveComponent.h"
 #include "shapes/Connector.h"
@@ -89,6 +93,16 @@ public:
             return 0;
         // Taken before every execution: a redo starts from the same place.
         m_pBefore.reset(pConnector->SaveGeometry());
+        // Joining also moves the end's port onto the other port and turns
+        // it off; the undo puts back both, down to whether the port had an
+        // enabled flag of its own at all.
+        CSnapPoint* pEnd = pConnector->GetEndPort(m_nEnd);
+        m_pEndBefore.reset(pEnd ? pEnd->SaveGeometry() : nullptr);
+        CProperty* pOwn = pEnd ? pEnd->FindProperty(PROPID_PORT_ENABLED, FALSE) : nullptr;
+        m_bOwnEnabled = pOwn && pOwn->GetId() == PROPID_PORT_ENABLED;
+        m_nEnabled = 1;
+        if (m_bOwnEnabled)
+            pEnd->GetLongValue(PROPID_PORT_ENABLED, &m_nEnabled);
         return CConnectCommand::Execute();
     }
 
@@ -103,6 +117,17 @@ public:
             pConnector->DisconnectTarget();
         if (m_pBefore)
             pConnector->RestoreGeometry(m_pBefore.get());
+        if (CSnapPoint* pEnd = pConnector->GetEndPort(m_nEnd)) {
+            if (m_pEndBefore)
+                pEnd->RestoreGeometry(m_pEndBefore.get());
+            if (m_bOwnEnabled) {
+                CBoolProperty enabled(PROPID_PORT_ENABLED);
+                enabled.SetValue(m_nEnabled);
+                pEnd->PutProperty(&enabled);
+            } else {
+                pEnd->RemoveProperty(PROPID_PORT_ENABLED);
+            }
+        }
         pConnector->UpdateBounds(nullptr, FALSE);
         FireToReceiver();
         return 1;
@@ -118,6 +143,9 @@ private:
 
     int m_nEnd;
     std::unique_ptr<CGeometrySnapshot> m_pBefore;
+    std::unique_ptr<CGeometrySnapshot> m_pEndBefore;
+    BOOL m_bOwnEnabled = FALSE;
+    LONG m_nEnabled = 1;
 };
 
 } // namespace
@@ -362,6 +390,10 @@ void CDiagramController::OnSelectReadyLButtonDblClk(UINT, POINT point)
     CComponent* pComponent = m_pViewport->HitTestComponent(logical.x, logical.y);
     if (!pComponent || pComponent->FollowLink() == 1)
         return;
+    // A symbol's text is its first label: one label per symbol is the
+    // program's default, and the only way this layer knows.
+    if (CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>(pComponent))
+        pComponent = pSymbol->GetLabel(0);
     if (CTextComponent* pText = dynamic_cast<CTextComponent*>(pComponent))
         BeginTextEdit(pText);
 }
@@ -612,6 +644,9 @@ CDiagramCommand* CDiagramController::MoveAndJoin(CComponentList* pList, int dx, 
     // Free ports of the moved symbols that land on a free port of a symbol
     // that stays, each found port taken once.
     std::vector<std::pair<CSnapPoint*, CSnapPoint*>> joins;
+    // Nothing changes in the diagram while the ports are looked up: one
+    // look at every symbol serves them all, taken when a free port needs it.
+    std::unique_ptr<CPortFinder> pFinder;
     for (int i = 0; i < pList->GetSize(); ++i) {
         CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>((*pList)[i]);
         if (!pSymbol || dynamic_cast<CConnector*>(pSymbol))
@@ -623,7 +658,9 @@ CDiagramCommand* CDiagramController::MoveAndJoin(CComponentList* pList, int dx, 
             if (!pPort || HasConnections(pPort))
                 continue;
             const POINT at = pPort->GetPosition();
-            CSnapPoint* pFound = m_pViewport->FindPortAt(at.x + dx, at.y + dy, m_nPortTolerance);
+            if (!pFinder)
+                pFinder.reset(new CPortFinder(m_pViewport, m_nPortTolerance));
+            CSnapPoint* pFound = pFinder->Find(at.x + dx, at.y + dy);
             if (!pFound || pFound == pPort || HasConnections(pFound) || IsPortOfListed(pFound, pList) ||
                 !pPort->CanConnectTo(pFound) || !pFound->CanConnectTo(pPort))
                 continue;

@@ -1,8 +1,11 @@
 #include "model/TrackerSet.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "framework/Archive.h"
+#include "framework/DC.h"
 #include "model/EditProperties.h"
 #include "model/Geometry.h"
 #include "model/ISnapPoint.h"
@@ -18,6 +21,35 @@ IMPLEMENT_SERIAL_NAMED(CTrackerSet, CObject, 1 | VERSIONABLE_SCHEMA, "c21")
 namespace {
 
 ISymbolConnections* AsSymbol(CComponent* pComponent) { return dynamic_cast<ISymbolConnections*>(pComponent); }
+
+RECT Normalized(const RECT& r)
+{
+    return RECT{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+                std::max(r.top, r.bottom)};
+}
+
+bool Overlaps(const RECT& bounds, const RECT& area)
+{
+    const RECT b = Normalized(bounds);
+    return b.left <= area.right && b.right >= area.left && b.top <= area.bottom && b.bottom >= area.top;
+}
+
+// The DC's clip box in logical units, grown by a margin for what an
+// outline draws beyond its component's bounds (a line's ends, a pen's
+// width); false when the DC has no clipping to go by.
+bool GetVisibleArea(CDC* pDC, RECT* pOut)
+{
+    HDC hdc = pDC->GetSafeHdc();
+    RECT box;
+    if (!hdc || ::GetClipBox(hdc, &box) == ERROR)
+        return false;
+    POINT margin[2] = {{0, 0}, {64, 64}};
+    ::DPtoLP(hdc, margin, 2);
+    const LONG mx = std::labs(margin[1].x - margin[0].x), my = std::labs(margin[1].y - margin[0].y);
+    box = Normalized(box);
+    *pOut = RECT{box.left - mx, box.top - my, box.right + mx, box.bottom + my};
+    return true;
+}
 
 } // namespace
 
@@ -206,9 +238,16 @@ int CTrackerSet::MoveVertexFree(CDC* pDC, int nIndex, int dx, int dy)
 
 void CTrackerSet::DrawFeedback(CDC* pDC)
 {
+    // An outline that lies wholly outside the DC's clipping changes no
+    // pixel, drawn or erased, but its drawing costs as much as any other:
+    // with a large selection most of it is often out of view.
+    RECT visible = {0, 0, 0, 0};
+    const bool bCull = pDC && GetVisibleArea(pDC, &visible);
     for (int i = 0; i < m_feedback.GetSize(); ++i) {
         CComponent* pComponent = m_feedback[i] ? m_feedback[i]->GetComponent() : nullptr;
         if (!pComponent)
+            continue;
+        if (bCull && !pComponent->GetParent() && !Overlaps(pComponent->GetBoundsRect(), visible))
             continue;
         pComponent->PushAncestorTransforms();
         pComponent->DrawTrackingOutline(pDC);

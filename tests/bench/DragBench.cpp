@@ -87,11 +87,17 @@ int main(int argc, char** argv)
     POINT press = {(box.left + box.right) / 2, (box.top + box.bottom) / 2};
     pViewport->LPtoDP(&press, 1);
 
+    // The drawing calls return before the display has drawn what they ask
+    // for; reading a pixel of the view waits until it has, so the time of a
+    // move includes its drawing on the screen.
+    HDC hdc = ::GetDC(view.m_hWnd);
     view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(press));
     POINT p = press;
     p.x += 1;
     double t = BenchNow();
     view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(p));
+    ::GdiFlush();
+    ::GetPixel(hdc, 0, 0);
     const double msFirst = (BenchNow() - t) * 1000.0;
 
     // Small steps down with a little sway, as a hand moves, staying inside
@@ -104,11 +110,16 @@ int main(int argc, char** argv)
         t = BenchNow();
         view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(p));
         ::GdiFlush();
+        ::GetPixel(hdc, 0, 0);
         moves.push_back((BenchNow() - t) * 1000.0);
     }
+    ::ReleaseDC(view.m_hWnd, hdc);
+    const int nBefore = pDiagram->GetChildCount();
     t = BenchNow();
     view.SendMessage(WM_LBUTTONUP, 0, At(p));
     const double msRelease = (BenchNow() - t) * 1000.0;
+    // Ports dropped onto free ports are joined by new connectors.
+    const int nJoined = pDiagram->GetChildCount() - nBefore;
 
     const BOOL bMoved = pDiagram->CanUndo() != nullptr;
     double msUndo = 0.0;
@@ -123,7 +134,11 @@ int main(int argc, char** argv)
                 pSelection->GetSize(), nMoves);
     std::printf("first move (copies the selection): %.2f ms\n", msFirst);
     std::printf("per mouse move: median %.2f ms, worst %.2f ms (goal < 16 ms)\n", Median(moves), worst);
-    std::printf("release (move command): %.2f ms, %s\n", msRelease, bMoved ? "one command" : "NO COMMAND");
+    const long nSlow =
+        static_cast<long>(std::count_if(moves.begin(), moves.end(), [](double ms) { return ms >= 16.0; }));
+    std::printf("mouse moves of 16 ms or more: %ld of %d\n", nSlow, nMoves);
+    std::printf("release (move command): %.2f ms, %s, %d new connectors\n", msRelease,
+                bMoved ? "one command" : "NO COMMAND", nJoined);
     std::printf("undo of the move: %.2f ms\n", msUndo);
 
     view.DestroyWindow();

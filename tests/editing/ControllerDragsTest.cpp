@@ -9,6 +9,7 @@
 #include "document/DiagramCommand.h"
 #include "model/PropertyIds.h"
 #include "shapes/Connector.h"
+#include "shapes/LabelComponent.h"
 
 namespace {
 
@@ -371,21 +372,40 @@ TEST(ControllerDrags, MoveJoinsFreePortsInTheSameUndoStep)
         EXPECT_EQ(1, pC->GetConnectionCount());
         EXPECT_EQ(1, pFar->GetConnectionCount());
         b.ExpectCleanAfterPaint();
-        if (!bOntoConnectorEnd) {
-            b.ExpectOneCommandSince(mark);
-        } else {
-            // The connector end's join is one step with the move as well; its
-            // undo gives the bytes back only nearly (see the branch's notes).
-            CDiagramCommand* pCommand = pDiagram->CanUndo();
-            ASSERT_NE(mark.pTop, pCommand);
-            EXPECT_EQ(pCommand, pDiagram->Undo());
-            EXPECT_EQ(mark.pTop, pDiagram->CanUndo());
-            EXPECT_EQ(pCommand, pDiagram->Redo());
-        }
+        b.ExpectOneCommandSince(mark);
         // Undone, the move and the join go together.
         b.Diagram()->Undo();
         EXPECT_EQ(0, pC->GetConnectionCount());
         EXPECT_EQ(0, pFar->GetConnectionCount());
         EXPECT_EQ(nChildren, pDiagram->GetChildCount());
     }
+}
+
+TEST(ControllerDrags, DoubleClickOnASymbolEditsItsFirstLabel)
+{
+    CDragBench b;
+    CSymbolComponent* pSymbol = static_cast<CSymbolComponent*>(b.Get("SymbolA"));
+    CArialDC dc;
+    CLabelComponent* pFirst = pSymbol->AddLabel("First", dc.DC());
+    CLabelComponent* pSecond = pSymbol->AddLabel("Second", dc.DC());
+    ASSERT_NE(nullptr, pFirst);
+    ASSERT_NE(nullptr, pSecond);
+    pSymbol->UpdateBounds(nullptr, FALSE);
+    b.Viewport().InvalidateAll(FALSE, TRUE);
+    b.Pump();
+    // Off the labels, on the symbol's frame.
+    const POINT at = b.At(50, 250);
+    ASSERT_EQ(pSymbol, b.Viewport().HitTestComponent(50, 250));
+    const CHistoryMark mark = b.Mark();
+    b.DoubleClick(at);
+    EXPECT_NE(nullptr, pFirst->GetEditWindow());
+    EXPECT_EQ(nullptr, pSecond->GetEditWindow());
+    b.Controller()->EndTextEdit();
+    EXPECT_EQ(nullptr, pFirst->GetEditWindow());
+    b.ExpectNoCommandSince(mark);
+
+    // A symbol without a label has no text to edit.
+    b.DoubleClick(b.At(350, 250));
+    EXPECT_EQ(0, b.State());
+    b.ExpectNoCommandSince(mark);
 }

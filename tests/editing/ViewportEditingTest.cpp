@@ -7,6 +7,11 @@
 
 #include "EditingTestSupport.h"
 #include "document/Style.h"
+#include "editing/PortFinder.h"
+#include "ViewPixels.h"
+#include "framework/DC.h"
+#include "model/BoolProperty.h"
+#include "model/TrackerSet.h"
 #include "model/PropertyIds.h"
 
 namespace {
@@ -154,6 +159,134 @@ TEST(ViewportEditing, FindPortAtCountsTheToleranceInPixels)
         EXPECT_EQ(c.port ? fixture.Get(c.port) : nullptr, static_cast<CComponent*>(pPort))
             << c.percent << "% at x " << c.x;
     }
+}
+
+// The port finder of a moved selection's release gives, point for point,
+// what FindPortAt's scan gives: on overlapping symbols (the topmost wins),
+// a nested symbol, a disabled port, the free ends of a loose connector and a
+// port moved outside its symbol's bounds, at several zooms.
+TEST(ViewportEditing, PortFinderAnswersAsFindPortAtEverywhere)
+{
+    CFixtureDiagram fixture;
+    CDiagramModel* pDiagram = fixture.Diagram();
+    pDiagram->SetEditMode(TRUE);
+    auto addSymbol = [&](const RECT& frame, CComponent* pParent) {
+        CSymbolComponent* pSymbol = new CSymbolComponent;
+        pSymbol->Create();
+        pSymbol->AppendChild(CFixtureDiagram::NewRectangle(frame));
+        AddPortAt(pSymbol, frame.left, frame.top);
+        AddPortAt(pSymbol, frame.right, (frame.top + frame.bottom) / 2);
+        pSymbol->UpdateBounds(nullptr, FALSE);
+        if (pParent)
+            pParent->AppendChild(pSymbol);
+        else
+            pDiagram->AppendChild(pSymbol);
+        return pSymbol;
+    };
+    for (int i = 0; i < 12; ++i)
+        addSymbol(RECT{20 + 45 * i, 290 + 7 * (i % 3), 60 + 45 * i, 320 + 7 * (i % 3)}, nullptr);
+    CSymbolComponent* pUnder = addSymbol(RECT{150, 120, 230, 180}, nullptr);
+    addSymbol(RECT{170, 130, 215, 170}, nullptr); // over pUnder, ports close to its ports
+    addSymbol(RECT{185, 140, 200, 160}, pUnder);  // nested in the lower one
+    pUnder->UpdateBounds(nullptr, FALSE);
+    CSymbolComponent* pDisabled = addSymbol(RECT{420, 300, 470, 340}, nullptr);
+    CBoolProperty off(PROPID_PORT_ENABLED);
+    off.SetValue(0);
+    pDisabled->GetPort(0)->PutProperty(&off);
+    CSymbolComponent* pStray = addSymbol(RECT{480, 200, 520, 240}, nullptr);
+    pStray->GetPort(1)->SetPosition(POINT{575, 150}); // its symbol's bounds not updated
+    CConnector* pLoose = new CConnector;
+    pDiagram->AppendChild(pLoose);
+    const POINT path[3] = {{300, 350}, {380, 350}, {380, 385}};
+    ASSERT_TRUE(pLoose->CreatePath(path, 3, nullptr, nullptr));
+    pLoose->UpdateBounds(nullptr, FALSE);
+
+    CHostedViewport hosted(pDiagram, 640, 480);
+    CTestViewport& viewport = hosted.viewport;
+    for (int percent : {50, 300}) {
+        viewport.SetZoom(percent, percent);
+        for (int tolerance : {0, 10}) {
+            const CPortFinder finder(&viewport, tolerance);
+            int nFound = 0, nDiffer = 0;
+            for (int y = -20; y <= 420; y += 3 + (y & 1)) {
+                for (int x = -20; x <= 620; x += 3 + (x & 1)) {
+                    CSnapPoint* pExpected = viewport.FindPortAt(x, y, tolerance);
+                    nFound += pExpected != nullptr;
+                    if (finder.Find(x, y) != pExpected && ++nDiffer <= 5)
+                        ADD_FAILURE() << percent << "% tolerance " << tolerance << " at " << x << "," << y;
+                }
+            }
+            EXPECT_EQ(0, nDiffer) << percent << "% tolerance " << tolerance;
+            EXPECT_GT(nFound, 300) << "the points hardly met a port";
+        }
+    }
+    pDiagram->SetEditMode(FALSE);
+}
+
+// Drag feedback leaves out the outlines that lie wholly outside the DC's
+// clipping (a large selection is mostly out of view); what it draws is
+// still every visible outline, and a second drawing still erases it.
+TEST(ViewportEditing, FeedbackOutOfTheClippingIsLeftOutWithoutChangingAPixel)
+{
+    const RECT rects[] = {{60, 60, 100, 90}, {120, 130, 190, 180}, {160, 20, 195, 45}, {-300, -300, -250, -260}};
+    CComponentList components;
+    for (const RECT& r : rects) {
+        components.Add(CFixtureDiagram::NewRectangle(r));
+        components[components.GetSize() - 1]->AddRef();
+    }
+    auto drawn = [&](bool bThroughTrackers, bool bTwice) {
+        CViewPixels pixels(nullptr, 0, 0);
+        const int size = 200;
+        BITMAPINFO bmi = {};
+        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bmi.bmiHeader.biWidth = size;
+        bmi.bmiHeader.biHeight = -size;
+        bmi.bmiHeader.biPlanes = 1;
+        bmi.bmiHeader.biBitCount = 24;
+        void* pBits = nullptr;
+        HDC hMem = ::CreateCompatibleDC(nullptr);
+        HBITMAP hDib = ::CreateDIBSection(hMem, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+        HGDIOBJ hOld = ::SelectObject(hMem, hDib);
+        ::PatBlt(hMem, 0, 0, size, size, WHITENESS);
+        HRGN hClip = ::CreateRectRgn(50, 50, 150, 150);
+        ::SelectClipRgn(hMem, hClip);
+        ::DeleteObject(hClip);
+        CDC dc;
+        dc.Attach(hMem);
+        if (bThroughTrackers) {
+            CTrackerSet trackers;
+            trackers.Attach(&components);
+            trackers.MoveBy(&dc, 0, 0);
+            if (bTwice)
+                trackers.DrawFeedback(&dc);
+        } else {
+            for (int i = 0; i < components.GetSize(); ++i)
+                components[i]->DrawTrackingOutline(&dc);
+        }
+        dc.Detach();
+        ::SelectClipRgn(hMem, nullptr);
+        pixels = CViewPixels(hMem, size, size);
+        ::SelectObject(hMem, hOld);
+        ::DeleteObject(hDib);
+        ::DeleteDC(hMem);
+        return pixels;
+    };
+    const CViewPixels reference = drawn(false, false);
+    const CViewPixels feedback = drawn(true, false);
+    const CViewPixels twice = drawn(true, true);
+    int nDiffer = 0, nMarked = 0, nLeft = 0;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            nDiffer += reference.At(x, y) != feedback.At(x, y);
+            nMarked += feedback.At(x, y) != RGB(255, 255, 255);
+            nLeft += twice.At(x, y) != RGB(255, 255, 255);
+        }
+    }
+    EXPECT_EQ(0, nDiffer);
+    EXPECT_GT(nMarked, 40) << "the visible outlines were not drawn";
+    EXPECT_EQ(0, nLeft) << "the second drawing did not erase the first";
+    for (int i = 0; i < components.GetSize(); ++i)
+        components[i]->Release();
 }
 
 TEST(ViewportEditing, SnapToGridRoundsHalvesAwayFromZero)
