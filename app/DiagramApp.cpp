@@ -12,6 +12,7 @@
 #include "framework/MultiDocTemplate.h"
 #include "framework/RegKey.h"
 #include "resources/resource.h"
+#include "toolbarkit/KitContextMenuManager.h"
 
 CMultiDocTemplate* g_pDiagramTemplate = nullptr;
 
@@ -24,6 +25,7 @@ ON_COMMAND(ID_FILE_NEW, &CDiagramApp::OnFileNewCmd)
 ON_COMMAND(ID_FILE_NEW_MENU, &CDiagramApp::OnFileNewCmd)
 ON_COMMAND(ID_FILE_OPEN, &CDiagramApp::OnFileOpenCmd)
 ON_COMMAND(ID_FILE_OPEN_MENU, &CDiagramApp::OnFileOpenCmd)
+ON_COMMAND(ID_FILE_PRINT_SETUP, &CDiagramApp::OnFilePrintSetup)
 END_MESSAGE_MAP()
 
 int GetMainWindowShowCommand(int nCmdShow)
@@ -183,6 +185,30 @@ BOOL CDiagramApp::InitInstance()
     }
     ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
     return TRUE;
+}
+
+void CDiagramApp::PreLoadState()
+{
+    // The names the customisation pages show; a menu this build does not
+    // carry is left out by the manager.
+    static const struct {
+        UINT nName;
+        UINT nMenu;
+    } kMenus[] = {
+        {IDS_CONTEXT_DIAGRAM, IDR_DIAGRAM_CONTEXT},
+        {IDS_CONTEXT_DIAGRAM_OBJECT, IDR_DIAGRAM_OBJECT_CONTEXT},
+        {IDS_CONTEXT_LIBRARY, 1023},
+        {IDS_CONTEXT_LIBRARY_OBJECT, 1024},
+        {IDS_CONTEXT_HYPERLINK, 1033},
+    };
+    CKitContextMenuManager* pManager = GetContextMenuManager();
+    if (pManager == nullptr)
+        return;
+    for (const auto& menu : kMenus) {
+        CString strName;
+        if (strName.LoadString(menu.nName) && pManager->GetMenuByName(strName) == 0)
+            pManager->AddMenu(strName, menu.nMenu);
+    }
 }
 
 int CDiagramApp::ExitInstance()

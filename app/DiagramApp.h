@@ -55,6 +55,8 @@ public:
     BOOL m_bShowMainWindow = TRUE;
 
 protected:
+    // Registers the context menus with the kit's manager.
+    void PreLoadState() override;
     void PreSaveState() override { SaveProfileName(); }
     void SaveCustomState() override { SaveSettings(); }
     void OnFileNewCmd() { OnFileNew(); }

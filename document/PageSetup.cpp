@@ -97,6 +97,17 @@ HGLOBAL ReplaceBlock(HGLOBAL& hSlot, HGLOBAL hNew)
     return hNew;
 }
 
+// Without a printer there is no paper to take the unit from: the record
+// still needs one, or the margins would be read in device pixels and the
+// page-setup dialog would guess. The user's measurement system decides.
+DWORD GetUserMeasureUnit()
+{
+    char szMeasure[4] = {};
+    if (::GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_IMEASURE, szMeasure, sizeof(szMeasure)) > 0 && szMeasure[0] == '0')
+        return PSD_INHUNDREDTHSOFMILLIMETERS;
+    return PSD_INTHOUSANDTHSOFINCHES;
+}
+
 // The names of a locked DEVNAMES block, or false when the block is unusable.
 bool ReadDevNames(const CGlobalLock& lock, LPCSTR* ppDriver, LPCSTR* ppDevice, LPCSTR* ppOutput);
 
@@ -131,6 +142,8 @@ void CPageSetup::ResetToDefaults()
     DWORD nUnit = 0;
     if (PaperSizeFromDevMode(m_record.hDevMode, &paper, &nUnit))
         m_record.ptPaperSize = POINT{paper.cx, paper.cy};
+    else
+        nUnit = GetUserMeasureUnit();
     m_record.Flags = (m_record.Flags & ~UnitBits) | nUnit | PSD_MINMARGINS | PSD_MARGINS;
     m_nPosterColumns = 1;
     m_nPosterRows = 1;

@@ -6,6 +6,7 @@
 #include <winspool.h>
 
 #include "framework/GlobalBlock.h"
+#include "framework/WinApp.h"
 
 namespace {
 
@@ -31,8 +32,11 @@ HGLOBAL MakeDevNames(LPCSTR pszDriver, LPCSTR pszDevice, LPCSTR pszOutput)
     return hBlock;
 }
 
-// The printers of the system; the application's current printer is kept
-// here, as the framework's application object would keep it.
+// The printers of the system. The application's current printer is the
+// running application object's, so that the printer picked in Print Setup
+// is the one a new page setup starts from and a page setup's printer is the
+// one Print Setup shows next; without an application object it is kept
+// here.
 class CSystemPrinters : public IPrinterAccess {
 public:
     ~CSystemPrinters()
@@ -45,6 +49,17 @@ public:
     {
         *phDevMode = nullptr;
         *phDevNames = nullptr;
+        if (CWinApp* pApp = AfxGetApp()) {
+            PRINTDLGA pd = {};
+            if (!pApp->GetPrinterDeviceDefaults(&pd)) {
+                if (pd.hDevMode)
+                    ::GlobalFree(pd.hDevMode);
+                return FALSE;
+            }
+            *phDevMode = pd.hDevMode;
+            *phDevNames = pd.hDevNames;
+            return TRUE;
+        }
         if (!m_hDevNames)
             LoadDefault();
         if (!m_hDevNames)
@@ -56,6 +71,11 @@ public:
 
     void SelectPrinter(HGLOBAL hDevNames, HGLOBAL hDevMode) override
     {
+        // The application keeps copies: the caller's blocks stay its own.
+        if (CWinApp* pApp = AfxGetApp()) {
+            pApp->SelectPrinter(AfxCopyGlobal(hDevNames), AfxCopyGlobal(hDevMode), TRUE);
+            return;
+        }
         FreeBlock(m_hDevMode);
         FreeBlock(m_hDevNames);
         m_hDevMode = AfxCopyGlobal(hDevMode);

@@ -167,6 +167,8 @@ ON_WM_KEYDOWN()
 ON_WM_KEYUP()
 ON_WM_SETCURSOR()
 ON_WM_TIMER()
+ON_WM_CONTEXTMENU()
+ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 CDiagramController::CDiagramController(CDiagramViewport* pViewport)

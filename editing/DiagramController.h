@@ -410,6 +410,18 @@ public:
     CDiagramDropTarget* GetDropTarget() const { return m_pDropTarget; }
     POINT GetNextPastePosition() const { return m_ptNextPaste; }
 
+    // ---- context menu and control colours (DiagramControllerContext.cpp) ---
+    // In edit mode the view's context menu: the selection's or the
+    // diagram's, owned by the top-level window; the chosen command takes the
+    // owner's command routing. Outside edit mode the view handles it.
+    void OnContextMenu(CWnd* pWnd, CPoint point);
+    UINT GetContextMenuId() const;
+    // The colours of a control in the view: the edited text's own fill for
+    // its editor, else the system's for the control type; NULL (the view's
+    // default processing) for scroll bars and unknown types.
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+    HBRUSH GetControlColors(CDC* pDC, HWND hControl, UINT nCtlColor);
+
     // ---- format protocol (DiagramControllerFormat.cpp) ---------------------
     // The FCN_* notifications of the format and zoom toolbars; a message
     // whose record does not fit the memory it lies in is ignored.
@@ -612,6 +624,7 @@ protected:
     void InsertTemplate();
     // The device point the pan last scrolled to.
     POINT m_ptPanLast = {0, 0};
+
 protected:
     // ---- select, move, rotate and scale (DiagramControllerDrags.cpp) ------
     BOOL IsEditing();

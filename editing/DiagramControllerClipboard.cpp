@@ -11,7 +11,6 @@
 #include "editing/DiagramDropTarget.h"
 #include "editing/DiagramRecords.h"
 #include "editing/DiagramViewport.h"
-#include "editing/ViewportDC.h"
 #include "framework/Archive.h"
 #include "framework/CmdUI.h"
 #include "framework/Exception.h"
@@ -24,6 +23,7 @@
 #include "model/ISnapPoint.h"
 #include "model/Rounding.h"
 #include "model/UnitScale.h"
+#include "resources/res_editing.h"
 #include "shapes/SnapPoint.h"
 #include "shapes/SymbolComponent.h"
 #include "shapes/TextComponent.h"
@@ -39,9 +39,6 @@ const UINT kCmdPasteSpecial = 57639;
 const UINT kCmdDuplicate = 32986;
 
 const char kDiagramFormat[] = "Diagram";
-// The description of the metafile put beside "Diagram": application, then
-// title, each ending in a zero, and a second zero at the end.
-const char kMetafileDescription[] = "LorvaneEMF\0\0";
 
 // One grid spacing in logical units, unrounded.
 void GetGridStep(CDiagramViewport* pViewport, float* pfx, float* pfy)
@@ -148,28 +145,18 @@ static HGLOBAL WriteDiagramBlock(CDiagramController* pController, CComponentList
     }
 }
 
-// A picture of the components and what belongs with them, drawn as the view
-// draws them; null when there is nothing to draw or no metafile.
+// A picture of the components and what belongs with them, drawn as the
+// viewport exports them; null when there is nothing to draw or no metafile.
 static HENHMETAFILE RenderClipboardMetafile(CDiagramViewport* pViewport, CComponentList* pList)
 {
-    CComponentList drawn;
-    for (int i = 0; i < pList->GetSize(); ++i) {
-        CComponent* pComponent = (*pList)[i];
-        if (drawn.IndexOf(pComponent) < 0)
-            drawn.Add(pComponent);
-        pComponent->CollectCarried(&drawn);
-    }
-    if (drawn.GetSize() == 0 || pViewport == nullptr)
+    if (pViewport == nullptr)
         return nullptr;
+    CString strDescription;
+    const BOOL bDescribed = strDescription.LoadString(IDS_METAFILE_DESCRIPTION);
     try {
-        CViewportDC attribute(pViewport, 1);
-        CMetaFileDC dc;
-        if (!dc.CreateEnhanced(&attribute, nullptr, nullptr, kMetafileDescription))
-            return nullptr;
-        dc.SetAttribDC(attribute.m_hDC);
-        pViewport->DrawComponents(&dc, &drawn);
-        dc.SetAttribDC(nullptr);
-        return dc.CloseEnhanced();
+        std::unique_ptr<CMetaFileDC> pDC(
+            pViewport->RenderToMetafile(pList, bDescribed ? static_cast<LPCSTR>(strDescription) : nullptr));
+        return pDC != nullptr ? pDC->CloseEnhanced() : nullptr;
     } catch (CException* e) {
         e->Delete();
         return nullptr;

@@ -138,9 +138,10 @@ public:
     // written.
     virtual BOOL WriteMetafile(class CFile* pFile, const char* pszDescription, int nWhat);
     // The listed components and those that belong with them drawn into a
-    // memory metafile, still open; NULL when there is nothing to draw or the
-    // metafile cannot be made. The caller closes and deletes it.
-    virtual class CMetaFileDC* RenderToMetafile(CComponentList* pList);
+    // memory metafile with the description (none for NULL), still open; NULL
+    // when there is nothing to draw or the metafile cannot be made. The
+    // caller closes and deletes it.
+    virtual class CMetaFileDC* RenderToMetafile(CComponentList* pList, const char* pszDescription = nullptr);
 
     // Editing services (DiagramViewportEditing.cpp)
     // Hit tests in logical units; each answers NULL when nothing qualifies.

@@ -54,9 +54,16 @@ public:
             ::DeleteEnhMetaFile(hEmf);
     }
 
-    BOOL Create(CDiagramViewport* pViewport, const RECT* pFrame, LPCSTR pszDescription)
+    // pszName, when given, becomes the metafile's description: the name,
+    // an empty title and the pair of zeros that end a description.
+    BOOL Create(CDiagramViewport* pViewport, const RECT* pFrame, LPCSTR pszName)
     {
-        if (!CreateEnhanced(nullptr, nullptr, pFrame, pszDescription))
+        std::vector<char> description;
+        if (pszName) {
+            description.assign(pszName, pszName + std::strlen(pszName));
+            description.insert(description.end(), 3, '\0');
+        }
+        if (!CreateEnhanced(nullptr, nullptr, pFrame, pszName ? description.data() : nullptr))
             return FALSE;
         try {
             m_pAttribute.reset(new CViewportDC(pViewport, 1));
@@ -390,17 +397,10 @@ BOOL CDiagramViewport::WriteMetafile(CFile* pFile, const char* pszDescription, i
         bounds.NormalizeRect();
         frame = PixelsToHimetric(bounds);
     }
-    // The description ends with the empty title and the pair of zeros the
-    // metafile's description needs.
-    std::vector<char> description;
-    if (pszDescription) {
-        description.assign(pszDescription, pszDescription + std::strlen(pszDescription));
-        description.insert(description.end(), 3, '\0');
-    }
     HENHMETAFILE hEmf = nullptr;
     {
         CViewportMetaFileDC dc;
-        if (!dc.Create(this, nWhat == 0 ? &frame : nullptr, pszDescription ? description.data() : nullptr))
+        if (!dc.Create(this, nWhat == 0 ? &frame : nullptr, pszDescription))
             return FALSE;
         DrawForExport(&dc, nWhat);
         hEmf = dc.CloseEnhanced();
@@ -420,7 +420,7 @@ BOOL CDiagramViewport::WriteMetafile(CFile* pFile, const char* pszDescription, i
     return TRUE;
 }
 
-CMetaFileDC* CDiagramViewport::RenderToMetafile(CComponentList* pList)
+CMetaFileDC* CDiagramViewport::RenderToMetafile(CComponentList* pList, const char* pszDescription)
 {
     CComponentList carried;
     if (pList) {
@@ -440,7 +440,7 @@ CMetaFileDC* CDiagramViewport::RenderToMetafile(CComponentList* pList)
     if (carried.GetSize() == 0)
         return nullptr;
     std::unique_ptr<CViewportMetaFileDC> pDC(new CViewportMetaFileDC);
-    if (!pDC->Create(this, nullptr, nullptr))
+    if (!pDC->Create(this, nullptr, pszDescription))
         return nullptr;
     DrawComponents(pDC.get(), &carried);
     return pDC.release();

@@ -37,6 +37,9 @@ BOOL CViewportController::IsFilteredMessage(UINT message)
 {
     if (message >= WM_MOUSEFIRST && message <= WM_MOUSEWHEEL)
         return TRUE;
+    // The control-colour requests come as one message per control type.
+    if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC)
+        return TRUE;
     switch (message) {
     case WM_CTLCOLOR_ANY:
     case WM_SETCURSOR:

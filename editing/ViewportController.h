@@ -41,7 +41,8 @@ public:
     virtual CComponentList* GetSelection() { return nullptr; }
     virtual BOOL UsesVertexHandles(CComponent* pComponent);
 
-    // The message filter: mouse messages, WM_CTLCOLOR, WM_SETCURSOR,
+    // The message filter: mouse messages, WM_CTLCOLOR (and its forms per
+    // control type), WM_SETCURSOR,
     // WM_CONTEXTMENU, WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_COMMAND and WM_TIMER
     // go on to the message map; every other message answers FALSE.
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;

@@ -6,3 +6,9 @@
 #define ID_VIEW_ZOOM_SELECTION2 32958
 #define ID_NEXT_TAB_STOP 32967
 #define ID_PREVIOUS_TAB_STOP 32968
+
+// The diagram view's context menus: over empty space and over a selection.
+#define IDR_DIAGRAM_CONTEXT 1025
+#define IDR_DIAGRAM_OBJECT_CONTEXT 1026
+// The description of the enhanced metafiles the program writes.
+#define IDS_METAFILE_DESCRIPTION 5439

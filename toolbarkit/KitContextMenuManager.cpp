@@ -3,6 +3,20 @@
 #include "framework/FrameWnd.h"
 #include "framework/Menu.h"
 #include "toolbarkit/KitMenuImages.h"
+#include "toolbarkit/KitWorkspace.h"
+
+namespace {
+
+CKitContextMenuManager::PopupChooser g_pfnChooser = nullptr;
+
+} // namespace
+
+CKitContextMenuManager::PopupChooser CKitContextMenuManager::SetPopupChooser(PopupChooser pfnChooser)
+{
+    PopupChooser pfnOld = g_pfnChooser;
+    g_pfnChooser = pfnChooser;
+    return pfnOld;
+}
 
 BOOL CKitContextMenuManager::AddMenu(LPCSTR lpszName, UINT uiMenuResId)
 {
@@ -40,12 +54,18 @@ UINT CKitContextMenuManager::TrackPopupMenu(HMENU hMenuPopup, int x, int y, CWnd
     HWND hWnd = pUpdate != nullptr ? pUpdate->m_hWnd : AfxGetSafeHwnd(AfxGetMainWnd());
     if (hWnd == nullptr)
         return 0;
+    if (g_pfnChooser != nullptr) {
+        ::SendMessageA(hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hMenuPopup), 0);
+        return g_pfnChooser(hMenuPopup, x, y, hWnd);
+    }
     return static_cast<UINT>(
         ::TrackPopupMenu(hMenuPopup, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, x, y, 0, hWnd, nullptr));
 }
 
-BOOL CKitContextMenuManager::ShowPopupMenu(UINT uiMenuResId, int x, int y, CWnd* pWndOwner)
+BOOL CKitContextMenuManager::ShowPopupMenu(UINT uiMenuResId, int x, int y, CWnd* pWndOwner, UINT* pnChosen)
 {
+    if (pnChosen != nullptr)
+        *pnChosen = 0;
     CMenu menu;
     if (!menu.LoadMenu(uiMenuResId))
         return FALSE;
@@ -54,7 +74,24 @@ BOOL CKitContextMenuManager::ShowPopupMenu(UINT uiMenuResId, int x, int y, CWnd*
         return FALSE;
     UINT nCmd = TrackPopupMenu(hPopup, x, y, pWndOwner);
     CWnd* pTarget = pWndOwner != nullptr ? pWndOwner : AfxGetMainWnd();
+    if (pnChosen != nullptr)
+        *pnChosen = nCmd;
     if (nCmd != 0 && pTarget != nullptr)
         pTarget->SendMessage(WM_COMMAND, MAKEWPARAM(nCmd, 0), 0);
     return TRUE;
+}
+
+UINT ShowContextMenu(UINT uiMenuResId, POINT ptScreen, CWnd* pWndOwner)
+{
+    CKitWorkspace* pWorkspace = CKitWorkspace::GetInstance();
+    CKitContextMenuManager* pManager = pWorkspace != nullptr ? pWorkspace->GetContextMenuManager() : nullptr;
+    CKitContextMenuManager passing;
+    if (pManager == nullptr)
+        pManager = &passing;
+    // The tool's cursor would stay over the menu otherwise.
+    HCURSOR hOld = ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
+    UINT nChosen = 0;
+    pManager->ShowPopupMenu(uiMenuResId, ptScreen.x, ptScreen.y, pWndOwner, &nChosen);
+    ::SetCursor(hOld);
+    return nChosen;
 }

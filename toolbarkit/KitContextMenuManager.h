@@ -24,12 +24,20 @@ public:
     int GetCount() const { return static_cast<int>(m_menus.size()); }
 
     // Shows the first popup of menu resource uiMenuResId at the screen
-    // point; the chosen command goes to pWndOwner's command routing. FALSE
-    // when the menu cannot be loaded.
-    BOOL ShowPopupMenu(UINT uiMenuResId, int x, int y, CWnd* pWndOwner);
+    // point; the chosen command goes to pWndOwner's command routing and,
+    // when pnChosen is given, into it (0 for none). FALSE when the menu
+    // cannot be loaded.
+    BOOL ShowPopupMenu(UINT uiMenuResId, int x, int y, CWnd* pWndOwner, UINT* pnChosen = nullptr);
     // Runs the popup and answers the chosen command (0 for none) without
     // sending it.
     static UINT TrackPopupMenu(HMENU hMenuPopup, int x, int y, CWnd* pWndOwner);
+
+    // Tests pick the command in place of the user: while a chooser is set,
+    // every popup is brought up to date by the owner's frame as the system
+    // would and handed to the chooser instead of being shown; the chooser
+    // answers the command (0 for none). Answers the previous chooser.
+    typedef UINT (*PopupChooser)(HMENU hMenuPopup, int x, int y, HWND hWndOwner);
+    static PopupChooser SetPopupChooser(PopupChooser pfnChooser);
 
 private:
     struct Entry {
@@ -38,3 +46,11 @@ private:
     };
     std::vector<Entry> m_menus;
 };
+
+// The program's context menus as every window shows them: the first popup of
+// the menu resource at the screen point, with the arrow cursor while it is
+// open, through the workspace's context-menu manager (a passing one when the
+// program has no workspace); the chosen command goes to the owner's command
+// routing. Answers that command, 0 when none was chosen or the menu is
+// missing.
+UINT ShowContextMenu(UINT uiMenuResId, POINT ptScreen, CWnd* pWndOwner);

@@ -19,6 +19,8 @@
 #include "framework/Document.h"
 #include "framework/MessageBoxRecorder.h"
 #include "framework/MultiDocTemplate.h"
+#include "document/DiagramModel.h"
+#include "toolbarkit/KitContextMenuManager.h"
 #include "toolbarkit/KitDockBar.h"
 #include "resources/resource.h"
 
@@ -509,4 +511,56 @@ TEST_F(DiagramApp, AnObjectActiveInPlaceTakesThePanesAndTheStatusBarAway)
     Send(WM_CUSTOMIZE_NOTICE, 1);
     Send(WM_CUSTOMIZE_NOTICE, 0);
     EXPECT_FALSE(pFrame->IsPaneVisible(ID_VIEW_PAN_ZOOM));
+}
+
+namespace {
+
+// The popup the program showed, as its frame brought it up to date; the
+// user picks the Grid command.
+struct SContextPopup {
+    int nShown = 0;
+    UINT nFirstItem = 0;
+    UINT nGridState = 0;
+};
+SContextPopup g_popup;
+
+UINT PickGrid(HMENU hMenu, int, int, HWND)
+{
+    ++g_popup.nShown;
+    g_popup.nFirstItem = ::GetMenuItemID(hMenu, 0);
+    g_popup.nGridState = ::GetMenuState(hMenu, ID_VIEW_GRID, MF_BYCOMMAND);
+    return ID_VIEW_GRID;
+}
+
+} // namespace
+
+// The diagram's context menus carry their names for the customisation
+// pages; a menu opened in a diagram window is updated by the main frame and
+// its command reaches the window's editor. Print Setup is the application's
+// from every window.
+TEST_F(DiagramApp, TheDiagramsMenusReachTheirWindowAndPrintSetupIsTheApplications)
+{
+    CKitContextMenuManager* pManager = m_pApp->GetContextMenuManager();
+    ASSERT_NE(nullptr, pManager);
+    EXPECT_EQ(UINT(IDR_DIAGRAM_CONTEXT), pManager->GetMenuByName("Diagram menu"));
+    EXPECT_EQ(UINT(IDR_DIAGRAM_OBJECT_CONTEXT), pManager->GetMenuByName("Diagram object menu"));
+
+    AFX_CMDHANDLERINFO info = {};
+    EXPECT_TRUE(Main()->OnCmdMsg(ID_FILE_PRINT_SETUP, CN_COMMAND, nullptr, &info));
+    EXPECT_EQ(static_cast<CCmdTarget*>(m_pApp), info.pTarget);
+
+    CChildFrame* pFrame = Main()->GetActiveDiagramFrame();
+    ASSERT_NE(nullptr, pFrame);
+    auto* pView = dynamic_cast<CDiagramView*>(pFrame->GetView());
+    ASSERT_NE(nullptr, pView);
+    pView->GetDiagramModel()->SetEditMode(TRUE);
+    const int bGridBefore = pView->GetViewport()->m_bGridVisible;
+    g_popup = SContextPopup();
+    auto pfnOld = CKitContextMenuManager::SetPopupChooser(&PickGrid);
+    pView->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pView->m_hWnd), MAKELPARAM(-1, -1));
+    CKitContextMenuManager::SetPopupChooser(pfnOld);
+    EXPECT_EQ(1, g_popup.nShown);
+    EXPECT_EQ(UINT(ID_EDIT_PASTE), g_popup.nFirstItem);
+    EXPECT_EQ(bGridBefore ? UINT(MF_CHECKED) : 0u, g_popup.nGridState & MF_CHECKED);
+    EXPECT_NE(bGridBefore, pView->GetViewport()->m_bGridVisible);
 }

@@ -10,6 +10,8 @@
 #include "document/PageSetup.h"
 #include "document/PrinterAccess.h"
 #include "framework/GlobalBlock.h"
+#include "framework/PrintDialog.h"
+#include "framework/WinApp.h"
 
 namespace {
 
@@ -103,8 +105,12 @@ TEST(PageSetupTest, DefaultsComeFromTheDefaultPrinter)
 {
     CFakePrinters printers;
     {
+        // Without a printer the unit is the user's measurement system's,
+        // never none: margins would otherwise be read as device pixels.
         CPageSetup none;
-        EXPECT_EQ(0x4A003u, none.GetFlags());
+        const DWORD nUnit = none.GetUnitsFlag();
+        EXPECT_TRUE(nUnit == 4u || nUnit == 8u) << nUnit;
+        EXPECT_EQ(0x4A003u | nUnit, none.GetFlags());
         EXPECT_EQ(nullptr, none.GetDevNames());
         LONG cx = -1, cy = -1;
         none.GetPaperSize(&cx, &cy);
@@ -296,3 +302,34 @@ TEST(PageSetupTest, PrinterMarginsInTheSettingsUnit)
 }
 
 } // namespace
+
+// The page setup's printer and the one Print Setup chooses are the running
+// application's one printer: a new page setup starts from the printer the
+// user picked, and a page setup made the application's is the one Print
+// Setup and direct printing use next.
+TEST(PageSetupTest, ThePrinterIsTheApplicationsOne)
+{
+    CWinApp app("PageSetupApp");
+    app.SelectPrinter(AfxCreateDevNames("winspool", "Plotter", "COM1:"),
+                      MakeDevModeBlock(DM_PAPERSIZE | DM_ORIENTATION, DMPAPER_A3, DMORIENT_PORTRAIT));
+    CPageSetup setup;
+    EXPECT_EQ("Plotter", DeviceOf(setup.GetDevNames()));
+    LONG cx = 0, cy = 0;
+    setup.GetPaperSize(&cx, &cy);
+    EXPECT_EQ(29700, cx);
+    EXPECT_EQ(42000, cy);
+
+    HGLOBAL hOffice = MakeDevNamesBlock("Office");
+    setup.SetDevNames(hOffice);
+    ::GlobalFree(hOffice);
+    setup.SelectIntoApp();
+    PRINTDLGA pd = {};
+    ASSERT_TRUE(app.GetPrinterDeviceDefaults(&pd));
+    EXPECT_EQ("Office", DeviceOf(pd.hDevNames));
+    // The application holds copies: the page setup's blocks stay usable.
+    EXPECT_NE(setup.GetDevNames(), pd.hDevNames);
+    EXPECT_EQ("Office", DeviceOf(setup.GetDevNames()));
+    ::GlobalFree(pd.hDevNames);
+    if (pd.hDevMode)
+        ::GlobalFree(pd.hDevMode);
+}

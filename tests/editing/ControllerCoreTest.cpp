@@ -288,9 +288,11 @@ TEST_F(ControllerCore, EveryMouseMessageReachesTheHandlerOfItsState)
             C()->Force(row.state);
             C()->calls.clear();
             bench.main.contextMenus.clear();
+            PopupsShown().clear();
             message.send();
             std::string got = Joined(C()->calls);
-            if (!bench.main.contextMenus.empty())
+            // In edit mode the controller shows the menu itself.
+            if (!bench.main.contextMenus.empty() || !PopupsShown().empty())
                 got += (got.empty() ? "" : " ") + std::string(kContext);
             EXPECT_EQ(message.expected, got) << message.name;
         }
@@ -340,11 +342,22 @@ TEST_F(ControllerCore, TheRightReleaseOfTheLinkToolForgetsItsPoints)
     EXPECT_TRUE(C()->Points().empty());
 }
 
+// The release asks the view for its context menu at the screen point: in
+// edit mode the controller answers with its popup, otherwise the request
+// goes on to the view's parent.
 TEST_F(ControllerCore, TheRightReleaseAsksTheViewForItsContextMenuAtTheScreenPoint)
 {
     ::SetWindowPos(bench.main.m_hWnd, nullptr, 30, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     const POINT pt = Inside();
     bench.RightRelease(pt);
+    ASSERT_EQ(1u, PopupsShown().size());
+    EXPECT_EQ(pt.x + 30, PopupsShown()[0].pt.x);
+    EXPECT_EQ(pt.y + 20, PopupsShown()[0].pt.y);
+    EXPECT_TRUE(bench.main.contextMenus.empty());
+
+    bench.Diagram()->SetEditMode(FALSE);
+    bench.RightRelease(pt);
+    EXPECT_EQ(1u, PopupsShown().size());
     ASSERT_EQ(1u, bench.main.contextMenus.size());
     EXPECT_EQ(bench.Hwnd(), bench.main.contextMenus[0].first);
     EXPECT_EQ(pt.x + 30, bench.main.contextMenus[0].second.x);

@@ -23,6 +23,7 @@
 #include "editing/StatusReports.h"
 #include "framework/Archive.h"
 #include "framework/MemFile.h"
+#include "toolbarkit/KitContextMenuManager.h"
 
 // The application's main window as the controller reports to it: every
 // status message is stored, the floats copied during the send.
@@ -35,6 +36,9 @@ public:
     int nSelectionClears = 0;
     // WM_CONTEXTMENU that the view passed on: the window and screen point.
     std::vector<std::pair<HWND, POINT>> contextMenus;
+    // Commands go on to this window, as a frame routes them to its active
+    // view.
+    HWND hCommandTarget = nullptr;
 
     void Clear()
     {
@@ -73,9 +77,45 @@ protected:
                                       POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
             return 0;
         }
+        if (message == WM_COMMAND && hCommandTarget)
+            return ::SendMessageA(hCommandTarget, message, wParam, lParam);
         return CWnd::WindowProc(message, wParam, lParam);
     }
 };
+
+// A popup menu that the bench was asked to show: the command ids of its
+// items (separators left out), the screen point and the window it was
+// brought up to date by.
+struct CShownPopup {
+    std::vector<UINT> items;
+    POINT pt;
+    HWND hOwner;
+};
+
+// No bench opens a real popup menu, which would wait for a user: each one
+// is recorded here and answered with the command the test put in
+// PopupAnswer() (0, none, unless a test says otherwise).
+inline std::vector<CShownPopup>& PopupsShown()
+{
+    static std::vector<CShownPopup> shown;
+    return shown;
+}
+inline UINT& PopupAnswer()
+{
+    static UINT nAnswer = 0;
+    return nAnswer;
+}
+inline UINT RecordPopup(HMENU hMenu, int x, int y, HWND hOwner)
+{
+    CShownPopup popup{{}, POINT{x, y}, hOwner};
+    for (int i = 0; i < ::GetMenuItemCount(hMenu); ++i) {
+        const UINT nId = ::GetMenuItemID(hMenu, i);
+        if (nId != 0 && nId != static_cast<UINT>(-1))
+            popup.items.push_back(nId);
+    }
+    PopupsShown().push_back(popup);
+    return PopupAnswer();
+}
 
 // Where the history stood before a gesture.
 struct CHistoryMark {
@@ -87,8 +127,11 @@ class CControllerBench {
 public:
     // pfnFactory NULL: the view makes the real editing controller.
     explicit CControllerBench(ViewportControllerFactory pfnFactory = nullptr, int cx = 480, int cy = 360)
-        : m_pfnOldFactory(SetViewportControllerFactory(pfnFactory))
+        : m_pfnOldFactory(SetViewportControllerFactory(pfnFactory)),
+          m_pfnOldChooser(CKitContextMenuManager::SetPopupChooser(&RecordPopup))
     {
+        PopupsShown().clear();
+        PopupAnswer() = 0;
         // The mouse must not rest over the view: the rulers would mark it and
         // the system would send moves the test did not make.
         MouseAway();
@@ -100,6 +143,7 @@ public:
         view.pDiagram = diagram.Diagram();
         EXPECT_TRUE(view.CreateEx(0, nullptr, "view", WS_CHILD | WS_VISIBLE, 0, 0, cx, cy, main.m_hWnd, nullptr));
         view.OnInitialUpdate();
+        main.hCommandTarget = view.m_hWnd;
         Pump();
         main.Clear();
     }
@@ -111,6 +155,7 @@ public:
         AfxSetMainWnd(m_pOldMain);
         main.DestroyWindow();
         SetViewportControllerFactory(m_pfnOldFactory);
+        CKitContextMenuManager::SetPopupChooser(m_pfnOldChooser);
         CViewportController::ResetCaptureOwner();
         ClearKeys();
     }
@@ -283,5 +328,6 @@ private:
     void Send(UINT message, UINT nFlags, POINT pt) { ::SendMessageA(Hwnd(), message, nFlags, MAKELPARAM(pt.x, pt.y)); }
 
     ViewportControllerFactory m_pfnOldFactory;
+    CKitContextMenuManager::PopupChooser m_pfnOldChooser;
     CWnd* m_pOldMain = nullptr;
 };

@@ -151,9 +151,11 @@ TEST_F(MessageRouting, TheControllerFilterPassesOnlyEditingMessages)
         BOOL reachesController;
     };
     const FilterCase cases[] = {
-        {WM_KEYDOWN, TRUE},     {WM_KEYUP, TRUE},       {WM_CHAR, TRUE},  {WM_COMMAND, TRUE},  {WM_TIMER, TRUE},
-        {WM_SETCURSOR, TRUE},   {WM_CONTEXTMENU, TRUE}, {0x0019, TRUE},   {WM_SIZE, FALSE},    {WM_PAINT, FALSE},
-        {WM_SYSKEYDOWN, FALSE}, {WM_ERASEBKGND, FALSE}, {WM_MOVE, FALSE}, {WM_HSCROLL, FALSE},
+        {WM_KEYDOWN, TRUE},        {WM_KEYUP, TRUE},     {WM_CHAR, TRUE},         {WM_COMMAND, TRUE},
+        {WM_TIMER, TRUE},          {WM_SETCURSOR, TRUE}, {WM_CONTEXTMENU, TRUE},  {0x0019, TRUE},
+        {WM_SIZE, FALSE},          {WM_PAINT, FALSE},    {WM_SYSKEYDOWN, FALSE},  {WM_ERASEBKGND, FALSE},
+        {WM_MOVE, FALSE},          {WM_HSCROLL, FALSE},  {WM_CTLCOLOREDIT, TRUE}, {WM_CTLCOLORSTATIC, TRUE},
+        {WM_CTLCOLORMSGBOX, TRUE}, {WM_VSCROLL, FALSE},
     };
     for (const FilterCase& c : cases) {
         log.clear();
