@@ -590,6 +590,12 @@ void CDiagramController::OnLayoutSameSize(UINT nID)
         return;
     RECT bounds;
     pDominant->GetLogicalBounds(&bounds);
+    // A group has no frame of its own (all zeros): its measures are those of
+    // the members it holds, which its bounds rectangle covers. A flat line's
+    // frame is a frame all the same.
+    const RECT none = {0, 0, 0, 0};
+    if (::EqualRect(&bounds, &none))
+        bounds = pDominant->GetBoundsRect();
     const SIZE size = {bounds.right - bounds.left, bounds.bottom - bounds.top};
     CollectMovable(&m_selection, &m_workList);
     if (nID == ID_LAYOUT_SAME_WIDTH)

@@ -218,6 +218,32 @@ TEST(ControllerCommands, EachCommandIsOneStepThatUndoesAndRedoesExactly)
     }
 }
 
+// A group as the last selected component gives its members' extent: it
+// has no frame of its own to measure.
+TEST(ControllerCommands, MakeSameSizeTakesTheMeasuresOfADominantGroup)
+{
+    const struct {
+        UINT nID;
+        bool bWidth, bHeight;
+    } rows[] = {
+        {ID_LAYOUT_SAME_WIDTH, true, false}, {ID_LAYOUT_SAME_HEIGHT, false, true}, {ID_LAYOUT_SAME_SIZE, true, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.nID);
+        CCommandsFixture fixture;
+        CComponent* pRect = fixture.Get("RectA");
+        const RECT group = fixture.Get("Group")->GetBoundsRect();
+        const RECT before = pRect->GetBoundsRect();
+        fixture.Controller()->Select({pRect, fixture.Get("Group")});
+        const std::vector<BYTE> bytes = fixture.Bytes();
+        ASSERT_TRUE(fixture.Command(row.nID));
+        const RECT after = pRect->GetBoundsRect();
+        EXPECT_NEAR(row.bWidth ? group.right - group.left : before.right - before.left, after.right - after.left, 1);
+        EXPECT_NEAR(row.bHeight ? group.bottom - group.top : before.bottom - before.top, after.bottom - after.top, 1);
+        fixture.Command(ID_EDIT_UNDO);
+        EXPECT_EQ(bytes, fixture.Bytes());
+    }
+}
+
 // The diagram's y axis points down (y direction 1): "Top" aligns top edges,
 // Rotate Right turns by +900 tenths and Nudge Up moves to smaller y. A
 // viewport whose y axis points up (-1) mirrors the three.
