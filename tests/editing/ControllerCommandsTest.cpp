@@ -218,27 +218,33 @@ TEST(ControllerCommands, EachCommandIsOneStepThatUndoesAndRedoesExactly)
     }
 }
 
-// A group as the last selected component gives its members' extent: it
-// has no frame of its own to measure.
-TEST(ControllerCommands, MakeSameSizeTakesTheMeasuresOfADominantGroup)
+// A group or a symbol as the last selected component has no frame of its
+// own: a group gives its members' extent, a symbol that of its parts and
+// ports (the frame of SymbolA, a 100 x 60 rectangle, and its port's ring).
+TEST(ControllerCommands, MakeSameSizeMeasuresADominantGroupOrSymbol)
 {
     const struct {
+        const char* dominant;
+        const char* target;
         UINT nID;
         bool bWidth, bHeight;
-    } rows[] = {
-        {ID_LAYOUT_SAME_WIDTH, true, false}, {ID_LAYOUT_SAME_HEIGHT, false, true}, {ID_LAYOUT_SAME_SIZE, true, true}};
+    } rows[] = {{"Group", "RectA", ID_LAYOUT_SAME_WIDTH, true, false},
+                {"Group", "RectA", ID_LAYOUT_SAME_HEIGHT, false, true},
+                {"Group", "RectA", ID_LAYOUT_SAME_SIZE, true, true},
+                {"SymbolA", "Text", ID_LAYOUT_SAME_SIZE, true, true}};
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.nID);
+        SCOPED_TRACE(std::string(row.dominant) + " " + std::to_string(row.nID));
         CCommandsFixture fixture;
-        CComponent* pRect = fixture.Get("RectA");
-        const RECT group = fixture.Get("Group")->GetBoundsRect();
-        const RECT before = pRect->GetBoundsRect();
-        fixture.Controller()->Select({pRect, fixture.Get("Group")});
+        CComponent* pTarget = fixture.Get(row.target);
+        CComponent* pDominant = fixture.Get(row.dominant);
+        const RECT frame = pDominant->GetBoundsRect();
+        const RECT before = pTarget->GetBoundsRect();
+        fixture.Controller()->Select({pTarget, pDominant});
         const std::vector<BYTE> bytes = fixture.Bytes();
         ASSERT_TRUE(fixture.Command(row.nID));
-        const RECT after = pRect->GetBoundsRect();
-        EXPECT_NEAR(row.bWidth ? group.right - group.left : before.right - before.left, after.right - after.left, 1);
-        EXPECT_NEAR(row.bHeight ? group.bottom - group.top : before.bottom - before.top, after.bottom - after.top, 1);
+        const RECT after = pTarget->GetBoundsRect();
+        EXPECT_NEAR(row.bWidth ? frame.right - frame.left : before.right - before.left, after.right - after.left, 1);
+        EXPECT_NEAR(row.bHeight ? frame.bottom - frame.top : before.bottom - before.top, after.bottom - after.top, 1);
         fixture.Command(ID_EDIT_UNDO);
         EXPECT_EQ(bytes, fixture.Bytes());
     }
