@@ -45,12 +45,15 @@ void CSnapPointCommand::ReturnToFormerPlace(CSnapPoint* pSnapPoint)
         else
             pSnapPoint->SetTransform(nullptr);
         pSnapPoint->SetName(it->strName);
-        pSnapPoint->UpdateBounds(nullptr, FALSE);
         CComponent* pParent = it->pParent;
         if (it->nIndex >= 0 && it->nIndex < pParent->GetChildCount())
             pParent->InsertChild(pSnapPoint, it->nIndex);
         else
             pParent->AppendChild(pSnapPoint);
+        // Only back under its parent do the parent's transforms place it on
+        // the page: a loose snap point in a moved group stands where the
+        // group puts it, and a redo starts from there.
+        pSnapPoint->UpdateBounds(nullptr, TRUE);
         return;
     }
 }

@@ -913,9 +913,13 @@ void CDiagramController::OnTimer(UINT_PTR nIDEvent)
     if (g_bAutoScrollTickRunning)
         return;
     g_bAutoScrollTickRunning = TRUE;
-    // While the selection is dragged out through OLE, the drop target shows
-    // the feedback and scrolls for it.
-    if (m_state == State::Moving && m_pDropTarget)
+    // While components are dragged over the view through OLE, the drop
+    // target shows the feedback and scrolls for it: for the selection dragged
+    // out of this view, and as much for a drag that came from another window
+    // while this controller rests in its own state.
+    const BOOL bDropping =
+        m_pDropTarget && (m_state == State::Moving || m_pDropTarget->GetDroppedComponents()->GetSize() > 0);
+    if (bDropping)
         m_pDropTarget->AutoScrollStep();
     else
         AutoScrollStep();

@@ -8,6 +8,7 @@
 #include "model/EditProperties.h"
 #include "model/LineProperties.h"
 #include "model/FillProperties.h"
+#include "model/Outline.h"
 #include "model/PropertyIds.h"
 #include "resources/res_app.h"
 #include "resources/res_framework_wnd.h"
@@ -590,6 +591,18 @@ void CDiagramController::OnLayoutSameSize(UINT nID)
         return;
     RECT bounds;
     pDominant->GetLogicalBounds(&bounds);
+    // Without a frame of its own (all zeros; a flat line's frame is a frame
+    // all the same) the component is measured as the resizing measures the
+    // others: a symbol by its parts and ports; a group, which answers no
+    // outline there, by its bounds rectangle, which covers its members.
+    const RECT none = {0, 0, 0, 0};
+    if (::EqualRect(&bounds, &none)) {
+        COutline outline;
+        pDominant->GetBounds(&outline);
+        bounds = outline.GetBounds();
+        if (::EqualRect(&bounds, &none))
+            bounds = pDominant->GetBoundsRect();
+    }
     const SIZE size = {bounds.right - bounds.left, bounds.bottom - bounds.top};
     CollectMovable(&m_selection, &m_workList);
     if (nID == ID_LAYOUT_SAME_WIDTH)

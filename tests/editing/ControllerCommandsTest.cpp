@@ -218,6 +218,38 @@ TEST(ControllerCommands, EachCommandIsOneStepThatUndoesAndRedoesExactly)
     }
 }
 
+// A group or a symbol as the last selected component has no frame of its
+// own: a group gives its members' extent, a symbol that of its parts and
+// ports (the frame of SymbolA, a 100 x 60 rectangle, and its port's ring).
+TEST(ControllerCommands, MakeSameSizeMeasuresADominantGroupOrSymbol)
+{
+    const struct {
+        const char* dominant;
+        const char* target;
+        UINT nID;
+        bool bWidth, bHeight;
+    } rows[] = {{"Group", "RectA", ID_LAYOUT_SAME_WIDTH, true, false},
+                {"Group", "RectA", ID_LAYOUT_SAME_HEIGHT, false, true},
+                {"Group", "RectA", ID_LAYOUT_SAME_SIZE, true, true},
+                {"SymbolA", "Text", ID_LAYOUT_SAME_SIZE, true, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.dominant) + " " + std::to_string(row.nID));
+        CCommandsFixture fixture;
+        CComponent* pTarget = fixture.Get(row.target);
+        CComponent* pDominant = fixture.Get(row.dominant);
+        const RECT frame = pDominant->GetBoundsRect();
+        const RECT before = pTarget->GetBoundsRect();
+        fixture.Controller()->Select({pTarget, pDominant});
+        const std::vector<BYTE> bytes = fixture.Bytes();
+        ASSERT_TRUE(fixture.Command(row.nID));
+        const RECT after = pTarget->GetBoundsRect();
+        EXPECT_NEAR(row.bWidth ? frame.right - frame.left : before.right - before.left, after.right - after.left, 1);
+        EXPECT_NEAR(row.bHeight ? frame.bottom - frame.top : before.bottom - before.top, after.bottom - after.top, 1);
+        fixture.Command(ID_EDIT_UNDO);
+        EXPECT_EQ(bytes, fixture.Bytes());
+    }
+}
+
 // The diagram's y axis points down (y direction 1): "Top" aligns top edges,
 // Rotate Right turns by +900 tenths and Nudge Up moves to smaller y. A
 // viewport whose y axis points up (-1) mirrors the three.

@@ -14,6 +14,8 @@
 #include "model/EditProperties.h"
 #include "model/PropertyIds.h"
 #include "resources/resource.h"
+#include "shapes/GroupComponent.h"
+#include "shapes/SnapPoint.h"
 #include "shapes/WindowComponent.h"
 
 namespace {
@@ -298,6 +300,29 @@ TEST_F(ControllerFactories, ASnapPointOnAPlainShapeIsOneUndoStep)
     EXPECT_EQ(nChildren, bench.Diagram()->GetChildCount()) << "the shape's place went to the symbol";
     bench.ExpectOneCommandSince(mark);
     EXPECT_TRUE(Selection().empty()) << "a macro leaves the selection alone";
+}
+
+// A loose snap point inside a moved group stands where the group's transform
+// puts it. Given to a symbol it keeps that place; taken back by the undo it
+// returns there, and a redo finds it there again.
+TEST_F(ControllerFactories, ASnapPointTakenFromAMovedGroupComesBackWhereTheGroupPutsIt)
+{
+    CGroupComponent* pGroup = new CGroupComponent;
+    pGroup->AppendChild(CFixtureDiagram::NewRectangle(RECT{200, 300, 260, 340}));
+    CSymbolSnapPoint* pLoose = new CSymbolSnapPoint;
+    pLoose->Create(210, 320, 3);
+    pGroup->AppendChild(pLoose);
+    bench.Diagram()->AppendChild(pGroup);
+    pGroup->Translate(20, 10);
+    pGroup->UpdateBounds(nullptr, FALSE);
+    const RECT onPage = pLoose->GetBoundsRect();
+    ASSERT_EQ(230, onPage.left);
+
+    const CHistoryMark mark = bench.Mark();
+    ASSERT_NE(nullptr, C()->AddSnapPoint(static_cast<CSymbolComponent*>(Get("SymbolA")), pLoose, 1));
+    EXPECT_TRUE(::EqualRect(&onPage, &pLoose->GetBoundsRect()));
+    bench.ExpectOneCommandSince(mark);
+    EXPECT_TRUE(::EqualRect(&onPage, &pLoose->GetBoundsRect())) << "the redo put it elsewhere";
 }
 
 // Grouping symbols makes a symbol whose own default port is off, so that
