@@ -52,6 +52,7 @@ protected:
 public:
     int OnCreate(LPCREATESTRUCTA lpcs);
     void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
+    LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 };

@@ -79,6 +79,15 @@ protected:
     {
         return ::SendMessageA(Main()->m_hWnd, message, wParam, lParam);
     }
+    // Runs what the windows posted to themselves, as the message loop does.
+    static void PumpMessages()
+    {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
 
     char m_szCmdLine[1] = "";
     CDiagramApp* m_pApp = nullptr;
@@ -241,6 +250,25 @@ TEST_F(DiagramApp, TheIdleTextIsTheActiveToolsState)
     pView->GetViewport()->SetController(pOwn, TRUE);
     Send(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
     EXPECT_STREQ("Ready to select.", Pane(0));
+}
+
+TEST_F(DiagramApp, OnceTheStartIsDoneTheStatusBarTellsTheActiveToolsState)
+{
+    // The frames post their first idle texts while they are created; the
+    // diagram window's own must not hide what its tool is doing.
+    PumpMessages();
+    EXPECT_STREQ("Ready to select.", Pane(0));
+    Send(WM_COMMAND, ID_TOOL_RECTANGLE);
+    EXPECT_STREQ("Ready to create a rectangle.", Pane(0));
+
+    ASSERT_NE(nullptr, g_pDiagramTemplate->OpenDocumentFile(nullptr, TRUE));
+    PumpMessages();
+    EXPECT_STREQ("Ready to select.", Pane(0));
+    // Other texts shown while a diagram window is active still pass.
+    CChildFrame* pFrame = Main()->GetActiveDiagramFrame();
+    ASSERT_NE(nullptr, pFrame);
+    pFrame->SendMessage(WM_SETMESSAGESTRING, ID_FILE_SAVE_AS);
+    EXPECT_STREQ("Save the active diagram with a new name", Pane(0));
 }
 
 TEST_F(DiagramApp, AProgressBarFillsAndGoes)
