@@ -64,6 +64,16 @@ int CChildFrame::OnCreate(LPCREATESTRUCTA lpcs)
     return 0;
 }
 
+void CChildFrame::ActivateFrame(int nCmdShow)
+{
+    // The window is made maximised; a diagram opened from the command line
+    // comes before the main window is shown, when the window cannot be seen
+    // yet and would otherwise be shown in its normal size.
+    if (nCmdShow == -1 && (GetStyle() & WS_MAXIMIZE))
+        nCmdShow = SW_SHOWMAXIMIZED;
+    CKitMDIChildWnd::ActivateFrame(nCmdShow);
+}
+
 CKitSizingControlBar* CChildFrame::GetPane(UINT nCommand)
 {
     switch (nCommand) {

@@ -4,6 +4,7 @@
 // and ends it.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <cstdio>
 #include <string>
 #include "RegistryKeyFixture.h"
 #include "app/AppOptions.h"
@@ -89,7 +90,7 @@ protected:
         }
     }
 
-    char m_szCmdLine[1] = "";
+    char m_szCmdLine[MAX_PATH + 3] = "";
     CDiagramApp* m_pApp = nullptr;
 };
 
@@ -118,6 +119,25 @@ TEST_F(DiagramApp, APlainStartShowsTheMainWindowWithOneBlankDiagram)
     EXPECT_STREQ("_Default", m_pApp->m_strProfile);
     EXPECT_STREQ("Workspace2.16", m_pApp->m_strRegistryBase);
     EXPECT_STREQ("Brenmoor Systems", m_pApp->m_pszRegistryKey);
+}
+
+TEST_F(DiagramApp, ADiagramOnTheCommandLineOpensMaximisedLikeANewOne)
+{
+    char szFolder[MAX_PATH];
+    ASSERT_NE(0u, ::GetTempPathA(MAX_PATH, szFolder));
+    const std::string path = std::string(szFolder) + "lorvane_command_line.lvd";
+    ASSERT_TRUE(ActiveDoc()->OnSaveDocument(path.c_str()));
+    EndApp();
+
+    // The file opens before the main window is shown.
+    std::snprintf(m_szCmdLine, sizeof(m_szCmdLine), "\"%s\"", path.c_str());
+    StartApp();
+    CChildFrame* pChild = Main()->GetActiveDiagramFrame();
+    ASSERT_NE(nullptr, pChild);
+    EXPECT_STREQ("lorvane_command_line.lvd", ActiveDoc()->GetTitle());
+    EXPECT_TRUE(pChild->IsZoomed());
+    EXPECT_TRUE(Main()->IsZoomed());
+    ::DeleteFileA(path.c_str());
 }
 
 TEST_F(DiagramApp, TheMainWindowIsMaximisedForEveryOrdinaryShowCommand)
