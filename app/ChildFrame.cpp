@@ -1,5 +1,7 @@
 #include "app/ChildFrame.h"
+#include "framework/AfxMessages.h"
 #include "framework/CreateContext.h"
+#include "framework/MDIFrameWnd.h"
 #include "framework/View.h"
 #include "resources/resource.h"
 
@@ -8,6 +10,7 @@ IMPLEMENT_DYNCREATE(CChildFrame, CKitMDIChildWnd)
 BEGIN_MESSAGE_MAP(CChildFrame, CKitMDIChildWnd)
 ON_WM_CREATE()
 ON_WM_MDIACTIVATE()
+ON_MESSAGE(WM_SETMESSAGESTRING, &CChildFrame::OnSetMessageString)
 END_MESSAGE_MAP()
 
 namespace {
@@ -59,6 +62,16 @@ int CChildFrame::OnCreate(LPCREATESTRUCTA lpcs)
     // The Object Explorer shares the Library Bar's side and row.
     DockControlBarLeftOf(&m_wndObjectExplorer, &m_wndLibraryBar);
     return 0;
+}
+
+void CChildFrame::ActivateFrame(int nCmdShow)
+{
+    // The window is made maximised; a diagram opened from the command line
+    // comes before the main window is shown, when the window cannot be seen
+    // yet and would otherwise be shown in its normal size.
+    if (nCmdShow == -1 && (GetStyle() & WS_MAXIMIZE))
+        nCmdShow = SW_SHOWMAXIMIZED;
+    CKitMDIChildWnd::ActivateFrame(nCmdShow);
 }
 
 CKitSizingControlBar* CChildFrame::GetPane(UINT nCommand)
@@ -139,4 +152,17 @@ void CChildFrame::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeact
         m_bObjectExplorerHidden = m_bLibraryBarHidden = m_bPanZoomHidden = FALSE;
     }
     CKitMDIChildWnd::OnMDIActivate(bActivate, pActivateWnd, pDeactivateWnd);
+}
+
+LRESULT CChildFrame::OnSetMessageString(WPARAM wParam, LPARAM lParam)
+{
+    // The message pane is the main frame's, and only the main frame knows
+    // that its idle text is what the active tool is doing. The idle text
+    // that this window posts to itself when it is created would otherwise
+    // arrive after the view told its tool's state, and cover it.
+    if (wParam == AFX_IDS_IDLEMESSAGE && lParam == 0) {
+        if (CMDIFrameWnd* pMain = GetMDIFrame())
+            return pMain->SendMessage(WM_SETMESSAGESTRING, wParam, lParam);
+    }
+    return CKitMDIChildWnd::OnSetMessageString(wParam, lParam);
 }

@@ -34,6 +34,8 @@ public:
     void ShowPane(UINT nCommand, BOOL bShow);
     CKitSizingControlBar* GetPane(UINT nCommand);
 
+    void ActivateFrame(int nCmdShow = -1) override;
+
     CKitSizingControlBar m_wndObjectExplorer;
     CKitSizingControlBar m_wndLibraryBar;
     CKitSizingControlBar m_wndPanZoom;
@@ -52,6 +54,7 @@ protected:
 public:
     int OnCreate(LPCREATESTRUCTA lpcs);
     void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
+    LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 };

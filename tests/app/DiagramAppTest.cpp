@@ -4,6 +4,7 @@
 // and ends it.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <cstdio>
 #include <string>
 #include "RegistryKeyFixture.h"
 #include "app/AppOptions.h"
@@ -81,8 +82,17 @@ protected:
     {
         return ::SendMessageA(Main()->m_hWnd, message, wParam, lParam);
     }
+    // Runs what the windows posted to themselves, as the message loop does.
+    static void PumpMessages()
+    {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
 
-    char m_szCmdLine[1] = "";
+    char m_szCmdLine[MAX_PATH + 3] = "";
     CDiagramApp* m_pApp = nullptr;
 };
 
@@ -111,6 +121,25 @@ TEST_F(DiagramApp, APlainStartShowsTheMainWindowWithOneBlankDiagram)
     EXPECT_STREQ("_Default", m_pApp->m_strProfile);
     EXPECT_STREQ("Workspace2.16", m_pApp->m_strRegistryBase);
     EXPECT_STREQ("Brenmoor Systems", m_pApp->m_pszRegistryKey);
+}
+
+TEST_F(DiagramApp, ADiagramOnTheCommandLineOpensMaximisedLikeANewOne)
+{
+    char szFolder[MAX_PATH];
+    ASSERT_NE(0u, ::GetTempPathA(MAX_PATH, szFolder));
+    const std::string path = std::string(szFolder) + "lorvane_command_line.lvd";
+    ASSERT_TRUE(ActiveDoc()->OnSaveDocument(path.c_str()));
+    EndApp();
+
+    // The file opens before the main window is shown.
+    std::snprintf(m_szCmdLine, sizeof(m_szCmdLine), "\"%s\"", path.c_str());
+    StartApp();
+    CChildFrame* pChild = Main()->GetActiveDiagramFrame();
+    ASSERT_NE(nullptr, pChild);
+    EXPECT_STREQ("lorvane_command_line.lvd", ActiveDoc()->GetTitle());
+    EXPECT_TRUE(pChild->IsZoomed());
+    EXPECT_TRUE(Main()->IsZoomed());
+    ::DeleteFileA(path.c_str());
 }
 
 TEST_F(DiagramApp, TheMainWindowIsMaximisedForEveryOrdinaryShowCommand)
@@ -243,6 +272,25 @@ TEST_F(DiagramApp, TheIdleTextIsTheActiveToolsState)
     pView->GetViewport()->SetController(pOwn, TRUE);
     Send(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
     EXPECT_STREQ("Ready to select.", Pane(0));
+}
+
+TEST_F(DiagramApp, OnceTheStartIsDoneTheStatusBarTellsTheActiveToolsState)
+{
+    // The frames post their first idle texts while they are created; the
+    // diagram window's own must not hide what its tool is doing.
+    PumpMessages();
+    EXPECT_STREQ("Ready to select.", Pane(0));
+    Send(WM_COMMAND, ID_TOOL_RECTANGLE);
+    EXPECT_STREQ("Ready to create a rectangle.", Pane(0));
+
+    ASSERT_NE(nullptr, g_pDiagramTemplate->OpenDocumentFile(nullptr, TRUE));
+    PumpMessages();
+    EXPECT_STREQ("Ready to select.", Pane(0));
+    // Other texts shown while a diagram window is active still pass.
+    CChildFrame* pFrame = Main()->GetActiveDiagramFrame();
+    ASSERT_NE(nullptr, pFrame);
+    pFrame->SendMessage(WM_SETMESSAGESTRING, ID_FILE_SAVE_AS);
+    EXPECT_STREQ("Save the active diagram with a new name", Pane(0));
 }
 
 TEST_F(DiagramApp, AProgressBarFillsAndGoes)

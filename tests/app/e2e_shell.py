@@ -12,19 +12,32 @@ and Wine prefix:
 4. A new start brings back the window placement and the toolbars' layout;
    the settings and the recent-file list it writes when it closes are
    still those of the first session.
+5. Drawn with the tools, saved through Save As and opened again, a diagram
+   comes back as it was drawn (see draw_save_and_reopen).
 
 Usage: e2e_shell.py --wine WINE --exe Lorvane.exe --probe lorvane_probe.exe
                     --bench open_bench.exe --out FOLDER
 """
 import argparse
 import os
+import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from PIL import Image
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "oracles"))
+import check_document_file  # noqa: E402
 from lorvane_session import APP_KEY, Session, windows_path  # noqa: E402
 
 ID_VIEW_TB_ZOOM = 32918
+ID_TOOL_TEXT, ID_TOOL_LINE_CONNECTOR, ID_TOOL_SNAP_POINT = 32834, 32905, 32906
+ID_TOOL_RECTANGLE, ID_TOOL_ELLIPSE = 32910, 32911
+ID_FILE_SAVE_AS = 57604
+READY = "Ready to select."
+TEXT = "Plan B"
 TB_ZOOM, TB_VIEW = 1016, 1017
 SW_SHOWMAXIMIZED = 3
 # Where the user puts the restored window (left, top, right, bottom).
@@ -103,18 +116,136 @@ def session_two(s, before):
     s.close(process)
 
 
+def status_is(s, text, timeout=30):
+    """Waits until the status bar's message pane reads the text."""
+    s.wait_for(lambda: s.probe("status", check=False).strip(), lambda shown: shown == text, timeout,
+               "the status %r" % text)
+
+
+def focus_is(s, kind, text=None, timeout=20):
+    """Waits until the program's keyboard focus is a window of the class
+    holding the text (any text for None)."""
+    s.wait_for(lambda: s.probe("focus", check=False).rstrip("\n").split(" ", 2),
+               lambda shown: shown[:2] == ["focus", kind] and (text is None or shown[2:] == [text]), timeout,
+               "%s %r with the keyboard" % (kind, text))
+
+
+def view_rect(s):
+    out = s.probe("view", check=False).split()
+    check(len(out) == 5 and out[0] == "view", "no diagram view", out)
+    return tuple(int(v) for v in out[1:])
+
+
+def tool(s, command, ready):
+    s.probe("command", command)
+    status_is(s, ready)
+
+
+def click(x, y):
+    xdotool("mousemove", x, y)
+    time.sleep(0.2)
+    xdotool("click", 1)
+    time.sleep(0.2)
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
+
+
+def view_pixels(s, name, rect, rest):
+    """The view's pixels once the screen has settled, the mouse resting on
+    the point `rest`: the rulers mark where it is, and over nothing no tip
+    shows."""
+    xdotool("mousemove", *rest)
+    last = None
+    for _ in range(20):
+        time.sleep(0.3)
+        s.screenshot(name)
+        with Image.open(os.path.join(s.out, name)) as shot:
+            pixels = shot.convert("RGB").crop(rect)
+        if last is not None and pixels.tobytes() == last.tobytes():
+            return pixels
+        last = pixels
+    raise AssertionError("the screen did not settle (%s)" % name)
+
+
 def draw_save_and_reopen(s):
-    """Left out of the run: the drawing tools need the editing controller,
-    which comes with its own work. The steps, for when it is there:
-    start with no file; ID_TOOL_RECTANGLE (32910), ID_TOOL_ELLIPSE (32911) and
-    the text tool (32834) each by a drag on the view (s.drag, with the view's
-    rectangle from the probe) and typed text (xdotool type); the connector
-    tool (32905) dragged from the rectangle's port to the ellipse's; Save As
-    (57604) with the path typed into the file dialog; close; start again
-    with the file; check the reopened diagram and, from outside,
-    tests/oracles/check_document_file.py's reader on the saved file: four
-    objects and the connection."""
-    raise NotImplementedError
+    """A user starts the program without a file, draws a rectangle, an
+    ellipse and a text with their tools, makes the rectangle and the ellipse
+    symbols by giving each a port with the snap point tool, draws a
+    connector from the one port to the other, saves the diagram through
+    Save As with the path typed into the file dialog and closes the program.
+    Started again with the file, it shows the same drawing; the saved file
+    holds the four objects and the connection."""
+    path = os.path.join(s.out, "drawn.lvd")
+    if os.path.exists(path):
+        os.remove(path)
+    process, _, _ = s.start_and_wait_for_paint()
+    # The start leaves the status bar telling what the pointer tool does.
+    status_is(s, READY)
+    left, top, right, bottom = rect = view_rect(s)
+    check(right - left > 700 and bottom - top > 450, "the view is too small to draw in", rect)
+
+    def at(dx, dy):
+        return left + dx, top + dy
+
+    empty = at(650, 420)  # a place on the page that stays empty
+    blank = view_pixels(s, "e2e_blank.png", rect, empty)
+    tool(s, ID_TOOL_RECTANGLE, "Ready to create a rectangle.")
+    s.drag(*at(120, 120), *at(280, 220))
+    status_is(s, READY)
+    tool(s, ID_TOOL_ELLIPSE, "Ready to create an ellipse.")
+    s.drag(*at(440, 120), *at(600, 220))
+    status_is(s, READY)
+    tool(s, ID_TOOL_TEXT, "Ready to create a text.")
+    s.drag(*at(150, 300), *at(450, 350))
+    # The new text's editor opens with the keyboard.
+    focus_is(s, "Edit")
+    xdotool("type", "--delay", 50, TEXT)
+    focus_is(s, "Edit", TEXT)
+    click(*empty)  # away from everything: the editor closes
+    status_is(s, READY)
+
+    # Ports away from the shapes' centres, facing each other.
+    rect_port, ellipse_port = at(260, 170), at(460, 170)
+    for port in (rect_port, ellipse_port):
+        tool(s, ID_TOOL_SNAP_POINT, "Ready to insert a snap point.")
+        click(*port)
+        status_is(s, READY)
+    tool(s, ID_TOOL_LINE_CONNECTOR, "Ready to create a link.")
+    click(*rect_port)
+    status_is(s, "In the process of drawing a link.")
+    click(*ellipse_port)
+    status_is(s, READY)
+    click(*empty)  # nothing selected
+    drawn = view_pixels(s, "e2e_drawn.png", rect, empty)
+    check(drawn.tobytes() != blank.tobytes(), "nothing was drawn")
+
+    s.probe("command", ID_FILE_SAVE_AS)
+    title = s.probe("dialog", 20000, check=False).strip()
+    check(title.startswith("dialog"), "no file dialog", title)
+    typed = windows_path(path)
+    # The proposed name goes: the typed path takes its place.
+    xdotool("key", "End", "shift+Home")
+    xdotool("type", "--delay", 30, typed)
+    focus_is(s, "Edit", typed)
+    xdotool("key", "Return")
+    state = s.wait_until(lambda st: os.path.exists(path) and docs_named(st, "drawn"), 60, "the saved diagram")
+    check(len(state.docs) == 1, "one diagram window", state)
+    prompts = s.close(process)
+    check(prompts == 0, "the saved diagram still asked to be saved", prompts)
+
+    process, _, _ = s.start_and_wait_for_paint(windows_path(path))
+    state = s.wait_until(lambda st: docs_named(st, "drawn"), 60, "the reopened diagram")
+    check(len(state.docs) == 1, "one diagram window", state)
+    status_is(s, READY)
+    check(view_rect(s) == rect, "the view is not where it was", view_rect(s), rect)
+    again = view_pixels(s, "e2e_reopened.png", rect, empty)
+    check(again.tobytes() == drawn.tobytes(), "the reopened drawing looks different (e2e_drawn.png, e2e_reopened.png)")
+    s.close(process)
+
+    problems = check_document_file.check_drawing(path, TEXT)
+    check(not problems, "the saved diagram", *problems)
 
 
 def main():
@@ -145,6 +276,7 @@ def main():
         # The second start wrote back what it had read: had a setting or the
         # recent files not come back, its close would have written defaults.
         check_registry(s, small)
+        draw_save_and_reopen(s)
     finally:
         s.reg("delete", APP_KEY, "/f")
     print("end-to-end: pass")

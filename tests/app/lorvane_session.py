@@ -85,13 +85,17 @@ class Session:
         return State(self.probe("state", check=False))
 
     def wait_until(self, condition, timeout=60, what="a condition"):
+        return self.wait_for(self.state, condition, timeout, what)
+
+    def wait_for(self, read, condition, timeout=60, what="a condition"):
+        """Reads until the condition holds for what was read; the last read."""
         end = time.monotonic() + timeout
         while True:
-            state = self.state()
-            if condition(state):
-                return state
+            value = read()
+            if condition(value):
+                return value
             if time.monotonic() > end:
-                raise AssertionError("timed out waiting for %s; last %r" % (what, state))
+                raise AssertionError("timed out waiting for %s; last %r" % (what, value))
             time.sleep(0.3)
 
     def close(self, process, timeout=60):

@@ -15,6 +15,10 @@ An object record of a class met for the first time is u16 0xFFFF, u16 the schema
 the length of the class name and the name; the names and schemas are those of the
 table below.
 
+The payload's diagram starts with its component block, which check_components.py
+decodes with the whole tree of objects under it: read_drawing() answers that tree
+for a saved file, and check_drawing() finds in it what the end-to-end test drew.
+
 Usage: check_document_file.py <folder the test wrote into>
 """
 import os
@@ -24,6 +28,7 @@ import sys
 
 import olefile
 
+import check_components
 from check_compressed import decode_stream
 
 CONTENTS = "Contents"
@@ -108,6 +113,80 @@ def check_payload(payload, manifest, problems):
     if not payload.endswith(trailer):
         problems.append("payload: does not end with the marker, the user name and the libraries")
     return found
+
+
+def read_drawing(path, problems):
+    """The diagram's own record, its children the drawing's objects, or
+    None when the file cannot be read that far."""
+    with olefile.OleFileIO(path) as ole:
+        payload = check_contents(ole.openstream(CONTENTS).read(), problems)
+    if payload is None:
+        return None
+    reader = check_components.Reader(payload)
+    diagram = {"class": "diagram", "schema": None, "index": 0}
+    try:
+        check_components.component(reader, diagram)
+    except (ValueError, KeyError, IndexError, TypeError, struct.error) as e:
+        problems.append(f"payload: the diagram cannot be read: {e}")
+        return None
+    return diagram
+
+
+SYMBOL, CONNECTOR, TEXT, STRAIGHT_PATH = "c37", "c2e", "c38", "c2f"
+RECTANGLE, ELLIPSE = "c35", "c28"
+
+
+def check_drawing(path, text):
+    """The problems found in a saved diagram that should hold exactly a
+    rectangle and an ellipse, each made a symbol with one port of its own, a
+    text reading `text`, and a straight connector whose two ends are joined
+    to those ports, one each."""
+    problems = []
+    diagram = read_drawing(path, problems)
+    if diagram is None:
+        return problems
+    objects = diagram["children"]
+    kinds = sorted(o["class"] for o in objects)
+    if kinds != sorted([SYMBOL, SYMBOL, TEXT, CONNECTOR]):
+        return problems + [f"drawing: objects {kinds}"]
+    symbols = {}
+    for symbol in (o for o in objects if o["class"] == SYMBOL):
+        # A symbol holds its ports among its children, beside its shapes.
+        shapes = [c["class"] for c in symbol["children"] if c["class"] not in check_components.PORT_CLASSES]
+        if len(symbol["ports"]) != 1:
+            problems.append(f"symbol around {shapes}: {len(symbol['ports'])} ports")
+        symbols[tuple(shapes)] = symbol
+    if sorted(symbols) != sorted([(RECTANGLE,), (ELLIPSE,)]):
+        problems.append(f"drawing: symbols around {sorted(symbols)}, not a rectangle and an ellipse")
+    (label,) = (o for o in objects if o["class"] == TEXT)
+    if label["text"] != text:
+        problems.append(f"text: {label['text']!r}, typed {text!r}")
+    (connector,) = (o for o in objects if o["class"] == CONNECTOR)
+    path_kinds = [c["class"] for c in connector["children"]]
+    if path_kinds[:1] != [STRAIGHT_PATH]:
+        problems.append(f"connector: path {path_kinds}")
+    own = {id(p) for p in connector["ports"]}
+    if len(own) != 2:
+        problems.append(f"connector: {len(own)} ports")
+    # Each connection joins one of the connector's ends to one symbol's
+    # port, and both sides list it.
+    joined = {}
+    for connection in connector["connections"]:
+        ends = [e for e in connection["ends"] if e is not None]
+        mine = [e for e in ends if id(e) in own]
+        others = [e for e in ends if id(e) not in own]
+        if len(ends) != 2 or len(mine) != 1 or len(others) != 1:
+            problems.append(f"connection {connection['index']}: ends {[e['class'] for e in ends]}")
+            continue
+        for shapes, symbol in symbols.items():
+            if any(others[0] is p for p in symbol["ports"]):
+                if not any(connection is c for c in symbol["connections"]):
+                    problems.append(f"connection {connection['index']}: not listed by the symbol around {shapes}")
+                joined.setdefault(shapes, []).append(id(mine[0]))
+    if sorted(joined) != sorted(symbols) or any(len(v) != 1 for v in joined.values()) or \
+            len({v[0] for v in joined.values()}) != 2:
+        problems.append(f"connector: ends joined to {sorted(joined)}, not one to each symbol's port")
+    return problems
 
 
 def main():

@@ -13,6 +13,13 @@
 //   lorvane_probe wait-paint MS         waits for the first painted diagram
 //   lorvane_probe dock-point ID SIDE    prints the screen points of a drag
 //                                       that moves bar ID to SIDE (left...)
+//   lorvane_probe view                  prints "view L T R B": the screen
+//                                       rectangle of the active diagram's view
+//   lorvane_probe status                prints the status bar's message text
+//   lorvane_probe focus                 prints "focus CLASS TEXT" of the window
+//                                       that has the program's keyboard focus
+//   lorvane_probe dialog MS             waits up to MS ms for a dialog of the
+//                                       program and prints "dialog TITLE"
 #include <windows.h>
 
 #include <algorithm>
@@ -30,6 +37,8 @@ const char kFirstPaintProp[] = "LorvaneFirstPaint";
 const UINT kFirstToolBar = 1011, kLastToolBar = 1017;
 // The dock bars' control ids (the framework's AFX_IDW_DOCKBAR_*).
 const UINT kDockTop = 0xE81B, kDockLeft = 0xE81C, kDockRight = 0xE81D, kDockBottom = 0xE81E;
+// The framework's AFX_IDW_STATUS_BAR and AFX_IDW_PANE_FIRST (a frame's view).
+const UINT kStatusBar = 0xE801, kFirstPane = 0xE900;
 
 std::vector<HWND> MainWindows()
 {
@@ -57,6 +66,19 @@ std::string TextOf(HWND h)
 {
     char sz[512] = "";
     ::GetWindowTextA(h, sz, sizeof(sz));
+    return sz;
+}
+
+// The text a control holds: another process's controls answer only to the
+// message itself, not to GetWindowText.
+std::string ControlText(HWND h)
+{
+    char sz[1024] = "";
+    DWORD_PTR nResult = 0;
+    if (!::SendMessageTimeoutA(h, WM_GETTEXT, sizeof(sz), reinterpret_cast<LPARAM>(sz), SMTO_ABORTIFHUNG, 5000,
+                               &nResult))
+        return "";
+    sz[sizeof(sz) - 1] = '\0';
     return sz;
 }
 
@@ -184,15 +206,25 @@ int Place(int argc, char** argv)
                : 1;
 }
 
-// Prompts of the program's thread are message boxes: each gets "No".
-int AnswerPromptsNo(HWND hMain)
+// The visible dialogs of the program's thread: its prompts (message
+// boxes) and its file dialogs.
+std::vector<HWND> ProgramDialogs(HWND hMain)
 {
     const DWORD dwThread = ::GetWindowThreadProcessId(hMain, nullptr);
-    int nAnswered = 0;
+    std::vector<HWND> result;
     HWND h = nullptr;
     while ((h = ::FindWindowExA(nullptr, h, "#32770", nullptr)) != nullptr) {
-        if (::GetWindowThreadProcessId(h, nullptr) != dwThread || !::IsWindowVisible(h))
-            continue;
+        if (::GetWindowThreadProcessId(h, nullptr) == dwThread && ::IsWindowVisible(h))
+            result.push_back(h);
+    }
+    return result;
+}
+
+// Each prompt gets "No".
+int AnswerPromptsNo(HWND hMain)
+{
+    int nAnswered = 0;
+    for (HWND h : ProgramDialogs(hMain)) {
         if (HWND hNo = ::GetDlgItem(h, IDNO)) {
             ::PostMessageA(h, WM_COMMAND, MAKEWPARAM(IDNO, BN_CLICKED), reinterpret_cast<LPARAM>(hNo));
             ++nAnswered;
@@ -271,6 +303,62 @@ int DockPoint(UINT nID, const char* pszSide)
     return 1;
 }
 
+// The drawing area of the active diagram window, in screen pixels.
+int PrintView()
+{
+    HWND hMain = MainWindow();
+    HWND hClient = hMain ? ::FindWindowExA(hMain, nullptr, "MDIClient", nullptr) : nullptr;
+    HWND hChild = hClient ? reinterpret_cast<HWND>(::SendMessageA(hClient, WM_MDIGETACTIVE, 0, 0)) : nullptr;
+    for (HWND h : hChild ? Descendants(hChild) : std::vector<HWND>()) {
+        if (static_cast<UINT>(::GetDlgCtrlID(h)) != kFirstPane)
+            continue;
+        RECT rc;
+        ::GetClientRect(h, &rc);
+        ::MapWindowPoints(h, nullptr, reinterpret_cast<POINT*>(&rc), 2);
+        std::printf("view %ld %ld %ld %ld\n", rc.left, rc.top, rc.right, rc.bottom);
+        return 0;
+    }
+    return 1;
+}
+
+int PrintStatus()
+{
+    HWND hMain = MainWindow();
+    HWND hBar = hMain ? ::GetDlgItem(hMain, kStatusBar) : nullptr;
+    if (!hBar)
+        return 1;
+    std::printf("%s\n", ControlText(hBar).c_str());
+    return 0;
+}
+
+int PrintFocus()
+{
+    HWND hMain = MainWindow();
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    if (!hMain || !::GetGUIThreadInfo(::GetWindowThreadProcessId(hMain, nullptr), &info) || !info.hwndFocus)
+        return 1;
+    std::printf("focus %s %s\n", ClassOf(info.hwndFocus).c_str(), ControlText(info.hwndFocus).c_str());
+    return 0;
+}
+
+// A visible dialog of the program's thread (a file dialog, a prompt).
+int WaitDialog(DWORD dwTimeout)
+{
+    const DWORD dwStart = ::GetTickCount();
+    do {
+        HWND hMain = MainWindow();
+        const std::vector<HWND> dialogs = hMain ? ProgramDialogs(hMain) : std::vector<HWND>();
+        if (!dialogs.empty()) {
+            std::printf("dialog %s\n", TextOf(dialogs.front()).c_str());
+            return 0;
+        }
+        ::Sleep(50);
+    } while (::GetTickCount() - dwStart <= dwTimeout);
+    std::printf("timeout\n");
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -292,8 +380,17 @@ int main(int argc, char** argv)
         nResult = WaitPaint(argc > 2 ? std::strtoul(argv[2], nullptr, 0) : 60000);
     else if (verb == "dock-point" && argc > 3)
         nResult = DockPoint(std::strtoul(argv[2], nullptr, 0), argv[3]);
+    else if (verb == "view")
+        nResult = PrintView();
+    else if (verb == "status")
+        nResult = PrintStatus();
+    else if (verb == "focus")
+        nResult = PrintFocus();
+    else if (verb == "dialog")
+        nResult = WaitDialog(argc > 2 ? std::strtoul(argv[2], nullptr, 0) : 20000);
     else
-        std::fprintf(stderr, "usage: lorvane_probe state|place|restore|command|close|wait-paint|dock-point ...\n");
+        std::fprintf(stderr, "usage: lorvane_probe state|place|restore|command|close|wait-paint|dock-point|view|status|"
+                             "focus|dialog ...\n");
     std::fflush(stdout);
     return nResult;
 }
