@@ -68,3 +68,34 @@ TEST(ControllerGroupEdits, GroupingAndUngroupingKeepTheConnectorJoined)
         EXPECT_EQ(ungrouped, fixture.Bytes());
     }
 }
+
+// A group that is not the last selected is resized by its bounds rectangle,
+// which covers its members.
+TEST(ControllerGroupEdits, MakeSameSizeResizesAGroupThatIsNotTheDominant)
+{
+    const struct {
+        UINT nID;
+        bool bWidth, bHeight;
+    } rows[] = {
+        {ID_LAYOUT_SAME_WIDTH, true, false}, {ID_LAYOUT_SAME_HEIGHT, false, true}, {ID_LAYOUT_SAME_SIZE, true, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.nID);
+        CCommandsFixture fixture;
+        CComponent* pGroup = fixture.Get("Group");
+        const RECT frame = fixture.Get("RectA")->GetBoundsRect();
+        const RECT before = pGroup->GetBoundsRect();
+        fixture.Controller()->Select({pGroup, fixture.Get("RectA")});
+        const std::vector<BYTE> bytes = fixture.Bytes();
+        ASSERT_TRUE(fixture.Command(row.nID));
+        const RECT after = pGroup->GetBoundsRect();
+        EXPECT_NEAR(row.bWidth ? frame.right - frame.left : before.right - before.left, after.right - after.left, 1);
+        EXPECT_NEAR(row.bHeight ? frame.bottom - frame.top : before.bottom - before.top, after.bottom - after.top, 1);
+        const std::vector<BYTE> resized = fixture.Bytes();
+        EXPECT_NE(bytes, resized);
+        fixture.Command(ID_EDIT_UNDO);
+        EXPECT_EQ(bytes, fixture.Bytes());
+        EXPECT_EQ(nullptr, fixture.Diagram()->CanUndo()) << "one step";
+        fixture.Command(ID_EDIT_REDO);
+        EXPECT_EQ(resized, fixture.Bytes());
+    }
+}
