@@ -118,6 +118,7 @@ int CConnectPortCommand::Execute()
     if (CSymbolComponent* pSymbol = OwnerSymbolOf(pPort)) {
         m_keptJoins.clear();
         NoteJoins(pSymbol, pPort, &m_keptJoins);
+        m_portBefore.Save(pPort);
         nResult = pSymbol->MovePort(pPort, m_dx, m_dy);
         if (nResult) {
             if (m_pTargetPort && m_pTargetPort->GetOwner())
@@ -137,6 +138,7 @@ int CConnectPortCommand::Undo()
         nResult = pSymbol->MovePort(pPort, -m_dx, -m_dy);
         if (nResult) {
             RejoinPorts(m_keptJoins);
+            m_portBefore.Restore(pPort);
             pSymbol->UpdateBounds(nullptr, FALSE);
         }
     }

@@ -58,7 +58,8 @@ private:
 
 // Its one component is the port being moved. The undo moves the port back
 // and joins it again to the ports it was joined to before; the join to the
-// target that the execution made stays.
+// target that the execution made stays. The port gets back its own enabled
+// flag as it was.
 class CConnectPortCommand : public CDiagramCommand {
 public:
     explicit CConnectPortCommand(IDiagramModel* pReceiver) : CDiagramCommand(pReceiver)
@@ -98,4 +99,5 @@ private:
     // of each record in its order, each held: moving the port takes apart
     // the ones whose far symbol does not follow.
     CPortJoinList m_keptJoins;
+    CPortState m_portBefore;
 };

@@ -11,6 +11,7 @@
 #include "document/GeometryChange.h"
 #include "document/VertexListQuery.h"
 #include "framework/Exception.h"
+#include "model/ComponentSizing.h"
 #include "model/Geometry.h"
 #include "model/PropertyIds.h"
 #include "shapes/LabelComponent.h"
@@ -408,9 +409,7 @@ void ResizeList(CDiagramModel* pModel, CComponentList* pList, int nWidth, int nH
     if (!pList || pList->GetSize() == 0)
         return;
     ChangeEach(pModel, pList, [&](CComponent* pComponent) {
-        COutline bounds;
-        pComponent->GetBounds(&bounds);
-        const RECT& rc = bounds.GetBounds();
+        const RECT rc = GetSizingRect(pComponent);
         const SIZE size = {nWidth >= 0 ? nWidth : rc.right - rc.left, nHeight >= 0 ? nHeight : rc.bottom - rc.top};
         pComponent->ScaleToSize(size, nHandle);
     });

@@ -11,6 +11,7 @@
 #include "model/RefPtr.h"
 #include "model/Transform.h"
 #include "resources/res_shapes.h"
+#include "shapes/DiagramRearranging.h"
 #include "shapes/LabelComponent.h"
 #include "shapes/SnapPoint.h"
 #include "shapes/SymbolComponent.h"
@@ -93,6 +94,7 @@ void PlaceInGroup(CDiagramModel* pDiagram, CComponent* pGroup, const RECT& unite
 void CDiagramModel::GroupComponents(CComponentList* pList, CComponent* pGroup, int nIndex)
 {
     if (pList && pGroup) {
+        const CDiagramRearranging rearranging;
         RECT united = {0, 0, 0, 0};
         bool bAny = false;
         // The caller's list may be the selection, which listeners rebuild.
@@ -129,6 +131,7 @@ void CDiagramModel::UngroupComponent(CComponent* pGroup, CComponentIndexMap* pIn
     if (nIndex < 0)
         nIndex = GetChildCount();
     const CRefPtr<CComponent> heldGroup(pGroup);
+    const CDiagramRearranging rearranging;
     RemoveComponent(pGroup);
 
     CTransform* pGroupTransform = pGroup->GetTransform();

@@ -1,7 +1,10 @@
 #include "document/PortJoins.h"
 
+#include "model/BoolProperty.h"
 #include "model/Connection.h"
+#include "model/GeometrySnapshot.h"
 #include "model/ISnapPoint.h"
+#include "model/PropertyIds.h"
 #include "shapes/SnapPoint.h"
 #include "shapes/SymbolComponent.h"
 
@@ -129,5 +132,34 @@ void RelistConnections(const CUnlistedConnections& unlisted)
             pOwner->AddConnection(pConnection);
         for (CSymbolComponent* pOwner : owners)
             pOwner->OnConnectionAdded(pConnection);
+    }
+}
+
+CPortState::CPortState() = default;
+CPortState::~CPortState() = default;
+
+void CPortState::Save(CSnapPoint* pPort)
+{
+    m_bSaved = pPort != nullptr;
+    m_pGeometry.reset(pPort ? pPort->SaveGeometry() : nullptr);
+    CProperty* pOwn = pPort ? pPort->FindProperty(PROPID_PORT_ENABLED, FALSE) : nullptr;
+    m_bOwnEnabled = pOwn && pOwn->GetId() == PROPID_PORT_ENABLED;
+    m_nEnabled = 1;
+    if (m_bOwnEnabled)
+        pPort->GetLongValue(PROPID_PORT_ENABLED, &m_nEnabled);
+}
+
+void CPortState::Restore(CSnapPoint* pPort) const
+{
+    if (!pPort || !m_bSaved)
+        return;
+    if (m_pGeometry)
+        pPort->RestoreGeometry(m_pGeometry.get());
+    if (m_bOwnEnabled) {
+        CBoolProperty enabled(PROPID_PORT_ENABLED);
+        enabled.SetValue(m_nEnabled);
+        pPort->PutProperty(&enabled);
+    } else {
+        pPort->RemoveProperty(PROPID_PORT_ENABLED);
     }
 }

@@ -2,11 +2,13 @@
 // making a second record between the same two ports.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "model/Connection.h"
 #include "model/RefPtr.h"
 
+class CGeometrySnapshot;
 class CSnapPoint;
 class CSymbolComponent;
 
@@ -50,3 +52,25 @@ void UnlistConnectionsAt(CSymbolComponent* pSymbol, CSnapPoint* pPort, CUnlisted
 // every one returns to its former place; each end hears of it as an
 // addition. A record with an end that no symbol owns stays out.
 void RelistConnections(const CUnlistedConnections& unlisted);
+
+// A port as it stood before a join: its geometry, and whether it carried an
+// enabled flag of its own and which. Joining moves a port and turns it off,
+// and taking the join apart turns it on again with a flag of its own; an
+// undo puts the port back as it was, down to a flag it never had.
+class CPortState {
+public:
+    CPortState();
+    ~CPortState();
+    CPortState(const CPortState&) = delete;
+    CPortState& operator=(const CPortState&) = delete;
+
+    void Save(CSnapPoint* pPort);
+    // Nothing for a null port or before a save.
+    void Restore(CSnapPoint* pPort) const;
+
+private:
+    std::unique_ptr<CGeometrySnapshot> m_pGeometry;
+    bool m_bSaved = false;
+    bool m_bOwnEnabled = false;
+    LONG m_nEnabled = 1;
+};

@@ -5,6 +5,7 @@
 #include "editing/RulerViewportLayer.h"
 #include "editing/ViewportDC.h"
 #include "framework/CmdUI.h"
+#include "model/ComponentSizing.h"
 #include "model/EditProperties.h"
 #include "model/LineProperties.h"
 #include "model/FillProperties.h"
@@ -596,13 +597,8 @@ void CDiagramController::OnLayoutSameSize(UINT nID)
     // others: a symbol by its parts and ports; a group, which answers no
     // outline there, by its bounds rectangle, which covers its members.
     const RECT none = {0, 0, 0, 0};
-    if (::EqualRect(&bounds, &none)) {
-        COutline outline;
-        pDominant->GetBounds(&outline);
-        bounds = outline.GetBounds();
-        if (::EqualRect(&bounds, &none))
-            bounds = pDominant->GetBoundsRect();
-    }
+    if (::EqualRect(&bounds, &none))
+        bounds = GetSizingRect(pDominant);
     const SIZE size = {bounds.right - bounds.left, bounds.bottom - bounds.top};
     CollectMovable(&m_selection, &m_workList);
     if (nID == ID_LAYOUT_SAME_WIDTH)

@@ -94,15 +94,8 @@ public:
         // Taken before every execution: a redo starts from the same place.
         m_pBefore.reset(pConnector->SaveGeometry());
         // Joining also moves the end's port onto the other port and turns
-        // it off; the undo puts back both, down to whether the port had an
-        // enabled flag of its own at all.
-        CSnapPoint* pEnd = pConnector->GetEndPort(m_nEnd);
-        m_pEndBefore.reset(pEnd ? pEnd->SaveGeometry() : nullptr);
-        CProperty* pOwn = pEnd ? pEnd->FindProperty(PROPID_PORT_ENABLED, FALSE) : nullptr;
-        m_bOwnEnabled = pOwn && pOwn->GetId() == PROPID_PORT_ENABLED;
-        m_nEnabled = 1;
-        if (m_bOwnEnabled)
-            pEnd->GetLongValue(PROPID_PORT_ENABLED, &m_nEnabled);
+        // it off; the undo puts the port back as it was.
+        m_endBefore.Save(pConnector->GetEndPort(m_nEnd));
         return CConnectCommand::Execute();
     }
 
@@ -117,17 +110,7 @@ public:
             pConnector->DisconnectTarget();
         if (m_pBefore)
             pConnector->RestoreGeometry(m_pBefore.get());
-        if (CSnapPoint* pEnd = pConnector->GetEndPort(m_nEnd)) {
-            if (m_pEndBefore)
-                pEnd->RestoreGeometry(m_pEndBefore.get());
-            if (m_bOwnEnabled) {
-                CBoolProperty enabled(PROPID_PORT_ENABLED);
-                enabled.SetValue(m_nEnabled);
-                pEnd->PutProperty(&enabled);
-            } else {
-                pEnd->RemoveProperty(PROPID_PORT_ENABLED);
-            }
-        }
+        m_endBefore.Restore(pConnector->GetEndPort(m_nEnd));
         pConnector->UpdateBounds(nullptr, FALSE);
         FireToReceiver();
         return 1;
@@ -143,9 +126,7 @@ private:
 
     int m_nEnd;
     std::unique_ptr<CGeometrySnapshot> m_pBefore;
-    std::unique_ptr<CGeometrySnapshot> m_pEndBefore;
-    BOOL m_bOwnEnabled = FALSE;
-    LONG m_nEnabled = 1;
+    CPortState m_endBefore;
 };
 
 } // namespace

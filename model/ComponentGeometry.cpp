@@ -7,6 +7,7 @@
 #include "framework/FarGeometry.h"
 #include "framework/Rgn.h"
 #include "model/ChildBoundsTree.h"
+#include "model/ComponentSizing.h"
 #include "model/Geometry.h"
 #include "model/GeometrySnapshot.h"
 #include "model/PropertyIds.h"
@@ -116,14 +117,21 @@ void CComponent::ScaleToSize(SIZE size, int nHandle)
 {
     if (size.cx == 0 || size.cy == 0)
         return;
-    COutline bounds;
-    GetBounds(&bounds);
-    const RECT& rc = bounds.GetBounds();
+    const RECT rc = GetSizingRect(this);
     if (Width(rc) == 0 && Height(rc) == 0)
         return; // nothing to scale from
     float ax, ay;
     GetRectAnchorPointF(rc, nHandle, &ax, &ay);
     Scale(SideFactor(size.cx, Width(rc), 1.0f), SideFactor(size.cy, Height(rc), 1.0f), ax, ay);
+}
+
+RECT GetSizingRect(CComponent* pComponent)
+{
+    COutline bounds;
+    pComponent->GetBounds(&bounds);
+    const RECT rc = bounds.GetBounds();
+    const RECT none = {0, 0, 0, 0};
+    return ::EqualRect(&rc, &none) ? pComponent->GetBoundsRect() : rc;
 }
 
 void CComponent::SetBounds(const RECT& rect)

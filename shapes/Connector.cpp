@@ -24,6 +24,7 @@
 #include "model/Rounding.h"
 #include "resources/resource.h"
 #include "shapes/ClassSchemaWord.h"
+#include "shapes/DiagramRearranging.h"
 #include "shapes/DynamicConnectorLine.h"
 #include "shapes/LabelComponent.h"
 #include "shapes/ShapeGuids.h"
@@ -543,9 +544,13 @@ bool CConnector::OnConnectionEvent(IEngineObject* pEvent)
     return CSymbolComponent::OnConnectionEvent(pEvent);
 }
 
+int CDiagramRearranging::s_nDepth = 0;
+
 LONG CConnector::OnEndDetached(CConnection* pConnection)
 {
-    if (!IsOwnConnection(pConnection) || !m_pParent)
+    // A parent without references is being destroyed and takes its
+    // children with it: holding it here would destroy it a second time.
+    if (CDiagramRearranging::IsActive() || !IsOwnConnection(pConnection) || !m_pParent || m_pParent->GetRefCount() <= 0)
         return 1;
     CProperty* pDelete = FindProperty(kPropDeleteWithEnd, TRUE);
     LONG value = 0;

@@ -7,6 +7,7 @@
 
 #include "ControllerTestSupport.h"
 #include "model/IVertexList.h"
+#include "model/PropertyIds.h"
 #include "shapes/Connector.h"
 #include "shapes/LineComponent.h"
 #include "shapes/RoundRectComponent.h"
@@ -43,6 +44,33 @@ public:
     {
         Pump();
         ExpectCleanScreenAndNoCapture();
+    }
+    // A symbol with a free port at (200, 300), added to the diagram; then
+    // the connector alone is selected.
+    CSnapPoint* AddSymbolCAndSelectConnector()
+    {
+        CSymbolComponent* pC = new CSymbolComponent;
+        pC->Create();
+        pC->AppendChild(CFixtureDiagram::NewRectangle(RECT{200, 280, 260, 320}));
+        CSnapPoint* pPortC = AddPortAt(pC, 200, 300);
+        AddSelected(pC);
+        Controller()->GetSelection()->RemoveAll();
+        Controller()->GetSelection()->Add(Get("Connector"));
+        Viewport().InvalidateAll(FALSE, TRUE);
+        Pump();
+        return pPortC;
+    }
+    // Drags the connector's target end from PortB at (300, 230) and releases
+    // it 6 units off the port at (200, 300), where it lands.
+    void DragTargetEndToSymbolC()
+    {
+        Press(At(300, 230));
+        EXPECT_EQ(static_cast<int>(ControllerState::PortMoveStart), State());
+        Move(At(250, 270));
+        EXPECT_EQ(static_cast<int>(ControllerState::PortMoving), State());
+        Move(At(206, 300));
+        Release(At(206, 300));
+        EXPECT_EQ(0, State());
     }
     POINT At(int x, int y) { return ToDevice(x, y); }
     int State() { return static_cast<int>(Controller()->GetState()); }
@@ -151,28 +179,12 @@ TEST(ControllerVertex, ControlHandleDragIsOneCommand)
 TEST(ControllerVertex, ConnectorEndDraggedOntoAPortIsJoinedAndFollowsItsSymbol)
 {
     CVertexBench b;
-    // SymbolC with a free port at (200, 300).
-    CSymbolComponent* pC = new CSymbolComponent;
-    pC->Create();
-    pC->AppendChild(CFixtureDiagram::NewRectangle(RECT{200, 280, 260, 320}));
-    CSnapPoint* pPortC = AddPortAt(pC, 200, 300);
-    b.AddSelected(pC);
+    CSnapPoint* pPortC = b.AddSymbolCAndSelectConnector();
+    CComponent* pC = pPortC->GetOwner();
     CConnector* pConnector = static_cast<CConnector*>(b.Get("Connector"));
-    b.Controller()->GetSelection()->RemoveAll();
-    b.Controller()->GetSelection()->Add(pConnector);
-    b.Viewport().InvalidateAll(FALSE, TRUE);
-    b.Pump();
 
     const CHistoryMark mark = b.Mark();
-    // The target end sits on PortB at (300, 230); released 6 units off the
-    // new port, it lands on it.
-    b.Press(b.At(300, 230));
-    EXPECT_EQ(static_cast<int>(ControllerState::PortMoveStart), b.State());
-    b.Move(b.At(250, 270));
-    EXPECT_EQ(static_cast<int>(ControllerState::PortMoving), b.State());
-    b.Move(b.At(206, 300));
-    b.Release(b.At(206, 300));
-    EXPECT_EQ(0, b.State());
+    b.DragTargetEndToSymbolC();
     EXPECT_EQ(pPortC, pConnector->GetAttachedTargetPort());
     EXPECT_EQ(b.Get("PortA"), pConnector->GetAttachedSourcePort());
     EXPECT_EQ(nullptr, ::GetCapture());
@@ -190,6 +202,23 @@ TEST(ControllerVertex, ConnectorEndDraggedOntoAPortIsJoinedAndFollowsItsSymbol)
     pConnector->GetHandle(&end, pConnector->GetVertexCount() - 1, 1);
     EXPECT_TRUE(end == pPortC->GetPosition());
     EXPECT_EQ(320, end.y);
+}
+
+// A free end has no enabled flag of its own until a join turns it off: the
+// undo of the join takes it back to none.
+TEST(ControllerVertex, FreeConnectorEndJoinedByADragUndoesToTheExactBytes)
+{
+    CVertexBench b;
+    CConnector* pConnector = static_cast<CConnector*>(b.Get("Connector"));
+    pConnector->DisconnectTarget();
+    CSnapPoint* pEnd = pConnector->GetEndPort(CConnector::TargetEnd);
+    pEnd->RemoveProperty(PROPID_PORT_ENABLED);
+    CSnapPoint* pPortC = b.AddSymbolCAndSelectConnector();
+
+    const CHistoryMark mark = b.Mark();
+    b.DragTargetEndToSymbolC();
+    EXPECT_EQ(pPortC, pConnector->GetAttachedTargetPort());
+    b.ExpectOneCommandSince(mark);
 }
 
 TEST(ControllerVertex, GesturesCutShortByEscapeOrLostCaptureLeaveNothing)
