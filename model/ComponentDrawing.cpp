@@ -19,11 +19,22 @@
 #include "model/OwnGroup.h"
 #include "model/PropertyIds.h"
 #include "model/ShadowProperties.h"
+#include "model/ThreadSlot.h"
 #include "model/TransformStack.h"
 
 namespace {
 
 const COLORREF kDefaultShadowColor = RGB(0xC0, 0xC0, 0xC0);
+
+// The dotted pen of tracking outlines, made once for the thread that draws
+// them: making and deleting one for every part of every outline was most of
+// the time of a feedback step.
+struct STrackingPen {
+    CPen pen;
+    STrackingPen() { pen.CreatePen(PS_DOT, 0, RGB(0, 0, 0)); }
+};
+
+CPen* TrackingPen() { return &ThreadObject<STrackingPen>().pen; }
 
 bool IsGradientHatch(LONG nHatch) { return nHatch >= 37 && nHatch <= 39; }
 
@@ -153,17 +164,28 @@ void CComponent::PrepareDC(CDC* pDC)
         pass.PushLean(this, pDC, OwnDrawingState(*this, pDC));
         return;
     }
-    SaveDCForOwnObjects(pDC);
     if (m_bTracking) {
-        std::unique_ptr<CPen>& pPen = OwnGdiObjects().pPen;
-        pPen.reset(new CPen);
-        pPen->CreatePen(PS_DOT, 0, RGB(0, 0, 0));
-        pDC->SelectObject(pPen.get());
+        CPen* pPen = TrackingPen();
+        // Inside an outline being drawn the DC already mixes with the XOR
+        // pen: the parts need only the pen, brush and background mode, which
+        // the pass gives back, and not a saved DC each.
+        if (pass.IsOpen(pDC) && CanDrawInPass() && pDC->GetROP2() == R2_NOTXORPEN) {
+            SDrawingState own;
+            own.nMask = SDrawingState::Pen | SDrawingState::Brush | SDrawingState::BkMode;
+            own.hPen = pPen->GetSafeHandle();
+            own.hBrush = ::GetStockObject(NULL_BRUSH);
+            own.nBkMode = TRANSPARENT;
+            pass.PushLean(this, pDC, own);
+            return;
+        }
+        SaveDCForOwnObjects(pDC);
+        pDC->SelectObject(pPen);
         pDC->SelectStockObject(NULL_BRUSH);
         pDC->SetROP2(R2_NOTXORPEN);
         pDC->SetBkMode(TRANSPARENT);
         return;
     }
+    SaveDCForOwnObjects(pDC);
     // The groups own and cache their pen, brush and font.
     if (CLineProperties* pLine = OwnGroup<CLineProperties>(*this, PROPID_LINE)) {
         if (CPen* pPen = pLine->GetPen(pDC))

@@ -69,6 +69,44 @@ TEST(ComponentDrawing, ATrackingOutlineDrawnTwiceRestoresThePixels)
     pShape->Release();
 }
 
+// The outline of a shape with a part draws the same pixels as the two drawn
+// one after the other, and gives the DC back as it found it, whatever mix
+// the DC had before.
+TEST(ComponentDrawing, ATrackingOutlineOfNestedPartsMatchesThePartsDrawnAlone)
+{
+    for (const int nMix : {R2_COPYPEN, R2_NOTXORPEN}) {
+        CDibCanvas nested(80, 80), alone(80, 80);
+        CTestShape* pOuter = NewOutlinedShape(RECT{10, 10, 60, 50}, 3);
+        CTestShape* pInner = NewOutlinedShape(RECT{20, 20, 40, 40});
+        pInner->SetLongValue(PROPID_SHADOW_XOFFSET, 4);
+        pOuter->AppendChild(pInner);
+        CTestShape* pOuterAlone = NewOutlinedShape(RECT{10, 10, 60, 50}, 3);
+        CTestShape* pInnerAlone = NewOutlinedShape(RECT{20, 20, 40, 40});
+
+        const HDC hdc = nested.DC()->GetSafeHdc();
+        ::SetROP2(hdc, nMix);
+        ::SetROP2(alone.DC()->GetSafeHdc(), nMix);
+        const HGDIOBJ hPen = ::GetCurrentObject(hdc, OBJ_PEN);
+        const HGDIOBJ hBrush = ::GetCurrentObject(hdc, OBJ_BRUSH);
+        const int nBkMode = ::GetBkMode(hdc);
+
+        pOuter->DrawTrackingOutline(nested.DC());
+        pOuterAlone->DrawTrackingOutline(alone.DC());
+        pInnerAlone->DrawTrackingOutline(alone.DC());
+        EXPECT_EQ(alone.Pixels(), nested.Pixels()) << nMix;
+        EXPECT_EQ(hPen, ::GetCurrentObject(hdc, OBJ_PEN));
+        EXPECT_EQ(hBrush, ::GetCurrentObject(hdc, OBJ_BRUSH));
+        EXPECT_EQ(nMix, ::GetROP2(hdc));
+        EXPECT_EQ(nBkMode, ::GetBkMode(hdc));
+        EXPECT_FALSE(pInner->GetTrackingFlag());
+
+        pInnerAlone->Release();
+        pOuterAlone->Release();
+        pInner->Release();
+        pOuter->Release();
+    }
+}
+
 TEST(ComponentDrawing, OnlyVisibleComponentsOnADrawnLayerPaint)
 {
     CDibCanvas canvas(80, 80);
