@@ -35,27 +35,15 @@ RECT Normalized(RECT rc)
     return rc;
 }
 
-// The smallest rectangle holding every listed component's rectangle. A line
-// has an empty rectangle and still counts, so the union is taken by hand
-// rather than with UnionRect, which skips empty ones.
+// The smallest rectangle holding every listed component's rectangle (a
+// line's empty rectangle counts too).
 RECT UnionOfList(CComponentList* pList)
 {
     RECT result = {0, 0, 0, 0};
-    bool bFirst = true;
+    bool bAny = false;
     for (int i = 0; i < pList->GetSize(); ++i) {
-        CComponent* pComponent = (*pList)[i];
-        if (!pComponent)
-            continue;
-        const RECT rc = Normalized(RectOf(pComponent));
-        if (bFirst) {
-            result = rc;
-            bFirst = false;
-            continue;
-        }
-        result.left = std::min(result.left, rc.left);
-        result.top = std::min(result.top, rc.top);
-        result.right = std::max(result.right, rc.right);
-        result.bottom = std::max(result.bottom, rc.bottom);
+        if (CComponent* pComponent = (*pList)[i])
+            IncludeRect(&result, &bAny, RectOf(pComponent));
     }
     return result;
 }

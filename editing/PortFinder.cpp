@@ -7,6 +7,7 @@
 
 #include "document/DiagramModel.h"
 #include "editing/DiagramViewport.h"
+#include "model/Geometry.h"
 #include "shapes/SnapPoint.h"
 #include "shapes/SymbolComponent.h"
 #include "shapes/SymbolSnapPoint.h"
@@ -18,31 +19,15 @@ const long long kWideCells = 16;
 
 LONG Clamped(long long v) { return static_cast<LONG>(std::max<long long>(LONG_MIN, std::min<long long>(LONG_MAX, v))); }
 
-// Unlike UnionRect, an empty rectangle still counts with its corners.
-void Include(RECT& reach, bool& bAny, const RECT& r)
-{
-    const RECT n = {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
-                    std::max(r.top, r.bottom)};
-    if (!bAny) {
-        reach = n;
-        bAny = true;
-        return;
-    }
-    reach.left = std::min(reach.left, n.left);
-    reach.top = std::min(reach.top, n.top);
-    reach.right = std::max(reach.right, n.right);
-    reach.bottom = std::max(reach.bottom, n.bottom);
-}
-
 void IncludeSymbol(RECT& reach, bool& bAny, CSymbolComponent* pSymbol)
 {
-    Include(reach, bAny, pSymbol->GetBoundsRect());
+    IncludeRect(&reach, &bAny, pSymbol->GetBoundsRect());
     for (int i = 0; i < pSymbol->GetPortCount(); ++i) {
         if (CSnapPoint* pPort = pSymbol->GetPort(i))
-            Include(reach, bAny, pPort->GetBoundsRect());
+            IncludeRect(&reach, &bAny, pPort->GetBoundsRect());
     }
     if (CSnapPoint* pDefault = pSymbol->GetDefaultPort())
-        Include(reach, bAny, pDefault->GetBoundsRect());
+        IncludeRect(&reach, &bAny, pDefault->GetBoundsRect());
     for (int i = 0; i < pSymbol->GetChildCount(); ++i) {
         if (CSymbolComponent* pChild = dynamic_cast<CSymbolComponent*>(pSymbol->GetChild(i)))
             IncludeSymbol(reach, bAny, pChild);
@@ -83,7 +68,7 @@ CPortFinder::CPortFinder(CDiagramViewport* pViewport, int nTolerance)
             continue;
         const RECT reach = GetReach(pSymbol, m_nTolerance);
         m_candidates.push_back(Candidate{reach, pSymbol});
-        Include(m_extent, bAny, reach);
+        IncludeRect(&m_extent, &bAny, reach);
     }
     if (m_candidates.empty())
         return;

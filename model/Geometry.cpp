@@ -77,6 +77,21 @@ bool RectsOverlap(const RECT& r1, const RECT& r2)
            SegmentsIntersect(right1a, right1b, top2a, top2b) || SegmentsIntersect(right1a, right1b, bottom2a, bottom2b);
 }
 
+void IncludeRect(RECT* pUnion, bool* pbAny, const RECT& r)
+{
+    const RECT n = {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+                    std::max(r.top, r.bottom)};
+    if (!*pbAny) {
+        *pUnion = n;
+        *pbAny = true;
+        return;
+    }
+    pUnion->left = std::min(pUnion->left, n.left);
+    pUnion->top = std::min(pUnion->top, n.top);
+    pUnion->right = std::max(pUnion->right, n.right);
+    pUnion->bottom = std::max(pUnion->bottom, n.bottom);
+}
+
 RECT* GetPointsBoundingRect(RECT* pOut, const POINT* pPoints, int nCount)
 {
     SetRectEmpty(pOut);

@@ -32,6 +32,10 @@ bool RectsOverlap(const RECT& r1, const RECT& r2);
 // Smallest rectangle holding the points (right and bottom are the greatest
 // coordinates themselves); empty for no points.
 RECT* GetPointsBoundingRect(RECT* pOut, const POINT* pPoints, int nCount);
+// Grows *pUnion to hold r, normalised. Unlike UnionRect, an empty rectangle
+// (a line's) still counts with its corners; the first one (*pbAny false)
+// is taken as it is.
+void IncludeRect(RECT* pUnion, bool* pbAny, const RECT& r);
 
 // Direction from (x1, y1) to (x2, y2) in tenths of a degree, -900 to just
 // under 2700, turning from the positive x axis towards the positive y axis.
