@@ -580,12 +580,8 @@ void CDiagramController::OnMovingMouseMove(UINT nFlags, POINT point)
     int dx = logical.x - m_ptPressLogical.x;
     int dy = logical.y - m_ptPressLogical.y;
     const BOOL bAxis = IsShiftDown(nFlags);
-    if (bAxis) {
-        if (std::abs(dy) < std::abs(dx))
-            dy = 0;
-        else
-            dx = 0;
-    }
+    if (bAxis)
+        LockToMajorAxis(&dx, &dy);
     if (m_pViewport->m_bSnapToGrid) {
         POINT anchor;
         m_trackers.GetAnchorPoint(&anchor);
@@ -781,40 +777,20 @@ void CDiagramController::OnScalingMouseMove(UINT nFlags, POINT point)
         h /= 2.0f;
     }
     const int n = (m_nHoveredHandle >= 0 && m_nHoveredHandle <= 7) ? m_nHoveredHandle : m_nPressedHandle;
-    const float toLeft = static_cast<float>(m_ptPressLogical.x - logical.x);
-    const float toRight = -toLeft;
-    const float up = static_cast<float>(m_ptPressLogical.y - logical.y);
-    const float down = -up;
-    float sx = 1.0f, sy = 1.0f;
-    int nAnchor = 8;
-    switch (n) {
-    case 0:
-        sx = 1.0f + toLeft / w, sy = 1.0f + up / h, nAnchor = 4;
-        break;
-    case 1:
-        sy = 1.0f + up / h, nAnchor = 5;
-        break;
-    case 2:
-        sx = 1.0f + toRight / w, sy = 1.0f + up / h, nAnchor = 6;
-        break;
-    case 3:
-        sx = 1.0f + toRight / w, nAnchor = 7;
-        break;
-    case 4:
-        sx = 1.0f + toRight / w, sy = 1.0f + down / h, nAnchor = 0;
-        break;
-    case 5:
-        sy = 1.0f + down / h, nAnchor = 1;
-        break;
-    case 6:
-        sx = 1.0f + toLeft / w, sy = 1.0f + down / h, nAnchor = 2;
-        break;
-    case 7:
-        sx = 1.0f + toLeft / w, nAnchor = 3;
-        break;
-    default:
+    if (n < 0 || n > 7)
         return;
-    }
+    // Which way each frame handle grows the size (left or up is -1, right or
+    // down +1); the handle across the frame stays where it is.
+    static const signed char kGrowX[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
+    static const signed char kGrowY[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
+    const float dx = static_cast<float>(logical.x - m_ptPressLogical.x);
+    const float dy = static_cast<float>(logical.y - m_ptPressLogical.y);
+    float sx = 1.0f, sy = 1.0f;
+    if (kGrowX[n])
+        sx = 1.0f + kGrowX[n] * dx / w;
+    if (kGrowY[n])
+        sy = 1.0f + kGrowY[n] * dy / h;
+    int nAnchor = (n + 4) % 8;
     if (bCentre)
         nAnchor = 8;
     if (!std::isfinite(sx))

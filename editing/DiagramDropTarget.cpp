@@ -1,6 +1,5 @@
 #include "editing/DiagramDropTarget.h"
 
-#include <cstdlib>
 #include <memory>
 
 #include "document/DiagramModel.h"
@@ -12,6 +11,7 @@
 #include "framework/Exception.h"
 #include "framework/File.h"
 #include "framework/OleDataObject.h"
+#include "model/Geometry.h"
 
 CDiagramDropTarget::~CDiagramDropTarget() { ClearDragState(); }
 
@@ -154,12 +154,8 @@ DROPEFFECT CDiagramDropTarget::OnDragOver(CWnd*, COleDataObject* pDataObject, DW
         return effect;
     m_ptLast = point;
     m_dwLastKeyState = dwKeyState;
-    if (dwKeyState & MK_SHIFT) {
-        if (std::abs(dy) < std::abs(dx))
-            dy = 0;
-        else
-            dx = 0;
-    }
+    if (dwKeyState & MK_SHIFT)
+        LockToMajorAxis(&dx, &dy);
     if (m_pViewport->m_bSnapToGrid) {
         POINT anchor;
         m_tracker.GetAnchorPoint(&anchor);

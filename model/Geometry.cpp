@@ -92,6 +92,14 @@ void IncludeRect(RECT* pUnion, bool* pbAny, const RECT& r)
     pUnion->bottom = std::max(pUnion->bottom, n.bottom);
 }
 
+void LockToMajorAxis(int* pdx, int* pdy)
+{
+    if (std::abs(*pdy) < std::abs(*pdx))
+        *pdy = 0;
+    else
+        *pdx = 0;
+}
+
 RECT* GetPointsBoundingRect(RECT* pOut, const POINT* pPoints, int nCount)
 {
     SetRectEmpty(pOut);

@@ -36,6 +36,9 @@ RECT* GetPointsBoundingRect(RECT* pOut, const POINT* pPoints, int nCount);
 // (a line's) still counts with its corners; the first one (*pbAny false)
 // is taken as it is.
 void IncludeRect(RECT* pUnion, bool* pbAny, const RECT& r);
+// An offset held to one axis (Shift while dragging): the larger component
+// stays, the other becomes 0; on a tie the vertical one stays.
+void LockToMajorAxis(int* pdx, int* pdy);
 
 // Direction from (x1, y1) to (x2, y2) in tenths of a degree, -900 to just
 // under 2700, turning from the positive x axis towards the positive y axis.
