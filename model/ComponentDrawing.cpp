@@ -20,21 +20,12 @@
 #include "model/PropertyIds.h"
 #include "model/ShadowProperties.h"
 #include "model/ThreadSlot.h"
+#include "model/TrackingStyle.h"
 #include "model/TransformStack.h"
 
 namespace {
 
 const COLORREF kDefaultShadowColor = RGB(0xC0, 0xC0, 0xC0);
-
-// The dotted pen of tracking outlines, made once for the thread that draws
-// them: making and deleting one for every part of every outline was most of
-// the time of a feedback step.
-struct STrackingPen {
-    CPen pen;
-    STrackingPen() { pen.CreatePen(PS_DOT, 0, RGB(0, 0, 0)); }
-};
-
-CPen* TrackingPen() { return &ThreadObject<STrackingPen>().pen; }
 
 bool IsGradientHatch(LONG nHatch) { return nHatch >= 37 && nHatch <= 39; }
 
@@ -170,12 +161,7 @@ void CComponent::PrepareDC(CDC* pDC)
         // pen: the parts need only the pen, brush and background mode, which
         // the pass gives back, and not a saved DC each.
         if (pass.IsOpen(pDC) && CanDrawInPass() && pDC->GetROP2() == R2_NOTXORPEN) {
-            SDrawingState own;
-            own.nMask = SDrawingState::Pen | SDrawingState::Brush | SDrawingState::BkMode;
-            own.hPen = pPen->GetSafeHandle();
-            own.hBrush = ::GetStockObject(NULL_BRUSH);
-            own.nBkMode = TRANSPARENT;
-            pass.PushLean(this, pDC, own);
+            pass.PushLean(this, pDC, TrackingDrawingState());
             return;
         }
         SaveDCForOwnObjects(pDC);

@@ -15,6 +15,7 @@
 #include "model/PointerMap.h"
 #include "model/PropertyIds.h"
 #include "model/TrackedComponent.h"
+#include "model/TrackingStyle.h"
 
 IMPLEMENT_SERIAL_NAMED(CTrackerSet, CObject, 1 | VERSIONABLE_SCHEMA, "c21")
 
@@ -241,8 +242,11 @@ void CTrackerSet::DrawFeedback(CDC* pDC)
     // An outline that lies wholly outside the DC's clipping changes no
     // pixel, drawn or erased, but its drawing costs as much as any other:
     // with a large selection most of it is often out of view.
+    if (!pDC)
+        return;
     RECT visible = {0, 0, 0, 0};
-    const bool bCull = pDC && GetVisibleArea(pDC, &visible);
+    const bool bCull = GetVisibleArea(pDC, &visible);
+    CTrackingStyleScope style(pDC);
     for (int i = 0; i < m_feedback.GetSize(); ++i) {
         CComponent* pComponent = m_feedback[i] ? m_feedback[i]->GetComponent() : nullptr;
         if (!pComponent)
