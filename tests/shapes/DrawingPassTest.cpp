@@ -9,6 +9,7 @@
 #include "model/DrawingPass.h"
 #include "model/PropertyIds.h"
 #include "model/ShadowProperties.h"
+#include "model/TrackerSet.h"
 #include "shapes/EllipseComponent.h"
 #include "shapes/PolygonComponent.h"
 
@@ -90,6 +91,19 @@ public:
 
 private:
     CDC m_attrib;
+};
+
+// A DC that takes part in drawing passes and counts how often it is saved.
+class CCountingDC : public CDC {
+public:
+    explicit CCountingDC(CDC* pCanvas) { m_hDC = m_hAttribDC = pCanvas->GetSafeHdc(); }
+    ~CCountingDC() override { m_hDC = m_hAttribDC = nullptr; }
+    int SaveDC() override
+    {
+        ++m_nSaved;
+        return CDC::SaveDC();
+    }
+    int m_nSaved = 0;
 };
 
 CLineProperties LineGroup(COLORREF crColor, int nWidth)
@@ -301,5 +315,37 @@ TEST(DrawingPass, PortsOfManyColoursEachDrawInTheirOwn)
         const POINT p = at(i);
         EXPECT_EQ(colour(i < kColours ? i : 2 * kColours - 1 - i), pass.Pixel(p.x, p.y - 2)) << "port " << i;
     }
+    pRoot->Release();
+}
+
+TEST(DrawingPass, FeedbackOfManyComponentsSavesNoDCAndLooksAsEachSavingItsOwn)
+{
+    // Every kind of sibling of the mixed tree is an outline of the feedback.
+    CComponent* pRoot = NewMixedTree();
+    CComponentList children;
+    for (int i = 0; i < pRoot->GetChildCount(); ++i)
+        children.Add(pRoot->GetChild(i));
+    CTrackerSet trackers;
+    trackers.Attach(&children);
+    for (const SMapping& mapping : kMappings) {
+        CDibCanvas pass(200, 150), saved(200, 150);
+        CCountingDC passDC(pass.DC());
+        SetMapping(&passDC, mapping);
+        const SDCState before(passDC.GetSafeHdc());
+        trackers.MoveBy(&passDC, 0, 0);
+        EXPECT_EQ(0, passDC.m_nSaved) << mapping.name;
+        EXPECT_TRUE(before == SDCState(passDC.GetSafeHdc())) << mapping.name << ": the DC is given back";
+
+        CSavedDrawingDC savedDC(saved.DC());
+        SetMapping(&savedDC, mapping);
+        trackers.DrawFeedback(&savedDC);
+        EXPECT_EQ(saved.Pixels(), pass.Pixels()) << mapping.name;
+        EXPECT_NE(CDibCanvas(200, 150).Pixels(), pass.Pixels()) << mapping.name;
+
+        trackers.DrawFeedback(&passDC);
+        EXPECT_EQ(CDibCanvas(200, 150).Pixels(), pass.Pixels()) << mapping.name << ": drawn twice, erased";
+        trackers.ClearFeedback();
+    }
+    trackers.RemoveAll();
     pRoot->Release();
 }
