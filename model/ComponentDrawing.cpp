@@ -19,7 +19,6 @@
 #include "model/OwnGroup.h"
 #include "model/PropertyIds.h"
 #include "model/ShadowProperties.h"
-#include "model/ThreadSlot.h"
 #include "model/TrackingStyle.h"
 #include "model/TransformStack.h"
 

@@ -239,11 +239,11 @@ int CTrackerSet::MoveVertexFree(CDC* pDC, int nIndex, int dx, int dy)
 
 void CTrackerSet::DrawFeedback(CDC* pDC)
 {
+    if (!pDC)
+        return;
     // An outline that lies wholly outside the DC's clipping changes no
     // pixel, drawn or erased, but its drawing costs as much as any other:
     // with a large selection most of it is often out of view.
-    if (!pDC)
-        return;
     RECT visible = {0, 0, 0, 0};
     const bool bCull = GetVisibleArea(pDC, &visible);
     CTrackingStyleScope style(pDC);
