@@ -96,6 +96,15 @@ CConnector* NewConnectorTemplate(bool bCurve)
     return pConnector;
 }
 
+// Symbol A's own port at (90, 200), away from the fixture's connector.
+CSnapPoint* AddPortToSymbolA(CControllerBench& b)
+{
+    CSymbolComponent* pA = dynamic_cast<CSymbolComponent*>(b.Get("SymbolA"));
+    CSnapPoint* pPort = AddPortAt(pA, 90, 200);
+    pA->UpdateBounds(nullptr, FALSE);
+    return pPort;
+}
+
 } // namespace
 
 namespace {
@@ -556,9 +565,7 @@ TEST(ControllerTools, ConnectorJoinsTwoPortsAndFollowsTheSymbol)
 TEST(ControllerTools, CurveConnectorKeepsItsEndsAndOneCorner)
 {
     CToolsBench b;
-    CSymbolComponent* pA = dynamic_cast<CSymbolComponent*>(b.Get("SymbolA"));
-    AddPortAt(pA, 90, 200);
-    pA->UpdateBounds(nullptr, FALSE);
+    AddPortToSymbolA(b);
     CRefPtr<CConnector> connector(NewConnectorTemplate(true));
     b.Controller()->BeginLink(connector.Get());
     const CHistoryMark mark = b.Mark();
@@ -577,9 +584,8 @@ TEST(ControllerTools, CurveConnectorKeepsItsEndsAndOneCorner)
 TEST(ControllerTools, RightReleaseDropsTheConnectorAndChangesNothing)
 {
     CToolsBench b;
-    CSymbolComponent* pA = dynamic_cast<CSymbolComponent*>(b.Get("SymbolA"));
-    CSnapPoint* pFrom = AddPortAt(pA, 90, 200);
-    pA->UpdateBounds(nullptr, FALSE);
+    CSnapPoint* pFrom = AddPortToSymbolA(b);
+    CSymbolComponent* pA = dynamic_cast<CSymbolComponent*>(pFrom->GetOwner());
     b.Viewport().InvalidateAll(FALSE, TRUE);
     CRefPtr<CConnector> connector(NewConnectorTemplate(false));
     b.Controller()->BeginLink(connector.Get());
@@ -607,9 +613,7 @@ TEST(ControllerTools, RightReleaseDropsTheConnectorAndChangesNothing)
 TEST(ControllerTools, ConnectorToolSeesPortsMovedOrDeletedWhileItIsActive)
 {
     CToolsBench b;
-    CSymbolComponent* pA = dynamic_cast<CSymbolComponent*>(b.Get("SymbolA"));
-    AddPortAt(pA, 90, 200);
-    pA->UpdateBounds(nullptr, FALSE);
+    CComponent* pA = AddPortToSymbolA(b)->GetOwner();
     CRefPtr<CConnector> connector(NewConnectorTemplate(false));
 
     ASSERT_TRUE(b.Controller()->BeginLink(connector.Get()));
