@@ -1,11 +1,14 @@
 #include "document/InsertDeleteCommands.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
 #include "document/OrderCommands.h"
 #include "document/UniqueNames.h"
 #include "model/ComponentText.h"
+#include "shapes/Connector.h"
+#include "shapes/DiagramRearranging.h"
 
 void NameAfterType(CComponent* pParent, CComponentList* pList)
 {
@@ -121,21 +124,26 @@ int CDeleteCommand::Execute()
 {
     ClearSavedIndices();
     ReleaseCarried();
+    m_taken.clear();
     SaveIndices(GetComponents());
     if (CComponent* pDiagram = GetDiagramComponent()) {
+        // No connector leaves on its own while the components go: those
+        // that go with them are removed here, where the undo hears of them.
+        const CDiagramRearranging quiet;
         CComponentList* pChildren = pDiagram->GetChildArray();
         const std::vector<CComponent*> before(pChildren->GetData(), pChildren->GetData() + pChildren->GetSize());
+        RemoveGoingConnectors(pDiagram);
         // Only what the diagram holds is removed: a listed component that is
         // another's child stays where it is.
         CComponentList* pList = GetComponents();
-        int nRemoved = 0;
         for (int i = 0; i < pList->GetSize(); ++i) {
-            if (GetSavedIndex((*pList)[i]) >= 0 && pDiagram->RemoveChild((*pList)[i]))
-                ++nRemoved;
+            if (GetSavedIndex((*pList)[i]) >= 0)
+                pDiagram->RemoveChild((*pList)[i]);
         }
         // A removed symbol takes its labels with it: note what else left,
         // so that the undo can put it back where it stood.
-        if (pDiagram->GetChildCount() != static_cast<int>(before.size()) - nRemoved) {
+        const int nLeft = GetSavedIndexCount() + static_cast<int>(m_carried.size());
+        if (pDiagram->GetChildCount() != static_cast<int>(before.size()) - nLeft) {
             std::unordered_set<CComponent*> remaining(pChildren->GetData(),
                                                       pChildren->GetData() + pChildren->GetSize());
             for (size_t i = 0; i < before.size(); ++i) {
@@ -148,6 +156,49 @@ int CDeleteCommand::Execute()
         }
     }
     FireToReceiver();
+    return 1;
+}
+
+void CDeleteCommand::RemoveGoingConnectors(CComponent* pDiagram)
+{
+    std::vector<CComponent*> leaving;
+    CComponentList* pList = GetComponents();
+    for (int i = 0; i < pList->GetSize(); ++i)
+        if (GetSavedIndex((*pList)[i]) >= 0)
+            leaving.push_back((*pList)[i]);
+    std::vector<CConnector*> going;
+    CConnector::CollectGoingWith(leaving, &going);
+    // Top-level ones are carried at the index they had before anything
+    // left; the others go back into their parents in reverse order.
+    for (CConnector* pConnector : going) {
+        const int nIndex = pDiagram->IndexOfChild(pConnector);
+        if (nIndex >= 0 && !m_carried.count(pConnector)) {
+            pConnector->AddRef();
+            m_carried[pConnector] = nIndex;
+        }
+    }
+    for (CConnector* pConnector : going) {
+        CComponent* pParent = pConnector->GetParent();
+        if (!pParent)
+            continue;
+        if (pParent == pDiagram) {
+            pDiagram->RemoveChild(pConnector);
+            continue;
+        }
+        m_taken.push_back(
+            STaken{CRefPtr<CComponent>(pParent), CRefPtr<CComponent>(pConnector), pParent->IndexOfChild(pConnector)});
+        pParent->RemoveChild(pConnector);
+    }
+}
+
+int CDeleteCommand::Undo()
+{
+    CPerComponentCommand::Undo();
+    for (auto it = m_taken.rbegin(); it != m_taken.rend(); ++it) {
+        CComponent* pParent = it->pParent.Get();
+        if (pParent->IndexOfChild(it->pComponent.Get()) < 0 && !it->pComponent->GetParent())
+            pParent->InsertChild(it->pComponent.Get(), std::min(it->nIndex, pParent->GetChildCount()));
+    }
     return 1;
 }
 

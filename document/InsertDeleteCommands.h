@@ -4,10 +4,12 @@
 #pragma once
 
 #include <unordered_map>
+#include <vector>
 
 #include "document/CommandTypes.h"
 #include "document/PerComponentCommand.h"
 #include "framework/String.h"
+#include "model/RefPtr.h"
 
 class CInsertCommand : public CPerComponentCommand {
 public:
@@ -61,13 +63,27 @@ public:
     // that what the removal undid at the far ends of connections is redone
     // in reverse), then each put at its saved index, names kept.
     CDiagramCommand* CreateInverse() override;
+    // The inverse, then the connectors that went from within other
+    // components go back there.
+    int Undo() override;
 
 private:
     void ReleaseCarried();
+    // Removes the connectors that go with the leaving components, before
+    // those leave; the top-level ones become carried.
+    void RemoveGoingConnectors(CComponent* pDiagram);
 
     // Components that were not listed but left the diagram's top level with
     // the listed ones, each held, with the index it had.
     CComponentIndexMap m_carried;
+    // Connectors that went with the listed components from a parent other
+    // than the diagram, in the order they went, with the index each had.
+    struct STaken {
+        CRefPtr<CComponent> pParent;
+        CRefPtr<CComponent> pComponent;
+        int nIndex;
+    };
+    std::vector<STaken> m_taken;
 };
 
 class CRenameCommand : public CDiagramCommand {

@@ -6,6 +6,7 @@
 #include "document/DiagramModel.h"
 #include "editing/DiagramDropTarget.h"
 #include "editing/DiagramViewport.h"
+#include "editing/PortFinder.h"
 #include "editing/StatusReports.h"
 #include "framework/Resource.h"
 #include "model/Connection.h"
@@ -232,6 +233,9 @@ BOOL CDiagramController::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LR
 void CDiagramController::SetState(ControllerState state)
 {
     m_state = state;
+    if (state != State::LinkReady && state != State::LinkDrawing && state != State::PortMoveStart &&
+        state != State::PortMoving)
+        m_pGesturePorts.reset();
     SendStatusState(static_cast<int>(state));
 }
 

@@ -23,6 +23,7 @@
 //   DiagramControllerZoom.cpp      zoom, pan and symbol placement
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "editing/ControllerState.h"
@@ -37,6 +38,7 @@ class CDiagramCommand;
 class CDiagramDropTarget;
 class CDiagramModel;
 class CDiagramViewport;
+class CGesturePortFinder;
 class CSnapPoint;
 class CSymbolComponent;
 class CTextComponent;
@@ -519,6 +521,9 @@ protected:
     CSnapPoint* m_pLinkSource = nullptr;
     CSnapPoint* m_pLinkTarget = nullptr;
     int m_nPortTolerance = 10;
+    // Asked on every mouse move of the connector tool and of a dragged
+    // connector end; dropped when the controller leaves those states.
+    std::unique_ptr<CGesturePortFinder> m_pGesturePorts;
     int m_nAutoScrollMargin = 20;
     int m_nAutoScrollStep = 10;
     UINT_PTR m_nAutoScrollTimer = 1001;
@@ -611,6 +616,10 @@ protected:
     // The port and the end under drag accept each other.
     BOOL IsUsablePort(CSnapPoint* pPort);
     CSnapPoint* FindUsablePort(POINT device);
+    // The port FindPortAt gives at the logical point with the port
+    // tolerance, from the finder the gesture keeps.
+    CSnapPoint* FindGesturePort(POINT logical);
+    CGesturePortFinder* GetGesturePorts();
     // The connect command for the collected points; the tool ends.
     void FinishLink();
 

@@ -4,6 +4,7 @@
 // port through bend points to another port.
 #include "editing/DiagramController.h"
 #include "editing/DiagramViewport.h"
+#include "editing/PortFinder.h"
 #include "editing/StatusReports.h"
 #include "model/RefPtr.h"
 #include "resources/resource.h"
@@ -226,8 +227,23 @@ CSnapPoint* CDiagramController::FindUsablePort(POINT device)
     if (!m_pViewport)
         return nullptr;
     DeviceToLogical(&device, 1);
-    CSnapPoint* pPort = m_pViewport->FindPortAt(device.x, device.y, m_nPortTolerance);
+    CSnapPoint* pPort = FindGesturePort(device);
     return IsUsablePort(pPort) ? pPort : nullptr;
+}
+
+CGesturePortFinder* CDiagramController::GetGesturePorts()
+{
+    // Scanning every top-level symbol on each mouse move is slow in a large
+    // diagram; the finder files them once for the whole gesture.
+    if (!m_pGesturePorts && m_pViewport)
+        m_pGesturePorts.reset(new CGesturePortFinder(m_pViewport));
+    return m_pGesturePorts.get();
+}
+
+CSnapPoint* CDiagramController::FindGesturePort(POINT logical)
+{
+    CGesturePortFinder* pFinder = GetGesturePorts();
+    return pFinder ? pFinder->Find(logical.x, logical.y, m_nPortTolerance) : nullptr;
 }
 
 BOOL CDiagramController::BeginLink(CConnector* pTemplate)
@@ -241,6 +257,8 @@ BOOL CDiagramController::BeginLink(CConnector* pTemplate)
     m_pPortUnderDrag = pTemplate ? pTemplate->GetEndPort(CConnector::SourceEnd) : nullptr;
     m_points.clear();
     SetToolCursor(IDC_CONNECTOR_TOOL);
+    if (pTemplate && GetGesturePorts())
+        m_pGesturePorts->Prepare(m_nPortTolerance);
     return pTemplate != nullptr;
 }
 
@@ -282,7 +300,7 @@ void CDiagramController::OnLinkReadyLButtonDown(UINT, POINT point)
         return;
     POINT logical = point;
     DeviceToLogical(&logical, 1);
-    CSnapPoint* pPort = m_pViewport->FindPortAt(logical.x, logical.y, m_nPortTolerance);
+    CSnapPoint* pPort = FindGesturePort(logical);
     m_pLinkSource = pPort;
     m_pLinkTarget = nullptr;
     if (!IsUsablePort(pPort))

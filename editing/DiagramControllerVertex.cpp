@@ -180,7 +180,7 @@ void CDiagramController::OnPortMovingMouseMove(UINT nFlags, POINT point)
     if (!m_pPortUnderDrag)
         return;
     POINT logical = ToLogical(point);
-    CSnapPoint* pPort = m_pViewport->FindPortAt(logical.x, logical.y, m_nPortTolerance);
+    CSnapPoint* pPort = FindGesturePort(logical);
     if (pPort && pPort != m_pPortUnderDrag && pPort->CanConnectTo(m_pPortUnderDrag) &&
         m_pPortUnderDrag->CanConnectTo(pPort)) {
         logical = pPort->GetPosition();
@@ -208,7 +208,7 @@ void CDiagramController::OnPortMovingLButtonUp(UINT, POINT point)
     ClearTrackingCopies();
     PutBackHeldConnection();
     const POINT logical = ToLogical(point);
-    CSnapPoint* pTarget = m_pViewport->FindPortAt(logical.x, logical.y, m_nPortTolerance);
+    CSnapPoint* pTarget = FindGesturePort(logical);
     // The connector's own ends are no target for one of them.
     if (pTarget && pTarget->GetOwner() == m_pHitComponent)
         pTarget = nullptr;

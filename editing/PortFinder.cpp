@@ -7,6 +7,7 @@
 
 #include "document/DiagramModel.h"
 #include "editing/DiagramViewport.h"
+#include "model/EngineGuids.h"
 #include "model/Geometry.h"
 #include "shapes/SnapPoint.h"
 #include "shapes/SymbolComponent.h"
@@ -136,3 +137,56 @@ CSnapPoint* CPortFinder::Find(int x, int y) const
     }
     return nullptr;
 }
+
+// ---- CGesturePortFinder ----
+
+CGesturePortFinder::~CGesturePortFinder() { Unwatch(); }
+
+void CGesturePortFinder::Unwatch()
+{
+    m_pFinder.reset();
+    if (!m_pWatched)
+        return;
+    m_pWatched->Unadvise(this);
+    m_pWatched->Release();
+    m_pWatched = nullptr;
+}
+
+CSnapPoint* CGesturePortFinder::Find(int x, int y, int nTolerance)
+{
+    return Prepare(nTolerance) ? m_pFinder->Find(x, y) : nullptr;
+}
+
+BOOL CGesturePortFinder::Prepare(int nTolerance)
+{
+    CDiagramModel* pModel = m_pViewport ? m_pViewport->GetModel() : nullptr;
+    if (!pModel) {
+        Unwatch();
+        return FALSE;
+    }
+    SIZE tolerance = {nTolerance, nTolerance};
+    m_pViewport->DPtoLP(&tolerance);
+    if (pModel != m_pWatched) {
+        Unwatch();
+        pModel->AddRef();
+        pModel->Advise(this);
+        m_pWatched = pModel;
+    }
+    if (!m_pFinder || nTolerance != m_nTolerance || tolerance.cx != m_nLogicalTolerance) {
+        m_pFinder.reset(new CPortFinder(m_pViewport, nTolerance));
+        m_nTolerance = nTolerance;
+        m_nLogicalTolerance = tolerance.cx;
+    }
+    return TRUE;
+}
+
+bool CGesturePortFinder::QueryInterface(const GUID& iid, void** ppOut)
+{
+    const bool bFound = iid == IID_IDiagramEventSink;
+    if (ppOut)
+        *ppOut = bFound ? static_cast<IDiagramEventSink*>(this) : nullptr;
+    return bFound;
+}
+
+// Whatever the change, the filed rectangles may no longer hold.
+void CGesturePortFinder::OnDiagramEvent(IDiagramModel*, CDiagramCommand*) { m_pFinder.reset(); }

@@ -8,8 +8,12 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <vector>
 
+#include "document/IDiagramEventSink.h"
+
+class CDiagramModel;
 class CDiagramViewport;
 class CSnapPoint;
 class CSymbolComponent;
@@ -46,4 +50,39 @@ private:
     // drawing order; reaches over many cells are kept apart in m_wide.
     std::vector<std::vector<int>> m_cells;
     std::vector<int> m_wide;
+};
+
+// The port finder of one gesture (the connector tool, a connector end being
+// dragged), asked on every mouse move. It is built at the first question and
+// answers from then on as long as the diagram does not change: it listens to
+// the diagram and builds itself again at the next question after any change
+// the diagram reports, and after the viewport shows another diagram or
+// another zoom.
+class CGesturePortFinder : public TInterfacePair<IDiagramEventSink> {
+public:
+    explicit CGesturePortFinder(CDiagramViewport* pViewport) : m_pViewport(pViewport) {}
+    ~CGesturePortFinder();
+    CGesturePortFinder(const CGesturePortFinder&) = delete;
+    CGesturePortFinder& operator=(const CGesturePortFinder&) = delete;
+
+    // What CDiagramViewport::FindPortAt(x, y, nTolerance) answers.
+    CSnapPoint* Find(int x, int y, int nTolerance);
+    // Builds the finder now when it is missing or out of date, so that the
+    // first mouse move does not pay for it; FALSE without a diagram.
+    BOOL Prepare(int nTolerance);
+
+    // ---- IDiagramEventSink; the owner decides the lifetime ----
+    bool QueryInterface(const GUID& iid, void** ppOut) override;
+    LONG AddRef() override { return 1; }
+    LONG Release() override { return 1; }
+    void OnDiagramEvent(IDiagramModel* pSource, CDiagramCommand* pCommand) override;
+
+private:
+    void Unwatch();
+
+    CDiagramViewport* m_pViewport;
+    CDiagramModel* m_pWatched = nullptr; // holds a reference while listening
+    int m_nTolerance = 0;                // pixels, as asked
+    LONG m_nLogicalTolerance = 0;        // what the finder was built for
+    std::unique_ptr<CPortFinder> m_pFinder;
 };

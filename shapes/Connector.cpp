@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "framework/Archive.h"
@@ -548,21 +549,55 @@ int CDiagramRearranging::s_nDepth = 0;
 
 LONG CConnector::OnEndDetached(CConnection* pConnection)
 {
-    // A parent without references is being destroyed and takes its
-    // children with it: holding it here would destroy it a second time.
-    if (CDiagramRearranging::IsActive() || !IsOwnConnection(pConnection) || !m_pParent || m_pParent->GetRefCount() <= 0)
-        return 1;
-    CProperty* pDelete = FindProperty(kPropDeleteWithEnd, TRUE);
-    LONG value = 0;
-    if (!pDelete || pDelete->GetId() != kPropDeleteWithEnd)
-        return 1;
-    pDelete->GetLongValue(&value);
-    if (value != 1)
+    // Commands that move symbols within the diagram, or that remove the
+    // connectors going with them themselves, keep the connector in place.
+    if (CDiagramRearranging::IsActive() || !GoesWithEnd(pConnection))
         return 1;
     const CRefPtr<CConnector> alive(this);
     const CRefPtr<CComponent> parent(m_pParent);
     parent->RemoveChild(this);
     return 0;
+}
+
+BOOL CConnector::GoesWithEnd(CConnection* pConnection)
+{
+    // A parent without references is being destroyed and takes its
+    // children with it: holding it here would destroy it a second time.
+    if (!IsOwnConnection(pConnection) || !m_pParent || m_pParent->GetRefCount() <= 0)
+        return FALSE;
+    CProperty* pDelete = FindProperty(kPropDeleteWithEnd, TRUE);
+    LONG value = 0;
+    if (!pDelete || pDelete->GetId() != kPropDeleteWithEnd)
+        return FALSE;
+    pDelete->GetLongValue(&value);
+    return value == 1;
+}
+
+void CConnector::CollectGoingWith(const std::vector<CComponent*>& leaving, std::vector<CConnector*>* pGoing)
+{
+    if (!pGoing)
+        return;
+    std::unordered_set<CComponent*> gone(leaving.begin(), leaving.end());
+    std::vector<CSymbolComponent*> pending;
+    for (CComponent* pComponent : leaving)
+        if (CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>(pComponent))
+            pending.push_back(pSymbol);
+    // A symbol that leaves tells every connection of its own and of its
+    // nested symbols; a connector that goes tells its own in turn.
+    while (!pending.empty()) {
+        CSymbolComponent* pSymbol = pending.back();
+        pending.pop_back();
+        CConnectionList connections;
+        pSymbol->CollectConnectionsDeep(&connections);
+        for (int i = 0; i < connections.GetSize(); ++i) {
+            CConnector* pFar = dynamic_cast<CConnector*>(pSymbol->FarSymbol(connections[i]));
+            if (!pFar || gone.count(pFar) || !pFar->GoesWithEnd(connections[i]))
+                continue;
+            gone.insert(pFar);
+            pGoing->push_back(pFar);
+            pending.push_back(pFar);
+        }
+    }
 }
 
 // ---- Storage ----

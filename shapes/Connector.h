@@ -9,6 +9,8 @@
 // to the path.
 #pragma once
 
+#include <vector>
+
 #include "model/IConnector.h"
 #include "shapes/IConnectorPath.h"
 #include "shapes/IVertexList.h"
@@ -90,6 +92,15 @@ public:
     // With property 100 at 1 on the connector or a parent, the connector
     // leaves its parent when an attached symbol leaves the diagram.
     LONG OnEndDetached(CConnection* pConnection) override;
+    // Whether the connector leaves its parent when the symbol at the other
+    // end of its connection leaves the diagram (the rule above).
+    BOOL GoesWithEnd(CConnection* pConnection);
+    // Every connector that goes along when the given components leave the
+    // diagram, the connectors that go with those included, each once and
+    // none of the given ones, in the order found. A command that removes
+    // components asks first and removes these itself, so that its undo
+    // brings them back.
+    static void CollectGoingWith(const std::vector<CComponent*>& leaving, std::vector<CConnector*>* pGoing);
 
     // ---- The connector's own operations, in table order ----
     virtual CConnection* ConnectSource(CSnapPoint* pPort);

@@ -1,10 +1,12 @@
-// Moving symbols to another place within the same diagram.
+// Commands that take symbols out of a parent and look after the joined
+// connectors themselves.
 #pragma once
 
-// While one lives, symbols that leave a parent are only being moved to
-// another place in the same diagram (grouping, ungrouping): no connector
-// leaves its parent for them, so that it stays joined and the history, which
-// knows nothing of such a removal, can still undo the move.
+// While one lives, no connector leaves its parent on its own when a symbol it
+// joins leaves one. Grouping and ungrouping only move symbols to another
+// place in the same diagram, so the connectors stay joined; a deletion
+// removes the connectors that go with its symbols itself. Either way the
+// history knows of every removal and can undo it.
 class CDiagramRearranging {
 public:
     CDiagramRearranging() { ++s_nDepth; }

@@ -8,11 +8,13 @@
 //
 // Run by hand under Wine with a display, e.g.
 //   wine build/tests/bench/drag_bench.exe [components] [selected] [moves]
+//   wine build/tests/bench/drag_bench.exe link [components] [moves]
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -24,6 +26,8 @@
 #include "editing/DiagramView.h"
 #include "editing/ViewViewport.h"
 #include "editing/ViewportT.h"
+#include "shapes/Connector.h"
+#include "shapes/StraightConnectorLine.h"
 
 namespace {
 
@@ -48,8 +52,82 @@ double Median(std::vector<double> v)
 
 } // namespace
 
+// The connector tool over the same diagram ("link" mode): the pointer hovers
+// from port to port, as when looking for where a connector starts. Reports
+// the time per mouse move of the tool and, for comparison, of one scan of
+// every top-level symbol (CDiagramViewport::FindPortAt) at the same points.
+static int RunLinkBench(int nComponents, int nMoves)
+{
+    SetViewportControllerFactory(&CreateDiagramController);
+    SScaleLayout layout(2);
+    CDiagramModel* pDiagram = NewScaleDiagram(nComponents, &layout);
+    pDiagram->SetEditMode(TRUE);
+    std::unique_ptr<CBenchView> pView(new CBenchView);
+    pView->pDiagram = pDiagram;
+    if (!pView->CreateEx(0, nullptr, "link bench", WS_POPUP, 0, 0, kViewWidth, kViewHeight, nullptr, nullptr)) {
+        std::printf("no view window (is there a display?)\n");
+        return 1;
+    }
+    pView->OnInitialUpdate();
+    ::ShowWindow(pView->m_hWnd, SW_SHOWNOACTIVATE);
+    ::UpdateWindow(pView->m_hWnd);
+    CViewViewport* pViewport = pView->GetViewport();
+    CDiagramController* pController = dynamic_cast<CDiagramController*>(pViewport->GetController());
+    if (!pController) {
+        std::printf("the view has no diagram controller\n");
+        return 1;
+    }
+    CConnector* pTemplate = new CConnector;
+    pTemplate->SetPath(new CStraightConnectorLine);
+    pTemplate->AddRef();
+    const double tBegin = BenchNow();
+    pController->BeginLink(pTemplate);
+    const double msBegin = (BenchNow() - tBegin) * 1000.0;
+
+    // Near the right port of box after box in the part of the top rows
+    // that the view shows, now on it and now a little beside it.
+    const int nShown = std::max(1, std::min(layout.nColumns, kViewWidth / SScaleLayout::kCellWidth - 1));
+    std::vector<POINT> logical, device;
+    for (int i = 0; i < nMoves; ++i) {
+        const int nBox = ((i / nShown) % 4) * layout.nColumns + i % nShown;
+        POINT at = layout.RightPort(std::min(nBox, std::max(0, layout.nBoxes - 1)));
+        at.x += i % 3;
+        at.y += (i % 4) * 8;
+        logical.push_back(at);
+        pViewport->LPtoDP(&at, 1);
+        device.push_back(at);
+    }
+    std::vector<double> moves, scans;
+    int nOnPorts = 0;
+    for (int i = 0; i < nMoves; ++i) {
+        double t = BenchNow();
+        pView->SendMessage(WM_MOUSEMOVE, 0, At(device[static_cast<size_t>(i)]));
+        moves.push_back((BenchNow() - t) * 1000.0);
+        t = BenchNow();
+        nOnPorts +=
+            pViewport->FindPortAt(logical[static_cast<size_t>(i)].x, logical[static_cast<size_t>(i)].y, 10) != nullptr;
+        scans.push_back((BenchNow() - t) * 1000.0);
+    }
+    std::printf("%d components, connector tool hovering over %d mouse moves (%d on a port)\n",
+                pDiagram->GetChildCount(), nMoves, nOnPorts);
+    std::printf("tool chosen (BeginLink): %.3f ms\n", msBegin);
+    if (!moves.empty())
+        std::printf("first mouse move of the tool: %.3f ms\n", moves.front());
+    std::printf("per mouse move of the tool: median %.3f ms, worst %.3f ms\n", Median(moves),
+                moves.empty() ? 0.0 : *std::max_element(moves.begin(), moves.end()));
+    std::printf("one scan of every symbol (FindPortAt): median %.3f ms\n", Median(scans));
+
+    pView->DestroyWindow();
+    pView.reset();
+    pTemplate->Release();
+    pDiagram->Release();
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "link") == 0)
+        return RunLinkBench(argc > 2 ? std::atoi(argv[2]) : 10000, argc > 3 ? std::atoi(argv[3]) : 200);
     const int nComponents = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int nSelected = argc > 2 ? std::atoi(argv[2]) : 1000;
     const int nMoves = argc > 3 ? std::atoi(argv[3]) : 200;

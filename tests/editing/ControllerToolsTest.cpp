@@ -8,6 +8,8 @@
 #include <typeinfo>
 
 #include "ControllerTestSupport.h"
+#include "document/GeometryCommands.h"
+#include "document/InsertDeleteCommands.h"
 #include "model/RefPtr.h"
 #include "resources/resource.h"
 #include "shapes/ClosedCurveComponent.h"
@@ -92,6 +94,15 @@ CConnector* NewConnectorTemplate(bool bCurve)
     CStraightConnectorLine* pPath = bCurve ? new CCurveConnectorLine : new CStraightConnectorLine;
     pConnector->SetPath(pPath);
     return pConnector;
+}
+
+// Symbol A's own port at (90, 200), away from the fixture's connector.
+CSnapPoint* AddPortToSymbolA(CControllerBench& b)
+{
+    CSymbolComponent* pA = dynamic_cast<CSymbolComponent*>(b.Get("SymbolA"));
+    CSnapPoint* pPort = AddPortAt(pA, 90, 200);
+    pA->UpdateBounds(nullptr, FALSE);
+    return pPort;
 }
 
 } // namespace
@@ -554,9 +565,7 @@ TEST(ControllerTools, ConnectorJoinsTwoPortsAndFollowsTheSymbol)
 TEST(ControllerTools, CurveConnectorKeepsItsEndsAndOneCorner)
 {
     CToolsBench b;
-    CSymbolComponent* pA = dynamic_cast<CSymbolComponent*>(b.Get("SymbolA"));
-    AddPortAt(pA, 90, 200);
-    pA->UpdateBounds(nullptr, FALSE);
+    AddPortToSymbolA(b);
     CRefPtr<CConnector> connector(NewConnectorTemplate(true));
     b.Controller()->BeginLink(connector.Get());
     const CHistoryMark mark = b.Mark();
@@ -575,9 +584,8 @@ TEST(ControllerTools, CurveConnectorKeepsItsEndsAndOneCorner)
 TEST(ControllerTools, RightReleaseDropsTheConnectorAndChangesNothing)
 {
     CToolsBench b;
-    CSymbolComponent* pA = dynamic_cast<CSymbolComponent*>(b.Get("SymbolA"));
-    CSnapPoint* pFrom = AddPortAt(pA, 90, 200);
-    pA->UpdateBounds(nullptr, FALSE);
+    CSnapPoint* pFrom = AddPortToSymbolA(b);
+    CSymbolComponent* pA = dynamic_cast<CSymbolComponent*>(pFrom->GetOwner());
     b.Viewport().InvalidateAll(FALSE, TRUE);
     CRefPtr<CConnector> connector(NewConnectorTemplate(false));
     b.Controller()->BeginLink(connector.Get());
@@ -595,6 +603,43 @@ TEST(ControllerTools, RightReleaseDropsTheConnectorAndChangesNothing)
     pA->GetConnectionsAt(pFrom, &joins);
     EXPECT_EQ(0, joins.GetSize());
     b.ExpectNoCommandSince(mark);
+    b.ExpectCleanScreenAndNoCapture();
+}
+
+// The tool looks at the ports once and asks again on every mouse move; a
+// change of the diagram in between (here from outside the controller, as
+// another view of the document would make it) is seen at the next move: a
+// moved symbol's port is found where it went, a deleted one's no longer.
+TEST(ControllerTools, ConnectorToolSeesPortsMovedOrDeletedWhileItIsActive)
+{
+    CToolsBench b;
+    CComponent* pA = AddPortToSymbolA(b)->GetOwner();
+    CRefPtr<CConnector> connector(NewConnectorTemplate(false));
+
+    ASSERT_TRUE(b.Controller()->BeginLink(connector.Get()));
+    b.Move(b.ToDevice(92, 202), 0);
+    CMoveCommand* pMove = new CMoveCommand(b.Diagram());
+    pMove->AddComponent(pA);
+    pMove->SetOffset(0, 100);
+    ASSERT_TRUE(b.Diagram()->ExecuteCommand(pMove));
+    b.Move(b.ToDevice(92, 302), 0);
+    b.Press(b.ToDevice(92, 302));
+    EXPECT_EQ(static_cast<int>(ControllerState::LinkDrawing), StateOf(b)) << "the moved port";
+    b.Release(b.ToDevice(92, 302));
+    b.RightClick(b.ToDevice(120, 330));
+    ASSERT_EQ(0, StateOf(b));
+
+    ASSERT_TRUE(b.Controller()->BeginLink(connector.Get()));
+    b.Move(b.ToDevice(92, 302), 0);
+    CDeleteCommand* pDelete = new CDeleteCommand(b.Diagram());
+    pDelete->AddComponent(pA);
+    ASSERT_TRUE(b.Diagram()->ExecuteCommand(pDelete));
+    b.Move(b.ToDevice(92, 302), 0);
+    b.Press(b.ToDevice(92, 302));
+    EXPECT_EQ(static_cast<int>(ControllerState::LinkReady), StateOf(b)) << "the deleted port";
+    b.Release(b.ToDevice(92, 302));
+    b.RightClick(b.ToDevice(120, 330));
+    b.Pump();
     b.ExpectCleanScreenAndNoCapture();
 }
 
