@@ -202,6 +202,9 @@ public:
     // back as it found it (the current position aside). A class that leaves
     // anything else changed answers FALSE and draws through a saved DC.
     virtual BOOL CanDrawInPass();
+    // The members of the drawing state (SDrawingState's bits) that the
+    // component's own drawing reads from the DC in a pass; all by default.
+    virtual unsigned DrawingStateUsed();
 
     // ---- IGraphic ----
     void Draw(CDC* pDC) override;

@@ -104,6 +104,8 @@ BOOL CComponent::IsVisible()
 
 BOOL CComponent::CanDrawInPass() { return TRUE; }
 
+unsigned CComponent::DrawingStateUsed() { return SDrawingState::All; }
+
 BOOL CComponent::HasGradientFill()
 {
     CFillProperties* pFill = OwnGroup<CFillProperties>(*this, PROPID_FILL);
@@ -151,7 +153,7 @@ void CComponent::PrepareDC(CDC* pDC)
 {
     CDrawingPass& pass = CDrawingPass::Current();
     if (!m_bTracking && pass.IsOpen(pDC) && CanDrawInPass()) {
-        pass.PushLean(this, pDC, OwnDrawingState(*this, pDC));
+        pass.PushLean(this, pDC, OwnDrawingState(*this, pDC), DrawingStateUsed());
         return;
     }
     if (m_bTracking) {

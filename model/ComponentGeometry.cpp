@@ -281,6 +281,12 @@ CChildBoundsTree::Bounds ContributionOf(CComponent* pChild)
     return bounds;
 }
 
+CChildBoundsTree::Bounds ChildContribution(void* pContext, int nIndex)
+{
+    CComponentList& children = *static_cast<CComponent*>(pContext)->GetChildArray();
+    return ContributionOf(nIndex < children.GetSize() ? children[nIndex] : nullptr);
+}
+
 } // namespace
 
 void CComponent::ForgetChildBounds() { m_children.SetBoundsTree(nullptr); }
@@ -310,7 +316,7 @@ void CComponent::RebuildChildBounds()
     }
     CChildBoundsTree* pTree = m_children.GetBoundsTree();
     if (!pTree) {
-        pTree = new CChildBoundsTree;
+        pTree = new CChildBoundsTree(&ChildContribution, this);
         m_children.SetBoundsTree(pTree);
     }
     pTree->Reset(nCount);

@@ -81,38 +81,41 @@ void CDrawingPass::End(CDC* pDC)
     m_passes.pop_back();
 }
 
-void CDrawingPass::Apply(SPass& pass, const SDrawingState& wanted)
+void CDrawingPass::Apply(SPass& pass, const SDrawingState& wanted, unsigned nUsed)
 {
     CDC* pDC = pass.pDC;
     SDrawingState& actual = pass.actual;
-    if (wanted.hPen && wanted.hPen != actual.hPen) {
+    if ((nUsed & SDrawingState::Pen) && wanted.hPen && wanted.hPen != actual.hPen) {
         pDC->SelectObject(wanted.hPen);
         actual.hPen = wanted.hPen;
     }
-    if (wanted.hBrush && wanted.hBrush != actual.hBrush) {
+    if ((nUsed & SDrawingState::Brush) && wanted.hBrush && wanted.hBrush != actual.hBrush) {
         pDC->SelectObject(wanted.hBrush);
         actual.hBrush = wanted.hBrush;
     }
-    if (wanted.hFont && wanted.hFont != actual.hFont) {
+    if ((nUsed & SDrawingState::Font) && wanted.hFont && wanted.hFont != actual.hFont) {
         pDC->SelectObject(wanted.hFont);
         actual.hFont = wanted.hFont;
     }
-    if (IsBkMode(wanted.nBkMode) && wanted.nBkMode != actual.nBkMode) {
+    if ((nUsed & SDrawingState::BkMode) && IsBkMode(wanted.nBkMode) && wanted.nBkMode != actual.nBkMode) {
         pDC->SetBkMode(wanted.nBkMode);
         actual.nBkMode = wanted.nBkMode;
     }
-    if (wanted.crBk != actual.crBk || !(actual.nMask & SDrawingState::BkColor)) {
+    if ((nUsed & SDrawingState::BkColor) && (wanted.crBk != actual.crBk || !(actual.nMask & SDrawingState::BkColor))) {
         pDC->SetBkColor(wanted.crBk);
         actual.crBk = wanted.crBk;
     }
-    if (wanted.crText != actual.crText || !(actual.nMask & SDrawingState::TextColor)) {
+    if ((nUsed & SDrawingState::TextColor) &&
+        (wanted.crText != actual.crText || !(actual.nMask & SDrawingState::TextColor))) {
         pDC->SetTextColor(wanted.crText);
         actual.crText = wanted.crText;
     }
-    actual.nMask = wanted.nMask;
+    // The colours count as known once put in; members left out keep what
+    // the DC was known to hold.
+    actual.nMask |= wanted.nMask & nUsed;
 }
 
-void CDrawingPass::PushLean(const void* pOwner, CDC* pDC, const SDrawingState& own)
+void CDrawingPass::PushLean(const void* pOwner, CDC* pDC, const SDrawingState& own, unsigned nUsed)
 {
     SPass* pPass = Find(pDC);
     if (!pPass)
@@ -131,7 +134,7 @@ void CDrawingPass::PushLean(const void* pOwner, CDC* pDC, const SDrawingState& o
     if (own.nMask & SDrawingState::TextColor)
         state.crText = own.crText;
     pPass->levels.push_back(SLevel{pOwner, false, state});
-    Apply(*pPass, state);
+    Apply(*pPass, state, nUsed);
 }
 
 void CDrawingPass::PushSaved(const void* pOwner, CDC* pDC)

@@ -23,6 +23,7 @@ class CDC;
 // its bit is in nMask.
 struct SDrawingState {
     enum { Pen = 1, Brush = 2, Font = 4, BkMode = 8, BkColor = 16, TextColor = 32 };
+    static const unsigned All = Pen | Brush | Font | BkMode | BkColor | TextColor;
     unsigned nMask = 0;
     HGDIOBJ hPen = nullptr;
     HGDIOBJ hBrush = nullptr;
@@ -46,8 +47,13 @@ public:
     bool IsOpen(const CDC* pDC) const;
 
     // A component's level over the current one: its own state over its
-    // parent's, put into the DC where the DC differs.
-    void PushLean(const void* pOwner, CDC* pDC, const SDrawingState& own);
+    // parent's, put into the DC where the DC differs. Only the members in
+    // nUsed go into the DC now, those its own drawing reads; the others stay
+    // as the DC has them until a component that reads them comes (a
+    // symbol's level holds the state its ports inherit, and the rings use
+    // the pen alone: its pen, brush and colours need not go in and out of
+    // the DC between every box and its ports).
+    void PushLean(const void* pOwner, CDC* pDC, const SDrawingState& own, unsigned nUsed = SDrawingState::All);
     // A component's level that saves the DC: the DC first gets the current
     // level's state, then SaveDC; the component selects its own objects.
     void PushSaved(const void* pOwner, CDC* pDC);
@@ -76,7 +82,7 @@ private:
 
     SPass* Find(const CDC* pDC);
     const SDrawingState& Wanted(const SPass& pass) const;
-    static void Apply(SPass& pass, const SDrawingState& wanted);
+    static void Apply(SPass& pass, const SDrawingState& wanted, unsigned nUsed = SDrawingState::All);
 
     std::vector<SPass> m_passes;
 };

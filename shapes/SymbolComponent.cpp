@@ -244,6 +244,8 @@ int CSymbolComponent::CollectCarried(CComponentList* pList)
 
 void CSymbolComponent::DrawShape(CDC* pDC) { DrawPorts(pDC); }
 
+unsigned CSymbolComponent::DrawingStateUsed() { return 0; }
+
 BOOL CSymbolComponent::IsPortEnabled(CComponent* pPort)
 {
     LONG value;

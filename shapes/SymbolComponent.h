@@ -55,6 +55,9 @@ public:
     void Scale(float sx, float sy, float cx, float cy) override;
     int CollectCarried(CComponentList* pList) override;
     void DrawShape(CDC* pDC) override;
+    // The symbol draws nothing itself but its ports, which choose their own
+    // pen; a class whose DrawShape draws more answers what that reads.
+    unsigned DrawingStateUsed() override;
     COutline* GetBounds(COutline* pOut) override;
     COutline* UpdateBounds(COutline* pOut, BOOL bNotifyParent) override;
     COutline* RecalcBounds() override;

@@ -252,7 +252,8 @@ void CSymbolSnapPoint::PrepareDC(CDC* pDC)
     SDrawingState own;
     own.hPen = hPen;
     own.nMask = SDrawingState::Pen;
-    pass.PushLean(this, pDC, own);
+    // The ring reads the pen alone (its corners get their colour directly).
+    pass.PushLean(this, pDC, own, SDrawingState::Pen);
     MapVerticesToDevice();
 }
 

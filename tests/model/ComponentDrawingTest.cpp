@@ -375,6 +375,47 @@ TEST(ComponentDrawing, ABandFindsAChildThatToldAParentWhichIgnoredIt)
     pRoot->Release();
 }
 
+// Many children share the leaves of the bounds tree a few at a time: a band
+// over a grid of them draws exactly the rows it meets, the last leaf only
+// partly filled, and follows a child that moves from the last rows into the
+// band, or out of it, after the tree was built.
+TEST(ComponentDrawing, ABandOverManyChildrenDrawsTheRowsItMeets)
+{
+    const int kColumns = 5, kRows = 8, kCount = kColumns * kRows - 3;
+    auto frame = [](int i) {
+        const int x = (i % kColumns) * 16 + 2, y = (i / kColumns) * 12 + 2;
+        return RECT{x, y, x + 10, y + 6};
+    };
+    auto drawn = [](CDibCanvas& c, const RECT& rc) { return c.Pixel(rc.left, rc.top + 3) == RGB(0, 0, 0); };
+    CComponent* pRoot = NewHeld<CComponent>();
+    for (int i = 0; i < kCount; ++i) {
+        CTestShape* pShape = NewOutlinedShape(frame(i));
+        pRoot->AppendChild(pShape);
+        pShape->Release();
+    }
+    pRoot->UpdateBounds(nullptr, FALSE);
+    CDibCanvas first(100, 110);
+    DrawInTopBand(pRoot, first);
+    // The band and its margin reach y = 25: rows 0 and 1.
+    for (int i = 0; i < kCount; ++i)
+        EXPECT_EQ(drawn(first, frame(i)), i < 2 * kColumns) << "child " << i;
+
+    CTestShape* pLast = static_cast<CTestShape*>(pRoot->GetChild(kCount - 1));
+    pLast->m_rcFrame = RECT{82, 4, 92, 10};
+    pLast->UpdateBounds(nullptr, TRUE);
+    CTestShape* pFirst = static_cast<CTestShape*>(pRoot->GetChild(0));
+    pFirst->m_rcFrame = frame(kCount - 1);
+    pFirst->UpdateBounds(nullptr, TRUE);
+    CDibCanvas second(100, 110);
+    DrawInTopBand(pRoot, second);
+    EXPECT_TRUE(drawn(second, RECT{82, 4, 92, 10}));
+    EXPECT_FALSE(drawn(second, frame(0)));
+    EXPECT_FALSE(drawn(second, frame(kCount - 1)));
+    for (int i = 1; i < kCount - 1; ++i)
+        EXPECT_EQ(drawn(second, frame(i)), i < 2 * kColumns) << "child " << i;
+    pRoot->Release();
+}
+
 TEST(ComponentDrawing, WorkerThreadsDrawWithStateOfTheirOwnAndEnd)
 {
     // Each thread that draws makes its own transform stack and drawing
