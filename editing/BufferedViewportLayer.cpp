@@ -246,6 +246,28 @@ void CBufferedViewportLayer::ForgetRendered()
         m_rendered.SetRectRgn(0, 0, 0, 0);
 }
 
+void CBufferedViewportLayer::ForgetRendered(const RECT& device)
+{
+    if (!m_rendered.GetSafeHandle())
+        return;
+    HRGN hOne = ::CreateRectRgnIndirect(&device);
+    if (!hOne || ::CombineRgn(m_rendered, m_rendered, hOne, RGN_DIFF) == ERROR)
+        ForgetRendered();
+    if (hOne)
+        ::DeleteObject(hOne);
+}
+
+BOOL CBufferedViewportLayer::IsMostOfTheView(const RECT& device)
+{
+    const RECT covered = GetCoveredRect();
+    RECT r;
+    if (!::IntersectRect(&r, &device, &covered))
+        return FALSE;
+    const LONGLONG area = static_cast<LONGLONG>(r.right - r.left) * (r.bottom - r.top);
+    const LONGLONG all = static_cast<LONGLONG>(covered.right - covered.left) * (covered.bottom - covered.top);
+    return area * 2 >= all;
+}
+
 void CBufferedViewportLayer::RenderOwed(HRGN hArea)
 {
     if (!m_bBuffering || !m_pMemDC)
@@ -356,9 +378,16 @@ void CBufferedViewportLayer::InvalidateRect(const RECT* pLogical, BOOL bErase, B
         Normalize(device);
     }
     CWnd* pHost = GetHostWnd();
-    if (pHost)
+    if (pHost && pHost->GetSafeHwnd() && IsMostOfTheView(device)) {
+        // Rendered once at the paint, however many times it is named
+        // before; what was rendered there earlier is owed again.
         pHost->InvalidateRect(&device, bErase);
-    RenderDeviceRect(device);
+        ForgetRendered(device);
+    } else {
+        if (pHost)
+            pHost->InvalidateRect(&device, bErase);
+        RenderDeviceRect(device);
+    }
     if (pHost && bUpdateNow)
         pHost->UpdateWindow();
 }

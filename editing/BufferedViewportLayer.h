@@ -1,10 +1,11 @@
 // CBufferedViewportLayer: the viewport level that paints the window from an
-// off-screen bitmap. What the viewport invalidates is rendered into the bitmap
-// at once, that rectangle alone, and remembered until the next paint. The
-// paint renders only what of the window's update region nothing rendered
-// since the last paint (an area the system or the window itself invalidated)
-// and copies the rest, so many small changes cost what they change, not the
-// area that they add up to. Printing and print preview bypass the bitmap and
+// off-screen bitmap. A small area that the viewport invalidates is rendered
+// into the bitmap at once, that rectangle alone, and remembered until the
+// next paint; most of the view is only recorded, so that naming it many times
+// renders it once. The paint renders what of the window's update region
+// nothing rendered since the last paint (an area the system or the window
+// itself invalidated, or one recorded) and copies the rest, so many small
+// changes cost what they change, not the area that they add up to. Printing and print preview bypass the bitmap and
 // draw directly. The bitmap
 // covers the client area from its top-left corner, rulers included, with an
 // allowance so that a window growing by small steps does not rebuild it, and
@@ -75,6 +76,10 @@ private:
     void RenderOwedUpdate();
     void NoteRendered(const RECT& device);
     void ForgetRendered();
+    // The rectangle counts as not rendered any more.
+    void ForgetRendered(const RECT& device);
+    // Half the covered area or more: rendered at the paint, not at once.
+    BOOL IsMostOfTheView(const RECT& device);
 
     std::unique_ptr<CDC> m_pMemDC;
     std::unique_ptr<CBitmap> m_pBitmap;

@@ -144,6 +144,25 @@ TEST(BufferedViewportLayer, InvalidationRendersWhatItNamesAndThePaintWhatIsOwed)
     EXPECT_EQ(BufferPixel(viewport, 310, 310), screen.At(310, 310));
 }
 
+// The whole view named many times (each deletion names it) is rendered once,
+// at the paint, and over what smaller changes rendered before it too.
+TEST(BufferedViewportLayer, TheWholeViewIsRenderedAtThePaintOverEarlierRenderings)
+{
+    CViewFixture f(640, 480);
+    CViewViewport& viewport = f.Viewport();
+    const RECT one = {300, 300, 330, 320};
+    const RECT logicalOne = ToLogical(viewport, one);
+    viewport.InvalidateRect(&logicalOne, FALSE, FALSE);
+    // What changed there after the small rendering is not in the buffer.
+    MarkBuffer(viewport, one);
+    for (int i = 0; i < 3; ++i)
+        viewport.InvalidateAll(TRUE, FALSE);
+    EXPECT_EQ(kSentinel, BufferPixel(viewport, 310, 310)) << "recorded, not rendered";
+    f.Pump();
+    EXPECT_NE(kSentinel, BufferPixel(viewport, 310, 310));
+    EXPECT_EQ(BufferPixel(viewport, 310, 310), f.Screen().At(310, 310));
+}
+
 TEST(BufferedViewportLayer, PrintingDrawsDirectlyAndLeavesTheBufferAlone)
 {
     CViewFixture f(640, 480);
