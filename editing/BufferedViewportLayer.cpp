@@ -204,16 +204,27 @@ void CBufferedViewportLayer::RenderDeviceRect(const RECT& device)
     RECT drawn = r;
     ::InflateRect(&drawn, 1, 1);
     ::IntersectRect(&drawn, &drawn, &covered);
-    RECT logical = drawn;
-    DPtoLP(&logical);
-    Normalize(logical);
-
     const int nSaved = m_pMemDC->SaveDC();
     PrepareDC(m_pMemDC.get());
+    RECT logical = drawn;
+    m_pMemDC->DPtoLP(&logical);
+    Normalize(logical);
+    // The diagram's drawing reaches 20 units above the rectangle; when all
+    // of that stays inside the drawing area the rulers keep their pixels
+    // and are not drawn again.
+    RECT reach = logical;
+    reach.top -= 20;
+    m_pMemDC->LPtoDP(&reach);
+    Normalize(reach);
+    RECT inside;
+    const BOOL bRulersUntouched = ::IntersectRect(&inside, &reach, &m_rcBounds) && ::EqualRect(&inside, &reach);
     // GetUpdateRect answers this rectangle while it is drawn.
     m_rcPending = drawn;
     EraseBackground(m_pMemDC.get(), logical);
-    CRulerViewportLayer::Draw(m_pMemDC.get());
+    if (bRulersUntouched)
+        CDiagramViewport::Draw(m_pMemDC.get());
+    else
+        CRulerViewportLayer::Draw(m_pMemDC.get());
     m_rcPending = RECT{0, 0, 0, 0};
     if (nSaved)
         m_pMemDC->RestoreDC(nSaved);

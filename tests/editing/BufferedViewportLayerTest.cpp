@@ -163,6 +163,37 @@ TEST(BufferedViewportLayer, TheWholeViewIsRenderedAtThePaintOverEarlierRendering
     EXPECT_EQ(BufferPixel(viewport, 310, 310), f.Screen().At(310, 310));
 }
 
+// A change deep in the drawing area leaves the rulers' pixels alone; one
+// that reaches into a ruler draws the ruler again over it.
+TEST(BufferedViewportLayer, RulersAreDrawnAgainWhenARenderingReachesThem)
+{
+    CViewFixture f(640, 480);
+    CViewViewport& viewport = f.Viewport();
+    RECT area;
+    viewport.GetBoundsInterface()->GetRect(&area);
+    ASSERT_GT(area.top, 0) << "the horizontal ruler is shown";
+    const RECT band = {area.left + 40, 0, area.left + 120, area.top};
+    const CViewPixels ruler = BufferPixels(viewport, band.right, band.bottom);
+    auto changedInBand = [&] {
+        const CViewPixels now = BufferPixels(viewport, band.right, band.bottom);
+        int n = 0;
+        for (int y = band.top; y < band.bottom; ++y)
+            for (int x = band.left; x < band.right; ++x)
+                n += now.At(x, y) != ruler.At(x, y);
+        return n;
+    };
+
+    const RECT probe = {area.left + 60, 4, area.left + 62, 6};
+    MarkBuffer(viewport, probe);
+    const RECT deep = ToLogical(viewport, RECT{area.left + 50, area.top + 200, area.left + 90, area.top + 220});
+    viewport.InvalidateRect(&deep, FALSE, FALSE);
+    EXPECT_EQ(kSentinel, BufferPixel(viewport, area.left + 60, 4)) << "the ruler was not drawn again";
+
+    const RECT nearTop = ToLogical(viewport, RECT{area.left + 50, area.top - 3, area.left + 90, area.top + 12});
+    viewport.InvalidateRect(&nearTop, FALSE, FALSE);
+    EXPECT_EQ(0, changedInBand());
+}
+
 TEST(BufferedViewportLayer, PrintingDrawsDirectlyAndLeavesTheBufferAlone)
 {
     CViewFixture f(640, 480);
