@@ -1,6 +1,8 @@
 #include "editing/BufferedViewportLayer.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "editing/ViewportDC.h"
 #include "framework/Bitmap.h"
@@ -10,6 +12,11 @@
 #include "framework/Wnd.h"
 
 namespace {
+
+// Beyond this many bytes of region data the rendered area is forgotten.
+const DWORD kMaxRenderedBytes = 64 * 1024;
+// An owed region of more pieces is rendered as its bounding box.
+const DWORD kMaxOwedPieces = 16;
 
 void Normalize(RECT& r)
 {
@@ -125,6 +132,7 @@ void CBufferedViewportLayer::FreeBackBuffer()
     m_hPrevBitmap = nullptr;
     m_pBitmap.reset();
     m_pMemDC.reset();
+    ForgetRendered();
 }
 
 BOOL CBufferedViewportLayer::NeedsBiggerBuffer()
@@ -172,22 +180,138 @@ int CBufferedViewportLayer::RenderBackBuffer()
         return 0;
     if (!m_pMemDC)
         return 1;
+    CWnd* pHost = GetHostWnd();
+    CRgn update;
+    if (pHost && update.CreateRectRgn(0, 0, 0, 0) && ::GetUpdateRgn(pHost->GetSafeHwnd(), update, FALSE) > NULLREGION)
+        RenderOwed(update);
+    else
+        RenderDeviceRect(GetCoveredRect());
+    return 0;
+}
+
+void CBufferedViewportLayer::RenderDeviceRect(const RECT& device)
+{
+    if (!m_bBuffering || !m_pMemDC)
+        return;
+    RECT r = device;
+    Normalize(r);
+    const RECT covered = GetCoveredRect();
+    if (!::IntersectRect(&r, &r, &covered))
+        return;
+    // One pixel more on each side: the way from pixels to units and back
+    // rounds, and a pixel at the edge that the drawing missed would be
+    // copied stale.
+    RECT drawn = r;
+    ::InflateRect(&drawn, 1, 1);
+    ::IntersectRect(&drawn, &drawn, &covered);
     const int nSaved = m_pMemDC->SaveDC();
     PrepareDC(m_pMemDC.get());
-    RECT r;
-    CWnd* pHost = GetHostWnd();
-    if (pHost && pHost->GetUpdateRect(&r, FALSE)) {
-        DPtoLP(&r);
-    } else {
-        r = GetVisibleRect();
-    }
-    Normalize(r);
-    EraseBackground(m_pMemDC.get(), r);
-    CRulerViewportLayer::Draw(m_pMemDC.get());
+    RECT logical = drawn;
+    m_pMemDC->DPtoLP(&logical);
+    Normalize(logical);
+    // The diagram's drawing reaches 20 units above the rectangle; when all
+    // of that stays inside the drawing area the rulers keep their pixels
+    // and are not drawn again.
+    RECT reach = logical;
+    reach.top -= 20;
+    m_pMemDC->LPtoDP(&reach);
+    Normalize(reach);
+    RECT inside;
+    const BOOL bRulersUntouched = ::IntersectRect(&inside, &reach, &m_rcBounds) && ::EqualRect(&inside, &reach);
+    // GetUpdateRect answers this rectangle while it is drawn.
+    m_rcPending = drawn;
+    EraseBackground(m_pMemDC.get(), logical);
+    if (bRulersUntouched)
+        CDiagramViewport::Draw(m_pMemDC.get());
+    else
+        CRulerViewportLayer::Draw(m_pMemDC.get());
+    m_rcPending = RECT{0, 0, 0, 0};
     if (nSaved)
         m_pMemDC->RestoreDC(nSaved);
-    m_rcPending = RECT{0, 0, 0, 0};
-    return 0;
+    NoteRendered(r);
+}
+
+void CBufferedViewportLayer::NoteRendered(const RECT& device)
+{
+    if (!m_rendered.GetSafeHandle()) {
+        m_rendered.CreateRectRgnIndirect(&device);
+        return;
+    }
+    // A window that is never painted (hidden) would make the region grow
+    // without end; forgetting only costs drawing again at the next paint.
+    if (static_cast<DWORD>(m_rendered.GetRegionData(nullptr, 0)) > kMaxRenderedBytes)
+        ForgetRendered();
+    HRGN hOne = ::CreateRectRgnIndirect(&device);
+    if (!hOne) {
+        ForgetRendered();
+        return;
+    }
+    if (::CombineRgn(m_rendered, m_rendered, hOne, RGN_OR) == ERROR)
+        ForgetRendered();
+    ::DeleteObject(hOne);
+}
+
+void CBufferedViewportLayer::ForgetRendered()
+{
+    if (m_rendered.GetSafeHandle())
+        m_rendered.SetRectRgn(0, 0, 0, 0);
+}
+
+void CBufferedViewportLayer::ForgetRendered(const RECT& device)
+{
+    if (!m_rendered.GetSafeHandle())
+        return;
+    HRGN hOne = ::CreateRectRgnIndirect(&device);
+    if (!hOne || ::CombineRgn(m_rendered, m_rendered, hOne, RGN_DIFF) == ERROR)
+        ForgetRendered();
+    if (hOne)
+        ::DeleteObject(hOne);
+}
+
+BOOL CBufferedViewportLayer::IsMostOfTheView(const RECT& device)
+{
+    const RECT covered = GetCoveredRect();
+    RECT r;
+    if (!::IntersectRect(&r, &device, &covered))
+        return FALSE;
+    const LONGLONG area = static_cast<LONGLONG>(r.right - r.left) * (r.bottom - r.top);
+    const LONGLONG all = static_cast<LONGLONG>(covered.right - covered.left) * (covered.bottom - covered.top);
+    return area * 2 >= all;
+}
+
+void CBufferedViewportLayer::RenderOwed(HRGN hArea)
+{
+    if (!m_bBuffering || !m_pMemDC)
+        return;
+    if (m_rendered.GetSafeHandle() && ::CombineRgn(hArea, hArea, m_rendered, RGN_DIFF) <= NULLREGION)
+        return;
+    const DWORD nBytes = ::GetRegionData(hArea, 0, nullptr);
+    if (nBytes < sizeof(RGNDATAHEADER))
+        return;
+    std::vector<BYTE> buffer(nBytes);
+    RGNDATA* pData = reinterpret_cast<RGNDATA*>(buffer.data());
+    if (::GetRegionData(hArea, nBytes, pData) != nBytes)
+        return;
+    const DWORD nRects = pData->rdh.nCount;
+    // A few pieces are drawn one by one; a region cut into many is drawn as
+    // its bounding box at once, which costs less than drawing each piece.
+    if (nRects > kMaxOwedPieces || nBytes < sizeof(RGNDATAHEADER) + nRects * sizeof(RECT)) {
+        RenderDeviceRect(pData->rdh.rcBound);
+        return;
+    }
+    const RECT* pRects = reinterpret_cast<const RECT*>(pData->Buffer);
+    for (DWORD i = 0; i < nRects; ++i)
+        RenderDeviceRect(pRects[i]);
+}
+
+void CBufferedViewportLayer::RenderOwedUpdate()
+{
+    CWnd* pHost = GetHostWnd();
+    if (!m_bBuffering || !m_pMemDC || !pHost || !pHost->GetSafeHwnd())
+        return;
+    CRgn update;
+    if (update.CreateRectRgn(0, 0, 0, 0) && ::GetUpdateRgn(pHost->GetSafeHwnd(), update, FALSE) > NULLREGION)
+        RenderOwed(update);
 }
 
 void CBufferedViewportLayer::BlitBackBuffer(CDC* pTarget, const RECT* pDevice)
@@ -238,45 +362,68 @@ void CBufferedViewportLayer::Draw(CDC* pDC)
         CRulerViewportLayer::Draw(pDC);
         return;
     }
+    // Inside a paint the update region is gone already and was rendered
+    // where it was owed when WM_PAINT came; called at any other time, the
+    // owed part is rendered here.
+    RenderOwedUpdate();
     RECT r;
     CWnd* pHost = GetHostWnd();
     if (!pHost || !pHost->GetUpdateRect(&r, FALSE))
         r = GetCoveredRect();
     Normalize(r);
     BlitBackBuffer(pDC, &r);
+    ForgetRendered();
 }
 
 void CBufferedViewportLayer::InvalidateRect(const RECT* pLogical, BOOL bErase, BOOL bUpdateNow)
 {
     EraseCursorMark();
+    RECT device;
     {
         CViewportDC dc(this, 1);
         POINT corners[2] = {
             {std::min(pLogical->left, pLogical->right), std::min(pLogical->top, pLogical->bottom)},
             {std::max(pLogical->left, pLogical->right) + 1, std::max(pLogical->top, pLogical->bottom) + 1}};
         dc.LPtoDP(corners, 2);
-        m_rcPending = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
-        Normalize(m_rcPending);
+        device = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+        Normalize(device);
     }
     CWnd* pHost = GetHostWnd();
-    if (pHost)
-        pHost->InvalidateRect(&m_rcPending, bErase);
-    RenderBackBuffer();
+    if (pHost && pHost->GetSafeHwnd() && IsMostOfTheView(device)) {
+        // Rendered once at the paint, however many times it is named
+        // before; what was rendered there earlier is owed again.
+        pHost->InvalidateRect(&device, bErase);
+        ForgetRendered(device);
+    } else {
+        if (pHost)
+            pHost->InvalidateRect(&device, bErase);
+        RenderDeviceRect(device);
+    }
     if (pHost && bUpdateNow)
         pHost->UpdateWindow();
 }
 
 BOOL CBufferedViewportLayer::GetUpdateRect(RECT* pOut, BOOL bErase)
 {
+    if (!::IsRectEmpty(&m_rcPending)) {
+        *pOut = m_rcPending;
+        return TRUE;
+    }
     CWnd* pHost = GetHostWnd();
     if (!pHost) {
         *pOut = RECT{0, 0, 0, 0};
         return FALSE;
     }
-    const BOOL bUpdate = pHost->GetUpdateRect(pOut, bErase);
-    if (bUpdate && !::IsRectEmpty(&m_rcPending))
-        ::UnionRect(pOut, pOut, &m_rcPending);
-    return bUpdate;
+    return pHost->GetUpdateRect(pOut, bErase);
+}
+
+BOOL CBufferedViewportLayer::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    // Before BeginPaint takes the update region away: what the system or
+    // the window itself invalidated is drawn into the bitmap first.
+    if (message == WM_PAINT)
+        RenderOwedUpdate();
+    return CRulerViewportLayer::HandleWindowMessage(message, wParam, lParam, pResult);
 }
 
 SIZE* CBufferedViewportLayer::SetSize(SIZE* pOut, int cx, int cy)

@@ -219,4 +219,10 @@ protected:
     void ResizeBoundsForBands(const RECT& oldBands, const RECT& newBands);
 
     RECT m_rcMargins = {0, 0, 0, 0};
+
+private:
+    // Set while DrawArea paints the screen short of the visible area: only
+    // the control windows found there are painted (and placed), since the
+    // others lie outside the clip and nothing moved them.
+    BOOL m_bDrawingPart = FALSE;
 };

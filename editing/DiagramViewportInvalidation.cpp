@@ -124,9 +124,10 @@ RECT CDiagramViewport::GetChangedBounds(CComponentList* pList)
         if (!pComponent)
             continue;
         UniteInto(&all, GetGrownBounds(pComponent, pComponent->GetBoundsRect(), handle));
-        CRect previous(pComponent->GetPreviousBounds());
-        previous.NormalizeRect();
-        if (!previous.IsRectEmpty())
+        // A straight horizontal or vertical line has bounds without area
+        // and still covers pixels: only bounds never recorded are skipped.
+        const RECT& previous = pComponent->GetPreviousBounds();
+        if (previous.left != 0 || previous.top != 0 || previous.right != 0 || previous.bottom != 0)
             UniteInto(&all, GetGrownBounds(pComponent, previous, handle));
     }
     return all;

@@ -90,7 +90,15 @@ void CDiagramViewport::DrawArea(CDC* pDC, const RECT* pLogical)
     else
         DrawAdaptiveGrid(pDC, &clipped);
     DrawPageBreaks(pDC, &clipped);
+    // A part of the screen draws only the control windows found in it; the
+    // whole visible area (after a scroll or a zoom) places them all.
+    CRect area(*pLogical);
+    area.NormalizeRect();
+    const RECT visible = GetVisibleRect();
+    m_bDrawingPart = !pDC->IsPrinting() && (area.left > visible.left || area.top > visible.top ||
+                                            area.right < visible.right || area.bottom < visible.bottom);
     DrawComponents(pDC, &found);
+    m_bDrawingPart = FALSE;
     if (pSelection)
         DrawSelection(pDC, pSelection, pPrimary, pLogical);
     ::SelectClipRgn(hDC, nullptr);
@@ -206,6 +214,8 @@ void CDiagramViewport::DrawComponents(CDC* pDC, CComponentList* pList)
             drawOne((*pList)[i]);
     }
     // Control windows are painted over all other drawing.
+    if (m_bDrawingPart)
+        pAll = pList;
     for (int i = 0; i < pAll->GetSize(); ++i) {
         if (dynamic_cast<CWindowComponent*>((*pAll)[i]))
             (*pAll)[i]->GetGraphicInterface()->Draw(pDC);

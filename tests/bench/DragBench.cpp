@@ -4,7 +4,7 @@
 // of the first mouse move (which copies the selection for its outlines), the
 // time per further mouse move (the XOR outlines erased and drawn again; one
 // 60 Hz frame is 16.7 ms) and the time of the release, which runs the move
-// command, and of its undo.
+// command, and of its undo, each with the repaint it leaves.
 //
 // Run by hand under Wine with a display, e.g.
 //   wine build/tests/bench/drag_bench.exe [components] [selected] [moves]
@@ -43,6 +43,14 @@ protected:
 };
 
 LPARAM At(POINT p) { return MAKELPARAM(p.x, p.y); }
+
+// What a change left to paint is painted, and the display has drawn it.
+void PaintNow(HWND hWnd, HDC hdc)
+{
+    ::UpdateWindow(hWnd);
+    ::GdiFlush();
+    ::GetPixel(hdc, 0, 0);
+}
 
 double Median(std::vector<double> v)
 {
@@ -191,10 +199,10 @@ int main(int argc, char** argv)
         ::GetPixel(hdc, 0, 0);
         moves.push_back((BenchNow() - t) * 1000.0);
     }
-    ::ReleaseDC(view.m_hWnd, hdc);
     const int nBefore = pDiagram->GetChildCount();
     t = BenchNow();
     view.SendMessage(WM_LBUTTONUP, 0, At(p));
+    PaintNow(view.m_hWnd, hdc);
     const double msRelease = (BenchNow() - t) * 1000.0;
     // Ports dropped onto free ports are joined by new connectors.
     const int nJoined = pDiagram->GetChildCount() - nBefore;
@@ -204,8 +212,10 @@ int main(int argc, char** argv)
     if (bMoved) {
         t = BenchNow();
         pDiagram->Undo();
+        PaintNow(view.m_hWnd, hdc);
         msUndo = (BenchNow() - t) * 1000.0;
     }
+    ::ReleaseDC(view.m_hWnd, hdc);
 
     const double worst = moves.empty() ? 0.0 : *std::max_element(moves.begin(), moves.end());
     std::printf("%d components, %d selected and dragged over %d mouse moves\n", pDiagram->GetChildCount(),
@@ -215,9 +225,9 @@ int main(int argc, char** argv)
     const long nSlow =
         static_cast<long>(std::count_if(moves.begin(), moves.end(), [](double ms) { return ms >= 16.0; }));
     std::printf("mouse moves of 16 ms or more: %ld of %d\n", nSlow, nMoves);
-    std::printf("release (move command): %.2f ms, %s, %d new connectors\n", msRelease,
+    std::printf("release (move command and repaint): %.2f ms, %s, %d new connectors\n", msRelease,
                 bMoved ? "one command" : "NO COMMAND", nJoined);
-    std::printf("undo of the move: %.2f ms\n", msUndo);
+    std::printf("undo of the move and repaint: %.2f ms\n", msUndo);
 
     view.DestroyWindow();
     pView.reset();

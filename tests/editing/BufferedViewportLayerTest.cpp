@@ -1,6 +1,7 @@
 // The back buffer of a diagram view: its size follows the client area with an
-// allowance and never shrinks; every invalidation renders into it at once;
-// WM_PAINT only copies from it; printing draws directly.
+// allowance and never shrinks; every invalidation renders its own rectangle
+// into it at once; WM_PAINT renders only what nothing rendered since the last
+// paint and copies the rest; printing draws directly.
 #include <gtest/gtest.h>
 
 #include "DiagramViewTestSupport.h"
@@ -100,24 +101,19 @@ TEST(BufferedViewportLayer, BufferGrowsPastItsAllowanceOnlyAndNeverShrinks)
     }
 }
 
-TEST(BufferedViewportLayer, PaintOnlyCopiesAndInvalidationRendersAtOnce)
+TEST(BufferedViewportLayer, InvalidationRendersWhatItNamesAndThePaintWhatIsOwed)
 {
     CViewFixture f(640, 480);
     CViewViewport& viewport = f.Viewport();
     const RECT one = {300, 300, 330, 320};
     const RECT two = {100, 380, 140, 400};
+    // Between the two: rendering their union would reach it.
+    const RECT between = {200, 340, 230, 360};
+    for (const RECT& r : {one, two, between})
+        MarkBuffer(viewport, r);
 
-    // A paint without invalidation brings the buffer's pixels, drawing
-    // nothing of its own.
-    MarkBuffer(viewport, one);
-    MarkBuffer(viewport, two);
-    f.view.Invalidate(FALSE);
-    f.Pump();
-    CViewPixels screen = f.Screen();
-    EXPECT_EQ(kSentinel, screen.At(310, 310));
-    EXPECT_EQ(kSentinel, screen.At(120, 390));
-
-    // Invalidation renders into the buffer before any paint...
+    // Each invalidation renders its own rectangle into the buffer at once,
+    // before any paint, and nothing else.
     const RECT logicalOne = ToLogical(viewport, one);
     const RECT logicalTwo = ToLogical(viewport, two);
     viewport.InvalidateRect(&logicalOne, FALSE, FALSE);
@@ -125,12 +121,77 @@ TEST(BufferedViewportLayer, PaintOnlyCopiesAndInvalidationRendersAtOnce)
     EXPECT_EQ(kSentinel, BufferPixel(viewport, 120, 390)) << "only what was invalidated";
     viewport.InvalidateRect(&logicalTwo, FALSE, FALSE);
     EXPECT_NE(kSentinel, BufferPixel(viewport, 120, 390));
-    EXPECT_EQ(kSentinel, f.Screen().At(310, 310)) << "nothing painted yet";
-    // ...and one paint then shows both changes.
+    EXPECT_EQ(kSentinel, BufferPixel(viewport, 210, 350)) << "nothing between the two";
+
+    // The paint copies what was rendered since the last paint without
+    // drawing it again (the sentinel put back over it shows), and renders
+    // what the window invalidated on its own.
+    MarkBuffer(viewport, one);
+    f.view.InvalidateRect(&between, FALSE);
+    f.Pump();
+    CViewPixels screen = f.Screen();
+    EXPECT_EQ(kSentinel, screen.At(310, 310));
+    EXPECT_EQ(BufferPixel(viewport, 120, 390), screen.At(120, 390));
+    EXPECT_NE(kSentinel, screen.At(210, 350));
+    EXPECT_EQ(BufferPixel(viewport, 210, 350), screen.At(210, 350));
+
+    // After the paint nothing counts as rendered: the next paint of that
+    // area draws it.
+    f.view.Invalidate(FALSE);
     f.Pump();
     screen = f.Screen();
+    EXPECT_NE(kSentinel, screen.At(310, 310));
     EXPECT_EQ(BufferPixel(viewport, 310, 310), screen.At(310, 310));
-    EXPECT_EQ(BufferPixel(viewport, 120, 390), screen.At(120, 390));
+}
+
+// The whole view named many times (each deletion names it) is rendered once,
+// at the paint, and over what smaller changes rendered before it too.
+TEST(BufferedViewportLayer, TheWholeViewIsRenderedAtThePaintOverEarlierRenderings)
+{
+    CViewFixture f(640, 480);
+    CViewViewport& viewport = f.Viewport();
+    const RECT one = {300, 300, 330, 320};
+    const RECT logicalOne = ToLogical(viewport, one);
+    viewport.InvalidateRect(&logicalOne, FALSE, FALSE);
+    // What changed there after the small rendering is not in the buffer.
+    MarkBuffer(viewport, one);
+    for (int i = 0; i < 3; ++i)
+        viewport.InvalidateAll(TRUE, FALSE);
+    EXPECT_EQ(kSentinel, BufferPixel(viewport, 310, 310)) << "recorded, not rendered";
+    f.Pump();
+    EXPECT_NE(kSentinel, BufferPixel(viewport, 310, 310));
+    EXPECT_EQ(BufferPixel(viewport, 310, 310), f.Screen().At(310, 310));
+}
+
+// A change deep in the drawing area leaves the rulers' pixels alone; one
+// that reaches into a ruler draws the ruler again over it.
+TEST(BufferedViewportLayer, RulersAreDrawnAgainWhenARenderingReachesThem)
+{
+    CViewFixture f(640, 480);
+    CViewViewport& viewport = f.Viewport();
+    RECT area;
+    viewport.GetBoundsInterface()->GetRect(&area);
+    ASSERT_GT(area.top, 0) << "the horizontal ruler is shown";
+    const RECT band = {area.left + 40, 0, area.left + 120, area.top};
+    const CViewPixels ruler = BufferPixels(viewport, band.right, band.bottom);
+    auto changedInBand = [&] {
+        const CViewPixels now = BufferPixels(viewport, band.right, band.bottom);
+        int n = 0;
+        for (int y = band.top; y < band.bottom; ++y)
+            for (int x = band.left; x < band.right; ++x)
+                n += now.At(x, y) != ruler.At(x, y);
+        return n;
+    };
+
+    const RECT probe = {area.left + 60, 4, area.left + 62, 6};
+    MarkBuffer(viewport, probe);
+    const RECT deep = ToLogical(viewport, RECT{area.left + 50, area.top + 200, area.left + 90, area.top + 220});
+    viewport.InvalidateRect(&deep, FALSE, FALSE);
+    EXPECT_EQ(kSentinel, BufferPixel(viewport, area.left + 60, 4)) << "the ruler was not drawn again";
+
+    const RECT nearTop = ToLogical(viewport, RECT{area.left + 50, area.top - 3, area.left + 90, area.top + 12});
+    viewport.InvalidateRect(&nearTop, FALSE, FALSE);
+    EXPECT_EQ(0, changedInBand());
 }
 
 TEST(BufferedViewportLayer, PrintingDrawsDirectlyAndLeavesTheBufferAlone)

@@ -5,6 +5,7 @@
 
 #include "document/GeometryCommands.h"
 #include "model/DibCanvas.h"
+#include "shapes/LineComponent.h"
 #include "tests/editing/EditingTestSupport.h"
 
 namespace {
@@ -133,6 +134,40 @@ TEST_F(ViewportPainting, PrimarySelectionInTheSelectionColourOthersSecondary)
     EXPECT_EQ(secondary, canvas.Pixel(80, 80));
     EXPECT_EQ(black, canvas.Pixel(77, 80));
     EXPECT_EQ(secondary, canvas.Pixel(280, 140));
+}
+
+// A straight line's bounds have no width or no height; its old place is
+// repainted all the same.
+TEST_F(ViewportPainting, AMovedStraightLineInvalidatesItsOldPlace)
+{
+    struct Case {
+        const char* name;
+        POINT from, to;
+        POINT oldMiddle;
+    } cases[] = {
+        {"horizontal", {200, 300}, {400, 300}, {300, 300}},
+        {"vertical", {500, 100}, {500, 200}, {500, 150}},
+    };
+    HWND hWnd = hosted.host.m_hWnd;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLineComponent* pLine = new CLineComponent;
+        const POINT points[2] = {c.from, c.to};
+        pLine->Create(points, 2);
+        pLine->UpdateBounds(nullptr, FALSE);
+        diagram.Diagram()->AppendChild(pLine);
+        ::ValidateRect(hWnd, nullptr);
+        CMoveCommand* pMove = new CMoveCommand(diagram.Diagram());
+        pMove->AddComponent(pLine);
+        pMove->SetOffset(40, 60);
+        ASSERT_TRUE(diagram.Diagram()->ExecuteCommand(pMove));
+
+        HRGN hRgn = ::CreateRectRgn(0, 0, 0, 0);
+        ::GetUpdateRgn(hWnd, hRgn, FALSE);
+        EXPECT_TRUE(::PtInRegion(hRgn, c.oldMiddle.x, c.oldMiddle.y));
+        EXPECT_TRUE(::PtInRegion(hRgn, c.oldMiddle.x + 40, c.oldMiddle.y + 60));
+        ::DeleteObject(hRgn);
+    }
 }
 
 TEST_F(ViewportPainting, AMovedComponentInvalidatesItsOldAndNewPlace)
