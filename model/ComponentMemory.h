@@ -19,6 +19,31 @@ void FreeComponentMemory(void* p) noexcept;
 // Bytes the blocks hold from the heap, for measurements and tests.
 size_t GetComponentMemoryBlockBytes();
 
+// While one of these lives (they nest), every size that needs a new block
+// gets the blocks after it committed ahead, and a worker thread touches
+// their pages while the thread that makes the components fills the block
+// before. The first touch of fresh memory is what makes a big drawing slow
+// to load on some machines; this way the touching overlaps the reading. A
+// block is handed out only once the worker is done with it or before it has
+// begun on it, so the worker never touches memory in use. The worker ends
+// with the last scope, and blocks made ahead that were not needed go back.
+// Only a reader that knows many components are coming should make one.
+class CComponentMemoryPrefault {
+public:
+    CComponentMemoryPrefault();
+    ~CComponentMemoryPrefault();
+    CComponentMemoryPrefault(const CComponentMemoryPrefault&) = delete;
+    CComponentMemoryPrefault& operator=(const CComponentMemoryPrefault&) = delete;
+};
+
+// Blocks the worker of the scopes above has touched, and blocks handed out
+// that it had made ahead, since the program started; for tests.
+struct SComponentPrefaultCounts {
+    size_t nTouched = 0;
+    size_t nUsed = 0;
+};
+SComponentPrefaultCounts GetComponentPrefaultCounts();
+
 // The same storage for a component's small lists (its property values), so
 // that they too are made without growing the heap a page at a time.
 template <class T>
