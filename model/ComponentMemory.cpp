@@ -139,18 +139,21 @@ private:
         return block.release();
     }
 
-    // The oldest block made ahead for the size, or null. One the worker is
-    // touching is waited for; one it has not begun is taken from its queue.
+    // A block made ahead for the size, or null: the oldest that the worker
+    // is not touching, one it has not begun taken from its queue. Only when
+    // it is touching every one is it waited for.
     char* TakeAhead(size_t nIndex, std::unique_lock<std::mutex>& lock)
     {
         std::vector<SAheadBlock*>& ahead = m_ahead[nIndex];
         while (!ahead.empty()) {
-            SAheadBlock* pAhead = ahead.front();
-            if (pAhead->state == SAheadBlock::touching) {
+            auto it = std::find_if(ahead.begin(), ahead.end(),
+                                   [](const SAheadBlock* p) { return p->state != SAheadBlock::touching; });
+            if (it == ahead.end()) {
                 m_changed.wait(lock);
                 continue;
             }
-            ahead.erase(ahead.begin());
+            SAheadBlock* pAhead = *it;
+            ahead.erase(it);
             if (pAhead->state == SAheadBlock::queued)
                 m_queue.erase(std::find(m_queue.begin(), m_queue.end(), pAhead));
             char* pBase = pAhead->pBase;
