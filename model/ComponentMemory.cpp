@@ -103,6 +103,7 @@ public:
             Unlist(nIndex, pBlock);
             m_blocks.erase(it);
             m_nBlockBytes -= kBlockBytes;
+            m_nGivenBack += kBlockBytes;
             ::operator delete(pBlock->pBase);
             delete pBlock;
         }
@@ -134,7 +135,11 @@ private:
         }
         m_nBlockBytes += kBlockBytes;
         List(nIndex, block.get());
-        if (m_nScopes > 0)
+        // While the heap still has the memory of blocks given back, new ones
+        // come from memory already touched, and a worker would only cost.
+        if (m_nGivenBack >= kBlockBytes)
+            m_nGivenBack -= kBlockBytes;
+        else if (m_nScopes > 0)
             MakeAhead(nIndex);
         return block.release();
     }
@@ -241,6 +246,8 @@ public:
         m_queue.clear();
         for (std::vector<SAheadBlock*>& ahead : m_ahead) {
             for (SAheadBlock* pAhead : ahead) {
+                if (pAhead->state == SAheadBlock::touched)
+                    m_nGivenBack += kBlockBytes;
                 ::operator delete(pAhead->pBase);
                 delete pAhead;
             }
@@ -251,7 +258,9 @@ public:
     SComponentPrefaultCounts GetPrefaultCounts()
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        return m_counts;
+        SComponentPrefaultCounts counts = m_counts;
+        counts.nGivenBack = m_nGivenBack;
+        return counts;
     }
 
 private:
@@ -284,6 +293,8 @@ private:
     SBlock* m_rooms[kSizeCount] = {};
     std::map<const char*, SBlock*> m_blocks; // by first byte
     size_t m_nBlockBytes = 0;
+    // Block bytes given back to the heap and not made into blocks again.
+    size_t m_nGivenBack = 0;
     // The prefault scopes, the blocks made ahead by size, those the worker
     // has still to begin (oldest first), and the worker.
     int m_nScopes = 0;

@@ -27,7 +27,9 @@ size_t GetComponentMemoryBlockBytes();
 // block is handed out only once the worker is done with it or before it has
 // begun on it, so the worker never touches memory in use. The worker ends
 // with the last scope, and blocks made ahead that were not needed go back.
-// Only a reader that knows many components are coming should make one.
+// While the heap holds the memory of blocks given back earlier (a drawing
+// opened after another was closed), that memory serves first and nothing
+// is made ahead. Only a reader that knows many components are coming should make one.
 class CComponentMemoryPrefault {
 public:
     CComponentMemoryPrefault();
@@ -37,10 +39,14 @@ public:
 };
 
 // Blocks the worker of the scopes above has touched, and blocks handed out
-// that it had made ahead, since the program started; for tests.
+// that it had made ahead, since the program started; and the bytes of
+// blocks given back to the heap that new blocks have not taken again (while
+// there are any, new blocks come from memory touched before, and none are
+// made ahead). For tests.
 struct SComponentPrefaultCounts {
     size_t nTouched = 0;
     size_t nUsed = 0;
+    size_t nGivenBack = 0;
 };
 SComponentPrefaultCounts GetComponentPrefaultCounts();
 

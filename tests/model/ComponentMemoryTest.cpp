@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -124,10 +125,14 @@ TEST(ComponentMemory, BlocksMadeAheadServeLaterObjectsUntouchedByTheWorker)
     };
     {
         CComponentMemoryPrefault scope;
-        // Into a block of its own, should one of that size have room.
+        // Into a block of its own, should one of that size have room, and
+        // past the memory that blocks given back before left to the heap.
         while (GetComponentMemoryBlockBytes() == nBefore)
             make(1);
         const size_t nOneBlock = GetComponentMemoryBlockBytes() - nBefore;
+        while (GetComponentPrefaultCounts().nGivenBack > 0)
+            make(nOneBlock / nSize);
+        make(nOneBlock / nSize);
         // The worker touches the blocks made ahead while nothing uses them;
         // then they take the next objects, and more are made ahead of those.
         ASSERT_TRUE(WaitForTouched(before.nTouched, 2));
@@ -148,15 +153,25 @@ TEST(ComponentMemory, BlocksMadeAheadServeLaterObjectsUntouchedByTheWorker)
     for (unsigned char* p : objects)
         FreeComponentMemory(p);
     EXPECT_LT(GetComponentMemoryBlockBytes() - nBefore, nHeld);
+    EXPECT_GT(GetComponentPrefaultCounts().nGivenBack, 0u);
 
-    // Without a scope, blocks are made as they are needed only.
-    const SComponentPrefaultCounts after = GetComponentPrefaultCounts();
-    objects.clear();
-    make(2000);
-    for (unsigned char* p : objects)
-        FreeComponentMemory(p);
-    EXPECT_EQ(after.nUsed, GetComponentPrefaultCounts().nUsed);
-    EXPECT_EQ(after.nTouched, GetComponentPrefaultCounts().nTouched);
+    // Without a scope, blocks are made as they are needed only; within one,
+    // the memory of the blocks just given back serves first.
+    for (bool bScope : {false, true}) {
+        SCOPED_TRACE(bScope);
+        const SComponentPrefaultCounts after = GetComponentPrefaultCounts();
+        objects.clear();
+        {
+            std::optional<CComponentMemoryPrefault> scope;
+            if (bScope)
+                scope.emplace();
+            make(bScope ? after.nGivenBack / nSize / 2 : 2000);
+        }
+        for (unsigned char* p : objects)
+            FreeComponentMemory(p);
+        EXPECT_EQ(after.nUsed, GetComponentPrefaultCounts().nUsed);
+        EXPECT_EQ(after.nTouched, GetComponentPrefaultCounts().nTouched);
+    }
 }
 
 TEST(ComponentMemory, LoadingManyChildrenMakesTheirBlocksAhead)
@@ -168,10 +183,17 @@ TEST(ComponentMemory, LoadingManyChildrenMakesTheirBlocksAhead)
     const std::vector<BYTE> bytes = StoreToBytes([&](CArchive& ar) { ar.WriteObject(pRoot); });
     pRoot->Release();
 
+    // As in a fresh process: the blocks that the drawing took and gave back
+    // are taken again first.
+    std::vector<void*> taken;
+    while (GetComponentPrefaultCounts().nGivenBack > 0)
+        taken.push_back(AllocateComponentMemory(992));
     const SComponentPrefaultCounts before = GetComponentPrefaultCounts();
     CComponent* pLoaded = LoadCounted<CComponent>(bytes, RUNTIME_CLASS(CComponent));
     ASSERT_TRUE(pLoaded);
     EXPECT_EQ(3000, pLoaded->GetChildCount());
     EXPECT_GT(GetComponentPrefaultCounts().nUsed, before.nUsed);
     pLoaded->Release();
+    for (void* p : taken)
+        FreeComponentMemory(p);
 }
