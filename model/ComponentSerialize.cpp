@@ -19,9 +19,9 @@ const DWORD kComponentSchema = 1;
 const ULONGLONG kMinObjectSize = 2;
 // A parent with this many children is a big drawing being opened: the
 // memory its components will take is touched ahead by the component heap's
-// worker (model/ComponentMemory.h) while they are read. A smaller one loads
-// too fast for a thread to pay.
-const DWORD kPrefaultChildren = 1000;
+// worker (model/ComponentMemory.h) while they are read. Starting a thread
+// takes milliseconds: a drawing of a thousand boxes loads faster without.
+const DWORD kPrefaultChildren = 5000;
 
 // Whether the object lives by its count: such an object takes a reference
 // from the archive that read it (a component, a value, a connection), which

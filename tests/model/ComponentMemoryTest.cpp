@@ -178,7 +178,7 @@ TEST(ComponentMemory, LoadingManyChildrenMakesTheirBlocksAhead)
 {
     CComponent* pRoot = new CComponent;
     pRoot->AddRef();
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < 6000; ++i)
         pRoot->AppendChild(new CComponent);
     const std::vector<BYTE> bytes = StoreToBytes([&](CArchive& ar) { ar.WriteObject(pRoot); });
     pRoot->Release();
@@ -191,7 +191,7 @@ TEST(ComponentMemory, LoadingManyChildrenMakesTheirBlocksAhead)
     const SComponentPrefaultCounts before = GetComponentPrefaultCounts();
     CComponent* pLoaded = LoadCounted<CComponent>(bytes, RUNTIME_CLASS(CComponent));
     ASSERT_TRUE(pLoaded);
-    EXPECT_EQ(3000, pLoaded->GetChildCount());
+    EXPECT_EQ(6000, pLoaded->GetChildCount());
     EXPECT_GT(GetComponentPrefaultCounts().nUsed, before.nUsed);
     pLoaded->Release();
     for (void* p : taken)
