@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "model/ComponentMemory.h"
 #include "model/ObjectList.h"
 
 class CChildBoundsTree;
@@ -42,7 +43,10 @@ public:
     void SetBoundsTree(CChildBoundsTree* pTree);
 
 private:
+    // Made with the component, so it lives in the component blocks too.
     struct SData {
+        static void* operator new(size_t nSize) { return AllocateComponentMemory(nSize); }
+        static void operator delete(void* p) noexcept { FreeComponentMemory(p); }
         CObjectList<CComponent*> list;
         std::unique_ptr<CChildBoundsTree> pBounds;
     };

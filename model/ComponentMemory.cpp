@@ -1,9 +1,14 @@
 #include "model/ComponentMemory.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -14,6 +19,19 @@ const size_t kMaxSlotSize = 1024;
 const size_t kSizeCount = kMaxSlotSize / kGranule;
 // Large enough that growing the heap by one block costs little per slot.
 const size_t kBlockBytes = 128 * 1024;
+
+// Blocks made ahead for one size while a prefault scope lives: enough that
+// the worker always has one to touch while the next is being filled.
+const size_t kAheadBlocks = 2;
+// The worker writes one byte per page; pages are no smaller than this.
+const size_t kPageBytes = 4096;
+
+// A block committed ahead of need, waiting for the worker or touched by it.
+struct SAheadBlock {
+    enum EState { queued, touching, touched };
+    char* pBase = nullptr;
+    EState state = queued;
+};
 
 struct SFreeSlot {
     SFreeSlot* pNext;
@@ -41,10 +59,10 @@ public:
     void* Allocate(size_t nSize)
     {
         const size_t nIndex = (nSize + kGranule - 1) / kGranule - 1;
-        std::lock_guard<std::mutex> lock(m_lock);
+        std::unique_lock<std::mutex> lock(m_lock);
         SBlock* pBlock = m_rooms[nIndex];
         if (!pBlock)
-            pBlock = AddBlock(nIndex);
+            pBlock = AddBlock(nIndex, lock);
         void* p;
         if (pBlock->pFree) {
             p = pBlock->pFree;
@@ -85,6 +103,7 @@ public:
             Unlist(nIndex, pBlock);
             m_blocks.erase(it);
             m_nBlockBytes -= kBlockBytes;
+            m_nGivenBack += kBlockBytes;
             ::operator delete(pBlock->pBase);
             delete pBlock;
         }
@@ -98,12 +117,16 @@ public:
     }
 
 private:
-    SBlock* AddBlock(size_t nIndex)
+    // A new block for the size, listed as having room: one made ahead when
+    // there is one, and within a prefault scope the next ones made ahead.
+    SBlock* AddBlock(size_t nIndex, std::unique_lock<std::mutex>& lock)
     {
         std::unique_ptr<SBlock> block(new SBlock);
         block->nSlotSize = (nIndex + 1) * kGranule;
         block->nSlots = kBlockBytes / block->nSlotSize;
-        block->pBase = static_cast<char*>(::operator new(kBlockBytes));
+        block->pBase = TakeAhead(nIndex, lock);
+        if (!block->pBase)
+            block->pBase = static_cast<char*>(::operator new(kBlockBytes));
         try {
             m_blocks.emplace(block->pBase, block.get());
         } catch (...) {
@@ -112,9 +135,135 @@ private:
         }
         m_nBlockBytes += kBlockBytes;
         List(nIndex, block.get());
+        // While the heap still has the memory of blocks given back, new ones
+        // come from memory already touched, and a worker would only cost.
+        if (m_nGivenBack >= kBlockBytes)
+            m_nGivenBack -= kBlockBytes;
+        else if (m_nScopes > 0)
+            MakeAhead(nIndex);
         return block.release();
     }
 
+    // A block made ahead for the size, or null: the oldest that the worker
+    // is not touching, one it has not begun taken from its queue. Only when
+    // it is touching every one is it waited for.
+    char* TakeAhead(size_t nIndex, std::unique_lock<std::mutex>& lock)
+    {
+        std::vector<SAheadBlock*>& ahead = m_ahead[nIndex];
+        while (!ahead.empty()) {
+            auto it = std::find_if(ahead.begin(), ahead.end(),
+                                   [](const SAheadBlock* p) { return p->state != SAheadBlock::touching; });
+            if (it == ahead.end()) {
+                m_changed.wait(lock);
+                continue;
+            }
+            SAheadBlock* pAhead = *it;
+            ahead.erase(it);
+            if (pAhead->state == SAheadBlock::queued)
+                m_queue.erase(std::find(m_queue.begin(), m_queue.end(), pAhead));
+            char* pBase = pAhead->pBase;
+            delete pAhead;
+            ++m_counts.nUsed;
+            return pBase;
+        }
+        return nullptr;
+    }
+
+    // Fills the size's blocks made ahead up to kAheadBlocks and queues them
+    // for the worker, which starts with the first. Without memory or a
+    // thread the size simply gets no more blocks ahead.
+    void MakeAhead(size_t nIndex)
+    {
+        std::vector<SAheadBlock*>& ahead = m_ahead[nIndex];
+        try {
+            if (!m_worker.joinable())
+                m_worker = std::thread([this] { TouchQueued(); });
+            ahead.reserve(kAheadBlocks);
+            while (ahead.size() < kAheadBlocks) {
+                std::unique_ptr<SAheadBlock> pAhead(new SAheadBlock);
+                pAhead->pBase = static_cast<char*>(::operator new(kBlockBytes));
+                try {
+                    m_queue.push_back(pAhead.get());
+                } catch (...) {
+                    ::operator delete(pAhead->pBase);
+                    throw;
+                }
+                ahead.push_back(pAhead.release());
+            }
+        } catch (...) {
+        }
+        m_changed.notify_all();
+    }
+
+    // The worker: touches one page after another of each queued block, with
+    // the lock free meanwhile, until the last scope ends.
+    void TouchQueued()
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_bStop || !m_queue.empty(); });
+            if (m_bStop)
+                return;
+            SAheadBlock* pAhead = m_queue.front();
+            m_queue.pop_front();
+            pAhead->state = SAheadBlock::touching;
+            lock.unlock();
+            volatile char* pByte = pAhead->pBase;
+            for (size_t i = 0; i < kBlockBytes; i += kPageBytes)
+                pByte[i] = 0;
+            lock.lock();
+            pAhead->state = SAheadBlock::touched;
+            ++m_counts.nTouched;
+            m_changed.notify_all();
+        }
+    }
+
+public:
+    void BeginScope()
+    {
+        std::lock_guard<std::mutex> scopes(m_scopeLock);
+        std::lock_guard<std::mutex> lock(m_lock);
+        ++m_nScopes;
+    }
+
+    // The last scope stops the worker and gives back what is still ahead.
+    void EndScope()
+    {
+        std::lock_guard<std::mutex> scopes(m_scopeLock);
+        std::thread worker;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            if (--m_nScopes > 0)
+                return;
+            m_bStop = true;
+            worker.swap(m_worker);
+        }
+        m_changed.notify_all();
+        if (worker.joinable())
+            worker.join();
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_bStop = false;
+        m_queue.clear();
+        for (std::vector<SAheadBlock*>& ahead : m_ahead) {
+            for (SAheadBlock* pAhead : ahead) {
+                if (pAhead->state == SAheadBlock::touched)
+                    m_nGivenBack += kBlockBytes;
+                ::operator delete(pAhead->pBase);
+                delete pAhead;
+            }
+            ahead.clear();
+        }
+    }
+
+    SComponentPrefaultCounts GetPrefaultCounts()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        SComponentPrefaultCounts counts = m_counts;
+        counts.nGivenBack = m_nGivenBack;
+        return counts;
+    }
+
+private:
     void List(size_t nIndex, SBlock* pBlock)
     {
         pBlock->pPrevRoom = nullptr;
@@ -138,9 +287,23 @@ private:
     }
 
     std::mutex m_lock;
+    // Held while a scope begins or ends, so that a scope that begins waits
+    // for the worker of the last one to finish.
+    std::mutex m_scopeLock;
     SBlock* m_rooms[kSizeCount] = {};
     std::map<const char*, SBlock*> m_blocks; // by first byte
     size_t m_nBlockBytes = 0;
+    // Block bytes given back to the heap and not made into blocks again.
+    size_t m_nGivenBack = 0;
+    // The prefault scopes, the blocks made ahead by size, those the worker
+    // has still to begin (oldest first), and the worker.
+    int m_nScopes = 0;
+    std::vector<SAheadBlock*> m_ahead[kSizeCount];
+    std::deque<SAheadBlock*> m_queue;
+    std::thread m_worker;
+    bool m_bStop = false;
+    std::condition_variable m_changed;
+    SComponentPrefaultCounts m_counts;
 };
 
 // Made on first use and never destroyed: components that outlive the other
@@ -169,3 +332,9 @@ void FreeComponentMemory(void* p) noexcept
 }
 
 size_t GetComponentMemoryBlockBytes() { return Heap().GetBlockBytes(); }
+
+CComponentMemoryPrefault::CComponentMemoryPrefault() { Heap().BeginScope(); }
+
+CComponentMemoryPrefault::~CComponentMemoryPrefault() { Heap().EndScope(); }
+
+SComponentPrefaultCounts GetComponentPrefaultCounts() { return Heap().GetPrefaultCounts(); }

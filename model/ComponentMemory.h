@@ -19,6 +19,37 @@ void FreeComponentMemory(void* p) noexcept;
 // Bytes the blocks hold from the heap, for measurements and tests.
 size_t GetComponentMemoryBlockBytes();
 
+// While one of these lives (they nest), every size that needs a new block
+// gets the blocks after it committed ahead, and a worker thread touches
+// their pages while the thread that makes the components fills the block
+// before. The first touch of fresh memory is what makes a big drawing slow
+// to load on some machines; this way the touching overlaps the reading. A
+// block is handed out only once the worker is done with it or before it has
+// begun on it, so the worker never touches memory in use. The worker ends
+// with the last scope, and blocks made ahead that were not needed go back.
+// While the heap holds the memory of blocks given back earlier (a drawing
+// opened after another was closed), that memory serves first and nothing
+// is made ahead. Only a reader that knows many components are coming should make one.
+class CComponentMemoryPrefault {
+public:
+    CComponentMemoryPrefault();
+    ~CComponentMemoryPrefault();
+    CComponentMemoryPrefault(const CComponentMemoryPrefault&) = delete;
+    CComponentMemoryPrefault& operator=(const CComponentMemoryPrefault&) = delete;
+};
+
+// Blocks the worker of the scopes above has touched, and blocks handed out
+// that it had made ahead, since the program started; and the bytes of
+// blocks given back to the heap that new blocks have not taken again (while
+// there are any, new blocks come from memory touched before, and none are
+// made ahead). For tests.
+struct SComponentPrefaultCounts {
+    size_t nTouched = 0;
+    size_t nUsed = 0;
+    size_t nGivenBack = 0;
+};
+SComponentPrefaultCounts GetComponentPrefaultCounts();
+
 // The same storage for a component's small lists (its property values), so
 // that they too are made without growing the heap a page at a time.
 template <class T>

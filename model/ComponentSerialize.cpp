@@ -4,6 +4,7 @@
 #include "model/Component.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "framework/Archive.h"
 #include "model/CoordinateRange.h"
@@ -16,6 +17,11 @@ namespace {
 const DWORD kComponentSchema = 1;
 // Every object in an archive takes at least its two-byte tag.
 const ULONGLONG kMinObjectSize = 2;
+// A parent with this many children is a big drawing being opened: the
+// memory its components will take is touched ahead by the component heap's
+// worker (model/ComponentMemory.h) while they are read. Starting a thread
+// takes milliseconds: a drawing of a thousand boxes loads faster without.
+const DWORD kPrefaultChildren = 5000;
 
 // Whether the object lives by its count: such an object takes a reference
 // from the archive that read it (a component, a value, a connection), which
@@ -88,6 +94,9 @@ void CComponent::Serialize(CArchive& ar)
 
     const DWORD nChildren = ReadObjectCount(ar);
     RemoveAllChildren();
+    std::optional<CComponentMemoryPrefault> prefault;
+    if (nChildren >= kPrefaultChildren)
+        prefault.emplace();
     for (DWORD i = 0; i < nChildren; ++i) {
         // A child is a new object, or one read completely before that has no
         // parent yet: a symbol stores its labels ahead of them, and the

@@ -2,10 +2,15 @@
 // object its own storage, whatever its size, and blocks that empty go back.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <vector>
+
+#include "ModelTestSupport.h"
 
 #include "model/ComponentMemory.h"
 #include "model/Component.h"
@@ -86,4 +91,109 @@ TEST(ComponentMemory, ComponentsLiveInTheBlocks)
     for (CComponent* p : made)
         p->Release();
     EXPECT_LT(GetComponentMemoryBlockBytes(), nPeak);
+}
+
+namespace {
+
+// Waits (a few seconds at most) until the worker has touched nCount blocks
+// more than before.
+bool WaitForTouched(size_t nBefore, size_t nCount)
+{
+    for (int i = 0; i < 500; ++i) {
+        if (GetComponentPrefaultCounts().nTouched >= nBefore + nCount)
+            return true;
+        ::Sleep(10);
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(ComponentMemory, BlocksMadeAheadServeLaterObjectsUntouchedByTheWorker)
+{
+    // A size that no component class has: each block holds about a hundred.
+    const size_t nSize = 976;
+    const size_t nBefore = GetComponentMemoryBlockBytes();
+    const SComponentPrefaultCounts before = GetComponentPrefaultCounts();
+    std::vector<unsigned char*> objects;
+    auto make = [&](size_t nCount) {
+        for (size_t i = 0; i < nCount; ++i) {
+            unsigned char* p = static_cast<unsigned char*>(AllocateComponentMemory(nSize));
+            std::memset(p, static_cast<int>(objects.size() % 251) + 1, nSize);
+            objects.push_back(p);
+        }
+    };
+    {
+        CComponentMemoryPrefault scope;
+        // Into a block of its own, should one of that size have room, and
+        // past the memory that blocks given back before left to the heap.
+        while (GetComponentMemoryBlockBytes() == nBefore)
+            make(1);
+        const size_t nOneBlock = GetComponentMemoryBlockBytes() - nBefore;
+        while (GetComponentPrefaultCounts().nGivenBack > 0)
+            make(nOneBlock / nSize);
+        make(nOneBlock / nSize);
+        // The worker touches the blocks made ahead while nothing uses them;
+        // then they take the next objects, and more are made ahead of those.
+        ASSERT_TRUE(WaitForTouched(before.nTouched, 2));
+        make(10 * nOneBlock / nSize);
+        EXPECT_GE(GetComponentPrefaultCounts().nUsed, before.nUsed + 9);
+    }
+    // What was made ahead and not needed went back with the scope.
+    const size_t nHeld = GetComponentMemoryBlockBytes() - nBefore;
+    // No object was written over, by another or by the worker.
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const unsigned char nFill = static_cast<unsigned char>(i % 251 + 1);
+        const unsigned char* p = objects[i];
+        bool intact = true;
+        for (size_t k = 0; k < nSize; ++k)
+            intact = intact && p[k] == nFill;
+        EXPECT_TRUE(intact) << "object " << i;
+    }
+    for (unsigned char* p : objects)
+        FreeComponentMemory(p);
+    EXPECT_LT(GetComponentMemoryBlockBytes() - nBefore, nHeld);
+    EXPECT_GT(GetComponentPrefaultCounts().nGivenBack, 0u);
+
+    // Without a scope, blocks are made as they are needed only; within one,
+    // the memory of the blocks just given back serves first.
+    for (bool bScope : {false, true}) {
+        SCOPED_TRACE(bScope);
+        const SComponentPrefaultCounts after = GetComponentPrefaultCounts();
+        objects.clear();
+        {
+            std::optional<CComponentMemoryPrefault> scope;
+            if (bScope)
+                scope.emplace();
+            make(bScope ? after.nGivenBack / nSize / 2 : 2000);
+        }
+        for (unsigned char* p : objects)
+            FreeComponentMemory(p);
+        EXPECT_EQ(after.nUsed, GetComponentPrefaultCounts().nUsed);
+        EXPECT_EQ(after.nTouched, GetComponentPrefaultCounts().nTouched);
+    }
+}
+
+TEST(ComponentMemory, LoadingManyChildrenMakesTheirBlocksAhead)
+{
+    CComponent* pRoot = new CComponent;
+    pRoot->AddRef();
+    for (int i = 0; i < 6000; ++i)
+        pRoot->AppendChild(new CComponent);
+    const std::vector<BYTE> bytes = StoreToBytes([&](CArchive& ar) { ar.WriteObject(pRoot); });
+    pRoot->Release();
+
+    // As in a fresh process: the blocks that the drawing took and gave back
+    // are taken again first.
+    std::vector<void*> taken;
+    while (GetComponentPrefaultCounts().nGivenBack > 0)
+        taken.push_back(AllocateComponentMemory(992));
+    const SComponentPrefaultCounts before = GetComponentPrefaultCounts();
+    CComponent* pLoaded = LoadCounted<CComponent>(bytes, RUNTIME_CLASS(CComponent));
+    ASSERT_TRUE(pLoaded);
+    EXPECT_EQ(6000, pLoaded->GetChildCount());
+    EXPECT_GT(GetComponentPrefaultCounts().nUsed, before.nUsed);
+    pLoaded->Release();
+    for (void* p : taken)
+        FreeComponentMemory(p);
 }
