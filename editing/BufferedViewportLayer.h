@@ -5,9 +5,9 @@
 // renders it once. The paint renders what of the window's update region
 // nothing rendered since the last paint (an area the system or the window
 // itself invalidated, or one recorded) and copies the rest, so many small
-// changes cost what they change, not the area that they add up to. Printing and print preview bypass the bitmap and
-// draw directly. The bitmap
-// covers the client area from its top-left corner, rulers included, with an
+// changes cost what they change, not the area that they add up to. Printing
+// and print preview bypass the bitmap and draw directly. The bitmap covers
+// the client area from its top-left corner, rulers included, with an
 // allowance so that a window growing by small steps does not rebuild it, and
 // it never shrinks.
 #pragma once
