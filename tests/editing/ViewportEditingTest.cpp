@@ -2,14 +2,15 @@
 // and ports at several zooms and scroll positions, grid snapping, and the
 // current style.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "EditingTestSupport.h"
 #include "document/Style.h"
 #include "editing/PortFinder.h"
-#include "ViewPixels.h"
 #include "framework/DC.h"
+#include "model/DibCanvas.h"
 #include "model/BoolProperty.h"
 #include "model/TrackerSet.h"
 #include "model/PropertyIds.h"
@@ -234,53 +235,35 @@ TEST(ViewportEditing, FeedbackOutOfTheClippingIsLeftOutWithoutChangingAPixel)
         components.Add(CFixtureDiagram::NewRectangle(r));
         components[components.GetSize() - 1]->AddRef();
     }
+    const int size = 200;
     auto drawn = [&](bool bThroughTrackers, bool bTwice) {
-        CViewPixels pixels(nullptr, 0, 0);
-        const int size = 200;
-        BITMAPINFO bmi = {};
-        bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bmi.bmiHeader.biWidth = size;
-        bmi.bmiHeader.biHeight = -size;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 24;
-        void* pBits = nullptr;
-        HDC hMem = ::CreateCompatibleDC(nullptr);
-        HBITMAP hDib = ::CreateDIBSection(hMem, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-        HGDIOBJ hOld = ::SelectObject(hMem, hDib);
-        ::PatBlt(hMem, 0, 0, size, size, WHITENESS);
+        CDibCanvas canvas(size, size);
+        CDC* pDC = canvas.DC();
         HRGN hClip = ::CreateRectRgn(50, 50, 150, 150);
-        ::SelectClipRgn(hMem, hClip);
+        ::SelectClipRgn(pDC->m_hDC, hClip);
         ::DeleteObject(hClip);
-        CDC dc;
-        dc.Attach(hMem);
         if (bThroughTrackers) {
             CTrackerSet trackers;
             trackers.Attach(&components);
-            trackers.MoveBy(&dc, 0, 0);
+            trackers.MoveBy(pDC, 0, 0);
             if (bTwice)
-                trackers.DrawFeedback(&dc);
+                trackers.DrawFeedback(pDC);
         } else {
             for (int i = 0; i < components.GetSize(); ++i)
-                components[i]->DrawTrackingOutline(&dc);
+                components[i]->DrawTrackingOutline(pDC);
         }
-        dc.Detach();
-        ::SelectClipRgn(hMem, nullptr);
-        pixels = CViewPixels(hMem, size, size);
-        ::SelectObject(hMem, hOld);
-        ::DeleteObject(hDib);
-        ::DeleteDC(hMem);
-        return pixels;
+        ::SelectClipRgn(pDC->m_hDC, nullptr);
+        return canvas.Pixels();
     };
-    const CViewPixels reference = drawn(false, false);
-    const CViewPixels feedback = drawn(true, false);
-    const CViewPixels twice = drawn(true, true);
+    const std::vector<DWORD> reference = drawn(false, false);
+    const std::vector<DWORD> feedback = drawn(true, false);
+    const std::vector<DWORD> twice = drawn(true, true);
+    const DWORD white = 0xFFFFFF;
     int nDiffer = 0, nMarked = 0, nLeft = 0;
-    for (int y = 0; y < 200; ++y) {
-        for (int x = 0; x < 200; ++x) {
-            nDiffer += reference.At(x, y) != feedback.At(x, y);
-            nMarked += feedback.At(x, y) != RGB(255, 255, 255);
-            nLeft += twice.At(x, y) != RGB(255, 255, 255);
-        }
+    for (size_t i = 0; i < reference.size(); ++i) {
+        nDiffer += (reference[i] & white) != (feedback[i] & white);
+        nMarked += (feedback[i] & white) != white;
+        nLeft += (twice[i] & white) != white;
     }
     EXPECT_EQ(0, nDiffer);
     EXPECT_GT(nMarked, 40) << "the visible outlines were not drawn";
