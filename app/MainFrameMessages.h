@@ -4,15 +4,10 @@
 
 #include <windows.h>
 
-// wParam: the editing controller's state, 0 to 57, or -1 for none. Pane 0
-// shows the state's text; other values are ignored.
-#define WM_STATUS_STATE (WM_USER + 3)
-// lParam: two 32-bit floats (x, y) in the rulers' unit, or NULL to empty
-// the cursor pane.
-#define WM_STATUS_CURSOR (WM_USER + 4)
-// lParam: four 32-bit floats (x, y, width, height), or NULL to empty the
-// position and size panes.
-#define WM_STATUS_SELECTION (WM_USER + 5)
+#include "editing/StatusReports.h"
+
+// WM_STATUS_STATE, WM_STATUS_CURSOR and WM_STATUS_SELECTION: the editing
+// controller's reports (editing/StatusReports.h).
 // lParam: a global atom naming a file. The answer is 1 when the active
 // diagram is that file, else 0. The sender deletes the atom.
 #define WM_QUERY_DOC_OPEN (WM_USER + 6)

@@ -6,7 +6,7 @@
 #include "resources/resource.h"
 
 namespace {
-AfxMessageBoxHook& Hook()
+AfxMessageBoxHook& MessageBoxHook()
 {
     static AfxMessageBoxHook hook;
     return hook;
@@ -40,8 +40,8 @@ CString LoadText(UINT nID)
 
 AfxMessageBoxHook AfxSetMessageBoxHook(AfxMessageBoxHook hook)
 {
-    AfxMessageBoxHook previous = std::move(Hook());
-    Hook() = std::move(hook);
+    AfxMessageBoxHook previous = std::move(MessageBoxHook());
+    MessageBoxHook() = std::move(hook);
     return previous;
 }
 
@@ -49,8 +49,8 @@ int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT nIDHelp)
 {
     if (lpszText == nullptr)
         lpszText = "";
-    if (Hook())
-        return Hook()(lpszText, nType, nIDHelp);
+    if (MessageBoxHook())
+        return MessageBoxHook()(lpszText, nType, nIDHelp);
 
     CString strTitle = LoadText(AFX_IDS_APP_TITLE);
     HWND hWndOwner = AfxGetSafeHwnd(AfxGetMainWnd());

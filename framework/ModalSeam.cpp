@@ -5,13 +5,13 @@
 #include "framework/Wnd.h"
 
 namespace {
-AfxModalHook& Hook()
+AfxModalHook& ModalHook()
 {
     static AfxModalHook* hook = new AfxModalHook;
     return *hook;
 }
 
-CProcessStateReset g_resetHook([] { Hook() = nullptr; });
+CProcessStateReset g_resetHook([] { ModalHook() = nullptr; });
 
 // Messages after which the program is idle again: not the ones that arrive
 // by themselves all the time (mouse moves on the same point, timers, paints).
@@ -55,9 +55,9 @@ private:
 
 BOOL RunModalLoop(CWnd* pWnd, HWND hWndOwner, const std::function<BOOL()>& bContinue)
 {
-    if (Hook()) {
+    if (ModalHook()) {
         // A copy: the hook may install another one for a nested dialog.
-        AfxModalHook hook = Hook();
+        AfxModalHook hook = ModalHook();
         hook(pWnd);
     }
     HWND hWnd = pWnd->GetSafeHwnd();
@@ -95,8 +95,8 @@ BOOL RunModalLoop(CWnd* pWnd, HWND hWndOwner, const std::function<BOOL()>& bCont
 
 AfxModalHook AfxSetModalHook(AfxModalHook hook)
 {
-    AfxModalHook previous = std::move(Hook());
-    Hook() = std::move(hook);
+    AfxModalHook previous = std::move(ModalHook());
+    ModalHook() = std::move(hook);
     return previous;
 }
 
@@ -133,4 +133,4 @@ HWND AfxGetModalOwner(CWnd* pParent)
     return hWnd != nullptr && ::IsWindow(hWnd) ? hWnd : nullptr;
 }
 
-BOOL AfxHasModalHook() { return Hook() ? TRUE : FALSE; }
+BOOL AfxHasModalHook() { return ModalHook() ? TRUE : FALSE; }

@@ -16,7 +16,7 @@ const char kEncoding[] = "PCX file has unknown encoding scheme";
 const char kManyPlanes[] = "Can't handle image with more than 4 planes";
 const char kBitsPlanes[] = "Can't handle bits per pixel image with planes.";
 const char kRepeatSpans[] = "repeat count spans end of image";
-const char kCorrupted[] = "corrupted PCX";
+const char kCorruptedPcx[] = "corrupted PCX";
 const char kSignature[] = "bad color map signature";
 const char kMoreBits[] = "Can't handle more than 1 bit per pixel";
 const char kMorePlanes[] = "Can't handle more than 4 planes";
@@ -55,7 +55,7 @@ BYTE NextByte(FILE* file)
 {
     const int b = std::getc(file);
     if (b == EOF)
-        throw CPictureError{kCorrupted};
+        throw CPictureError{kCorruptedPcx};
     return static_cast<BYTE>(b);
 }
 
@@ -92,7 +92,7 @@ BOOL CRasterImage::ReadPcx(FILE* file)
             width > 0 && height > 0 ? (static_cast<unsigned long long>(width) * depth + 31) / 32 * 4 * height : 0;
         if (total > 32ull * in.Remaining() || !PlausiblePicture(pictureBytes, in.Remaining(), kPcxBestRatio) ||
             !Create(width, height, depth, settings.type))
-            throw CPictureError{kCorrupted};
+            throw CPictureError{kCorruptedPcx};
 
         std::vector<BYTE> data(static_cast<size_t>(total));
         for (size_t at = 0; at < data.size();) {

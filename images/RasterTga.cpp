@@ -13,7 +13,7 @@ namespace {
 const char kNotTga[] = "Not a TGA";
 const char kCreateFailed[] = "TGA Create failed";
 const char kUnknownType[] = "Unknown TGA image type";
-const char kCorrupted[] = "corrupted TGA";
+const char kCorruptedTga[] = "corrupted TGA";
 const char kDepth[] = "Bit depth must be 8 or 24";
 
 const BYTE kTopFirst = 0x20;    // descriptor: the first row is the top row
@@ -50,17 +50,17 @@ public:
     {
         if (m_left == 0) {
             BYTE head;
-            m_in.Read(&head, 1, kCorrupted);
+            m_in.Read(&head, 1, kCorruptedTga);
             m_run = (head & 0x80) != 0;
             m_left = (head & 0x7F) + 1;
             if (m_run)
-                m_in.Read(m_value, m_size, kCorrupted);
+                m_in.Read(m_value, m_size, kCorruptedTga);
         }
         --m_left;
         if (m_run)
             std::memcpy(pixel, m_value, m_size);
         else
-            m_in.Read(pixel, m_size, kCorrupted);
+            m_in.Read(pixel, m_size, kCorruptedTga);
     }
 
 private:
@@ -81,7 +81,7 @@ BOOL CRasterImage::ReadTga(FILE* file)
         CPictureStream in(file);
         TgaHeader th;
         in.Read(&th, sizeof th, kNotTga);
-        in.Seek(in.Tell() + th.idLength, kCorrupted);
+        in.Seek(in.Tell() + th.idLength, kCorruptedTga);
 
         const int depth = th.pixelDepth;
         const int size = BytesFor(depth);
@@ -97,7 +97,7 @@ BOOL CRasterImage::ReadTga(FILE* file)
         const BYTE entryBits = th.colorMapEntrySize;
         if (th.colorMapType == 1 && th.colorMapLength && entryBits != 15 && entryBits != 16 && entryBits != 24 &&
             entryBits != 32)
-            throw CPictureError{kCorrupted};
+            throw CPictureError{kCorruptedTga};
         const int entrySize = th.colorMapType == 1 ? BytesFor(entryBits) : 0;
         const unsigned long long mapBytes = static_cast<unsigned long long>(th.colorMapLength) * entrySize;
 
@@ -106,7 +106,7 @@ BOOL CRasterImage::ReadTga(FILE* file)
         const unsigned long long pixels = static_cast<unsigned long long>(th.width) * th.height;
         const unsigned long long data = in.Remaining() > mapBytes ? in.Remaining() - mapBytes : 0;
         if (rle ? pixels > (data / (1 + size) + 1) * 128 : pixels * size > data)
-            throw CPictureError{kCorrupted};
+            throw CPictureError{kCorruptedTga};
 
         const bool withAlpha = depth == 16 || depth == 32;
         if (!Create(th.width, th.height, withAlpha ? 24 : depth, settings.type) || (withAlpha && !AlphaCreate()))
@@ -115,7 +115,7 @@ BOOL CRasterImage::ReadTga(FILE* file)
         // Entries beyond the picture's 256 colours are read past.
         for (unsigned i = 0; entrySize && i < th.colorMapLength; ++i) {
             BYTE e[4] = {};
-            in.Read(e, entrySize, kCorrupted);
+            in.Read(e, entrySize, kCorruptedTga);
             const unsigned v = e[0] | (e[1] << 8);
             if (i >= 256)
                 continue;
@@ -140,7 +140,7 @@ BOOL CRasterImage::ReadTga(FILE* file)
                 for (LONG x = 0; x < width; ++x)
                     packets.Next(&line[static_cast<size_t>(x) * size]);
             else
-                in.Read(line.data(), line.size(), kCorrupted);
+                in.Read(line.data(), line.size(), kCorruptedTga);
             BYTE* row = GetBits(y);
             for (LONG x = 0; x < width; ++x) {
                 const BYTE* p = &line[static_cast<size_t>(x) * size];

@@ -6,9 +6,11 @@
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")/.." && pwd)
 . "$HERE/scripts/arch.sh"
-"$HERE/scripts/setup.sh" >/dev/null
+. "$HERE/scripts/progress.sh"
+"$HERE/scripts/setup.sh"
 ARCH=$(lorvane_run_arch)
-LORVANE_BUILD_ARCH=$ARCH "$HERE/scripts/build.sh" --target Lorvane >/dev/null
+LORVANE_BUILD_ARCH=$ARCH "$HERE/scripts/build.sh" --target Lorvane
+say "run: starting Lorvane"
 EXE="$(lorvane_build_dir "$ARCH")/Lorvane.exe"
 SHOT="$(lorvane_build_dir i686)/screenshot.png"
 . "$HERE/scripts/wine-session.sh"

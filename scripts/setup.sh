@@ -4,6 +4,9 @@
 # x86_64 Windows on a host that cannot run 32-bit code, see arch.sh) into a
 # cache in the user's home. Idempotent; needs no standard input.
 set -euo pipefail
+HERE=$(cd "$(dirname "$0")/.." && pwd)
+. "$HERE/scripts/progress.sh"
+. "$HERE/scripts/arch.sh"
 
 export DEBIAN_FRONTEND=noninteractive
 SUDO=""
@@ -12,7 +15,7 @@ SUDO=""
 PACKAGES=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-  wine wine32 wine64 xvfb x11-utils xauth cmake make googletest ccache dpkg-dev locales
+  wine wine32 wine64 xvfb x11-utils xauth cmake ninja-build make googletest ccache dpkg-dev locales
   python3 python3-olefile python3-pil imagemagick libtiff-tools giflib-tools netpbm icoutils libgsf-bin
   fonts-liberation fonts-wine xdotool
 )
@@ -44,108 +47,126 @@ if [ ! -f "$SRC_LIST" ]; then
   need_update=1
 fi
 
+LOGS=$(mktemp -d)
+trap 'rm -rf "$LOGS"' EXIT
 if [ ${#missing[@]} -gt 0 ] || [ $need_update -eq 1 ]; then
-  $SUDO apt-get update -q
+  progress_quiet "setup: reading the package lists" "$LOGS/apt-update.log" $SUDO apt-get update -q
 fi
 if [ ${#missing[@]} -gt 0 ]; then
-  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+  progress_quiet "setup: installing ${#missing[@]} packages (${missing[*]:0:6} ...)" "$LOGS/apt-install.log" \
+    $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+else
+  say "setup: packages installed"
 fi
 
 # A locale whose Windows ANSI code page is 1252.
 if ! locale -a 2>/dev/null | grep -qi '^en_US\.utf8$'; then
   $SUDO sed -i 's/^# *\(en_US.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  $SUDO locale-gen >/dev/null
+  progress_quiet "setup: making the locale en_US.UTF-8" "$LOGS/locale.log" $SUDO locale-gen
 fi
 
 # ---- cross-built libraries ------------------------------------------------
-HERE=$(cd "$(dirname "$0")/.." && pwd)
-. "$HERE/scripts/arch.sh"
 RECIPE=$(sed -n '/^# ---- cross-built libraries/,$p' "$0" | sha1sum | cut -c1-8)
+RUN_ARCH=$(lorvane_run_arch)
 
 src_version() {
   apt-cache showsrc --only-source "$1" 2>/dev/null | awk '/^Version:/{print $2}' | sort -V | tail -n 1
 }
+V_ZLIB=$(src_version zlib)
+V_JPEG=$(src_version libjpeg-turbo)
+V_PNG=$(src_version libpng1.6)
+V_TIFF=$(src_version tiff)
+V_GTEST=$(dpkg-query -W -f='${Version}' googletest)
 
-build_deps() { # arch: i686 or x86_64
-  ARCH=$1
-  TARGET=$ARCH-w64-mingw32
-  TOOLCHAIN="$HERE/cmake/toolchain-$ARCH-mingw.cmake"
+# Sources are fetched once, for every architecture that needs building.
+SOURCES=""
+fetch() { # package, folder prefix -> sets SRC to the unpacked source folder
+  # Newest version first; a mirror may lack the sources of a security update,
+  # so older versions of the same package are tried in turn.
+  local v
+  [ -n "$SOURCES" ] || { SOURCES=$(mktemp -d); trap 'rm -rf "$LOGS" "$SOURCES"' EXIT; }
+  SRC=$(find "$SOURCES" -maxdepth 1 -mindepth 1 -type d -name "$2*" | head -n 1)
+  [ -z "$SRC" ] || return 0
+  for v in $(apt-cache showsrc --only-source "$1" | awk '/^Version:/{print $2}' | sort -rV -u); do
+    if PROGRESS_FAILURE_EXPECTED=1 progress_quiet "setup: fetching the sources of $1 $v" "$LOGS/$1.fetch.log" \
+         sh -c 'cd "$1" && apt-get source -q --only-source "$2=$3"' - "$SOURCES" "$1" "$v"; then
+      SRC=$(find "$SOURCES" -maxdepth 1 -mindepth 1 -type d -name "$2*" | head -n 1)
+      return 0
+    fi
+    say "setup: the sources of $1 $v are not on the mirror; trying the version before"
+  done
+  echo "setup: no sources of $1 could be fetched; the last attempt said:" >&2
+  cat "$LOGS/$1.fetch.log" >&2
+  exit 1
+}
 
-  V_ZLIB=$(src_version zlib)
-  V_JPEG=$(src_version libjpeg-turbo)
-  V_PNG=$(src_version libpng1.6)
-  V_TIFF=$(src_version tiff)
-  V_GTEST=$(dpkg-query -W -f='${Version}' googletest)
+build_deps() { # arch: i686 or x86_64; GoogleTest only for the architecture the tests run as
+  local ARCH=$1 TARGET=$1-w64-mingw32 TESTS=$2
+  local TOOLCHAIN="$HERE/cmake/toolchain-$ARCH-mingw.cmake"
+  local V_CC KEY CACHE_ROOT PREFIX WORK JOBS
   V_CC=$($TARGET-gcc-posix -dumpversion)
-  KEY="gcc$V_CC-z$V_ZLIB-j$V_JPEG-p$V_PNG-t$V_TIFF-g$V_GTEST-$RECIPE"
+  KEY="gcc$V_CC-z$V_ZLIB-j$V_JPEG-p$V_PNG-t$V_TIFF-$RECIPE"
+  [ "$TESTS" = no ] || KEY="$KEY-g$V_GTEST"
   KEY=$(echo "$KEY" | tr -c 'A-Za-z0-9.+\n-' '_')
   CACHE_ROOT=$(lorvane_deps_cache "$ARCH")
   PREFIX="$CACHE_ROOT/$KEY"
 
   if [ -f "$PREFIX/.complete" ]; then
-    echo "setup: dependencies cached in $PREFIX"
+    say "setup: [$ARCH] libraries cached in $PREFIX"
   else
-    echo "setup: cross-building dependencies into $PREFIX"
+    say "setup: [$ARCH] cross-building the libraries into $PREFIX"
     WORK=$(mktemp -d)
-    trap 'rm -rf "$WORK"' EXIT
     rm -rf "$PREFIX"
     mkdir -p "$PREFIX"
     JOBS=$(nproc)
-    CMAKE_COMMON=(-DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release
-                  -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX"
-                  -DCMAKE_FIND_ROOT_PATH="$PREFIX;/usr/$TARGET"
-                  -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=OFF)
-
-    fetch() { # package, folder prefix -> echoes the unpacked source folder
-      # Newest version first; a mirror may lack the sources of a security update,
-      # so older versions of the same package are tried in turn.
-      local v
-      for v in $(apt-cache showsrc --only-source "$1" | awk '/^Version:/{print $2}' | sort -rV -u); do
-        if (cd "$WORK" && apt-get source -q --only-source "$1=$v" >/dev/null 2>"$WORK/$1.log"); then
-          echo "setup: $1 $v" >&2
-          find "$WORK" -maxdepth 1 -mindepth 1 -type d -name "$2*" | head -n 1
-          return 0
-        fi
-      done
-      cat "$WORK/$1.log" >&2
-      exit 1
+    local CMAKE_COMMON=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release
+                        -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX"
+                        -DCMAKE_FIND_ROOT_PATH="$PREFIX;/usr/$TARGET"
+                        -DBUILD_SHARED_LIBS=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=OFF)
+    cmake_lib() { # source dir, build name, cmake args...
+      local src=$1 name=$2
+      shift 2
+      cmake -S "$src" -B "$WORK/build-$name" "${CMAKE_COMMON[@]}" "$@" &&
+        cmake --build "$WORK/build-$name" -j "$JOBS" &&
+        cmake --install "$WORK/build-$name"
     }
-    build() { # source dir, build name, cmake args...
-      local src=$1 name=$2; shift 2
-      cmake -S "$src" -B "$WORK/build-$name" -G "Unix Makefiles" "${CMAKE_COMMON[@]}" "$@" >"$WORK/$name.cfg.log" 2>&1 ||
-        { tail -n 40 "$WORK/$name.cfg.log" >&2; exit 1; }
-      cmake --build "$WORK/build-$name" -j "$JOBS" >"$WORK/$name.build.log" 2>&1 ||
-        { tail -n 40 "$WORK/$name.build.log" >&2; exit 1; }
-      cmake --install "$WORK/build-$name" >/dev/null
+    zlib_lib() { # source dir: static only
+      cd "$1" || return 1
+      make distclean >/dev/null 2>&1 || true # the other architecture's objects
+      CHOST=$TARGET CC=$TARGET-gcc-posix AR=$TARGET-ar RANLIB=$TARGET-ranlib \
+        CFLAGS="-O2 -msse2 -mfpmath=sse" ./configure --static --prefix="$PREFIX" &&
+        make -j "$JOBS" libz.a && make install
     }
 
-    # zlib: static only.
-    src=$(fetch zlib zlib-)
-    (cd "$src" && CHOST=$TARGET CC=$TARGET-gcc-posix AR=$TARGET-ar RANLIB=$TARGET-ranlib \
-       CFLAGS="-O2 -msse2 -mfpmath=sse" ./configure --static --prefix="$PREFIX" >/dev/null &&
-     make -j "$JOBS" libz.a >/dev/null && make install >/dev/null) ||
-      { echo "setup: zlib failed" >&2; exit 1; }
+    fetch zlib zlib-
+    progress_quiet "setup: [$ARCH] building zlib" "$LOGS/zlib-$ARCH.log" zlib_lib "$SRC"
 
     # libjpeg-turbo with the classic 6b interface.
-    src=$(fetch libjpeg-turbo libjpeg-turbo-)
-    build "$src" jpeg -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_JPEG7=OFF -DWITH_JPEG8=OFF \
-          -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF -DWITH_JAVA=OFF
+    fetch libjpeg-turbo libjpeg-turbo-
+    progress_quiet "setup: [$ARCH] building libjpeg-turbo" "$LOGS/jpeg-$ARCH.log" \
+      cmake_lib "$SRC" jpeg -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_JPEG7=OFF -DWITH_JPEG8=OFF \
+      -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF -DWITH_JAVA=OFF
 
     # libpng against our zlib.
-    src=$(fetch libpng1.6 libpng1.6-)
-    build "$src" png -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
-          -DZLIB_ROOT="$PREFIX" -DZLIB_LIBRARY="$PREFIX/lib/libz.a" -DZLIB_INCLUDE_DIR="$PREFIX/include"
+    fetch libpng1.6 libpng1.6-
+    progress_quiet "setup: [$ARCH] building libpng" "$LOGS/png-$ARCH.log" \
+      cmake_lib "$SRC" png -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+      -DZLIB_ROOT="$PREFIX" -DZLIB_LIBRARY="$PREFIX/lib/libz.a" -DZLIB_INCLUDE_DIR="$PREFIX/include"
 
     # libtiff with JPEG and deflate, nothing else.
-    src=$(fetch tiff tiff-)
-    build "$src" tiff -Dtiff-tools=OFF -Dtiff-tests=OFF -Dtiff-contrib=OFF -Dtiff-docs=OFF -Dcxx=OFF \
-          -Djpeg=ON -Dzlib=ON -Dold-jpeg=OFF -Djbig=OFF -Dlerc=OFF -Dlzma=OFF -Dzstd=OFF -Dwebp=OFF \
-          -Dlibdeflate=OFF -Dpixarlog=OFF -Djpeg12=OFF \
-          -DZLIB_ROOT="$PREFIX" -DZLIB_LIBRARY="$PREFIX/lib/libz.a" -DZLIB_INCLUDE_DIR="$PREFIX/include" \
-          -DJPEG_LIBRARY="$PREFIX/lib/libjpeg.a" -DJPEG_INCLUDE_DIR="$PREFIX/include"
+    fetch tiff tiff-
+    progress_quiet "setup: [$ARCH] building libtiff" "$LOGS/tiff-$ARCH.log" \
+      cmake_lib "$SRC" tiff -Dtiff-tools=OFF -Dtiff-tests=OFF -Dtiff-contrib=OFF -Dtiff-docs=OFF -Dcxx=OFF \
+      -Djpeg=ON -Dzlib=ON -Dold-jpeg=OFF -Djbig=OFF -Dlerc=OFF -Dlzma=OFF -Dzstd=OFF -Dwebp=OFF \
+      -Dlibdeflate=OFF -Dpixarlog=OFF -Djpeg12=OFF \
+      -DZLIB_ROOT="$PREFIX" -DZLIB_LIBRARY="$PREFIX/lib/libz.a" -DZLIB_INCLUDE_DIR="$PREFIX/include" \
+      -DJPEG_LIBRARY="$PREFIX/lib/libjpeg.a" -DJPEG_INCLUDE_DIR="$PREFIX/include"
 
     # GoogleTest from the sources Debian's package installs.
-    build /usr/src/googletest gtest -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON -Dgtest_disable_pthreads=OFF
+    if [ "$TESTS" != no ]; then
+      progress_quiet "setup: [$ARCH] building GoogleTest $V_GTEST" "$LOGS/gtest-$ARCH.log" \
+        cmake_lib /usr/src/googletest gtest -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON -Dgtest_disable_pthreads=OFF
+    fi
 
     touch "$PREFIX/.complete"
     rm -rf "$WORK"
@@ -153,9 +174,13 @@ build_deps() { # arch: i686 or x86_64
     find "$CACHE_ROOT" -mindepth 1 -maxdepth 1 -type d ! -name "$KEY" -exec rm -rf {} +
   fi
   ln -sfn "$PREFIX" "$CACHE_ROOT/current"
-  echo "$PREFIX"
 }
 
-build_deps i686
-RUN_ARCH=$(lorvane_run_arch)
-[ "$RUN_ARCH" = i686 ] || build_deps "$RUN_ARCH"
+# The 32-bit program is always built; the tests are built for the architecture
+# they run as (see arch.sh).
+if [ "$RUN_ARCH" = i686 ]; then
+  build_deps i686 yes
+else
+  build_deps i686 no
+  build_deps "$RUN_ARCH" yes
+fi

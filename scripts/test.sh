@@ -2,24 +2,30 @@
 # The test command: sets up, builds everything and runs every test under Wine
 # on a private 24-bit X display, with a fresh Wine prefix. The 32-bit program
 # is always built; on a host that cannot run 32-bit code the tests are built
-# and run from the x86_64 build of the same sources (see arch.sh).
+# and run from the x86_64 build of the same sources (see arch.sh). Each phase
+# says what it does at least every 25 seconds.
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")/.." && pwd)
 . "$HERE/scripts/arch.sh"
-"$HERE/scripts/setup.sh" >/dev/null
+. "$HERE/scripts/progress.sh"
+"$HERE/scripts/setup.sh"
 ARCH=$(lorvane_run_arch)
 if [ "$ARCH" = i686 ]; then
-  "$HERE/scripts/build.sh" >/dev/null
+  "$HERE/scripts/build.sh"
 else
   # The 32-bit program is still built; its tests could not run here.
-  echo "test: this host runs no 32-bit code; the tests run as $ARCH" >&2
-  "$HERE/scripts/build.sh" --target Lorvane >/dev/null
-  LORVANE_BUILD_ARCH=$ARCH "$HERE/scripts/build.sh" >/dev/null
+  say "test: this host runs no 32-bit code; the tests run as $ARCH"
+  "$HERE/scripts/build.sh" --target Lorvane
+  LORVANE_BUILD_ARCH=$ARCH "$HERE/scripts/build.sh"
 fi
 BUILD=$(lorvane_build_dir "$ARCH")
 . "$HERE/scripts/wine-session.sh"
 unset DISPLAY
+say "test: starting a display and a fresh Wine prefix"
 wine_session_start "$BUILD/wineprefix" fresh "$ARCH"
+say "test: running the tests"
 # A test program that Wine fails to start (seen once: an exit within 0.03 s
 # and no output) runs once more; a test that fails twice fails the run.
-ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@"
+ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@" 2>&1 |
+  progress_filter "test"
+say "test: done"

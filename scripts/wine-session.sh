@@ -32,21 +32,60 @@ wine_session_start() { # prefix folder, "fresh" to start from an empty prefix, a
     rm -f "$fdfile"
   fi
   [ "$fresh" = fresh ] && rm -rf "$prefix"
-  mkdir -p "$prefix"
+  if [ ! -f "$prefix/system.reg" ]; then
+    wine_prefix_template "$(dirname "$prefix")/wineprefix-template"
+    wine_prefix_copy "$(dirname "$prefix")/wineprefix-template" "$prefix"
+  fi
   wineserver -f -p >/dev/null 2>&1 &
   WINESERVER_PID=$!
-  if [ ! -f "$prefix/system.reg" ]; then
+  # Wine's own services start with the first program and live as long as the
+  # server: started here, they hold none of the test runner's output pipes.
+  lorvane_wine wineboot >/dev/null 2>&1 || true
+}
+
+# The prefix that every session of the build folder starts from, made once per
+# Wine version: "wineboot" takes half a minute and the prefix 700 MB.
+wine_prefix_template() { # folder
+  local template=$1 version
+  version="$(lorvane_wine --version 2>/dev/null) $LORVANE_SESSION_ARCH"
+  if [ -f "$template/system.reg" ] && [ "$(cat "$template/.lorvane-wine" 2>/dev/null)" = "$version" ]; then
+    return 0
+  fi
+  rm -rf "$template"
+  mkdir -p "$template"
+  (
+    export WINEPREFIX=$template
+    wineserver -f -p >/dev/null 2>&1 &
+    local server=$!
     lorvane_wine wineboot -i >/dev/null 2>&1 || true
     # A crashing program prints its report and ends; no dialog waits for a click.
     lorvane_wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
     # There is no window manager on the private display: Wine draws the frames.
     lorvane_wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
-    # Wine draws caption buttons and menu marks with Marlett; the Debian font
-    # package has it, and the prefix's own font folder is always searched.
-    if [ -f /usr/share/wine/fonts/marlett.ttf ] && [ -d "$prefix/drive_c/windows/Fonts" ]; then
-      cp /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/"
-    fi
+    wineserver -k >/dev/null 2>&1 || true
+    wait "$server" 2>/dev/null || true
+  )
+  # Wine draws caption buttons and menu marks with Marlett; the Debian font
+  # package has it, and the prefix's own font folder is always searched.
+  if [ -f /usr/share/wine/fonts/marlett.ttf ] && [ -d "$template/drive_c/windows/Fonts" ]; then
+    cp /usr/share/wine/fonts/marlett.ttf "$template/drive_c/windows/Fonts/"
   fi
+  echo "$version" >"$template/.lorvane-wine"
+}
+
+# A prefix of its own for a session: the program files that Wine never writes
+# are links to the template's, everything else (registry, settings, the
+# users' folders) is copied.
+wine_prefix_copy() { # template, prefix
+  local template=$1 prefix=$2 f
+  rm -rf "$prefix"
+  cp -al "$template" "$prefix"
+  (cd "$template" && find . -type f ! \( -name '*.dll' -o -name '*.exe' -o -name '*.drv' -o -name '*.sys' \
+     -o -name '*.nls' -o -name '*.ocx' -o -name '*.acm' -o -name '*.cpl' -o -name '*.tlb' -o -name '*.ds' \
+     -o -name '*.msstyles' -o -name '*.ttf' -o -name '*.manifest' \) -print0) |
+    while IFS= read -r -d '' f; do
+      cp -p --remove-destination "$template/$f" "$prefix/$f"
+    done
 }
 
 wine_session_stop() {

@@ -506,7 +506,7 @@ CSnapPoint* ConnectorEnd(CRoundTripDiagram& f, int nEnd)
     return dynamic_cast<CConnector*>(f.Get("Connector"))->GetEndPort(nEnd);
 }
 
-const RoundTripCase kRoundTrips[] = {
+const RoundTripCase kConnectRoundTrips[] = {
     {"add a new snap point", [](CRoundTripDiagram& f) { return NewAddSnapPoint(f, "SymbolA", NewSnapPoint(90, 320)); }},
     {"add a snap point to a turned symbol",
      [](CRoundTripDiagram& f) {
@@ -570,7 +570,7 @@ const RoundTripCase kRoundTrips[] = {
 
 TEST(ConnectCommandsRoundTrip, EveryCommandReturnsTheDiagramExactly)
 {
-    for (const RoundTripCase& testCase : kRoundTrips)
+    for (const RoundTripCase& testCase : kConnectRoundTrips)
         ExpectCommandRoundTrip(testCase);
 }
 

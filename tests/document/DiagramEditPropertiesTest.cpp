@@ -12,10 +12,10 @@
 #include "shapes/GroupComponent.h"
 #include "shapes/RectangleComponent.h"
 #include "shapes/TextComponent.h"
+#include "common/PropertyAccess.h"
 
 namespace {
 
-CLineProperties* LineOf(CComponent* p) { return dynamic_cast<CLineProperties*>(p->FindProperty(PROPID_LINE, FALSE)); }
 CFillProperties* FillOf(CComponent* p) { return dynamic_cast<CFillProperties*>(p->FindProperty(PROPID_FILL, FALSE)); }
 CFontProperties* FontOf(CComponent* p) { return dynamic_cast<CFontProperties*>(p->FindProperty(PROPID_FONT, FALSE)); }
 

@@ -25,7 +25,7 @@ CComponent* AddRectangle(CDiagramModel* pDiagram, int left, int top, int right, 
 }
 
 // The names of the component's children, in order.
-std::vector<CString> ChildNames(CComponent* pParent)
+std::vector<CString> ChildNameStrings(CComponent* pParent)
 {
     std::vector<CString> names;
     for (int i = 0; i < pParent->GetChildCount(); ++i)
@@ -101,8 +101,8 @@ TEST(DiagramEditStructure, GroupingAndUngroupingKeepEveryMemberWhereItWas)
     const CReferenceCensus before({fixture.pA, fixture.pC});
     fixture.Group(group.Get(), {fixture.pC, fixture.pA}, -1);
 
-    EXPECT_EQ(Names({"B", "D", "Group"}), ChildNames(pDiagram));
-    EXPECT_EQ(Names({"C", "A"}), ChildNames(group.Get())) << "in the order of the list";
+    EXPECT_EQ(Names({"B", "D", "Group"}), ChildNameStrings(pDiagram));
+    EXPECT_EQ(Names({"C", "A"}), ChildNameStrings(group.Get())) << "in the order of the list";
     EXPECT_STREQ("Group", GetComponentTypeText(group.Get()));
     EXPECT_EQ(1, pDiagram->GetChangedFlag());
     ExpectRect(RECT{10, 10, 250, 260}, group->GetBoundsRect());
@@ -111,7 +111,7 @@ TEST(DiagramEditStructure, GroupingAndUngroupingKeepEveryMemberWhereItWas)
 
     // Without saved places the members take the group's place in its order.
     pDiagram->UngroupComponent(group.Get(), nullptr);
-    EXPECT_EQ(Names({"B", "D", "C", "A"}), ChildNames(pDiagram));
+    EXPECT_EQ(Names({"B", "D", "C", "A"}), ChildNameStrings(pDiagram));
     EXPECT_EQ(0, group->GetChildCount());
     ExpectRect(rcA, fixture.pA->GetBoundsRect());
     ExpectRect(rcC, fixture.pC->GetBoundsRect());
@@ -119,10 +119,10 @@ TEST(DiagramEditStructure, GroupingAndUngroupingKeepEveryMemberWhereItWas)
 
     // With saved places each goes back to its own, whatever the group's order.
     fixture.Group(group.Get(), {fixture.pC, fixture.pA}, 1);
-    EXPECT_EQ(Names({"B", "Group", "D"}), ChildNames(pDiagram));
+    EXPECT_EQ(Names({"B", "Group", "D"}), ChildNameStrings(pDiagram));
     CComponentIndexMap places = {{fixture.pA, 0}, {fixture.pC, 2}};
     pDiagram->UngroupComponent(group.Get(), &places);
-    EXPECT_EQ(Names({"A", "B", "C", "D"}), ChildNames(pDiagram));
+    EXPECT_EQ(Names({"A", "B", "C", "D"}), ChildNameStrings(pDiagram));
     ExpectSameCensus(before, CReferenceCensus({fixture.pA, fixture.pC}));
 }
 
@@ -133,10 +133,10 @@ TEST(DiagramEditStructure, AMovedGroupLeavesItsMembersMoved)
     CRefPtr<CGroupComponent> group(new CGroupComponent);
     group->SetName("Mine");
     fixture.Group(group.Get(), {fixture.pB, fixture.pC}, 0);
-    EXPECT_EQ(Names({"Mine", "A", "D"}), ChildNames(pDiagram)) << "a name of its own is kept";
+    EXPECT_EQ(Names({"Mine", "A", "D"}), ChildNameStrings(pDiagram)) << "a name of its own is kept";
     group->Translate(5, -7);
     pDiagram->UngroupComponent(group.Get(), nullptr);
-    EXPECT_EQ(Names({"B", "C", "A", "D"}), ChildNames(pDiagram));
+    EXPECT_EQ(Names({"B", "C", "A", "D"}), ChildNameStrings(pDiagram));
     ExpectRect(RECT{105, 13, 165, 73}, fixture.pB->GetBoundsRect());
     ExpectRect(RECT{205, 193, 255, 253}, fixture.pC->GetBoundsRect());
 }
@@ -150,7 +150,7 @@ TEST(DiagramEditStructure, OnlyAGroupWithMembersIsDissolved)
     fixture.Group(group.Get(), {fixture.pA}, -1);
     EXPECT_STREQ("Cluster", GetComponentTypeText(group.Get()));
     pDiagram->UngroupComponent(group.Get(), nullptr);
-    EXPECT_EQ(Names({"B", "C", "D", "Group"}), ChildNames(pDiagram)) << "another type stays whole";
+    EXPECT_EQ(Names({"B", "C", "D", "Group"}), ChildNameStrings(pDiagram)) << "another type stays whole";
 
     // A group that receives nothing is not inserted.
     CRefPtr<CGroupComponent> empty(new CGroupComponent);
@@ -175,20 +175,20 @@ TEST(DiagramEditStructure, ALabelGoesWithItsSymbolNeverAlone)
     pLabel->SetName("L");
     pSymbol->UpdateBounds(nullptr, FALSE);
     pDiagram->InsertChild(pSymbol, 1);
-    ASSERT_EQ(Names({"A", "S", "L", "B", "C", "D"}), ChildNames(pDiagram));
+    ASSERT_EQ(Names({"A", "S", "L", "B", "C", "D"}), ChildNameStrings(pDiagram));
 
     // The label listed alone stays; listed with its symbol it comes along.
     CRefPtr<CGroupComponent> group(new CGroupComponent);
     fixture.Group(group.Get(), {pLabel, fixture.pB}, -1);
-    EXPECT_EQ(Names({"B"}), ChildNames(group.Get()));
+    EXPECT_EQ(Names({"B"}), ChildNameStrings(group.Get()));
     pDiagram->UngroupComponent(group.Get(), nullptr);
 
     fixture.Group(group.Get(), {pSymbol, pLabel, fixture.pC}, -1);
-    EXPECT_EQ(Names({"S", "L", "C"}), ChildNames(group.Get()));
+    EXPECT_EQ(Names({"S", "L", "C"}), ChildNameStrings(group.Get()));
     EXPECT_EQ(pSymbol, pLabel->GetOwner());
     // Dissolved, the label stays right behind its symbol.
     pDiagram->UngroupComponent(group.Get(), nullptr);
-    EXPECT_EQ(Names({"A", "D", "B", "S", "L", "C"}), ChildNames(pDiagram));
+    EXPECT_EQ(Names({"A", "D", "B", "S", "L", "C"}), ChildNameStrings(pDiagram));
     EXPECT_EQ(pSymbol, pLabel->GetOwner());
 }
 

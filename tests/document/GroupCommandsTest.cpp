@@ -60,7 +60,7 @@ public:
 };
 int CCountedGroup::s_nAlive = 0;
 
-const RoundTripCase kRoundTrips[] = {
+const RoundTripCase kGroupRoundTrips[] = {
     {"group",
      [](CRoundTripDiagram& f) {
          return CommandOn<CAddToGroupCommand>(f, {"Text", "RectA", "Ellipse"});
@@ -100,7 +100,7 @@ class GroupCommandRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(GroupCommandRoundTrip, UndoAndRedoRestoreTheDiagramExactly) { ExpectCommandRoundTrip(GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(GroupCommands, GroupCommandRoundTrip, ::testing::ValuesIn(kRoundTrips));
+INSTANTIATE_TEST_SUITE_P(GroupCommands, GroupCommandRoundTrip, ::testing::ValuesIn(kGroupRoundTrips));
 
 TEST(GroupCommands, GroupUndoRestoresTheOrderAndRedoRefillsTheSameContainer)
 {

@@ -25,7 +25,7 @@ CRectangleComponent* NewNamedRect(const char* pszName)
     return pRect;
 }
 
-std::vector<std::string> ChildNames(CComponent* pParent)
+std::vector<std::string> IndexedChildNames(CComponent* pParent)
 {
     std::vector<std::string> names;
     for (int i = 0; i < pParent->GetChildCount(); ++i) {
@@ -45,7 +45,7 @@ struct SixChildren {
             child[i] = pRect;
         }
     }
-    std::vector<std::string> Names() { return ChildNames(diagram.p); }
+    std::vector<std::string> Names() { return IndexedChildNames(diagram.p); }
     DiagramHolder diagram;
     CComponent* child[6];
 };
@@ -98,11 +98,11 @@ TEST(InsertDeleteCommands, InsertNamesAfterTheTypeWithTheFirstFreeNumberEachTime
     pInsert->AddComponent(pNew);
     pInsert->AddComponent(pSecond);
     ASSERT_EQ(1, diagram->ExecuteCommand(pInsert));
-    EXPECT_EQ((std::vector<std::string>{"T1", "T3", "T02", "T2", "T4"}), ChildNames(diagram.p));
+    EXPECT_EQ((std::vector<std::string>{"T1", "T3", "T02", "T2", "T4"}), IndexedChildNames(diagram.p));
     diagram->Undo();
     EXPECT_EQ(3, diagram->GetChildCount());
     diagram->Redo();
-    EXPECT_EQ((std::vector<std::string>{"T1", "T3", "T02", "T2", "T4"}), ChildNames(diagram.p));
+    EXPECT_EQ((std::vector<std::string>{"T1", "T3", "T02", "T2", "T4"}), IndexedChildNames(diagram.p));
 }
 
 TEST(InsertDeleteCommands, InsertWithoutInsertAllPassesOverComponentsAlreadyInTheDiagram)

@@ -9,6 +9,7 @@
 #include "document/PageSetup.h"
 #include "framework/Archive.h"
 #include "model/ModelTestSupport.h"
+#include "common/TestBytes.h"
 
 namespace {
 
@@ -49,12 +50,6 @@ void Fill(CPageSetup& setup)
     setup.SetPoster(3, 2);
 }
 
-DWORD DwordAt(const std::vector<BYTE>& bytes, size_t at)
-{
-    DWORD value = 0;
-    std::memcpy(&value, bytes.data() + at, 4);
-    return value;
-}
 
 } // namespace
 

@@ -15,6 +15,7 @@
 #include "shapes/ImageComponent.h"
 #include "shapes/RectangleComponent.h"
 #include "shapes/TextComponent.h"
+#include "common/PropertyAccess.h"
 
 namespace {
 
@@ -38,7 +39,6 @@ CTextComponent* NewTextIn(CComponent* pParent, LPCSTR pszText, RECT rect)
     return pText;
 }
 
-CLineProperties* LineOf(CComponent* p) { return dynamic_cast<CLineProperties*>(p->FindProperty(PROPID_LINE, FALSE)); }
 
 RECT UnrotatedRectOf(CShapeComponent* pShape)
 {
@@ -268,7 +268,7 @@ CStyle* EditedBasicStyle(CRoundTripDiagram& f)
     return pEdited;
 }
 
-const RoundTripCase kRoundTrips[] = {
+const RoundTripCase kPropertyRoundTrips[] = {
     {"set properties",
      [](CRoundTripDiagram& f) {
          CSetPropertiesCommand* pCommand =
@@ -333,7 +333,7 @@ const RoundTripCase kRoundTrips[] = {
 
 TEST(PropertyCommandsTest, EveryCommandRoundTrips)
 {
-    for (const RoundTripCase& testCase : kRoundTrips)
+    for (const RoundTripCase& testCase : kPropertyRoundTrips)
         ExpectCommandRoundTrip(testCase);
 }
 

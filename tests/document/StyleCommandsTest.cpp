@@ -14,6 +14,7 @@
 #include "model/OrientationProperties.h"
 #include "model/PropertyIds.h"
 #include "shapes/RectangleComponent.h"
+#include "common/PropertyAccess.h"
 
 namespace {
 
@@ -28,7 +29,6 @@ CRectangleComponent* NewRectIn(CDiagramModel* pDiagram, LPCSTR pszStyle)
     return pRect;
 }
 
-CLineProperties* LineOf(CComponent* p) { return dynamic_cast<CLineProperties*>(p->FindProperty(PROPID_LINE, FALSE)); }
 
 std::vector<std::string> StyleNames(CDiagramModel* pDiagram)
 {

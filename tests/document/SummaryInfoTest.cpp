@@ -7,6 +7,7 @@
 #include "document/PropertySet.h"
 #include "document/SummaryInfo.h"
 #include "framework/Clock.h"
+#include "common/TestBytes.h"
 
 namespace {
 
@@ -50,12 +51,6 @@ private:
     IStream* m_pStream = nullptr;
 };
 
-DWORD DwordAt(const std::vector<BYTE>& data, size_t nPos)
-{
-    DWORD dw = 0;
-    std::memcpy(&dw, &data.at(nPos + 3) - 3, sizeof(dw));
-    return dw;
-}
 
 void PokeDword(std::vector<BYTE>& data, size_t nPos, DWORD dw) { std::memcpy(&data.at(nPos + 3) - 3, &dw, 4); }
 

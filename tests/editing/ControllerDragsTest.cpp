@@ -39,13 +39,13 @@ public:
     std::vector<std::array<float, 3>> scales;
 };
 
-CViewportController* MakeRecording(CDiagramViewport* pViewport) { return new CRecordingDragController(pViewport); }
+CViewportController* MakeRecordingDrags(CDiagramViewport* pViewport) { return new CRecordingDragController(pViewport); }
 
 // The fixture diagram in edit mode, without grid or angle snap so that
 // offsets are the mouse's own.
 class CDragBench : public CControllerBench {
 public:
-    CDragBench() : CControllerBench(&MakeRecording)
+    CDragBench() : CControllerBench(&MakeRecordingDrags)
     {
         Diagram()->SetEditMode(TRUE);
         Viewport().m_bSnapToGrid = 0;

@@ -12,6 +12,7 @@
 #include "resources/res_app.h"
 #include "resources/res_framework_wnd.h"
 #include "shapes/LineComponent.h"
+#include "common/PropertyAccess.h"
 
 namespace {
 
@@ -29,11 +30,6 @@ NMFORMAT_T<TRecord> Message(UINT nCode, HWND hwndFrom)
 CFontProperties* FontOf(CComponent* pComponent)
 {
     return dynamic_cast<CFontProperties*>(pComponent->FindProperty(PROPID_FONT, FALSE));
-}
-
-CLineProperties* LineOf(CComponent* pComponent)
-{
-    return dynamic_cast<CLineProperties*>(pComponent->FindProperty(PROPID_LINE, FALSE));
 }
 
 // Values may be shared between components: a change of one goes through a

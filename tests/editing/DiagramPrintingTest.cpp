@@ -30,13 +30,11 @@
 #include "model/PropertyIds.h"
 #include "resources/resource.h"
 #include "toolbarkit/KitPrintPreviewView.h"
+#include "common/TestColors.h"
 
 namespace {
 
-const COLORREF kRed = RGB(255, 0, 0);
-const COLORREF kGreen = RGB(0, 160, 0);
-const COLORREF kBlue = RGB(0, 0, 255);
-const COLORREF kWhite = RGB(255, 255, 255);
+const COLORREF kDarkGreen = RGB(0, 160, 0);
 
 // No printers but the ones the page setup names: the page setup keeps its
 // printer (the seam's) and tells which one it made the program's.
@@ -99,7 +97,7 @@ public:
         ::GlobalFree(record.hDevNames);
         m_pModel->GetPageSetup().SetPoster(2, 3);
         pA = Add(SolidRect(rcA, kRed), "A");
-        pC = Add(SolidRect(rcC, kGreen), "C");
+        pC = Add(SolidRect(rcC, kDarkGreen), "C");
         pB = Add(SolidRect(rcB, kBlue), "B");
         m_pModel->SetChangedFlag(0);
     }
@@ -273,8 +271,8 @@ TEST_F(DiagramPrinting, EachPageShowsItsTileAtThePrintersResolution)
     const RECT ink1 = pages[0].GetInkBounds(), ink2 = pages[1].GetInkBounds();
     EXPECT_EQ(480, ink1.right);
     EXPECT_EQ(96, ink2.left);
-    EXPECT_EQ(kGreen, pages[0].GetPixel(470, 326));
-    EXPECT_EQ(kGreen, pages[1].GetPixel(100, 326));
+    EXPECT_EQ(kDarkGreen, pages[0].GetPixel(470, 326));
+    EXPECT_EQ(kDarkGreen, pages[1].GetPixel(100, 326));
     const RECT ink3 = pages[2].GetInkBounds();
     EXPECT_TRUE(::IsRectEmpty(&ink3)); // page 3 is blank
     EXPECT_EQ(kWhite, pages[3].GetPixel(inA.x, 20));
@@ -476,19 +474,19 @@ TEST_F(DiagramExport, MetafilesHoldTheChosenComponentsAndLeaveTheViewAsItWas)
     const RECT visible = Viewport().GetVisibleRect();
 
     const std::string shapes =
-        Shape(diagram.rcA, kRed) + Shape(diagram.rcC, kGreen) + Shape(diagram.rcB, kBlue) + " desc=LorvaneEMF";
+        Shape(diagram.rcA, kRed) + Shape(diagram.rcC, kDarkGreen) + Shape(diagram.rcB, kBlue) + " desc=LorvaneEMF";
     struct Export {
         int nWhat;
         const char* pszFile;
         std::vector<COLORREF> shown;
         std::string expect;
     } exports[] = {
-        {0, "page.emf", {kRed, kGreen, kBlue}, shapes + " framepx=0,0,384,432 fill=0,0,384,432,FFFFFF"},
+        {0, "page.emf", {kRed, kDarkGreen, kBlue}, shapes + " framepx=0,0,384,432 fill=0,0,384,432,FFFFFF"},
         {1,
          "selection.emf",
          {kRed},
-         Shape(diagram.rcA, kRed) + Absent(kGreen) + Absent(kBlue) + " desc=LorvaneEMF nofill=1"},
-        {2, "all.emf", {kRed, kGreen, kBlue}, shapes + " nofill=1"},
+         Shape(diagram.rcA, kRed) + Absent(kDarkGreen) + Absent(kBlue) + " desc=LorvaneEMF nofill=1"},
+        {2, "all.emf", {kRed, kDarkGreen, kBlue}, shapes + " nofill=1"},
     };
     for (const Export& e : exports) {
         const std::vector<BYTE> bytes = Metafile(e.nWhat, "LorvaneEMF", e.pszFile, e.expect);
@@ -508,7 +506,7 @@ TEST_F(DiagramExport, MetafilesHoldTheChosenComponentsAndLeaveTheViewAsItWas)
         PlayInto(canvas, hEmf, bounds);
         ::DeleteEnhMetaFile(hEmf);
         for (const auto& [pShape, color] :
-             {std::pair<CComponent*, COLORREF>{diagram.pA, kRed}, std::pair<CComponent*, COLORREF>{diagram.pC, kGreen},
+             {std::pair<CComponent*, COLORREF>{diagram.pA, kRed}, std::pair<CComponent*, COLORREF>{diagram.pC, kDarkGreen},
               std::pair<CComponent*, COLORREF>{diagram.pB, kBlue}}) {
             const bool bShown = std::find(e.shown.begin(), e.shown.end(), color) != e.shown.end();
             const POINT centre = Centre(pShape->GetBoundsRect());
@@ -556,7 +554,7 @@ TEST_F(DiagramExport, TheClipboardMetafileCarriesWhatAComponentContains)
     std::vector<BYTE> bytes(header.nBytes);
     ::GetEnhMetaFileBits(hEmf, header.nBytes, bytes.data());
     WriteFile("clipboard.emf", bytes);
-    WriteExpectation("clipboard.emf", Shape(outer, kRed) + Shape(inner, kBlue) + Absent(kGreen));
+    WriteExpectation("clipboard.emf", Shape(outer, kRed) + Shape(inner, kBlue) + Absent(kDarkGreen));
     CDibCanvas canvas(384, 432);
     const RECT bounds = {header.rclBounds.left, header.rclBounds.top, header.rclBounds.right + 1,
                          header.rclBounds.bottom + 1};

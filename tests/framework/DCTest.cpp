@@ -7,6 +7,7 @@
 #include "framework/ProcessState.h"
 #include "framework/WindowDC.h"
 #include "framework/Wnd.h"
+#include "common/TestColors.h"
 
 namespace {
 
@@ -48,10 +49,6 @@ private:
     const DWORD* m_bits = nullptr;
 };
 
-const COLORREF kWhite = RGB(255, 255, 255);
-const COLORREF kRed = RGB(255, 0, 0);
-const COLORREF kBlue = RGB(0, 0, 255);
-const COLORREF kGreen = RGB(0, 255, 0);
 
 } // namespace
 

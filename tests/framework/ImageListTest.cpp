@@ -12,13 +12,10 @@
 #include "framework/ProcessState.h"
 #include "model/DibCanvas.h"
 #include "resources/resource.h"
+#include "common/TestColors.h"
 
 namespace {
 
-const COLORREF kWhite = RGB(255, 255, 255);
-const COLORREF kRed = RGB(255, 0, 0);
-const COLORREF kBlue = RGB(0, 0, 255);
-const COLORREF kMagenta = RGB(255, 0, 255);
 
 // A bitmap of 32-bit pixels that colour gives, not selected anywhere so
 // that an image list can take it.

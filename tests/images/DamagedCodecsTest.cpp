@@ -9,7 +9,7 @@
 
 namespace {
 
-const std::string kDir = "codec_fixtures/";
+const std::string kDamagedDir = "codec_fixtures/";
 const char kPngRead[] = "Error reading PNG file";
 const char kTiffOpen[] = "Error encountered while opening TIFF file";
 const char kTiffCorrupted[] = "Corrupted TIFF file!";
@@ -95,7 +95,7 @@ TEST(DamagedCodecs, TruncatedFilesFailWithTheirTexts)
     // understands what is left, at the same size.
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
-        const Bytes whole = ReadBytes(kDir + f.name);
+        const Bytes whole = ReadBytes(kDamagedDir + f.name);
         ASSERT_GT(whole.size(), 100u);
         CRasterImage complete;
         ASSERT_TRUE(DecodeBytes(complete, whole, f.type));
@@ -129,7 +129,7 @@ TEST(DamagedCodecs, HostileSizesAndFieldsFailWithTheirTexts)
 
     // PNG: the header's size, past and within the library's own limits,
     // and a spoilt checksum.
-    const Bytes png = ReadBytes(kDir + "png_rgb.png");
+    const Bytes png = ReadBytes(kDamagedDir + "png_rgb.png");
     ASSERT_GT(png.size(), 33u);
     auto pngWith = [&](unsigned long width, unsigned long height) {
         Bytes b = png;
@@ -153,7 +153,7 @@ TEST(DamagedCodecs, HostileSizesAndFieldsFailWithTheirTexts)
     cases.push_back({"PNG header checksum wrong", badCrc, RIT_PNG, kPngRead});
 
     // JPEG: the frame header claims 65000 x 65000 pixels.
-    Bytes jpeg = ReadBytes(kDir + "jpeg_rgb.jpg");
+    Bytes jpeg = ReadBytes(kDamagedDir + "jpeg_rgb.jpg");
     for (size_t i = 2; i + 8 < jpeg.size(); ++i)
         if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
             jpeg[i + 5] = jpeg[i + 7] = 0xFD;
@@ -172,7 +172,7 @@ TEST(DamagedCodecs, HostileSizesAndFieldsFailWithTheirTexts)
     cases.push_back({"JPEG that is a PNG", png, RIT_JPG, ""});
 
     // TIFF: sizes, strips and depths that the file cannot back.
-    const Bytes tif = ReadBytes(kDir + "tif_grey8.tif");
+    const Bytes tif = ReadBytes(kDamagedDir + "tif_grey8.tif");
     auto tifWith = [&](const char* what, unsigned tag, unsigned long value, bool shortField, const char* text) {
         Bytes b = tif;
         const size_t at = TiffFieldValue(b, tag);
@@ -193,7 +193,7 @@ TEST(DamagedCodecs, HostileSizesAndFieldsFailWithTheirTexts)
     cases.push_back({"TIFF that is a PNG", png, RIT_TIF, kTiffOpen});
     // 37 x 2,097,175 grey pixels from 2.7 KB: every strip is the same
     // deflated strip, so the library would decode them all.
-    cases.push_back({"TIFF of shared strips", ReadBytes(kDir + "tif_shared_strips.tif"), RIT_TIF, kTiffCorrupted});
+    cases.push_back({"TIFF of shared strips", ReadBytes(kDamagedDir + "tif_shared_strips.tif"), RIT_TIF, kTiffCorrupted});
     // Sizes within the cap that the files cannot hold.
     cases.push_back({"PNG 7000 x 5000", pngWith(7000, 5000), RIT_PNG, kPngRead});
     cases.push_back({"empty TIFF", Bytes(), RIT_TIF, kTiffOpen});
@@ -223,7 +223,7 @@ TEST(DamagedCodecs, SpoiledBytesNeverCrashTheReaders)
         {"tif_rgb_tiled_none.tif", RIT_TIF}};
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
-        const Bytes whole = ReadBytes(kDir + f.name);
+        const Bytes whole = ReadBytes(kDamagedDir + f.name);
         ASSERT_GT(whole.size(), 100u);
         const std::set<std::string> texts = TextsOf(f.type);
         for (int round = 0; round < 150; ++round) {

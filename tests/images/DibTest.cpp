@@ -21,7 +21,7 @@
 namespace {
 
 // A raster picture of the given depth with a fixed pattern and palette.
-void Fill(CRasterImage& image)
+void FillRaster(CRasterImage& image)
 {
     const DWORD entries = image.GetPaletteSize();
     for (DWORD i = 0; i < entries; ++i)
@@ -38,7 +38,7 @@ void Fill(CRasterImage& image)
 bool MakeDib(CDib& dib, LONG width, LONG height, WORD bpp)
 {
     CRasterImage image(width, height, bpp, RIT_BMP);
-    Fill(image);
+    FillRaster(image);
     return dib.FromRasterImage(&image) != FALSE;
 }
 
@@ -354,7 +354,7 @@ TEST(Dib, ConvertsFromBitmapsHandlesAndCopies)
 
     // A packed 8-bit DIB from the clipboard or a scanner.
     CRasterImage image(6, 3, 8, RIT_BMP);
-    Fill(image);
+    FillRaster(image);
     image.SetDpiX(300);
     image.SetTransparentIndex(2);
     HGLOBAL h = image.CopyToHandle();

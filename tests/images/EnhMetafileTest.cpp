@@ -10,11 +10,10 @@
 #include "images/MetafileTestBytes.h"
 #include "images/PictureDib.h"
 #include "model/DibCanvas.h"
+#include "common/TestColors.h"
 
 namespace {
 
-const COLORREF kRed = RGB(255, 0, 0);
-const COLORREF kWhite = RGB(255, 255, 255);
 
 bool IsWellFormed(const std::vector<BYTE>& bytes) { return IsWellFormedEnhMetafile(bytes.data(), bytes.size()); }
 

@@ -16,10 +16,10 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include "common/TestColors.h"
 
 namespace {
 
-const COLORREF kMagenta = RGB(255, 0, 255);
 const COLORREF kBackground = RGB(10, 20, 30);
 
 // A 24-bit picture whose pixel (x, y), counted from the top row, is colour(x, y).

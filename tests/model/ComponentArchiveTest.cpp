@@ -16,6 +16,7 @@
 #include "model/Property.h"
 #include "model/PropertyPool.h"
 #include "model/StringProperty.h"
+#include "common/TestBytes.h"
 
 namespace {
 
@@ -81,7 +82,6 @@ bool LoadFails(const std::vector<BYTE>& bytes)
     });
 }
 
-void PutDword(std::vector<BYTE>& bytes, size_t offset, DWORD value) { std::memcpy(&bytes[offset], &value, 4); }
 
 // Writes the start of a component record by hand, up to and including the
 // transform, so that tests can put what they like after it.

@@ -8,14 +8,10 @@
 #include "model/PropertyPool.h"
 #include "model/ShadowProperties.h"
 #include "resources/resource.h"
+#include "common/TestColors.h"
 
 namespace {
 
-const COLORREF kRed = RGB(255, 0, 0);
-const COLORREF kBlue = RGB(0, 0, 255);
-const COLORREF kGreen = RGB(0, 255, 0);
-const COLORREF kWhite = RGB(255, 255, 255);
-const COLORREF kBlack = RGB(0, 0, 0);
 
 } // namespace
 

@@ -13,12 +13,11 @@
 #include "model/PropertyIds.h"
 #include "model/ShadowProperties.h"
 #include "shapes/BlockArrowConnectorLines.h"
+#include "common/TestColors.h"
+#include "common/TestBytes.h"
 
 namespace {
 
-const COLORREF kRed = RGB(255, 0, 0);
-const COLORREF kGreen = RGB(0, 255, 0);
-const COLORREF kWhite = RGB(255, 255, 255);
 
 // An arrow of the class along the axis with the template and room for its
 // outline, as loading gives them, with its bounds computed.
@@ -129,7 +128,6 @@ const std::vector<ArrowCase>& ArrowCases()
     return cases;
 }
 
-void PutDword(std::vector<BYTE>& bytes, size_t offset, DWORD value) { std::memcpy(&bytes[offset], &value, 4); }
 
 } // namespace
 

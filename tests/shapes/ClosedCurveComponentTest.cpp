@@ -14,12 +14,10 @@
 #include "model/LineProperties.h"
 #include "model/PropertyIds.h"
 #include "shapes/ClosedCurveComponent.h"
+#include "common/TestColors.h"
 
 namespace {
 
-const COLORREF kRed = RGB(255, 0, 0);
-const COLORREF kGreen = RGB(0, 255, 0);
-const COLORREF kWhite = RGB(255, 255, 255);
 
 CClosedCurveComponent* NewClosedCurve(std::initializer_list<POINT> points)
 {

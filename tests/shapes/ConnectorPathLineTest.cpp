@@ -17,11 +17,10 @@
 #include "shapes/DynamicConnectorLine.h"
 #include "shapes/ShapeGuids.h"
 #include "shapes/StraightConnectorLine.h"
+#include "common/TestColors.h"
 
 namespace {
 
-const COLORREF kBlue = RGB(0, 0, 255);
-const COLORREF kWhite = RGB(255, 255, 255);
 
 template <class TPath>
 TPath* NewPath(std::initializer_list<POINT> vertices)

@@ -15,11 +15,10 @@
 #include "model/PropertyIds.h"
 #include "shapes/CurveComponent.h"
 #include "shapes/MetafileOutline.h"
+#include "common/TestColors.h"
 
 namespace {
 
-const COLORREF kBlue = RGB(0, 0, 255);
-const COLORREF kWhite = RGB(255, 255, 255);
 
 void AddPoints(CPointArray& array, std::initializer_list<POINT> points)
 {
@@ -29,7 +28,7 @@ void AddPoints(CPointArray& array, std::initializer_list<POINT> points)
 
 // One segment over the top: it runs up from (10, 50) and down to (90, 50),
 // reaching y = 20 in its middle; its control polygon runs along y = 10.
-CCurveComponent* NewArch()
+CCurveComponent* NewOpenArch()
 {
     CCurveComponent* pCurve = NewHeld<CCurveComponent>();
     CPointArray points;
@@ -57,7 +56,7 @@ TEST(CurveComponent, CreateTakesOnlyTheCompleteSegments)
         pCurve->Release();
     }
 
-    CCurveComponent* pCurve = NewArch();
+    CCurveComponent* pCurve = NewOpenArch();
     CString type;
     pCurve->GetStringValue(PROPID_TYPE, &type);
     EXPECT_STREQ("Curve", type);
@@ -82,7 +81,7 @@ TEST(CurveComponent, CreateTakesOnlyTheCompleteSegments)
 TEST(CurveComponent, ItDrawsTheChainAndAnArrowheadAlongTheLastControlPoint)
 {
     CDibCanvas canvas(100, 60);
-    CCurveComponent* pCurve = NewArch();
+    CCurveComponent* pCurve = NewOpenArch();
     PaintSolid(*pCurve, kBlue, false);
     pCurve->GetGraphicInterface()->Draw(canvas.DC());
     EXPECT_EQ(kBlue, canvas.Pixel(50, 20));  // the top of the curve
@@ -105,7 +104,7 @@ TEST(CurveComponent, ItDrawsTheChainAndAnArrowheadAlongTheLastControlPoint)
 
 TEST(CurveComponent, AMetafileGetsTheOutlinePolygonsInsteadOfBezierCalls)
 {
-    CCurveComponent* pCurve = NewArch();
+    CCurveComponent* pCurve = NewOpenArch();
     PaintSolid(*pCurve, kBlue, false);
     std::map<DWORD, int> counts = RecordComponent(*pCurve);
     EXPECT_EQ(0, BezierRecords(counts));
@@ -138,7 +137,7 @@ TEST(CurveComponent, TheControlPolygonIsHitOnlyWhileTheVerticesMayBeEdited)
         {PROPID_LAYER_FLAGS, LAYERFLAG_LOCK | LAYERFLAG_VISIBLE, true}, // an open curve ignores the lock
     };
     for (const auto& c : cases) {
-        CCurveComponent* pCurve = NewArch();
+        CCurveComponent* pCurve = NewOpenArch();
         if (c.nFlag == PROPID_LAYER_FLAGS)
             pCurve->SetColorValue(c.nFlag, static_cast<COLORREF>(c.value));
         else if (c.nFlag)
@@ -155,7 +154,7 @@ TEST(CurveComponent, TheControlPolygonIsHitOnlyWhileTheVerticesMayBeEdited)
 
 TEST(CurveComponent, TheOutlineAndBoundsHoldTheCurveAndItsLineEnds)
 {
-    CCurveComponent* pCurve = NewArch();
+    CCurveComponent* pCurve = NewOpenArch();
     pCurve->SetLongValue(PROPID_CAN_EDIT_VERTICES, 0);
     pCurve->SetTargetEndpoint(3);
     pCurve->UpdateBounds(nullptr, FALSE);

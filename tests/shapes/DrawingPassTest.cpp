@@ -12,13 +12,11 @@
 #include "model/TrackerSet.h"
 #include "shapes/EllipseComponent.h"
 #include "shapes/PolygonComponent.h"
+#include "common/TestColors.h"
 
 namespace {
 
-const COLORREF kRed = RGB(255, 0, 0);
-const COLORREF kGreen = RGB(0, 160, 0);
-const COLORREF kBlue = RGB(0, 0, 255);
-const COLORREF kYellow = RGB(255, 255, 0);
+const COLORREF kDarkGreen = RGB(0, 160, 0);
 
 // The mappings a view and an export use: 1:1, a diagram scrolled at 100 %,
 // and one shrunk and scrolled.
@@ -153,7 +151,7 @@ CComponent* NewMixedTree()
     const POINT ends[] = {{130, 20}, {190, 60}};
     CLineComponent* pLine = new CLineComponent;
     pLine->Create(ends, 2);
-    CLineProperties arrow = LineGroup(kGreen, 2);
+    CLineProperties arrow = LineGroup(kDarkGreen, 2);
     arrow.SetTargetEndStyle(3);
     pLine->PutProperty(&arrow);
     pRoot->AppendChild(pLine);
@@ -165,7 +163,7 @@ CComponent* NewMixedTree()
     gradient.SetBackgroundColor(kBlue);
     pSymbol->PutProperty(&gradient);
     CRectangleComponent* pHatched = NewRectangle(RECT{20, 60, 80, 100}, false);
-    CFillProperties hatch = FillGroup(kGreen);
+    CFillProperties hatch = FillGroup(kDarkGreen);
     hatch.SetFillStyle(CFillProperties::StyleHatch);
     hatch.SetFillHatch(5);
     hatch.SetBackgroundMode(CFillProperties::ModeOpaque);

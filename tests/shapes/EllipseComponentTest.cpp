@@ -15,12 +15,10 @@
 #include "model/PropertyIds.h"
 #include "model/ShadowProperties.h"
 #include "shapes/EllipseComponent.h"
+#include "common/TestColors.h"
 
 namespace {
 
-const COLORREF kRed = RGB(255, 0, 0);
-const COLORREF kGreen = RGB(0, 255, 0);
-const COLORREF kWhite = RGB(255, 255, 255);
 
 CEllipseComponent* NewEllipse(const RECT& rect)
 {

@@ -48,7 +48,7 @@ struct ShapeKind {
     std::function<CComponent*()> make; // one reference held by the caller
 };
 
-const ShapeKind kKinds[] = {
+const ShapeKind kShapeKinds[] = {
     {"rectangle",
      [] {
          CRectangleComponent* p = NewHeld<CRectangleComponent>();
@@ -188,7 +188,7 @@ TEST(GdiBalance, DrawingEveryShapeKindLeavesNoGdiObjectBehind)
         {"gradient", CFillProperties::StyleHatch, CFillProperties::HatchRadialGradient},
         {"none", CFillProperties::StyleNone, CFillProperties::HatchAllFill},
     };
-    for (const ShapeKind& kind : kKinds) {
+    for (const ShapeKind& kind : kShapeKinds) {
         for (const auto& fill : fills) {
             SCOPED_TRACE(std::string(kind.name) + ", " + fill.name + " fill");
             // What is made once for the whole program (patterns, fonts of a

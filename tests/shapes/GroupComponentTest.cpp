@@ -16,13 +16,11 @@
 #include "model/ShadowProperties.h"
 #include "shapes/RectangleComponent.h"
 #include "shapes/TransformedGroup.h"
+#include "common/TestColors.h"
+#include "common/TestBytes.h"
 
 namespace {
 
-const COLORREF kRed = RGB(255, 0, 0);
-const COLORREF kBlue = RGB(0, 0, 255);
-const COLORREF kGrey = RGB(128, 128, 128);
-const COLORREF kWhite = RGB(255, 255, 255);
 
 // A solid rectangle that the caller's group takes over.
 CRectangleComponent* NewMember(const RECT& rc, COLORREF color)
@@ -77,7 +75,6 @@ std::vector<BYTE> ClassRecord(const char* pszName)
                              static_cast<BYTE>(pszName[2])};
 }
 
-void PutDword(std::vector<BYTE>& bytes, size_t offset, DWORD value) { std::memcpy(&bytes[offset], &value, 4); }
 
 } // namespace
 

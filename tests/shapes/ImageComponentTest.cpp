@@ -27,15 +27,11 @@
 #include "model/PropertyIds.h"
 #include "model/ShadowProperties.h"
 #include "shapes/ImageComponent.h"
+#include "common/TestColors.h"
+#include "common/PropertyAccess.h"
 
 namespace {
 
-const COLORREF kRed = RGB(255, 0, 0);
-const COLORREF kBlue = RGB(0, 0, 255);
-const COLORREF kGreen = RGB(0, 255, 0);
-const COLORREF kMagenta = RGB(255, 0, 255);
-const COLORREF kWhite = RGB(255, 255, 255);
-const COLORREF kGrey = RGB(128, 128, 128);
 
 COLORREF ColourOf(char c)
 {
@@ -88,12 +84,6 @@ void PlaceAt(CImageComponent& image, const RECT& rect)
     image.UpdateBounds(nullptr, FALSE);
 }
 
-CString StringOf(CComponent& component, int nId)
-{
-    CString text;
-    component.GetStringValue(nId, &text);
-    return text;
-}
 
 LONG EditFlag(CComponent& component, int nSubId)
 {

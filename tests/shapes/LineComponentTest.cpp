@@ -16,6 +16,7 @@
 #include "model/PropertyIds.h"
 #include "resources/resource.h"
 #include "shapes/LineComponent.h"
+#include "common/TestColors.h"
 
 namespace {
 
@@ -38,8 +39,6 @@ CLineProperties& LineOf(CComponent& component)
     return pLine ? *pLine : none;
 }
 
-const COLORREF kBlue = RGB(0, 0, 255);
-const COLORREF kWhite = RGB(255, 255, 255);
 
 } // namespace
 

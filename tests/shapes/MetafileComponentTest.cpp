@@ -23,14 +23,10 @@
 #include "images/MetafileTestBytes.h"
 #include "shapes/ILengthConverter.h"
 #include "shapes/MetafileComponent.h"
+#include "common/TestColors.h"
 
 namespace {
 
-const COLORREF kRed = RGB(255, 0, 0);
-const COLORREF kBlue = RGB(0, 0, 255);
-const COLORREF kGreen = RGB(0, 255, 0);
-const COLORREF kBlack = RGB(0, 0, 0);
-const COLORREF kWhite = RGB(255, 255, 255);
 // The picture is stretched over the whole bounds, frame line included.
 const std::vector<COLORREF> kPictureColours = {kRed, kRed, kBlue};
 

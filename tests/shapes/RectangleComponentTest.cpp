@@ -16,15 +16,10 @@
 #include "shapes/PolygonComponent.h"
 #include "shapes/RectangleComponent.h"
 #include "shapes/RoundRectComponent.h"
+#include "common/PropertyAccess.h"
 
 namespace {
 
-CString StringOf(CComponent& component, int nId)
-{
-    CString text;
-    component.GetStringValue(nId, &text);
-    return text;
-}
 
 CRectangleComponent* NewRectangle(int left, int top, int right, int bottom)
 {

@@ -13,12 +13,10 @@
 #include "model/PropertyIds.h"
 #include "model/ShadowProperties.h"
 #include "shapes/RoundRectComponent.h"
+#include "common/TestColors.h"
 
 namespace {
 
-const COLORREF kRed = RGB(255, 0, 0);
-const COLORREF kGreen = RGB(0, 255, 0);
-const COLORREF kWhite = RGB(255, 255, 255);
 
 // Sixteen vertices: the frame's corners, repeated in the same order in the
 // twelve that carry no meaning.

@@ -22,10 +22,10 @@
 #include "model/PropertyIds.h"
 #include "model/UnitScale.h"
 #include "shapes/RulerComponent.h"
+#include "common/TestColors.h"
 
 namespace {
 
-const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kBandColor = RGB(0, 0, 255);
 const COLORREF kInk = RGB(255, 0, 0);
 

@@ -7,6 +7,7 @@
 #include "ShapeTestSupport.h"
 #include "model/IntProperty.h"
 #include "model/ModelTestSupport.h"
+#include "common/TestBytes.h"
 
 namespace {
 
@@ -44,7 +45,6 @@ bool LoadFails(const std::vector<BYTE>& bytes)
     });
 }
 
-void PutDword(std::vector<BYTE>& bytes, size_t offset, DWORD value) { std::memcpy(&bytes[offset], &value, 4); }
 
 const std::vector<BYTE> kStoredShape = {
     0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'c',  '3',  '2', // new class c32, schema 1

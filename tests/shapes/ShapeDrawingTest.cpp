@@ -12,13 +12,10 @@
 #include "model/LineProperties.h"
 #include "model/PropertyIds.h"
 #include "model/ShadowProperties.h"
+#include "common/TestColors.h"
 
 namespace {
 
-const COLORREF kRed = RGB(255, 0, 0);
-const COLORREF kGreen = RGB(0, 255, 0);
-const COLORREF kBlue = RGB(0, 0, 255);
-const COLORREF kWhite = RGB(255, 255, 255);
 
 // A red rectangle (10, 10)-(50, 40) in its frame, moved by (20, 5): it
 // covers (30, 15)-(70, 45) on the canvas.

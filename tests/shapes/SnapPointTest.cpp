@@ -16,11 +16,11 @@
 #include "model/TransformStack.h"
 #include "resources/resource.h"
 #include "shapes/SymbolSnapPoint.h"
+#include "common/TestColors.h"
+#include "common/TestBytes.h"
 
 namespace {
 
-const COLORREF kWhite = RGB(255, 255, 255);
-const COLORREF kBlue = RGB(0, 0, 255);
 
 CSymbolSnapPoint* NewPort(int x, int y, int nRadius = 3)
 {
@@ -292,7 +292,6 @@ std::vector<BYTE> Store(CObject* pObject)
     return StoreToBytes([&](CArchive& ar) { ar.WriteObject(pObject); });
 }
 
-void PutDword(std::vector<BYTE>& bytes, size_t offset, DWORD value) { std::memcpy(&bytes[offset], &value, 4); }
 
 // The layers ahead of the shape's: class record, then the symbol port's
 // schema and radius, then the port's schema and clip flag.

@@ -22,13 +22,12 @@
 #include "model/PropertyIds.h"
 #include "shapes/SymbolComponent.h"
 #include "shapes/SymbolSnapPoint.h"
+#include "common/TestColors.h"
+#include "common/TestBytes.h"
 
 namespace {
 
-const COLORREF kWhite = RGB(255, 255, 255);
-const COLORREF kBlue = RGB(0, 0, 255);
 
-void PutDword(std::vector<BYTE>& bytes, size_t offset, DWORD value) { std::memcpy(&bytes[offset], &value, 4); }
 
 CSymbolComponent* NewSymbol()
 {

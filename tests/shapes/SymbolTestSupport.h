@@ -7,6 +7,7 @@
 #include "model/Component.h"
 #include "shapes/SymbolComponent.h"
 #include "shapes/SymbolSnapPoint.h"
+#include "common/PropertyAccess.h"
 
 // A port at (x, y) added to the symbol, which holds the only reference.
 inline CSymbolSnapPoint* AddPortAt(CSymbolComponent* pSymbol, int x, int y)
@@ -17,9 +18,3 @@ inline CSymbolSnapPoint* AddPortAt(CSymbolComponent* pSymbol, int x, int y)
     return pPort;
 }
 
-inline CString StringOf(CComponent& component, int nId)
-{
-    CString text;
-    component.GetStringValue(nId, &text);
-    return text;
-}

@@ -10,14 +10,12 @@
 #include "model/FillProperties.h"
 #include "model/FontProperties.h"
 #include "model/LineProperties.h"
+#include "common/TestColors.h"
 
 namespace {
 
 typedef std::vector<std::pair<int, int>> Lines;
 
-const COLORREF kRed = RGB(255, 0, 0);
-const COLORREF kBlack = RGB(0, 0, 0);
-const COLORREF kWhite = RGB(255, 255, 255);
 
 // A rectangle at (10, 10) whose room for the text is exactly nWidth wide.
 RECT RectForWidth(CTextComponent& text, CDC* pDC, LONG nWidth)

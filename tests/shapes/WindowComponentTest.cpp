@@ -16,6 +16,7 @@
 #include "model/StringProperty.h"
 #include "model/TransformStack.h"
 #include "shapes/TabIndexCounter.h"
+#include "common/TestBytes.h"
 
 namespace {
 
@@ -37,7 +38,6 @@ public:
     }
 };
 
-void PutDword(std::vector<BYTE>& bytes, size_t offset, DWORD value) { std::memcpy(&bytes[offset], &value, 4); }
 
 // A component with only its record's own fields left: no values, id 9.
 template <class T>

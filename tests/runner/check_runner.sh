@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Checks the test runner: run_test_program.sh passes a program that ran all
+# its tests and fails one that crashed, exited early with status 0 or failed.
+#   check_runner.sh RUNNER EMULATOR PROGRAM
+set -uo pipefail
+runner=$1
+shift
+program=("$@") # the emulator and the program
+status=0
+expect() { # pass|fail, the program's mode
+  local want=$1 mode=$2 rc=0
+  "$runner" "${program[@]}" "$mode" >/dev/null 2>&1 || rc=$?
+  if { [ "$want" = pass ] && [ $rc -ne 0 ]; } || { [ "$want" = fail ] && [ $rc -eq 0 ]; }; then
+    echo "FAILED: a run in mode $mode should $want (the runner's exit status: $rc)"
+    status=1
+  else
+    echo "ok: a run in mode $mode ${want}s"
+  fi
+}
+expect pass pass
+expect fail exit0
+expect fail fault
+expect fail fail
+exit $status
