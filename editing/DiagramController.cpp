@@ -174,7 +174,9 @@ END_MESSAGE_MAP()
 
 CDiagramController::CDiagramController(CDiagramViewport* pViewport)
     : m_pViewport(pViewport), m_zoomLadder{10, 25, 50, 75, 100, 125, 150, 200, 300, 400, 500, 750}
-{}
+{
+    m_selection.AddHolder(this);
+}
 
 CDiagramController::~CDiagramController()
 {
@@ -183,16 +185,9 @@ CDiagramController::~CDiagramController()
     if (GetCaptureOwner() == this)
         EndCapture();
     StopAutoScroll();
-    if (m_pTextInEdit)
-        m_pTextInEdit->Release();
     delete m_pDropTarget;
     m_pDropTarget = nullptr;
-    delete m_pFormatTargets;
-    m_pFormatTargets = nullptr;
-    if (m_pTemplate)
-        m_pTemplate->Release();
-    if (m_pHeldConnection)
-        m_pHeldConnection->Release();
+    m_selection.RemoveHolder(this);
     // The viewport is being destroyed around its controller: the copies go
     // without drawing anything.
     m_pViewport = nullptr;
@@ -401,12 +396,11 @@ void CDiagramController::CancelGesture()
     if (m_pHeldConnection) {
         for (int i = 0; i < m_workList.GetSize(); ++i) {
             if (CSymbolComponent* pConnector = dynamic_cast<CSymbolComponent*>(m_workList[i])) {
-                pConnector->AddConnection(m_pHeldConnection);
+                pConnector->AddConnection(m_pHeldConnection.Get());
                 break;
             }
         }
-        m_pHeldConnection->Release();
-        m_pHeldConnection = nullptr;
+        m_pHeldConnection = CRefPtr<CConnection>();
     }
     ClearTrackingCopies();
     m_workList.RemoveAll();

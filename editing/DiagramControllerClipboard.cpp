@@ -5,6 +5,7 @@
 #include "editing/DiagramController.h"
 
 #include <memory>
+#include <vector>
 
 #include "document/DiagramModel.h"
 #include "editing/DiagramDropSource.h"
@@ -21,6 +22,7 @@
 #include "framework/SharedFile.h"
 #include "model/Connection.h"
 #include "model/ISnapPoint.h"
+#include "model/RefPtr.h"
 #include "model/Rounding.h"
 #include "model/UnitScale.h"
 #include "resources/res_editing.h"
@@ -265,7 +267,7 @@ void CDiagramController::PlacePastedComponents(CComponentList* pList)
     // The pasted components and what travels with them, each once; those
     // added here are held for as long as the placement runs.
     CComponentList moving;
-    CComponentList carriedHeld;
+    std::vector<CRefPtr<CComponent>> carriedHeld;
     for (int i = 0; i < pList->GetSize(); ++i)
         if (moving.IndexOf((*pList)[i]) < 0)
             moving.Add((*pList)[i]);
@@ -276,8 +278,7 @@ void CDiagramController::PlacePastedComponents(CComponentList* pList)
         for (int j = 0; j < carried.GetSize(); ++j) {
             if (moving.IndexOf(carried[j]) < 0) {
                 moving.Add(carried[j]);
-                carried[j]->AddRef();
-                carriedHeld.Add(carried[j]);
+                carriedHeld.emplace_back(carried[j]);
             }
         }
     }
@@ -308,7 +309,6 @@ void CDiagramController::PlacePastedComponents(CComponentList* pList)
             m_pViewport->ScrollTo(sx, sy);
     }
     InsertComponents(pList, 1);
-    ReleaseReadComponents(&carriedHeld);
     float fx, fy;
     GetGridStep(m_pViewport, &fx, &fy);
     m_ptNextPaste.x += TruncatePlusHalf(fx);
@@ -321,7 +321,7 @@ void CDiagramController::BeginDragDrop()
 {
     const ControllerState previous = m_state;
     m_workList.SetSize(0);
-    CollectMovable(&m_selection, &m_workList);
+    CollectMovable(m_selection.GetList(), &m_workList);
     if (m_workList.GetSize() == 0)
         return;
     m_state = ControllerState::Moving;
@@ -374,7 +374,7 @@ BOOL CDiagramController::OnClipboardCommand(UINT nID)
     if (nID != kCmdCopy && nID != kCmdCut && nID != kCmdPaste && nID != kCmdPasteSpecial && nID != kCmdDuplicate)
         return FALSE;
     // The in-place editor has its own clipboard commands.
-    CTextEditWnd* pEditor = m_pTextInEdit != nullptr ? m_pTextInEdit->GetEditWindow() : nullptr;
+    CTextEditWnd* pEditor = m_pTextInEdit ? m_pTextInEdit->GetEditWindow() : nullptr;
     if (pEditor != nullptr && pEditor->m_hWnd != nullptr) {
         const UINT message = nID == kCmdCopy ? WM_COPY : nID == kCmdCut ? WM_CUT : nID == kCmdPaste ? WM_PASTE : 0;
         if (message != 0)
