@@ -17,11 +17,6 @@
 
 namespace {
 
-// One auto-scroll tick at a time in the whole process: a tick repaints the
-// view, and a repaint that pumps messages must not start the next tick
-// inside this one.
-BOOL g_bAutoScrollTickRunning = FALSE;
-
 using State = ControllerState;
 
 BOOL IsGestureState(State state)
@@ -908,9 +903,16 @@ void CDiagramController::OnTimer(UINT_PTR nIDEvent)
         SetMsgHandled(FALSE);
         return;
     }
-    if (g_bAutoScrollTickRunning)
+    // One tick at a time: a tick repaints the view, and a repaint that pumps
+    // messages must not start the next tick inside this one. The mark goes
+    // however the tick ends.
+    if (m_bInAutoScrollTick)
         return;
-    g_bAutoScrollTickRunning = TRUE;
+    struct CTickMark {
+        BOOL& bMark;
+        explicit CTickMark(BOOL& b) : bMark(b) { bMark = TRUE; }
+        ~CTickMark() { bMark = FALSE; }
+    } mark(m_bInAutoScrollTick);
     // While components are dragged over the view through OLE, the drop
     // target shows the feedback and scrolls for it: for the selection dragged
     // out of this view, and as much for a drag that came from another window
@@ -921,7 +923,6 @@ void CDiagramController::OnTimer(UINT_PTR nIDEvent)
         m_pDropTarget->AutoScrollStep();
     else
         AutoScrollStep();
-    g_bAutoScrollTickRunning = FALSE;
 }
 
 void CDiagramController::ApplyDefaultProperties(CComponent* pComponent)

@@ -400,9 +400,9 @@ public:
     // The records of "Diagram": partners first, then the components.
     void WriteComponents(class CArchive& ar, CComponentList* pList);
     void ReadComponents(class CArchive& ar, CComponentList* pOut, CComponentList* pPartners);
-    // The anchor and the records of the data's "Diagram" block, each
-    // component with one reference of the caller's; FALSE when there is no
-    // such block. Damaged data ends in the archive's exception with nothing
+    // The anchor (when pAnchor is given) and the records of the data's
+    // "Diagram" block, each component with one reference of the caller's;
+    // FALSE when there is no such block. Damaged data ends in the archive's exception with nothing
     // kept.
     BOOL ReadDiagramData(class COleDataObject* pData, POINT* pAnchor, CComponentList* pOut, CComponentList* pPartners);
     // Moves the pasted components to the next paste position, inside the
@@ -547,8 +547,10 @@ protected:
     // Runs the mouse-move handlers again at the last mouse point with the
     // Shift and Ctrl keys as they are now.
     void RerunMouseMove();
-    // Whether the auto-scroll timer is running.
+    // Whether the auto-scroll timer is running, and whether one of its
+    // ticks is being handled.
     BOOL m_bAutoScrollTimerSet = FALSE;
+    BOOL m_bInAutoScrollTick = FALSE;
     // The Ready state the last press started from (select or rotate): the
     // state a cancelled drag returns to.
     ControllerState m_readyBeforePress = ControllerState::SelectReady;

@@ -218,7 +218,8 @@ BOOL CDiagramController::ReadDiagramData(COleDataObject* pData, POINT* pAnchor, 
         ar.m_pDocument = pModel != nullptr ? pModel->GetDocument() : nullptr;
         LONG x = 0, y = 0;
         ar >> x >> y;
-        *pAnchor = POINT{x, y};
+        if (pAnchor)
+            *pAnchor = POINT{x, y};
         ReadComponents(ar, &read, &partners);
         try {
             ar.Close();
@@ -242,8 +243,9 @@ void CDiagramController::InsertFromDataObject(CComponentList* pOut)
         return;
     CComponentList read;
     CComponentList partners;
-    POINT anchor;
-    if (ReadDiagramData(&data, &anchor, &read, &partners)) {
+    // A paste goes to the next paste position: the source's anchor is not
+    // wanted.
+    if (ReadDiagramData(&data, nullptr, &read, &partners)) {
         DropPartners(&read, &partners);
         for (int i = 0; i < read.GetSize(); ++i)
             pOut->Add(read[i]);
