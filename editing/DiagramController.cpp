@@ -17,11 +17,6 @@
 
 namespace {
 
-// One auto-scroll tick at a time in the whole process: a tick repaints the
-// view, and a repaint that pumps messages must not start the next tick
-// inside this one.
-BOOL g_bAutoScrollTickRunning = FALSE;
-
 using State = ControllerState;
 
 BOOL IsGestureState(State state)
@@ -174,7 +169,9 @@ END_MESSAGE_MAP()
 
 CDiagramController::CDiagramController(CDiagramViewport* pViewport)
     : m_pViewport(pViewport), m_zoomLadder{10, 25, 50, 75, 100, 125, 150, 200, 300, 400, 500, 750}
-{}
+{
+    m_selection.AddHolder(this);
+}
 
 CDiagramController::~CDiagramController()
 {
@@ -183,16 +180,9 @@ CDiagramController::~CDiagramController()
     if (GetCaptureOwner() == this)
         EndCapture();
     StopAutoScroll();
-    if (m_pTextInEdit)
-        m_pTextInEdit->Release();
     delete m_pDropTarget;
     m_pDropTarget = nullptr;
-    delete m_pFormatTargets;
-    m_pFormatTargets = nullptr;
-    if (m_pTemplate)
-        m_pTemplate->Release();
-    if (m_pHeldConnection)
-        m_pHeldConnection->Release();
+    m_selection.RemoveHolder(this);
     // The viewport is being destroyed around its controller: the copies go
     // without drawing anything.
     m_pViewport = nullptr;
@@ -401,12 +391,11 @@ void CDiagramController::CancelGesture()
     if (m_pHeldConnection) {
         for (int i = 0; i < m_workList.GetSize(); ++i) {
             if (CSymbolComponent* pConnector = dynamic_cast<CSymbolComponent*>(m_workList[i])) {
-                pConnector->AddConnection(m_pHeldConnection);
+                pConnector->AddConnection(m_pHeldConnection.Get());
                 break;
             }
         }
-        m_pHeldConnection->Release();
-        m_pHeldConnection = nullptr;
+        m_pHeldConnection = CRefPtr<CConnection>();
     }
     ClearTrackingCopies();
     m_workList.RemoveAll();
@@ -914,9 +903,16 @@ void CDiagramController::OnTimer(UINT_PTR nIDEvent)
         SetMsgHandled(FALSE);
         return;
     }
-    if (g_bAutoScrollTickRunning)
+    // One tick at a time: a tick repaints the view, and a repaint that pumps
+    // messages must not start the next tick inside this one. The mark goes
+    // however the tick ends.
+    if (m_bInAutoScrollTick)
         return;
-    g_bAutoScrollTickRunning = TRUE;
+    struct CTickMark {
+        BOOL& bMark;
+        explicit CTickMark(BOOL& b) : bMark(b) { bMark = TRUE; }
+        ~CTickMark() { bMark = FALSE; }
+    } mark(m_bInAutoScrollTick);
     // While components are dragged over the view through OLE, the drop
     // target shows the feedback and scrolls for it: for the selection dragged
     // out of this view, and as much for a drag that came from another window
@@ -927,7 +923,6 @@ void CDiagramController::OnTimer(UINT_PTR nIDEvent)
         m_pDropTarget->AutoScrollStep();
     else
         AutoScrollStep();
-    g_bAutoScrollTickRunning = FALSE;
 }
 
 void CDiagramController::ApplyDefaultProperties(CComponent* pComponent)

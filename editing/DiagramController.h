@@ -28,8 +28,10 @@
 
 #include "editing/ControllerState.h"
 #include "editing/FormatProtocol.h"
+#include "editing/Selection.h"
 #include "editing/TwainSession.h"
 #include "editing/ViewportController.h"
+#include "model/RefPtr.h"
 #include "model/TrackerSet.h"
 
 class CConnection;
@@ -44,7 +46,7 @@ class CSymbolComponent;
 class CTextComponent;
 class IDiagramModel;
 
-class CDiagramController : public CViewportController {
+class CDiagramController : public CViewportController, private ISelectionHolder {
 public:
     explicit CDiagramController(CDiagramViewport* pViewport);
     CDiagramController(const CDiagramController&) = delete;
@@ -89,7 +91,8 @@ public:
     void SnapComponentToGrid(CComponent* pComponent, int nAnchor) override;
     void KeepComponentInPage(CComponent* pComponent) override;
 
-    CComponentList* GetSelection() override { return &m_selection; }
+    CComponentList* GetSelection() override { return m_selection.GetList(); }
+    CSelection* GetSelectionObject() override { return &m_selection; }
     IDiagramModel* GetDiagram();
     int GetZoomLadderSize() const { return (int)m_zoomLadder.size(); }
     int GetZoomStep(int nIndex) const { return m_zoomLadder[nIndex]; }
@@ -309,7 +312,7 @@ public:
     virtual void OnSymbolInsertReadyLButtonUp(UINT nFlags, POINT point);
     // Also the right release in the picture state.
     virtual void EndSymbolPlacement(UINT nFlags, POINT point);
-    CComponent* GetTemplate() const { return m_pTemplate; }
+    CComponent* GetTemplate() const { return m_pTemplate.Get(); }
     // Takes a reference on the new template and releases the old one.
     void SetTemplate(CComponent* pTemplate);
 
@@ -397,9 +400,9 @@ public:
     // The records of "Diagram": partners first, then the components.
     void WriteComponents(class CArchive& ar, CComponentList* pList);
     void ReadComponents(class CArchive& ar, CComponentList* pOut, CComponentList* pPartners);
-    // The anchor and the records of the data's "Diagram" block, each
-    // component with one reference of the caller's; FALSE when there is no
-    // such block. Damaged data ends in the archive's exception with nothing
+    // The anchor (when pAnchor is given) and the records of the data's
+    // "Diagram" block, each component with one reference of the caller's;
+    // FALSE when there is no such block. Damaged data ends in the archive's exception with nothing
     // kept.
     BOOL ReadDiagramData(class COleDataObject* pData, POINT* pAnchor, CComponentList* pOut, CComponentList* pPartners);
     // Moves the pasted components to the next paste position, inside the
@@ -458,7 +461,7 @@ public:
     void InvalidateFormatCache();
     void FillSelectionRect(FORMATSELRECT* pOut);
     // Executes the applier's macro; a refused one is deleted.
-    BOOL RunFormatMacro(class CMacroCommand* pMacro);
+    BOOL RunFormatMacro(std::unique_ptr<class CMacroCommand> pMacro);
 
     // The format toolbar's commands: bold to strike-out, the six
     // alignments, text colour; line, pattern and fill colour; shadow.
@@ -488,7 +491,7 @@ protected:
     POINT m_ptPressLogical = {0, 0};
     POINT m_ptLastMouse = {0, 0};
     CComponent* m_pHitComponent = nullptr;
-    CComponentList m_selection;
+    CSelection m_selection;
     BOOL m_bPressedOnSelected = FALSE;
     BOOL m_bKeepAspect = FALSE;
     HCURSOR m_hToolCursor = nullptr;
@@ -509,10 +512,10 @@ protected:
     int m_nHoveredHandle = -1;
     int m_nAnchor = 8;
     CSnapPoint* m_pPortUnderDrag = nullptr;
-    CConnection* m_pHeldConnection = nullptr; // holds a reference
-    CTextComponent* m_pTextInEdit = nullptr;  // holds a reference
-    CComponent* m_pTemplate = nullptr;        // holds a reference
-    std::vector<POINT> m_points;              // logical units
+    CRefPtr<CConnection> m_pHeldConnection;
+    CRefPtr<CTextComponent> m_pTextInEdit;
+    CRefPtr<CComponent> m_pTemplate;
+    std::vector<POINT> m_points; // logical units
     POINT m_ptLastRubber = {0, 0};
     CTrackerSet m_trackers;
     CComponentList m_trackingCopies;
@@ -529,8 +532,9 @@ protected:
     UINT_PTR m_nAutoScrollTimer = 1001;
     UINT m_nAutoScrollInterval = 100;
     CComponent* m_pKeyboardTarget = nullptr;
-    // The format applier's cache, dropped by every selection change.
-    CComponentList* m_pFormatTargets = nullptr;
+    // The format applier's cache, dropped by every selection change and by
+    // the removal of any component it names.
+    std::unique_ptr<CComponentList> m_pFormatTargets;
     BOOL m_bTextFormatValid = FALSE;
     BOOL m_bShapeFormatValid = FALSE;
 
@@ -543,8 +547,10 @@ protected:
     // Runs the mouse-move handlers again at the last mouse point with the
     // Shift and Ctrl keys as they are now.
     void RerunMouseMove();
-    // Whether the auto-scroll timer is running.
+    // Whether the auto-scroll timer is running, and whether one of its
+    // ticks is being handled.
     BOOL m_bAutoScrollTimerSet = FALSE;
+    BOOL m_bInAutoScrollTick = FALSE;
     // The Ready state the last press started from (select or rotate): the
     // state a cancelled drag returns to.
     ControllerState m_readyBeforePress = ControllerState::SelectReady;
@@ -561,12 +567,17 @@ protected:
     // The collectors' common rule with the Edit flag the drag needs.
     void CollectDraggable(CComponentList* pSource, CComponentList* pTarget, int nSubId);
     void FocusTabStop(BOOL bNext);
+    // The selection's holder: the format cache, the keyboard target, the
+    // press waiting to deselect and a running gesture's components.
+    bool HoldsComponents() override;
+    void DropGoneComponents(const CComponentPresence& present, int nLost) override;
 
     // ---- DiagramControllerFactories.cpp ----
     enum class FollowUp { None, Done, ClearSelection };
-    // Runs the command through the diagram's command stack; deletes it and
-    // answers NULL when it failed, else runs the follow-up and answers it.
-    CDiagramCommand* RunCommand(CDiagramCommand* pCommand, FollowUp followUp);
+    // Runs the command through the diagram's command stack, which takes it
+    // when it ran; otherwise (refused or thrown) it is deleted here. NULL
+    // when it did not run, else the follow-up runs and the command answers.
+    CDiagramCommand* RunCommand(std::unique_ptr<CDiagramCommand> pCommand, FollowUp followUp);
     void ShowPortsAsViewShowsSnapPoints(CSymbolComponent* pSymbol);
 
     // ---- clipboard, paste and drop (DiagramControllerClipboard.cpp) ----

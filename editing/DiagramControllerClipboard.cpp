@@ -5,6 +5,7 @@
 #include "editing/DiagramController.h"
 
 #include <memory>
+#include <vector>
 
 #include "document/DiagramModel.h"
 #include "editing/DiagramDropSource.h"
@@ -21,6 +22,7 @@
 #include "framework/SharedFile.h"
 #include "model/Connection.h"
 #include "model/ISnapPoint.h"
+#include "model/RefPtr.h"
 #include "model/Rounding.h"
 #include "model/UnitScale.h"
 #include "resources/res_editing.h"
@@ -216,7 +218,8 @@ BOOL CDiagramController::ReadDiagramData(COleDataObject* pData, POINT* pAnchor, 
         ar.m_pDocument = pModel != nullptr ? pModel->GetDocument() : nullptr;
         LONG x = 0, y = 0;
         ar >> x >> y;
-        *pAnchor = POINT{x, y};
+        if (pAnchor)
+            *pAnchor = POINT{x, y};
         ReadComponents(ar, &read, &partners);
         try {
             ar.Close();
@@ -240,8 +243,9 @@ void CDiagramController::InsertFromDataObject(CComponentList* pOut)
         return;
     CComponentList read;
     CComponentList partners;
-    POINT anchor;
-    if (ReadDiagramData(&data, &anchor, &read, &partners)) {
+    // A paste goes to the next paste position: the source's anchor is not
+    // wanted.
+    if (ReadDiagramData(&data, nullptr, &read, &partners)) {
         DropPartners(&read, &partners);
         for (int i = 0; i < read.GetSize(); ++i)
             pOut->Add(read[i]);
@@ -265,7 +269,7 @@ void CDiagramController::PlacePastedComponents(CComponentList* pList)
     // The pasted components and what travels with them, each once; those
     // added here are held for as long as the placement runs.
     CComponentList moving;
-    CComponentList carriedHeld;
+    std::vector<CRefPtr<CComponent>> carriedHeld;
     for (int i = 0; i < pList->GetSize(); ++i)
         if (moving.IndexOf((*pList)[i]) < 0)
             moving.Add((*pList)[i]);
@@ -276,8 +280,7 @@ void CDiagramController::PlacePastedComponents(CComponentList* pList)
         for (int j = 0; j < carried.GetSize(); ++j) {
             if (moving.IndexOf(carried[j]) < 0) {
                 moving.Add(carried[j]);
-                carried[j]->AddRef();
-                carriedHeld.Add(carried[j]);
+                carriedHeld.emplace_back(carried[j]);
             }
         }
     }
@@ -308,7 +311,6 @@ void CDiagramController::PlacePastedComponents(CComponentList* pList)
             m_pViewport->ScrollTo(sx, sy);
     }
     InsertComponents(pList, 1);
-    ReleaseReadComponents(&carriedHeld);
     float fx, fy;
     GetGridStep(m_pViewport, &fx, &fy);
     m_ptNextPaste.x += TruncatePlusHalf(fx);
@@ -321,7 +323,7 @@ void CDiagramController::BeginDragDrop()
 {
     const ControllerState previous = m_state;
     m_workList.SetSize(0);
-    CollectMovable(&m_selection, &m_workList);
+    CollectMovable(m_selection.GetList(), &m_workList);
     if (m_workList.GetSize() == 0)
         return;
     m_state = ControllerState::Moving;
@@ -374,7 +376,7 @@ BOOL CDiagramController::OnClipboardCommand(UINT nID)
     if (nID != kCmdCopy && nID != kCmdCut && nID != kCmdPaste && nID != kCmdPasteSpecial && nID != kCmdDuplicate)
         return FALSE;
     // The in-place editor has its own clipboard commands.
-    CTextEditWnd* pEditor = m_pTextInEdit != nullptr ? m_pTextInEdit->GetEditWindow() : nullptr;
+    CTextEditWnd* pEditor = m_pTextInEdit ? m_pTextInEdit->GetEditWindow() : nullptr;
     if (pEditor != nullptr && pEditor->m_hWnd != nullptr) {
         const UINT message = nID == kCmdCopy ? WM_COPY : nID == kCmdCut ? WM_CUT : nID == kCmdPaste ? WM_PASTE : 0;
         if (message != 0)

@@ -325,7 +325,7 @@ void CDiagramController::OnEditDelete()
             return;
         }
     }
-    DeleteComponents(&m_selection);
+    DeleteComponents(m_selection.GetList());
 }
 
 void CDiagramController::OnUpdateEditDelete(CCmdUI* pCmdUI)
@@ -424,7 +424,7 @@ void CDiagramController::OnViewZoomSelection()
 {
     if (!m_pViewport)
         return;
-    m_pViewport->ZoomToComponents(&m_selection);
+    m_pViewport->ZoomToComponents(m_selection.GetList());
     RefreshTextEditor();
     m_pViewport->InvalidateAll(TRUE, FALSE);
 }
@@ -570,14 +570,14 @@ void CDiagramController::OnLayoutAlign(UINT nID)
     default:
         return;
     }
-    CollectMovable(&m_selection, &m_workList);
+    CollectMovable(m_selection.GetList(), &m_workList);
     AlignComponents(&m_workList, nMode);
     m_workList.RemoveAll();
 }
 
 void CDiagramController::OnLayoutSpace(UINT nID)
 {
-    CollectMovable(&m_selection, &m_workList);
+    CollectMovable(m_selection.GetList(), &m_workList);
     if (nID == ID_LAYOUT_SPACE_ACROSS)
         SpaceAcross(&m_workList);
     else
@@ -600,7 +600,7 @@ void CDiagramController::OnLayoutSameSize(UINT nID)
     if (::EqualRect(&bounds, &none))
         bounds = GetSizingRect(pDominant);
     const SIZE size = {bounds.right - bounds.left, bounds.bottom - bounds.top};
-    CollectMovable(&m_selection, &m_workList);
+    CollectMovable(m_selection.GetList(), &m_workList);
     if (nID == ID_LAYOUT_SAME_WIDTH)
         SameWidth(&m_workList, size.cx);
     else if (nID == ID_LAYOUT_SAME_HEIGHT)
@@ -612,13 +612,14 @@ void CDiagramController::OnLayoutSameSize(UINT nID)
 
 void CDiagramController::OnUpdateLayoutMove(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(m_selection.GetSize() >= 2 && MayEdit(GetModel(), &m_selection, CEditProperties::SubCanMove));
+    pCmdUI->Enable(m_selection.GetSize() >= 2 &&
+                   MayEdit(GetModel(), m_selection.GetList(), CEditProperties::SubCanMove));
 }
 
 void CDiagramController::OnLayoutFlipRotate(UINT nID)
 {
     const int nDirection = m_pViewport ? m_pViewport->GetYDirection() : 1;
-    CollectRotatable(&m_selection, &m_workList);
+    CollectRotatable(m_selection.GetList(), &m_workList);
     switch (nID) {
     case ID_LAYOUT_FLIP_HORZ:
         ScaleComponents(&m_workList, -1.0f, 1.0f, 8);
@@ -642,7 +643,7 @@ void CDiagramController::OnUpdateLayoutFlipRotate(CCmdUI* pCmdUI)
 {
     CDiagramModel* pModel = GetModel();
     pCmdUI->Enable(pModel && pModel->IsEditMode() && m_selection.GetSize() >= 1 &&
-                   MayEdit(pModel, &m_selection, CEditProperties::SubCanRotate));
+                   MayEdit(pModel, m_selection.GetList(), CEditProperties::SubCanRotate));
 }
 
 void CDiagramController::OnLayoutOrder(UINT nID)
@@ -661,12 +662,12 @@ void CDiagramController::OnLayoutOrder(UINT nID)
     default:
         break;
     }
-    ChangeOrder(&m_selection, nKind);
+    ChangeOrder(m_selection.GetList(), nKind);
 }
 
 void CDiagramController::OnUpdateSelectionWritable(CCmdUI* pCmdUI) { OnUpdateEditDelete(pCmdUI); }
 
-void CDiagramController::OnLayoutSetBackground() { InsertAnchoredGroupAt(&m_selection); }
+void CDiagramController::OnLayoutSetBackground() { InsertAnchoredGroupAt(m_selection.GetList()); }
 
 void CDiagramController::OnUpdateLayoutSetBackground(CCmdUI* pCmdUI)
 {
@@ -704,7 +705,7 @@ void CDiagramController::OnLayoutNudge(UINT nID)
     default:
         return;
     }
-    CollectMovable(&m_selection, &m_workList);
+    CollectMovable(m_selection.GetList(), &m_workList);
     MoveComponents(&m_workList, dx, dy);
     m_workList.RemoveAll();
 }
@@ -715,10 +716,10 @@ void CDiagramController::OnUpdateLayoutNudge(CCmdUI* pCmdUI)
     if (pModel && pModel->IsEditMode())
         pCmdUI->Enable(m_selection.GetSize() >= 1);
     else
-        pCmdUI->Enable(MayEdit(pModel, &m_selection, CEditProperties::SubCanMove));
+        pCmdUI->Enable(MayEdit(pModel, m_selection.GetList(), CEditProperties::SubCanMove));
 }
 
-void CDiagramController::OnLayoutGroup() { AddToGroup(&m_selection); }
+void CDiagramController::OnLayoutGroup() { AddToGroup(m_selection.GetList()); }
 
 void CDiagramController::OnUpdateLayoutGroup(CCmdUI* pCmdUI)
 {
@@ -726,7 +727,7 @@ void CDiagramController::OnUpdateLayoutGroup(CCmdUI* pCmdUI)
     pCmdUI->Enable(facts.nSelected >= 2 && facts.bEdit && facts.bWritable);
 }
 
-void CDiagramController::OnLayoutUngroup() { GroupComponents(&m_selection); }
+void CDiagramController::OnLayoutUngroup() { GroupComponents(m_selection.GetList()); }
 
 void CDiagramController::OnUpdateLayoutUngroup(CCmdUI* pCmdUI)
 {
@@ -747,7 +748,7 @@ void CDiagramController::OnUpdateLayoutUngroup(CCmdUI* pCmdUI)
 
 // ---- Format and Insert menus -----------------------------------------------
 
-void CDiagramController::OnInsertMakeSymbol() { MakeSymbol(&m_selection); }
+void CDiagramController::OnInsertMakeSymbol() { MakeSymbol(m_selection.GetList()); }
 
 void CDiagramController::OnUpdateInsertMakeSymbol(CCmdUI* pCmdUI)
 {
@@ -874,7 +875,7 @@ void CDiagramController::OnToolControlPoints()
 {
     SetControlPointsMode(!m_bControlPointsMode);
     if (m_pViewport)
-        m_pViewport->InvalidateSelectionChange(&m_selection);
+        m_pViewport->InvalidateSelectionChange(m_selection.GetList());
 }
 
 void CDiagramController::OnUpdateToolControlPoints(CCmdUI* pCmdUI)
@@ -901,9 +902,9 @@ void CDiagramController::OnTextEditorChange()
         m_pTextInEdit->GrowToText(TEXTSIZE_KEEP_CENTER, &dc);
     }
     CComponentList changed;
-    changed.Add(m_pTextInEdit);
+    changed.Add(m_pTextInEdit.Get());
     // A label's owner draws the link to it.
-    if (CLabelComponent* pLabel = dynamic_cast<CLabelComponent*>(m_pTextInEdit)) {
+    if (CLabelComponent* pLabel = dynamic_cast<CLabelComponent*>(m_pTextInEdit.Get())) {
         if (pLabel->GetOwner())
             changed.Add(pLabel->GetOwner());
     }

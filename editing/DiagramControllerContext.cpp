@@ -48,7 +48,7 @@ HBRUSH CDiagramController::GetControlColors(CDC* pDC, HWND hControl, UINT nCtlCo
 {
     if (pDC == nullptr || pDC->GetSafeHdc() == nullptr)
         return nullptr;
-    if (nCtlColor == CTLCOLOR_EDIT && hControl != nullptr && m_pTextInEdit != nullptr) {
+    if (nCtlColor == CTLCOLOR_EDIT && hControl != nullptr && m_pTextInEdit) {
         CTextEditWnd* pEditor = m_pTextInEdit->GetEditWindow();
         if (pEditor != nullptr && pEditor->GetSafeHwnd() == hControl) {
             if (HBRUSH hFill = m_pTextInEdit->ApplyFill(pDC))

@@ -328,7 +328,7 @@ BOOL CDiagramController::OnComponentPress(UINT nFlags, POINT point, int nButton)
             if (nButton != 1)
                 return TRUE;
             if (IsShiftDown(nFlags)) {
-                m_selection.RemoveValue(pComponent);
+                m_selection.Remove(pComponent);
                 changed.Add(pComponent);
                 if (pComponent == pPrimary && GetLastSelected())
                     changed.Add(GetLastSelected());
@@ -338,7 +338,7 @@ BOOL CDiagramController::OnComponentPress(UINT nFlags, POINT point, int nButton)
             }
             m_bPressedOnSelected = TRUE;
         } else if (pComponent != pPrimary) {
-            m_selection.RemoveValue(pComponent);
+            m_selection.Remove(pComponent);
             m_selection.Add(pComponent);
             changed.Add(pPrimary);
             changed.Add(pComponent);
@@ -565,7 +565,7 @@ void CDiagramController::OnMoveStartMouseMove(UINT nFlags, POINT point)
     SendStatusSelection(nullptr);
     BeginCapture();
     m_workList.RemoveAll();
-    CollectMovable(&m_selection, &m_workList);
+    CollectMovable(m_selection.GetList(), &m_workList);
     MakeTrackingCopies();
     m_nMoveDx = m_nMoveDy = 0;
     m_pViewport->DrawMoveFeedback(&m_trackers, 0, 0);
@@ -654,11 +654,11 @@ CDiagramCommand* CDiagramController::MoveAndJoin(CComponentList* pList, int dx, 
     // The move and the joins it makes are one step of the history: the
     // move first, so that every join is made at the ports' new places.
     IDiagramModel* pReceiver = pModel;
-    CMacroCommand* pMacro = new CMacroCommand(pReceiver);
-    CMoveCommand* pMove = new CMoveCommand(pReceiver);
+    auto pMacro = std::make_unique<CMacroCommand>(pReceiver);
+    auto pMove = std::make_unique<CMoveCommand>(pReceiver);
     pMove->AddComponents(pList);
     pMove->SetOffset(dx, dy);
-    pMacro->AddSubCommand(pMove);
+    pMacro->AddSubCommand(pMove.release());
     for (const auto& join : joins) {
         CSnapPoint* pFound = join.second;
         CConnector* pConnector = dynamic_cast<CConnector*>(pFound->GetOwner());
@@ -668,19 +668,20 @@ CDiagramCommand* CDiagramController::MoveAndJoin(CComponentList* pList, int dx, 
         else if (pConnector && pFound == pConnector->GetEndPort(CConnector::TargetEnd))
             nEnd = CConnector::TargetEnd;
         if (pConnector && nEnd >= 0) {
-            pMacro->AddSubCommand(new CJoinConnectorEndCommand(pReceiver, pConnector, nEnd, join.first));
+            pMacro->AddSubCommand(
+                std::make_unique<CJoinConnectorEndCommand>(pReceiver, pConnector, nEnd, join.first).release());
         } else {
-            CConnectCommand* pConnect = new CConnectCommand(pReceiver);
+            auto pConnect = std::make_unique<CConnectCommand>(pReceiver);
             POINT points[2] = {join.first->GetPosition(), pFound->GetPosition()};
             points[0].x += dx;
             points[0].y += dy;
             pConnect->SetPoints(points, 2);
             pConnect->SetSourcePort(join.first);
             pConnect->SetTargetPort(pFound);
-            pMacro->AddSubCommand(pConnect);
+            pMacro->AddSubCommand(pConnect.release());
         }
     }
-    return RunCommand(pMacro, FollowUp::Done);
+    return RunCommand(std::move(pMacro), FollowUp::Done);
 }
 
 // ---- rotate ----
@@ -692,7 +693,7 @@ void CDiagramController::OnRotateStartMouseMove(UINT nFlags, POINT point)
     SendStatusSelection(nullptr);
     BeginCapture();
     m_workList.RemoveAll();
-    CollectRotatable(&m_selection, &m_workList);
+    CollectRotatable(m_selection.GetList(), &m_workList);
     MakeTrackingCopies();
     const RECT frame = m_pHitComponent->GetFrameOutline()->GetBounds();
     m_ptRotationCentre.x = (frame.left + frame.right) / 2;
@@ -748,7 +749,7 @@ void CDiagramController::OnScaleStartMouseMove(UINT nFlags, POINT point)
     m_ptPressDevice = m_ptPressLogical;
     LogicalToDevice(&m_ptPressDevice, 1);
     m_workList.RemoveAll();
-    CollectScalable(&m_selection, &m_workList);
+    CollectScalable(m_selection.GetList(), &m_workList);
     MakeTrackingCopies();
     const RECT frame = m_pHitComponent->GetFrameOutline()->GetBounds();
     m_nScaleStartWidth = frame.right - frame.left;

@@ -12,6 +12,7 @@
 #include "document/VertexCommands.h"
 #include "editing/DiagramViewport.h"
 #include "editing/ViewportDC.h"
+#include "model/RefPtr.h"
 #include "shapes/Connector.h"
 #include "shapes/GroupComponent.h"
 #include "shapes/SnapPoint.h"
@@ -20,7 +21,7 @@
 namespace {
 
 template <class TCommand>
-TCommand* WithComponents(TCommand* pCommand, CComponentList* pList)
+std::unique_ptr<TCommand> WithComponents(std::unique_ptr<TCommand> pCommand, CComponentList* pList)
 {
     if (pList)
         pCommand->AddComponents(pList);
@@ -28,7 +29,7 @@ TCommand* WithComponents(TCommand* pCommand, CComponentList* pList)
 }
 
 template <class TCommand>
-TCommand* WithComponent(TCommand* pCommand, CComponent* pComponent)
+std::unique_ptr<TCommand> WithComponent(std::unique_ptr<TCommand> pCommand, CComponent* pComponent)
 {
     if (pComponent)
         pCommand->AddComponent(pComponent);
@@ -36,24 +37,24 @@ TCommand* WithComponent(TCommand* pCommand, CComponent* pComponent)
 }
 
 // -1 leaves that dimension as it is.
-CSameSizeCommand* NewSameSize(IDiagramModel* pDiagram, CComponentList* pList, int nWidth, int nHeight)
+std::unique_ptr<CSameSizeCommand> NewSameSize(IDiagramModel* pDiagram, CComponentList* pList, int nWidth, int nHeight)
 {
-    CSameSizeCommand* pCommand = new CSameSizeCommand(pDiagram);
+    auto pCommand = std::make_unique<CSameSizeCommand>(pDiagram);
     pCommand->SetWidth(nWidth);
     pCommand->SetHeight(nHeight);
-    return WithComponents(pCommand, pList);
+    return WithComponents(std::move(pCommand), pList);
 }
 
 } // namespace
 
-CDiagramCommand* CDiagramController::RunCommand(CDiagramCommand* pCommand, FollowUp followUp)
+CDiagramCommand* CDiagramController::RunCommand(std::unique_ptr<CDiagramCommand> pOwned, FollowUp followUp)
 {
     CDiagramModel* pModel = GetModel();
-    if (!pModel || !pModel->ExecuteCommand(pCommand)) {
-        // A command that did not run is nobody's: the history took nothing.
-        delete pCommand;
+    // A command that did not run, or whose run threw, stays ours and goes
+    // with its references: the history took nothing.
+    if (!pModel || !pModel->ExecuteCommand(pOwned.get()))
         return nullptr;
-    }
+    CDiagramCommand* pCommand = pOwned.release();
     if (followUp == FollowUp::Done)
         OnCommandDone(pCommand);
     else if (followUp == FollowUp::ClearSelection)
@@ -88,48 +89,45 @@ CComponent* CDiagramController::CreateGroupContainer(CComponentList* pList)
 
 CDiagramCommand* CDiagramController::InsertComponents(CComponentList* pList, int nInsertFlag)
 {
-    CInsertCommand* pCommand = new CInsertCommand(GetDiagram());
+    auto pCommand = std::make_unique<CInsertCommand>(GetDiagram());
     pCommand->SetInsertAll(nInsertFlag);
-    return RunCommand(WithComponents(pCommand, pList), FollowUp::Done);
+    return RunCommand(WithComponents(std::move(pCommand), pList), FollowUp::Done);
 }
 
 CDiagramCommand* CDiagramController::InsertComponent(CComponent* pComponent, int nInsertFlag)
 {
-    CInsertCommand* pCommand = new CInsertCommand(GetDiagram());
+    auto pCommand = std::make_unique<CInsertCommand>(GetDiagram());
     pCommand->SetInsertAll(nInsertFlag);
-    return RunCommand(WithComponent(pCommand, pComponent), FollowUp::Done);
+    return RunCommand(WithComponent(std::move(pCommand), pComponent), FollowUp::Done);
 }
 
 CDiagramCommand* CDiagramController::AddSnapPoint(CSymbolComponent* pSymbol, CSnapPoint* pPoint, int nFlag)
 {
-    CAddSnapPointCommand* pCommand = new CAddSnapPointCommand(GetDiagram());
+    auto pCommand = std::make_unique<CAddSnapPointCommand>(GetDiagram());
     pCommand->SetSymbol(pSymbol);
     pCommand->SetInsertAll(nFlag);
-    return RunCommand(WithComponent(pCommand, pPoint), FollowUp::Done);
+    return RunCommand(WithComponent(std::move(pCommand), pPoint), FollowUp::Done);
 }
 
 CDiagramCommand* CDiagramController::MakeSymbolFrom(CComponent* pComponent, CSnapPoint* pPoint, int nFlag)
 {
     IDiagramModel* pDiagram = GetDiagram();
-    CSymbolComponent* pSymbol = new CSymbolComponent;
-    pSymbol->AddRef();
+    const CRefPtr<CSymbolComponent> pSymbol(new CSymbolComponent);
     pSymbol->Create();
 
-    CMakeSymbolCommand* pMake = new CMakeSymbolCommand(pDiagram);
-    pMake->SetSymbol(pSymbol);
-    WithComponent(pMake, pComponent);
-    CAddSnapPointCommand* pAdd = new CAddSnapPointCommand(pDiagram);
-    pAdd->SetSymbol(pSymbol);
+    auto pMake = WithComponent(std::make_unique<CMakeSymbolCommand>(pDiagram), pComponent);
+    pMake->SetSymbol(pSymbol.Get());
+    auto pAdd = WithComponent(std::make_unique<CAddSnapPointCommand>(pDiagram), pPoint);
+    pAdd->SetSymbol(pSymbol.Get());
     pAdd->SetInsertAll(nFlag);
-    WithComponent(pAdd, pPoint);
-    CMacroCommand* pMacro = new CMacroCommand(pDiagram);
-    pMacro->AddSubCommand(pMake);
-    pMacro->AddSubCommand(pAdd);
+    auto pMacro = std::make_unique<CMacroCommand>(pDiagram);
+    // The macro owns what it was given.
+    pMacro->AddSubCommand(pMake.release());
+    pMacro->AddSubCommand(pAdd.release());
 
-    CDiagramCommand* pDone = RunCommand(pMacro, FollowUp::Done);
+    CDiagramCommand* pDone = RunCommand(std::move(pMacro), FollowUp::Done);
     if (pDone)
-        ShowPortsAsViewShowsSnapPoints(pSymbol);
-    pSymbol->Release();
+        ShowPortsAsViewShowsSnapPoints(pSymbol.Get());
     return pDone;
 }
 
@@ -142,190 +140,190 @@ CDiagramCommand* CDiagramController::InsertAnchoredGroup(CComponentList* pList, 
 
 CDiagramCommand* CDiagramController::DeleteComponents(CComponentList* pList)
 {
-    return RunCommand(WithComponents(new CDeleteCommand(GetDiagram()), pList), FollowUp::Done);
+    return RunCommand(WithComponents(std::make_unique<CDeleteCommand>(GetDiagram()), pList), FollowUp::Done);
 }
 
 CDiagramCommand* CDiagramController::AddToGroup(CComponentList* pList)
 {
-    CComponent* pContainer = CreateGroupContainer(pList);
+    // The container comes with the reference this call owns.
+    const CRefPtr<CComponent> pContainer = CRefPtr<CComponent>::Adopt(CreateGroupContainer(pList));
     if (!pContainer)
         return nullptr;
-    CAddToGroupCommand* pCommand = new CAddToGroupCommand(GetDiagram());
-    pCommand->SetContainer(pContainer);
-    pContainer->Release();
-    return RunCommand(WithComponents(pCommand, pList), FollowUp::Done);
+    auto pCommand = std::make_unique<CAddToGroupCommand>(GetDiagram());
+    pCommand->SetContainer(pContainer.Get());
+    return RunCommand(WithComponents(std::move(pCommand), pList), FollowUp::Done);
 }
 
 CDiagramCommand* CDiagramController::GroupComponents(CComponentList* pList)
 {
-    return RunCommand(WithComponents(new CUngroupSelectedCommand(GetDiagram()), pList), FollowUp::Done);
+    return RunCommand(WithComponents(std::make_unique<CUngroupSelectedCommand>(GetDiagram()), pList), FollowUp::Done);
 }
 
 CDiagramCommand* CDiagramController::MakeSymbol(CComponentList* pList)
 {
-    CSymbolComponent* pSymbol = new CSymbolComponent;
-    pSymbol->AddRef();
+    const CRefPtr<CSymbolComponent> pSymbol(new CSymbolComponent);
     pSymbol->Create();
-    CMakeSymbolCommand* pCommand = new CMakeSymbolCommand(GetDiagram());
-    pCommand->SetSymbol(pSymbol);
-    CDiagramCommand* pDone = RunCommand(WithComponents(pCommand, pList), FollowUp::Done);
+    auto pCommand = std::make_unique<CMakeSymbolCommand>(GetDiagram());
+    pCommand->SetSymbol(pSymbol.Get());
+    CDiagramCommand* pDone = RunCommand(WithComponents(std::move(pCommand), pList), FollowUp::Done);
     if (pDone)
-        ShowPortsAsViewShowsSnapPoints(pSymbol);
-    pSymbol->Release();
+        ShowPortsAsViewShowsSnapPoints(pSymbol.Get());
     return pDone;
 }
 
 CDiagramCommand* CDiagramController::UngroupComponents(CComponentList* pList)
 {
-    return RunCommand(WithComponents(new CUngroupCommand(GetDiagram()), pList), FollowUp::Done);
+    return RunCommand(WithComponents(std::make_unique<CUngroupCommand>(GetDiagram()), pList), FollowUp::Done);
 }
 
 CDiagramCommand* CDiagramController::InsertAnchoredGroupAt(CComponentList* pList)
 {
-    return RunCommand(WithComponents(new CSetBackgroundCommand(GetDiagram()), pList), FollowUp::ClearSelection);
+    return RunCommand(WithComponents(std::make_unique<CSetBackgroundCommand>(GetDiagram()), pList),
+                      FollowUp::ClearSelection);
 }
 
 CDiagramCommand* CDiagramController::ClearBackground()
 {
-    return RunCommand(new CClearBackgroundCommand(GetDiagram()), FollowUp::None);
+    return RunCommand(std::make_unique<CClearBackgroundCommand>(GetDiagram()), FollowUp::None);
 }
 
 CDiagramCommand* CDiagramController::ConnectEnd(CConnector* pConnector, CSnapPoint* pSource, CSnapPoint* pTarget)
 {
-    CConnectCommand* pCommand = new CConnectCommand(GetDiagram());
-    WithComponent(pCommand, pConnector);
+    auto pCommand = std::make_unique<CConnectCommand>(GetDiagram());
+    pCommand = WithComponent(std::move(pCommand), pConnector);
     pCommand->SetSourcePort(pSource);
     pCommand->SetTargetPort(pTarget);
-    return RunCommand(pCommand, FollowUp::None);
+    return RunCommand(std::move(pCommand), FollowUp::None);
 }
 
 CDiagramCommand* CDiagramController::ConnectEndTo(CConnector* pConnector, const POINT* pPoints, int nCount,
                                                   CSnapPoint* pSource, CSnapPoint* pTarget)
 {
-    CConnectCommand* pCommand = new CConnectCommand(GetDiagram());
-    WithComponent(pCommand, pConnector);
+    auto pCommand = std::make_unique<CConnectCommand>(GetDiagram());
+    pCommand = WithComponent(std::move(pCommand), pConnector);
     pCommand->SetPoints(pPoints, nCount);
     pCommand->SetSourcePort(pSource);
     pCommand->SetTargetPort(pTarget);
-    return RunCommand(pCommand, FollowUp::None);
+    return RunCommand(std::move(pCommand), FollowUp::None);
 }
 
 CDiagramCommand* CDiagramController::ConnectLink(const POINT* pPoints, int nCount, CSnapPoint* pSource,
                                                  CSnapPoint* pTarget, int nBeginEnd, int nEndEnd)
 {
-    CConnectCommand* pCommand = new CConnectCommand(GetDiagram());
+    auto pCommand = std::make_unique<CConnectCommand>(GetDiagram());
     pCommand->SetPoints(pPoints, nCount);
     pCommand->SetSourcePort(pSource);
     pCommand->SetTargetPort(pTarget);
     pCommand->SetSourceEndStyle(nBeginEnd);
     pCommand->SetTargetEndStyle(nEndEnd);
-    return RunCommand(pCommand, FollowUp::None);
+    return RunCommand(std::move(pCommand), FollowUp::None);
 }
 
 CDiagramCommand* CDiagramController::ChangeOrder(CComponentList* pList, int nKind)
 {
-    return RunCommand(WithComponents(new CChangeOrderCommand(GetDiagram(), nKind), pList), FollowUp::Done);
+    return RunCommand(WithComponents(std::make_unique<CChangeOrderCommand>(GetDiagram(), nKind), pList),
+                      FollowUp::Done);
 }
 
 CDiagramCommand* CDiagramController::MoveComponents(CComponentList* pList, int dx, int dy)
 {
-    CMoveCommand* pCommand = new CMoveCommand(GetDiagram());
+    auto pCommand = std::make_unique<CMoveCommand>(GetDiagram());
     pCommand->SetOffset(dx, dy);
-    return RunCommand(WithComponents(pCommand, pList), FollowUp::Done);
+    return RunCommand(WithComponents(std::move(pCommand), pList), FollowUp::Done);
 }
 
 CDiagramCommand* CDiagramController::RotateComponents(CComponentList* pList, int nAngle)
 {
-    CRotateCommand* pCommand = new CRotateCommand(GetDiagram());
+    auto pCommand = std::make_unique<CRotateCommand>(GetDiagram());
     pCommand->SetAngle(nAngle);
     if (m_pViewport) {
         int cx = 0, cy = 0;
         m_pViewport->GetRotationAspect(&cx, &cy);
         pCommand->SetAspect(cx, cy);
     }
-    return RunCommand(WithComponents(pCommand, pList), FollowUp::Done);
+    return RunCommand(WithComponents(std::move(pCommand), pList), FollowUp::Done);
 }
 
 CDiagramCommand* CDiagramController::ScaleComponents(CComponentList* pList, float sx, float sy, int nHandle)
 {
-    CScaleCommand* pCommand = new CScaleCommand(GetDiagram());
+    auto pCommand = std::make_unique<CScaleCommand>(GetDiagram());
     pCommand->SetFactors(sx, sy);
     pCommand->SetHandle(nHandle);
-    return RunCommand(WithComponents(pCommand, pList), FollowUp::Done);
+    return RunCommand(WithComponents(std::move(pCommand), pList), FollowUp::Done);
 }
 
 CDiagramCommand* CDiagramController::InsertPoint(CComponent* pComponent, int nIndex, int x, int y)
 {
-    CInsertPointCommand* pCommand = new CInsertPointCommand(GetDiagram());
+    auto pCommand = std::make_unique<CInsertPointCommand>(GetDiagram());
     pCommand->SetIndex(nIndex);
     pCommand->SetPoint(POINT{x, y});
-    return RunCommand(WithComponent(pCommand, pComponent), FollowUp::Done);
+    return RunCommand(WithComponent(std::move(pCommand), pComponent), FollowUp::Done);
 }
 
 CDiagramCommand* CDiagramController::RemovePoint(CComponent* pComponent, int nIndex)
 {
-    CRemovePointCommand* pCommand = new CRemovePointCommand(GetDiagram());
+    auto pCommand = std::make_unique<CRemovePointCommand>(GetDiagram());
     pCommand->SetIndex(nIndex);
-    return RunCommand(WithComponent(pCommand, pComponent), FollowUp::Done);
+    return RunCommand(WithComponent(std::move(pCommand), pComponent), FollowUp::Done);
 }
 
 CDiagramCommand* CDiagramController::EditPoints(CComponent* pComponent, int nIndex, int dx, int dy)
 {
-    CEditPointsCommand* pCommand = new CEditPointsCommand(GetDiagram());
+    auto pCommand = std::make_unique<CEditPointsCommand>(GetDiagram());
     pCommand->SetIndex(nIndex);
     pCommand->SetOffset(dx, dy);
-    return RunCommand(WithComponent(pCommand, pComponent), FollowUp::Done);
+    return RunCommand(WithComponent(std::move(pCommand), pComponent), FollowUp::Done);
 }
 
 CDiagramCommand* CDiagramController::EditComponent(CComponent* pComponent, int nHandle, int dx, int dy)
 {
-    CComponentEditCommand* pCommand = new CComponentEditCommand(GetDiagram());
+    auto pCommand = std::make_unique<CComponentEditCommand>(GetDiagram());
     pCommand->SetIndex(nHandle);
     pCommand->SetOffset(dx, dy);
-    return RunCommand(WithComponent(pCommand, pComponent), FollowUp::Done);
+    return RunCommand(WithComponent(std::move(pCommand), pComponent), FollowUp::Done);
 }
 
 CDiagramCommand* CDiagramController::ConnectPort(CSnapPoint* pPoint, int dx, int dy, CSnapPoint* pTarget)
 {
-    CConnectPortCommand* pCommand = new CConnectPortCommand(GetDiagram());
-    WithComponent(pCommand, pPoint);
+    auto pCommand = std::make_unique<CConnectPortCommand>(GetDiagram());
+    pCommand = WithComponent(std::move(pCommand), pPoint);
     pCommand->SetOffset(dx, dy);
     pCommand->SetTargetPort(pTarget);
-    return RunCommand(pCommand, FollowUp::Done);
+    return RunCommand(std::move(pCommand), FollowUp::Done);
 }
 
 CDiagramCommand* CDiagramController::SetComponentText(CComponentList* pList, LPCSTR pszText)
 {
-    CEditTextCommand* pCommand = new CEditTextCommand(GetDiagram());
+    auto pCommand = std::make_unique<CEditTextCommand>(GetDiagram());
     pCommand->SetText(pszText);
     if (m_pViewport) {
         CViewportDC dc(m_pViewport, 1);
         pCommand->SaveMapping(&dc);
     }
-    return RunCommand(WithComponents(pCommand, pList), FollowUp::Done);
+    return RunCommand(WithComponents(std::move(pCommand), pList), FollowUp::Done);
 }
 
 CDiagramCommand* CDiagramController::AlignComponents(CComponentList* pList, int nMode)
 {
-    CAlignCommand* pCommand = new CAlignCommand(GetDiagram());
+    auto pCommand = std::make_unique<CAlignCommand>(GetDiagram());
     pCommand->SetMode(nMode);
-    return RunCommand(WithComponents(pCommand, pList), FollowUp::Done);
+    return RunCommand(WithComponents(std::move(pCommand), pList), FollowUp::Done);
 }
 
 CDiagramCommand* CDiagramController::SpaceAcross(CComponentList* pList)
 {
-    CSpaceEvenlyCommand* pCommand = new CSpaceEvenlyCommand(GetDiagram());
+    auto pCommand = std::make_unique<CSpaceEvenlyCommand>(GetDiagram());
     pCommand->SetHorizontal(2);
     pCommand->SetVertical(0);
-    return RunCommand(WithComponents(pCommand, pList), FollowUp::Done);
+    return RunCommand(WithComponents(std::move(pCommand), pList), FollowUp::Done);
 }
 
 CDiagramCommand* CDiagramController::SpaceDown(CComponentList* pList)
 {
-    CSpaceEvenlyCommand* pCommand = new CSpaceEvenlyCommand(GetDiagram());
+    auto pCommand = std::make_unique<CSpaceEvenlyCommand>(GetDiagram());
     pCommand->SetHorizontal(0);
     pCommand->SetVertical(2);
-    return RunCommand(WithComponents(pCommand, pList), FollowUp::Done);
+    return RunCommand(WithComponents(std::move(pCommand), pList), FollowUp::Done);
 }
 
 CDiagramCommand* CDiagramController::SameWidth(CComponentList* pList, int nWidth)

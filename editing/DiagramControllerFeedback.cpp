@@ -5,32 +5,17 @@
 
 #include "document/DiagramModel.h"
 #include "document/IDiagramModel.h"
+#include "editing/DiagramViewport.h"
+#include "editing/ViewportDC.h"
 #include "framework/Archive.h"
 #include "framework/Exception.h"
 #include "framework/MemFile.h"
-#include "editing/DiagramViewport.h"
-#include "editing/ViewportDC.h"
+#include "framework/Pen.h"
+#include "framework/Rgn.h"
 
 namespace {
 
 using State = ControllerState;
-
-// A GDI object the drawer owns for the length of one figure.
-class CGdiHandle {
-public:
-    explicit CGdiHandle(HGDIOBJ h) : m_h(h) {}
-    CGdiHandle(const CGdiHandle&) = delete;
-    CGdiHandle& operator=(const CGdiHandle&) = delete;
-    ~CGdiHandle()
-    {
-        if (m_h)
-            ::DeleteObject(m_h);
-    }
-    HGDIOBJ Get() const { return m_h; }
-
-private:
-    HGDIOBJ m_h;
-};
 
 // The rectangle of a rubber rectangle or ellipse: the far corner's pixels
 // are part of the figure.
@@ -96,10 +81,12 @@ void CDiagramController::DrawRubberFigure(RubberFigure figure, int x, int y, int
     const int nSaved = ::SaveDC(hDC);
     RECT area;
     m_pViewport->GetRect(&area);
-    CGdiHandle clip(::CreateRectRgnIndirect(&area));
-    ::SelectClipRgn(hDC, static_cast<HRGN>(clip.Get()));
-    CGdiHandle pen(::CreatePen(nPenStyle, 0, RGB(0, 0, 0)));
-    ::SelectObject(hDC, pen.Get());
+    CRgn clip;
+    clip.CreateRectRgnIndirect(&area);
+    ::SelectClipRgn(hDC, static_cast<HRGN>(clip.GetSafeHandle()));
+    CPen pen;
+    pen.CreatePen(nPenStyle, 0, RGB(0, 0, 0));
+    ::SelectObject(hDC, pen);
     ::SetROP2(hDC, R2_NOTXORPEN);
     ::SelectObject(hDC, ::GetStockObject(NULL_BRUSH));
 
@@ -131,10 +118,11 @@ void CDiagramController::DrawRubberFigure(RubberFigure figure, int x, int y, int
         // The curve through the complete cubic segments of the list.
         const size_t nBezier = (path.size() - 1) / 3 * 3 + 1;
         if (figure == RubberFigure::Curve && nBezier >= 4) {
-            CGdiHandle dotted(::CreatePen(PS_DOT, 0, RGB(0, 0, 0)));
-            ::SelectObject(hDC, dotted.Get());
+            CPen dotted;
+            dotted.CreatePen(PS_DOT, 0, RGB(0, 0, 0));
+            ::SelectObject(hDC, dotted);
             ::PolyBezier(hDC, path.data(), static_cast<DWORD>(nBezier));
-            ::SelectObject(hDC, pen.Get());
+            ::SelectObject(hDC, pen);
         }
         break;
     }

@@ -62,15 +62,13 @@ size_t GetFormatMessageSize(UINT nCode)
     }
 }
 
-BOOL IsFormatMessageAccessible(const NMHDR* pHeader, BOOL bWrite)
+namespace {
+
+// Every byte of [p, p + cb) lies in committed memory of the right protection,
+// region by region as the memory manager keeps them.
+BOOL IsRangeAccessible(const BYTE* p, size_t cb, BOOL bWrite)
 {
-    const size_t cbMessage = pHeader ? GetFormatMessageSize(pHeader->code) : 0;
-    if (cbMessage == 0)
-        return FALSE;
-    // Region by region, as the memory manager keeps them: every byte of the
-    // message must lie in committed memory of the right protection.
-    const BYTE* p = reinterpret_cast<const BYTE*>(pHeader);
-    const BYTE* pEnd = p + cbMessage;
+    const BYTE* pEnd = p + cb;
     if (pEnd < p)
         return FALSE;
     while (p < pEnd) {
@@ -86,6 +84,24 @@ BOOL IsFormatMessageAccessible(const NMHDR* pHeader, BOOL bWrite)
     return TRUE;
 }
 
+} // namespace
+
+BOOL IsFormatMessageAccessible(const NMHDR* pHeader, BOOL bWrite)
+{
+    // The header first: nothing of it is read before it is known to be
+    // there.
+    const BYTE* p = reinterpret_cast<const BYTE*>(pHeader);
+    if (!p || !IsRangeAccessible(p, sizeof(NMHDR), FALSE))
+        return FALSE;
+    // Only windows of this thread (the toolbars and the views) send the
+    // records, and they build them whole.
+    HWND hFrom = pHeader->hwndFrom;
+    if (!hFrom || !::IsWindow(hFrom) || ::GetWindowThreadProcessId(hFrom, nullptr) != ::GetCurrentThreadId())
+        return FALSE;
+    const size_t cbMessage = GetFormatMessageSize(pHeader->code);
+    return cbMessage != 0 && IsRangeAccessible(p, cbMessage, bWrite);
+}
+
 COLORREF GetFormatButtonColor(UINT nCommandId)
 {
     auto it = ButtonColors().find(nCommandId);
@@ -98,10 +114,13 @@ void CDiagramController::OnFormatNotify(UINT, NMHDR* pHeader, LRESULT* pResult)
 {
     if (!pHeader)
         return;
+    // The requests the controller fills must be writable too.
+    if (!IsFormatMessageAccessible(pHeader, FALSE))
+        return;
     const UINT nCode = pHeader->code;
     const BOOL bWrite =
         nCode != FCN_RETURNFOCUS && nCode != FCN_SETTEXTFORMAT && nCode != FCN_SETSHAPEFORMAT && nCode != FCN_SETZOOM;
-    if (!IsFormatMessageAccessible(pHeader, bWrite))
+    if (bWrite && !IsFormatMessageAccessible(pHeader, TRUE))
         return;
     switch (nCode) {
     case FCN_RETURNFOCUS:
@@ -213,7 +232,7 @@ void CDiagramController::FillSelectionRect(FORMATSELRECT* pOut)
 {
     *pOut = FORMATSELRECT{};
     float values[4];
-    if (m_pViewport && m_pViewport->GetSelectionSize(&m_selection, values)) {
+    if (m_pViewport && m_pViewport->GetSelectionSize(m_selection.GetList(), values)) {
         pOut->bAnswered = 1;
         pOut->left = values[0];
         pOut->top = values[1];
@@ -300,24 +319,23 @@ void MarkMixed(LONG* pMixed, const T& first, const T& later)
 CComponentList* CDiagramController::GetFormatTargets()
 {
     if (!m_pFormatTargets) {
-        m_pFormatTargets = new CComponentList;
+        m_pFormatTargets = std::make_unique<CComponentList>();
         CDiagramModel* pModel = GetModel();
         for (int i = 0; i < m_selection.GetSize(); ++i) {
             CComponent* pComponent = m_selection[i];
-            AddWithDescendants(pModel, m_pFormatTargets, pComponent);
+            AddWithDescendants(pModel, m_pFormatTargets.get(), pComponent);
             if (CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>(pComponent)) {
                 for (int j = 0; j < pSymbol->GetLabelCount(); ++j)
-                    AddWithDescendants(pModel, m_pFormatTargets, pSymbol->GetLabel(j));
+                    AddWithDescendants(pModel, m_pFormatTargets.get(), pSymbol->GetLabel(j));
             }
         }
     }
-    return m_pFormatTargets;
+    return m_pFormatTargets.get();
 }
 
 void CDiagramController::InvalidateFormatCache()
 {
-    delete m_pFormatTargets;
-    m_pFormatTargets = nullptr;
+    m_pFormatTargets.reset();
     m_bTextFormatValid = FALSE;
     m_bShapeFormatValid = FALSE;
 }
@@ -566,15 +584,14 @@ CSetPropertiesCommand* NewAlignCommand(CDiagramModel* pModel, int nId, LONG valu
 
 } // namespace
 
-BOOL CDiagramController::RunFormatMacro(CMacroCommand* pMacro)
+BOOL CDiagramController::RunFormatMacro(std::unique_ptr<CMacroCommand> pMacro)
 {
     CDiagramModel* pModel = GetModel();
-    // A macro the diagram refuses is ours to delete; the cache and the
-    // screen still show the truth.
-    if (!pModel || !pModel->ExecuteCommand(pMacro)) {
-        delete pMacro;
+    // A macro the diagram refuses (or whose run throws) stays ours and is
+    // deleted; the cache and the screen still show the truth.
+    if (!pModel || !pModel->ExecuteCommand(pMacro.get()))
         return FALSE;
-    }
+    pMacro.release();
     if (m_pViewport)
         m_pViewport->InvalidateAll(TRUE, FALSE);
     m_bTextFormatValid = FALSE;
@@ -668,14 +685,14 @@ void CDiagramController::ApplyTextFormat(const FORMATTEXT* pFormat)
     }
     if (!bAny)
         return;
-    CMacroCommand* pMacro = new CMacroCommand(pModel);
+    auto pMacro = std::make_unique<CMacroCommand>(pModel);
     if (pFontCommand)
         pMacro->AddSubCommand(pFontCommand.release());
     if (pHorzCommand)
         pMacro->AddSubCommand(pHorzCommand.release());
     if (pVertCommand)
         pMacro->AddSubCommand(pVertCommand.release());
-    RunFormatMacro(pMacro);
+    RunFormatMacro(std::move(pMacro));
 }
 
 void CDiagramController::ApplyShapeFormat(const FORMATSHAPE* pFormat)
@@ -821,20 +838,18 @@ void CDiagramController::ApplyShapeFormat(const FORMATSHAPE* pFormat)
     }
     if (!bAny)
         return;
-    CMacroCommand* pMacro = new CMacroCommand(pModel);
+    auto pMacro = std::make_unique<CMacroCommand>(pModel);
     if (pStyleCommand) {
         pStyleCommand->AddStyle(pStyle->Clone());
         pMacro->AddSubCommand(pStyleCommand.release());
     }
-    for (CSetPropertiesCommand* pCommand : {pLineCommand.release(), pFillCommand.release(), pShadowCommand.release()}) {
-        if (pCommand && pCommand->GetComponentCount() > 0)
-            pMacro->AddSubCommand(pCommand);
-        else
-            delete pCommand;
+    for (std::unique_ptr<CSetPropertiesCommand>* pCommand : {&pLineCommand, &pFillCommand, &pShadowCommand}) {
+        if (*pCommand && (*pCommand)->GetComponentCount() > 0)
+            pMacro->AddSubCommand(pCommand->release());
     }
     if (pLayerCommand)
         pMacro->AddSubCommand(pLayerCommand.release());
-    RunFormatMacro(pMacro);
+    RunFormatMacro(std::move(pMacro));
 }
 
 // ---- the format toolbar's commands ---------------------------------------------

@@ -311,7 +311,7 @@ void CDiagramController::OnLinkReadyLButtonDown(UINT, POINT point)
     // The connect command joins the ends when the connector is finished;
     // joined any earlier, a cancelled connector would leave its joint
     // behind in the symbol.
-    m_pPortUnderDrag = static_cast<CConnector*>(m_pTemplate)->GetEndPort(CConnector::TargetEnd);
+    m_pPortUnderDrag = static_cast<CConnector*>(m_pTemplate.Get())->GetEndPort(CConnector::TargetEnd);
     SetState(ControllerState::LinkDrawing);
     BeginCapture();
     POINT device = m_points.front();
@@ -357,7 +357,7 @@ void CDiagramController::OnLinkDrawingLButtonDblClk(UINT nFlags, POINT point)
 
 void CDiagramController::FinishLink()
 {
-    CConnector* pConnector = static_cast<CConnector*>(m_pTemplate);
+    CConnector* pConnector = static_cast<CConnector*>(m_pTemplate.Get());
     if (pConnector && m_points.size() >= 2) {
         if (dynamic_cast<CCurveConnectorLine*>(pConnector->GetPathLine())) {
             // A curve connector keeps its ends and one corner between them,

@@ -69,7 +69,7 @@ int CDiagramController::SelectComponents(CComponentList* pList)
 void CDiagramController::ClearSelection()
 {
     CComponentList changed;
-    AppendAll(&changed, &m_selection);
+    AppendAll(&changed, m_selection.GetList());
     m_selection.RemoveAll();
     OnSelectionChanged(&changed);
 }
@@ -79,27 +79,59 @@ int CDiagramController::DeselectComponents(CComponentList* pList)
     if (!pList)
         return 0;
     int nRemoved = 0;
-    for (int i = 0; i < pList->GetSize(); ++i) {
-        CComponent* pComponent = (*pList)[i];
-        for (int j = m_selection.GetSize() - 1; j >= 0; --j) {
-            if (m_selection[j] == pComponent) {
-                m_selection.RemoveAt(j, 1);
-                ++nRemoved;
-            }
-        }
-    }
+    for (int i = 0; i < pList->GetSize(); ++i)
+        nRemoved += m_selection.Remove((*pList)[i]);
     return nRemoved;
 }
 
 void CDiagramController::ClearSelectionList() { m_selection.RemoveAll(); }
 
-CComponent* CDiagramController::GetLastSelected()
+CComponent* CDiagramController::GetLastSelected() { return m_selection.GetLast(); }
+
+BOOL CDiagramController::IsSelected(CComponent* pComponent) { return m_selection.Contains(pComponent) ? TRUE : FALSE; }
+
+bool CDiagramController::HoldsComponents()
 {
-    const int n = m_selection.GetSize();
-    return n > 0 ? m_selection[n - 1] : nullptr;
+    return m_pFormatTargets || m_pKeyboardTarget || m_pHitComponent || m_workList.GetSize() > 0 || m_pPortUnderDrag ||
+           m_pLinkSource || m_pLinkTarget;
 }
 
-BOOL CDiagramController::IsSelected(CComponent* pComponent) { return Contains(&m_selection, pComponent); }
+void CDiagramController::DropGoneComponents(const CComponentPresence& present, int nLost)
+{
+    if (m_pFormatTargets && (nLost > 0 || present.AnyGone(m_pFormatTargets.get())))
+        InvalidateFormatCache();
+    if (present.IsGone(m_pKeyboardTarget))
+        m_pKeyboardTarget = nullptr;
+    // The placed template and its ports are outside the diagram by design;
+    // the tracker set follows copies, never the diagram's own components.
+    const CComponentPresence placing(m_pTemplate.Get());
+    auto isGone = [&](CComponent* pComponent) { return present.IsGone(pComponent) && !placing.Holds(pComponent); };
+    bool bGestureLost = isGone(m_pPortUnderDrag) || isGone(m_pLinkSource) || isGone(m_pLinkTarget);
+    for (int i = 0; i < m_workList.GetSize() && !bGestureLost; ++i)
+        bGestureLost = isGone(m_workList[i]);
+    if (isGone(m_pHitComponent)) {
+        // The press that was to deselect it on release, or the drag it
+        // started, has nothing left to act on.
+        m_pHitComponent = nullptr;
+        m_bPressedOnSelected = FALSE;
+        bGestureLost = true;
+    }
+    if (bGestureLost) {
+        // A gesture on a component another view removed cannot end in a
+        // command: it ends here, without one.
+        CancelGesture();
+        m_workList.RemoveAll();
+        m_pPortUnderDrag = nullptr;
+        m_pLinkSource = nullptr;
+        m_pLinkTarget = nullptr;
+    }
+    if (nLost > 0) {
+        // The lost entries may be freed already: only the ones still
+        // selected are repainted.
+        CComponentList none;
+        OnSelectionChanged(&none);
+    }
+}
 
 void CDiagramController::OnSelectionChanged(CComponentList* pChanged)
 {
@@ -107,10 +139,7 @@ void CDiagramController::OnSelectionChanged(CComponentList* pChanged)
     AppendAll(&changed, pChanged);
 
     // The toolbars' formats are worked out again from the new selection.
-    delete m_pFormatTargets;
-    m_pFormatTargets = nullptr;
-    m_bTextFormatValid = FALSE;
-    m_bShapeFormatValid = FALSE;
+    InvalidateFormatCache();
 
     // Control points belong to the one component they were shown for: they
     // must disappear from every component that still shows them.
@@ -139,12 +168,12 @@ void CDiagramController::OnSelectionChanged(CComponentList* pChanged)
 
     if (IDiagramModel* pDiagram = GetDiagram()) {
         CNotifyCommand notice(pDiagram, NOTIFY_SELECTION_CHANGED);
-        notice.AddComponents(&m_selection);
+        notice.AddComponents(m_selection.GetList());
         pDiagram->Fire(m_pViewport, &notice);
     }
 
     if (m_pViewport)
-        m_pViewport->ShowSelectionSize(&m_selection);
+        m_pViewport->ShowSelectionSize(m_selection.GetList());
 }
 
 void CDiagramController::OnCommandDone(CDiagramCommand* pCommand)
@@ -156,10 +185,9 @@ void CDiagramController::OnCommandDone(CDiagramCommand* pCommand)
     // The selection becomes the given components; the changed list holds
     // the old selection and the new one.
     auto replaceWith = [&](CComponentList* pNew) {
-        AppendAll(&changed, &m_selection);
-        m_selection.RemoveAll();
-        AppendAll(&m_selection, pNew);
-        AppendAll(&changed, &m_selection);
+        AppendAll(&changed, m_selection.GetList());
+        m_selection.ReplaceWith(pNew);
+        AppendAll(&changed, m_selection.GetList());
     };
     switch (pCommand->GetTypeID()) {
     case CMDTYPE_INSERT:
@@ -220,10 +248,9 @@ void CDiagramController::OnCommandUndone(CDiagramCommand* pCommand)
     case CMDTYPE_UNGROUP_SELECTED:
     case CMDTYPE_MAKE_SYMBOL:
     case CMDTYPE_UNGROUP:
-        AppendAll(&changed, &m_selection);
-        m_selection.RemoveAll();
-        AppendAll(&m_selection, pCommandList);
-        AppendAll(&changed, &m_selection);
+        AppendAll(&changed, m_selection.GetList());
+        m_selection.ReplaceWith(pCommandList);
+        AppendAll(&changed, m_selection.GetList());
         break;
     default:
         break;
@@ -290,6 +317,7 @@ void CDiagramController::FocusTabStop(BOOL bNext)
         m_pKeyboardTarget = pFound;
         m_selection.RemoveAll();
         m_selection.Add(pFound);
+        InvalidateFormatCache();
         if (m_pViewport)
             m_pViewport->InvalidateAll(TRUE, FALSE);
     } else {

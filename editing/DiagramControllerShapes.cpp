@@ -161,14 +161,12 @@ BOOL CDiagramController::BeginTextEdit(CTextComponent* pText)
         return FALSE;
     if (pText->GetEditWindow() || IsEditReadOnly(pText))
         return FALSE;
-    if (pText != m_pTextInEdit)
+    if (pText != m_pTextInEdit.Get())
         EndTextEdit();
-    pText->AddRef();
-    m_pTextInEdit = pText;
+    m_pTextInEdit = CRefPtr<CTextComponent>(pText);
     if (!pText->BeginEdit(m_pViewport)) {
         // No editor window: nothing is in edit.
-        m_pTextInEdit = nullptr;
-        pText->Release();
+        m_pTextInEdit = CRefPtr<CTextComponent>();
         return FALSE;
     }
     m_pViewport->InvalidateAll(FALSE, TRUE);
@@ -179,8 +177,7 @@ void CDiagramController::EndTextEdit()
 {
     if (!m_pTextInEdit)
         return;
-    CRefPtr<CTextComponent> text = CRefPtr<CTextComponent>::Adopt(m_pTextInEdit);
-    m_pTextInEdit = nullptr;
+    const CRefPtr<CTextComponent> text = std::move(m_pTextInEdit);
     CComponentList list;
     list.Add(text.Get());
     if (m_pViewport)

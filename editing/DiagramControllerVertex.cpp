@@ -148,9 +148,8 @@ void CDiagramController::PutBackHeldConnection()
     if (!m_pHeldConnection)
         return;
     if (CConnector* pConnector = dynamic_cast<CConnector*>(m_pHitComponent))
-        pConnector->AddConnection(m_pHeldConnection);
-    m_pHeldConnection->Release();
-    m_pHeldConnection = nullptr;
+        pConnector->AddConnection(m_pHeldConnection.Get());
+    m_pHeldConnection = CRefPtr<CConnection>();
 }
 
 void CDiagramController::OnPortMoveStartMouseMove(UINT nFlags, POINT point)
@@ -165,10 +164,7 @@ void CDiagramController::OnPortMoveStartMouseMove(UINT nFlags, POINT point)
         // The end travels free while it is dragged; the record goes back
         // before the command decides what the end is joined to.
         CConnection* pConnection = connections[0];
-        pConnection->AddRef();
-        if (m_pHeldConnection)
-            m_pHeldConnection->Release();
-        m_pHeldConnection = pConnection;
+        m_pHeldConnection = CRefPtr<CConnection>(pConnection);
         pConnector->ForgetConnection(pConnection);
     }
     StartHandleDrag(nFlags, point, 1, ControllerState::PortMoving);

@@ -46,7 +46,7 @@ void CDiagramController::SetZoomPercent(int nPercent)
         const POINT after = m_pViewport->GetScrollRangeOrigin();
         m_pViewport->ScrollTo(after.x - before.x, after.y - before.y);
     } else {
-        m_pViewport->ScrollToComponents(&m_selection);
+        m_pViewport->ScrollToComponents(m_selection.GetList());
     }
     RefreshTextEditor();
     m_pViewport->InvalidateAll(TRUE, FALSE);
@@ -146,15 +146,7 @@ void CDiagramController::OnPanningLButtonUp(UINT, POINT)
 
 // ---- Symbol placement ----
 
-void CDiagramController::SetTemplate(CComponent* pTemplate)
-{
-    if (pTemplate)
-        pTemplate->AddRef();
-    CComponent* pOld = m_pTemplate;
-    m_pTemplate = pTemplate;
-    if (pOld)
-        pOld->Release();
-}
+void CDiagramController::SetTemplate(CComponent* pTemplate) { m_pTemplate = CRefPtr<CComponent>(pTemplate); }
 
 BOOL CDiagramController::BeginPlacement(CComponent* pTemplate, ControllerState ready)
 {
@@ -181,9 +173,9 @@ BOOL CDiagramController::BeginDrawSymbol(CComponent* pTemplate)
 void CDiagramController::CenterTemplateAt(POINT logical)
 {
     m_pTemplate->CenterAt(logical.x, logical.y);
-    KeepComponentInPage(m_pTemplate);
+    KeepComponentInPage(m_pTemplate.Get());
     if (IsSnapOn())
-        SnapComponentToGrid(m_pTemplate, 0);
+        SnapComponentToGrid(m_pTemplate.Get(), 0);
 }
 
 void CDiagramController::InsertTemplate()

@@ -83,13 +83,6 @@ private:
     CUnitScale* m_pScale;
 };
 
-// A memory DC compatible with the screen, deleted with the object.
-class CScreenMemoryDC : public CDC {
-public:
-    CScreenMemoryDC() { CreateCompatibleDC(nullptr); }
-    ~CScreenMemoryDC() override { DeleteDC(); }
-};
-
 void ThrowBadRecord(CArchive& ar, int nCause) { AfxThrowArchiveException(nCause, ar.m_strFileName); }
 
 void PutLe32(BYTE* p, DWORD value)
@@ -200,7 +193,8 @@ CComponent* MakeTextFromData(COleDataObject* pData)
     }
     ::GlobalFree(hText);
     CRefPtr<CTextComponent> pText(new CTextComponent);
-    CScreenMemoryDC dc;
+    CDC dc; // deleted with the object
+    dc.CreateCompatibleDC(nullptr);
     pText->SetText(strText);
     if (!pText->Create(0, 0, &dc))
         return nullptr;
@@ -312,7 +306,8 @@ CComponent* MakeImageFromData(COleDataObject* pData, BOOL bBitmapFor16, BOOL bFr
         if (medium.tymed == TYMED_GDI && medium.hBitmap != nullptr) {
             CBitmap bitmap;
             bitmap.Attach(medium.hBitmap);
-            CScreenMemoryDC dc;
+            CDC dc; // deleted with the object
+            dc.CreateCompatibleDC(nullptr);
             bRead = dib.FromBitmap(&dc, &bitmap);
             bitmap.Detach();
         }

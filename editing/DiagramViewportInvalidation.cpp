@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <unordered_set>
 
 #include "document/CommandTypes.h"
 #include "document/DiagramCommand.h"
 #include "document/DiagramModel.h"
+#include "editing/Selection.h"
 #include "editing/ViewportController.h"
 #include "framework/Rect.h"
 #include "model/LineProperties.h"
@@ -44,15 +44,6 @@ void UniteInto(CRect* pAll, const RECT& rc)
         *pAll = each;
     else
         pAll->UnionRect(pAll, &each);
-}
-
-// Every component in the tree under the root, the root included.
-void CollectTree(CComponent* pRoot, std::unordered_set<CComponent*>* pOut)
-{
-    pOut->insert(pRoot);
-    for (int i = 0; i < pRoot->GetChildCount(); ++i)
-        if (CComponent* pChild = pRoot->GetChild(i))
-            CollectTree(pChild, pOut);
 }
 
 } // namespace
@@ -145,6 +136,11 @@ void CDiagramViewport::InvalidateAllErase() { InvalidateAll(TRUE, FALSE); }
 
 void CDiagramViewport::OnDiagramEvent(IDiagramModel*, CDiagramCommand* pCommand)
 {
+    // The selection hears every change first: what left the diagram leaves
+    // the selection and everything that holds components before anything
+    // repaints them.
+    if (CSelection* pSelection = m_pController ? m_pController->GetSelectionObject() : nullptr)
+        pSelection->OnDiagramEvent(m_pModel, pCommand);
     if (!pCommand) {
         InvalidateAllErase();
         return;
@@ -152,27 +148,15 @@ void CDiagramViewport::OnDiagramEvent(IDiagramModel*, CDiagramCommand* pCommand)
     const int nType = pCommand->GetTypeID();
     if (nType == 0 || nType >= 1024)
         return;
-    CComponentList* pSelection = m_pController ? m_pController->GetSelection() : nullptr;
-    if (nType == CMDTYPE_DELETE) {
-        // Deleted components leave the selection before anything repaints
-        // them as selected.
-        if (pSelection) {
-            CComponentList* pGone = pCommand->GetComponents();
-            for (int i = 0; i < pGone->GetSize(); ++i)
-                pSelection->RemoveValue((*pGone)[i]);
-        }
-        InvalidateAllErase();
-        return;
-    }
-    if (nType == CMDTYPE_INSERT) {
+    if (nType == CMDTYPE_DELETE || nType == CMDTYPE_INSERT) {
         InvalidateAllErase();
         return;
     }
     switch (pCommand->GetNotifyCode()) {
-    case 1:
+    case NOTIFY_COMPONENTS_CHANGED:
         InvalidateComponents(pCommand->GetComponents());
         break;
-    case 2: {
+    case NOTIFY_GEOMETRY_CHANGED: {
         // What the command names may be a part (a connector's end): the
         // components it changed with it (the connector itself) are repainted
         // where they were and where they are.
@@ -185,17 +169,8 @@ void CDiagramViewport::OnDiagramEvent(IDiagramModel*, CDiagramCommand* pCommand)
             InvalidateRect(&rc, TRUE, FALSE);
         break;
     }
-    case 3:
-        // A loaded diagram replaced every component: what the selection
-        // held is gone. The entries are only compared, never followed, since
-        // they may point to freed components.
-        if (pSelection && m_pModel && pSelection->GetSize() > 0) {
-            std::unordered_set<CComponent*> present;
-            CollectTree(m_pModel, &present);
-            for (int i = pSelection->GetSize() - 1; i >= 0; --i)
-                if (present.find((*pSelection)[i]) == present.end())
-                    pSelection->RemoveAt(i, 1);
-        }
+    case NOTIFY_PAGE_CHANGED:
+        // A new page size, or a loaded diagram with a page of its own.
         if (m_pModel) {
             RECT page = m_pModel->GetPageRect();
             SetModelSize(page.right - page.left, page.bottom - page.top);
@@ -204,13 +179,8 @@ void CDiagramViewport::OnDiagramEvent(IDiagramModel*, CDiagramCommand* pCommand)
         UpdatePageSize();
         InvalidateAllErase();
         break;
-    case 4:
+    case NOTIFY_PAGE_SETUP_APPLIED:
         UpdatePageSize();
-        InvalidateAllErase();
-        break;
-    case 5:
-        if (pSelection)
-            pSelection->RemoveAll();
         InvalidateAllErase();
         break;
     default:

@@ -8,8 +8,10 @@
 #include "document/DiagramModel.h"
 #include "editing/ViewportController.h"
 #include "editing/ViewportOptions.h"
+#include "framework/Brush.h"
 #include "framework/DC.h"
 #include "framework/OwnedHandle.h"
+#include "framework/Pen.h"
 #include "framework/Rect.h"
 #include "model/DrawingPass.h"
 #include "shapes/SnapPoint.h"
@@ -18,24 +20,6 @@
 namespace {
 
 constexpr COLORREF kPageBorderColor = RGB(0x40, 0x40, 0x40);
-
-// A GDI object selected into a DC for one scope and deleted after it.
-class CSelectedObject {
-public:
-    CSelectedObject(HDC hDC, HGDIOBJ hObject) : m_hDC(hDC), m_hObject(hObject), m_hOld(::SelectObject(hDC, hObject)) {}
-    ~CSelectedObject()
-    {
-        ::SelectObject(m_hDC, m_hOld);
-        ::DeleteObject(m_hObject);
-    }
-    CSelectedObject(const CSelectedObject&) = delete;
-    CSelectedObject& operator=(const CSelectedObject&) = delete;
-
-private:
-    HDC m_hDC;
-    HGDIOBJ m_hObject;
-    HGDIOBJ m_hOld;
-};
 
 void FillLogicalRect(CDC* pDC, const RECT& rc, COLORREF color)
 {
@@ -133,13 +117,16 @@ void CDiagramViewport::DrawPage(CDC* pDC, const RECT* pLogical)
         const CRect outline(origin.x, origin.y, origin.x + size.cx, origin.y + size.cy);
         HDC hDC = pDC->GetSafeHdc();
         {
-            CSelectedObject pen(hDC, ::CreatePen(PS_SOLID, 1, kPageBorderColor));
+            CPen pen;
+            pen.CreatePen(PS_SOLID, 1, kPageBorderColor);
+            const HGDIOBJ hOld = ::SelectObject(hDC, pen);
             const POINT corners[5] = {{outline.left, outline.top},
                                       {outline.right, outline.top},
                                       {outline.right, outline.bottom},
                                       {outline.left, outline.bottom},
                                       {outline.left, outline.top}};
             ::Polyline(hDC, corners, 5);
+            ::SelectObject(hDC, hOld);
         }
         SIZE offset = {4, 4};
         pDC->DPtoLP(&offset);
@@ -168,7 +155,9 @@ void CDiagramViewport::DrawPageBreaks(CDC* pDC, const RECT* pLogical)
         return;
     const POINT model = GetModelOrigin();
     HDC hDC = pDC->GetSafeHdc();
-    CSelectedObject pen(hDC, ::CreatePen(PS_DOT, 0, GetViewportOptions().GetColorPageBreaks()));
+    CPen pen;
+    pen.CreatePen(PS_DOT, 0, GetViewportOptions().GetColorPageBreaks());
+    const HGDIOBJ hOldPen = ::SelectObject(hDC, pen);
     const int nOldMode = ::SetBkMode(hDC, TRANSPARENT);
     for (int x = pLogical->left + W - std::abs(model.x - pLogical->left) % W; x <= pLogical->right; x += W) {
         ::MoveToEx(hDC, x, pLogical->top, nullptr);
@@ -190,6 +179,7 @@ void CDiagramViewport::DrawPageBreaks(CDC* pDC, const RECT* pLogical)
         }
     }
     ::SetBkMode(hDC, nOldMode);
+    ::SelectObject(hDC, hOldPen);
 }
 
 void CDiagramViewport::DrawComponents(CDC* pDC, CComponentList* pList)
@@ -269,15 +259,25 @@ void CDiagramViewport::DrawSelection(CDC* pDC, CComponentList* pSelection, CComp
         return;
     const IViewportOptions& options = GetViewportOptions();
     HDC hDC = pDC->GetSafeHdc();
-    CSelectedObject blackPen(hDC, ::CreatePen(PS_SOLID, 1, RGB(0, 0, 0)));
-    HPEN hSlvPen = ::CreatePen(PS_DOT, 0, options.GetColorSlvHandles());
-    HPEN hSelPen = ::CreatePen(PS_DOT, 0, options.GetColorSelHandles());
-    HBRUSH hSlvBrush = ::CreateSolidBrush(options.GetColorSlvHandles());
-    HBRUSH hSelBrush = ::CreateSolidBrush(options.GetColorSelHandles());
-    HBRUSH hCtrlBrush = ::CreateSolidBrush(options.GetColorCtrlHandles());
-    HGDIOBJ hOldBrush = ::SelectObject(hDC, hSlvBrush);
+    // The pens and brushes outlive the DC's state that selects them: it is
+    // put back before they go.
+    CPen blackPen;
+    blackPen.CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    CPen slvPen;
+    slvPen.CreatePen(PS_DOT, 0, options.GetColorSlvHandles());
+    CPen selPen;
+    selPen.CreatePen(PS_DOT, 0, options.GetColorSelHandles());
+    CBrush slvBrush;
+    slvBrush.CreateSolidBrush(options.GetColorSlvHandles());
+    CBrush selBrush;
+    selBrush.CreateSolidBrush(options.GetColorSelHandles());
+    CBrush ctrlBrush;
+    ctrlBrush.CreateSolidBrush(options.GetColorCtrlHandles());
+    const HPEN hBlack = blackPen, hSlvPen = slvPen, hSelPen = selPen;
+    const HBRUSH hSlvBrush = slvBrush, hSelBrush = selBrush, hCtrlBrush = ctrlBrush;
+    const HGDIOBJ hOldPen = ::SelectObject(hDC, hBlack);
+    const HGDIOBJ hOldBrush = ::SelectObject(hDC, hSlvBrush);
     const int nOldMode = ::SetBkMode(hDC, TRANSPARENT);
-    HPEN hBlack = static_cast<HPEN>(::GetCurrentObject(hDC, OBJ_PEN));
 
     CRect area(*pLogical);
     area.NormalizeRect();
@@ -319,11 +319,6 @@ void CDiagramViewport::DrawSelection(CDC* pDC, CComponentList* pSelection, CComp
         }
     }
     ::SetBkMode(hDC, nOldMode);
-    ::SelectObject(hDC, hBlack);
+    ::SelectObject(hDC, hOldPen);
     ::SelectObject(hDC, hOldBrush);
-    ::DeleteObject(hSlvPen);
-    ::DeleteObject(hSelPen);
-    ::DeleteObject(hSlvBrush);
-    ::DeleteObject(hSelBrush);
-    ::DeleteObject(hCtrlBrush);
 }

@@ -13,6 +13,7 @@
 
 class CDiagramModel;
 class CDiagramViewport;
+class CSelection;
 
 class CViewportController : public CHookWnd {
 public:
@@ -39,6 +40,8 @@ public:
     // selection (the last entry is the primary one; NULL while there is
     // none to keep) and whether a component shows vertex handles.
     virtual CComponentList* GetSelection() { return nullptr; }
+    // The selection itself, which hears every change of the diagram.
+    virtual CSelection* GetSelectionObject() { return nullptr; }
     virtual BOOL UsesVertexHandles(CComponent* pComponent);
 
     // The message filter: mouse messages, WM_CTLCOLOR (and its forms per

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DiagramViewTestSupport.h"
+#include "document/DiagramModel.h"
 #include "editing/DiagramController.h"
 #include "framework/Archive.h"
 #include "framework/CmdUI.h"
@@ -17,14 +18,20 @@ class CCommandsController : public CDiagramController {
 public:
     using CDiagramController::CDiagramController;
 
-    // Replaces the selection the way a selection change does, without the
-    // follow-up a real selection change also runs.
+    // Replaces the selection through the controller's own selection calls,
+    // which select in edit mode only: a selection made in edit mode stays
+    // when the diagram leaves it.
     void Select(std::initializer_list<CComponent*> components)
     {
-        m_selection.RemoveAll();
+        CDiagramModel* pModel = GetModel();
+        const BOOL bEditMode = pModel->IsEditMode();
+        pModel->SetEditMode(TRUE);
+        ClearSelection();
+        CComponentList list;
         for (CComponent* pComponent : components)
-            m_selection.Add(pComponent);
-        InvalidateFormatCache();
+            list.Add(pComponent);
+        SelectComponents(&list);
+        pModel->SetEditMode(bEditMode);
     }
     BOOL IsTextFormatCached() const { return m_bTextFormatValid; }
     // The arguments of the last move, rotation and alignment asked for.

@@ -24,6 +24,7 @@ public:
     std::vector<std::string> calls;
     std::vector<UINT> flags;
     CRecordingController* pReenter = nullptr;
+    bool bThrowOnShow = false;
 
     void Force(State state) { m_state = state; }
     BOOL TimerSet() const { return m_bAutoScrollTimerSet; }
@@ -130,6 +131,10 @@ public:
     void ShowFeedback() override
     {
         calls.push_back("ShowFeedback");
+        if (bThrowOnShow) {
+            bThrowOnShow = false;
+            throw 3;
+        }
         // A tick that runs inside another one is refused.
         if (pReenter)
             pReenter->OnTimer(1001);
@@ -585,6 +590,20 @@ TEST_F(ControllerCore, ATickInsideAnotherTickDoesNothing)
     C()->calls.clear();
     C()->OnTimer(1001);
     C()->pReenter = nullptr;
+    EXPECT_EQ(10, bench.Viewport().GetVisibleRect().left - before.left);
+    EXPECT_EQ((std::vector<std::string>{"HideFeedback", "ShowFeedback"}), C()->calls);
+}
+
+TEST_F(ControllerCore, ATickThatThrowsLetsTheNextTickRun)
+{
+    const RECT area = Area();
+    C()->Force(State::RectangleTracking);
+    bench.Move(POINT{area.right - 5, (area.top + area.bottom) / 2});
+    C()->bThrowOnShow = true;
+    EXPECT_THROW(C()->OnTimer(1001), int);
+    const RECT before = bench.Viewport().GetVisibleRect();
+    C()->calls.clear();
+    C()->OnTimer(1001);
     EXPECT_EQ(10, bench.Viewport().GetVisibleRect().left - before.left);
     EXPECT_EQ((std::vector<std::string>{"HideFeedback", "ShowFeedback"}), C()->calls);
 }

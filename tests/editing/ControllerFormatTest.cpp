@@ -1,6 +1,7 @@
 // The format toolbars' protocol: what the controller answers about the
 // selection's formats, and how a change becomes one undoable macro, or a
 // change of the canvas defaults when nothing is selected.
+#include <cstddef>
 #include <cstring>
 
 #include "ControllerCommandsSupport.h"
@@ -347,4 +348,33 @@ TEST_F(ControllerFormatTest, SelectionRectangleIsInRulerUnits)
     EXPECT_FLOAT_EQ(values[0], rect.record.left);
     EXPECT_FLOAT_EQ(values[2], rect.record.width);
     EXPECT_GT(rect.record.width, 0.0f);
+}
+
+TEST_F(ControllerFormatTest, RecordsFromWindowsNotOursOrWithAHeaderCutShortAreIgnored)
+{
+    fixture.Controller()->Select({pText});
+    // A window of no thread of this program's: the desktop.
+    for (HWND hFrom : {static_cast<HWND>(nullptr), ::GetDesktopWindow()}) {
+        auto message = Message<FORMATTEXT>(FCN_GETTEXTFORMAT, hFrom);
+        LRESULT result = 0;
+        fixture.Notify(&message.hdr, &result);
+        EXPECT_EQ(0, result);
+        EXPECT_EQ(0, message.record.bAnswered);
+    }
+
+    // The code itself lies past the readable memory.
+    SYSTEM_INFO info;
+    ::GetSystemInfo(&info);
+    const DWORD page = info.dwPageSize;
+    BYTE* pBlock = static_cast<BYTE*>(::VirtualAlloc(nullptr, 2 * page, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    ASSERT_NE(nullptr, pBlock);
+    NMHDR* pHeader = reinterpret_cast<NMHDR*>(pBlock + page - offsetof(NMHDR, code));
+    pHeader->hwndFrom = fixture.view.m_hWnd;
+    pHeader->idFrom = 2001;
+    DWORD old = 0;
+    ASSERT_TRUE(::VirtualProtect(pBlock + page, page, PAGE_NOACCESS, &old));
+    LRESULT result = 0;
+    fixture.Controller()->OnFormatNotify(2001, pHeader, &result);
+    EXPECT_EQ(0, result);
+    ::VirtualFree(pBlock, 0, MEM_RELEASE);
 }

@@ -14,6 +14,7 @@
 #include "editing/DiagramViewport.h"
 #include "editing/EditingGuids.h"
 #include "editing/EventListeners.h"
+#include "editing/Selection.h"
 #include "editing/ViewportController.h"
 #include "editing/WindowEventInterfaces.h"
 #include "framework/Wnd.h"
@@ -149,9 +150,12 @@ public:
     void SnapComponentToGrid(CComponent*, int) override {}
     void KeepComponentInPage(CComponent*) override {}
     CComponentList* GetSelection() override { return &selection; }
+    CSelection* GetSelectionObject() override { return &selectionObject; }
     BOOL UsesVertexHandles(CComponent*) override { return bVertexHandles; }
 
-    CComponentList selection;
+    // The selection hears the diagram's changes; its entries are the list.
+    CSelection selectionObject;
+    CComponentList& selection = *selectionObject.GetList();
     BOOL bVertexHandles = FALSE;
     std::vector<std::string>* m_pLog;
 

@@ -6,6 +6,7 @@
 
 #include "document/CommandTypes.h"
 #include "document/DiagramCommand.h"
+#include "document/InsertDeleteCommands.h"
 #include "editing/EditingGuids.h"
 #include "model/EngineGuids.h"
 #include "model/Property.h"
@@ -129,7 +130,10 @@ TEST(ViewportLifecycle, DeletedOrResetComponentsLeaveTheSelection)
     selection.Add(diagram.Get("RectA"));
     selection.Add(diagram.Get("Text"));
 
-    Tell(diagram.Diagram(), CMDTYPE_DELETE, 0, diagram.Get("RectA"));
+    // The deletion keeps the component alive while the command lives.
+    CDeleteCommand remove(diagram.Diagram());
+    remove.AddComponent(diagram.Get("RectA"));
+    ASSERT_TRUE(remove.Execute());
     ASSERT_EQ(1, selection.GetSize());
     EXPECT_EQ(diagram.Get("Text"), selection[0]);
     // A deletion repaints the whole drawing area.
@@ -137,7 +141,7 @@ TEST(ViewportLifecycle, DeletedOrResetComponentsLeaveTheSelection)
     ASSERT_TRUE(::GetUpdateRect(hosted.host.m_hWnd, &update, FALSE));
     EXPECT_EQ((RECT{0, 0, 300, 200}), update);
 
-    Tell(diagram.Diagram(), CMDTYPE_MOVE, 5, nullptr);
+    diagram.Diagram()->ResetDefaults();
     EXPECT_EQ(0, selection.GetSize());
 }
 

@@ -1,0 +1,174 @@
+#include "editing/Selection.h"
+
+#include <algorithm>
+
+#include "document/CommandTypes.h"
+#include "document/DiagramCommand.h"
+#include "document/DiagramModel.h"
+#include "shapes/SnapPoint.h"
+#include "shapes/SymbolComponent.h"
+
+namespace {
+
+// The component, its ports (which a symbol keeps beside its children) and
+// all its descendants.
+void CollectPresent(CComponent* pRoot, std::unordered_set<CComponent*>* pOut)
+{
+    pOut->insert(pRoot);
+    if (CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>(pRoot)) {
+        for (int i = 0; i < pSymbol->GetPortCount(); ++i)
+            if (CSnapPoint* pPort = pSymbol->GetPort(i))
+                CollectPresent(pPort, pOut);
+    }
+    for (int i = 0; i < pRoot->GetChildCount(); ++i)
+        if (CComponent* pChild = pRoot->GetChild(i))
+            CollectPresent(pChild, pOut);
+}
+
+// Changes that cannot take a component out of the diagram.
+bool CannotRemove(CDiagramCommand* pCommand)
+{
+    if (!pCommand)
+        return false;
+    switch (pCommand->GetNotifyCode()) {
+    case NOTIFY_SELECTION_CHANGED:
+    case NOTIFY_DOCUMENT_OPENED:
+    case NOTIFY_DOCUMENT_TITLE:
+    case NOTIFY_OPEN_LIBRARY:
+    case NOTIFY_LIBRARY_OPENED:
+    case NOTIFY_LIBRARY_CLOSED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+CComponentPresence::CComponentPresence(CComponent* pRoot)
+{
+    if (!pRoot)
+        return;
+    CollectPresent(pRoot, &m_present);
+    // The diagram's background is drawn and held beside its children.
+    if (CDiagramModel* pModel = dynamic_cast<CDiagramModel*>(pRoot))
+        if (CComponent* pBackground = pModel->GetBackground())
+            CollectPresent(pBackground, &m_present);
+}
+
+bool CComponentPresence::AnyGone(CComponentList* pList) const
+{
+    if (!pList)
+        return false;
+    for (int i = 0; i < pList->GetSize(); ++i)
+        if (IsGone((*pList)[i]))
+            return true;
+    return false;
+}
+
+CComponent* CSelection::GetLast()
+{
+    const int n = m_list.GetSize();
+    return n > 0 ? m_list[n - 1] : nullptr;
+}
+
+bool CSelection::Contains(CComponent* pComponent)
+{
+    for (int i = 0; i < m_list.GetSize(); ++i)
+        if (m_list[i] == pComponent)
+            return true;
+    return false;
+}
+
+void CSelection::Add(CComponent* pComponent)
+{
+    if (pComponent)
+        m_held.emplace_back(pComponent);
+    m_list.Add(pComponent);
+}
+
+void CSelection::RemoveAll()
+{
+    m_list.RemoveAll();
+    m_held.clear();
+}
+
+void CSelection::HoldEntries()
+{
+    std::vector<CRefPtr<CComponent>> held;
+    held.reserve(static_cast<size_t>(m_list.GetSize()));
+    for (int i = 0; i < m_list.GetSize(); ++i)
+        if (m_list[i])
+            held.emplace_back(m_list[i]);
+    m_held.swap(held);
+}
+
+int CSelection::Remove(CComponent* pComponent)
+{
+    int nRemoved = 0;
+    for (int i = m_list.GetSize() - 1; i >= 0; --i) {
+        if (m_list[i] == pComponent) {
+            m_list.RemoveAt(i, 1);
+            ++nRemoved;
+        }
+    }
+    m_held.erase(std::remove_if(m_held.begin(), m_held.end(),
+                                [&](const CRefPtr<CComponent>& held) { return held.Get() == pComponent; }),
+                 m_held.end());
+    return nRemoved;
+}
+
+void CSelection::ReplaceWith(CComponentList* pList)
+{
+    m_list.RemoveAll();
+    for (int i = 0; pList && i < pList->GetSize(); ++i)
+        m_list.Add((*pList)[i]);
+    HoldEntries();
+}
+
+void CSelection::AddHolder(ISelectionHolder* pHolder)
+{
+    if (pHolder && std::find(m_holders.begin(), m_holders.end(), pHolder) == m_holders.end())
+        m_holders.push_back(pHolder);
+}
+
+void CSelection::RemoveHolder(ISelectionHolder* pHolder)
+{
+    m_holders.erase(std::remove(m_holders.begin(), m_holders.end(), pHolder), m_holders.end());
+}
+
+int CSelection::OnDiagramEvent(CComponent* pRoot, CDiagramCommand* pCommand)
+{
+    if (CannotRemove(pCommand))
+        return 0;
+    return DropGone(pRoot);
+}
+
+int CSelection::DropGone(CComponent* pRoot)
+{
+    bool bHeld = m_list.GetSize() > 0;
+    for (size_t i = 0; i < m_holders.size() && !bHeld; ++i)
+        bHeld = m_holders[i]->HoldsComponents();
+    if (!bHeld) {
+        m_held.clear();
+        return 0;
+    }
+    const CComponentPresence present(pRoot);
+    int nLost = 0;
+    for (int i = m_list.GetSize() - 1; i >= 0; --i) {
+        if (present.IsGone(m_list[i])) {
+            m_list.RemoveAt(i, 1);
+            ++nLost;
+        }
+    }
+    // The gone entries are let go only after every holder has dropped them.
+    std::vector<CRefPtr<CComponent>> letGo;
+    letGo.swap(m_held);
+    HoldEntries();
+    // A holder may unregister another while it drops its own.
+    const std::vector<ISelectionHolder*> holders = m_holders;
+    for (ISelectionHolder* pHolder : holders)
+        if (std::find(m_holders.begin(), m_holders.end(), pHolder) != m_holders.end())
+            pHolder->DropGoneComponents(present, nLost);
+    return nLost;
+}
