@@ -1,6 +1,7 @@
 #include "app/AppToolBar.h"
 
 #include "editing/FormatProtocol.h"
+#include "framework/CmdUI.h"
 #include "framework/FrameWnd.h"
 #include "resources/resource.h"
 #include "toolbarkit/KitColorBar.h"
@@ -57,9 +58,20 @@ LRESULT CAppToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_KIT_COLORCHOSEN && IsColorCommand(static_cast<UINT>(wParam))) {
         // The colour is stored for the command, whose handler applies it.
-        SetFormatButtonColor(static_cast<UINT>(wParam), static_cast<COLORREF>(lParam));
-        if (CWnd* pTarget = GetDockingFrame())
-            pTarget->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(wParam), 0), 0);
+        // The command's update handler stores the selection's colour for it
+        // whenever that changes: it runs first, so that it cannot overwrite
+        // the choice before the command reads it.
+        const UINT nID = static_cast<UINT>(wParam);
+        CWnd* pTarget = GetDockingFrame();
+        if (pTarget == nullptr)
+            return 0;
+        CTestCmdUI state;
+        state.m_nID = nID;
+        pTarget->OnCmdMsg(nID, static_cast<int>(CN_UPDATE_COMMAND_UI), &state, nullptr);
+        if (!state.m_bEnabled)
+            return 0;
+        SetFormatButtonColor(nID, static_cast<COLORREF>(lParam));
+        pTarget->SendMessage(WM_COMMAND, MAKEWPARAM(nID, 0), 0);
         return 0;
     }
     return CKitToolBar::WindowProc(message, wParam, lParam);
