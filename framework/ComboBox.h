@@ -100,4 +100,14 @@ public:
     void Copy() { ::SendMessageA(m_hWnd, WM_COPY, 0, 0); }
     void Cut() { ::SendMessageA(m_hWnd, WM_CUT, 0, 0); }
     void Paste() { ::SendMessageA(m_hWnd, WM_PASTE, 0, 0); }
+
+    // Owner-drawn items: the parent's WM_DRAWITEM, WM_MEASUREITEM and
+    // WM_COMPAREITEM come back to the combo box's wrapper here. The base
+    // draws nothing, keeps the measured height and sorts as equal.
+    virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct);
+    virtual void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct);
+    virtual int CompareItem(LPCOMPAREITEMSTRUCT lpCompareItemStruct);
+
+protected:
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };

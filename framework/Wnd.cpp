@@ -236,6 +236,7 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
         m_pfnSuper = LookupSuper(hWnd);
     else
         CWndCreation::Subclass(this, hWnd);
+    PreSubclassWindow();
     return TRUE;
 }
 
@@ -340,9 +341,60 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return lResult;
 }
 
+namespace {
+// The control that sent a notification to its parent, when a wrapper of its
+// own runs it; null for menus and for controls without one.
+CWnd* NotifyingChild(HWND hWndParent, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND hChild = nullptr;
+    switch (message) {
+    case WM_COMMAND:
+        hChild = reinterpret_cast<HWND>(lParam);
+        break;
+    case WM_DRAWITEM: {
+        const DRAWITEMSTRUCT* p = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (p != nullptr && p->CtlType != ODT_MENU)
+            hChild = p->hwndItem;
+        break;
+    }
+    case WM_COMPAREITEM: {
+        const COMPAREITEMSTRUCT* p = reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam);
+        if (p != nullptr)
+            hChild = p->hwndItem;
+        break;
+    }
+    case WM_MEASUREITEM: {
+        // The record names no window: the control is found by its id.
+        const MEASUREITEMSTRUCT* p = reinterpret_cast<const MEASUREITEMSTRUCT*>(lParam);
+        if (p != nullptr && p->CtlType != ODT_MENU && wParam != 0)
+            hChild = ::GetDlgItem(hWndParent, static_cast<int>(p->CtlID));
+        break;
+    }
+    default:
+        break;
+    }
+    return hChild != nullptr ? CWnd::FromHandlePermanent(hChild) : nullptr;
+}
+} // namespace
+
+BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
+
+void CWnd::PreSubclassWindow() {}
+
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     LRESULT lResult = 0;
+    // The control's own handling of its notification comes first; owner-drawn
+    // items only when the parent does not draw them itself.
+    if (message == WM_COMMAND || ((message == WM_DRAWITEM || message == WM_MEASUREITEM || message == WM_COMPAREITEM) &&
+                                  FindMessageEntry(message) == nullptr)) {
+        CWnd* pChild = NotifyingChild(m_hWnd, message, wParam, lParam);
+        if (pChild != nullptr && pChild != this && pChild->OnChildNotify(message, wParam, lParam, &lResult)) {
+            if (pResult != nullptr)
+                *pResult = lResult;
+            return TRUE;
+        }
+    }
     if (message == WM_COMMAND) {
         if (!OnCommand(wParam, lParam))
             return FALSE;

@@ -268,6 +268,15 @@ protected:
     // After the window's last message: the object may delete itself here.
     virtual void PostNcDestroy();
     virtual void DoDataExchange(CDataExchange* pDX);
+    // Called by SubclassWindow once an existing window (a dialog's control)
+    // runs through this object; windows that the object creates itself do
+    // not pass here.
+    virtual void PreSubclassWindow();
+    // A notification that this control sent to its parent, offered back to
+    // the control first (WM_COMMAND from a control, WM_DRAWITEM,
+    // WM_MEASUREITEM, WM_COMPAREITEM): TRUE and *pResult when the control
+    // handled it, and then the parent's own handlers do not see it.
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
     // Handlers for the usual messages. Each runs the default processing; a
     // class that names one in its message map replaces it.

@@ -22,3 +22,4 @@
 #include "res_document.h"
 #include "res_toolbarkit.h"
 #include "res_editing.h"
+#include "res_toolbars.h"

@@ -14,3 +14,9 @@
 // Bars of a frame's dock site are laid out again (posted to the frame when a
 // bar changed its size while docked, so that the layout runs once).
 #define WM_KIT_RECALCLAYOUT 0x8102
+
+// A colour bar tells its owner the colour chosen: wParam holds the bar's
+// command id, lParam the colour (KIT_COLOR_AUTOMATIC for its automatic
+// button).
+#define WM_KIT_COLORCHOSEN 0x8111
+#define KIT_COLOR_AUTOMATIC (static_cast<COLORREF>(-1))

@@ -8,6 +8,7 @@
 #include <string>
 #include "RegistryKeyFixture.h"
 #include "app/AppOptions.h"
+#include "app/AppToolBar.h"
 #include "app/ChildFrame.h"
 #include "app/ControllerStatus.h"
 #include "app/DiagramView.h"
@@ -15,12 +16,14 @@
 #include "app/FirstInstance.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameMessages.h"
+#include "editing/FormatProtocol.h"
 #include "editing/ViewportController.h"
 #include "framework/AfxMessages.h"
 #include "framework/Document.h"
 #include "framework/MessageBoxRecorder.h"
 #include "framework/MultiDocTemplate.h"
 #include "document/DiagramModel.h"
+#include "toolbarkit/KitColorBar.h"
 #include "toolbarkit/KitContextMenuManager.h"
 #include "toolbarkit/KitDockBar.h"
 #include "resources/resource.h"
@@ -611,4 +614,65 @@ TEST_F(DiagramApp, TheDiagramsMenusReachTheirWindowAndPrintSetupIsTheApplication
     EXPECT_EQ(UINT(ID_EDIT_PASTE), g_popup.nFirstItem);
     EXPECT_EQ(bGridBefore ? UINT(MF_CHECKED) : 0u, g_popup.nGridState & MF_CHECKED);
     EXPECT_NE(bGridBefore, pView->GetViewport()->m_bGridVisible);
+}
+
+namespace {
+// The named palette that a colour button dropped, or null.
+CKitColorBar* DroppedPalette()
+{
+    for (HWND h = ::GetWindow(::GetDesktopWindow(), GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        char cls[32] = {};
+        ::GetClassNameA(h, cls, sizeof(cls));
+        if (lstrcmpA(cls, "LorvaneKitColorBar") == 0 && ::IsWindowVisible(h))
+            return static_cast<CKitColorBar*>(CWnd::FromHandlePermanent(h));
+    }
+    return nullptr;
+}
+
+void ReleaseMouseOn(CKitColorBar* pPalette, int nCell)
+{
+    const CRect cell = pPalette->GetCellRect(nCell);
+    ::SendMessageA(pPalette->m_hWnd, WM_LBUTTONUP, 0,
+                   MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+}
+} // namespace
+
+TEST_F(DiagramApp, AColourButtonDropsTheNamedPaletteAndRunsItsCommandWithTheChoice)
+{
+    CAppToolBar* pBar = Main()->GetToolBar(IDR_TB_FORMAT_SHAPE);
+    ASSERT_NE(nullptr, pBar);
+    const LPARAM hCtrl = reinterpret_cast<LPARAM>(pBar->GetToolBarCtrl());
+    // A click on the Fill colour button drops the palette below the button.
+    pBar->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FORMAT_FILL_COLOR, BN_CLICKED), hCtrl);
+    CKitColorBar* pPalette = DroppedPalette();
+    ASSERT_NE(nullptr, pPalette);
+    EXPECT_EQ(40, pPalette->GetCellCount());
+    EXPECT_TRUE(pPalette->GetCellRect(CKitColorBar::kAutomaticCell).IsRectEmpty());
+    EXPECT_FALSE(pPalette->GetCellRect(CKitColorBar::kOtherCell).IsRectEmpty());
+    CRect rcButton, rcPalette;
+    pBar->GetItemRect(pBar->CommandToIndex(ID_FORMAT_FILL_COLOR), &rcButton);
+    pBar->ClientToScreen(&rcButton);
+    pPalette->GetWindowRect(&rcPalette);
+    EXPECT_EQ(rcButton.bottom, rcPalette.top);
+    ReleaseMouseOn(pPalette, 25); // Gold
+    EXPECT_EQ(nullptr, DroppedPalette());
+    EXPECT_EQ(RGB(255, 215, 0), GetFormatButtonColor(ID_FORMAT_FILL_COLOR));
+
+    // The Line colour button offers No Line, which stores the automatic
+    // colour that the controller applies as a transparent line.
+    pBar->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FORMAT_LINE_COLOR, BN_CLICKED), hCtrl);
+    pPalette = DroppedPalette();
+    ASSERT_NE(nullptr, pPalette);
+    EXPECT_FALSE(pPalette->GetCellRect(CKitColorBar::kAutomaticCell).IsRectEmpty());
+    ReleaseMouseOn(pPalette, CKitColorBar::kAutomaticCell);
+    EXPECT_EQ(nullptr, DroppedPalette());
+    EXPECT_EQ(static_cast<COLORREF>(-1), GetFormatButtonColor(ID_FORMAT_LINE_COLOR));
+
+    // Esc closes a dropped palette without a choice.
+    pBar->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FORMAT_PATTERN_COLOR, BN_CLICKED), hCtrl);
+    pPalette = DroppedPalette();
+    ASSERT_NE(nullptr, pPalette);
+    pPalette->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(nullptr, DroppedPalette());
+    EXPECT_EQ(static_cast<COLORREF>(-1), GetFormatButtonColor(ID_FORMAT_PATTERN_COLOR));
 }

@@ -1,0 +1,27 @@
+// The forty named colours that every colour chooser of the program offers,
+// in eight columns, and the set-up of the kit's colour push buttons with
+// them.
+#pragma once
+
+#include <windows.h>
+
+class CPalette;
+class CKitColorButton;
+
+struct NamedColor {
+    COLORREF color;
+    LPCSTR name;
+};
+
+constexpr int kNamedColorCount = 40;
+constexpr int kNamedColorColumns = 8;
+extern const NamedColor NamedColorTable[kNamedColorCount];
+
+// The program's one palette of the named colours, made on the first call
+// (which also gives the kit's colour bars the names for their tooltips) and
+// kept until the program ends.
+CPalette* GetNamedPalette();
+
+// A dialog's colour push button: the named palette in eight columns and the
+// "&More colors..." button.
+void SetupColorButton(CKitColorButton& button);
