@@ -856,6 +856,26 @@ void CDiagramController::ApplyShapeFormat(const FORMATSHAPE* pFormat)
 
 namespace {
 
+// Whether the masked part of the value changes the own group of that id of
+// any of the targets: a colour button gives the selection the colour it
+// already shows, and such a press must leave no step in the history.
+bool ChangesAnyTarget(CComponentList* pTargets, const CProperty& value, int nMask)
+{
+    for (int i = 0; i < pTargets->GetSize(); ++i) {
+        CProperty* pOwn = OwnValue((*pTargets)[i], value.GetId());
+        if (!pOwn)
+            continue;
+        CProperty* pChanged = pOwn->Clone();
+        pChanged->AddRef();
+        pChanged->Assign(&value, nMask);
+        const bool bChanged = !pChanged->IsEqual(pOwn);
+        pChanged->Release();
+        if (bChanged)
+            return true;
+    }
+    return false;
+}
+
 const DWORD kAlignBits[] = {CFM_ALIGN_LEFT, CFM_ALIGN_CENTER, CFM_ALIGN_RIGHT,
                             CFM_ALIGN_TOP,  CFM_ALIGN_MIDDLE, CFM_ALIGN_BOTTOM};
 
@@ -907,6 +927,11 @@ void CDiagramController::OnFormatText(UINT nID)
     } else if (nID == ID_FORMAT_TEXT_COLOR) {
         format.cf.dwMask = CFM_COLOR;
         format.cf.crTextColor = GetFormatButtonColor(nID);
+        CFontProperties font;
+        font.SetFontColor(format.cf.crTextColor);
+        CComponentList* pTargets = GetFormatTargets();
+        if (pTargets->GetSize() > 0 && !ChangesAnyTarget(pTargets, font, CFontProperties::MaskColor))
+            return;
     } else {
         return;
     }
@@ -954,6 +979,19 @@ void CDiagramController::OnFormatShapeColor(UINT nID)
     default:
         return;
     }
+    CLineProperties line;
+    line.SetLineColor(color);
+    line.SetTransparent(color == static_cast<COLORREF>(-1) ? 1 : 0);
+    CFillProperties fill;
+    fill.SetFillColor(color);
+    fill.SetBackgroundColor(color);
+    const bool bLine = nID == ID_FORMAT_LINE_COLOR;
+    const int nMask = bLine                          ? CLineProperties::MaskColor | CLineProperties::MaskTransparent
+                      : nID == ID_FORMAT_FILL_COLOR ? CFillProperties::MaskBackgroundColor
+                                                    : CFillProperties::MaskFillColor;
+    CComponentList* pTargets = GetFormatTargets();
+    if (pTargets->GetSize() > 0 && !ChangesAnyTarget(pTargets, bLine ? static_cast<const CProperty&>(line) : fill, nMask))
+        return;
     ApplyShapeFormat(&format);
 }
 

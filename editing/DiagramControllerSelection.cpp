@@ -230,6 +230,10 @@ void CDiagramController::OnCommandDone(CDiagramCommand* pCommand)
     }
     if (changed.GetSize() > 0)
         OnSelectionChanged(&changed);
+    else if (m_pViewport)
+        // The selection stays, but a move or a scale changed its place and
+        // size; the drag's feedback last reported what moved with it.
+        m_pViewport->ShowSelectionSize(&m_selection);
 }
 
 void CDiagramController::OnCommandUndone(CDiagramCommand* pCommand)

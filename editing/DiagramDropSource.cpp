@@ -3,11 +3,9 @@
 #include <algorithm>
 
 #include "framework/Resource.h"
+#include "resources/res_app.h"
 
 namespace {
-
-const UINT kMoveCursor = 3024;
-const UINT kCopyCursor = 3025;
 
 CDiagramDrag* g_pCurrentDrag = nullptr;
 
@@ -16,7 +14,7 @@ CDiagramDrag* g_pCurrentDrag = nullptr;
 SCODE CDiagramDropSource::GiveFeedback(DROPEFFECT dropEffect)
 {
     const DROPEFFECT effect = dropEffect & ~DROPEFFECT_SCROLL;
-    const UINT nCursor = effect == DROPEFFECT_MOVE ? kMoveCursor : effect == DROPEFFECT_COPY ? kCopyCursor : 0;
+    const UINT nCursor = effect == DROPEFFECT_MOVE ? IDC_MOVE_DRAG : effect == DROPEFFECT_COPY ? IDC_COPY_DRAG : 0;
     HCURSOR hCursor = nCursor != 0 ? ::LoadCursorA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nCursor)) : nullptr;
     if (hCursor == nullptr)
         return DRAGDROP_S_USEDEFAULTCURSORS;

@@ -32,6 +32,19 @@ FONT = {
     '?': ['110', '001', '010', '000', '000'],
 }
 
+# A 5 x 7 font (narrower for '1' and ':') for the letters that must read at
+# the toolbars' size.
+BIG_FONT = {
+    'A': ['01110', '10001', '10001', '11111', '10001', '10001', '10001'],
+    'B': ['11110', '10001', '10001', '11110', '10001', '10001', '11110'],
+    'S': ['01111', '10000', '10000', '01110', '00001', '00001', '11110'],
+    'U': ['10001', '10001', '10001', '10001', '10001', '10001', '01110'],
+    'b': ['10000', '10000', '10110', '11001', '10001', '10001', '11110'],
+    '?': ['01110', '10001', '00001', '00010', '00100', '00000', '00100'],
+    '1': ['010', '110', '010', '010', '010', '010', '111'],
+    ':': ['0', '0', '1', '0', '0', '1', '0'],
+}
+
 
 def fail(msg):
     raise SystemExit('toolbuttons: ' + msg)
@@ -80,6 +93,19 @@ class Glyph:
                         if bit == '1':
                             self.dot(x + i, y + r, c)
                 x += 4
+            return
+        if op in ('big', 'bold'):
+            # Bold letters are drawn twice, one pixel apart.
+            x, y, c, text = int(args[0]), int(args[1]), COLOURS[args[2]], args[3]
+            extra = 1 if op == 'bold' else 0
+            for ch in text:
+                rows = BIG_FONT[ch]
+                for r, row in enumerate(rows):
+                    for i, bit in enumerate(row):
+                        if bit == '1':
+                            for d in range(extra + 1):
+                                self.dot(x + i + d, y + r, c)
+                x += len(rows[0]) + 1 + extra
             return
         if op == 'dot':
             self.dot(int(args[0]), int(args[1]), COLOURS[args[2]])

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 #include "resources/resource.h"
@@ -67,10 +68,59 @@ TEST(AppResources, MenusIconsAndToolCursorsAreThere)
     EXPECT_NE(nullptr, ::LoadIconA(hInst, MAKEINTRESOURCEA(1006)));
     for (UINT nID :
          {3009u, 3010u, 3011u, 3012u, 3013u, 3014u, 3015u, 3016u, 3017u, 3018u, 3019u, 3020u, 3021u, 3022u,  3023u,
-          3024u, 3027u, 3028u, 3029u, 3030u, 3031u, 3032u, 3033u, 3034u, 3035u, 3037u, 3038u, 3039u, 22394u, 22471u})
+          3024u, 3025u, 3027u, 3028u, 3029u, 3030u, 3031u, 3032u, 3033u, 3034u, 3035u, 3037u, 3038u, 3039u, 22394u, 22471u})
         EXPECT_NE(nullptr, ::LoadCursorA(hInst, MAKEINTRESOURCEA(nID))) << nID;
 
     char sz[256] = "";
     ::LoadStringA(hInst, 1006, sz, sizeof(sz));
     EXPECT_STREQ("\nDiagram\nLorvane\nLorvane Files (*.lvd)\n.lvd\nLorvane.Document\nLorvane Document", sz);
+}
+
+namespace {
+
+// Every "\tCtrl+<letter or digit>" that an item of the menu (and of its
+// submenus) shows, as (key, command).
+void CollectCtrlShortcuts(HMENU hMenu, std::vector<std::pair<char, UINT>>* pOut)
+{
+    for (int i = 0; i < ::GetMenuItemCount(hMenu); ++i) {
+        if (HMENU hSub = ::GetSubMenu(hMenu, i)) {
+            CollectCtrlShortcuts(hSub, pOut);
+            continue;
+        }
+        char sz[256] = "";
+        ::GetMenuStringA(hMenu, i, sz, sizeof(sz), MF_BYPOSITION);
+        const char* pTab = strchr(sz, '\t');
+        // Find has no dialog yet, and so no key.
+        const UINT nID = ::GetMenuItemID(hMenu, i);
+        if (pTab && strncmp(pTab + 1, "Ctrl+", 5) == 0 && pTab[6] && !pTab[7] && nID != 0xE124)
+            pOut->emplace_back(pTab[6], nID);
+    }
+}
+
+} // namespace
+
+// A key that the diagram menu promises works: each Ctrl+<key> shown beside a
+// command is in the diagram window's accelerators (Redo's Ctrl+Y was not).
+TEST(AppResources, DiagramMenuShortcutsAreAccelerators)
+{
+    HINSTANCE hInst = ::GetModuleHandleA(nullptr);
+    HMENU hMenu = ::LoadMenuA(hInst, MAKEINTRESOURCEA(1006));
+    ASSERT_NE(nullptr, hMenu);
+    std::vector<std::pair<char, UINT>> shortcuts;
+    CollectCtrlShortcuts(hMenu, &shortcuts);
+    ::DestroyMenu(hMenu);
+    EXPECT_NE(shortcuts.end(), std::find(shortcuts.begin(), shortcuts.end(), std::make_pair('Y', 0xE12Cu)));
+
+    HACCEL hAccel = ::LoadAcceleratorsA(hInst, MAKEINTRESOURCEA(1006));
+    ASSERT_NE(nullptr, hAccel);
+    std::vector<ACCEL> table(::CopyAcceleratorTableA(hAccel, nullptr, 0));
+    ::CopyAcceleratorTableA(hAccel, table.data(), static_cast<int>(table.size()));
+    for (const auto& shortcut : shortcuts) {
+        SCOPED_TRACE(shortcut.first);
+        const bool bFound = std::any_of(table.begin(), table.end(), [&](const ACCEL& accel) {
+            return (accel.fVirt & (FVIRTKEY | FCONTROL | FSHIFT | FALT)) == (FVIRTKEY | FCONTROL) &&
+                   accel.key == static_cast<WORD>(shortcut.first) && accel.cmd == shortcut.second;
+        });
+        EXPECT_TRUE(bFound) << shortcut.second;
+    }
 }

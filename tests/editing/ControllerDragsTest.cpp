@@ -409,3 +409,20 @@ TEST(ControllerDrags, DoubleClickOnASymbolEditsItsFirstLabel)
     EXPECT_EQ(0, b.State());
     b.ExpectNoCommandSince(mark);
 }
+
+// A symbol moved with the connector that follows it: the status bar then
+// shows the size of the selection, not of the outlines that were dragged.
+TEST(ControllerDrags, AfterAMoveTheStatusShowsTheSelectionAlone)
+{
+    CDragBench b;
+    b.Select({"SymbolA"});
+    const RECT r = b.Bounds("SymbolA");
+    const POINT centre = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    b.main.Clear();
+    b.Drag(b.At(centre.x, centre.y), b.At(centre.x + 40, centre.y + 30));
+    ASSERT_FALSE(b.main.selections.empty());
+    float expected[4];
+    ASSERT_TRUE(b.Viewport().GetSelectionSize(b.Controller()->GetSelection(), expected));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(expected[i], b.main.selections.back()[i]) << i;
+}

@@ -378,3 +378,35 @@ TEST_F(ControllerFormatTest, RecordsFromWindowsNotOursOrWithAHeaderCutShortAreIg
     EXPECT_EQ(0, result);
     ::VirtualFree(pBlock, 0, MEM_RELEASE);
 }
+
+// A colour button pressed with the colour the selection already has (the
+// colour the update gave it) changes nothing and leaves no undo step; with
+// another colour it makes one.
+TEST_F(ControllerFormatTest, AColourButtonThatChangesNothingMakesNoCommand)
+{
+    const struct {
+        UINT nID;
+        const char* pszTarget;
+    } cases[] = {{ID_FORMAT_LINE_COLOR, "RectA"},
+                 {ID_FORMAT_PATTERN_COLOR, "RectA"},
+                 {ID_FORMAT_FILL_COLOR, "RectA"},
+                 {ID_FORMAT_TEXT_COLOR, "Text"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nID);
+        fixture.Controller()->Select({fixture.Get(c.pszTarget)});
+        fixture.Update(c.nID);
+        const COLORREF shown = GetFormatButtonColor(c.nID);
+        const std::vector<BYTE> before = fixture.Bytes();
+        fixture.Command(c.nID);
+        EXPECT_EQ(nullptr, fixture.Diagram()->CanUndo());
+        EXPECT_EQ(before, fixture.Bytes());
+
+        SetFormatButtonColor(c.nID, shown ^ 0x00FF00);
+        fixture.Command(c.nID);
+        EXPECT_NE(nullptr, fixture.Diagram()->CanUndo());
+        EXPECT_NE(before, fixture.Bytes());
+        ASSERT_TRUE(fixture.Command(ID_EDIT_UNDO));
+        EXPECT_EQ(nullptr, fixture.Diagram()->CanUndo());
+        fixture.Controller()->ClearSelection();
+    }
+}
