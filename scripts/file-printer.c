@@ -1,7 +1,10 @@
 /* Installs the tests' printer into a Wine prefix: Wine's PostScript driver
    with its own generic printer description, on a port that Wine's spooler
-   maps to a file (HKCU\Software\Wine\Printing\Spooler), made the default
-   printer. Built and run once per template prefix by wine-session.sh.
+   maps to a file (HKCU\Software\Wine\Printing\Spooler). It is not made
+   the default printer: the unit tests run as on a machine without one, and
+   a test that prints makes it the default (HKCU\Software\Microsoft\
+   Windows NT\CurrentVersion\Windows, value Device). Built and run once per
+   template prefix by wine-session.sh.
 
    file-printer NAME PORT */
 #include <windows.h>
@@ -75,9 +78,5 @@ int main(int argc, char** argv)
     }
     if (handle)
         ClosePrinter(handle);
-    if (!SetDefaultPrinterA(argv[1])) {
-        fprintf(stderr, "file-printer: the printer could not be made the default (%lu)\n", GetLastError());
-        return 1;
-    }
     return 0;
 }

@@ -47,7 +47,7 @@ wine_session_start() { # prefix folder, "fresh" to start from an empty prefix, a
 # Wine version: "wineboot" takes half a minute and the prefix 700 MB.
 wine_prefix_template() { # folder
   local template=$1 version
-  version="$(lorvane_wine --version 2>/dev/null) $LORVANE_SESSION_ARCH printer 1"
+  version="$(lorvane_wine --version 2>/dev/null) $LORVANE_SESSION_ARCH printer 2"
   if [ -f "$template/system.reg" ] && [ "$(cat "$template/.lorvane-wine" 2>/dev/null)" = "$version" ]; then
     return 0
   fi
@@ -76,9 +76,10 @@ wine_prefix_template() { # folder
   echo "$version" >"$template/.lorvane-wine"
 }
 
-# The tests' printer: Wine's PostScript driver on the port "LORVANE:", which
-# Wine's spooler maps to the file printout.ps in the session's own prefix (a
-# test may map it elsewhere). Ghostscript reads what it printed.
+# The tests' printer "Lorvane File Printer": Wine's PostScript driver on the
+# port "LORVANE:", which Wine's spooler maps to the file printout.ps in the
+# session's own prefix (a test may map it elsewhere). It is not the default
+# printer: a test that prints makes it so. Ghostscript reads what it printed.
 wine_file_printer() { # prefix, with its wineserver running
   local cc=i686-w64-mingw32-gcc-posix
   [ "$LORVANE_SESSION_ARCH" = i686 ] || cc=x86_64-w64-mingw32-gcc-posix

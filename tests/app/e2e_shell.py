@@ -45,6 +45,9 @@ ID_FILE_SAVE_AS = 57604
 ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_PREVIEW_CLOSE = 57607, 57609, 58112
 ID_EDIT_SELECT_ALL, ID_LAYOUT_GROUP, ID_FORMAT_FILL_COLOR = 57642, 32883, 32924
 PRINTER_PORT = "LORVANE:"
+# The set-up's file printer, not the default printer of the prefix.
+PRINTER = "Lorvane File Printer,wineps.drv,LORVANE:"
+WINDOWS_KEY = r"HKCU\Software\Microsoft\Windows NT\CurrentVersion\Windows"
 READY = "Ready to select."
 TEXT = "Plan B"
 TB_ZOOM, TB_VIEW = 1016, 1017
@@ -325,6 +328,8 @@ def first_session(s):
     for old in (path, printout):
         if os.path.exists(old):
             os.remove(old)
+    # The file printer is the default printer of this session.
+    s.reg("add", WINDOWS_KEY, "/v", "Device", "/d", PRINTER, "/f", check=True)
     # An untouched new diagram asks nothing when the program closes.
     process, _, _ = s.start_and_wait_for_paint()
     status_is(s, READY)
@@ -498,6 +503,7 @@ def main():
         first_session(s)
     finally:
         s.reg("delete", APP_KEY, "/f")
+        s.reg("delete", WINDOWS_KEY, "/v", "Device", "/f")
     print("end-to-end: pass")
     return 0
 
