@@ -16,7 +16,16 @@ END_MESSAGE_MAP()
 namespace {
 const CSize kPaneSize(200, 200);
 
-BOOL IsShown(const CKitSizingControlBar& pane) { return pane.m_hWnd && (pane.GetStyle() & WS_VISIBLE); }
+// What the screen shows: a floating pane shows only while its small frame
+// does. The styles are read, not the visibility, so that a window not yet
+// shown (or hidden with its main window) still tells its own state.
+BOOL IsShown(const CKitSizingControlBar& pane)
+{
+    if (!pane.m_hWnd || !(pane.GetStyle() & WS_VISIBLE))
+        return FALSE;
+    HWND hFrame = ::GetParent(pane.m_hWnd);
+    return !pane.IsFloating() || (hFrame && (::GetWindowLongA(hFrame, GWL_STYLE) & WS_VISIBLE));
+}
 } // namespace
 
 BOOL CChildFrame::PreCreateWindow(CREATESTRUCTA& cs)

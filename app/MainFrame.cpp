@@ -400,6 +400,25 @@ void CMainFrame::OnUpdateViewFullScreen(CCmdUI* pCmdUI)
 
 void CMainFrame::OnUpdateDiagramActive(CCmdUI* pCmdUI) { pCmdUI->Enable(GetActiveDiagramFrame() != nullptr); }
 
+void CMainFrame::FitMaximizedChild()
+{
+    // A window that is still maximised is not sized again by the MDI client
+    // when it asks for maximising, and its frame came back at the size it
+    // had without one: it is put where the client puts a maximised window,
+    // its caption and border outside the client area.
+    BOOL bMaximized = FALSE;
+    HWND hChild = reinterpret_cast<HWND>(
+        ::SendMessageA(m_hWndMDIClient, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&bMaximized)));
+    if (!hChild || !bMaximized)
+        return;
+    RECT rc;
+    ::GetClientRect(m_hWndMDIClient, &rc);
+    ::AdjustWindowRectEx(&rc, static_cast<DWORD>(::GetWindowLongA(hChild, GWL_STYLE)), FALSE,
+                         static_cast<DWORD>(::GetWindowLongA(hChild, GWL_EXSTYLE)));
+    ::SetWindowPos(hChild, nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void CMainFrame::ToggleFullScreen()
 {
     CWaitCursor wait;
@@ -464,6 +483,8 @@ void CMainFrame::ToggleFullScreen()
         }
     }
     RecalcLayout();
+    if (!m_bFullScreen)
+        FitMaximizedChild();
     SetRedraw(TRUE);
     RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_FRAME | RDW_ERASE);
 }

@@ -39,6 +39,8 @@ public:
     BOOL IsFullScreen() const { return m_bFullScreen; }
     BOOL IsProgressShown() const { return m_bProgress; }
     void ToggleFullScreen();
+    // Sizes the maximised diagram window to the MDI client again.
+    void FitMaximizedChild();
 
     // Asks to save the active diagram and closes it; FALSE when there was
     // none or the user kept it open.

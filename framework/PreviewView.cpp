@@ -399,8 +399,10 @@ BOOL CView::DoPrintPreview(UINT nIDResource, CView* pPrintView, CRuntimeClass* p
             pActiveView->OnActivateView(FALSE, pActiveView, pActiveView);
 
     if (!pView->SetPrintView(pPrintView)) {
-        // No printer to preview on: the preview closes itself again.
+        // No printer to preview on: the preview closes itself again and
+        // tells why, or the command would seem to do nothing.
         pView->OnPreviewClose();
+        AfxMessageBox(AFX_IDP_NO_PRINTER);
         return TRUE;
     }
     pParent->SetActiveView(pView);

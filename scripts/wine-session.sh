@@ -47,7 +47,7 @@ wine_session_start() { # prefix folder, "fresh" to start from an empty prefix, a
 # Wine version: "wineboot" takes half a minute and the prefix 700 MB.
 wine_prefix_template() { # folder
   local template=$1 version
-  version="$(lorvane_wine --version 2>/dev/null) $LORVANE_SESSION_ARCH"
+  version="$(lorvane_wine --version 2>/dev/null) $LORVANE_SESSION_ARCH printer 2"
   if [ -f "$template/system.reg" ] && [ "$(cat "$template/.lorvane-wine" 2>/dev/null)" = "$version" ]; then
     return 0
   fi
@@ -62,8 +62,11 @@ wine_prefix_template() { # folder
     lorvane_wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
     # There is no window manager on the private display: Wine draws the frames.
     lorvane_wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+    local printer=0
+    wine_file_printer "$template" || printer=1
     wineserver -k >/dev/null 2>&1 || true
     wait "$server" 2>/dev/null || true
+    exit $printer
   )
   # Wine draws caption buttons and menu marks with Marlett; the Debian font
   # package has it, and the prefix's own font folder is always searched.
@@ -71,6 +74,20 @@ wine_prefix_template() { # folder
     cp /usr/share/wine/fonts/marlett.ttf "$template/drive_c/windows/Fonts/"
   fi
   echo "$version" >"$template/.lorvane-wine"
+}
+
+# The tests' printer "Lorvane File Printer": Wine's PostScript driver on the
+# port "LORVANE:", which Wine's spooler maps to the file printout.ps in the
+# session's own prefix (a test may map it elsewhere). It is not the default
+# printer: a test that prints makes it so. Ghostscript reads what it printed.
+wine_file_printer() { # prefix, with its wineserver running
+  local cc=i686-w64-mingw32-gcc-posix
+  [ "$LORVANE_SESSION_ARCH" = i686 ] || cc=x86_64-w64-mingw32-gcc-posix
+  "$cc" -O2 -o "$1/file-printer.exe" "$HERE/scripts/file-printer.c" -lwinspool &&
+    lorvane_wine "$1/file-printer.exe" "Lorvane File Printer" "LORVANE:" &&
+    lorvane_wine reg add 'HKCU\Software\Wine\Printing\Spooler' /v LORVANE: /d '|cat >"$WINEPREFIX/printout.ps"' /f \
+      >/dev/null 2>&1 || { echo "the file printer was not installed" >&2; return 1; }
+  rm -f "$1/file-printer.exe"
 }
 
 # A prefix of its own for a session: the program files that Wine never writes

@@ -108,6 +108,13 @@ LRESULT CALLBACK CKitMDIFrameWnd::ClientProc(HWND hWnd, UINT message, WPARAM wPa
 
 BOOL CKitMDIFrameWnd::OnShowPopupMenu(CMenu*) { return TRUE; }
 
+BOOL CKitMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
+{
+    if (m_pMenuBar != nullptr && m_pMenuBar->TranslateFrameMessage(pMsg))
+        return TRUE;
+    return CKitDockHost<CMDIFrameWnd>::PreTranslateMessage(pMsg);
+}
+
 void CKitMDIFrameWnd::OnClose()
 {
     // The state is saved before the framework asks about the documents, so

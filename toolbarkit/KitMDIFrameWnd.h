@@ -28,6 +28,10 @@ public:
                    CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
     BOOL CreateClient(LPCREATESTRUCTA lpCreateStruct, CMenu* pWindowMenu) override;
 
+    // The menu bar's keys (Alt, F10, Alt and a letter, and the keys of its
+    // keyboard marking) come first.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
     // Called before a popup of the menu bar opens, with the popup that will
     // show: the frame may change its items; FALSE keeps it closed.
     virtual BOOL OnShowPopupMenu(CMenu* pMenuPopup);

@@ -86,7 +86,85 @@ void CKitMenuBar::SetMenu(HMENU hMenu)
         pFrame->RecalcLayout();
 }
 
-void CKitMenuBar::TrackPopup(int nIndex)
+namespace {
+// While a popup of the bar runs from the keyboard: Left in the popup itself
+// (not in a submenu) and Right on an item without a submenu end it, and the
+// bar opens the neighbouring popup.
+struct SMenuKeyTracking {
+    HHOOK hHook = nullptr;
+    int nStep = 0; // -1 Left, 1 Right
+};
+SMenuKeyTracking g_menuKeys;
+
+// The open popup windows of this thread and the deepest one's menu.
+int OpenPopupWindows(HMENU* phDeepest)
+{
+    int nCount = 0;
+    *phDeepest = nullptr;
+    const DWORD dwThread = ::GetCurrentThreadId();
+    for (HWND h = ::FindWindowExA(nullptr, nullptr, "#32768", nullptr); h;
+         h = ::FindWindowExA(nullptr, h, "#32768", nullptr)) {
+        if (::GetWindowThreadProcessId(h, nullptr) != dwThread || !::IsWindowVisible(h))
+            continue;
+        ++nCount;
+        // The popups are listed from the topmost: the deepest comes first.
+        if (*phDeepest == nullptr)
+            *phDeepest = reinterpret_cast<HMENU>(::SendMessageA(h, MN_GETHMENU, 0, 0));
+    }
+    return nCount;
+}
+
+BOOL MarkedItemHasSubmenu(HMENU hMenu)
+{
+    const int nItems = hMenu != nullptr ? ::GetMenuItemCount(hMenu) : 0;
+    for (int i = 0; i < nItems; i++) {
+        if (::GetMenuState(hMenu, static_cast<UINT>(i), MF_BYPOSITION) & MF_HILITE)
+            return ::GetSubMenu(hMenu, i) != nullptr;
+    }
+    return FALSE;
+}
+
+LRESULT CALLBACK MenuKeyFilter(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    auto* pMsg = reinterpret_cast<MSG*>(lParam);
+    if (nCode == MSGF_MENU && pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_LEFT || pMsg->wParam == VK_RIGHT)) {
+        HMENU hDeepest = nullptr;
+        const int nOpen = OpenPopupWindows(&hDeepest);
+        const BOOL bLeave = pMsg->wParam == VK_LEFT ? nOpen <= 1 : !MarkedItemHasSubmenu(hDeepest);
+        if (bLeave) {
+            g_menuKeys.nStep = pMsg->wParam == VK_LEFT ? -1 : 1;
+            ::EndMenu();
+            return 1;
+        }
+    }
+    return ::CallNextHookEx(g_menuKeys.hHook, nCode, wParam, lParam);
+}
+} // namespace
+
+void CKitMenuBar::TrackPopup(int nIndex, BOOL bFromKeyboard)
+{
+    for (;;) {
+        if (m_hMenu == nullptr || GetCount() <= 0)
+            return;
+        const int nCount = GetCount();
+        g_menuKeys.nStep = 0;
+        if (bFromKeyboard) {
+            SetKeyboardItem(nIndex);
+            g_menuKeys.hHook = ::SetWindowsHookExA(WH_MSGFILTER, &MenuKeyFilter, nullptr, ::GetCurrentThreadId());
+        }
+        HWND hBar = m_hWnd;
+        RunPopup(nIndex, bFromKeyboard);
+        if (g_menuKeys.hHook != nullptr) {
+            ::UnhookWindowsHookEx(g_menuKeys.hHook);
+            g_menuKeys.hHook = nullptr;
+        }
+        if (!::IsWindow(hBar) || g_menuKeys.nStep == 0)
+            return;
+        nIndex = (nIndex + g_menuKeys.nStep + nCount) % nCount;
+    }
+}
+
+void CKitMenuBar::RunPopup(int nIndex, BOOL bFromKeyboard)
 {
     UINT nButtonID = GetItemID(nIndex);
     if (m_hMenu == nullptr || nButtonID < kFirstButtonID)
@@ -111,6 +189,10 @@ void CKitMenuBar::TrackPopup(int nIndex)
     GetItemRect(nIndex, &rect);
     ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<LPPOINT>(&rect), 2);
     ::SendMessageA(m_hWndToolBar, TB_PRESSBUTTON, nButtonID, MAKELPARAM(TRUE, 0));
+    // From the keyboard the first item is marked, as in a menu line; the
+    // popup's own loop reads the key.
+    if (bFromKeyboard)
+        ::PostMessageA(pTarget->m_hWnd, WM_KEYDOWN, VK_DOWN, 0);
     // The frame owns the popup: it brings the items up to date and gets the
     // chosen command, as with its own menu line.
     ::TrackPopupMenu(hPopup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, IsHorizontal() ? rect.left : rect.right,
@@ -241,7 +323,7 @@ BOOL CKitMenuBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
     return CKitToolBar::OnNotify(wParam, lParam, pResult);
 }
 
-void CKitMenuBar::OpenByMnemonic(char chKey)
+int CKitMenuBar::FindMnemonic(char chKey) const
 {
     auto upper = [](char ch) {
         char sz[2] = {ch, '\0'};
@@ -253,9 +335,106 @@ void CKitMenuBar::OpenByMnemonic(char chKey)
     for (int i = 0; i < nCount; i++) {
         CString strText = GetButtonText(i);
         int nAmp = strText.Find('&');
-        if (nAmp >= 0 && nAmp + 1 < strText.GetLength() && upper(strText[nAmp + 1]) == chWanted) {
-            TrackPopup(i);
-            return;
+        if (nAmp >= 0 && nAmp + 1 < strText.GetLength() && upper(strText[nAmp + 1]) == chWanted)
+            return i;
+    }
+    return -1;
+}
+
+BOOL CKitMenuBar::OpenByMnemonic(char chKey, BOOL bFromKeyboard)
+{
+    const int nIndex = FindMnemonic(chKey);
+    if (nIndex < 0)
+        return FALSE;
+    TrackPopup(nIndex, bFromKeyboard);
+    SetKeyboardItem(-1);
+    return TRUE;
+}
+
+void CKitMenuBar::SetKeyboardItem(int nIndex)
+{
+    if (nIndex >= GetCount())
+        nIndex = -1;
+    m_nKeyboardItem = nIndex;
+    if (m_hWndToolBar != nullptr)
+        ::SendMessageA(m_hWndToolBar, TB_SETHOTITEM, static_cast<WPARAM>(nIndex), 0);
+}
+
+BOOL CKitMenuBar::TranslateFrameMessage(MSG* pMsg)
+{
+    if (m_hWnd == nullptr || !IsWindowVisible() || GetCount() <= 0)
+        return FALSE;
+    const BOOL bMarking = m_nKeyboardItem >= 0;
+    switch (pMsg->message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+        const UINT nKey = static_cast<UINT>(pMsg->wParam);
+        if (nKey == VK_MENU) {
+            // Alt alone, unless another key comes before it goes up.
+            if ((pMsg->lParam & (1L << 30)) == 0)
+                m_bAltAlone = TRUE;
+            return bMarking;
         }
+        m_bAltAlone = FALSE;
+        if (nKey == VK_F10 && ::GetKeyState(VK_SHIFT) >= 0 && ::GetKeyState(VK_CONTROL) >= 0) {
+            SetKeyboardItem(bMarking ? -1 : 0);
+            return TRUE;
+        }
+        if (!bMarking)
+            return FALSE;
+        const int nCount = GetCount();
+        switch (nKey) {
+        case VK_LEFT:
+        case VK_RIGHT:
+            SetKeyboardItem((m_nKeyboardItem + (nKey == VK_LEFT ? nCount - 1 : 1)) % nCount);
+            return TRUE;
+        case VK_DOWN:
+        case VK_UP:
+        case VK_RETURN:
+            TrackPopup(m_nKeyboardItem, TRUE);
+            SetKeyboardItem(-1);
+            return TRUE;
+        case VK_ESCAPE:
+            SetKeyboardItem(-1);
+            return TRUE;
+        default:
+            // A letter comes as a character; the marked window never sees
+            // the key.
+            ::TranslateMessage(pMsg);
+            return TRUE;
+        }
+    }
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        if (pMsg->wParam == VK_MENU && m_bAltAlone) {
+            m_bAltAlone = FALSE;
+            SetKeyboardItem(bMarking ? -1 : 0);
+            return TRUE;
+        }
+        return bMarking;
+    case WM_SYSCHAR:
+        // Alt and a letter; Alt with the space bar or the hyphen opens the
+        // system menus as always.
+        m_bAltAlone = FALSE;
+        if ((HIWORD(pMsg->lParam) & KF_ALTDOWN) != 0 && pMsg->wParam != ' ' && pMsg->wParam != '-')
+            return OpenByMnemonic(static_cast<char>(pMsg->wParam));
+        return FALSE;
+    case WM_CHAR:
+        if (!bMarking)
+            return FALSE;
+        if (!OpenByMnemonic(static_cast<char>(pMsg->wParam)))
+            ::MessageBeep(0);
+        return TRUE;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+        m_bAltAlone = FALSE;
+        if (bMarking)
+            SetKeyboardItem(-1);
+        return FALSE;
+    default:
+        return FALSE;
     }
 }

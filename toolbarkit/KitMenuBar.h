@@ -25,10 +25,23 @@ public:
     HMENU GetMenu() const { return m_hMenu; }
 
     // Opens the popup of button nIndex under it and runs it; the chosen
-    // command goes to the frame.
-    void TrackPopup(int nIndex);
-    // Opens the popup whose title has chKey after its '&' (Alt and a letter).
-    void OpenByMnemonic(char chKey);
+    // command goes to the frame. Opened from the keyboard, the popup's first
+    // item is marked, and Left and Right in it go on to the neighbouring
+    // popups.
+    void TrackPopup(int nIndex, BOOL bFromKeyboard = FALSE);
+    // Opens the popup whose title has chKey after its '&' (Alt and a
+    // letter); FALSE when no title has that letter.
+    BOOL OpenByMnemonic(char chKey, BOOL bFromKeyboard = TRUE);
+
+    // The keyboard's way into the menus, as with any window's menu line: the
+    // frame hands each message here before it is dispatched; TRUE when the
+    // bar used it. Alt alone or F10 marks the first title; Left and Right
+    // move the mark, Down, Up or Enter open its popup, a letter the popup
+    // of that letter, Escape, Alt, F10 or a click end the marking. Alt and a
+    // letter opens that popup at once.
+    BOOL TranslateFrameMessage(MSG* pMsg);
+    // The title that the keyboard marks, or -1.
+    int GetKeyboardItem() const { return m_nKeyboardItem; }
 
     // The images that the popups' items show beside their commands come
     // from these toolbar resources (kept per command).
@@ -52,6 +65,11 @@ public:
 protected:
     HMENU m_hMenu = nullptr;
     BOOL m_bMDIButtons = FALSE;
+    int m_nKeyboardItem = -1;
+    BOOL m_bAltAlone = FALSE;
+    void SetKeyboardItem(int nIndex);
+    int FindMnemonic(char chKey) const;
+    void RunPopup(int nIndex, BOOL bFromKeyboard);
     // The maximised child whose buttons the bar shows, or null.
     HWND GetMaximizedChild() const;
     // Command ids of the buttons: AFX_IDM_MENUBAR_FIRST + index.

@@ -397,6 +397,17 @@ TEST_F(DiagramApp, FullScreenTakesTheScreenAndEscapeGivesItBack)
     EXPECT_TRUE(Main()->m_wndMenuBar.IsWindowVisible());
     EXPECT_TRUE(Main()->GetToolBar(IDR_TB_STANDARD)->IsWindowVisible());
     EXPECT_TRUE(Main()->IsZoomed());
+    // The diagram window is maximised again: its client area is the whole
+    // MDI client area, its caption outside.
+    CChildFrame* pChild = Main()->GetActiveDiagramFrame();
+    ASSERT_NE(nullptr, pChild);
+    EXPECT_TRUE(pChild->IsZoomed());
+    CRect rcChild, rcClient;
+    pChild->GetClientRect(&rcChild);
+    pChild->ClientToScreen(&rcChild);
+    ::GetClientRect(Main()->m_hWndMDIClient, &rcClient);
+    ::MapWindowPoints(Main()->m_hWndMDIClient, nullptr, reinterpret_cast<POINT*>(&rcClient), 2);
+    EXPECT_EQ(rcClient, rcChild);
     // Escape outside full-screen mode is the frame's ordinary key.
     EXPECT_FALSE(Main()->PreTranslateMessage(&msg));
 }
@@ -478,6 +489,11 @@ TEST_F(DiagramApp, EachDiagramWindowKeepsItsPanes)
     EXPECT_FALSE(pFirst->IsPaneVisible(ID_VIEW_OBJECT_EXPLORER));
     EXPECT_TRUE(pFirst->IsPaneVisible(ID_VIEW_PAN_ZOOM));
     EXPECT_TRUE(pFirst->m_wndPanZoom.IsFloating());
+    // What the View menu marks is what the screen shows: the floating pane
+    // with its small frame.
+    auto onScreen = [](CWnd& pane) { return pane.IsWindowVisible() != FALSE; };
+    EXPECT_TRUE(onScreen(pFirst->m_wndPanZoom));
+    EXPECT_TRUE(onScreen(pFirst->m_wndLibraryBar));
     EXPECT_EQ(UINT(AFX_IDW_DOCKBAR_LEFT), pFirst->GetDockSite().GetBarSide(&pFirst->m_wndLibraryBar));
 
     // The main frame's commands toggle the active window's panes.
@@ -486,6 +502,19 @@ TEST_F(DiagramApp, EachDiagramWindowKeepsItsPanes)
     EXPECT_EQ(UINT(AFX_IDW_DOCKBAR_LEFT), pFirst->GetDockSite().GetBarSide(&pFirst->m_wndObjectExplorer));
     Send(WM_COMMAND, ID_VIEW_PAN_ZOOM);
     EXPECT_FALSE(pFirst->IsPaneVisible(ID_VIEW_PAN_ZOOM));
+    EXPECT_FALSE(onScreen(pFirst->m_wndPanZoom));
+    // Its small frame closed by its own button, the pane is no longer
+    // marked either.
+    Send(WM_COMMAND, ID_VIEW_PAN_ZOOM);
+    ASSERT_TRUE(onScreen(pFirst->m_wndPanZoom));
+    CWnd* pSmallFrame = pFirst->m_wndPanZoom.GetParent();
+    ASSERT_NE(nullptr, pSmallFrame);
+    pSmallFrame->ShowWindow(SW_HIDE);
+    EXPECT_FALSE(pFirst->IsPaneVisible(ID_VIEW_PAN_ZOOM));
+    Send(WM_COMMAND, ID_VIEW_PAN_ZOOM);
+    EXPECT_TRUE(onScreen(pFirst->m_wndPanZoom));
+    Send(WM_COMMAND, ID_VIEW_PAN_ZOOM);
+    EXPECT_FALSE(onScreen(pFirst->m_wndPanZoom));
 
     // Another window hides them; coming back shows those that were shown.
     ASSERT_NE(nullptr, g_pDiagramTemplate->OpenDocumentFile(nullptr, TRUE));

@@ -14,6 +14,12 @@ and Wine prefix:
    still those of the first session.
 5. Drawn with the tools, saved through Save As and opened again, a diagram
    comes back as it was drawn (see draw_save_and_reopen).
+6. A user's first session (see first_session): an untouched diagram closes
+   without a prompt; drawing, undo and redo by keys and through the menu bar
+   opened from the keyboard, copy and paste, grouping, a colour command that
+   changes nothing, Save As, Print Preview, printing to the file printer
+   (the pages rendered by Ghostscript look like the drawing), closing with
+   and without changes, and reopening.
 
 Usage: e2e_shell.py --wine WINE --exe Lorvane.exe --probe lorvane_probe.exe
                     --bench open_bench.exe --out FOLDER
@@ -36,6 +42,12 @@ ID_VIEW_TB_ZOOM = 32918
 ID_TOOL_TEXT, ID_TOOL_LINE_CONNECTOR, ID_TOOL_SNAP_POINT = 32834, 32905, 32906
 ID_TOOL_RECTANGLE, ID_TOOL_ELLIPSE = 32910, 32911
 ID_FILE_SAVE_AS = 57604
+ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_PREVIEW_CLOSE = 57607, 57609, 58112
+ID_EDIT_SELECT_ALL, ID_LAYOUT_GROUP, ID_FORMAT_FILL_COLOR = 57642, 32883, 32924
+PRINTER_PORT = "LORVANE:"
+# The set-up's file printer, not the default printer of the prefix.
+PRINTER = "Lorvane File Printer,wineps.drv,LORVANE:"
+WINDOWS_KEY = r"HKCU\Software\Microsoft\Windows NT\CurrentVersion\Windows"
 READY = "Ready to select."
 TEXT = "Plan B"
 TB_ZOOM, TB_VIEW = 1016, 1017
@@ -248,6 +260,217 @@ def draw_save_and_reopen(s):
     check(not problems, "the saved diagram", *problems)
 
 
+def settled_view(s, name, rect, rest):
+    """The drawing area's pixels with nothing selected (a click on an empty
+    place), without the rulers, whose marks follow the mouse."""
+    click(*rest)
+    left, top, right, bottom = rect
+    return view_pixels(s, name, (left + 30, top + 30, right, bottom), rest)
+
+
+def ink(image, background=None):
+    """Black where the image is dark and the background image (when given)
+    is not, white elsewhere: the drawn lines without the page's grid, which
+    a shape's fill may cover."""
+    dark = image.convert("L").point(lambda v: 255 if v < 128 else 0)
+    if background is not None:
+        from PIL import ImageChops
+        dark = ImageChops.subtract(dark, background.convert("L").point(lambda v: 255 if v < 128 else 0))
+    return dark.point(lambda v: 0 if v else 255)
+
+
+def ink_box(image, background=None):
+    """The bounding box of the image's ink, or None."""
+    from PIL import ImageOps
+    return ImageOps.invert(ink(image, background)).getbbox()
+
+
+def drawing_distance(a, b):
+    """How far apart two ink masks of one drawing are (black ink on white,
+    each cropped to its ink): b is brought to a's size, and the answer is
+    the larger of the two shares of ink pixels that lie more than two
+    pixels from any ink of the other (0 the same drawing, 1 nothing in
+    common)."""
+    from PIL import ImageFilter
+    b = b.resize(a.size, Image.NEAREST)
+
+    def stray(x, y):
+        near = y.filter(ImageFilter.MinFilter(5))  # the ink grown by two pixels
+        xs, ns = x.tobytes(), near.tobytes()
+        ink_count = sum(1 for v in xs if v < 128)
+        return sum(1 for v, n in zip(xs, ns) if v < 128 and n >= 128) / max(1, ink_count)
+
+    return max(stray(a, b), stray(b, a))
+
+
+def render_postscript(path, out_png, dpi=96):
+    subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r%d" % dpi,
+                    "-dTextAlphaBits=1", "-dGraphicsAlphaBits=1", "-sOutputFile=" + out_png, path],
+                   check=True, timeout=60)
+    return Image.open(out_png).convert("RGB")
+
+
+def menu_by_keyboard(s, title_letter, item_letter, ready):
+    """Alt alone marks the menu bar, the letters open the popup and choose
+    the item: as a user without a mouse does."""
+    xdotool("key", "alt")
+    time.sleep(0.3)
+    xdotool("key", title_letter)
+    time.sleep(0.5)
+    xdotool("key", item_letter)
+    status_is(s, ready)
+
+
+def first_session(s):
+    """What a user does in a first session, checked as the user sees it."""
+    path = os.path.join(s.out, "first.lvd")
+    printout = os.path.join(s.out, "first.ps")
+    for old in (path, printout):
+        if os.path.exists(old):
+            os.remove(old)
+    # The file printer is the default printer of this session.
+    s.reg("add", WINDOWS_KEY, "/v", "Device", "/d", PRINTER, "/f", check=True)
+    # An untouched new diagram asks nothing when the program closes.
+    process, _, _ = s.start_and_wait_for_paint()
+    status_is(s, READY)
+    check(s.close(process) == 0, "the untouched diagram asked to be saved")
+
+    process, _, _ = s.start_and_wait_for_paint()
+    status_is(s, READY)
+    left, top, right, bottom = rect = view_rect(s)
+
+    def at(dx, dy):
+        return left + dx, top + dy
+
+    empty = at(650, 420)
+    blank = settled_view(s, "e2e_first_blank.png", rect, empty)
+    tool(s, ID_TOOL_RECTANGLE, "Ready to create a rectangle.")
+    s.drag(*at(120, 120), *at(280, 220))
+    status_is(s, READY)
+    one = settled_view(s, "e2e_first_one.png", rect, empty)
+    tool(s, ID_TOOL_ELLIPSE, "Ready to create an ellipse.")
+    s.drag(*at(360, 150), *at(560, 300))
+    status_is(s, READY)
+    two = settled_view(s, "e2e_first_two.png", rect, empty)
+    check(one.tobytes() != blank.tobytes() and two.tobytes() != one.tobytes(), "nothing was drawn")
+
+    # Undo and redo by their keys, then through the Edit menu opened with
+    # Alt alone and the letters.
+    for undo, redo, how in ((("key", "ctrl+z"), ("key", "ctrl+y"), "keys"),
+                            (("menu", "e", "u"), ("menu", "e", "r"), "menu")):
+        for action, expected, what in ((undo, one, "undo"), (redo, two, "redo")):
+            if action[0] == "key":
+                xdotool("key", action[1])
+            else:
+                menu_by_keyboard(s, action[1], action[2], READY)
+            shown = settled_view(s, "e2e_first_%s_%s.png" % (what, how), rect, empty)
+            check(shown.tobytes() == expected.tobytes(), "%s by %s did not give the drawing back" % (what, how))
+
+    # Copy and paste: a second pair appears; undo takes it away again.
+    s.probe("command", ID_EDIT_SELECT_ALL)
+    time.sleep(0.3)
+    xdotool("key", "ctrl+c")
+    time.sleep(0.3)
+    xdotool("key", "ctrl+v")
+    pasted = settled_view(s, "e2e_first_pasted.png", rect, empty)
+    check(pasted.tobytes() != two.tobytes(), "the paste showed nothing")
+    xdotool("key", "ctrl+z")
+    shown = settled_view(s, "e2e_first_unpasted.png", rect, empty)
+    check(shown.tobytes() == two.tobytes(), "undo left the pasted copy")
+
+    # Grouped, the drawing looks the same.
+    s.probe("command", ID_EDIT_SELECT_ALL)
+    time.sleep(0.3)
+    s.probe("command", ID_LAYOUT_GROUP)
+    grouped = settled_view(s, "e2e_first_grouped.png", rect, empty)
+    check(grouped.tobytes() == two.tobytes(), "grouping changed the drawing")
+
+    # Save As, with the path typed into the file dialog.
+    s.probe("command", ID_FILE_SAVE_AS)
+    title = s.probe("dialog", 20000, check=False).strip()
+    check(title.startswith("dialog"), "no file dialog", title)
+    xdotool("key", "End", "shift+Home")
+    xdotool("type", "--delay", 30, windows_path(path))
+    xdotool("key", "Return")
+    s.wait_until(lambda st: os.path.exists(path) and docs_named(st, "first"), 60, "the saved diagram")
+
+    # The fill colour of the group applied to the group changes nothing: the
+    # diagram stays saved.
+    s.probe("command", ID_EDIT_SELECT_ALL)
+    time.sleep(0.3)
+    s.probe("command", ID_FORMAT_FILL_COLOR)
+    time.sleep(0.5)
+    click(*empty)
+
+    # Print Preview shows the page with the drawing on it.
+    s.probe("command", ID_FILE_PRINT_PREVIEW)
+    pane = s.wait_for(lambda: s.probe("preview", check=False).split(), lambda out: out[:1] == ["preview"], 30,
+                      "the print preview")
+    box = tuple(int(v) for v in pane[1:])
+    time.sleep(1.5)
+    s.screenshot("e2e_first_preview.png")
+    with Image.open(os.path.join(s.out, "e2e_first_preview.png")) as shot:
+        preview = shot.convert("RGB").crop(box)
+    # The sheet is the white in the grey around it; the drawing is on it.
+    page = preview.convert("L").point(lambda v: 255 if v == 255 else 0).getbbox()
+    check(page is not None, "the preview shows no page (e2e_first_preview.png)")
+    sheet = preview.crop(page)
+    drawn_on_page = ink_box(sheet)
+    check(drawn_on_page is not None, "the previewed page is empty (e2e_first_preview.png)")
+    s.probe("command", ID_PREVIEW_CLOSE)
+    s.wait_for(lambda: s.probe("preview", check=False).split(), lambda out: out[:1] != ["preview"], 30,
+               "the preview to close")
+    status_is(s, READY)
+
+    # Printed to the file printer through the print dialog's OK.
+    s.reg("add", r"HKCU\Software\Wine\Printing\Spooler", "/v", PRINTER_PORT, "/d", printout, "/f", check=True)
+    s.probe("command", ID_FILE_PRINT)
+    title = s.probe("dialog", 20000, check=False).strip()
+    check(title.startswith("dialog"), "no print dialog", title)
+    time.sleep(0.5)
+    xdotool("key", "Return")
+    s.wait_for(lambda: os.path.getsize(printout) if os.path.exists(printout) else 0,
+               lambda size: size > 0, 60, "the printed file")
+    time.sleep(1)
+    printed = render_postscript(printout, os.path.join(s.out, "e2e_first_printed.png"))
+    # The drawing without the screen's grid: what differs from the blank
+    # page; on paper, what is not white.
+    printed_box = ink_box(printed)
+    check(printed_box is not None, "the printed page is empty (e2e_first_printed.png)")
+    screen = ink(two, blank)
+    screen = screen.crop(ink_box(two, blank))
+    paper = ink(printed).crop(printed_box)
+    distance = drawing_distance(screen, paper)
+    print("printed page against the screen: %.3f" % distance)
+    check(distance < 0.05, "the printed page does not look like the drawing (e2e_first_printed.png)", distance)
+    screen_ratio = screen.width / screen.height
+    printed_ratio = paper.width / paper.height
+    check(abs(screen_ratio / printed_ratio - 1) < 0.05, "the printed drawing has other proportions",
+          screen_ratio, printed_ratio)
+
+    # Nothing changed since the save: no prompt.
+    check(s.close(process) == 0, "the saved diagram asked to be saved after preview, print and a colour")
+    problems = []
+    diagram = check_document_file.read_drawing(path, problems)
+    check(not problems and diagram is not None, "the saved diagram", *problems)
+    objects = diagram["children"]
+    check(len(objects) == 1 and sorted(c["class"] for c in objects[0]["children"]) ==
+          sorted([check_document_file.RECTANGLE, check_document_file.ELLIPSE]),
+          "the saved diagram is not one group of a rectangle and an ellipse",
+          [o["class"] for o in objects])
+
+    # Reopened, it looks as it did; a change then asks once.
+    process, _, _ = s.start_and_wait_for_paint(windows_path(path))
+    s.wait_until(lambda st: docs_named(st, "first"), 60, "the reopened diagram")
+    status_is(s, READY)
+    again = settled_view(s, "e2e_first_reopened.png", rect, empty)
+    check(again.tobytes() == two.tobytes(), "the reopened diagram looks different")
+    tool(s, ID_TOOL_RECTANGLE, "Ready to create a rectangle.")
+    s.drag(*at(150, 330), *at(250, 400))
+    status_is(s, READY)
+    check(s.close(process) == 1, "a changed diagram did not ask once to be saved")
+
+
 def main():
     parser = argparse.ArgumentParser()
     for name in ("wine", "exe", "probe", "bench", "out"):
@@ -277,8 +500,10 @@ def main():
         # recent files not come back, its close would have written defaults.
         check_registry(s, small)
         draw_save_and_reopen(s)
+        first_session(s)
     finally:
         s.reg("delete", APP_KEY, "/f")
+        s.reg("delete", WINDOWS_KEY, "/v", "Device", "/f")
     print("end-to-end: pass")
     return 0
 

@@ -8,6 +8,7 @@
 #include "framework/CmdUI.h"
 #include "framework/DC.h"
 #include "framework/DialogBar.h"
+#include "framework/MessageBoxRecorder.h"
 #include "framework/PreviewView.h"
 #include "framework/PrintDialog.h"
 #include "framework/PrintInfo.h"
@@ -226,11 +227,17 @@ TEST_F(PrintPreviewTest, PrintFromThePreviewClosesItAndPrints)
     EXPECT_EQ(5u, m_seam.GetPages().size());
 }
 
-TEST_F(PrintPreviewTest, WithoutAPrinterThePreviewClosesItselfAgain)
+TEST_F(PrintPreviewTest, WithoutAPrinterThePreviewSaysSoAndClosesItselfAgain)
 {
     AfxSetPrintDlgHook([](PRINTDLGA&) { return FALSE; });
+    CMessageBoxRecorder boxes;
     m_pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
     EXPECT_EQ(nullptr, Preview());
     ExpectNormalFrame();
     EXPECT_TRUE(g_previewLog.empty());
+    ASSERT_EQ(1, boxes.GetCount());
+    CString strExpected;
+    strExpected.LoadString(AFX_IDP_NO_PRINTER);
+    EXPECT_STREQ(strExpected, boxes.GetLastText());
+    EXPECT_NE(-1, boxes.GetLastText().Find("no printer"));
 }

@@ -11,6 +11,7 @@
 
 #include "framework/AfxMessages.h"
 #include "framework/CmdUI.h"
+#include "framework/Menu.h"
 #include "framework/WinApp.h"
 #include "resources/resource.h"
 #include "toolbarkit/KitContextMenuManager.h"
@@ -87,9 +88,12 @@ public:
     int nPopups = 0;
     BOOL bAllowPopup = TRUE;
 
-    BOOL OnShowPopupMenu(CMenu*) override
+    HMENU hLastPopup = nullptr;
+
+    BOOL OnShowPopupMenu(CMenu* pPopup) override
     {
         nPopups++;
+        hLastPopup = pPopup->m_hMenu;
         return bAllowPopup;
     }
 
@@ -480,6 +484,85 @@ TEST_F(KitFrameTest, APopupOfTheMenuBarAsksTheFrameAndIsUpdatedByIt)
     pFrame->menuBar.TrackPopup(0);
     EXPECT_EQ(2, pFrame->nPopups);
     EXPECT_GT(pFrame->nRedUpdates, 0);
+}
+
+namespace {
+// A key as the message loop hands it to the frame before dispatching it.
+MSG KeyMessage(HWND hWnd, UINT message, WPARAM wParam, BOOL bAlt = FALSE)
+{
+    MSG msg = {hWnd, message, wParam, bAlt ? LPARAM(KF_ALTDOWN) << 16 : 0, 0, {0, 0}};
+    if (message == WM_KEYUP || message == WM_SYSKEYUP)
+        msg.lParam |= LPARAM(0xC0000000);
+    return msg;
+}
+} // namespace
+
+TEST_F(KitFrameTest, TheMenuBarOpensFromTheKeyboard)
+{
+    // The popups stay closed; the frame sees which one would open.
+    pFrame->bAllowPopup = FALSE;
+    CKitMenuBar& bar = pFrame->menuBar;
+    HWND hWnd = pFrame->m_hWnd;
+    HMENU hMenu = bar.GetMenu();
+    auto key = [&](UINT message, WPARAM wParam, BOOL bAlt = FALSE) {
+        MSG msg = KeyMessage(hWnd, message, wParam, bAlt);
+        return pFrame->PreTranslateMessage(&msg);
+    };
+    ASSERT_EQ(-1, bar.GetKeyboardItem());
+
+    // Alt alone marks the first title; Left and Right move the mark round.
+    EXPECT_FALSE(key(WM_SYSKEYDOWN, VK_MENU, TRUE));
+    EXPECT_TRUE(key(WM_SYSKEYUP, VK_MENU));
+    EXPECT_EQ(0, bar.GetKeyboardItem());
+    EXPECT_TRUE(key(WM_KEYDOWN, VK_RIGHT));
+    EXPECT_EQ(1, bar.GetKeyboardItem());
+    EXPECT_TRUE(key(WM_KEYDOWN, VK_LEFT));
+    EXPECT_TRUE(key(WM_KEYDOWN, VK_LEFT));
+    EXPECT_EQ(2, bar.GetKeyboardItem());
+    // Down opens the marked title's popup, not the system menu.
+    EXPECT_TRUE(key(WM_KEYDOWN, VK_DOWN));
+    EXPECT_EQ(1, pFrame->nPopups);
+    EXPECT_EQ(::GetSubMenu(hMenu, 2), pFrame->hLastPopup);
+    EXPECT_EQ(-1, bar.GetKeyboardItem());
+
+    // F10 marks too; Escape ends the marking without a popup.
+    EXPECT_TRUE(key(WM_SYSKEYDOWN, VK_F10));
+    EXPECT_EQ(0, bar.GetKeyboardItem());
+    EXPECT_TRUE(key(WM_KEYDOWN, VK_ESCAPE));
+    EXPECT_EQ(-1, bar.GetKeyboardItem());
+    EXPECT_EQ(1, pFrame->nPopups);
+
+    // While marked, a letter opens its popup; Alt again ends the marking.
+    key(WM_SYSKEYDOWN, VK_MENU, TRUE);
+    key(WM_SYSKEYUP, VK_MENU);
+    EXPECT_TRUE(key(WM_CHAR, 'e'));
+    EXPECT_EQ(2, pFrame->nPopups);
+    EXPECT_EQ(::GetSubMenu(hMenu, 1), pFrame->hLastPopup);
+    key(WM_SYSKEYDOWN, VK_MENU, TRUE);
+    key(WM_SYSKEYUP, VK_MENU);
+    EXPECT_EQ(0, bar.GetKeyboardItem());
+    key(WM_SYSKEYDOWN, VK_MENU, TRUE);
+    EXPECT_TRUE(key(WM_SYSKEYUP, VK_MENU));
+    EXPECT_EQ(-1, bar.GetKeyboardItem());
+
+    // Alt and a letter opens that popup at once; Alt with another key down
+    // in between marks nothing; a letter of no title is left to the system.
+    key(WM_SYSKEYDOWN, VK_MENU, TRUE);
+    EXPECT_TRUE(key(WM_SYSCHAR, 'w', TRUE));
+    EXPECT_FALSE(key(WM_SYSKEYUP, VK_MENU));
+    EXPECT_EQ(3, pFrame->nPopups);
+    EXPECT_EQ(::GetSubMenu(hMenu, 2), pFrame->hLastPopup);
+    EXPECT_EQ(-1, bar.GetKeyboardItem());
+    EXPECT_FALSE(key(WM_SYSCHAR, 'z', TRUE));
+    EXPECT_FALSE(key(WM_SYSCHAR, ' ', TRUE));
+    EXPECT_EQ(3, pFrame->nPopups);
+
+    // A click ends the marking and goes on as a click.
+    key(WM_SYSKEYDOWN, VK_F10);
+    MSG click = {hWnd, WM_LBUTTONDOWN, MK_LBUTTON, 0, 0, {0, 0}};
+    EXPECT_FALSE(pFrame->PreTranslateMessage(&click));
+    EXPECT_EQ(-1, bar.GetKeyboardItem());
+    Pump();
 }
 
 TEST_F(KitFrameTest, ADocumentWindowDocksAndFloatsItsOwnPanes)

@@ -20,6 +20,8 @@
 //                                       that has the program's keyboard focus
 //   lorvane_probe dialog MS             waits up to MS ms for a dialog of the
 //                                       program and prints "dialog TITLE"
+//   lorvane_probe preview               prints "preview L T R B": the screen
+//                                       rectangle of the print preview
 #include <windows.h>
 
 #include <algorithm>
@@ -321,6 +323,22 @@ int PrintView()
     return 1;
 }
 
+// The print preview takes the main window's pane in place of the MDI client.
+int PrintPreview()
+{
+    HWND hMain = MainWindow();
+    for (HWND h = hMain ? ::GetWindow(hMain, GW_CHILD) : nullptr; h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        if (static_cast<UINT>(::GetDlgCtrlID(h)) != kFirstPane || ClassOf(h) == "MDIClient" || !::IsWindowVisible(h))
+            continue;
+        RECT rc;
+        ::GetClientRect(h, &rc);
+        ::MapWindowPoints(h, nullptr, reinterpret_cast<POINT*>(&rc), 2);
+        std::printf("preview %ld %ld %ld %ld\n", rc.left, rc.top, rc.right, rc.bottom);
+        return 0;
+    }
+    return 1;
+}
+
 int PrintStatus()
 {
     HWND hMain = MainWindow();
@@ -386,11 +404,13 @@ int main(int argc, char** argv)
         nResult = PrintStatus();
     else if (verb == "focus")
         nResult = PrintFocus();
+    else if (verb == "preview")
+        nResult = PrintPreview();
     else if (verb == "dialog")
         nResult = WaitDialog(argc > 2 ? std::strtoul(argv[2], nullptr, 0) : 20000);
     else
         std::fprintf(stderr, "usage: lorvane_probe state|place|restore|command|close|wait-paint|dock-point|view|status|"
-                             "focus|dialog ...\n");
+                             "focus|dialog|preview ...\n");
     std::fflush(stdout);
     return nResult;
 }
