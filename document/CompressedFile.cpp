@@ -55,6 +55,7 @@ CCompressedFile::~CCompressedFile()
 
 void CCompressedFile::ResetCounters()
 {
+    m_output.clear();
     m_nPosition = 0;
     m_nBlockOffset = 0;
     m_nBlockFill = 0;
@@ -80,6 +81,7 @@ BOOL CCompressedFile::Attach(CFile* pFile, UINT nOpenFlags)
 
 BOOL CCompressedFile::Detach()
 {
+    FlushOutput();
     m_pFile = nullptr;
     m_bOpen = m_bWrite = FALSE;
     ResetCounters();
@@ -112,10 +114,26 @@ UINT CCompressedFile::ReadUnderlying(void* lpBuf, UINT nCount) const
 
 void CCompressedFile::WriteUnderlying(const void* lpBuf, UINT nCount)
 {
+    const BYTE* p = static_cast<const BYTE*>(lpBuf);
+    m_output.insert(m_output.end(), p, p + nCount);
+    if (m_output.size() >= kOutputChunk)
+        FlushOutput();
+}
+
+void CCompressedFile::FlushOutput()
+{
+    if (m_output.empty())
+        return;
+    // Taken out first: a write that fails is not tried again.
+    std::vector<BYTE> output;
+    output.swap(m_output);
     if (m_pFile)
-        m_pFile->Write(lpBuf, nCount);
+        m_pFile->Write(output.data(), UINT(output.size()));
     else
-        CFile::Write(lpBuf, nCount);
+        CFile::Write(output.data(), UINT(output.size()));
+    // The room stays for the next chunk.
+    output.clear();
+    m_output.swap(output);
 }
 
 DWORD CCompressedFile::UnderlyingPosition() const { return m_pFile ? m_pFile->GetPosition() : CFile::GetPosition(); }
@@ -197,6 +215,7 @@ void CCompressedFile::Close()
         else if (m_nBlockOffset > 0)
             WriteBlock(m_nBlockOffset, TRUE);
         m_nBlockOffset = 0;
+        FlushOutput();
     }
     if (!m_pFile)
         CFile::Close();

@@ -44,7 +44,9 @@ public:
     UINT Read(void* lpBuf, UINT nCount) override;
     void Write(const void* lpBuf, UINT nCount) override;
     // Writes the pending bytes as the last block; a writer that never closes
-    // loses them.
+    // loses them. The wrapped file has the stream's bytes once the stream is
+    // closed or detached: a failing write of the wrapped file may show only
+    // then.
     void Close() override;
 
     DWORD GetPosition() const override { return m_nPosition; }
@@ -68,7 +70,12 @@ private:
     // (the block buffer, or 1024 bytes of the caller's).
     void ReadBlock(WORD wHeader, BYTE* pTarget);
     UINT ReadUnderlying(void* lpBuf, UINT nCount) const;
+    // Writing collects the stream's bytes and hands them to the wrapped file
+    // a chunk at a time (a memory file then grows a chunk at a time, not a
+    // block at a time), the rest on Close or Detach.
+    enum { kOutputChunk = 64 * 1024 };
     void WriteUnderlying(const void* lpBuf, UINT nCount);
+    void FlushOutput();
     DWORD UnderlyingPosition() const;
     void SeekUnderlying(DWORD dwPos) const;
 
@@ -79,6 +86,7 @@ private:
     DWORD m_nPosition;
     int m_nPrefixSize;
     BYTE* m_pBlock;
+    std::vector<BYTE> m_output;
     int m_nBlockOffset;
     int m_nBlockFill;
     WORD m_nPrefixRead;

@@ -22,8 +22,7 @@ public:
     enum {
         RingSize = 512,
         LookAhead = 17,
-        MinMatch = 2,
-        Root = RingSize // the sentinel node above the topmost real one
+        MinMatch = 2
     };
 
     CLzssCodec();
@@ -38,23 +37,29 @@ public:
     int Decode(const BYTE* pInput, int nInput, BYTE* pOutput, int nCapacity);
 
 private:
-    enum { Smaller = 0, Larger = 1 };
-    struct Node {
-        WORD parent;
-        WORD child[2]; // Smaller, Larger
-    };
-
-    void ResetTree();
     void StoreInRing(int position, BYTE by);
-    // Inserts ring position p and answers the longest match (0 to 17) with
-    // its position in m_matchPosition.
-    int InsertNode(int p);
-    void RemoveNode(int p);
-    // Puts q under p's parent in the slot p held there.
-    void ReplaceInParent(int p, int q);
+    // The coder's dictionary: the strings of the ring positions coded last
+    // (at most RingSize - LookAhead of them), each the 17 bytes from its
+    // position, kept sorted and each string only once, from its latest
+    // position. Inserting position p answers the longest match (0 to 17)
+    // with its position in m_matchPosition: the string just before or just
+    // after p's in the order, whichever shares more leading bytes with it;
+    // when both share as many, the one with the later rank. Ranks count the
+    // insertions; a string that replaces an equal one takes its rank, and a
+    // string whose neighbours on both sides rank later than it passes its
+    // rank on, when it leaves, to the neighbour before it.
+    //
+    // The order is kept in groups of the strings with the same first two
+    // bytes, each a sorted run of its own: a match of fewer than two bytes
+    // is never coded, so a string looks for its match in its group only.
+    struct SDictionary;
+    void ResetDictionary();
+    int InsertString(int p);
+    void RemoveString(int p);
 
     // RingSize bytes, then a copy of the first LookAhead.
     BYTE* m_pRing;
-    Node m_tree[RingSize + 1];
     int m_matchPosition;
+    // Made by the first Encode.
+    SDictionary* m_pDictionary;
 };

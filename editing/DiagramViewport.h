@@ -6,6 +6,8 @@
 // what the model's commands change.
 #pragma once
 
+#include <vector>
+
 #include "editing/ViewportBase.h"
 
 class CDiagramCommand;
@@ -134,6 +136,13 @@ public:
     // At the reference DC's resolution (the screen's for NULL), resampled to
     // cx x cy unless either is below 2. FALSE leaves the target unchanged.
     virtual BOOL RenderToBitmap(class CDib* pTarget, CDC* pReference, int nWhat, int cx, int cy);
+    // The picture that RenderToBitmap renders, written as CDib::Export writes
+    // it (type RIT_..., the resolutions, grey scale, the JPEG settings or -1),
+    // errors reported the same way. A picture at its own size, in colour, in
+    // a format written a row at a time is drawn and written a band of rows
+    // at a time: a picture of the whole diagram is never held.
+    virtual BOOL ExportPicture(LPCSTR path, int type, CDC* pReference, int nWhat, int cx, int cy, int dpiX, int dpiY,
+                               int grey, int jpegQuality, int jpegSmoothing);
     // An enhanced metafile with the description; TRUE only when bytes were
     // written.
     virtual BOOL WriteMetafile(class CFile* pFile, const char* pszDescription, int nWhat);
@@ -221,6 +230,15 @@ protected:
     RECT m_rcMargins = {0, 0, 0, 0};
 
 private:
+    // The area in logical units that a picture of nWhat shows and its size
+    // in pixels at the reference device's resolution; FALSE when empty.
+    BOOL GetPictureArea(CDC* pReference, int nWhat, RECT* pArea, SIZE* pPixels);
+    // Draws the picture of the area into a DC whose first pixel row is row
+    // nTop of the picture. With pReach (where each of the diagram's
+    // components draws, in its order) only the components that reach the
+    // DC's clip box are drawn.
+    void DrawPicture(CDC* pDC, const RECT& area, int nTop, const std::vector<RECT>* pReach);
+
     // Set while DrawArea paints the screen short of the visible area: only
     // the control windows found there are painted (and placed), since the
     // others lie outside the clip and nothing moved them.

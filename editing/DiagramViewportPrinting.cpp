@@ -23,7 +23,11 @@
 #include "framework/Rect.h"
 #include "framework/ResourceException.h"
 #include "framework/WindowDC.h"
+#include "framework/MessageBox.h"
+#include "framework/WaitCursor.h"
 #include "images/Dib.h"
+#include "images/PictureStream.h"
+#include "images/RasterBandCanvas.h"
 #include "images/RasterImage.h"
 #include "model/UnitScale.h"
 
@@ -237,6 +241,19 @@ BOOL CDiagramViewport::FitToDiagram()
 
 namespace {
 
+// Rows of a band of an exported picture: a few megabytes at the widths of a
+// large diagram, drawn into one DIB section used again for every band.
+const LONG kExportBandRows = 256;
+// What components draw beyond their grown bounds at a size in pixels of its
+// own (port markers), in pixels.
+const int kExportBandMargin = 8;
+
+bool KeepsTrueColour(CDC* pDC)
+{
+    HDC hDC = pDC->GetSafeHdc();
+    return ::GetDeviceCaps(hDC, BITSPIXEL) * ::GetDeviceCaps(hDC, PLANES) >= 24;
+}
+
 // Puts back the DC's printing flag, the drawing area and the origin that an
 // export changed for its drawing, also when the drawing throws.
 class CExportScope {
@@ -286,19 +303,8 @@ void CDiagramViewport::DrawForExport(CDC* pDC, int nWhat)
     DrawComponents(pDC, pList);
 }
 
-BOOL CDiagramViewport::RenderToBitmap(CDib* pTarget, CDC* pReference, int nWhat, int cx, int cy)
+BOOL CDiagramViewport::GetPictureArea(CDC* pRef, int nWhat, RECT* pArea, SIZE* pPixels)
 {
-    if (!pTarget)
-        return FALSE;
-    std::unique_ptr<CClientDC> pScreen;
-    try {
-        pScreen.reset(new CClientDC(nullptr));
-    } catch (CResourceException* e) {
-        e->Delete();
-        return FALSE;
-    }
-    CDC* pRef = pReference ? pReference : pScreen.get();
-
     CRect R;
     if (nWhat == 0) {
         const POINT M = GetModelOrigin();
@@ -332,10 +338,68 @@ BOOL CDiagramViewport::RenderToBitmap(CDib* pTarget, CDC* pReference, int nWhat,
     POINT corners[2] = {{R.left, R.top}, {R.right, R.bottom}};
     pRef->LPtoDP(corners, 2);
     pRef->RestoreDC(nSavedRef);
-    const int cxBitmap = std::abs(static_cast<int>(corners[1].x - corners[0].x));
-    const int cyBitmap = std::abs(static_cast<int>(corners[1].y - corners[0].y));
-    if (cxBitmap <= 0 || cyBitmap <= 0)
+    *pArea = R;
+    pPixels->cx = std::abs(static_cast<int>(corners[1].x - corners[0].x));
+    pPixels->cy = std::abs(static_cast<int>(corners[1].y - corners[0].y));
+    return pPixels->cx > 0 && pPixels->cy > 0;
+}
+
+void CDiagramViewport::DrawPicture(CDC* pDC, const RECT& area, int nTop, const std::vector<RECT>* pReach)
+{
+    // The area's top-left corner lands on the picture's first pixel.
+    const POINT saved = GetOrigin();
+    CMappingViewportLayer::SetOrigin(area.left, GetYDirection() == -1 ? area.bottom : area.top);
+    SetupDC(pDC, FALSE);
+    pDC->SetViewportOrg(0, -nTop);
+    DrawPage(pDC, &area);
+    if (m_pModel) {
+        CComponentList* pAll = m_pModel->GetChildArray();
+        if (!pReach) {
+            DrawComponents(pDC, pAll);
+        } else {
+            // The clip box widened by what is drawn at a size in pixels of
+            // its own (port markers), in logical units.
+            CRect band;
+            ::GetClipBox(pDC->GetSafeHdc(), &band);
+            pDC->LPtoDP(static_cast<RECT*>(&band));
+            band.NormalizeRect();
+            band.InflateRect(kExportBandMargin, kExportBandMargin);
+            pDC->DPtoLP(static_cast<RECT*>(&band));
+            band.NormalizeRect();
+            CComponentList meeting;
+            for (int i = 0; i < pAll->GetSize() && i < static_cast<int>(pReach->size()); ++i) {
+                CComponent* pComponent = (*pAll)[i];
+                const RECT& rc = (*pReach)[i];
+                // A shadow may lie anywhere.
+                if (pComponent && (pComponent->HasShadow() || (rc.right >= band.left && rc.left <= band.right &&
+                                                               rc.bottom >= band.top && rc.top <= band.bottom)))
+                    meeting.Add(pComponent);
+            }
+            DrawComponents(pDC, &meeting);
+        }
+    }
+    SetOrigin(saved.x, saved.y);
+}
+
+BOOL CDiagramViewport::RenderToBitmap(CDib* pTarget, CDC* pReference, int nWhat, int cx, int cy)
+{
+    if (!pTarget)
         return FALSE;
+    std::unique_ptr<CClientDC> pScreen;
+    try {
+        pScreen.reset(new CClientDC(nullptr));
+    } catch (CResourceException* e) {
+        e->Delete();
+        return FALSE;
+    }
+    CDC* pRef = pReference ? pReference : pScreen.get();
+
+    CRect R;
+    SIZE pixels;
+    if (!GetPictureArea(pRef, nWhat, &R, &pixels))
+        return FALSE;
+    const int cxBitmap = pixels.cx;
+    const int cyBitmap = pixels.cy;
 
     CDC memDC;
     CBitmap bitmap;
@@ -346,17 +410,7 @@ BOOL CDiagramViewport::RenderToBitmap(CDib* pTarget, CDC* pReference, int nWhat,
     // Outside the page nothing is drawn: white there, not whatever the new
     // bitmap held.
     ::PatBlt(memDC.GetSafeHdc(), 0, 0, cxBitmap, cyBitmap, WHITENESS);
-    {
-        // R's top-left corner lands on the bitmap's first pixel.
-        const POINT saved = GetOrigin();
-        CMappingViewportLayer::SetOrigin(R.left, GetYDirection() == -1 ? R.bottom : R.top);
-        SetupDC(&memDC, FALSE);
-        memDC.SetViewportOrg(0, 0);
-        DrawPage(&memDC, &R);
-        if (m_pModel)
-            DrawComponents(&memDC, m_pModel->GetChildArray());
-        SetOrigin(saved.x, saved.y);
-    }
+    DrawPicture(&memDC, R, 0, nullptr);
     memDC.SelectObject(pOld);
 
     CDib picture;
@@ -383,6 +437,55 @@ BOOL CDiagramViewport::RenderToBitmap(CDib* pTarget, CDC* pReference, int nWhat,
         }
     }
     return pTarget->TakeOver(picture);
+}
+
+BOOL CDiagramViewport::ExportPicture(LPCSTR path, int type, CDC* pReference, int nWhat, int cx, int cy, int dpiX,
+                                     int dpiY, int grey, int jpegQuality, int jpegSmoothing)
+{
+    if ((cx < 2 || cy < 2) && !grey && CRasterBandCanvas::WritesInRows(type)) {
+        // The bands hold the true colours that the one picture's conversion
+        // keeps only where the screen and the reference device keep them.
+        std::unique_ptr<CClientDC> pScreen;
+        try {
+            pScreen.reset(new CClientDC(nullptr));
+        } catch (CResourceException* e) {
+            e->Delete();
+            return FALSE;
+        }
+        CDC* pRef = pReference ? pReference : pScreen.get();
+        CRect R;
+        SIZE pixels;
+        if (KeepsTrueColour(pScreen.get()) && KeepsTrueColour(pRef)) {
+            if (!GetPictureArea(pRef, nWhat, &R, &pixels))
+                return FALSE;
+            CRasterBandCanvas canvas(pixels.cx, pixels.cy, kExportBandRows);
+            if (canvas.IsValid()) {
+                CWaitCursor wait;
+                std::vector<RECT> reach;
+                if (m_pModel) {
+                    CComponentList* pAll = m_pModel->GetChildArray();
+                    reach.reserve(static_cast<size_t>(pAll->GetSize()));
+                    for (int i = 0; i < pAll->GetSize(); ++i) {
+                        CComponent* pComponent = (*pAll)[i];
+                        reach.push_back(pComponent ? GetGrownBounds(pComponent, pComponent->GetBoundsRect(), SIZE{0, 0})
+                                                   : RECT{0, 0, 0, 0});
+                    }
+                }
+                const BOOL ok =
+                    canvas.Save(path, type, jpegQuality, jpegSmoothing, [&](CDC* pDC, const RECT& rcBand) {
+                        pDC->m_bPrinting = TRUE;
+                        DrawPicture(pDC, R, static_cast<int>(rcBand.top), &reach);
+                    });
+                if (!ok)
+                    AfxMessageBox(kPictureWriteFailed, MB_OK | MB_ICONERROR);
+                return ok;
+            }
+        }
+    }
+    CDib picture;
+    if (!RenderToBitmap(&picture, pReference, nWhat, cx, cy))
+        return FALSE;
+    return picture.Export(path, type, dpiX, dpiY, grey, jpegQuality, jpegSmoothing);
 }
 
 BOOL CDiagramViewport::WriteMetafile(CFile* pFile, const char* pszDescription, int nWhat)

@@ -1,10 +1,14 @@
 #include "images/RasterBandCanvas.h"
 
 #include "images/PictureLimits.h"
+#include "images/JpegRowWriter.h"
 #include "images/PngRowWriter.h"
+#include "images/RasterType.h"
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 CRasterBandCanvas::CRasterBandCanvas(LONG width, LONG height, LONG nBandRows)
 {
@@ -49,11 +53,50 @@ CRasterBandCanvas::~CRasterBandCanvas()
 
 BOOL CRasterBandCanvas::SavePng(const char* path, const FDrawBand& draw)
 {
-    if (!IsValid())
+    return Save(path, RIT_PNG, -1, -1, draw);
+}
+
+bool CRasterBandCanvas::WritesInRows(int type) { return type == RIT_PNG || type == RIT_JPG; }
+
+namespace {
+
+// The rows of a band go to the writer of the picture's format.
+class CBandRowSink {
+public:
+    virtual ~CBandRowSink() = default;
+    virtual BOOL WriteRow(const BYTE* row) = 0;
+    virtual BOOL Close() = 0;
+};
+
+template <class TWriter>
+class TBandRowSink : public CBandRowSink {
+public:
+    TWriter writer;
+    BOOL WriteRow(const BYTE* row) override { return writer.WriteRow(row); }
+    BOOL Close() override { return writer.Close(); }
+};
+
+} // namespace
+
+BOOL CRasterBandCanvas::Save(const char* path, int type, int jpegQuality, int jpegSmoothing, const FDrawBand& draw)
+{
+    if (!IsValid() || !WritesInRows(type))
         return FALSE;
-    CPngRowWriter writer;
-    if (!writer.Open(path, m_nWidth, m_nHeight))
-        return FALSE;
+    std::unique_ptr<CBandRowSink> sink;
+    if (type == RIT_JPG) {
+        // The writer's defaults where the caller leaves them.
+        std::unique_ptr<TBandRowSink<CJpegRowWriter>> jpeg(new TBandRowSink<CJpegRowWriter>);
+        if (!jpeg->writer.Open(path, m_nWidth, m_nHeight, static_cast<BYTE>(jpegQuality == -1 ? 75 : jpegQuality),
+                               static_cast<BYTE>(jpegSmoothing == -1 ? 0 : jpegSmoothing)))
+            return FALSE;
+        sink = std::move(jpeg);
+    } else {
+        std::unique_ptr<TBandRowSink<CPngRowWriter>> png(new TBandRowSink<CPngRowWriter>);
+        if (!png->writer.Open(path, m_nWidth, m_nHeight))
+            return FALSE;
+        sink = std::move(png);
+    }
+    CBandRowSink& writer = *sink;
     const size_t rowBytes = static_cast<size_t>(m_nWidth) * 3;
     for (LONG top = 0; top < m_nHeight; top += m_nBandRows) {
         const LONG rows = std::min(m_nBandRows, m_nHeight - top);

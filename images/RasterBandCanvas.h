@@ -34,6 +34,14 @@ public:
     // Draws the bands from the top and writes the picture to a PNG file;
     // FALSE when the canvas is not valid or the file could not be written.
     BOOL SavePng(const char* path, const FDrawBand& draw);
+    // Whether the picture writer of the raster type (RIT_...) takes the rows
+    // one after another, so that Save can write it.
+    static bool WritesInRows(int type);
+    // Draws the bands from the top and writes the picture to a file of the
+    // raster type, the bytes that CDib::Export writes for the true-colour
+    // picture without grey scale (the JPEG settings -1 for the writer's
+    // defaults); FALSE as for SavePng, and for a type not written in rows.
+    BOOL Save(const char* path, int type, int jpegQuality, int jpegSmoothing, const FDrawBand& draw);
 
 private:
     LONG m_nWidth = 0, m_nHeight = 0, m_nBandRows = 0;

@@ -2,6 +2,7 @@
 // the coding; we turn its top-down RGB (or grey, or CMYK) rows into our
 // bottom-up blue-green-red rows and back. JPEG failures set no text.
 #include "images/RasterImage.h"
+#include "images/JpegRowWriter.h"
 
 #include "images/PictureLimits.h"
 #include "images/PictureStream.h"
@@ -17,13 +18,10 @@ extern "C" {
 #include <jerror.h>
 }
 
-namespace {
-
-const char kJpegColours[] = "JPEG can save only RGB or GreyScale images";
-
 // The library's error manager with the way back into our code. A fatal
 // error jumps back to the reader or writer; messages are formatted and then
-// dropped, so the library never writes to a console or shows a box.
+// dropped, so the library never writes to a console or shows a box. Not in
+// the unnamed namespace: the row writer's state holds one.
 struct JpegErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf back;
@@ -32,6 +30,10 @@ struct JpegErrorManager {
     bool rowsPending;
     char message[JMSG_LENGTH_MAX];
 };
+
+namespace {
+
+const char kJpegColours[] = "JPEG can save only RGB or GreyScale images";
 
 [[noreturn]] void JpegErrorExit(j_common_ptr cinfo)
 {
@@ -201,4 +203,112 @@ BOOL CRasterImage::WriteJpg(FILE* file)
     InstallErrorManager(err);
     cinfo.err = &err.pub;
     return EncodeJpeg(*this, file, cinfo, err, row.data());
+}
+
+struct CJpegRowWriter::SState {
+    FILE* file = nullptr;
+    jpeg_compress_struct cinfo;
+    JpegErrorManager err;
+    bool started = false;
+    bool failed = false;
+    LONG width = 0, height = 0, written = 0;
+    std::vector<BYTE> row;
+
+    // Ends the library's work and the file after a failure.
+    void Abandon()
+    {
+        if (started)
+            jpeg_destroy_compress(&cinfo);
+        started = false;
+        failed = true;
+        if (file)
+            std::fclose(file);
+        file = nullptr;
+    }
+};
+
+CJpegRowWriter::CJpegRowWriter() = default;
+
+CJpegRowWriter::~CJpegRowWriter()
+{
+    if (m)
+        m->Abandon();
+}
+
+BOOL CJpegRowWriter::Open(const char* path, LONG width, LONG height, BYTE quality, BYTE smoothing)
+{
+    if (m || !path || width <= 0 || height <= 0)
+        return FALSE;
+    m.reset(new SState);
+    SState& s = *m;
+    s.file = std::fopen(path, "wb");
+    if (!s.file) {
+        s.failed = true;
+        return FALSE;
+    }
+    s.width = width;
+    s.height = height;
+    s.row.resize(static_cast<size_t>(width) * 3);
+    std::memset(&s.cinfo, 0, sizeof s.cinfo);
+    InstallErrorManager(s.err);
+    s.cinfo.err = &s.err.pub;
+    if (setjmp(s.err.back)) {
+        s.Abandon();
+        return FALSE;
+    }
+    jpeg_create_compress(&s.cinfo);
+    s.started = true;
+    jpeg_stdio_dest(&s.cinfo, s.file);
+    s.cinfo.image_width = static_cast<JDIMENSION>(width);
+    s.cinfo.image_height = static_cast<JDIMENSION>(height);
+    s.cinfo.input_components = 3;
+    s.cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&s.cinfo);
+    s.cinfo.smoothing_factor = smoothing;
+    jpeg_set_quality(&s.cinfo, quality, TRUE);
+    jpeg_start_compress(&s.cinfo, TRUE);
+    return TRUE;
+}
+
+BOOL CJpegRowWriter::WriteRow(const BYTE* row)
+{
+    if (!m || m->failed || !m->started || m->written >= m->height)
+        return FALSE;
+    SState& s = *m;
+    BYTE* out = s.row.data();
+    for (LONG x = 0; x < s.width; ++x, row += 3, out += 3) {
+        out[0] = row[2];
+        out[1] = row[1];
+        out[2] = row[0];
+    }
+    if (setjmp(s.err.back)) {
+        s.Abandon();
+        return FALSE;
+    }
+    JSAMPROW rows[1] = {s.row.data()};
+    jpeg_write_scanlines(&s.cinfo, rows, 1);
+    ++s.written;
+    return TRUE;
+}
+
+BOOL CJpegRowWriter::Close()
+{
+    if (!m || m->failed || !m->started)
+        return FALSE;
+    SState& s = *m;
+    if (s.written != s.height) {
+        s.Abandon();
+        return FALSE;
+    }
+    if (setjmp(s.err.back)) {
+        s.Abandon();
+        return FALSE;
+    }
+    jpeg_finish_compress(&s.cinfo);
+    jpeg_destroy_compress(&s.cinfo);
+    s.started = false;
+    const bool closed = std::fclose(s.file) == 0;
+    s.file = nullptr;
+    s.failed = !closed;
+    return closed;
 }

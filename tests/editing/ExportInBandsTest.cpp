@@ -1,0 +1,100 @@
+// The export of a picture at its own size in bands of rows against the one
+// picture it was made of before: the same file, byte for byte, for a drawing
+// whose components, thick lines and shadows cross the bands' edges. Leaves
+// the files for tests/oracles/check_exports.py.
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "EditingTestSupport.h"
+#include "bench/ScaleDiagram.h"
+#include "framework/MessageBoxRecorder.h"
+#include "images/Dib.h"
+#include "images/PictureTestUtil.h"
+#include "images/RasterBandCanvas.h"
+#include "images/RasterImage.h"
+#include "images/RasterType.h"
+#include "model/LineProperties.h"
+#include "model/PropertyIds.h"
+#include "model/ShadowProperties.h"
+#include "shapes/RectangleComponent.h"
+
+namespace {
+
+// The scale drawing of 900 components (about 1,250 x 1,000 pixels, four
+// bands), with a thick-lined rectangle across the first bands' edge and a
+// shadowed one whose shadow lies a band below it.
+CDiagramModel* NewBandedDiagram()
+{
+    SScaleLayout layout(2);
+    CDiagramModel* pDiagram = NewScaleDiagram(900, &layout);
+    CRectangleComponent* pThick = new CRectangleComponent;
+    pThick->Create(100, 240, 400, 250);
+    CLineProperties line;
+    line.SetWidth(6);
+    pThick->PutProperty(&line);
+    pDiagram->AppendChild(pThick);
+    CRectangleComponent* pShadowed = new CRectangleComponent;
+    pShadowed->Create(600, 100, 700, 150);
+    CShadowProperties shadow(PROPID_SHADOW);
+    shadow.SetXOffset(30);
+    shadow.SetYOffset(300);
+    shadow.SetShadowColor(RGB(0, 128, 0));
+    pShadowed->PutProperty(&shadow);
+    pDiagram->AppendChild(pShadowed);
+    return pDiagram;
+}
+
+} // namespace
+
+TEST(ExportInBands, TheFileIsTheOnePicturesFile)
+{
+    CDiagramModel* pDiagram = NewBandedDiagram();
+    {
+        CHostedViewport hosted(pDiagram, 500, 400);
+        hosted.viewport.SetZoom(150, 150); // the picture is at 100 % all the same
+        std::ofstream list("exports.txt");
+        CMessageBoxRecorder boxes;
+        const struct Case {
+            int nWhat, type, quality, smoothing;
+            const char* extension;
+        } cases[] = {
+            {0, RIT_PNG, -1, -1, "png"}, {2, RIT_PNG, -1, -1, "png"}, {0, RIT_JPG, -1, -1, "jpg"},
+            {2, RIT_JPG, 30, 40, "jpg"},
+        };
+        for (const Case& c : cases) {
+            const std::string suffix = std::to_string(c.nWhat) + "_" + std::to_string(c.quality) + "." + c.extension;
+            SCOPED_TRACE(suffix);
+            const std::string one = "one_picture_" + suffix;
+            const std::string bands = "bands_" + suffix;
+            std::remove(one.c_str());
+            std::remove(bands.c_str());
+            ASSERT_TRUE(CRasterBandCanvas::WritesInRows(c.type));
+            CDib picture;
+            ASSERT_TRUE(hosted.viewport.RenderToBitmap(&picture, nullptr, c.nWhat, 0, 0));
+            ASSERT_GT(picture.GetHeight(), 3 * 256);
+            ASSERT_TRUE(picture.Export(one.c_str(), c.type, 96, 96, 0, c.quality, c.smoothing));
+            ASSERT_TRUE(hosted.viewport.ExportPicture(bands.c_str(), c.type, nullptr, c.nWhat, 0, 0, 96, 96, 0,
+                                                      c.quality, c.smoothing));
+            const Bytes want = ReadBytes(one);
+            ASSERT_FALSE(want.empty());
+            EXPECT_TRUE(ReadBytes(bands) == want);
+
+            std::unique_ptr<CRasterImage> image = picture.MakeRasterImage(c.type);
+            ASSERT_TRUE(image);
+            ASSERT_TRUE(WriteDump(bands + ".rgb", DumpOf(*image)));
+            list << bands << ' ' << c.type << " 96 96 0 " << (c.quality == -1 ? 75 : c.quality) << " 0\n";
+        }
+        // Sizes asked for and grey scale still go through the one picture.
+        CDib picture;
+        ASSERT_TRUE(hosted.viewport.RenderToBitmap(&picture, nullptr, 0, 300, 200));
+        ASSERT_TRUE(picture.Export("one_picture_small.png", RIT_PNG, 96, 96, 0, -1, -1));
+        ASSERT_TRUE(hosted.viewport.ExportPicture("small.png", RIT_PNG, nullptr, 0, 300, 200, 96, 96, 0, -1, -1));
+        EXPECT_TRUE(ReadBytes("small.png") == ReadBytes("one_picture_small.png"));
+        EXPECT_EQ(boxes.GetCount(), 0);
+    }
+    pDiagram->Release();
+}
