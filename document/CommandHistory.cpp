@@ -48,13 +48,24 @@ int CCommandHistory::DoCommand(CDiagramCommand* pCommand)
 
 CDiagramCommand* CCommandHistory::Undo()
 {
+    int nPassedOver = 0;
     while (CDiagramCommand* pCommand = m_undo.Pop()) {
-        const BOOL bUndoable = pCommand->IsUndoable();
-        if (bUndoable)
-            pCommand->Undo();
+        if (!pCommand->IsUndoable()) {
+            m_redo.Push(pCommand);
+            ++nPassedOver;
+            continue;
+        }
+        if (!pCommand->Undo()) {
+            // The diagram still holds the change: the command stays on the
+            // undo ring, and so do the ones passed over on the way to it,
+            // so that a redo never runs what was not undone.
+            m_undo.Push(pCommand);
+            for (; nPassedOver > 0; --nPassedOver)
+                m_undo.Push(m_redo.Pop());
+            return nullptr;
+        }
         m_redo.Push(pCommand);
-        if (bUndoable)
-            return pCommand;
+        return pCommand;
     }
     return nullptr;
 }

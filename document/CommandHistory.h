@@ -34,7 +34,8 @@ public:
     // and the command stays the caller's.
     virtual int DoCommand(CDiagramCommand* pCommand);
     // Undoes the newest undoable command, passing over (and moving to the
-    // redo ring) the ones that cannot be undone; null when there is none.
+    // redo ring) the ones that cannot be undone; null when there is none or
+    // its undo failed (the history is then as it was).
     virtual CDiagramCommand* Undo();
     // Executes the most recently undone command again; null when there is
     // none or its execution failed (the history is then as it was).

@@ -30,10 +30,10 @@ int CDiagramCommand::Execute() { return 1; }
 
 int CDiagramCommand::Undo()
 {
+    // Without an inverse there is nothing to reverse; with one, the undo
+    // succeeded exactly when the inverse ran.
     std::unique_ptr<CDiagramCommand> inverse(CreateInverse());
-    if (inverse)
-        inverse->Execute();
-    return 1;
+    return inverse ? (inverse->Execute() != 0 ? 1 : 0) : 1;
 }
 
 CDiagramCommand* CDiagramCommand::CreateInverse() { return nullptr; }

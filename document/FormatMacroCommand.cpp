@@ -24,11 +24,8 @@ int CFormatMacroCommand::Execute()
         AddSubCommand(new CSetPropertiesCommand(m_pReceiver, pFlags, WholeValueMask));
     }
     for (int i = 0; i < GetSubCommandList()->GetSize(); ++i) {
-        CDiagramCommand* pCommand = GetSubCommand(i);
-        if (!pCommand)
-            continue;
-        pCommand->AddComponents(&m_components);
-        pCommand->Execute();
+        if (CDiagramCommand* pCommand = GetSubCommand(i))
+            pCommand->AddComponents(&m_components);
     }
-    return 1;
+    return CMacroCommand::Execute();
 }

@@ -227,8 +227,7 @@ int CAlignCommand::Execute()
         if (offset.cx != 0 || offset.cy != 0)
             static_cast<CMoveCommand*>((*pMoves)[i])->SetOffset(offset.cx, offset.cy);
     }
-    CMacroCommand::Execute();
-    return 1;
+    return CMacroCommand::Execute();
 }
 
 // ---- Commands that put saved geometry back ----

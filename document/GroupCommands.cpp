@@ -300,8 +300,12 @@ int CMakeSymbolCommand::Undo()
 {
     if (!m_pSymbol || m_pSymbol->GetChildCount() == 0)
         return 1;
-    m_pInsert->Undo();
-    m_pDelete->Undo();
+    if (!m_pInsert->Undo())
+        return 0;
+    if (!m_pDelete->Undo()) {
+        m_pInsert->Execute();
+        return 0;
+    }
     FireToReceiver();
     return 1;
 }

@@ -193,7 +193,8 @@ void CDeleteCommand::RemoveGoingConnectors(CComponent* pDiagram)
 
 int CDeleteCommand::Undo()
 {
-    CPerComponentCommand::Undo();
+    if (!CPerComponentCommand::Undo())
+        return 0;
     for (auto it = m_taken.rbegin(); it != m_taken.rend(); ++it) {
         CComponent* pParent = it->pParent.Get();
         if (pParent->IndexOfChild(it->pComponent.Get()) < 0 && !it->pComponent->GetParent())

@@ -1,6 +1,8 @@
 // A command made of sub-commands that runs them as one entry of the history.
-// It does not roll back: a failing sub-command does not stop the others, and
-// its undo undoes every sub-command, the last first.
+// It is one step: when a sub-command fails, the ones that ran before it are
+// undone and the macro answers 0; its undo undoes what the execution ran,
+// the last first, and when one of those undos fails the ones already undone
+// run again and the macro answers 0.
 #pragma once
 
 #include "document/CommandTypes.h"
@@ -17,6 +19,7 @@ public:
     int GetTypeID() override { return CMDTYPE_MACRO; }
     // Executes every sub-command, first to last; each fires as it runs.
     int Execute() override;
+    // Undoes the sub-commands the last execution ran, last to first.
     int Undo() override;
 
     // Takes ownership; the macro's own components become the union of its
@@ -31,4 +34,7 @@ public:
 
 private:
     CCommandList m_subCommands;
+    // How many sub-commands, from the first, the last execution ran and no
+    // undo has reversed since.
+    int m_nRan = 0;
 };

@@ -67,17 +67,9 @@ void CStyleUpdateCommand::AddStyle(CStyle* pStyleCopy)
     }
 }
 
-int CStyleUpdateCommand::Execute()
-{
-    m_macro.Execute();
-    return 1;
-}
+int CStyleUpdateCommand::Execute() { return m_macro.Execute(); }
 
-int CStyleUpdateCommand::Undo()
-{
-    m_macro.Undo();
-    return 1;
-}
+int CStyleUpdateCommand::Undo() { return m_macro.Undo(); }
 
 // ---- CStyleDeleteCommand ----
 
@@ -108,6 +100,26 @@ CString CStyleDeleteCommand::ChooseRemainingStyle()
 
 int CStyleDeleteCommand::Execute()
 {
+    RemoveKeptStyles();
+    if (!m_macro.Execute()) {
+        PutStylesBack();
+        return 0;
+    }
+    return 1;
+}
+
+int CStyleDeleteCommand::Undo()
+{
+    PutStylesBack();
+    if (!m_macro.Undo()) {
+        RemoveKeptStyles();
+        return 0;
+    }
+    return 1;
+}
+
+void CStyleDeleteCommand::RemoveKeptStyles()
+{
     CStyleList* pList = m_pDiagram->GetStyles();
     for (int i = 0; i < m_styles.GetSize(); ++i) {
         const CString strName = m_styles[i]->GetName();
@@ -127,11 +139,9 @@ int CStyleDeleteCommand::Execute()
         if (pCommand && pCommand->GetValue())
             pCommand->GetValue()->SetText(strRemaining);
     }
-    m_macro.Execute();
-    return 1;
 }
 
-int CStyleDeleteCommand::Undo()
+void CStyleDeleteCommand::PutStylesBack()
 {
     CStyleList* pList = m_pDiagram->GetStyles();
     if (m_pAddedDefault) {
@@ -144,6 +154,4 @@ int CStyleDeleteCommand::Undo()
     }
     for (int i = 0; i < m_styles.GetSize(); ++i)
         pList->Add(m_styles[i]->Clone());
-    m_macro.Undo();
-    return 1;
 }

@@ -66,6 +66,12 @@ private:
     // The style the components move to: the first one that remains; when
     // none remains, a default style the command puts into the list itself.
     CString ChooseRemainingStyle();
+    // The list part of the execution: the kept styles leave the diagram and
+    // the property commands learn the style their users move to.
+    void RemoveKeptStyles();
+    // The list part of the undo: the added default goes, the kept styles
+    // come back.
+    void PutStylesBack();
 
     // The default style the execution had to add (the list's own), which
     // the undo takes out again.

@@ -119,6 +119,13 @@ void ReadComponentRecords(CArchive& ar, CComponentList* pOut, CComponentList* pS
         ThrowBadRecord(ar, CArchiveException::badIndex);
     ar.CheckCount(static_cast<ULONGLONG>(nCount), kMinRecordSize);
     CComponentList read;
+    // Every component this call must not take again, looked up in constant
+    // time so that a paste of many records stays linear.
+    std::unordered_set<CComponent*> taken;
+    for (CComponentList* pList : {pOut, pSeen}) {
+        if (pList != nullptr)
+            taken.insert(pList->GetData(), pList->GetData() + pList->GetSize());
+    }
     try {
         for (LONG i = 0; i < nCount; ++i) {
             CComponent* pComponent = static_cast<CComponent*>(ar.ReadObject(RUNTIME_CLASS(CComponent)));
@@ -130,9 +137,7 @@ void ReadComponentRecords(CArchive& ar, CComponentList* pOut, CComponentList* pS
                 ThrowBadRecord(ar, CArchiveException::badClass);
             // A record that names a component read before, or a part of one,
             // would be inserted twice.
-            if (pComponent->GetParent() != nullptr || read.IndexOf(pComponent) >= 0 ||
-                (pOut != nullptr && pOut->IndexOf(pComponent) >= 0) ||
-                (pSeen != nullptr && pSeen->IndexOf(pComponent) >= 0))
+            if (pComponent->GetParent() != nullptr || !taken.insert(pComponent).second)
                 ThrowBadRecord(ar, CArchiveException::badIndex);
             pComponent->AddRef();
             read.Add(pComponent);

@@ -1,6 +1,7 @@
 #include "framework/Wnd.h"
 
 #include <map>
+#include <new>
 #include <set>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "framework/CmdUI.h"
 #include "framework/DC.h"
 #include "framework/Exception.h"
+#include "framework/MemoryException.h"
 #include "framework/Font.h"
 #include "framework/FrameWnd.h"
 #include "framework/Menu.h"
@@ -138,6 +140,29 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
     return AfxCallWndProc(pWnd, hWnd, message, wParam, lParam);
 }
 
+namespace {
+
+// Reports an exception that is not the framework's: out of memory as the
+// memory exception, anything else as an error without a text of its own.
+// Reporting itself may fail when memory is short; then nothing is shown.
+void ReportUnhandled(bool bOutOfMemory)
+{
+    try {
+        if (bOutOfMemory) {
+            CMemoryException memory(FALSE);
+            memory.ReportError();
+        } else {
+            CException unknown(FALSE);
+            unknown.ReportError();
+        }
+    } catch (CException* e) {
+        e->Delete();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
 LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     MSG saved = t_lastSent;
@@ -153,6 +178,15 @@ LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARA
         // it ends here, reported, and the message counts as failed.
         e->ReportError();
         e->Delete();
+        lResult = message == WM_CREATE ? -1 : 0;
+    } catch (const std::bad_alloc&) {
+        // The heap or a container ran out: the framework's memory exception
+        // is what the user hears of, and the program goes on.
+        ReportUnhandled(true);
+        lResult = message == WM_CREATE ? -1 : 0;
+    } catch (...) {
+        // No C++ exception may reach the system's code either.
+        ReportUnhandled(false);
         lResult = message == WM_CREATE ? -1 : 0;
     }
     // A map that handled WM_NCDESTROY itself without the framework's handler

@@ -152,6 +152,27 @@ TEST_F(CommandHistoryTest, FailedRedoLeavesBothRingsAsTheyWere)
     EXPECT_EQ(3, CLoggingCommand::s_nAlive);
 }
 
+TEST_F(CommandHistoryTest, FailedUndoLeavesBothRingsAsTheyWere)
+{
+    CLoggingCommand* pFlaky = Run("a");
+    CLoggingCommand* pSkipped = Run("n", FALSE);
+    pFlaky->m_bUndoSucceeds = FALSE;
+    m_log.clear();
+
+    // The undo passes over n, then a fails: both stay on the undo ring.
+    EXPECT_EQ(nullptr, m_history.Undo());
+    EXPECT_EQ((std::vector<std::string>{"a-failed"}), m_log);
+    EXPECT_EQ(pSkipped, m_history.CanUndo());
+    EXPECT_EQ(2, m_history.GetUndoCount());
+    EXPECT_EQ(0, m_history.GetRedoCount());
+    EXPECT_EQ(nullptr, m_history.Redo());
+
+    pFlaky->m_bUndoSucceeds = TRUE;
+    EXPECT_EQ(pFlaky, m_history.Undo());
+    EXPECT_EQ(pFlaky, m_history.CanRedo());
+    EXPECT_EQ(2, m_history.GetRedoCount());
+}
+
 TEST_F(CommandHistoryTest, RingsNeverHoldMoreThan256Together)
 {
     unsigned nSeed = 12345;

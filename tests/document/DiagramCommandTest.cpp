@@ -1,6 +1,9 @@
 #include <memory>
 
+#include "CommandRoundTrip.h"
 #include "DocumentTestSupport.h"
+#include "document/GeometryCommands.h"
+#include "document/GroupCommands.h"
 #include "document/DocumentGuids.h"
 #include "document/MacroCommand.h"
 #include "document/NotifyCommand.h"
@@ -24,9 +27,14 @@ public:
     int Undo() override { return CDiagramCommand::Undo(); }
     CDiagramCommand* CreateInverse() override
     {
-        return m_bHasInverse ? new CLoggingCommand(GetReceiver(), m_pInverseLog, "inverse") : nullptr;
+        if (!m_bHasInverse)
+            return nullptr;
+        CLoggingCommand* pInverse = new CLoggingCommand(GetReceiver(), m_pInverseLog, "inverse");
+        pInverse->m_bSucceeds = m_bInverseSucceeds;
+        return pInverse;
     }
     bool m_bHasInverse = true;
+    BOOL m_bInverseSucceeds = TRUE;
     std::vector<std::string>* m_pInverseLog = nullptr;
 };
 
@@ -87,9 +95,13 @@ TEST(DiagramCommandTest, BaseUndoRunsAndDeletesTheInverse)
     EXPECT_EQ(1, command.Undo());
     EXPECT_EQ((std::vector<std::string>{"inverse+"}), log);
     EXPECT_EQ(1, CLoggingCommand::s_nAlive);
+    // The undo answers what the inverse answered.
+    command.m_bInverseSucceeds = FALSE;
+    EXPECT_EQ(0, command.Undo());
+    EXPECT_EQ(1, CLoggingCommand::s_nAlive);
     command.m_bHasInverse = false;
     EXPECT_EQ(1, command.Undo());
-    EXPECT_EQ(1u, log.size());
+    EXPECT_EQ(2u, log.size());
 }
 
 TEST(DiagramCommandTest, MacroRunsItsPartsAsOneEntry)
@@ -106,7 +118,6 @@ TEST(DiagramCommandTest, MacroRunsItsPartsAsOneEntry)
         CLoggingCommand* pPart = new CLoggingCommand(diagram.p, &log, std::to_string(i + 1));
         pPart->AddComponent(const_cast<CRectangleComponent*>(sets[i][0]));
         pPart->AddComponent(const_cast<CRectangleComponent*>(sets[i][1]));
-        pPart->m_bSucceeds = i != 1; // a failing part does not stop the others
         pMacro->AddSubCommand(pPart);
     }
     EXPECT_EQ(3, pMacro->GetComponentCount());
@@ -176,3 +187,70 @@ TEST(DiagramCommandTest, SavedIndicesOnlyForTopLevelComponents)
 }
 
 } // namespace
+
+namespace {
+
+// A macro of three logging parts on the diagram; the parts are handed out.
+CMacroCommand* NewLoggedMacro(CDiagramModel* pDiagram, std::vector<std::string>* pLog, CLoggingCommand* parts[3])
+{
+    CMacroCommand* pMacro = new CMacroCommand(pDiagram);
+    for (int i = 0; i < 3; ++i) {
+        parts[i] = new CLoggingCommand(pDiagram, pLog, std::to_string(i + 1));
+        pMacro->AddSubCommand(parts[i]);
+    }
+    return pMacro;
+}
+
+} // namespace
+
+TEST(DiagramCommandTest, MacroIsOneStepWhenAPartFails)
+{
+    CLoggingCommand::s_nAlive = 0;
+    DiagramHolder diagram;
+    std::vector<std::string> log;
+    CLoggingCommand* parts[3];
+
+    // The second part fails: the first is undone, the third never runs,
+    // and the history does not take the macro.
+    std::unique_ptr<CMacroCommand> refused(NewLoggedMacro(diagram.p, &log, parts));
+    parts[1]->m_bSucceeds = FALSE;
+    EXPECT_EQ(0, diagram.p->ExecuteCommand(refused.get()));
+    EXPECT_EQ((std::vector<std::string>{"1+", "2+", "1-"}), log);
+    EXPECT_EQ(nullptr, diagram.p->CanUndo());
+    // A macro that did not run has nothing to undo.
+    log.clear();
+    EXPECT_EQ(1, refused->Undo());
+    EXPECT_TRUE(log.empty());
+
+    // The second part's undo fails: the third runs again, the macro answers
+    // 0 and the history keeps it where it was.
+    CMacroCommand* pMacro = NewLoggedMacro(diagram.p, &log, parts);
+    ASSERT_EQ(1, diagram.p->ExecuteCommand(pMacro));
+    parts[1]->m_bUndoSucceeds = FALSE;
+    log.clear();
+    EXPECT_EQ(nullptr, diagram.p->Undo());
+    EXPECT_EQ((std::vector<std::string>{"3-", "2-failed", "3+"}), log);
+    EXPECT_EQ(pMacro, diagram.p->CanUndo());
+    EXPECT_EQ(nullptr, diagram.p->CanRedo());
+    parts[1]->m_bUndoSucceeds = TRUE;
+    log.clear();
+    EXPECT_EQ(pMacro, diagram.p->Undo());
+    EXPECT_EQ((std::vector<std::string>{"3-", "2-", "1-"}), log);
+    EXPECT_EQ(pMacro, diagram.p->CanRedo());
+}
+
+TEST(DiagramCommandTest, MacroWithARefusedPartLeavesTheDiagramsBytes)
+{
+    // Clearing a background the diagram does not have is refused after the
+    // move has run: the move is taken back.
+    CRoundTripDiagram fixture;
+    const std::vector<BYTE> before = DiagramBytes(fixture.Diagram());
+    std::unique_ptr<CMacroCommand> pMacro(new CMacroCommand(fixture.Diagram()));
+    CMoveCommand* pMove = CommandOn<CMoveCommand>(fixture, {"RectA", "SymbolA"});
+    pMove->SetOffset(30, 20);
+    pMacro->AddSubCommand(pMove);
+    pMacro->AddSubCommand(new CClearBackgroundCommand(fixture.Diagram()));
+    EXPECT_EQ(0, fixture.Diagram()->ExecuteCommand(pMacro.get()));
+    EXPECT_EQ(before, DiagramBytes(fixture.Diagram()));
+    EXPECT_EQ(nullptr, fixture.Diagram()->CanUndo());
+}

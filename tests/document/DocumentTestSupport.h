@@ -37,11 +37,12 @@ public:
     int Undo() override
     {
         if (m_pLog)
-            m_pLog->push_back(m_name + "-");
-        return 1;
+            m_pLog->push_back(m_name + (m_bUndoSucceeds ? "-" : "-failed"));
+        return m_bUndoSucceeds ? 1 : 0;
     }
 
     BOOL m_bSucceeds = TRUE;
+    BOOL m_bUndoSucceeds = TRUE;
     static int s_nAlive;
 
 private:

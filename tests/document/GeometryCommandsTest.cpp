@@ -360,6 +360,15 @@ const RoundTripCase kGeometryCases[] = {
          pSize->SetHandle(HANDLE_BOTTOM);
          return static_cast<CDiagramCommand*>(pSize);
      }},
+    // A connector's end ports move with it and come back with it.
+    {"same size of a connector",
+     [](CRoundTripDiagram& f) {
+         CSameSizeCommand* pSize = CommandOn<CSameSizeCommand>(f, {"Text", "Connector"});
+         pSize->SetHeight(90);
+         return static_cast<CDiagramCommand*>(pSize);
+     }},
+    {"scale a connector",
+     [](CRoundTripDiagram& f) { return Scale(f, {"Connector"}, 1.5f, 0.5f, HANDLE_TOPLEFT); }},
     {"space across",
      [](CRoundTripDiagram& f) {
          CSpaceEvenlyCommand* pSpace = CommandOn<CSpaceEvenlyCommand>(f, {"RectA", "Ellipse", "RectB"});

@@ -20,6 +20,7 @@
 #include "document/OrderCommands.h"
 #include "document/VertexCommands.h"
 #include "model/ComponentText.h"
+#include "model/FontProperties.h"
 #include "model/LineProperties.h"
 #include "shapes/Connector.h"
 #include "shapes/RectangleComponent.h"
@@ -65,16 +66,26 @@ void PickChildren(CDiagramModel* pDiagram, CRandom& random, int nMost, CDiagramC
         pCommand->AddComponent(pDiagram->GetChild(random.Below(nCount)));
 }
 
+// The full run, HistoryRandom.DISABLED_KnownDriftsIncluded, adds moves,
+// turns, scales, alignment, point edits, groups, symbols, backgrounds,
+// properties and texts, and connectors as join targets. It fails today on
+// these drifts, each a case still to fix:
+// - joining a new connector to another connector's own end, or dragging a
+//   port onto one, and undoing it leaves a property value on that end that
+//   it did not have before (step 56 with connectors taken);
+// - Same Size over a connector (with a text and a group, step 53) is not
+//   undone exactly: the connector's record differs after the undo;
+// - with both of those left out, the undo of an insertion at step 100.
+bool g_bKnownDrifts = false;
+
 // A top-level symbol chosen at random, or null when there is none.
-// Connectors are left out: joining a new connector to another connector's
-// own end is not a gesture of the editor, and undoing it leaves a property
-// value on that end that it did not have before.
+// Connectors are taken only with the known drifts.
 CSymbolComponent* PickSymbol(CDiagramModel* pDiagram, CRandom& random)
 {
     std::vector<CSymbolComponent*> symbols;
     for (int i = 0; i < pDiagram->GetChildCount(); ++i) {
         CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>(pDiagram->GetChild(i));
-        if (pSymbol && !dynamic_cast<CConnector*>(pSymbol))
+        if (pSymbol && (g_bKnownDrifts || !dynamic_cast<CConnector*>(pSymbol)))
             symbols.push_back(pSymbol);
     }
     return symbols.empty() ? nullptr : symbols[static_cast<size_t>(random.Below(static_cast<int>(symbols.size())))];
@@ -172,6 +183,148 @@ std::vector<CommandMaker> Makers()
         }
         }
     });
+    if (!g_bKnownDrifts) {
+        makers.push_back(
+            [](CDiagramModel* pDiagram, CRandom&) -> CDiagramCommand* { return new CRefusedCommand(pDiagram); });
+        return makers;
+    }
+    // Moves, turns, scales and alignment.
+    makers.push_back([](CDiagramModel* pDiagram, CRandom& random) -> CDiagramCommand* {
+        switch (random.Below(6)) {
+        case 0: {
+            CMoveCommand* pMove = new CMoveCommand(pDiagram);
+            pMove->SetOffset(random.Below(101) - 50, random.Below(101) - 50);
+            PickChildren(pDiagram, random, 3, pMove);
+            return pMove;
+        }
+        case 1: {
+            static const int kAngles[] = {900, 300, -450, 1800};
+            CRotateCommand* pRotate = new CRotateCommand(pDiagram);
+            pRotate->SetAngle(kAngles[random.Below(4)]);
+            PickChildren(pDiagram, random, 3, pRotate);
+            return pRotate;
+        }
+        case 2: {
+            static const float kFactors[][2] = {{1.5f, 2.0f}, {0.5f, 1.0f}, {-1.0f, 1.0f}, {1.0f, -1.0f}};
+            const int nFactors = random.Below(4);
+            CScaleCommand* pScale = new CScaleCommand(pDiagram);
+            pScale->SetFactors(kFactors[nFactors][0], kFactors[nFactors][1]);
+            pScale->SetHandle(random.Below(9));
+            PickChildren(pDiagram, random, 2, pScale);
+            return pScale;
+        }
+        case 3: {
+            CAlignCommand* pAlign = new CAlignCommand(pDiagram);
+            pAlign->SetMode(random.Below(6));
+            PickChildren(pDiagram, random, 3, pAlign);
+            return pAlign;
+        }
+        case 4: {
+            CSameSizeCommand* pSize = new CSameSizeCommand(pDiagram);
+            PickChildren(pDiagram, random, 3, pSize);
+            if (random.Below(2))
+                pSize->SetWidth(20 + random.Below(100));
+            pSize->SetHeight(20 + random.Below(100));
+            pSize->SetHandle(random.Below(9));
+            return pSize;
+        }
+        default: {
+            CSpaceEvenlyCommand* pSpace = new CSpaceEvenlyCommand(pDiagram);
+            PickChildren(pDiagram, random, 4, pSpace);
+            if (random.Below(2))
+                pSpace->SetHorizontal(CSpaceEvenlyCommand::ModeEven);
+            else
+                pSpace->SetVertical(CSpaceEvenlyCommand::ModeFixedGap, random.Below(20));
+            return pSpace;
+        }
+        }
+    });
+    // Point edits.
+    makers.push_back([](CDiagramModel* pDiagram, CRandom& random) -> CDiagramCommand* {
+        const int nIndex = random.Below(5);
+        switch (random.Below(4)) {
+        case 0: {
+            CInsertPointCommand* pInsert = new CInsertPointCommand(pDiagram);
+            pInsert->SetIndex(nIndex);
+            pInsert->SetPoint(POINT{random.Below(700), random.Below(1000)});
+            PickChildren(pDiagram, random, 1, pInsert);
+            return pInsert;
+        }
+        case 1: {
+            CRemovePointCommand* pRemove = new CRemovePointCommand(pDiagram);
+            pRemove->SetIndex(nIndex);
+            PickChildren(pDiagram, random, 2, pRemove);
+            return pRemove;
+        }
+        case 2: {
+            CEditPointsCommand* pEdit = new CEditPointsCommand(pDiagram);
+            pEdit->SetIndex(nIndex);
+            pEdit->SetOffset(random.Below(41) - 20, random.Below(41) - 20);
+            PickChildren(pDiagram, random, 1, pEdit);
+            return pEdit;
+        }
+        default: {
+            CComponentEditCommand* pEdit = new CComponentEditCommand(pDiagram);
+            pEdit->SetIndex(nIndex);
+            pEdit->SetOffset(random.Below(41) - 20, random.Below(41) - 20);
+            PickChildren(pDiagram, random, 1, pEdit);
+            return pEdit;
+        }
+        }
+    });
+    // Groups, symbols and backgrounds.
+    makers.push_back([](CDiagramModel* pDiagram, CRandom& random) -> CDiagramCommand* {
+        CDiagramCommand* pCommand = nullptr;
+        switch (random.Below(6)) {
+        case 0:
+            pCommand = new CAddToGroupCommand(pDiagram);
+            break;
+        case 1:
+            pCommand = new CUngroupSelectedCommand(pDiagram);
+            break;
+        case 2:
+            pCommand = new CUngroupCommand(pDiagram);
+            break;
+        case 3:
+            pCommand = new CMakeSymbolCommand(pDiagram);
+            break;
+        case 4:
+            pCommand = new CSetBackgroundCommand(pDiagram);
+            break;
+        default:
+            // Refused while the diagram has no background.
+            return new CClearBackgroundCommand(pDiagram);
+        }
+        PickChildren(pDiagram, random, 3, pCommand);
+        return pCommand;
+    });
+    // Properties and texts.
+    makers.push_back([](CDiagramModel* pDiagram, CRandom& random) -> CDiagramCommand* {
+        switch (random.Below(3)) {
+        case 0: {
+            CLineProperties* pLine = new CLineProperties;
+            pLine->SetLineColor(RGB(random.Below(256), random.Below(256), 7));
+            CSetPropertiesCommand* pSet = new CSetPropertiesCommand(pDiagram, pLine, CLineProperties::MaskColor);
+            PickChildren(pDiagram, random, 3, pSet);
+            return pSet;
+        }
+        case 1: {
+            CFontProperties* pFont = new CFontProperties;
+            pFont->SetSize(8 + random.Below(30));
+            CPropertyGroupCommand* pGroup = new CPropertyGroupCommand(pDiagram);
+            pGroup->SetValue(pFont);
+            pGroup->SetMask(CFontProperties::MaskSize);
+            PickChildren(pDiagram, random, 3, pGroup);
+            return pGroup;
+        }
+        default: {
+            CEditTextCommand* pText = new CEditTextCommand(pDiagram);
+            pText->SetText(("Text " + std::to_string(random.Below(1000))).c_str());
+            PickChildren(pDiagram, random, 2, pText);
+            return pText;
+        }
+        }
+    });
     makers.push_back(
         [](CDiagramModel* pDiagram, CRandom&) -> CDiagramCommand* { return new CRefusedCommand(pDiagram); });
     return makers;
@@ -206,9 +359,8 @@ std::string FirstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>&
            std::to_string(i) + "\n" + Hex(a, i) + "\n" + Hex(b, i);
 }
 
-} // namespace
-
-TEST(HistoryRandom, ThousandsOfStepsFollowTheReferenceModelOfTheRings)
+// Thousands of random steps, each checked against the reference model.
+void RunRandomHistory()
 {
     CRoundTripDiagram fixture;
     CDiagramModel* pDiagram = fixture.Diagram();
@@ -293,4 +445,20 @@ TEST(HistoryRandom, ThousandsOfStepsFollowTheReferenceModelOfTheRings)
         ASSERT_EQ(redo.back().after, DiagramBytes(pDiagram));
         redo.pop_back();
     }
+}
+
+} // namespace
+
+TEST(HistoryRandom, ThousandsOfStepsFollowTheReferenceModelOfTheRings)
+{
+    g_bKnownDrifts = false;
+    RunRandomHistory();
+}
+
+// Fails today: see the known drifts above.
+TEST(HistoryRandom, DISABLED_KnownDriftsIncluded)
+{
+    g_bKnownDrifts = true;
+    RunRandomHistory();
+    g_bKnownDrifts = false;
 }

@@ -330,3 +330,89 @@ TEST(WndMessageMap, DescendantsAndPreTranslateWalk)
     EXPECT_EQ(&grandChild, top.GetDescendantWindow(2, TRUE));
     ::DestroyWindow(hPlain);
 }
+
+#include <new>
+#include <stdexcept>
+
+#include "framework/MemoryException.h"
+#include "framework/MessageBoxRecorder.h"
+
+namespace {
+
+// Throws from its handler whatever the test names, on creation or on one
+// message; any other message is answered plainly.
+class CThrowingWnd : public CWnd {
+public:
+    enum Kind { None, Framework, BadAlloc, Standard, Other };
+    Kind onCreate = None;
+    Kind onApp = None;
+    int nHandled = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_CREATE)
+            Throw(onCreate);
+        if (message == WM_APP + 7) {
+            Throw(onApp);
+            ++nHandled;
+            return 7;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    static void Throw(Kind kind)
+    {
+        switch (kind) {
+        case Framework:
+            AfxThrowMemoryException();
+        case BadAlloc:
+            throw std::bad_alloc();
+        case Standard:
+            throw std::runtime_error("container fault");
+        case Other:
+            throw 42;
+        case None:
+            break;
+        }
+    }
+};
+
+} // namespace
+
+TEST(WndProcedure, NoExceptionOfAHandlerReachesTheSystem)
+{
+    struct Case {
+        CThrowingWnd::Kind kind;
+        const char* pszReported;
+    };
+    const Case cases[] = {
+        {CThrowingWnd::Framework, "Out of memory."},
+        {CThrowingWnd::BadAlloc, "Out of memory."},
+        {CThrowingWnd::Standard, "No error message is available."},
+        {CThrowingWnd::Other, "No error message is available."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszReported);
+        CMessageBoxRecorder boxes;
+        CThrowingWnd wnd;
+        ASSERT_TRUE(wnd.CreateEx(0, nullptr, "w", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+        wnd.onApp = c.kind;
+        EXPECT_EQ(0, wnd.SendMessage(WM_APP + 7, 0, 0));
+        ASSERT_EQ(1, boxes.GetCount());
+        EXPECT_STREQ(c.pszReported, boxes.GetLastText());
+        // The window goes on working.
+        wnd.onApp = CThrowingWnd::None;
+        EXPECT_EQ(7, wnd.SendMessage(WM_APP + 7, 0, 0));
+        EXPECT_EQ(1, wnd.nHandled);
+        EXPECT_TRUE(wnd.DestroyWindow());
+
+        // Thrown while the window is made, it fails the creation.
+        CThrowingWnd refused;
+        refused.onCreate = c.kind;
+        EXPECT_FALSE(refused.CreateEx(0, nullptr, "r", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+        EXPECT_EQ(nullptr, refused.m_hWnd);
+        EXPECT_EQ(2, boxes.GetCount());
+    }
+}
