@@ -496,6 +496,23 @@ void CutPath(HDC hDC)
     ::MoveToEx(hDC, position.x, position.y, nullptr);
 }
 
+HRGN CreatePolygonRgn(HDC hDC, const POINT* pPoints, size_t nCount, int nMode)
+{
+    Bounds bounds;
+    if (NeedsCut(hDC, pPoints, nCount, &bounds)) {
+        Figures cut;
+        CutPolygon(pPoints, nCount, bounds, &cut);
+        if (cut.points.empty())
+            return ::CreateRectRgn(0, 0, 0, 0);
+        ::LPtoDP(hDC, cut.points.data(), static_cast<int>(cut.points.size()));
+        const std::vector<INT> counts(cut.counts.begin(), cut.counts.end());
+        return ::CreatePolyPolygonRgn(cut.points.data(), counts.data(), static_cast<int>(counts.size()), nMode);
+    }
+    std::vector<POINT> device(pPoints, pPoints + nCount);
+    ::LPtoDP(hDC, device.data(), static_cast<int>(device.size()));
+    return ::CreatePolygonRgn(device.data(), static_cast<int>(device.size()), nMode);
+}
+
 void EnableForTesting(bool bEnable) { g_bEnabled = bEnable; }
 
 } // namespace afx_far

@@ -60,6 +60,11 @@ BOOL PolyPolyline(HDC hDC, const POINT* pPoints, const DWORD* pCounts, DWORD nPo
 BOOL Polygon(HDC hDC, const POINT* pPoints, int nCount);
 BOOL PolyPolygon(HDC hDC, const POINT* pPoints, const INT* pCounts, int nPolygons);
 BOOL PolyBezier(HDC hDC, const POINT* pPoints, DWORD nCount);
+// A region of the polygon, whose points are logical, in the device units
+// that SelectClipRgn takes. GDI builds a region over every row a polygon
+// spans, so one reaching far beyond the clip box is cut near it first: what
+// the region holds inside the clip box stays the same.
+HRGN CreatePolygonRgn(HDC hDC, const POINT* pPoints, size_t nCount, int nMode);
 // After EndPath: a path that reaches far is built again from its cut
 // figures, so that filling, stroking or clipping with it stays bounded.
 void CutPath(HDC hDC);

@@ -11,6 +11,22 @@ namespace {
 
 const char szContents[] = "Contents";
 
+// A compound file is made of whole sectors of 512 bytes (4,096 in its later
+// version, a multiple as well).
+const DWORD kStorageSector = 512;
+
+// Whether the file holds whole sectors. The system's reader loops for ever
+// over a directory sector that a cut file holds only a part of, so a file cut
+// inside a sector is refused before it gets there. A file that cannot be
+// asked is left to the storage to report.
+bool HoldsWholeSectors(LPCSTR lpszPathName)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExA(lpszPathName, GetFileExInfoStandard, &data))
+        return true;
+    return data.nFileSizeLow % kStorageSector == 0;
+}
+
 // Holds the root storage for the document while it is read or written, and
 // lets go of it however that ends.
 class CRootStorage {
@@ -76,6 +92,8 @@ void COleDocument::ReadDocument(LPCSTR lpszPathName)
         CDocument::ReadDocument(lpszPathName);
         return;
     }
+    if (!HoldsWholeSectors(lpszPathName))
+        COleStreamFile::ThrowStorageError(STG_E_DOCFILECORRUPT, lpszPathName);
     LPSTORAGE lpStorage = nullptr;
     const HRESULT hr = ::StgOpenStorage(AfxStorageName(lpszPathName).c_str(), nullptr,
                                         STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &lpStorage);

@@ -77,6 +77,7 @@ bool IsWellFormedEnhMetafile(const BYTE* pBytes, size_t nSize)
         return false;
     WORD nHandles;
     std::memcpy(&nHandles, pBytes + offsetof(ENHMETAHEADER, nHandles), sizeof(nHandles));
+    CEnhMetafileSaveLevels levels;
     size_t offset = 0;
     while (offset < nSize) {
         if (nSize - offset < 8)
@@ -84,7 +85,8 @@ bool IsWellFormedEnhMetafile(const BYTE* pBytes, size_t nSize)
         const DWORD nRecordSize = DwordAt(pBytes, offset + 4);
         if (nRecordSize < 8 || nRecordSize % 4 != 0 || nRecordSize > nSize - offset)
             return false;
-        if (offset != 0 && !IsSoundEnhMetafileRecord(pBytes + offset, nRecordSize, nHandles))
+        if (offset != 0 && (!IsSoundEnhMetafileRecord(pBytes + offset, nRecordSize, nHandles) ||
+                            !levels.Take(pBytes + offset, nRecordSize)))
             return false;
         offset += nRecordSize;
     }

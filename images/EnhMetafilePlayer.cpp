@@ -76,7 +76,7 @@ double SelectedFontSize(HDC hDC)
 // limits. A metafile the program did not read from bytes (one handed over
 // by the clipboard, say) has had no check, so every record but the header,
 // which the system itself has taken, is checked here.
-bool StaysWithinDevice(HDC hDC, const ENHMETARECORD* pRecord, int nHandles)
+bool StaysWithinDevice(HDC hDC, const ENHMETARECORD* pRecord, int nHandles, CEnhMetafileSaveLevels& levels)
 {
     if (pRecord->iType == EMR_HEADER)
         return true;
@@ -87,7 +87,8 @@ bool StaysWithinDevice(HDC hDC, const ENHMETARECORD* pRecord, int nHandles)
         (reinterpret_cast<const EMRSELECTPALETTE*>(pRecord)->ihPal & 0x80000000u))
         return false;
     if (nHandles < 0 ||
-        !IsSoundEnhMetafileRecord(reinterpret_cast<const BYTE*>(pRecord), pRecord->nSize, static_cast<DWORD>(nHandles)))
+        !IsSoundEnhMetafileRecord(reinterpret_cast<const BYTE*>(pRecord), pRecord->nSize, static_cast<DWORD>(nHandles)) ||
+        !levels.Take(reinterpret_cast<const BYTE*>(pRecord), pRecord->nSize))
         return false;
     const EnhMetafileRecordUse use = GetEnhMetafileRecordUse(pRecord->iType);
     if (use == EMF_RECORD_STATE)
@@ -106,9 +107,10 @@ bool StaysWithinDevice(HDC hDC, const ENHMETARECORD* pRecord, int nHandles)
     return true;
 }
 
-int CALLBACK PlayBoundedRecord(HDC hDC, HANDLETABLE* pTable, const ENHMETARECORD* pRecord, int nHandles, LPARAM)
+int CALLBACK PlayBoundedRecord(HDC hDC, HANDLETABLE* pTable, const ENHMETARECORD* pRecord, int nHandles,
+                               LPARAM lParam)
 {
-    if (StaysWithinDevice(hDC, pRecord, nHandles))
+    if (StaysWithinDevice(hDC, pRecord, nHandles, *reinterpret_cast<CEnhMetafileSaveLevels*>(lParam)))
         ::PlayEnhMetaFileRecord(hDC, pTable, pRecord, static_cast<UINT>(nHandles));
     return 1; // a record left out or failing does not end the picture
 }
@@ -119,5 +121,6 @@ BOOL PlayEnhMetafileBounded(HDC hDC, HENHMETAFILE hMetafile, const RECT* pBounds
 {
     if (hDC == nullptr || hMetafile == nullptr)
         return FALSE;
-    return ::EnumEnhMetaFile(hDC, hMetafile, PlayBoundedRecord, 0, pBounds);
+    CEnhMetafileSaveLevels levels;
+    return ::EnumEnhMetaFile(hDC, hMetafile, PlayBoundedRecord, &levels, pBounds);
 }

@@ -9,8 +9,13 @@
 
 #include <windows.h>
 
-// Device units a drawing record may reach from the origin.
-const double kMaxPlayedCoordinate = 1 << 27;
+// Device units a drawing record may reach from the origin. The system
+// draws a dashed line dash by dash, and a wide line, or a rectangle under a
+// turning transform, as a region over every row it spans, whatever of it
+// shows: at eight million units that took more than ten seconds or 600 MB.
+// A million units is some hundred screens, past anything a picture shows
+// but at a zoom beyond any the program has.
+const double kMaxPlayedCoordinate = 1 << 20;
 // Device units a record drawn as an ellipse or a curve may reach: the
 // system walks the whole curve point by point, however little of it shows.
 const double kMaxPlayedCurveCoordinate = 1 << 16;

@@ -629,8 +629,10 @@ bool IsSoundLayout(const CRecordReader& r, DWORD nType, DWORD nHandles)
                        1);
     case kSetLinkedUfis:
         return r.Holds(12, r.At(8), 8);
+    case EMR_RESTOREDC:
+        return r.LongAt(8) < 0; // relative to the states the metafile saved
     default:
-        return true;
+        return true; // the known types whose fixed part is all they hold
     }
 }
 
@@ -808,6 +810,25 @@ bool IsSoundEnhMetafileRecord(const BYTE* pRecord, DWORD nSize, DWORD nHandles)
     if (nMinimum == kUnknownType || nSize < nMinimum || !IsSoundLayout(r, nType, nHandles))
         return false;
     return GetEnhMetafileRecordReach(pRecord, nSize) <= static_cast<U64>(kMaxMetafileCoordinate);
+}
+
+bool CEnhMetafileSaveLevels::Take(const BYTE* pRecord, DWORD nSize)
+{
+    const CRecordReader r(pRecord, nSize);
+    switch (r.At(0)) {
+    case EMR_SAVEDC:
+        ++m_nSaved;
+        return true;
+    case EMR_RESTOREDC: {
+        const LONG nLevel = r.LongAt(8);
+        if (nLevel >= 0 || Magnitude(nLevel) > m_nSaved)
+            return false;
+        m_nSaved -= static_cast<DWORD>(Magnitude(nLevel));
+        return true;
+    }
+    default:
+        return true;
+    }
 }
 
 EnhMetafileRecordUse GetEnhMetafileRecordUse(DWORD nType)

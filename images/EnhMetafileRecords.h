@@ -18,6 +18,22 @@ const LONG kMaxMetafileCoordinate = 1L << 27;
 // header's count. Only the record types the system plays are sound.
 bool IsSoundEnhMetafileRecord(const BYTE* pRecord, DWORD nSize, DWORD nHandles);
 
+// The states a metafile has saved (EMR_SAVEDC) and not yet restored, counted
+// record by record in the order they play. The system hands a restore's
+// level to RestoreDC as it is: a level beyond what the metafile saved
+// undoes the player's own state or crashes the system, so a restore may go
+// back only to a state the metafile saved, by a relative level from -1 to
+// minus their number (what the system records for any RestoreDC).
+class CEnhMetafileSaveLevels {
+public:
+    // Whether the record, already found sound, keeps to the saved states;
+    // the record is counted when it does.
+    bool Take(const BYTE* pRecord, DWORD nSize);
+
+private:
+    DWORD m_nSaved = 0;
+};
+
 // What a record that has passed the check does when it is played.
 enum EnhMetafileRecordUse {
     EMF_RECORD_STATE,   // changes the state only (or draws nothing)

@@ -15,6 +15,15 @@
 #include <new>
 #include <vector>
 
+// The structures of one write, destroyed however it ends; outside the
+// anonymous namespace, as the row writer's state, which its header declares,
+// holds one.
+struct PngWrite {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PngWrite() { png_destroy_write_struct(&png, info ? &info : nullptr); }
+};
+
 namespace {
 
 const char kNoPngStruct[] = "Failed to create PNG structure";
@@ -24,23 +33,38 @@ const char kPngSaveError[] = "Error saving PNG file";
 // The compression level of true-colour pictures (see WritePng).
 const int kTrueColourLevel = 1;
 
+// What the library may allocate for one ancillary chunk (a text, a colour
+// profile, the palette's alpha): the ones a picture is drawn with take a few
+// kilobytes, and profiles and texts go with a picture, not beside it, so a
+// picture of the largest accepted size needs no chunk larger than a
+// thousandth of it.
+const png_alloc_size_t kMaxPngChunkBytes = kMaxPictureBytes / 1024;
+// The ancillary chunks (and unknown ones kept) the library holds at most.
+const png_uint_32 kMaxPngChunks = 1000;
+// The chunks of a length of their own that the reader has no use for
+// (texts, colour profiles, suggested palettes, Exif, calibrations), each
+// name followed by a zero: skipped unread. The library allocates what such a
+// chunk claims before it reads it, and a file of a few hundred bytes whose
+// text claimed a gigabyte took 18 seconds and a gigabyte.
+const png_byte kSkippedPngChunks[] = "iTXt\0tEXt\0zTXt\0iCCP\0sPLT\0eXIf\0pCAL\0sCAL";
+const int kSkippedPngChunkCount = 8;
+static_assert(sizeof kSkippedPngChunks == 5 * kSkippedPngChunkCount, "each skipped chunk takes five bytes");
+
+// The widest and tallest picture read: the library's own default, set here
+// so that a build of the library with other defaults reads the same files.
+const png_uint_32 kMaxPngSide = 1000000;
+
 // The library's errors come back to the reader or writer through its jump
 // buffer; neither errors nor warnings are printed anywhere.
 [[noreturn]] void PngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 void PngWarning(png_structp, png_const_charp) {}
 
-// The structures of one read or write, destroyed however it ends.
+// The structures of one read, destroyed however it ends.
 struct PngRead {
     png_structp png = nullptr;
     png_infop info = nullptr;
     ~PngRead() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
-};
-
-struct PngWrite {
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    ~PngWrite() { png_destroy_write_struct(&png, info ? &info : nullptr); }
 };
 
 // Adds the info structure to a new read or write structure; either failing
@@ -110,6 +134,10 @@ BOOL CRasterImage::ReadPng(FILE* file)
         if (setjmp(png_jmpbuf(png)))
             return false;
         png_init_io(png, file);
+        png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
+        png_set_chunk_malloc_max(png, kMaxPngChunkBytes);
+        png_set_chunk_cache_max(png, kMaxPngChunks);
+        png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkippedPngChunks, kSkippedPngChunkCount);
         png_read_info(png, info);
         png_uint_32 width = 0, height = 0;
         int bitDepth = 0, colourType = 0, interlace = 0;

@@ -508,25 +508,9 @@ RECT* CComponent::GetHitRegion(RECT* pOut, CDC* pDC)
             points.push_back(polygon.GetPoint(n));
         if (points.empty())
             continue;
+        // An outline millions of units tall is cut near the clip box.
         CRgn region;
-        // GDI builds a region over every row the polygon spans: an outline
-        // millions of units tall takes seconds. One that reaches far beyond
-        // the clip box is cut near it first, which keeps the rows inside.
-        afx_far::Bounds bounds;
-        if (afx_far::NeedsCut(pDC->m_hDC, points.data(), points.size(), &bounds)) {
-            afx_far::Figures cut;
-            afx_far::CutPolygon(points.data(), points.size(), bounds, &cut);
-            if (cut.points.empty()) {
-                region.CreateRectRgn(0, 0, 0, 0);
-            } else {
-                pDC->LPtoDP(cut.points.data(), static_cast<int>(cut.points.size()));
-                const std::vector<INT> counts(cut.counts.begin(), cut.counts.end());
-                region.CreatePolyPolygonRgn(cut.points.data(), counts.data(), static_cast<int>(counts.size()), WINDING);
-            }
-        } else {
-            pDC->LPtoDP(points.data(), static_cast<int>(points.size()));
-            region.CreatePolygonRgn(points.data(), static_cast<int>(points.size()), WINDING);
-        }
+        region.Attach(afx_far::CreatePolygonRgn(pDC->m_hDC, points.data(), points.size(), WINDING));
         pDC->SelectClipRgn(&region, i == 0 ? RGN_AND : RGN_OR);
     }
     *pOut = outline.GetBounds();

@@ -1,4 +1,5 @@
 #include "model/FontProperties.h"
+#include <algorithm>
 #include <cstring>
 #include "framework/DC.h"
 #include "model/Geometry.h"
@@ -126,8 +127,11 @@ void CFontProperties::Serialize(CArchive& ar)
     SerializeField(ar, m_italic);
     SerializeField(ar, m_underline);
     SerializeField(ar, m_strikeOut);
-    if (ar.IsLoading())
+    if (ar.IsLoading()) {
+        m_pointSize = std::max(-kMaxFontPoints, std::min<LONG>(m_pointSize, kMaxFontPoints));
+        m_height = std::max(-kMaxFontHeight, std::min<LONG>(m_height, kMaxFontHeight));
         DropFont();
+    }
 }
 
 void CFontProperties::Assign(const CProperty* pOther, int nMask)

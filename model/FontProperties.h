@@ -8,6 +8,15 @@
 class CDC;
 class CFont;
 
+// The largest point size and character height a stored font keeps: ten
+// inches, which a screen of 300 dots an inch shows 3,000 units tall. A
+// font's glyphs are rendered and kept at its height, so a size read as it
+// stands from a file (a few bytes changed make it 32,767) costs hundreds of
+// megabytes or never ends; even 1,638 points took a text of twenty letters
+// ten seconds to draw.
+const LONG kMaxFontPoints = 720;
+const LONG kMaxFontHeight = 4096;
+
 class CFontProperties : public TPropertyGroupValue<CFontProperties, 8, TRUE> {
     DECLARE_SERIAL(CFontProperties)
 

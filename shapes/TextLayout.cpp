@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "framework/DC.h"
+#include "framework/FarGeometry.h"
 #include "framework/Font.h"
 #include "framework/Rgn.h"
 #include "model/FontProperties.h"
@@ -279,10 +280,8 @@ void CTextComponent::DrawTextLines(CDC* pDC)
         y = box.bottom - blockHeight;
 
     pDC->SetBkMode(TRANSPARENT);
-    POINT devicePolygon[4];
-    std::copy(GetDevicePoints(), GetDevicePoints() + 4, devicePolygon);
-    pDC->LPtoDP(devicePolygon, 4);
-    if (clip.CreatePolygonRgn(devicePolygon, 4, WINDING))
+    // A shape reaching millions of units out is cut near the clip box.
+    if (clip.Attach(afx_far::CreatePolygonRgn(pDC->m_hDC, GetDevicePoints(), 4, WINDING)))
         pDC->SelectClipRgn(&clip, RGN_AND);
     const bool bMirrored = IsYAxisInverted(pDC);
 

@@ -3,6 +3,7 @@
 // file merely claims, and leaves every other open document as it was. A save
 // that fails leaves the file it was to replace byte for byte.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -234,6 +235,56 @@ TEST_F(DiagramDocFileTest, FilesWithoutTheDiagramStreamAreRefused)
         EXPECT_NE(0u, OpenFile("cut.lvd")) << "cut at " << n;
     }
     EXPECT_EQ(UINT(AFX_IDP_FAILED_INVALID_PATH), OpenFile("missing.lvd"));
+}
+
+namespace {
+
+// The cut length whose open is under way, and when it started: a watchdog
+// ends the process with the length named when one open never returns (the
+// system's compound-file reader once looped for ever over a directory cut
+// short).
+volatile LONG g_nCutOpening = -1;
+volatile DWORD g_dwCutStarted = 0;
+volatile LONG g_bCutWatchDone = FALSE;
+
+DWORD WINAPI CutOpenWatchdog(LPVOID)
+{
+    while (!g_bCutWatchDone) {
+        Sleep(100);
+        const LONG nCut = g_nCutOpening;
+        if (nCut >= 0 && GetTickCount() - g_dwCutStarted > 20000) {
+            std::printf("\n[document] opening the diagram cut at %ld bytes does not return\n", static_cast<long>(nCut));
+            std::fflush(stdout);
+            TerminateProcess(GetCurrentProcess(), 3);
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST_F(DiagramDocFileTest, EveryCutOfASavedDiagramFailsCleanlyInBoundedTime)
+{
+    const std::vector<BYTE> whole = FileBytes("good.lvd");
+    ASSERT_EQ(0u, whole.size() % 512);
+    g_bCutWatchDone = FALSE;
+    HANDLE hWatchdog = CreateThread(nullptr, 0, CutOpenWatchdog, nullptr, 0, nullptr);
+    ASSERT_NE(nullptr, hWatchdog);
+    for (size_t n = 0; n < whole.size(); ++n) {
+        WriteFileBytes("cut.lvd", Cut(whole, n));
+        g_dwCutStarted = GetTickCount();
+        g_nCutOpening = static_cast<LONG>(n);
+        const UINT nBox = OpenFile("cut.lvd");
+        g_nCutOpening = -1;
+        // Only whole sectors can hold a diagram: a file cut inside one is
+        // refused before the storage reads it.
+        if (n % 512 != 0) {
+            EXPECT_NE(0u, nBox) << "cut at " << n;
+        }
+    }
+    g_bCutWatchDone = TRUE;
+    WaitForSingleObject(hWatchdog, INFINITE);
+    CloseHandle(hWatchdog);
 }
 
 namespace {

@@ -68,7 +68,7 @@ TEST(EnhMetafileCheck, RecordTypesHandlesAndValuesOutsideTheirBoundsAreRefused)
     } cases[] = {
         // Types the system does not play, or plays with their own counts.
         {"reserved type", {EMR_SAVEDC, 0}, {69, 0}},
-        {"type beyond the last", {EMR_RESTOREDC, 0, DWORD(-1)}, {123, 0, DWORD(-1)}},
+        {"type beyond the last", {EMR_SETBKMODE, 0, TRANSPARENT}, {123, 0, DWORD(-1)}},
         {"second header", {EMR_SAVEDC, 0}, {EMR_HEADER, 0}},
         {"colour profile", {EMR_SETICMPROFILEW, 0, 0, 2, 2, 0x41414141}, {EMR_SETICMPROFILEW, 0, 0, 2, 3, 0x41414141}},
         {"colour matching profile",
@@ -155,6 +155,42 @@ TEST(EnhMetafileCheck, RecordTypesHandlesAndValuesOutsideTheirBoundsAreRefused)
         const std::vector<BYTE> damaged = WithRecords(square, {c.damaged}, 2);
         EXPECT_FALSE(IsWellFormed(damaged)) << c.pszWhat;
         EXPECT_EQ(nullptr, CreateEnhMetafileFromBytes(damaged)) << c.pszWhat;
+    }
+}
+
+TEST(EnhMetafileCheck, RestoresGoBackOnlyToStatesTheMetafileSaved)
+{
+    const std::vector<BYTE> square = MakeRedSquareBytes();
+    const std::vector<DWORD> save = {EMR_SAVEDC, 0};
+    auto restore = [](LONG nLevel) { return std::vector<DWORD>{EMR_RESTOREDC, 0, static_cast<DWORD>(nLevel)}; };
+    EXPECT_TRUE(IsWellFormed(WithRecords(square, {save, restore(-1)})));
+    EXPECT_TRUE(IsWellFormed(WithRecords(square, {save, save, restore(-2), save, restore(-1)})));
+    const struct {
+        const char* pszWhat;
+        std::vector<std::vector<DWORD>> records;
+    } cases[] = {
+        {"nothing saved", {restore(-1)}},
+        {"the lowest level", {save, restore(LONG(0x80000000))}},
+        {"beyond what was saved", {save, restore(-2)}},
+        {"restored twice", {save, restore(-1), restore(-1)}},
+        {"an absolute level", {save, restore(1)}},
+        {"level 0", {save, restore(0)}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<BYTE> bytes = WithRecords(square, c.records);
+        EXPECT_FALSE(IsWellFormed(bytes)) << c.pszWhat;
+        // A metafile that did not come through the check (the clipboard's)
+        // plays without those restores: the system would crash on the lowest
+        // level, or undo the player's own state.
+        HENHMETAFILE hMetafile = ::SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
+        ASSERT_NE(nullptr, hMetafile) << c.pszWhat;
+        CDibCanvas canvas(200, 200);
+        const RECT all = {0, 0, 200, 200};
+        const int nSaved = ::SaveDC(canvas.DC()->m_hDC);
+        EXPECT_TRUE(PlayEnhMetafileBounded(canvas.DC()->m_hDC, hMetafile, &all)) << c.pszWhat;
+        EXPECT_EQ(kRed, canvas.Pixel(170, 170)) << c.pszWhat;
+        EXPECT_TRUE(::RestoreDC(canvas.DC()->m_hDC, nSaved)) << c.pszWhat;
+        ::DeleteEnhMetaFile(hMetafile);
     }
 }
 

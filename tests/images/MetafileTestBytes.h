@@ -116,6 +116,19 @@ inline void WriteBytesFile(const char* pszName, const std::vector<BYTE>& bytes)
     std::fclose(f);
 }
 
+// A record of the type reaching from near the square's corner to eight
+// million units out, far inside the metafile range: a polyline of two
+// points, a line from the current position, or a rectangle.
+inline std::vector<DWORD> FarLine(DWORD nType)
+{
+    const DWORD kFar = 8u << 20;
+    if (nType == EMR_POLYLINE)
+        return {EMR_POLYLINE, 0, 0, 0, kFar, kFar, 2, 0, 0, kFar, kFar};
+    if (nType == EMR_LINETO)
+        return {EMR_LINETO, 0, kFar, kFar};
+    return {nType, 0, 0, 0, kFar, kFar};
+}
+
 // Pictures that pass the check but whose last records the bounded player
 // leaves out: each puts, after the red square, records whose values lie at
 // the ends of the metafile range or that a transform makes large on the
@@ -157,5 +170,16 @@ inline std::vector<NamedPicture> PicturesWithRecordsLeftOut()
                                                                                 {EMR_SETVIEWPORTEXTEX, 0, k, k},
                                                                                 ellipse})},
         {"stock palette selected", WithRecord(square, {EMR_SELECTPALETTE, 0, 0x80000000 | DEFAULT_PALETTE})},
+        // Within the range, but millions of pixels long on the device: the
+        // system walks a dashed line dash by dash, and widens a wide line or
+        // turns a rectangle into a region over every row it spans.
+        {"dashed line far out",
+         WithRecords(square, {{EMR_CREATEPEN, 0, 1, PS_DASH, 1, 0, kBlue}, select, FarLine(EMR_POLYLINE)}, 2)},
+        {"wide line far out",
+         WithRecords(square, {{EMR_CREATEPEN, 0, 1, PS_SOLID, 200, 0, kBlue}, select, FarLine(EMR_LINETO)}, 2)},
+        {"rectangle far out, turned",
+         WithRecords(square, {{EMR_SETWORLDTRANSFORM, 0, FloatBits(0.866f), FloatBits(0.5f), FloatBits(-0.5f),
+                               FloatBits(0.866f), 0, 0},
+                              FarLine(EMR_RECTANGLE)})},
     };
 }

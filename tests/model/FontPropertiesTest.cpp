@@ -128,3 +128,31 @@ TEST(FontProperties, ArchiveLayoutAndEquality)
     std::unique_ptr<CProperty> clone(font.Clone());
     EXPECT_TRUE(clone->IsEqual(&font));
 }
+
+TEST(FontProperties, LoadedSizesStayWithinWhatCanBeDrawn)
+{
+    // What the program writes reads back as it is; the larger sizes a
+    // damaged file holds come back at the bound (a height of 32,767 made a
+    // font of hundreds of megabytes).
+    const struct {
+        LONG points, height, wantPoints, wantHeight;
+    } cases[] = {
+        {10, 13, 10, 13},
+        {kMaxFontPoints, kMaxFontHeight, kMaxFontPoints, kMaxFontHeight},
+        {10, 32767, 10, kMaxFontHeight},
+        {0x7FFFFFFF, -5, kMaxFontPoints, -5},
+        {-0x7FFFFFFF, LONG(0x80000000), -kMaxFontPoints, -kMaxFontHeight},
+    };
+    for (const auto& c : cases) {
+        std::vector<BYTE> bytes = Words({1, 41, 1});
+        bytes.push_back(5);
+        for (char ch : std::string("Arial"))
+            bytes.push_back(static_cast<BYTE>(ch));
+        const std::vector<BYTE> fields = Words({c.points, 0, c.height, 400, 0, 0, 0});
+        bytes.insert(bytes.end(), fields.begin(), fields.end());
+        CFontProperties font;
+        LoadFromBytes(bytes, [&](CArchive& ar) { font.Serialize(ar); });
+        EXPECT_EQ(c.wantPoints, font.GetPointSize()) << c.points;
+        EXPECT_EQ(c.wantHeight, font.GetHeight()) << c.height;
+    }
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -417,20 +418,95 @@ TEST(ComponentFoundInputs, DrawStoreAndCopyWithinTheLimits)
     const unsigned char farPoint[8] = {0x5A, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
     std::copy(farPoint, farPoint + 8, farLine.begin() + 0x1D);
     RunFoundInputs("ComponentLine", {farLine}, RunComponentArchive);
+
+    // Every font of a text and of a label raised to a height of 32,767 or
+    // 32,781 units: the font took 609 MB, the label never finished.
+    std::vector<MutationBytes> tallFonts;
+    for (const ComponentSeed& seed : ComponentSeeds()) {
+        const std::string name = seed.name;
+        if (name != "Text" && name != "ConnectedSymbols")
+            continue;
+        for (std::uint32_t height : {32767u, 32781u}) {
+            MutationBytes input = StoredComponent(seed.make());
+            static const unsigned char kFace[] = {5, 'A', 'r', 'i', 'a', 'l'};
+            unsigned nFonts = 0;
+            for (auto it = input.begin();
+                 (it = std::search(it, input.end(), kFace, kFace + sizeof kFace)) != input.end(); ++it) {
+                // The point size and the colour come first.
+                const size_t at = static_cast<size_t>(it - input.begin()) + sizeof kFace + 8;
+                ASSERT_LE(at + 4, input.size());
+                for (size_t i = 0; i < 4; ++i)
+                    input[at + i] = static_cast<unsigned char>(height >> (8 * i));
+                ++nFonts;
+            }
+            EXPECT_GT(nFonts, 0u) << name;
+            tallFonts.push_back(input);
+        }
+    }
+    RunFoundInputs("ComponentFont", tallFonts, RunComponentArchive);
 }
 
 // The metafile component's file reader.
+static bool RunMetafileFile(const MutationBytes& input)
+{
+    CMetafileComponent* pComponent = new CMetafileComponent;
+    pComponent->AddRef();
+    pComponent->Create(RECT{10, 10, 210, 160});
+    const BOOL bLoaded = pComponent->LoadFile(WriteInputFile(input, ".emf"));
+    if (bLoaded)
+        DrawStoreAndCopy(pComponent);
+    pComponent->Release();
+    return bLoaded != FALSE;
+}
+
 TEST(MetafileFileMutation, AcceptedFilesDrawStoreAndCopy)
 {
     CFakeEngineOptions options(TRUE);
-    RunMutations("MetafileFile", MetafileSeeds(), [](const MutationBytes& input) {
-        CMetafileComponent* pComponent = new CMetafileComponent;
-        pComponent->AddRef();
-        pComponent->Create(RECT{10, 10, 210, 160});
-        const BOOL bLoaded = pComponent->LoadFile(WriteInputFile(input, ".emf"));
-        if (bLoaded)
-            DrawStoreAndCopy(pComponent);
-        pComponent->Release();
-        return bLoaded != FALSE;
-    });
+    RunMutations("MetafileFile", MetafileSeeds(), RunMetafileFile);
+}
+
+TEST(MetafileFileFoundInputs, DrawStoreAndCopyWithinTheLimits)
+{
+    CFakeEngineOptions options(TRUE);
+    RunFoundInputs("MetafileFile", FoundMetafileInputs(), RunMetafileFile);
+}
+
+// Every 32-bit field of the text and picture components set to the
+// extremes a file may hold: one stored coordinate of 0xFFFFFFFF once made
+// drawing build a clip region millions of rows tall.
+TEST(ComponentFieldSweep, ExtremeFieldsDrawStoreAndCopyWithinTheLimits)
+{
+    CFakeEngineOptions options(TRUE);
+    for (const ComponentSeed& seed : ComponentSeeds()) {
+        const std::string name = seed.name;
+        if (name != "Text" && name != "Image")
+            continue;
+        const MutationBytes stored = StoredComponent(seed.make());
+        // The picture's own bytes (a whole BMP file image) are the picture
+        // readers' to try.
+        size_t nPictureAt = stored.size(), nPictureEnd = stored.size();
+        for (size_t at = 0; at + 6 <= stored.size(); ++at) {
+            if (stored[at] == 'B' && stored[at + 1] == 'M') {
+                const size_t nSize = stored[at + 2] | stored[at + 3] << 8 | stored[at + 4] << 16 |
+                                     static_cast<size_t>(stored[at + 5]) << 24;
+                if (nSize >= 54 && at + nSize <= stored.size()) {
+                    nPictureAt = at;
+                    nPictureEnd = at + nSize;
+                    break;
+                }
+            }
+        }
+        std::vector<MutationBytes> inputs;
+        for (std::uint32_t value : {0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 0x08000000u}) {
+            for (size_t at = 0; at + 4 <= stored.size(); ++at) {
+                if (at + 4 > nPictureAt && at < nPictureEnd)
+                    continue;
+                MutationBytes input = stored;
+                for (size_t i = 0; i < 4; ++i)
+                    input[at + i] = static_cast<unsigned char>(value >> (8 * i));
+                inputs.push_back(input);
+            }
+        }
+        RunFoundInputs("Sweep" + name, inputs, RunComponentArchive);
+    }
 }

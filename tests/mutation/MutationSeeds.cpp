@@ -16,6 +16,7 @@
 #include "model/DibCanvas.h"
 #include "model/ModelTestSupport.h"
 #include "images/EnhMetafileBytes.h"
+#include "images/MetafileTestBytes.h"
 
 namespace {
 
@@ -280,6 +281,17 @@ std::vector<MutationBytes> MetafileSeeds()
         }
     }
     return seeds;
+}
+
+std::vector<MutationBytes> FoundMetafileInputs()
+{
+    std::vector<MutationBytes> inputs;
+    const std::vector<BYTE> square = MakeRedSquareBytes();
+    inputs.push_back(WithRecords(square, {{EMR_SAVEDC, 0}, {EMR_RESTOREDC, 0, 0x80000000u}}));
+    inputs.push_back(WithRecords(square, {{EMR_RESTOREDC, 0, 0x80000000u}}));
+    for (const NamedPicture& picture : PicturesWithRecordsLeftOut())
+        inputs.push_back(picture.bytes);
+    return inputs;
 }
 
 const char* WriteInputFile(const MutationBytes& bytes, const char* pszExtension)

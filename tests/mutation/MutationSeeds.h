@@ -31,6 +31,13 @@ std::unique_ptr<CDib> MakeSeedDib(WORD bpp = 8);
 std::vector<MutationBytes> MetafileSeeds();
 HENHMETAFILE MakeSeedMetafile(int nKind);
 
+// Metafiles of the kinds that once crashed the system's player or took it
+// past the limits, each a small picture with records put in: a restore to
+// the lowest level, drawing records millions of pixels long with a dashed
+// or wide pen or a turning transform, and the other far-reaching records
+// the bounded player leaves out.
+std::vector<MutationBytes> FoundMetafileInputs();
+
 // A file of the test's working folder with the bytes; answers its name.
 const char* WriteInputFile(const MutationBytes& bytes, const char* pszExtension);
 

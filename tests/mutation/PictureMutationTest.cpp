@@ -106,13 +106,35 @@ TEST(PictureMutation, IconPicture)
 }
 
 // A metafile file played into a picture.
-TEST(PictureMutation, MetafilePicture)
+static bool RunMetafilePicture(const MutationBytes& input)
 {
-    RunMutations("MetafilePicture", MetafileSeeds(), [](const MutationBytes& input) {
-        CPictureDib picture;
-        if (!picture.LoadMetafile(WriteInputFile(input, ".emf")))
-            return false;
-        DrawStoreAndCopy(picture);
-        return true;
-    });
+    CPictureDib picture;
+    if (!picture.LoadMetafile(WriteInputFile(input, ".emf")))
+        return false;
+    DrawStoreAndCopy(picture);
+    return true;
+}
+
+TEST(PictureMutation, MetafilePicture) { RunMutations("MetafilePicture", MetafileSeeds(), RunMetafilePicture); }
+
+TEST(PictureFoundInputs, MetafilesPlayWithinTheLimits)
+{
+    RunFoundInputs("MetafilePicture", FoundMetafileInputs(), RunMetafilePicture);
+}
+
+// A PNG of a few hundred bytes whose text chunk claims a gigabyte: the
+// library took it at its word for 18 seconds and a gigabyte.
+TEST(PictureFoundInputs, PngChunksThatClaimTooMuchAreRefusedCheaply)
+{
+    std::vector<MutationBytes> inputs;
+    for (const MutationBytes& seed : RasterSeeds(RIT_PNG)) {
+        const size_t kAfterHeader = 8 + 25; // the signature and the IHDR chunk
+        ASSERT_GT(seed.size(), kAfterHeader);
+        MutationBytes input(seed.begin(), seed.begin() + kAfterHeader);
+        const unsigned char chunk[] = {0x40, 0x00, 0x00, 0x00, 'i', 'T', 'X', 't', 'T', 'i', 't', 'l', 'e', 0, 0, 0};
+        input.insert(input.end(), chunk, chunk + sizeof chunk);
+        input.insert(input.end(), seed.begin() + kAfterHeader, seed.end());
+        inputs.push_back(input);
+    }
+    RunFoundInputs("RasterPng", inputs, [](const MutationBytes& input) { return RunRaster(RIT_PNG, input); });
 }
