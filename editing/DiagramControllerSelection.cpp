@@ -233,7 +233,7 @@ void CDiagramController::OnCommandDone(CDiagramCommand* pCommand)
     else if (m_pViewport)
         // The selection stays, but a move or a scale changed its place and
         // size; the drag's feedback last reported what moved with it.
-        m_pViewport->ShowSelectionSize(&m_selection);
+        m_pViewport->ShowSelectionSize(m_selection.GetList());
 }
 
 void CDiagramController::OnCommandUndone(CDiagramCommand* pCommand)
