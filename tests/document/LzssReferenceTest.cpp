@@ -40,7 +40,7 @@ public:
         for (int i = 0; i < nAhead; ++i)
             Store(1 + i, pInput[i]);
         int nNext = nAhead;
-        std::memset(tree, 0, sizeof tree);
+        std::fill(std::begin(tree), std::end(tree), Node{});
         tree[Root].child[Larger] = 1;
         tree[1].parent = Root;
         int current = 1, nMatch = 0;
