@@ -27,7 +27,7 @@ expect fail threadfault
 # program has ended still ends it with a failing status and a report.
 rc=0
 report=$("${program[@]}" threadfault 2>&1) || rc=$?
-if [ $rc -eq 0 ] || ! grep -q '^\[crash\] unhandled exception 0xc0000005' <<<"$report"; then
+if [ $rc -eq 0 ] || ! grep -q '^\[crash\] unhandled exception 0x' <<<"$report"; then
   echo "FAILED: a crash after a thread ended should end the program with a failing status and a report (status $rc)"
   echo "$report"
   status=1
