@@ -109,6 +109,8 @@ UINT CArchive::Read(void* lpBuf, UINT nMax)
 {
     if (!IsLoading())
         AfxThrowArchiveException(CArchiveException::writeOnly, m_strFileName);
+    if (nMax == 0)
+        return 0; // an empty block may come without a buffer
     BYTE* out = static_cast<BYTE*>(lpBuf);
     const UINT buffered = static_cast<UINT>(m_lpBufMax - m_lpBufCur);
     UINT done = nMax < buffered ? nMax : buffered;
@@ -148,6 +150,8 @@ void CArchive::Write(const void* lpBuf, UINT nMax)
 {
     if (!IsStoring())
         AfxThrowArchiveException(CArchiveException::readOnly, m_strFileName);
+    if (nMax == 0)
+        return; // an empty block may come without a buffer (an empty payload)
     if (nMax <= static_cast<UINT>(m_lpBufMax - m_lpBufCur)) {
         std::memcpy(m_lpBufCur, lpBuf, nMax);
         m_lpBufCur += nMax;

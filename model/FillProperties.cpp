@@ -409,12 +409,18 @@ COLORREF GradientStep(COLORREF c1, COLORREF c2, int f)
                (GetBValue(c1) * n + GetBValue(c2) * f) / 64);
 }
 
+// The coordinate num / den of the way from one edge to the other, worked out
+// in 64 bits: an extent times a step number passes the range of int for
+// shapes a few ten million units across.
+LONG Between(LONG from, LONG to, int num, int den)
+{
+    return static_cast<LONG>(from + (static_cast<LONGLONG>(to) - from) * num / den);
+}
+
 } // namespace
 
 void PaintFillSample(CDC* pDC, const RECT& rect, COLORREF crColor1, COLORREF crColor2, int nKind)
 {
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
     CGdiObject* pOldPen = nullptr;
     if (nKind == 2) {
         pOldPen = pDC->SelectStockObject(NULL_PEN);
@@ -426,18 +432,18 @@ void PaintFillSample(CDC* pDC, const RECT& rect, COLORREF crColor1, COLORREF crC
         CBrush step;
         step.CreateSolidBrush(GradientStep(crColor1, crColor2, f));
         if (nKind == 0) {
-            const RECT band = {rect.left, rect.bottom - height * (f + 1) / 64, rect.right,
-                               rect.bottom - height * f / 64};
+            const RECT band = {rect.left, Between(rect.bottom, rect.top, f + 1, 64), rect.right,
+                               Between(rect.bottom, rect.top, f, 64)};
             if (band.bottom - band.top >= 1)
                 pDC->FillRect(&band, &step);
         } else if (nKind == 1) {
-            const RECT band = {rect.left + width * f / 64, rect.top, rect.left + width * (f + 1) / 64, rect.bottom};
+            const RECT band = {Between(rect.left, rect.right, f, 64), rect.top,
+                               Between(rect.left, rect.right, f + 1, 64), rect.bottom};
             if (band.right - band.left >= 1)
                 pDC->FillRect(&band, &step);
         } else {
-            const int dx = width * f / 128;
-            const int dy = height * f / 128;
-            const RECT ring = {rect.left + dx, rect.top + dy, rect.right - dx, rect.bottom - dy};
+            const RECT ring = {Between(rect.left, rect.right, f, 128), Between(rect.top, rect.bottom, f, 128),
+                               Between(rect.right, rect.left, f, 128), Between(rect.bottom, rect.top, f, 128)};
             if (ring.right > ring.left && ring.bottom > ring.top) {
                 CBrush* pOld = pDC->SelectObject(&step);
                 pDC->Ellipse(&ring);

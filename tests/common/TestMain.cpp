@@ -3,11 +3,14 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 #include <cstdio>
+#include "common/CrashReport.h"
 #include "framework/MessageBox.h"
 
 int main(int argc, char** argv)
 {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    // A crash ends the program with a failing exit status and a report.
+    InstallCrashReport();
     // A message box that no test expected is printed and answered with OK.
     AfxSetMessageBoxHook([](LPCSTR lpszText, UINT, UINT) {
         std::printf("[message box] %s\n", lpszText);

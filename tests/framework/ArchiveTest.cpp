@@ -578,6 +578,7 @@ TEST(Archive, RawBlocksOfAnySizeRoundTrip)
             ar << BYTE(0xAA);
             ar.Write(data.data(), n);
         }
+        ar.Write(nullptr, 0); // an empty block has no buffer to give
     });
     EXPECT_EQ(LoadBytes(b,
                         [&](CArchive& ar) {
@@ -589,6 +590,7 @@ TEST(Archive, RawBlocksOfAnySizeRoundTrip)
                                 EXPECT_EQ(ar.Read(back.data(), n), n);
                                 EXPECT_TRUE(std::equal(back.begin(), back.end(), data.begin()));
                             }
+                            EXPECT_EQ(ar.Read(nullptr, 0), 0u);
                             BYTE more[4];
                             EXPECT_EQ(ar.Read(more, 4), 0u);
                         }),

@@ -27,8 +27,11 @@ HGLOBAL PackedDib(LONG width, LONG height, WORD bpp, DWORD compression, DWORD cl
     HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, sizeof bih + middle.size() + rows.size());
     BYTE* p = static_cast<BYTE*>(GlobalLock(h));
     std::memcpy(p, &bih, sizeof bih);
-    std::memcpy(p + sizeof bih, middle.data(), middle.size());
-    std::memcpy(p + sizeof bih + middle.size(), rows.data(), rows.size());
+    // An empty vector may have no buffer at all: memcpy must not see it.
+    if (!middle.empty())
+        std::memcpy(p + sizeof bih, middle.data(), middle.size());
+    if (!rows.empty())
+        std::memcpy(p + sizeof bih + middle.size(), rows.data(), rows.size());
     GlobalUnlock(h);
     return h;
 }

@@ -12,6 +12,11 @@
 
 namespace {
 
+// The colour of gradient step f of 64 from RGB(200, 100, 0) to RGB(0, 100, 200).
+COLORREF GradientStepColor(int f)
+{
+    return RGB((200 * (64 - f)) / 64, 100, (200 * f) / 64);
+}
 
 } // namespace
 
@@ -351,7 +356,7 @@ TEST(FillProperties, APictureSlotHoldingAnotherClassIsRefused)
 TEST(FillProperties, GradientBands)
 {
     const COLORREF c1 = RGB(200, 100, 0), c2 = RGB(0, 100, 200);
-    auto step = [&](int f) { return RGB((200 * (64 - f)) / 64, 100, (200 * f) / 64); };
+    auto step = GradientStepColor;
     CDibCanvas canvas(40, 40, kWhite);
     const RECT wide = {0, 0, 32, 8};
     PaintFillSample(canvas.DC(), wide, c1, c2, 1);
@@ -377,4 +382,25 @@ TEST(FillProperties, GradientBands)
     const COLORREF centre = canvas.Pixel(20, 20);
     EXPECT_GT(GetBValue(centre), 150);
     EXPECT_LT(GetRValue(centre), 50);
+}
+
+TEST(FillProperties, GradientBandsOfAHugeShapeStayInOrder)
+{
+    // A shape 2^30 units square shown 64 pixels across: each band is one
+    // pixel. The shape's extent times a band number passes the range of int.
+    const LONG huge = 1L << 30;
+    const RECT shape = {0, 0, huge, huge};
+    for (int nKind = 0; nKind < 2; ++nKind) {
+        CDibCanvas canvas(64, 64, kWhite);
+        CDC* pDC = canvas.DC();
+        pDC->SetMapMode(MM_ANISOTROPIC);
+        pDC->SetWindowExt(huge / 64, huge / 64);
+        pDC->SetViewportExt(1, 1);
+        PaintFillSample(pDC, shape, RGB(200, 100, 0), RGB(0, 100, 200), nKind);
+        for (int f = 0; f < 64; ++f) {
+            // Vertical bands run from colour 1 at the bottom, horizontal ones from the left.
+            const COLORREF pixel = nKind == 0 ? canvas.Pixel(32, 63 - f) : canvas.Pixel(f, 32);
+            EXPECT_EQ(GradientStepColor(f), pixel) << "kind " << nKind << ", band " << f;
+        }
+    }
 }

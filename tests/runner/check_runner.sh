@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the test runner: run_test_program.sh passes a program that ran all
-# its tests and fails one that crashed, exited early with status 0 or failed.
+# its tests and fails one that crashed, exited early with status 0 or failed;
+# and a crash ends a test program with a failing status.
 #   check_runner.sh RUNNER EMULATOR PROGRAM
 set -uo pipefail
 runner=$1
@@ -21,4 +22,16 @@ expect pass pass
 expect fail exit0
 expect fail fault
 expect fail fail
+expect fail threadfault
+# The program itself, without the runner: a crash after a thread of the
+# program has ended still ends it with a failing status and a report.
+rc=0
+report=$("${program[@]}" threadfault 2>&1) || rc=$?
+if [ $rc -eq 0 ] || ! grep -q '^\[crash\] unhandled exception 0x' <<<"$report"; then
+  echo "FAILED: a crash after a thread ended should end the program with a failing status and a report (status $rc)"
+  echo "$report"
+  status=1
+else
+  echo "ok: a crash after a thread ended exits with status $rc and a report"
+fi
 exit $status

@@ -9,6 +9,20 @@ out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 "$@" 2>&1 | tee "$out"
 rc=$?
+# A crash report (common/CrashReport.h) names code as module+offset: the
+# frames in the test program are shown as functions and lines.
+exe=""
+for arg in "$@"; do [[ $arg == *.exe ]] && exe=$arg; done
+if [ -n "$exe" ] && grep -q '^\[crash\]   #' "$out" && command -v x86_64-w64-mingw32-addr2line >/dev/null; then
+  base=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '$1 == "ImageBase" { print $2 }')
+  name=$(basename "$exe")
+  echo "crash report, the frames in $name:"
+  sed -n "s/^\[crash\]   #\([0-9]*\) $name+0x\([0-9a-f]*\)\$/\1 \2/p" "$out" |
+    while read -r n offset; do
+      printf '  #%s %s\n' "$n" "$(x86_64-w64-mingw32-addr2line -e "$exe" -f -C -i -p \
+        "$(printf '0x%x' $((0x$base + 0x$offset)))" | tr '\n' ' ')"
+    done
+fi
 if [ "$rc" -ne 0 ]; then
   echo "test program failed with exit status $rc"
   exit 1
