@@ -1,7 +1,10 @@
-// The benchmarks' clock: seconds from the performance counter.
+// The benchmarks' clock: seconds from the performance counter, and the
+// whole time of a process that runs this program again.
 #pragma once
 
 #include <windows.h>
+
+#include <string>
 
 inline double BenchNow()
 {
@@ -9,4 +12,27 @@ inline double BenchNow()
     QueryPerformanceFrequency(&freq);
     QueryPerformanceCounter(&count);
     return double(count.QuadPart) / double(freq.QuadPart);
+}
+
+// Runs this program with the arguments; its exit code, or -1. The whole time
+// of the process is filled in; the process prints its own peak working set,
+// which Wine does not always tell for a process that has ended.
+inline int RunChild(const std::string& args, double* pSeconds)
+{
+    char szSelf[MAX_PATH];
+    ::GetModuleFileNameA(nullptr, szSelf, MAX_PATH);
+    std::string command = std::string("\"") + szSelf + "\" " + args;
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    const double t0 = BenchNow();
+    if (!::CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+        return -1;
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    *pSeconds = BenchNow() - t0;
+    DWORD dwExit = 0;
+    ::GetExitCodeProcess(process.hProcess, &dwExit);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    return static_cast<int>(dwExit);
 }

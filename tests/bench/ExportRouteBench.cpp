@@ -74,28 +74,6 @@ int Export(const std::string& route, int n)
     return nExit;
 }
 
-// Runs this program with the arguments; its exit code, or -1, and the whole
-// time of the process.
-int RunChild(const std::string& args, double* pSeconds)
-{
-    char szSelf[MAX_PATH];
-    ::GetModuleFileNameA(nullptr, szSelf, MAX_PATH);
-    std::string command = std::string("\"") + szSelf + "\" " + args;
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process = {};
-    const double t0 = BenchNow();
-    if (!::CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
-        return -1;
-    ::WaitForSingleObject(process.hProcess, INFINITE);
-    *pSeconds = BenchNow() - t0;
-    DWORD dwExit = 0;
-    ::GetExitCodeProcess(process.hProcess, &dwExit);
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
-    return static_cast<int>(dwExit);
-}
-
 std::vector<BYTE> ReadAll(const std::string& path)
 {
     std::vector<BYTE> bytes;

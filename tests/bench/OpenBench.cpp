@@ -111,29 +111,6 @@ int Open(int n)
     return nInk > 0 ? 0 : 4;
 }
 
-// Runs this program with the arguments; its exit code, or -1. The whole time
-// of the process is filled in; the process prints its own peak working set,
-// which Wine does not always tell for a process that has ended.
-int RunChild(const std::string& args, double* pSeconds)
-{
-    char szSelf[MAX_PATH];
-    ::GetModuleFileNameA(nullptr, szSelf, MAX_PATH);
-    std::string command = std::string("\"") + szSelf + "\" " + args;
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process = {};
-    const double t0 = BenchNow();
-    if (!::CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
-        return -1;
-    ::WaitForSingleObject(process.hProcess, INFINITE);
-    *pSeconds = BenchNow() - t0;
-    DWORD dwExit = 0;
-    ::GetExitCodeProcess(process.hProcess, &dwExit);
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
-    return static_cast<int>(dwExit);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
