@@ -27,5 +27,5 @@ cmake -S "$HERE" -B "$BUILD" -G Ninja \
   -DLORVANE_DEPS="$(readlink -f "$DEPS")" -DBUILD_TESTING=$TESTING >"$BUILD/configure.log" 2>&1 ||
   { cat "$BUILD/configure.log" >&2; exit 1; }
 say "build [$ARCH]: compiling and linking"
-cmake --build "$BUILD" -j "$(nproc)" "$@" 2>&1 | progress_filter "build [$ARCH]"
+cmake --build "$BUILD" -j "${LORVANE_JOBS:-$(nproc)}" "$@" 2>&1 | progress_filter "build [$ARCH]"
 say "build [$ARCH]: done"

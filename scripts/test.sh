@@ -26,6 +26,6 @@ wine_session_start "$BUILD/wineprefix" fresh "$ARCH"
 say "test: running the tests"
 # A test program that Wine fails to start (seen once: an exit within 0.03 s
 # and no output) runs once more; a test that fails twice fails the run.
-ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@" 2>&1 |
+ctest --test-dir "$BUILD" --output-on-failure -j "${LORVANE_JOBS:-$(nproc)}" --repeat until-pass:2 "$@" 2>&1 |
   progress_filter "test"
 say "test: done"
