@@ -8,6 +8,7 @@
 #include "app/FirstInstance.h"
 #include "app/MainFrame.h"
 #include "app/WorkspaceProfile.h"
+#include "dialogs/FormatDialogs.h"
 #include "framework/MessageBox.h"
 #include "framework/MultiDocTemplate.h"
 #include "framework/RegKey.h"
@@ -125,6 +126,7 @@ BOOL CDiagramApp::InitInstance()
     LoadSettings();
     // Viewports and new documents read the options from here on.
     SetViewportOptions(m_pOptions);
+    InstallFormatDialogs();
     CDiagramDocSettings::SetUserName(m_pOptions->m_strGenUserName);
     ParseCommandLine(m_cmdInfo);
 

@@ -5,6 +5,8 @@
 #include "app/DiagramApp.h"
 #include "app/DiagramView.h"
 #include "app/MainFrameMessages.h"
+#include "dialogs/FormatDialogs.h"
+#include "document/DiagramDoc.h"
 #include "framework/AfxMessages.h"
 #include "framework/CmdUI.h"
 #include "framework/Document.h"
@@ -37,6 +39,8 @@ ON_COMMAND(ID_WINDOW_CLOSE, &CMainFrame::OnWindowClose)
 ON_COMMAND(ID_WINDOW_CLOSE_ALL, &CMainFrame::OnWindowCloseAll)
 ON_UPDATE_COMMAND_UI(ID_WINDOW_CLOSE, &CMainFrame::OnUpdateDiagramActive)
 ON_UPDATE_COMMAND_UI(ID_WINDOW_CLOSE_ALL, &CMainFrame::OnUpdateDiagramActive)
+ON_COMMAND(ID_FILE_DOC_PROPERTIES, &CMainFrame::OnFileDocProperties)
+ON_UPDATE_COMMAND_UI(ID_FILE_DOC_PROPERTIES, &CMainFrame::OnUpdateDiagramActive)
 ON_COMMAND_RANGE(ID_VIEW_TB_FORMAT_TEXT, ID_VIEW_TB_STANDARD, &CMainFrame::OnViewToolBar)
 ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_TB_FORMAT_TEXT, ID_VIEW_TB_STANDARD, &CMainFrame::OnUpdateViewToolBar)
 ON_COMMAND_RANGE(ID_VIEW_OBJECT_EXPLORER, ID_VIEW_OBJECT_EXPLORER, &CMainFrame::OnViewPane)
@@ -208,6 +212,13 @@ void CMainFrame::OnDropFiles(HDROP hDropInfo)
 }
 
 CChildFrame* CMainFrame::GetActiveDiagramFrame() const { return dynamic_cast<CChildFrame*>(MDIGetActive()); }
+
+void CMainFrame::OnFileDocProperties()
+{
+    CChildFrame* pFrame = GetActiveDiagramFrame();
+    if (CDiagramDoc* pDoc = dynamic_cast<CDiagramDoc*>(pFrame ? pFrame->GetActiveDocument() : nullptr))
+        RunDocumentProperties(pDoc, this);
+}
 
 int CMainFrame::GetActiveControllerState() const
 {

@@ -107,6 +107,7 @@ public:
     void OnUpdateViewFullScreen(CCmdUI* pCmdUI);
     void OnWindowClose();
     void OnWindowCloseAll();
+    void OnFileDocProperties();
     void OnUpdateDiagramActive(CCmdUI* pCmdUI);
     void OnViewToolBar(UINT nID);
     void OnUpdateViewToolBar(CCmdUI* pCmdUI);

@@ -377,6 +377,17 @@ public:
     void OnNextTabStop();
     void OnPreviousTabStop();
     void OnUpdateDisabled(CCmdUI* pCmdUI);
+    // ---- the Format sheets (DiagramControllerDialogs.cpp) ------------------
+    void OnViewProperties();
+    void OnUpdateViewProperties(CCmdUI* pCmdUI);
+    void OnFormatPage(UINT nID);
+    void OnUpdateFormatPage(CCmdUI* pCmdUI);
+    void OnFormatCanvasDefaults();
+    void OnFormatFontBox(UINT nID);
+    // Runs the Format sheet over the selection at the start page; FALSE when
+    // no sheet is installed or nothing is selected.
+    BOOL RunFormatSheet(int nStartPage);
+    BOOL RunCanvasDefaultsSheet(int nStartPage);
     void OnTextEditorChange();
     void OnTextEditorEnter(NMHDR* pHeader, LRESULT* pResult);
 

@@ -185,6 +185,13 @@ const AFX_MSGMAP* PASCAL CDiagramController::GetCommandMap()
         ON_UPDATE_COMMAND_UI(ID_VIEW_ZOOM_CUSTOM, &ThisClass::OnUpdateDisabled)
         ON_UPDATE_COMMAND_UI(ID_FORMAT_FONT, &ThisClass::OnUpdateDisabled)
         ON_UPDATE_COMMAND_UI(ID_FORMAT_FONT_SIZE, &ThisClass::OnUpdateDisabled)
+        // The Format sheets (DiagramControllerDialogs.cpp).
+        ON_COMMAND(ID_VIEW_PROPERTIES, &ThisClass::OnViewProperties)
+        ON_UPDATE_COMMAND_UI(ID_VIEW_PROPERTIES, &ThisClass::OnUpdateViewProperties)
+        ON_COMMAND_RANGE(ID_FORMAT_GENERAL, ID_FORMAT_LABEL, &ThisClass::OnFormatPage)
+        ON_UPDATE_COMMAND_UI_RANGE(ID_FORMAT_GENERAL, ID_FORMAT_LABEL, &ThisClass::OnUpdateFormatPage)
+        ON_COMMAND(ID_FORMAT_CANVAS_DEFAULTS, &ThisClass::OnFormatCanvasDefaults)
+        ON_COMMAND_RANGE(ID_FORMAT_FONT, ID_FORMAT_FONT_SIZE, &ThisClass::OnFormatFontBox)
         ON_EN_CHANGE(IDC_TEXT_EDITOR, &ThisClass::OnTextEditorChange)
         ON_NOTIFY(TEN_ENTER, IDC_TEXT_EDITOR, &ThisClass::OnTextEditorEnter)
         // The format protocol and the format toolbar (DiagramControllerFormat.cpp).

@@ -11,6 +11,7 @@
 #include "document/GeometryCommands.h"
 #include "document/MacroCommand.h"
 #include "editing/DiagramController.h"
+#include "editing/FormatDialogs.h"
 #include "editing/ViewportOptions.h"
 #include "editing/EditPermissions.h"
 #include "editing/DiagramViewport.h"
@@ -373,10 +374,16 @@ void CDiagramController::OnSelectReadyLButtonDblClk(UINT, POINT point)
         return;
     // A symbol's text is its first label: one label per symbol is the
     // program's default, and the only way this layer knows.
+    CComponent* pTextTarget = pComponent;
     if (CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>(pComponent))
-        pComponent = pSymbol->GetLabel(0);
-    if (CTextComponent* pText = dynamic_cast<CTextComponent*>(pComponent))
+        pTextTarget = pSymbol->GetLabel(0);
+    if (CTextComponent* pText = dynamic_cast<CTextComponent*>(pTextTarget)) {
         BeginTextEdit(pText);
+        return;
+    }
+    // A component without a text of its own to edit opens its properties.
+    if (m_selection.Contains(pComponent))
+        RunFormatSheet(FORMAT_PAGE_FIRST);
 }
 
 // ---- release before a drag ----

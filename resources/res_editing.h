@@ -12,3 +12,9 @@
 #define IDR_DIAGRAM_OBJECT_CONTEXT 1026
 // The description of the enhanced metafiles the program writes.
 #define IDS_METAFILE_DESCRIPTION 5439
+// The Format sheet at a page, and the canvas default properties.
+#define ID_FORMAT_GENERAL 32994
+#define ID_FORMAT_SHAPE 32995
+#define ID_FORMAT_TEXT 32996
+#define ID_FORMAT_LABEL 32997
+#define ID_FORMAT_CANVAS_DEFAULTS 32936
