@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "document/TimeText.h"
 #include "framework/Clock.h"
 #include "resources/resource.h"
 
@@ -143,21 +144,7 @@ CString CSummaryInfo::GetTimeText(DWORD dwID) const
         strText.LoadString(IDS_SUMMARY_UNAVAILABLE);
         return strText;
     }
-    std::tm when = {};
-    when.tm_year = st.wYear - 1900;
-    when.tm_mon = st.wMonth - 1;
-    when.tm_mday = st.wDay;
-    when.tm_hour = st.wHour;
-    when.tm_min = st.wMinute;
-    when.tm_sec = st.wSecond;
-    when.tm_wday = st.wDayOfWeek;
-    CString strFormat;
-    strFormat.LoadString(IDS_SUMMARY_TIME_FORMAT);
-    char szText[256];
-    const size_t nLen = std::strftime(szText, sizeof(szText), strFormat, &when);
-    szText[nLen < sizeof(szText) ? nLen : 0] = '\0';
-    strText = szText;
-    return strText;
+    return FormatTimeText(st);
 }
 
 BOOL CSummaryInfo::SaveToStorage(IStorage* pStorage)
