@@ -1,5 +1,6 @@
 #include "dialogs/DocumentPropSheet.h"
 
+#include "dialogs/FileInfo.h"
 #include "document/DiagramDoc.h"
 #include "framework/DataExchange.h"
 #include "framework/DocTemplate.h"
@@ -10,35 +11,6 @@ namespace {
 
 const int kSummaryIds[8] = {IDC_DOC_TITLE,   IDC_DOC_SUBJECT,  IDC_DOC_AUTHOR,   IDC_DOC_MANAGER,
                             IDC_DOC_COMPANY, IDC_DOC_CATEGORY, IDC_DOC_KEYWORDS, IDC_DOC_COMMENTS};
-
-// Groups of three digits: 12345 gives "12,345".
-CString GroupDigits(ULONGLONG value)
-{
-    char digits[32];
-    ::wsprintfA(digits, "%I64u", value);
-    CString text;
-    const int n = ::lstrlenA(digits);
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            text += ',';
-        text += digits[i];
-    }
-    return text;
-}
-
-CString FileTimeText(const FILETIME& utc)
-{
-    FILETIME local;
-    SYSTEMTIME st;
-    if (!::FileTimeToLocalFileTime(&utc, &local) || !::FileTimeToSystemTime(&local, &st))
-        return CString();
-    char date[64] = {}, time[64] = {};
-    ::GetDateFormatA(LOCALE_USER_DEFAULT, DATE_LONGDATE, &st, nullptr, date, sizeof date);
-    ::GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &st, nullptr, time, sizeof time);
-    CString text;
-    text.Format("%s, %s", date, time);
-    return text;
-}
 
 } // namespace
 
@@ -60,31 +32,23 @@ BOOL CDocGeneralPage::OnInitDialog()
     SetDlgItemText(IDC_DOC_CREATED, strUnavailable);
     SetDlgItemText(IDC_DOC_MODIFIED, strUnavailable);
     SetDlgItemText(IDC_DOC_ACCESSED, strUnavailable);
-    WIN32_FILE_ATTRIBUTE_DATA data = {};
     const CString strPath = m_pDocument ? m_pDocument->GetPathName() : CString();
-    if (!strPath.IsEmpty() && ::GetFileAttributesExA(strPath, GetFileExInfoStandard, &data)) {
-        char szFull[MAX_PATH] = {};
-        LPSTR pName = nullptr;
-        ::GetFullPathNameA(strPath, MAX_PATH, szFull, &pName);
-        CString strName = pName ? pName : "";
-        CString strFolder(szFull, pName ? static_cast<int>(pName - szFull) : 0);
-        SetDlgItemText(IDC_DOC_FILE_NAME, strName);
-        SetDlgItemText(IDC_DOC_LOCATION, strFolder);
-        const ULONGLONG size = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-        CString strFormat, strSize;
-        strFormat.LoadString(IDS_DOCPROP_SIZE);
-        strSize.Format(strFormat, static_cast<LPCSTR>(GroupDigits((size + 1023) / 1024)),
-                       static_cast<LPCSTR>(GroupDigits(size)));
-        SetDlgItemText(IDC_DOC_SIZE, strSize);
-        const int nDot = strName.ReverseFind('.');
-        SetDlgItemText(IDC_DOC_TITLE_LINE, nDot > 0 ? strName.Left(nDot) : strName);
-        CheckDlgButton(IDC_DOC_READ_ONLY, (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) ? 1 : 0);
-        CheckDlgButton(IDC_DOC_ARCHIVE, (data.dwFileAttributes & FILE_ATTRIBUTE_ARCHIVE) ? 1 : 0);
-        CheckDlgButton(IDC_DOC_HIDDEN, (data.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) ? 1 : 0);
-        CheckDlgButton(IDC_DOC_SYSTEM, (data.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) ? 1 : 0);
-        SetDlgItemText(IDC_DOC_CREATED, FileTimeText(data.ftCreationTime));
-        SetDlgItemText(IDC_DOC_MODIFIED, FileTimeText(data.ftLastWriteTime));
-        SetDlgItemText(IDC_DOC_ACCESSED, FileTimeText(data.ftLastAccessTime));
+    CFileInfo info(strPath);
+    if (!strPath.IsEmpty() && info.Exists()) {
+        SetDlgItemText(IDC_DOC_FILE_NAME, info.GetFileName());
+        SetDlgItemText(IDC_DOC_LOCATION, info.GetLocation());
+        SetDlgItemText(IDC_DOC_SIZE, info.GetSizeText());
+        SetDlgItemText(IDC_DOC_TITLE_LINE, info.GetTitle());
+        const DWORD dwAttributes = ::GetFileAttributesA(strPath);
+        if (dwAttributes != INVALID_FILE_ATTRIBUTES) {
+            CheckDlgButton(IDC_DOC_READ_ONLY, (dwAttributes & FILE_ATTRIBUTE_READONLY) ? 1 : 0);
+            CheckDlgButton(IDC_DOC_ARCHIVE, (dwAttributes & FILE_ATTRIBUTE_ARCHIVE) ? 1 : 0);
+            CheckDlgButton(IDC_DOC_HIDDEN, (dwAttributes & FILE_ATTRIBUTE_HIDDEN) ? 1 : 0);
+            CheckDlgButton(IDC_DOC_SYSTEM, (dwAttributes & FILE_ATTRIBUTE_SYSTEM) ? 1 : 0);
+        }
+        SetDlgItemText(IDC_DOC_CREATED, info.GetCreatedText());
+        SetDlgItemText(IDC_DOC_MODIFIED, info.GetModifiedText());
+        SetDlgItemText(IDC_DOC_ACCESSED, info.GetAccessedText());
     }
     return TRUE;
 }

@@ -666,10 +666,18 @@ void CTextFormatPage::OnHorz(UINT) { MarkText(HorzChanged); }
 
 void CTextFormatPage::OnVert(UINT) { MarkText(VertChanged); }
 
-void CTextFormatPage::OnKillFocus(CWnd*)
+void CTextFormatPage::OnKillFocus(CWnd* pNewWnd)
 {
     Default();
+    // Only a focus that leaves the page checks it (the dialog hands its own
+    // focus on to a control), and the message of a refused value, which
+    // takes the focus too, makes no second check.
+    static bool s_bChecking = false;
+    if (s_bChecking || !IsWindowVisible() || (pNewWnd && ::IsChild(m_hWnd, pNewWnd->m_hWnd)))
+        return;
+    s_bChecking = true;
     UpdateData(TRUE);
+    s_bChecking = false;
 }
 
 void CTextFormatPage::SaveData(CTextFormatRecord* pRecord)

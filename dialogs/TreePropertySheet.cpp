@@ -177,7 +177,10 @@ BOOL CTreePropertySheet::SetActivePage(CPrefsPropertyPage* pPage)
     const int nIndex = FindEntry(pPage);
     if (nIndex < 0)
         return FALSE;
-    ShowPage(nIndex);
+    // The page shown already stays as it is: hiding it would take the focus
+    // from the control that refused its value and check the page again.
+    if (nIndex != m_nCurrent || !pPage->m_hWnd || !pPage->IsWindowVisible())
+        ShowPage(nIndex);
     m_nCurrent = nIndex;
     return TRUE;
 }

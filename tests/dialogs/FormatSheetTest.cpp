@@ -1,0 +1,394 @@
+// The Format sheet as a user meets it: opened by the Properties commands and
+// a double click on the selection, driven page by page with real messages,
+// and what OK, Apply and Cancel leave in the diagram and its history.
+#include "FormatSheetTestSupport.h"
+
+#include "dialogs/PropertyListSheet.h"
+#include "document/InsertDeleteCommands.h"
+#include "document/PropertyCommands.h"
+#include "framework/MessageBoxRecorder.h"
+#include "model/BoolProperty.h"
+#include "model/ComponentText.h"
+#include "model/EditProperties.h"
+#include "model/FillProperties.h"
+#include "model/FontProperties.h"
+#include "model/LineOrientationProperties.h"
+#include "model/LineProperties.h"
+#include "model/OrientationProperties.h"
+#include "model/PropertyIds.h"
+#include "resources/res_dialogs_format.h"
+#include "resources/res_editing.h"
+#include "shapes/LabelComponent.h"
+
+namespace {
+
+const COLORREF kRed = RGB(255, 0, 0);
+
+std::vector<BYTE> FmtValueBytes(CProperty* pValue)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        pValue->Serialize(ar);
+        ar.Close();
+    }
+    std::vector<BYTE> bytes(static_cast<size_t>(file.GetLength()));
+    file.SeekToBegin();
+    if (!bytes.empty())
+        file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+
+template <class T>
+T* FmtGroup(CComponent* pComponent, int nId)
+{
+    CProperty* pValue = pComponent->FindProperty(nId, FALSE);
+    return pValue && pValue->GetId() == nId ? dynamic_cast<T*>(pValue) : nullptr;
+}
+
+// Gives the component its own copy of a group with a change.
+template <class T>
+void FmtPut(CComponent* pComponent, int nId, const std::function<void(T&)>& change)
+{
+    T* pOwn = FmtGroup<T>(pComponent, nId);
+    T copy = pOwn ? T(*pOwn) : T(nId);
+    change(copy);
+    pComponent->PutProperty(&copy);
+}
+
+// A component as the canvas defaults give it a line and a fill.
+void FmtGiveLineAndFill(CComponent* pComponent)
+{
+    FmtPut<CLineProperties>(pComponent, PROPID_LINE, [](CLineProperties&) {});
+    FmtPut<CFillProperties>(pComponent, PROPID_FILL, [](CFillProperties&) {});
+}
+
+} // namespace
+
+TEST(FormatSheet, PagesOfSeveralKindsMakeOneCommandWithOnlyTheChangedFields)
+{
+    CFormatBench b;
+    CComponent* pRect = b.Get("RectA");
+    FmtGiveLineAndFill(pRect);
+    b.Select({pRect});
+    const CHistoryMark mark = b.Mark();
+    const int nOpened = b.Run(ID_VIEW_PROPERTIES, [&](CFormatSheet& sheet, CSheetDriver& d) {
+        // A rectangle has no font: General and Shape only.
+        EXPECT_EQ(2, sheet.GetPageCount());
+        EXPECT_EQ(nullptr, sheet.GetTextRecord());
+        d.ShowPage(sheet.GetShapePage());
+        CShapeFormatPage* pShape = sheet.GetShapePage();
+        d.ChooseColor(pShape, IDC_SHP_LINE_COLOR, kRed);
+        d.ChooseEntry(pShape, IDC_SHP_PATTERN, FILLCODE_NONE);
+        d.ShowPage(sheet.GetGeneralPage());
+        d.Type(sheet.GetGeneralPage(), IDC_GEN_NAME, "Boiler");
+        EXPECT_TRUE(d.ApplyEnabled());
+        d.Press(IDOK);
+    });
+    EXPECT_EQ(1, nOpened);
+    CDiagramCommand* pCommand = b.Diagram()->CanUndo();
+    ASSERT_NE(mark.pTop, pCommand);
+    const std::vector<CDiagramCommand*> subs = SubCommands(pCommand);
+    ASSERT_EQ(3u, subs.size());
+    // The rename, then the line with its colour only, then the fill pattern.
+    CRenameCommand* pRename = dynamic_cast<CRenameCommand*>(subs[0]);
+    ASSERT_NE(nullptr, pRename);
+    EXPECT_STREQ("Boiler", pRename->GetNewName());
+    CSetPropertiesCommand* pLine = dynamic_cast<CSetPropertiesCommand*>(subs[1]);
+    ASSERT_NE(nullptr, pLine);
+    EXPECT_EQ(CLineProperties::MaskColor, pLine->GetMask());
+    CLineProperties expectedLine(PROPID_LINE);
+    expectedLine.SetLineColor(kRed);
+    EXPECT_EQ(FmtValueBytes(&expectedLine), FmtValueBytes(pLine->GetValue()));
+    EXPECT_EQ(1, pLine->GetComponentCount());
+    CSetPropertiesCommand* pFill = dynamic_cast<CSetPropertiesCommand*>(subs[2]);
+    ASSERT_NE(nullptr, pFill);
+    EXPECT_EQ(CFillProperties::MaskTransparentFill | CFillProperties::MaskFillStyle | CFillProperties::MaskFillHatch |
+                  CFillProperties::MaskBackgroundMode,
+              pFill->GetMask());
+    CFillProperties expectedFill(PROPID_FILL);
+    expectedFill.SetFillStyle(CFillProperties::StyleHatch);
+    expectedFill.SetFillHatch(FILLCODE_NONE);
+    expectedFill.SetTransparentFill(1);
+    expectedFill.SetBackgroundMode(CFillProperties::ModeTransparent);
+    EXPECT_EQ(FmtValueBytes(&expectedFill), FmtValueBytes(pFill->GetValue()));
+    // The diagram: the new name and colour, the old line width kept.
+    EXPECT_STREQ("Boiler", GetComponentNameText(pRect));
+    EXPECT_EQ(kRed, FmtGroup<CLineProperties>(pRect, PROPID_LINE)->GetLineColor());
+    EXPECT_EQ(1, FmtGroup<CFillProperties>(pRect, PROPID_FILL)->GetTransparentFill());
+    b.ExpectOneCommandSince(mark);
+}
+
+TEST(FormatSheet, OkWithoutAChangeMakesNoCommandEvenForReadOnlyOrUnscalableComponents)
+{
+    CFormatBench b;
+    CComponent* pRect = b.Get("RectA");
+    CComponent* pText = b.Get("Text");
+    // Read-only, and unscalable yet stretchable: loading the General page
+    // disables boxes but changes nothing.
+    FmtPut<CEditProperties>(pRect, PROPID_EDIT, [](CEditProperties& e) { e.SetFlag(CEditProperties::SubEditReadOnly, 1); });
+    FmtPut<CEditProperties>(pText, PROPID_EDIT, [](CEditProperties& e) {
+        e.SetFlag(CEditProperties::SubCanScale, 0);
+        e.SetFlag(CEditProperties::SubCanStretch, 1);
+    });
+    for (CComponent* pComponent : {pRect, pText}) {
+        b.Select({pComponent});
+        const CHistoryMark mark = b.Mark();
+        b.Run(ID_VIEW_PROPERTIES, [&](CFormatSheet& sheet, CSheetDriver& d) {
+            for (int i = sheet.GetPageCount() - 1; i >= 0; --i)
+                d.ShowPage(sheet.GetPage(i));
+            CGeneralFormatPage* pGeneral = sheet.GetGeneralPage();
+            if (pComponent == pRect)
+                EXPECT_FALSE(::IsWindowEnabled(d.Item(pGeneral, IDC_GEN_CAN_MOVE)));
+            else
+                EXPECT_FALSE(::IsWindowEnabled(d.Item(pGeneral, IDC_GEN_CAN_STRETCH)));
+            EXPECT_FALSE(d.ApplyEnabled());
+            d.Press(IDOK);
+        });
+        b.ExpectNoCommandSince(mark);
+    }
+}
+
+TEST(FormatSheet, MixedValuesShowIndeterminateOrEmptyAndAreNotSent)
+{
+    CFormatBench b;
+    CComponent* pRect = b.Get("RectA");
+    CComponent* pText = b.Get("Text");
+    CComponent* pInner = b.Get("Group")->GetChild(1);
+    FmtGiveLineAndFill(pRect);
+    FmtGiveLineAndFill(pText);
+    FmtPut<CLineProperties>(pRect, PROPID_LINE, [](CLineProperties& l) { l.SetLineStyle(PS_DASH); });
+    FmtPut<CEditProperties>(pRect, PROPID_EDIT, [](CEditProperties& e) { e.SetFlag(CEditProperties::SubCanMove, 0); });
+    CBoolProperty wordBreak(PROPID_WORDBREAK);
+    wordBreak.SetValue(1);
+    pText->PutProperty(&wordBreak);
+    wordBreak.SetValue(0);
+    pInner->PutProperty(&wordBreak);
+    b.Select({pRect, pText, pInner});
+    const CHistoryMark mark = b.Mark();
+    b.Run(ID_VIEW_PROPERTIES, [&](CFormatSheet& sheet, CSheetDriver& d) {
+        CGeneralFormatPage* pGeneral = sheet.GetGeneralPage();
+        d.ShowPage(pGeneral);
+        EXPECT_FALSE(::IsWindowEnabled(d.Item(pGeneral, IDC_GEN_NAME))) << "names differ";
+        EXPECT_EQ(BST_INDETERMINATE, d.Check(pGeneral, IDC_GEN_CAN_MOVE));
+        d.ShowPage(sheet.GetShapePage());
+        EXPECT_EQ(-1, d.Selected(sheet.GetShapePage(), IDC_SHP_LINE_STYLE));
+        d.ShowPage(sheet.GetTextPage());
+        EXPECT_EQ(BST_INDETERMINATE, d.Check(sheet.GetTextPage(), IDC_TXT_WORDBREAK));
+        d.Press(IDOK);
+    });
+    b.ExpectNoCommandSince(mark);
+
+    // One click makes the mixed box plain and unchecked: only that field
+    // travels, to every component that carries it.
+    b.Run(ID_VIEW_PROPERTIES, [&](CFormatSheet& sheet, CSheetDriver& d) {
+        d.ShowPage(sheet.GetGeneralPage());
+        d.Click(sheet.GetGeneralPage(), IDC_GEN_CAN_MOVE);
+        EXPECT_EQ(BST_UNCHECKED, d.Check(sheet.GetGeneralPage(), IDC_GEN_CAN_MOVE));
+        d.Press(IDOK);
+    });
+    const std::vector<CDiagramCommand*> subs = SubCommands(b.Diagram()->CanUndo());
+    ASSERT_EQ(1u, subs.size());
+    CSetPropertiesCommand* pEdit = dynamic_cast<CSetPropertiesCommand*>(subs[0]);
+    ASSERT_NE(nullptr, pEdit);
+    // Allow Move off takes Allow Vertex Editing with it.
+    EXPECT_EQ(0x4 | 0x100, pEdit->GetMask());
+    EXPECT_EQ(0, FmtGroup<CEditProperties>(pText, PROPID_EDIT)->GetFlag(CEditProperties::SubCanMove));
+    EXPECT_EQ(PS_DASH, FmtGroup<CLineProperties>(pRect, PROPID_LINE)->GetLineStyle());
+}
+
+TEST(FormatSheet, ApplyThenCancelKeepsWhatWasAppliedAsOneCommand)
+{
+    CFormatBench b;
+    CComponent* pRect = b.Get("RectA");
+    FmtGiveLineAndFill(pRect);
+    b.Select({pRect});
+    const CHistoryMark mark = b.Mark();
+    std::vector<BYTE> applied;
+    b.Run(ID_FORMAT_SHAPE, [&](CFormatSheet& sheet, CSheetDriver& d) {
+        EXPECT_EQ(sheet.GetShapePage(), sheet.GetActivePage()) << "Format > Shape opens on the Shape page";
+        d.ChooseColor(sheet.GetShapePage(), IDC_SHP_LINE_COLOR, kRed);
+        EXPECT_TRUE(d.ApplyEnabled());
+        d.Press(IDC_SHEET_APPLY);
+        EXPECT_FALSE(d.ApplyEnabled());
+        EXPECT_EQ(kRed, FmtGroup<CLineProperties>(pRect, PROPID_LINE)->GetLineColor()) << "Apply shows the change";
+        EXPECT_EQ(mark.pTop, b.Diagram()->CanUndo()) << "Apply keeps the diagram's history";
+        applied = b.Bytes();
+        // A change after Apply that Cancel drops.
+        d.ChooseEntry(sheet.GetShapePage(), IDC_SHP_PATTERN, FILLCODE_SOLID);
+        d.Press(IDCANCEL);
+    });
+    EXPECT_EQ(applied, b.Bytes());
+    b.ExpectOneCommandSince(mark);
+
+    // Apply, then OK: still one command, holding both changes.
+    const CHistoryMark second = b.Mark();
+    b.Run(ID_FORMAT_SHAPE, [&](CFormatSheet& sheet, CSheetDriver& d) {
+        d.ChooseColor(sheet.GetShapePage(), IDC_SHP_LINE_COLOR, RGB(0, 0, 255));
+        d.Press(IDC_SHEET_APPLY);
+        d.ChooseEntry(sheet.GetShapePage(), IDC_SHP_LINE_WIDTH, 3);
+        d.Press(IDOK);
+    });
+    EXPECT_EQ(RGB(0, 0, 255), FmtGroup<CLineProperties>(pRect, PROPID_LINE)->GetLineColor());
+    EXPECT_EQ(3, FmtGroup<CLineProperties>(pRect, PROPID_LINE)->GetPointWidth());
+    b.ExpectOneCommandSince(second);
+}
+
+TEST(FormatSheet, ApplyStaysEnabledWhenAPageRefusesItsValue)
+{
+    CFormatBench b;
+    CMessageBoxRecorder boxes;
+    b.Select({b.Get("SymbolA")});
+    b.Viewport().RouteCommand(ID_INSERT_LABEL, CN_COMMAND, nullptr, nullptr);
+    b.Select({b.Get("SymbolA")});
+    const CHistoryMark mark = b.Mark();
+    b.Run(ID_FORMAT_LABEL, [&](CFormatSheet& sheet, CSheetDriver& d) {
+        ASSERT_EQ(sheet.GetLabelPage(), sheet.GetActivePage());
+        d.Type(sheet.GetLabelPage(), IDC_LBL_DX, "1000");
+        d.Press(IDC_SHEET_APPLY);
+        EXPECT_EQ(1, boxes.GetCount()) << "the range message";
+        EXPECT_TRUE(d.ApplyEnabled());
+        EXPECT_EQ(nullptr, sheet.CanUndo()) << "nothing was applied";
+        d.Press(IDOK);
+        EXPECT_TRUE(::IsWindow(sheet.m_hWnd)) << "OK keeps the sheet open on the refusing page";
+        d.Press(IDCANCEL);
+    });
+    b.ExpectNoCommandSince(mark);
+}
+
+TEST(FormatSheet, LabelOffsetsAndLinePositionKeepWhatThePageDidNotChange)
+{
+    CFormatBench b;
+    for (const char* pszOwner : {"SymbolA", "Connector"}) {
+        b.Select({b.Get(pszOwner)});
+        b.Viewport().RouteCommand(ID_INSERT_LABEL, CN_COMMAND, nullptr, nullptr);
+    }
+    CSymbolComponent* pSymbol = static_cast<CSymbolComponent*>(b.Get("SymbolA"));
+    CSymbolComponent* pConnector = static_cast<CSymbolComponent*>(b.Get("Connector"));
+    CComponent* pSymbolLabel = pSymbol->GetLabel(0);
+    CComponent* pLineLabel = pConnector->GetLabel(0);
+    ASSERT_NE(nullptr, pLineLabel);
+    FmtPut<COrientationProperties>(pSymbolLabel, PROPID_ORIENTATION, [](COrientationProperties& o) {
+        o.SetHorzSpacing(11);
+        o.SetVertSpacing(2);
+    });
+    FmtPut<COrientationProperties>(pLineLabel, PROPID_ORIENTATION, [](COrientationProperties& o) { o.SetHorzSpacing(-4); });
+    FmtPut<CLineOrientationProperties>(pLineLabel, PROPID_LINE_ORIENTATION, [](CLineOrientationProperties& a) {
+        a.SetPercentAlong(30);
+        a.SetDistance(6);
+    });
+    b.Select({pSymbol, pConnector});
+    const CHistoryMark mark = b.Mark();
+    b.Run(ID_FORMAT_LABEL, [&](CFormatSheet& sheet, CSheetDriver& d) {
+        CLabelFormatPage* pPage = sheet.GetLabelPage();
+        ASSERT_EQ(pPage, sheet.GetActivePage());
+        EXPECT_TRUE(::IsWindowVisible(d.Item(pPage, IDC_LBL_PERCENT))) << "a label of a line is among them";
+        d.Type(pPage, IDC_LBL_DY, "7");
+        d.Press(IDOK);
+    });
+    const COrientationProperties* pSymbolOrientation = FmtGroup<COrientationProperties>(pSymbolLabel, PROPID_ORIENTATION);
+    const COrientationProperties* pLineOrientation = FmtGroup<COrientationProperties>(pLineLabel, PROPID_ORIENTATION);
+    EXPECT_EQ(7, pSymbolOrientation->GetVertSpacing());
+    EXPECT_EQ(7, pLineOrientation->GetVertSpacing());
+    EXPECT_EQ(11, pSymbolOrientation->GetHorzSpacing());
+    EXPECT_EQ(-4, pLineOrientation->GetHorzSpacing());
+    const CLineOrientationProperties* pAlong = FmtGroup<CLineOrientationProperties>(pLineLabel, PROPID_LINE_ORIENTATION);
+    EXPECT_EQ(30, pAlong->GetPercentAlong());
+    EXPECT_EQ(6, pAlong->GetDistance());
+    b.ExpectOneCommandSince(mark);
+}
+
+TEST(FormatSheet, TextPageSendsTheTextAndTheFontFieldsTouched)
+{
+    CFormatBench b;
+    CComponent* pText = b.Get("Text");
+    FmtPut<CFontProperties>(pText, PROPID_FONT, [](CFontProperties&) {});
+    b.Select({pText});
+    const CHistoryMark mark = b.Mark();
+    b.Run(ID_FORMAT_TEXT, [&](CFormatSheet& sheet, CSheetDriver& d) {
+        CTextFormatPage* pPage = sheet.GetTextPage();
+        ASSERT_EQ(pPage, sheet.GetActivePage());
+        d.Type(pPage, IDC_TXT_TEXT, "Pump 2");
+        d.Click(pPage, IDC_TXT_UNDERLINE);
+        d.Click(pPage, IDC_TXT_RIGHT);
+        d.Press(IDOK);
+    });
+    const std::vector<CDiagramCommand*> subs = SubCommands(b.Diagram()->CanUndo());
+    ASSERT_EQ(3u, subs.size());
+    EXPECT_NE(nullptr, dynamic_cast<CEditTextCommand*>(subs[0]));
+    CSetPropertiesCommand* pAlign = dynamic_cast<CSetPropertiesCommand*>(subs[1]);
+    ASSERT_NE(nullptr, pAlign);
+    LONG nAlign = -1;
+    pAlign->GetValue()->GetLongValue(&nAlign);
+    EXPECT_EQ(PROPID_HORZ_ALIGN, pAlign->GetValue()->GetId());
+    EXPECT_EQ(2, nAlign);
+    CSetPropertiesCommand* pFont = dynamic_cast<CPropertyGroupCommand*>(subs[2]);
+    ASSERT_NE(nullptr, pFont);
+    EXPECT_EQ(CFontProperties::MaskUnderline, pFont->GetMask());
+    EXPECT_STREQ("Pump 2", static_cast<CTextComponent*>(pText)->GetText());
+    b.ExpectOneCommandSince(mark);
+}
+
+TEST(FormatSheet, ADoubleClickOnAShapeOpensTheSheetOnTheSelection)
+{
+    CFormatBench b;
+    CComponent* pRect = b.Get("RectA");
+    int nOpened = 0;
+    CModalHookScope hook([&](CWnd* pModal) {
+        ++nOpened;
+        CFormatSheet* pSheet = dynamic_cast<CFormatSheet*>(pModal);
+        ASSERT_NE(nullptr, pSheet);
+        ASSERT_EQ(1, pSheet->GetSelection()->GetSize());
+        EXPECT_EQ(pRect, (*pSheet->GetSelection())[0]);
+        CString strTitle;
+        pSheet->GetWindowText(strTitle);
+        EXPECT_STREQ("Object Properties", strTitle);
+        CSheetDriver(pSheet).Press(IDCANCEL);
+    });
+    b.DoubleClick(b.ToDevice(90, 70));
+    EXPECT_EQ(1, nOpened);
+}
+
+TEST(FormatSheet, CanvasDefaultsChangeInTheListAndCancelLeavesThem)
+{
+    CFormatBench b;
+    CPropertyValueList& defaults = b.Viewport().GetCanvasDefaults();
+    auto lineColor = [&]() {
+        for (int i = 0; i < defaults.GetSize(); ++i) {
+            if (CLineProperties* pLine = dynamic_cast<CLineProperties*>(defaults[i]))
+                return pLine->GetLineColor();
+        }
+        return static_cast<DWORD>(CLR_INVALID);
+    };
+    const DWORD before = lineColor();
+    for (int nEnd : {IDCANCEL, IDOK}) {
+        CModalHookScope hook([&](CWnd* pModal) {
+            CPropertyListSheet* pSheet = dynamic_cast<CPropertyListSheet*>(pModal);
+            ASSERT_NE(nullptr, pSheet);
+            CSheetDriver d(pSheet);
+            EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(pSheet->m_hWnd, IDC_SHEET_APPLY)));
+            d.ShowPage(pSheet->GetShapePage());
+            d.ChooseColor(pSheet->GetShapePage(), IDC_SHP_LINE_COLOR, kRed);
+            d.Press(nEnd);
+        });
+        b.Viewport().RouteCommand(ID_FORMAT_CANVAS_DEFAULTS, CN_COMMAND, nullptr, nullptr);
+        EXPECT_EQ(nEnd == IDOK ? kRed : before, lineColor());
+    }
+}
+
+TEST(FormatSheet, TheFaceListKeepsAFaceThatBeginsAnotherListedFace)
+{
+    CFormatBench b;
+    b.Select({b.Get("Text")});
+    b.Run(ID_FORMAT_TEXT, [&](CFormatSheet& sheet, CSheetDriver& d) {
+        CFontFaceListBox& faces = sheet.GetTextPage()->m_faceList;
+        LOGFONTA logFont = {};
+        ::lstrcpyA(logFont.lfFaceName, "Zz Test Face Black");
+        EXPECT_GE(faces.AddFace(logFont, TRUETYPE_FONTTYPE), 0);
+        ::lstrcpyA(logFont.lfFaceName, "Zz Test Face");
+        EXPECT_GE(faces.AddFace(logFont, TRUETYPE_FONTTYPE), 0) << "a shorter name is another face";
+        EXPECT_LT(faces.AddFace(logFont, TRUETYPE_FONTTYPE), 0) << "the same name is listed once";
+        EXPECT_EQ(faces.FindStringExact(-1, "Zz Test Face"), faces.FindFace("Zz Test Face"));
+        d.Press(IDCANCEL);
+    });
+}
