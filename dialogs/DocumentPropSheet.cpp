@@ -168,9 +168,12 @@ BOOL CDocumentPropSheet::OnInitDialog()
                                  : m_nStartPage == 2 ? static_cast<CPrefsPropertyPage*>(m_pSummary.get())
                                  : m_nStartPage == 3 ? static_cast<CPrefsPropertyPage*>(m_pStatistics.get())
                                                      : nullptr;
-    if (pStart)
-        SetActivePage(pStart);
-    return TRUE;
+    if (pStart && SetActivePage(pStart) && pStart->m_hWnd) {
+        // The user starts typing into the start page's first field.
+        if (HWND hFirst = ::GetNextDlgTabItem(pStart->m_hWnd, nullptr, FALSE))
+            ::SetFocus(hFirst);
+    }
+    return FALSE;
 }
 
 void CDocumentPropSheet::OnOK() { OnApply(); }

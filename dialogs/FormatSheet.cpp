@@ -513,7 +513,10 @@ BOOL CFormatSheet::OnInitDialog()
 {
     CTreePropertySheet::OnInitDialog();
     SelectStartPage();
-    return TRUE;
+    // The page tree keeps the focus, so that the arrow keys go through the
+    // pages.
+    m_tree.SetFocus();
+    return FALSE;
 }
 
 void CFormatSheet::SelectStartPage()

@@ -129,7 +129,8 @@ BOOL CTreePropertySheet::OnInitDialog()
         m_nCurrent = 0;
     ShowPage(m_nCurrent);
     m_tree.SetFocus();
-    return TRUE;
+    // The focus is set: the system must not move it to the first button.
+    return FALSE;
 }
 
 BOOL CTreePropertySheet::ShowPage(int nIndex)

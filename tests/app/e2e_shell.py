@@ -13,7 +13,9 @@ and Wine prefix:
    the settings and the recent-file list it writes when it closes are
    still those of the first session.
 5. Drawn with the tools, saved through Save As and opened again, a diagram
-   comes back as it was drawn (see draw_save_and_reopen).
+   comes back as it was drawn (see draw_save_and_reopen); on the way a
+   double click opens the Format sheet and File > Properties the document
+   sheet, whose title reaches the saved summary information.
 6. A user's first session (see first_session): a new diagram asks once to
    be saved; drawing, undo and redo by keys and through the menu bar
    opened from the keyboard, copy and paste, grouping, a colour command that
@@ -30,6 +32,7 @@ import subprocess
 import sys
 import time
 
+import olefile
 from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -44,6 +47,8 @@ ID_TOOL_RECTANGLE, ID_TOOL_ELLIPSE = 32910, 32911
 ID_FILE_SAVE_AS = 57604
 ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_PREVIEW_CLOSE = 57607, 57609, 58112
 ID_EDIT_SELECT_ALL, ID_LAYOUT_GROUP, ID_FORMAT_FILL_COLOR = 57642, 32883, 32924
+ID_FILE_DOC_PROPERTIES = 33016
+DOC_TITLE = "Two symbols and a link"
 PRINTER_PORT = "LORVANE:"
 # The set-up's file printer, not the default printer of the prefix.
 PRINTER = "Lorvane File Printer,wineps.drv,LORVANE:"
@@ -181,6 +186,43 @@ def view_pixels(s, name, rect, rest):
     raise AssertionError("the screen did not settle (%s)" % name)
 
 
+def dialog_title(s, timeout_ms=20000):
+    return s.probe("dialog", timeout_ms, check=False).strip()
+
+
+def wait_dialog_closed(s, title):
+    s.wait_for(lambda: dialog_title(s, 300), lambda shown: shown != title, 20, "%r to close" % title)
+
+
+def format_and_document_sheets(s, shape):
+    """A double click on a shape opens the Format sheet on it; the arrow
+    keys in its page tree go through the pages, Esc closes it without a
+    change. File > Properties opens the document's sheet on its Summary
+    page, where the typed title goes into the summary information."""
+    xdotool("mousemove", *shape)
+    time.sleep(0.2)
+    xdotool("click", "--repeat", 2, "--delay", 80, 1)
+    title = dialog_title(s)
+    check(title == "dialog Object Properties", "a double click opened no Format sheet", title)
+    s.screenshot("e2e_format_general.png")
+    for page in ("shape", "text"):
+        xdotool("key", "Down")
+        time.sleep(1.0)
+        s.screenshot("e2e_format_%s.png" % page)
+    xdotool("key", "Escape")
+    wait_dialog_closed(s, title)
+
+    s.probe("command", ID_FILE_DOC_PROPERTIES)
+    title = dialog_title(s)
+    check(title.startswith("dialog ") and title.endswith(" Properties"), "no document properties sheet", title)
+    focus_is(s, "Edit", "")
+    xdotool("type", "--delay", 30, DOC_TITLE)
+    focus_is(s, "Edit", DOC_TITLE)
+    s.screenshot("e2e_document_summary.png")
+    xdotool("key", "Return")
+    wait_dialog_closed(s, title)
+
+
 def draw_save_and_reopen(s):
     """A user starts the program without a file, draws a rectangle, an
     ellipse and a text with their tools, makes the rectangle and the ellipse
@@ -232,6 +274,8 @@ def draw_save_and_reopen(s):
     click(*empty)  # nothing selected
     drawn = view_pixels(s, "e2e_drawn.png", rect, empty)
     check(drawn.tobytes() != blank.tobytes(), "nothing was drawn")
+    format_and_document_sheets(s, at(180, 140))
+    click(*empty)
 
     s.probe("command", ID_FILE_SAVE_AS)
     title = s.probe("dialog", 20000, check=False).strip()
@@ -258,6 +302,10 @@ def draw_save_and_reopen(s):
 
     problems = check_document_file.check_drawing(path, TEXT)
     check(not problems, "the saved diagram", *problems)
+    ole = olefile.OleFileIO(path)
+    saved_title = ole.get_metadata().title
+    ole.close()
+    check(saved_title == DOC_TITLE.encode("cp1252"), "the summary's title is not what the sheet took", saved_title)
 
 
 def settled_view(s, name, rect, rest):

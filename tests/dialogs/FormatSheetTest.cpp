@@ -3,6 +3,8 @@
 // and what OK, Apply and Cancel leave in the diagram and its history.
 #include "FormatSheetTestSupport.h"
 
+#include <cstdio>
+
 #include "dialogs/PropertyListSheet.h"
 #include "document/InsertDeleteCommands.h"
 #include "document/PropertyCommands.h"
@@ -63,7 +65,62 @@ void FmtGiveLineAndFill(CComponent* pComponent)
     FmtPut<CFillProperties>(pComponent, PROPID_FILL, [](CFillProperties&) {});
 }
 
+// Keeps what the window shows on the screen as a BMP file in the test's
+// folder, for a person to look at.
+void FmtKeepScreenshot(HWND hWnd, const char* pszFile)
+{
+    RECT rc;
+    ::GetWindowRect(hWnd, &rc);
+    const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
+    HDC hScreen = ::GetDC(nullptr);
+    BITMAPINFOHEADER header = {sizeof header, cx, cy, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* pBits = nullptr;
+    HBITMAP hBitmap = ::CreateDIBSection(hScreen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &pBits,
+                                         nullptr, 0);
+    HDC hMem = ::CreateCompatibleDC(hScreen);
+    HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+    ::BitBlt(hMem, 0, 0, cx, cy, hScreen, rc.left, rc.top, SRCCOPY);
+    ::GdiFlush();
+    const DWORD cbImage = static_cast<DWORD>(((cx * 3 + 3) & ~3) * cy);
+    BITMAPFILEHEADER file = {0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof header + cbImage), 0, 0,
+                             sizeof(BITMAPFILEHEADER) + sizeof header};
+    if (FILE* pFile = std::fopen(pszFile, "wb")) {
+        std::fwrite(&file, sizeof file, 1, pFile);
+        std::fwrite(&header, sizeof header, 1, pFile);
+        std::fwrite(pBits, 1, cbImage, pFile);
+        std::fclose(pFile);
+    }
+    ::SelectObject(hMem, hOld);
+    ::DeleteDC(hMem);
+    ::DeleteObject(hBitmap);
+    ::ReleaseDC(nullptr, hScreen);
+}
+
 } // namespace
+
+TEST(FormatSheet, EveryPageShowsForASymbolWithALabelAndText)
+{
+    CFormatBench b;
+    CComponent* pSymbol = b.Get("SymbolA");
+    b.Select({pSymbol});
+    b.Viewport().RouteCommand(ID_INSERT_LABEL, CN_COMMAND, nullptr, nullptr);
+    FmtGiveLineAndFill(pSymbol->GetChild(0));
+    b.Select({pSymbol, b.Get("Text")});
+    b.Run(ID_VIEW_PROPERTIES, [&](CFormatSheet& sheet, CSheetDriver& d) {
+        ASSERT_EQ(4, sheet.GetPageCount());
+        const char* names[] = {"format_page_general.bmp", "format_page_label.bmp", "format_page_shape.bmp",
+                               "format_page_text.bmp"};
+        for (int i = 0; i < 4; ++i) {
+            d.ShowPage(sheet.GetPage(i));
+            ::RedrawWindow(sheet.m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE);
+            FmtKeepScreenshot(sheet.m_hWnd, names[i]);
+        }
+        CString strCaption;
+        sheet.GetCaption().GetWindowText(strCaption);
+        EXPECT_STREQ("Text", strCaption);
+        d.Press(IDCANCEL);
+    });
+}
 
 TEST(FormatSheet, PagesOfSeveralKindsMakeOneCommandWithOnlyTheChangedFields)
 {
