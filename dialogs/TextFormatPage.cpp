@@ -451,7 +451,8 @@ void CTextFormatPage::OnPaint()
         SIZE size = {};
         ::GetTextExtentPoint32A(hdc, text, text.GetLength(), &size);
         const int x = size.cx < rect.right - rect.left ? (rect.left + rect.right - size.cx) / 2 : rect.left;
-        const int y = (rect.top + rect.bottom) / 2 - (tm.tmHeight + tm.tmInternalLeading) / 2;
+        // The character cell without its internal leading sits in the middle.
+        const int y = (rect.top + rect.bottom) / 2 - (tm.tmHeight - tm.tmInternalLeading) / 2 - tm.tmInternalLeading;
         ::TextOutA(hdc, x, y, text, text.GetLength());
         ::RestoreDC(hdc, nSaved);
     }

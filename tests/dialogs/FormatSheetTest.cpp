@@ -113,6 +113,11 @@ TEST(FormatSheet, EveryPageShowsForASymbolWithALabelAndText)
         for (int i = 0; i < 4; ++i) {
             d.ShowPage(sheet.GetPage(i));
             ::RedrawWindow(sheet.m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE);
+            // The display shows what was drawn a moment later.
+            for (int n = 0; n < 5; ++n) {
+                FmtPump();
+                ::Sleep(60);
+            }
             FmtKeepScreenshot(sheet.m_hWnd, names[i]);
         }
         CString strCaption;
