@@ -201,8 +201,13 @@ def format_and_document_sheets(s, shape):
     page, where the typed title goes into the summary information."""
     xdotool("mousemove", *shape)
     time.sleep(0.2)
-    xdotool("click", "--repeat", 2, "--delay", 80, 1)
-    title = dialog_title(s)
+    # A loaded machine may split the two clicks: the second double click
+    # then finds the shape selected already.
+    for _ in range(3):
+        xdotool("click", "--repeat", 2, "--delay", 80, 1)
+        title = dialog_title(s, 8000)
+        if title:
+            break
     check(title == "dialog Object Properties", "a double click opened no Format sheet", title)
     s.screenshot("e2e_format_general.png")
     for page in ("shape", "text"):
