@@ -106,6 +106,7 @@ TEST(FormatSheet, EveryPageShowsForASymbolWithALabelAndText)
     b.Viewport().RouteCommand(ID_INSERT_LABEL, CN_COMMAND, nullptr, nullptr);
     FmtGiveLineAndFill(pSymbol->GetChild(0));
     b.Select({pSymbol, b.Get("Text")});
+    const CHistoryMark mark = b.Mark();
     b.Run(ID_VIEW_PROPERTIES, [&](CFormatSheet& sheet, CSheetDriver& d) {
         ASSERT_EQ(4, sheet.GetPageCount());
         const char* names[] = {"format_page_general.bmp", "format_page_label.bmp", "format_page_shape.bmp",
@@ -123,8 +124,11 @@ TEST(FormatSheet, EveryPageShowsForASymbolWithALabelAndText)
         CString strCaption;
         sheet.GetCaption().GetWindowText(strCaption);
         EXPECT_STREQ("Text", strCaption);
-        d.Press(IDCANCEL);
+        // Loading filled every field; none of that is a change.
+        EXPECT_FALSE(d.ApplyEnabled());
+        d.Press(IDOK);
     });
+    b.ExpectNoCommandSince(mark);
 }
 
 TEST(FormatSheet, PagesOfSeveralKindsMakeOneCommandWithOnlyTheChangedFields)
