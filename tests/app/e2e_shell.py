@@ -210,10 +210,10 @@ def format_and_document_sheets(s, shape):
             break
     check(title == "dialog Object Properties", "a double click opened no Format sheet", title)
     s.screenshot("e2e_format_general.png")
-    for page in ("shape", "text"):
-        xdotool("key", "Down")
-        time.sleep(1.0)
-        s.screenshot("e2e_format_%s.png" % page)
+    # A shape made a symbol by its port has two pages: General and Shape.
+    xdotool("key", "Down")
+    time.sleep(1.0)
+    s.screenshot("e2e_format_shape.png")
     xdotool("key", "Escape")
     wait_dialog_closed(s, title)
 
