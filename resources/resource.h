@@ -23,4 +23,5 @@
 #include "res_toolbarkit.h"
 #include "res_editing.h"
 #include "res_toolbars.h"
+#include "res_dialogs_common.h"
 #include "res_painteditor.h"
