@@ -8,7 +8,7 @@ const int kDepthBits[] = {1, 4, 8, 16, 24, 32};
 const char* const kDepthNames[] = {"Monochrome", "16", "256", "Thousands", "Billions", "True Colour"};
 } // namespace
 
-CResizeImageDlg::CResizeImageDlg(CWnd* pParent) : CDialog(IDD_PAINT_RESIZE, pParent) {}
+CResizeImageDlg::CResizeImageDlg(CWnd* pParent) : CHelpDialog(IDD_PAINT_RESIZE, pParent) {}
 
 void CResizeImageDlg::SetImageFormat(int nWidth, int nHeight, int nBitsPerPixel)
 {
@@ -27,7 +27,7 @@ int CResizeImageDlg::GetBitsPerPixel() const
 
 void CResizeImageDlg::DoDataExchange(CDataExchange* pDX)
 {
-    CDialog::DoDataExchange(pDX);
+    CHelpDialog::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_PAINT_RESIZE_HEIGHT, m_nHeight);
     DDX_Text(pDX, IDC_PAINT_RESIZE_WIDTH, m_nWidth);
     DDX_Check(pDX, IDC_PAINT_RESIZE_CROP, m_bCrop);
@@ -38,7 +38,7 @@ void CResizeImageDlg::DoDataExchange(CDataExchange* pDX)
 
 BOOL CResizeImageDlg::OnInitDialog()
 {
-    CDialog::OnInitDialog();
+    CHelpDialog::OnInitDialog();
     for (const char* name : kDepthNames)
         SendDlgItemMessage(IDC_PAINT_RESIZE_DEPTH, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
     SendDlgItemMessage(IDC_PAINT_RESIZE_DEPTH, CB_SETCURSEL, static_cast<WPARAM>(m_nDepthIndex));
@@ -62,5 +62,5 @@ BOOL CResizeImageDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         EnableSizeFields();
         return TRUE;
     }
-    return CDialog::OnCommand(wParam, lParam);
+    return CHelpDialog::OnCommand(wParam, lParam);
 }

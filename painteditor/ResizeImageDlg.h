@@ -2,9 +2,9 @@
 // the selection. The colour depth list stays hidden: the depth is kept.
 #pragma once
 
-#include "framework/Dialog.h"
+#include "dialogs/HelpDialog.h"
 
-class CResizeImageDlg : public CDialog {
+class CResizeImageDlg : public CHelpDialog {
 public:
     explicit CResizeImageDlg(CWnd* pParent = nullptr);
 
