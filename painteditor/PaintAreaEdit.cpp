@@ -27,13 +27,14 @@ void CPaintArea::PushUndoSnapshot()
         delete static_cast<CPaintBitmap*>(m_undo.RemoveTail());
     }
     m_posCurrent = nullptr;
-    auto* pCopy = new CPaintBitmap;
+    // With the list full, the oldest snapshot makes room and lends its
+    // memory to the new one.
+    CPaintBitmap* pCopy = m_undo.GetCount() >= m_nUndoDepth ? static_cast<CPaintBitmap*>(m_undo.RemoveHead())
+                                                            : new CPaintBitmap;
     if (!pCopy->CopyFrom(m_image)) {
         delete pCopy;
         return;
     }
-    if (m_undo.GetCount() >= m_nUndoDepth)
-        delete static_cast<CPaintBitmap*>(m_undo.RemoveHead());
     m_undo.AddTail(pCopy);
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "framework/Font.h"
 #include "framework/MemoryDC.h"
@@ -381,8 +382,27 @@ BOOL CPaintBitmap::CopyFrom(const CPaintBitmap& other)
         Free();
         return FALSE;
     }
-    if (!CreateFromDib(other.m_pInfo, other.m_pBits))
+    // A copy of the same size and depth reuses this image's pixel memory:
+    // an undo step on a large picture costs a copy, not a new section.
+    if (m_pInfo && m_pBits && m_nInfoSize == other.m_nInfoSize &&
+        std::memcmp(&m_pInfo->bmiHeader, &other.m_pInfo->bmiHeader, sizeof(BITMAPINFOHEADER)) == 0) {
+        ReleaseDrawingDC();
+        ::GdiFlush();
+        std::memcpy(m_pBits, other.m_pBits, m_pInfo->bmiHeader.biSizeImage);
+        if (other.m_nColors <= 256) {
+            std::memcpy(m_pInfo->bmiColors, other.m_pInfo->bmiColors, 4 * other.m_nColors);
+            SetColorTable(other.m_nColors, other.m_pInfo->bmiColors);
+        }
+        if (other.m_palette.m_hObject)
+            CopyPalette(const_cast<CPalette*>(&other.m_palette));
+        return TRUE;
+    }
+    // Same header, same rows: the pixels are copied as they are, which is
+    // many times faster than SetDIBits on a large picture.
+    if (!CreateFromDib(other.m_pInfo, nullptr))
         return FALSE;
+    ::GdiFlush();
+    std::memcpy(m_pBits, other.m_pBits, std::min(m_pInfo->bmiHeader.biSizeImage, other.m_pInfo->bmiHeader.biSizeImage));
     if (other.m_palette.m_hObject)
         CopyPalette(const_cast<CPalette*>(&other.m_palette));
     if (other.m_nColors <= 256 && m_nColors <= 256)
@@ -650,8 +670,76 @@ BOOL CPaintBitmap::DrawTextBox(LPCSTR pszText, LPCRECT pRect, UINT nFormat, COLO
     return h > 0;
 }
 
+namespace {
+
+// The region of the colour under (x, y), 4-connected, filled span by span
+// straight in the pixels of a 24- or 32-bit section: the system's flood
+// fill is far too slow on a large picture (and stops short under Wine).
+template <int Bytes>
+void FillSpans(BYTE* bits, int width, int height, DWORD stride, int x, int y, DWORD from, DWORD to)
+{
+    auto at = [&](int px, int py) { return bits + static_cast<size_t>(height - 1 - py) * stride + px * Bytes; };
+    auto get = [&](int px, int py) {
+        const BYTE* p = at(px, py);
+        return static_cast<DWORD>(p[0] | (p[1] << 8) | (p[2] << 16));
+    };
+    auto put = [&](int px, int py) {
+        BYTE* p = at(px, py);
+        p[0] = static_cast<BYTE>(to);
+        p[1] = static_cast<BYTE>(to >> 8);
+        p[2] = static_cast<BYTE>(to >> 16);
+    };
+    std::vector<POINT> stack;
+    stack.push_back({x, y});
+    while (!stack.empty()) {
+        const POINT seed = stack.back();
+        stack.pop_back();
+        if (get(seed.x, seed.y) != from)
+            continue;
+        int left = seed.x, right = seed.x;
+        while (left > 0 && get(left - 1, seed.y) == from)
+            --left;
+        while (right < width - 1 && get(right + 1, seed.y) == from)
+            ++right;
+        for (int px = left; px <= right; ++px)
+            put(px, seed.y);
+        for (int ny : {seed.y - 1, seed.y + 1}) {
+            if (ny < 0 || ny >= height)
+                continue;
+            bool inRun = false;
+            for (int px = left; px <= right; ++px) {
+                const bool match = get(px, ny) == from;
+                if (match && !inRun)
+                    stack.push_back({px, ny});
+                inRun = match;
+            }
+        }
+    }
+}
+
+} // namespace
+
 BOOL CPaintBitmap::FloodFill(int x, int y, COLORREF color)
 {
+    const int bpp = GetBitsPerPixel();
+    if ((bpp == 24 || bpp == 32) && IsValid() && m_pInfo->bmiHeader.biHeight > 0) {
+        if (x < 0 || y < 0 || x >= GetWidth() || y >= GetHeight())
+            return FALSE;
+        ::GdiFlush();
+        // Pixels hold blue, green, red from the low byte up.
+        const DWORD to = (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
+        auto* bits = static_cast<BYTE*>(m_pBits);
+        const DWORD stride = PaintRowStride(bpp, GetWidth());
+        const BYTE* p = bits + static_cast<size_t>(GetHeight() - 1 - y) * stride + x * (bpp / 8);
+        const DWORD from = static_cast<DWORD>(p[0] | (p[1] << 8) | (p[2] << 16));
+        if (from == to)
+            return TRUE;
+        if (bpp == 32)
+            FillSpans<4>(bits, GetWidth(), GetHeight(), stride, x, y, from, to);
+        else
+            FillSpans<3>(bits, GetWidth(), GetHeight(), stride, x, y, from, to);
+        return TRUE;
+    }
     DrawingScope dc(*this);
     if (!dc.Get())
         return FALSE;

@@ -112,6 +112,45 @@ TEST(PaintBitmapTest, PrimitivesDrawWhatGdiDraws)
     EXPECT_EQ(std::vector<COLORREF>(100, kWhite), PixelsOf(image));
 }
 
+TEST(PaintBitmapTest, FloodFillCoversTheRegionAsGdiDoes)
+{
+    // Walls with gaps: a ragged region with closed pockets.
+    const auto walls = [](HDC dc) {
+        HPEN pen = ::CreatePen(PS_SOLID, 1, kBlack);
+        HGDIOBJ old = ::SelectObject(dc, pen);
+        for (int i = 10; i < 120; i += 13)
+            for (int j = 0; j < 90; j += 11) {
+                ::MoveToEx(dc, i, j + (i % 3), nullptr);
+                ::LineTo(dc, i, j + 9);
+                ::MoveToEx(dc, j + (i % 2), i * 3 / 4, nullptr);
+                ::LineTo(dc, j + 8, i * 3 / 4);
+            }
+        ::Rectangle(dc, 60, 40, 75, 55); // a closed pocket
+        ::SelectObject(dc, old);
+        ::DeleteObject(pen);
+    };
+    const std::vector<COLORREF> expected = GdiOracle(120, 90, [&](HDC dc) {
+        walls(dc);
+        HBRUSH brush = ::CreateSolidBrush(kGreen);
+        HGDIOBJ old = ::SelectObject(dc, brush);
+        ::ExtFloodFill(dc, 2, 2, kWhite, FLOODFILLSURFACE);
+        ::SelectObject(dc, old);
+        ::DeleteObject(brush);
+    });
+    for (int bpp : {24, 32}) {
+        CPaintBitmap image;
+        ASSERT_TRUE(image.Create(120, 90, 1, bpp));
+        CDC* pDC = image.GetDrawingDC(nullptr, TRUE);
+        walls(pDC->GetSafeHdc());
+        image.ReleaseDrawingDC();
+        ASSERT_TRUE(image.FloodFill(2, 2, kGreen));
+        EXPECT_EQ("", FirstDifference(PixelsOf(image), expected, 120)) << bpp;
+        EXPECT_EQ(kWhite, PixelAt(image, 67, 47)) << bpp; // the pocket stays
+        EXPECT_FALSE(image.FloodFill(-1, 2, kRed));
+        EXPECT_FALSE(image.FloodFill(2, 90, kRed));
+    }
+}
+
 TEST(PaintBitmapTest, ChangeFormatKeepsPixelsFromTheOriginAndAddsWhite)
 {
     CPaintBitmap image;
