@@ -1,4 +1,6 @@
 #include "app/DiagramApp.h"
+#include "editing/PictureEditorService.h"
+#include "painteditor/PictureEditorService.h"
 #include <clocale>
 #include "app/AppOptions.h"
 #include "app/ChildFrame.h"
@@ -125,6 +127,8 @@ BOOL CDiagramApp::InitInstance()
     LoadSettings();
     // Viewports and new documents read the options from here on.
     SetViewportOptions(m_pOptions);
+    // The editing controller runs the picture editor through its interface.
+    SetPictureEditor(GetPaintPictureEditor());
     CDiagramDocSettings::SetUserName(m_pOptions->m_strGenUserName);
     ParseCommandLine(m_cmdInfo);
 
