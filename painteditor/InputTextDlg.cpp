@@ -7,7 +7,8 @@
 #include "framework/Font.h"
 #include "painteditor/PaintArea.h"
 #include "resources/resource.h"
-#include "toolbarkit/KitToolBar.h"
+#include "framework/CmdUI.h"
+#include "painteditor/ImageEditorDlg.h"
 
 namespace {
 
@@ -121,6 +122,19 @@ BOOL CInputTextDlg::OnInitDialog()
     m_editCenter.SubclassDlgItem(IDC_PAINT_TEXT_CENTER, this);
     m_editRight.SubclassDlgItem(IDC_PAINT_TEXT_RIGHT, this);
     GetWindowText(m_title);
+    if (CWnd* pPlace = GetDlgItem(IDC_PAINT_TEXT_BAR_PLACE)) {
+        CRect rc;
+        pPlace->GetWindowRect(&rc);
+        ScreenToClient(&rc);
+        rc.DeflateRect(2, 2);
+        m_pToolBar = std::make_unique<CPaintToolBar>();
+        if (m_pToolBar->CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOOLTIPS | CBRS_FLYBY,
+                                 AFX_IDW_TOOLBAR) &&
+            m_pToolBar->LoadToolBar(IDR_PAINT_TEXT_TOOLBAR))
+            ::SetWindowPos(m_pToolBar->m_hWnd, HWND_TOP, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOACTIVATE);
+        else
+            m_pToolBar.reset();
+    }
     RestorePosition();
     LoadSavedFont();
     ApplySavedAlignment();
@@ -260,7 +274,46 @@ void CInputTextDlg::ApplySavedAlignment()
 void CInputTextDlg::UpdateToolBar()
 {
     if (m_pToolBar && m_pToolBar->m_hWnd)
-        m_pToolBar->OnUpdateCmdUI(nullptr, TRUE);
+        m_pToolBar->UpdateButtons(this);
+}
+
+BOOL CInputTextDlg::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (nCode != static_cast<int>(CN_UPDATE_COMMAND_UI) || pHandlerInfo || nID < ID_PAINT_TEXT_FONT ||
+        nID > ID_PAINT_TEXT_RIGHT)
+        return CDialog::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    auto* pCmdUI = static_cast<CCmdUI*>(pExtra);
+    if (!m_pCanvas) {
+        pCmdUI->Enable(FALSE);
+        return TRUE;
+    }
+    pCmdUI->Enable(TRUE);
+    LOGFONTA lf = {};
+    ::GetObjectA(m_pCanvas->m_textFont.m_hObject, sizeof(lf), &lf);
+    const UINT align = m_pCanvas->m_nTextFormat & 3;
+    switch (nID) {
+    case ID_PAINT_TEXT_BOLD:
+        pCmdUI->SetCheck(lf.lfWeight > 400);
+        break;
+    case ID_PAINT_TEXT_ITALIC:
+        pCmdUI->SetCheck(lf.lfItalic != 0);
+        break;
+    case ID_PAINT_TEXT_UNDERLINE:
+        pCmdUI->SetCheck(lf.lfUnderline != 0);
+        break;
+    case ID_PAINT_TEXT_LEFT:
+        pCmdUI->SetCheck(align == 0);
+        break;
+    case ID_PAINT_TEXT_CENTER:
+        pCmdUI->SetCheck((align & 1) != 0);
+        break;
+    case ID_PAINT_TEXT_RIGHT:
+        pCmdUI->SetCheck((align & 2) != 0);
+        break;
+    default:
+        break;
+    }
+    return TRUE;
 }
 
 void CInputTextDlg::ToggleStyle(UINT nID)

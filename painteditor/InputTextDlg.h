@@ -13,7 +13,7 @@
 #include "framework/String.h"
 
 class CPaintArea;
-class CKitToolBar;
+class CPaintToolBar;
 
 class CInputTextDlg : public CDialog {
 public:
@@ -46,7 +46,7 @@ public:
     CEdit m_editLeft;
     CEdit m_editCenter;
     CEdit m_editRight;
-    std::unique_ptr<CKitToolBar> m_pToolBar;
+    std::unique_ptr<CPaintToolBar> m_pToolBar;
     CString m_title;
     CPaintArea* m_pCanvas = nullptr;
     int m_nAlignment = 0;
@@ -58,6 +58,7 @@ protected:
     void OnOK() override {}
     void OnCancel() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
 private:
     void OnFont();

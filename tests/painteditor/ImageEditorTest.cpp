@@ -241,6 +241,10 @@ TEST_F(TextToolTest, BoldTogglesAndClosingSwitchesToSelect)
     canvas.m_textDlg.SendMessage(WM_COMMAND, ID_PAINT_TEXT_BOLD, 0);
     ::GetObjectA(canvas.m_textFont.m_hObject, sizeof(lf), &lf);
     EXPECT_EQ(700, lf.lfWeight);
+    ASSERT_TRUE(canvas.m_textDlg.m_pToolBar);
+    EXPECT_TRUE(ButtonState(*canvas.m_textDlg.m_pToolBar, ID_PAINT_TEXT_BOLD) & TBSTATE_CHECKED);
+    EXPECT_TRUE(ButtonState(*canvas.m_textDlg.m_pToolBar, ID_PAINT_TEXT_LEFT) & TBSTATE_CHECKED);
+    EXPECT_FALSE(ButtonState(*canvas.m_textDlg.m_pToolBar, ID_PAINT_TEXT_ITALIC) & TBSTATE_CHECKED);
     canvas.m_textDlg.SendMessage(WM_CLOSE);
     EXPECT_EQ(CPaintArea::ToolSelect, canvas.m_nTool);
     EXPECT_FALSE(canvas.m_textDlg.IsActive());
