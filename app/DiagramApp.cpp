@@ -1,4 +1,6 @@
 #include "app/DiagramApp.h"
+#include "editing/PictureEditorService.h"
+#include "painteditor/PictureEditorService.h"
 #include <clocale>
 #include "app/AppOptions.h"
 #include "app/ChildFrame.h"
@@ -127,6 +129,8 @@ BOOL CDiagramApp::InitInstance()
     // Viewports and new documents read the options from here on.
     SetViewportOptions(m_pOptions);
     InstallFormatDialogs();
+    // The editing controller runs the picture editor through its interface.
+    SetPictureEditor(GetPaintPictureEditor());
     CDiagramDocSettings::SetUserName(m_pOptions->m_strGenUserName);
     ParseCommandLine(m_cmdInfo);
 

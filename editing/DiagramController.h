@@ -40,6 +40,7 @@ class CDiagramCommand;
 class CDiagramDropTarget;
 class CDiagramModel;
 class CDiagramViewport;
+class CImageComponent;
 class CGesturePortFinder;
 class CSnapPoint;
 class CSymbolComponent;
@@ -370,6 +371,15 @@ public:
     void OnUpdateInsertMakeSymbol(CCmdUI* pCmdUI);
     void OnInsertLabel();
     void OnUpdateInsertLabel(CCmdUI* pCmdUI);
+    // Pictures: new in the picture editor, from a file, editing the
+    // selected one (DiagramControllerPictures.cpp).
+    void OnInsertPictureNew();
+    void OnInsertPictureFile();
+    void OnUpdateInsertPicture(CCmdUI* pCmdUI);
+    void OnEditPicture();
+    void OnUpdateEditPicture(CCmdUI* pCmdUI);
+    BOOL CanRunPictureCommand();
+    CImageComponent* GetEditablePicture();
     void OnToolCommand(UINT nID);
     void OnUpdateToolCommand(CCmdUI* pCmdUI);
     void OnToolControlPoints();

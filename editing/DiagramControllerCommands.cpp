@@ -15,6 +15,7 @@
 #include "resources/res_framework_wnd.h"
 #include "resources/res_editing.h"
 #include "resources/res_shapes.h"
+#include "resources/res_painteditor.h"
 #include "shapes/Connector.h"
 #include "shapes/CurveConnectorLine.h"
 #include "shapes/LabelComponent.h"
@@ -167,6 +168,12 @@ const AFX_MSGMAP* PASCAL CDiagramController::GetCommandMap()
         ON_UPDATE_COMMAND_UI(ID_INSERT_MAKE_SYMBOL, &ThisClass::OnUpdateInsertMakeSymbol)
         ON_COMMAND(ID_INSERT_LABEL, &ThisClass::OnInsertLabel)
         ON_UPDATE_COMMAND_UI(ID_INSERT_LABEL, &ThisClass::OnUpdateInsertLabel)
+        ON_COMMAND(ID_INSERT_PICTURE_NEW, &ThisClass::OnInsertPictureNew)
+        ON_UPDATE_COMMAND_UI(ID_INSERT_PICTURE_NEW, &ThisClass::OnUpdateInsertPicture)
+        ON_COMMAND(ID_INSERT_PICTURE_FILE, &ThisClass::OnInsertPictureFile)
+        ON_UPDATE_COMMAND_UI(ID_INSERT_PICTURE_FILE, &ThisClass::OnUpdateInsertPicture)
+        ON_COMMAND(ID_EDIT_PICTURE, &ThisClass::OnEditPicture)
+        ON_UPDATE_COMMAND_UI(ID_EDIT_PICTURE, &ThisClass::OnUpdateEditPicture)
         ON_COMMAND_RANGE(ID_TOOL_POINTER, ID_TOOL_ROTATE, &ThisClass::OnToolCommand)
         ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_POINTER, ID_TOOL_ROTATE, &ThisClass::OnUpdateToolCommand)
         ON_COMMAND_RANGE(ID_TOOL_TEXT, ID_TOOL_TEXT, &ThisClass::OnToolCommand)

@@ -25,3 +25,4 @@
 #include "res_toolbars.h"
 #include "res_dialogs_common.h"
 #include "res_dialogs_format.h"
+#include "res_painteditor.h"

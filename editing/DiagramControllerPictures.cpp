@@ -1,0 +1,205 @@
+// The picture commands of the controller: a new picture drawn in the
+// picture editor, a picture from a file, and editing the selected picture
+// (one undoable command).
+#include <memory>
+
+#include "document/CommandTypes.h"
+#include "document/DiagramCommand.h"
+#include "document/DiagramModel.h"
+#include "editing/DiagramController.h"
+#include "editing/DiagramViewport.h"
+#include "editing/EditPermissions.h"
+#include "editing/PictureEditorService.h"
+#include "framework/Bitmap.h"
+#include "framework/CmdUI.h"
+#include "framework/FileDialog.h"
+#include "framework/MemoryDC.h"
+#include "framework/String.h"
+#include "images/Dib.h"
+#include "images/ImageResource.h"
+#include "resources/resource.h"
+#include "shapes/ImageComponent.h"
+#include "model/RefPtr.h"
+#include "shapes/SymbolComponent.h"
+
+namespace {
+
+// A device bitmap of the picture at its own size, drawn the way the
+// component keeps it; the caller owns it.
+HBITMAP PictureBitmapOf(CImageComponent* pImage)
+{
+    CImageResource* pResource = pImage ? pImage->GetResource() : nullptr;
+    if (!pResource || pResource->picture.IsEmpty())
+        return nullptr;
+    CDib& dib = pResource->picture;
+    ScreenDC screen;
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(screen.hdc, dib.GetWidth(), dib.GetHeight());
+    if (!hBitmap)
+        return nullptr;
+    MemoryDC mem(screen.hdc);
+    mem.Select(hBitmap);
+    dib.Draw(CDC::FromHandle(mem.hdc), 0, 0, dib.GetWidth(), dib.GetHeight());
+    return hBitmap;
+}
+
+// Replaces the picture of one image component; undo puts the previous
+// picture and transparency back. The component keeps its rectangle.
+class CEditPictureCommand : public CDiagramCommand {
+public:
+    CEditPictureCommand(IDiagramModel* pReceiver, CImageComponent* pImage, HBITMAP hOld, BOOL bOldTransparent,
+                        COLORREF crOldKey, HBITMAP hNew, BOOL bTransparent, COLORREF crKey)
+        : CDiagramCommand(pReceiver), m_pImage(pImage)
+    {
+        AddComponent(pImage);
+        m_old.bitmap.Attach(hOld);
+        m_old.bTransparent = bOldTransparent;
+        m_old.crKey = crOldKey;
+        m_new.bitmap.Attach(hNew);
+        m_new.bTransparent = bTransparent;
+        m_new.crKey = crKey;
+    }
+    int GetTypeID() override { return CMDTYPE_COMPONENT_EDIT; }
+    int Execute() override
+    {
+        if (!Apply(m_new))
+            return 0;
+        FireToReceiver();
+        return 1;
+    }
+    int Undo() override
+    {
+        if (!Apply(m_old))
+            return 0;
+        FireToReceiver();
+        return 1;
+    }
+
+private:
+    struct Picture {
+        CBitmap bitmap;
+        BOOL bTransparent = FALSE;
+        COLORREF crKey = 0;
+    };
+    BOOL Apply(Picture& p)
+    {
+        if (!p.bitmap.m_hObject || !m_pImage->SetImageFromBitmap(&p.bitmap, p.bTransparent, p.crKey))
+            return FALSE;
+        m_pImage->SetTransparentBitmap(p.bTransparent);
+        if (p.bTransparent)
+            m_pImage->SetTransparencyColor(p.crKey);
+        return TRUE;
+    }
+    CImageComponent* m_pImage;
+    Picture m_old, m_new;
+};
+
+} // namespace
+
+BOOL CDiagramController::CanRunPictureCommand()
+{
+    CDiagramModel* pModel = GetModel();
+    return GetPictureEditor() != nullptr && pModel && pModel->IsEditMode() && !pModel->IsReadOnly();
+}
+
+void CDiagramController::OnUpdateInsertPicture(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(CanRunPictureCommand() || (pCmdUI->m_nID == ID_INSERT_PICTURE_FILE && GetModel() &&
+                                               GetModel()->IsEditMode() && !GetModel()->IsReadOnly()));
+    pCmdUI->SetCheck(GetState() == ControllerState::ImageReady);
+}
+
+void CDiagramController::OnInsertPictureNew()
+{
+    IPictureEditor* pEditor = GetPictureEditor();
+    if (!pEditor || !CanRunPictureCommand())
+        return;
+    BOOL bTransparent = FALSE;
+    COLORREF crKey = static_cast<COLORREF>(-1);
+    HBITMAP hResult = nullptr;
+    if (!pEditor->EditPicture(GetHostWnd(), nullptr, bTransparent, crKey, &hResult))
+        return;
+    CBitmap bitmap;
+    bitmap.Attach(hResult);
+    auto* pImage = new CImageComponent;
+    CRefPtr<CComponent> picture(pImage);
+    SetTemplate(pImage);
+    if (pImage->CreateFromBitmap(&bitmap, bTransparent, crKey)) {
+        SetState(ControllerState::ImageReady);
+        SetToolCursor(IDC_PLACE_PICTURE);
+    }
+}
+
+void CDiagramController::OnInsertPictureFile()
+{
+    CDiagramModel* pModel = GetModel();
+    if (!pModel || !pModel->IsEditMode() || pModel->IsReadOnly())
+        return;
+    CString defExt, filter;
+    if (!defExt.LoadString(IDS_PICTURE_FILE_EXT))
+        defExt = "bmp";
+    filter.LoadString(IDS_PICTURE_FILE_FILTER);
+    CFileDialog dlg(TRUE, defExt, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, filter, GetHostWnd());
+    if (dlg.DoModal() != IDOK)
+        return;
+    const CString path = dlg.GetPathName();
+    // Metafiles come with their own component, which is not part of the
+    // editor yet: only raster pictures are read here.
+    if (dlg.GetFileExt().CompareNoCase("emf") == 0)
+        return;
+    auto* pImage = new CImageComponent;
+    CRefPtr<CComponent> picture(pImage);
+    SetTemplate(pImage);
+    CDib dib;
+    if (!dib.LoadImageFile(path, &dib, FALSE))
+        return;
+    if (pImage->CreateFromDib(dib, dib.transparent, dib.transparentColor)) {
+        SetState(ControllerState::ImageReady);
+        SetToolCursor(IDC_PLACE_PICTURE);
+    }
+}
+
+CImageComponent* CDiagramController::GetEditablePicture()
+{
+    CDiagramModel* pModel = GetModel();
+    if (!pModel || !pModel->IsEditMode() || !pModel->ArePropertiesEditable() || m_selection.GetSize() != 1)
+        return nullptr;
+    CComponent* pTarget = m_selection[0];
+    if (dynamic_cast<CSymbolComponent*>(pTarget))
+        pTarget = pTarget->GetChildCount() > 0 ? pTarget->GetChild(0) : nullptr;
+    auto* pImage = dynamic_cast<CImageComponent*>(pTarget);
+    if (!pImage || !EditRules::Allows(pImage, PROPID_CAN_EDIT_PROPS))
+        return nullptr;
+    return pImage;
+}
+
+void CDiagramController::OnUpdateEditPicture(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(GetPictureEditor() != nullptr && GetEditablePicture() != nullptr);
+}
+
+void CDiagramController::OnEditPicture()
+{
+    IPictureEditor* pEditor = GetPictureEditor();
+    CImageComponent* pImage = GetEditablePicture();
+    if (!pEditor || !pImage)
+        return;
+    HBITMAP hOld = PictureBitmapOf(pImage);
+    if (!hOld)
+        return;
+    const BOOL bOldTransparent = pImage->GetTransparentBitmap();
+    const COLORREF crOldKey = pImage->GetTransparencyColor();
+    BOOL bTransparent = bOldTransparent;
+    COLORREF crKey = crOldKey;
+    HBITMAP hNew = nullptr;
+    if (!pEditor->EditPicture(GetHostWnd(), hOld, bTransparent, crKey, &hNew)) {
+        ::DeleteObject(hOld);
+        return;
+    }
+    // OK is one step of the diagram's history: Undo brings the old picture
+    // back.
+    RunCommand(std::make_unique<CEditPictureCommand>(GetModel(), pImage, hOld, bOldTransparent, crOldKey, hNew,
+                                                     bTransparent, crKey),
+               FollowUp::None);
+    if (m_pViewport)
+        m_pViewport->InvalidateAll(TRUE, FALSE);
+}

@@ -1,0 +1,76 @@
+#include "painteditor/LineWidthListCombo.h"
+
+#include <algorithm>
+#include <cstdio>
+
+void CLineWidthListCombo::FillItems()
+{
+    HFONT font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+    HDC dc = ::GetDC(m_hWnd);
+    HGDIOBJ old = font ? ::SelectObject(dc, font) : nullptr;
+    TEXTMETRICA tm = {};
+    ::GetTextMetricsA(dc, &tm);
+    if (old)
+        ::SelectObject(dc, old);
+    ::ReleaseDC(m_hWnd, dc);
+    m_nTextHeight = tm.tmHeight;
+    for (int pt = 1; pt <= 8; ++pt) {
+        char text[16];
+        std::snprintf(text, sizeof(text), "%d pt", pt);
+        const int index = static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
+        SendMessage(CB_SETITEMDATA, static_cast<WPARAM>(index), pt);
+    }
+}
+
+void CLineWidthListCombo::SelectByItemData(DWORD_PTR value)
+{
+    const int count = static_cast<int>(SendMessage(CB_GETCOUNT));
+    for (int i = 0; i < count; ++i) {
+        if (static_cast<DWORD_PTR>(SendMessage(CB_GETITEMDATA, static_cast<WPARAM>(i))) == value) {
+            SendMessage(CB_SETCURSEL, static_cast<WPARAM>(i));
+            return;
+        }
+    }
+    SendMessage(CB_SETCURSEL, static_cast<WPARAM>(-1));
+}
+
+void CLineWidthListCombo::SetSampleColor(COLORREF color)
+{
+    m_sampleColor = color;
+    if (m_hWnd)
+        Invalidate();
+}
+
+void CLineWidthListCombo::DrawItem(LPDRAWITEMSTRUCT dis)
+{
+    HDC dc = dis->hDC;
+    RECT rc = dis->rcItem;
+    ::FillRect(dc, &rc, ::GetSysColorBrush(COLOR_WINDOW));
+    ::SetBkMode(dc, TRANSPARENT);
+    if (static_cast<int>(dis->itemID) < 0)
+        return;
+    const int itemHeight = rc.bottom - rc.top;
+    if (dis->itemState & ODS_SELECTED) {
+        RECT sel = rc;
+        if (dis->itemState & ODS_FOCUS)
+            ::InflateRect(&sel, -1, -1);
+        ::FrameRect(dc, &sel, ::GetSysColorBrush(COLOR_HIGHLIGHT));
+    }
+    if (dis->itemState & ODS_FOCUS)
+        ::DrawFocusRect(dc, &rc);
+    char text[32] = {};
+    SendMessage(CB_GETLBTEXT, dis->itemID, reinterpret_cast<LPARAM>(text));
+    ::SetTextColor(dc, ::GetSysColor((dis->itemState & ODS_DISABLED) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+    RECT textRect = rc;
+    textRect.left += m_nTextHeight / 4 + 2 * itemHeight;
+    ::DrawTextA(dc, text, -1, &textRect, DT_SINGLELINE | DT_VCENTER);
+    HDC screen = ::GetDC(nullptr);
+    const int points = static_cast<int>(dis->itemData);
+    const int thick = std::max(1, ::MulDiv(points, ::GetDeviceCaps(screen, LOGPIXELSY), 72));
+    ::ReleaseDC(nullptr, screen);
+    RECT bar = {rc.left + 4, (rc.top + rc.bottom - thick) / 2, rc.left + 2 * itemHeight - 2,
+                (rc.top + rc.bottom - thick) / 2 + thick};
+    HBRUSH brush = ::CreateSolidBrush(m_sampleColor);
+    ::FillRect(dc, &bar, brush);
+    ::DeleteObject(brush);
+}

@@ -1,0 +1,14 @@
+// The picture editor as the editing controller runs it: CImageEditorDlg
+// behind the controller's IPictureEditor.
+#pragma once
+
+#include "editing/PictureEditorService.h"
+
+class CPaintPictureEditor : public IPictureEditor {
+public:
+    BOOL EditPicture(CWnd* pParent, HBITMAP hPicture, BOOL& bTransparent, COLORREF& crKey,
+                     HBITMAP* phResult) override;
+};
+
+// The one editor the application installs.
+CPaintPictureEditor* GetPaintPictureEditor();

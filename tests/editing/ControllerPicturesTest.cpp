@@ -1,0 +1,150 @@
+// The picture commands through the controller's picture editor interface:
+// Edit Picture on the selected picture as one undoable step, Cancel
+// changing nothing, and a new picture waiting to be placed.
+#include <gtest/gtest.h>
+
+#include "ControllerCommandsSupport.h"
+#include "editing/PictureEditorService.h"
+#include "framework/Bitmap.h"
+#include "framework/MemoryDC.h"
+#include "images/ImageResource.h"
+#include "resources/resource.h"
+#include "shapes/ImageComponent.h"
+
+namespace {
+
+HBITMAP SolidBitmap(int w, int h, COLORREF c)
+{
+    ScreenDC screen;
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(screen.hdc, w, h);
+    MemoryDC mem(screen.hdc);
+    mem.Select(hBitmap);
+    RECT rc = {0, 0, w, h};
+    HBRUSH brush = ::CreateSolidBrush(c);
+    ::FillRect(mem.hdc, &rc, brush);
+    ::DeleteObject(brush);
+    return hBitmap;
+}
+
+// The colour at the middle of the component's picture.
+COLORREF PictureColor(CImageComponent* pImage)
+{
+    CDib& dib = pImage->GetResource()->picture;
+    ScreenDC screen;
+    HBITMAP hTarget = ::CreateCompatibleBitmap(screen.hdc, dib.GetWidth(), dib.GetHeight());
+    MemoryDC mem(screen.hdc);
+    mem.Select(hTarget);
+    dib.Draw(CDC::FromHandle(mem.hdc), 0, 0, dib.GetWidth(), dib.GetHeight());
+    const COLORREF c = ::GetPixel(mem.hdc, dib.GetWidth() / 2, dib.GetHeight() / 2);
+    mem.Deselect();
+    ::DeleteObject(hTarget);
+    return c;
+}
+
+// Answers as the user would: OK with a picture of its colour, or Cancel.
+class CFakePictureEditor : public IPictureEditor {
+public:
+    BOOL EditPicture(CWnd*, HBITMAP hPicture, BOOL& bTransparent, COLORREF& crKey, HBITMAP* phResult) override
+    {
+        ++nRuns;
+        BITMAP bm = {};
+        if (hPicture)
+            ::GetObjectA(hPicture, sizeof(bm), &bm);
+        sizeSeen = CSize(bm.bmWidth, bm.bmHeight);
+        if (!bOK)
+            return FALSE;
+        bTransparent = TRUE;
+        crKey = 0xFCFCFC;
+        *phResult = SolidBitmap(hPicture ? bm.bmWidth : 12, hPicture ? bm.bmHeight : 9, color);
+        return TRUE;
+    }
+    BOOL bOK = TRUE;
+    COLORREF color = RGB(0, 0, 255);
+    int nRuns = 0;
+    CSize sizeSeen;
+};
+
+struct EditorInstalled {
+    CFakePictureEditor editor;
+    IPictureEditor* pOld = SetPictureEditor(&editor);
+    ~EditorInstalled() { SetPictureEditor(pOld); }
+};
+
+CImageComponent* AddPicture(CCommandsFixture& fixture)
+{
+    auto* pImage = new CImageComponent;
+    CBitmap bitmap;
+    bitmap.Attach(SolidBitmap(8, 6, RGB(255, 0, 0)));
+    EXPECT_TRUE(pImage->CreateFromBitmap(&bitmap, FALSE, 0));
+    pImage->SetName("Picture");
+    fixture.Diagram()->AppendChild(pImage);
+    fixture.Diagram()->SetEditMode(TRUE);
+    fixture.Controller()->Select({pImage});
+    return pImage;
+}
+
+TEST(ControllerPictures, EditPictureIsOneUndoableStepAndCancelChangesNothing)
+{
+    EditorInstalled installed;
+    CCommandsFixture fixture;
+    CImageComponent* pImage = AddPicture(fixture);
+    const RECT before = pImage->GetBoundsRect();
+    EXPECT_EQ(1, fixture.Update(ID_EDIT_PICTURE).nEnabled);
+
+    installed.editor.bOK = FALSE;
+    ASSERT_TRUE(fixture.Command(ID_EDIT_PICTURE));
+    EXPECT_EQ(CSize(8, 6), installed.editor.sizeSeen);
+    EXPECT_EQ(RGB(255, 0, 0), PictureColor(pImage));
+    EXPECT_EQ(nullptr, fixture.Diagram()->CanUndo());
+
+    installed.editor.bOK = TRUE;
+    ASSERT_TRUE(fixture.Command(ID_EDIT_PICTURE));
+    EXPECT_EQ(RGB(0, 0, 255), PictureColor(pImage));
+    EXPECT_TRUE(pImage->GetTransparentBitmap());
+    EXPECT_EQ(0xFCFCFCu, pImage->GetTransparencyColor());
+    EXPECT_TRUE(::EqualRect(&before, &pImage->GetBoundsRect()));
+    ASSERT_NE(nullptr, fixture.Diagram()->CanUndo());
+
+    fixture.Command(ID_EDIT_UNDO);
+    EXPECT_EQ(RGB(255, 0, 0), PictureColor(pImage));
+    EXPECT_FALSE(pImage->GetTransparentBitmap());
+    fixture.Command(ID_EDIT_REDO);
+    EXPECT_EQ(RGB(0, 0, 255), PictureColor(pImage));
+}
+
+TEST(ControllerPictures, EditPictureNeedsAPictureAndAnEditor)
+{
+    CCommandsFixture fixture;
+    CImageComponent* pImage = AddPicture(fixture);
+    (void)pImage;
+    EXPECT_EQ(0, fixture.Update(ID_EDIT_PICTURE).nEnabled); // no editor installed
+    EditorInstalled installed;
+    EXPECT_EQ(1, fixture.Update(ID_EDIT_PICTURE).nEnabled);
+    fixture.Controller()->Select({fixture.Get("RectA")});
+    EXPECT_EQ(0, fixture.Update(ID_EDIT_PICTURE).nEnabled);
+    fixture.Controller()->Select({fixture.Get("RectA"), pImage});
+    EXPECT_EQ(0, fixture.Update(ID_EDIT_PICTURE).nEnabled);
+}
+
+TEST(ControllerPictures, ANewPictureWaitsToBePlaced)
+{
+    EditorInstalled installed;
+    CCommandsFixture fixture;
+    fixture.Diagram()->SetEditMode(TRUE);
+    EXPECT_EQ(1, fixture.Update(ID_INSERT_PICTURE_NEW).nEnabled);
+    ASSERT_TRUE(fixture.Command(ID_INSERT_PICTURE_NEW));
+    EXPECT_EQ(ControllerState::ImageReady, fixture.Controller()->GetState());
+    auto* pTemplate = dynamic_cast<CImageComponent*>(fixture.Controller()->GetTemplate());
+    ASSERT_NE(nullptr, pTemplate);
+    EXPECT_EQ(RGB(0, 0, 255), PictureColor(pTemplate));
+    EXPECT_EQ(1, fixture.Update(ID_INSERT_PICTURE_NEW).nCheck_);
+
+    installed.editor.bOK = FALSE;
+    CCommandsFixture other;
+    other.Diagram()->SetEditMode(TRUE);
+    ASSERT_TRUE(other.Command(ID_INSERT_PICTURE_NEW));
+    EXPECT_NE(ControllerState::ImageReady, other.Controller()->GetState());
+    EXPECT_EQ(nullptr, other.Controller()->GetTemplate());
+}
+
+} // namespace
