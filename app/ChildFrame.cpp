@@ -51,7 +51,7 @@ int CChildFrame::OnCreate(LPCREATESTRUCTA lpcs)
     EnableDocking(CBRS_ALIGN_ANY);
     CString strTitle;
     strTitle.LoadString(IDS_LIBRARY_BAR);
-    if (!m_wndLibraryBar.Create(strTitle, this, kPaneSize, TRUE, IDW_LIBRARY_BAR,
+    if (!m_wndLibraryBar.Create(m_pView, strTitle, this, kPaneSize, TRUE, IDW_LIBRARY_BAR,
                                 WS_CHILD | WS_VISIBLE | CBRS_LEFT | CBRS_BORDER_RIGHT))
         return 0; // the window goes on without panes
     m_wndLibraryBar.EnableDocking(CBRS_ALIGN_ANY);

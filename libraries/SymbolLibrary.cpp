@@ -225,6 +225,11 @@ int CSymbolLibrary::SaveFile(int nLimit)
 {
     if (m_strPath.IsEmpty())
         return -1;
+    // A read-only file is neither written nor replaced, whoever runs the
+    // program: the caller asks for another name.
+    const DWORD dwAttributes = ::GetFileAttributesA(m_strPath);
+    if (dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_READONLY))
+        return -1;
     std::unique_ptr<CFile> pExisting =
         OpenSaveFile(m_strPath, CFile::modeReadWrite | CFile::shareExclusive | CFile::typeBinary);
     if (pExisting) {
