@@ -293,7 +293,7 @@ CString CLibraryItemView::GetLabelLine(HDC hdc, const CString& strName, int& nPo
         ++nEnd;
     if (TextWidth(hdc, psz, nEnd) <= nMaxWidth) {
         nPosition += nEnd;
-        if (strName[nPosition] == '\r')
+        if (nPosition < strName.GetLength() && strName[nPosition] == '\r')
             ++nPosition;
         if (nPosition < strName.GetLength() && strName[nPosition] == '\n')
             ++nPosition;

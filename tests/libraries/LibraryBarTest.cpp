@@ -10,6 +10,11 @@
 #include "document/DiagramDoc.h"
 #include "document/DiagramModel.h"
 #include "document/NotifyCommand.h"
+#include "editing/DiagramRecords.h"
+#include "framework/Archive.h"
+#include "framework/MemFile.h"
+#include "framework/SharedFile.h"
+#include "shapes/RectangleComponent.h"
 #include "framework/GlobalBlock.h"
 #include "framework/MessageBoxRecorder.h"
 #include "framework/OleDataObject.h"
@@ -258,6 +263,29 @@ TEST_F(LibraryBarTest, ItemViewLaysOutSelectsAndTakesDroppedText)
     EXPECT_EQ(view.HitTestItem(icon.CenterPoint().x, icon.CenterPoint().y, CLibraryItemView::partIcon), 1);
     view.SelectItem(7);
     EXPECT_EQ(view.GetSelection(), -1);
+    {
+        // Painting the tabs and the items says nothing.
+        CMessageBoxRecorder boxes;
+        view.SelectItem(0);
+        view.UpdateWindow();
+        pTab->Invalidate();
+        pTab->UpdateWindow();
+        EXPECT_EQ(boxes.GetCount(), 0) << boxes.GetLastText();
+    }
+    // Labels: a name up to its end or its line break; a long one cut with
+    // "..." on the last line.
+    HDC hdc = ::GetDC(view.m_hWnd);
+    int nPosition = 0;
+    EXPECT_STREQ(view.GetLabelLine(hdc, "Box", nPosition, 100, FALSE), "Box");
+    EXPECT_EQ(nPosition, 3);
+    nPosition = 0;
+    EXPECT_STREQ(view.GetLabelLine(hdc, "Note\r\nline", nPosition, 100, FALSE), "Note");
+    EXPECT_EQ(nPosition, 6);
+    nPosition = 0;
+    const CString strLong = view.GetLabelLine(hdc, "Block Diagram Symbols", nPosition, 40, TRUE);
+    EXPECT_EQ(strLong.Right(3), CString("..."));
+    EXPECT_LT(nPosition, 21);
+    ::ReleaseDC(view.m_hWnd, hdc);
 
     // Text dropped in makes a text item before the item under the point.
     COleDataSource source;
@@ -371,4 +399,45 @@ TEST(LibraryTransfer, ItemsOfferTheirBlocksAndNeverADroppedFileList)
     }
     ::GlobalFree(hDiagram);
     EXPECT_TRUE(data.IsDataAvailable(CF_TEXT));
+}
+
+TEST(LibraryTransfer, DiagramDataMakesAnItemWithItsIconAndTheData)
+{
+    CSharedFile file(GMEM_MOVEABLE | GMEM_DDESHARE, 4096);
+    {
+        CComponentList partners, list;
+        CRectangleComponent* pRect = new CRectangleComponent;
+        pRect->AddRef();
+        pRect->CreatePlain(0, 0, 400, 200);
+        list.Add(pRect);
+        CArchive ar(&file, CArchive::store);
+        ar << LONG(5) << LONG(6);
+        WriteComponentRecords(ar, &partners, nullptr);
+        WriteComponentRecords(ar, &list, nullptr);
+        ar.Close();
+        ReleaseReadComponents(&list);
+    }
+    COleDataSource source;
+    source.CacheGlobalData(static_cast<CLIPFORMAT>(LibraryDiagramFormat()), file.Detach());
+    COleDataObject data;
+    data.Attach(source.GetDataObject(), FALSE);
+    std::unique_ptr<CLibraryItem> pItem = MakeLibraryItemFromData(&data, 32);
+    ASSERT_NE(pItem, nullptr);
+    EXPECT_EQ(pItem->GetItemFormat(), LibraryDiagramFormat());
+    ASSERT_EQ(pItem->GetBlockCount(), 1);
+    EXPECT_STREQ(pItem->GetFormatName(0), "Diagram");
+    ASSERT_NE(pItem->GetColorPicture(), nullptr);
+    EXPECT_EQ(pItem->GetColorPicture()->GetWidth(), 32);
+    // The item's data reads back as one component.
+    CMemFile back(const_cast<BYTE*>(pItem->GetBlockData(0)), pItem->GetBlockSize(0));
+    CArchive ar(&back, CArchive::load);
+    LONG x = 0, y = 0;
+    ar >> x >> y;
+    CComponentList partners, read;
+    ReadComponentRecords(ar, &partners);
+    ReadComponentRecords(ar, &read, &partners);
+    EXPECT_EQ(x, 5);
+    EXPECT_EQ(read.GetSize(), 1);
+    ReleaseReadComponents(&read);
+    ReleaseReadComponents(&partners);
 }
