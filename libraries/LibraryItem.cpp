@@ -175,6 +175,9 @@ void CLibraryItem::ClearPictures()
 {
     m_pColor.reset();
     m_pMask.reset();
+    m_colorStored.clear();
+    m_maskStored.clear();
+    m_bIconsPending = false;
     if (m_hShadow) {
         ::DeleteObject(m_hShadow);
         m_hShadow = nullptr;
@@ -198,6 +201,7 @@ void CLibraryItem::Serialize(CArchive& ar)
             if (!block.empty())
                 ar.Write(block.data(), static_cast<UINT>(block.size()));
         ar << m_strName << m_strDescription;
+        DecodeIcons();
         ar.WriteObject(m_pColor.get());
         ar.WriteObject(m_pMask.get());
         return;
@@ -245,23 +249,82 @@ void CLibraryItem::Serialize(CArchive& ar)
 
 std::unique_ptr<CLibraryItem> CLibraryItem::Clone() const
 {
-    CMemFile file(4096);
-    {
-        CArchive ar(&file, CArchive::store);
-        const_cast<CLibraryItem*>(this)->Serialize(ar);
-        ar.Close();
-    }
-    file.SeekToBegin();
+    // A copy of the fields; pictures travel as their stored bytes, so that
+    // copying a large library decodes none of them.
     auto pCopy = std::make_unique<CLibraryItem>(m_nItemFormat);
-    CArchive ar(&file, CArchive::load);
-    pCopy->Serialize(ar);
-    ar.Close();
-    pCopy->m_nItemFormat = m_nItemFormat;
+    pCopy->m_strName = m_strName;
+    pCopy->m_strDescription = m_strDescription;
+    pCopy->m_formatIds = m_formatIds;
+    pCopy->m_formatNames = m_formatNames;
+    pCopy->m_blocks = m_blocks;
+    if (m_bIconsPending) {
+        pCopy->m_colorStored = m_colorStored;
+        pCopy->m_maskStored = m_maskStored;
+    } else {
+        auto store = [](const CPictureDib* pPicture) {
+            CMemFile file(4096);
+            {
+                CArchive ar(&file, CArchive::store);
+                ar.WriteObject(pPicture);
+                ar.Close();
+            }
+            return MemFileBytes(file);
+        };
+        pCopy->m_colorStored = store(m_pColor.get());
+        pCopy->m_maskStored = store(m_pMask.get());
+    }
+    pCopy->m_bIconsPending = true;
     return pCopy;
 }
 
-void CLibraryItem::WriteIcon(CFile* pFile, const CPictureDib* pPicture)
+void CheckLibraryPictureObject(const std::vector<BYTE>& bytes, LPCSTR lpszFileName)
 {
+    if (bytes.size() >= 2 && bytes[0] == 0 && bytes[1] == 0)
+        return; // no picture
+    const CRuntimeClass* pClass = RUNTIME_CLASS(CPictureDib);
+    const size_t nName = std::strlen(pClass->m_lpszClassName);
+    if (bytes.size() < 6 + nName || bytes[0] != 0xFF || bytes[1] != 0xFF || bytes[4] != (nName & 0xFF) ||
+        bytes[5] != (nName >> 8) || std::memcmp(bytes.data() + 6, pClass->m_lpszClassName, nName) != 0)
+        AfxThrowArchiveException(CArchiveException::badClass, lpszFileName);
+}
+
+void CLibraryItem::DecodeIcons() const
+{
+    if (!m_bIconsPending)
+        return;
+    m_bIconsPending = false;
+    auto decode = [](std::vector<BYTE>& bytes) {
+        std::unique_ptr<CPictureDib> pPicture;
+        if (bytes.empty())
+            return pPicture;
+        try {
+            CMemFile objectFile(bytes.data(), static_cast<UINT>(bytes.size()));
+            CArchive ar(&objectFile, CArchive::load);
+            pPicture.reset(static_cast<CPictureDib*>(ar.ReadNewObject(RUNTIME_CLASS(CPictureDib), TRUE)));
+            ar.Close();
+        } catch (CException* e) {
+            // A damaged picture shows as an item without an icon.
+            e->Delete();
+            pPicture.reset();
+        }
+        std::vector<BYTE>().swap(bytes);
+        return pPicture;
+    };
+    m_pColor = decode(m_colorStored);
+    m_pMask = decode(m_maskStored);
+    // Both or none: a colour picture without its mask is not drawn.
+    if (!m_pColor || !m_pMask) {
+        m_pColor.reset();
+        m_pMask.reset();
+    }
+}
+
+void CLibraryItem::WriteIcon(CFile* pFile, const CPictureDib* pPicture, const std::vector<BYTE>& stored)
+{
+    if (m_bIconsPending && !stored.empty()) {
+        WriteLibraryBlock(pFile, stored.data(), static_cast<DWORD>(stored.size()));
+        return;
+    }
     CMemFile objectFile(4096);
     {
         CArchive ar(&objectFile, CArchive::store);
@@ -298,11 +361,11 @@ DWORD CLibraryItem::WriteParts(CFile* pFile)
     }
     if (parts[partColorIcon] == 0) {
         parts[partColorIcon] = pFile->SeekToEnd();
-        WriteIcon(pFile, m_pColor.get());
+        WriteIcon(pFile, m_pColor.get(), m_colorStored);
     }
     if (parts[partMaskIcon] == 0) {
         parts[partMaskIcon] = pFile->SeekToEnd();
-        WriteIcon(pFile, m_pMask.get());
+        WriteIcon(pFile, m_pMask.get(), m_maskStored);
     }
     if (parts[partInfo] == 0) {
         parts[partInfo] = pFile->SeekToEnd();
@@ -355,29 +418,25 @@ void CLibraryItem::ReadParts(CFile* pFile, DWORD nVersion, CLibraryReadBudget* p
     auto readIcon = [&](DWORD nPosition) {
         pFile->Seek(static_cast<LONG>(nPosition), CFile::begin);
         std::vector<BYTE> bytes = ReadLibraryBlock(pFile, pBudget);
-        CMemFile objectFile(bytes.data(), static_cast<UINT>(bytes.size()));
-        CArchive ar(&objectFile, CArchive::load);
-        ar.m_strFileName = pFile->GetFilePath();
-        std::unique_ptr<CPictureDib> pPicture(
-            static_cast<CPictureDib*>(ar.ReadNewObject(RUNTIME_CLASS(CPictureDib), TRUE)));
-        ar.Close();
-        return pPicture;
+        CheckLibraryPictureObject(bytes, pFile->GetFilePath());
+        return bytes;
     };
 
     CString strName, strDescription;
     readText(parts[partName], strName);
     if (bDescription)
         readText(parts[partDescription], strDescription);
-    std::unique_ptr<CPictureDib> pColor = readIcon(parts[partColorIcon]);
-    std::unique_ptr<CPictureDib> pMask = readIcon(parts[partMaskIcon]);
+    std::vector<BYTE> color = readIcon(parts[partColorIcon]);
+    std::vector<BYTE> mask = readIcon(parts[partMaskIcon]);
     pFile->Seek(static_cast<LONG>(parts[partInfo]), CFile::begin);
     ReadInfo(pFile, pBudget);
 
     ClearPictures();
     m_strName = strName;
     m_strDescription = strDescription;
-    m_pColor = std::move(pColor);
-    m_pMask = std::move(pMask);
+    m_colorStored = std::move(color);
+    m_maskStored = std::move(mask);
+    m_bIconsPending = true;
     std::memcpy(m_parts, parts, sizeof(parts));
     MapItemFormat();
 }

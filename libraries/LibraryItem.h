@@ -92,8 +92,18 @@ public:
     void CacheFormats(COleDataSource* pSource) const;
 
     // Icons.
-    CPictureDib* GetColorPicture() const { return m_pColor.get(); }
-    CPictureDib* GetMaskPicture() const { return m_pMask.get(); }
+    // Pictures read from a file are decoded when first asked for: a large
+    // library opens without making the pictures of items nobody sees.
+    CPictureDib* GetColorPicture() const
+    {
+        DecodeIcons();
+        return m_pColor.get();
+    }
+    CPictureDib* GetMaskPicture() const
+    {
+        DecodeIcons();
+        return m_pMask.get();
+    }
     void SetIcon(HICON hIcon);
     void SetIconBitmaps(CBitmap* pColor, CBitmap* pMask);
     void SetIconFromPicture(CPictureDib* pPicture, int nSize);
@@ -110,13 +120,19 @@ private:
     void MapItemFormat();
     void ClearPictures();
     void RemoveBlock(int i);
-    void WriteIcon(CFile* pFile, const CPictureDib* pPicture);
+    void WriteIcon(CFile* pFile, const CPictureDib* pPicture, const std::vector<BYTE>& stored);
+    void DecodeIcons() const;
 
     WORD m_nItemFormat = 1;
     CString m_strName;
     CString m_strDescription;
-    std::unique_ptr<CPictureDib> m_pColor;
-    std::unique_ptr<CPictureDib> m_pMask;
+    mutable std::unique_ptr<CPictureDib> m_pColor;
+    mutable std::unique_ptr<CPictureDib> m_pMask;
+    // The icon parts as read (one archived picture object each), until the
+    // pictures are made from them.
+    mutable std::vector<BYTE> m_colorStored;
+    mutable std::vector<BYTE> m_maskStored;
+    mutable bool m_bIconsPending = false;
     HRGN m_hShadow = nullptr;
     std::vector<DWORD> m_formatIds;
     std::vector<CString> m_formatNames;
@@ -130,6 +146,10 @@ struct CLibraryReadBudget {
     // Takes nBytes from the budget or throws the archive's end-of-file.
     void Take(ULONGLONG nBytes);
 };
+
+// Checks that the bytes of an icon part hold a null object or a picture
+// object (its class record); throws the archive's badClass otherwise.
+void CheckLibraryPictureObject(const std::vector<BYTE>& bytes, LPCSTR lpszFileName);
 
 // The compressed block at the file's position: packed length, raw length,
 // packed bytes. Answers exactly the raw bytes; a length beyond the bytes

@@ -147,6 +147,7 @@ void CLibraryItem::DrawIcon(CDC* pDC, int x, int y, int nSize, BOOL bHighlight)
 {
     if (!pDC || nSize <= 0)
         return;
+    DecodeIcons();
     if (!m_pColor || !m_pMask || m_pColor->IsEmpty() || m_pMask->IsEmpty()) {
         // An item without pictures shows an empty frame.
         RECT rc = {x + 2, y + 2, x + nSize - 2, y + nSize - 2};

@@ -32,6 +32,35 @@ void ReadLibraryBytes(CFile* pFile, void* lpBuf, UINT nCount)
         AfxThrowArchiveException(CArchiveException::endOfFile, pFile->GetFilePath());
 }
 
+// The bytes of a file from its start, read at once: a library is parsed in
+// memory, where its many small parts cost no system calls.
+std::vector<BYTE> ReadWholeFile(CFile* pFile)
+{
+    const DWORD nLength = pFile->GetLength();
+    std::vector<BYTE> bytes(nLength);
+    pFile->SeekToBegin();
+    if (nLength && pFile->Read(bytes.data(), nLength) != nLength)
+        AfxThrowArchiveException(CArchiveException::endOfFile, pFile->GetFilePath());
+    return bytes;
+}
+
+std::vector<BYTE> MemFileContent(CMemFile& file)
+{
+    std::vector<BYTE> bytes(file.GetLength());
+    file.SeekToBegin();
+    if (!bytes.empty())
+        file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+    return bytes;
+}
+
+// Hands bytes to a file in chunks of 64 KiB.
+void WriteChunked(CFile* pFile, const BYTE* pData, size_t nCount)
+{
+    const size_t kChunk = 64 * 1024;
+    for (size_t at = 0; at < nCount; at += kChunk)
+        pFile->Write(pData + at, static_cast<UINT>(std::min(kChunk, nCount - at)));
+}
+
 // Closes a file of a save whatever happens; the error of a close during
 // unwinding is dropped (the first error is the one reported).
 struct SaveFileCloser {
@@ -148,7 +177,10 @@ int CSymbolLibrary::LoadFile(LPCSTR lpszPath)
         return -1;
     DeleteAllItems();
     try {
-        CArchive ar(&file, CArchive::load, 4096);
+        std::vector<BYTE> bytes = ReadWholeFile(&file);
+        CMemFile memory(bytes.data(), static_cast<UINT>(bytes.size()));
+        memory.SetFilePath(file.GetFilePath());
+        CArchive ar(&memory, CArchive::load, 4096);
         ar.m_strFileName = file.GetFilePath();
         Serialize(ar);
         ar.Close();
@@ -263,7 +295,16 @@ void CSymbolLibrary::QuickSave(CFile* pFile, DWORD dwOldLength)
     std::vector<DWORD> records;
     DWORD dwHeaderRecord = 0;
     try {
-        const DWORD dwDirectory = WriteBody(pFile, records, dwHeaderRecord);
+        // The appended parts are laid out in a copy in memory, then handed
+        // to the file behind its old end.
+        std::vector<BYTE> old = ReadWholeFile(pFile);
+        CMemFile memory(64 * 1024);
+        if (!old.empty())
+            memory.Write(old.data(), static_cast<UINT>(old.size()));
+        const DWORD dwDirectory = WriteBody(&memory, records, dwHeaderRecord);
+        const std::vector<BYTE> all = MemFileContent(memory);
+        pFile->Seek(static_cast<LONG>(dwOldLength), CFile::begin);
+        WriteChunked(pFile, all.data() + dwOldLength, all.size() - dwOldLength);
         pFile->Flush();
         // The header goes last: until it is written, it names the old
         // directory, which the appended bytes leave untouched.
@@ -298,9 +339,12 @@ BOOL CSymbolLibrary::FullSave()
     DWORD dwHeaderRecord = 0;
     try {
         SaveFileCloser closer{pFile.get()};
-        WriteHeader(pFile.get(), 0);
-        const DWORD dwDirectory = WriteBody(pFile.get(), records, dwHeaderRecord);
-        WriteHeader(pFile.get(), dwDirectory);
+        CMemFile memory(64 * 1024);
+        WriteHeader(&memory, 0);
+        const DWORD dwDirectory = WriteBody(&memory, records, dwHeaderRecord);
+        WriteHeader(&memory, dwDirectory);
+        const std::vector<BYTE> all = MemFileContent(memory);
+        WriteChunked(pFile.get(), all.data(), all.size());
         pFile->Flush();
         const DWORD dwLength = pFile->GetLength();
         pFile->Close();

@@ -280,9 +280,10 @@ TEST(SymbolLibraryFile, AFailedWriteLeavesThePreviousFileReadable)
         pItem->AddData("Text", text, sizeof(text));
         lib.InsertItem(0, pItem);
     };
-    // Quick saves (limit 10) and full saves (limit 0) alike.
-    EXPECT_GE(FailEveryWriteInTurn("atomic.lvl", 10, change, expectOld), 5);
-    EXPECT_GE(FailEveryWriteInTurn("atomic.lvl", 0, change, expectOld), 5);
+    // Quick saves (limit 10: the appended parts, then the header) and full
+    // saves (limit 0: the new file) alike.
+    EXPECT_GE(FailEveryWriteInTurn("atomic.lvl", 10, change, expectOld), 2);
+    EXPECT_GE(FailEveryWriteInTurn("atomic.lvl", 0, change, expectOld), 1);
 
     // The replacement of the old file failing.
     FailingWriteLibrary lib;
