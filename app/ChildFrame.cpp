@@ -73,6 +73,13 @@ int CChildFrame::OnCreate(LPCREATESTRUCTA lpcs)
     return 0;
 }
 
+BOOL CChildFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (m_wndLibraryBar.m_hWnd && m_wndLibraryBar.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return CKitMDIChildWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 void CChildFrame::ActivateFrame(int nCmdShow)
 {
     // The window is made maximised; a diagram opened from the command line

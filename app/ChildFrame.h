@@ -36,6 +36,8 @@ public:
     CKitSizingControlBar* GetPane(UINT nCommand);
 
     void ActivateFrame(int nCmdShow = -1) override;
+    // Every command goes to the Library Bar first, then the usual way.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     CKitSizingControlBar m_wndObjectExplorer;
     CLibraryBar m_wndLibraryBar;

@@ -12,6 +12,8 @@
 #include "libraries/LibraryTransfer.h"
 #include "libraries/LibraryViewStyle.h"
 #include "libraries/SymbolLibrary.h"
+#include "resources/res_libraries.h"
+#include "toolbarkit/KitContextMenuManager.h"
 
 namespace {
 const UINT kCmdCopy = 32791, kCmdDelete = 32792, kCmdPaste = 32793;
@@ -118,6 +120,7 @@ ON_WM_SIZE()
 ON_WM_VSCROLL()
 ON_WM_MOUSEWHEEL()
 ON_WM_LBUTTONDOWN()
+ON_WM_RBUTTONDOWN()
 ON_WM_KEYDOWN()
 ON_WM_SETFOCUS()
 ON_WM_KILLFOCUS()
@@ -479,6 +482,25 @@ void CLibraryItemView::OnLButtonDown(UINT, CPoint point)
     }
     if (IsWritable() && !m_bDropped && nHit >= 0 && nHit == nBefore && nLabelHit == nHit)
         StartRename();
+}
+
+void CLibraryItemView::OnRButtonDown(UINT nFlags, CPoint point)
+{
+    // Selects as the left button does (no drag or rename follows: the left
+    // button is up), then the item menu. Its commands come back to the tab
+    // window, which offers them to this view first.
+    (void)nFlags;
+    if (::GetFocus() != m_hWnd)
+        SetFocus();
+    const int L = Layout();
+    int nHit = L != 2 ? HitTestItem(point.x, point.y, partIcon) : -1;
+    if (nHit < 0 && L != 1)
+        nHit = HitTestItem(point.x, point.y, partLabel);
+    SelectItem(nHit);
+    UpdateWindow();
+    POINT screen = point;
+    ClientToScreen(&screen);
+    ShowContextMenu(IDR_LIBRARY_ITEM_MENU, screen, m_pTabWnd ? static_cast<CWnd*>(m_pTabWnd) : this);
 }
 
 void CLibraryItemView::DragOut(int nIndex)
