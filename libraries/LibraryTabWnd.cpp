@@ -358,7 +358,11 @@ BOOL CLibraryTabWnd::SelectLibrary(int nIndex)
 
 void CLibraryTabWnd::ShowBar()
 {
-    if (m_hWnd && !IsWindowVisible()) {
+    // The command toggles the bar: it is sent only for a bar that is hidden
+    // itself, not for one whose window is not shown yet (a document opened
+    // before its frame appears names its libraries then).
+    HWND hBar = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
+    if (hBar && !(::GetWindowLongA(hBar, GWL_STYLE) & WS_VISIBLE)) {
         if (CWnd* pMain = AfxGetMainWnd()) {
             pMain->SendMessage(WM_COMMAND, kShowLibraryBarCommand);
             UpdateWindow();
