@@ -1,6 +1,7 @@
 #include "app/AppOptions.h"
 #include <shlobj.h>
 #include "framework/LogonName.h"
+#include "libraries/LibraryEnvironment.h"
 #include "framework/OwnedHandle.h"
 #include "framework/WinApp.h"
 #include "framework/Wnd.h"
@@ -119,4 +120,24 @@ BOOL CAppOptions::FolderHasTemplates(LPCSTR lpszFolder)
             return TRUE;
     } while (::FindNextFileA(find.Get(), &data));
     return FALSE;
+}
+
+void CAppOptions::UpdateLibraryEnvironment() const
+{
+    CLibraryEnvironment environment;
+    for (int i = 0; i < GetLibraryFolderCount(); ++i)
+        environment.folders.push_back(GetLibraryFolder(i));
+    if (environment.folders.empty()) {
+        const CString strProgram = GetProgramFolder();
+        const char* pszSep = (!strProgram.IsEmpty() && strProgram[strProgram.GetLength() - 1] == '\\') ? "" : "\\";
+        CString strFolder;
+        strFolder.Format("%s%sLib", static_cast<LPCSTR>(strProgram), pszSep);
+        environment.folders.push_back(strFolder);
+    }
+    environment.crBackground = m_crLibBkgnd;
+    environment.crText = m_crLibText;
+    environment.nViewMode = m_nLibViewMode;
+    environment.nIconBorder = m_nLibIconBorder;
+    environment.nLabelLines = m_nLibLabelLines;
+    SetLibraryEnvironment(environment);
 }

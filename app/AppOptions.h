@@ -39,6 +39,9 @@ public:
     CString GetLibraryFolder(int nIndex) const;
     // The Library Bar's default folder: the first library folder.
     CString GetDefaultLibraryFolder() const { return GetLibraryFolder(0); }
+    // Hands the library folders (the program's Lib folder when none is
+    // set), colours and view choices to the Library Bars.
+    void UpdateLibraryEnvironment() const;
 
     // Whether the folder holds a template file (not a folder, not a name
     // beginning with a dot).

@@ -51,7 +51,7 @@ int CChildFrame::OnCreate(LPCREATESTRUCTA lpcs)
     EnableDocking(CBRS_ALIGN_ANY);
     CString strTitle;
     strTitle.LoadString(IDS_LIBRARY_BAR);
-    if (!m_wndLibraryBar.Create(strTitle, this, kPaneSize, TRUE, IDW_LIBRARY_BAR,
+    if (!m_wndLibraryBar.Create(m_pView, strTitle, this, kPaneSize, TRUE, IDW_LIBRARY_BAR,
                                 WS_CHILD | WS_VISIBLE | CBRS_LEFT | CBRS_BORDER_RIGHT))
         return 0; // the window goes on without panes
     m_wndLibraryBar.EnableDocking(CBRS_ALIGN_ANY);
@@ -71,6 +71,13 @@ int CChildFrame::OnCreate(LPCREATESTRUCTA lpcs)
     // The Object Explorer shares the Library Bar's side and row.
     DockControlBarLeftOf(&m_wndObjectExplorer, &m_wndLibraryBar);
     return 0;
+}
+
+BOOL CChildFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (m_wndLibraryBar.m_hWnd && m_wndLibraryBar.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return CKitMDIChildWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 void CChildFrame::ActivateFrame(int nCmdShow)

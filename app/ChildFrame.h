@@ -1,11 +1,12 @@
 // CChildFrame: the window of one open diagram inside the main frame, with
 // its view and three panes: the Library Bar (docked on the left), the Object
 // Explorer (hidden, beside it) and the Pan & Zoom pane (floating). The panes'
-// contents come with their own classes; here they are empty sizing bars that
-// are created, shown, hidden and kept with the workspace. Every diagram
-// window opens maximised.
+// contents come with their own classes (the Library Bar's from libraries/);
+// the others are empty sizing bars that are created, shown, hidden and kept
+// with the workspace. Every diagram window opens maximised.
 #pragma once
 
+#include "libraries/LibraryBar.h"
 #include "toolbarkit/KitMDIChildWnd.h"
 #include "toolbarkit/KitSizingControlBar.h"
 
@@ -35,9 +36,11 @@ public:
     CKitSizingControlBar* GetPane(UINT nCommand);
 
     void ActivateFrame(int nCmdShow = -1) override;
+    // Every command goes to the Library Bar first, then the usual way.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     CKitSizingControlBar m_wndObjectExplorer;
-    CKitSizingControlBar m_wndLibraryBar;
+    CLibraryBar m_wndLibraryBar;
     CKitSizingControlBar m_wndPanZoom;
 
 protected:

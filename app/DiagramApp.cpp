@@ -90,6 +90,8 @@ void CDiagramApp::LoadSettings()
     CRegKey key(OpenAppKeyForReading());
     if (m_pOptions && key)
         m_pOptions->LoadSettings(key.Get());
+    if (m_pOptions)
+        m_pOptions->UpdateLibraryEnvironment();
 }
 
 BOOL CDiagramApp::SaveSettings()

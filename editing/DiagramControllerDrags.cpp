@@ -583,6 +583,22 @@ void CDiagramController::OnMoveStartMouseMove(UINT nFlags, POINT point)
 
 void CDiagramController::OnMovingMouseMove(UINT nFlags, POINT point)
 {
+    // Out of the view the move becomes a drag that other windows (a library,
+    // another diagram) can take.
+    CWnd* pHost = GetHostWnd();
+    if (pHost != nullptr && pHost->m_hWnd != nullptr && IsOleInitialized()) {
+        RECT client;
+        ::GetClientRect(pHost->m_hWnd, &client);
+        if (!::PtInRect(&client, point)) {
+            m_pViewport->EraseFeedback(&m_trackers);
+            ClearTrackingCopies();
+            EndCapture();
+            m_workList.RemoveAll();
+            SetState(ControllerState::SelectReady);
+            BeginDragDrop();
+            return;
+        }
+    }
     const POINT logical = ToLogical(point);
     int dx = logical.x - m_ptPressLogical.x;
     int dy = logical.y - m_ptPressLogical.y;

@@ -26,3 +26,4 @@
 #include "res_dialogs_common.h"
 #include "res_dialogs_format.h"
 #include "res_painteditor.h"
+#include "res_libraries.h"

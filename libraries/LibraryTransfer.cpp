@@ -1,0 +1,272 @@
+#include "libraries/LibraryTransfer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "editing/DiagramRecords.h"
+#include "framework/Archive.h"
+#include "framework/Bitmap.h"
+#include "framework/DC.h"
+#include "framework/GlobalBlock.h"
+#include "framework/MemFile.h"
+#include "framework/OleDataObject.h"
+#include "framework/OleDataSource.h"
+#include "framework/WaitCursor.h"
+#include "images/PictureDib.h"
+#include "libraries/LibraryEnvironment.h"
+#include "libraries/LibraryItem.h"
+#include "model/ComponentText.h"
+
+namespace {
+
+HGLOBAL GlobalFromBytes(const std::vector<BYTE>& bytes)
+{
+    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.empty() ? 1 : bytes.size());
+    if (!h)
+        return nullptr;
+    void* p = ::GlobalLock(h);
+    if (!p) {
+        ::GlobalFree(h);
+        return nullptr;
+    }
+    if (!bytes.empty())
+        std::memcpy(p, bytes.data(), bytes.size());
+    ::GlobalUnlock(h);
+    return h;
+}
+
+// Draws the text item's icon: a page with lines of text.
+void SetTextItemIcon(CLibraryItem& item)
+{
+    HDC hScreen = ::GetDC(nullptr);
+    CBitmap color, mask;
+    color.Attach(::CreateCompatibleBitmap(hScreen, 32, 32));
+    ::ReleaseDC(nullptr, hScreen);
+    mask.Attach(::CreateBitmap(32, 32, 1, 1, nullptr));
+    HDC hdc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ hOld = ::SelectObject(hdc, color);
+    ::PatBlt(hdc, 0, 0, 32, 32, WHITENESS);
+    RECT page = {6, 2, 26, 30};
+    ::FrameRect(hdc, &page, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+    for (int y = 7; y < 27; y += 4) {
+        RECT line = {9, y, y % 8 == 3 ? 19 : 23, y + 1};
+        ::FillRect(hdc, &line, static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH)));
+    }
+    ::SelectObject(hdc, mask);
+    ::PatBlt(hdc, 0, 0, 32, 32, WHITENESS);
+    ::PatBlt(hdc, 6, 2, 20, 28, BLACKNESS);
+    ::SelectObject(hdc, hOld);
+    ::DeleteDC(hdc);
+    item.SetIconBitmaps(&color, &mask);
+}
+
+std::unique_ptr<CLibraryItem> ItemFromDiagramData(COleDataObject* pData, CLIPFORMAT cfDiagram)
+{
+    std::unique_ptr<CFile> pFile(pData->GetFileData(cfDiagram));
+    if (!pFile)
+        return nullptr;
+    const DWORD nLength = pFile->GetLength();
+    std::vector<BYTE> bytes(nLength);
+    pFile->SeekToBegin();
+    if (nLength && pFile->Read(bytes.data(), nLength) != nLength)
+        return nullptr;
+
+    CComponentList partners, components;
+    std::unique_ptr<CLibraryItem> pItem;
+    try {
+        CMemFile source(bytes.data(), nLength);
+        CArchive ar(&source, CArchive::load);
+        LONG x = 0, y = 0;
+        ar >> x >> y;
+        ReadComponentRecords(ar, &partners);
+        ReadComponentRecords(ar, &components, &partners);
+        ar.Close();
+        if (components.GetSize() == 1) {
+            // A single symbol keeps its name as its type in the library.
+            components[0]->SetTypeName(GetComponentNameText(components[0]));
+            CMemFile rewritten(4096);
+            CArchive out(&rewritten, CArchive::store);
+            out << x << y;
+            WriteComponentRecords(out, &partners, nullptr);
+            WriteComponentRecords(out, &components, nullptr);
+            out.Close();
+            bytes.assign(rewritten.GetLength(), 0);
+            rewritten.SeekToBegin();
+            if (!bytes.empty())
+                rewritten.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+        }
+        pItem = MakeLibraryItemFromComponents(&components);
+    } catch (CException* e) {
+        e->Delete();
+        pItem.reset();
+    }
+    ReleaseReadComponents(&components);
+    ReleaseReadComponents(&partners);
+    if (!pItem)
+        return nullptr;
+    HGLOBAL h = GlobalFromBytes(bytes);
+    if (!h)
+        return nullptr;
+    pItem->AddClipboardData(cfDiagram, h);
+    ::GlobalFree(h);
+    return pItem;
+}
+
+std::unique_ptr<CLibraryItem> ItemFromText(COleDataObject* pData)
+{
+    HGLOBAL h = pData->GetGlobalData(CF_TEXT);
+    if (!h)
+        return nullptr;
+    std::unique_ptr<CLibraryItem> pItem;
+    {
+        CGlobalLock lock(h);
+        const BYTE* pText = static_cast<const BYTE*>(lock.Data());
+        if (pText) {
+            pItem = std::make_unique<CLibraryItem>(WORD(CF_TEXT));
+            pItem->SetName(LibraryNameFromText(pText, lock.Size()));
+        }
+    }
+    if (pItem) {
+        SetTextItemIcon(*pItem);
+        pItem->AddClipboardData(CF_TEXT, h);
+    }
+    ::GlobalFree(h);
+    return pItem;
+}
+
+std::unique_ptr<CLibraryItem> ItemFromDib(COleDataObject* pData, int nIconSize)
+{
+    HGLOBAL h = pData->GetGlobalData(CF_DIB);
+    if (!h)
+        return nullptr;
+    std::unique_ptr<CLibraryItem> pItem;
+    {
+        CGlobalLock lock(h);
+        const BYTE* pDib = static_cast<const BYTE*>(lock.Data());
+        std::vector<BYTE> file;
+        // The editor's reader: header size, masks, compression and the
+        // image size are taken from the data and bounded by it.
+        if (pDib && BuildBmpFileImage(pDib, lock.Size(), &file)) {
+            CMemFile memFile(file.data(), static_cast<UINT>(file.size()));
+            CPictureDib picture;
+            if (picture.ReadBmp(&memFile)) {
+                pItem = std::make_unique<CLibraryItem>(WORD(CF_DIB));
+                pItem->SetName("Bitmap");
+                pItem->SetIconFromPicture(&picture, nIconSize);
+            }
+        }
+    }
+    if (pItem)
+        pItem->AddClipboardData(CF_DIB, h);
+    ::GlobalFree(h);
+    return pItem;
+}
+
+} // namespace
+
+CString LibraryNameFromText(const BYTE* pText, SIZE_T nSize)
+{
+    CString strName;
+    const SIZE_T n = std::min<SIZE_T>(nSize, 64);
+    for (SIZE_T i = 0; i < n && pText[i] != 0; ++i) {
+        const BYTE c = pText[i];
+        strName += (c == 10 || c == 13 || c >= 32) ? static_cast<char>(c) : ' ';
+    }
+    return strName;
+}
+
+BOOL CanMakeLibraryItemFrom(COleDataObject* pData)
+{
+    return pData->IsDataAvailable(static_cast<CLIPFORMAT>(LibraryDiagramFormat())) ||
+           pData->IsDataAvailable(CF_TEXT) || pData->IsDataAvailable(CF_DIB);
+}
+
+std::unique_ptr<CLibraryItem> MakeLibraryItemFromData(COleDataObject* pData, int nIconSize)
+{
+    const CLIPFORMAT cfDiagram = static_cast<CLIPFORMAT>(LibraryDiagramFormat());
+    if (pData->IsDataAvailable(cfDiagram))
+        return ItemFromDiagramData(pData, cfDiagram);
+    if (pData->IsDataAvailable(CF_TEXT))
+        return ItemFromText(pData);
+    if (pData->IsDataAvailable(CF_DIB))
+        return ItemFromDib(pData, nIconSize);
+    return nullptr;
+}
+
+std::unique_ptr<CLibraryItem> MakeLibraryItemFromComponents(CComponentList* pList)
+{
+    CWaitCursor wait;
+    auto pItem = std::make_unique<CLibraryItem>(static_cast<WORD>(LibraryDiagramFormat()));
+    if (pList->GetSize() > 0)
+        pItem->SetName(GetComponentNameText((*pList)[0]));
+    const COLORREF crBackground = GetLibraryEnvironment().crBackground;
+    const RECT rcUnion = UnionOfComponentBounds(pList);
+    const int nUnionWidth = std::max<LONG>(rcUnion.right - rcUnion.left, 0) + 2;
+    const int nUnionHeight = std::max<LONG>(rcUnion.bottom - rcUnion.top, 0) + 2;
+    // A large drawing is rendered at most this size: the icon is 32 pixels.
+    const int kMaxRender = 512;
+    const double dScale = std::min(1.0, double(kMaxRender) / std::max(nUnionWidth, nUnionHeight));
+    const int rw = std::max(1, int(nUnionWidth * dScale)), rh = std::max(1, int(nUnionHeight * dScale));
+
+    HDC hScreen = ::GetDC(nullptr);
+    HBITMAP hRender = ::CreateCompatibleBitmap(hScreen, rw, rh);
+    CBitmap color, mask;
+    color.Attach(::CreateCompatibleBitmap(hScreen, 32, 32));
+    ::ReleaseDC(nullptr, hScreen);
+    HBRUSH hBackground = ::CreateSolidBrush(crBackground);
+    {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        HGDIOBJ hOld = ::SelectObject(dc.m_hDC, hRender);
+        RECT all = {0, 0, rw, rh};
+        ::FillRect(dc.m_hDC, &all, hBackground);
+        const int nSaved = ::SaveDC(dc.m_hDC);
+        ::SetMapMode(dc.m_hDC, MM_ANISOTROPIC);
+        ::SetWindowExtEx(dc.m_hDC, nUnionWidth, nUnionHeight, nullptr);
+        ::SetViewportExtEx(dc.m_hDC, rw, rh, nullptr);
+        ::SetWindowOrgEx(dc.m_hDC, rcUnion.left, rcUnion.top, nullptr);
+        dc.m_bPrinting = TRUE;
+        for (int i = 0; i < pList->GetSize(); ++i) {
+            (*pList)[i]->DrawShadow(&dc);
+            (*pList)[i]->Draw(&dc);
+        }
+        dc.m_bPrinting = FALSE;
+        ::RestoreDC(dc.m_hDC, nSaved);
+
+        // Into 32 x 32, centred, keeping the aspect ratio.
+        HDC hIcon = ::CreateCompatibleDC(dc.m_hDC);
+        HGDIOBJ hOldIcon = ::SelectObject(hIcon, color);
+        RECT icon = {0, 0, 32, 32};
+        ::FillRect(hIcon, &icon, hBackground);
+        int dw = 32, dh = 32;
+        if (rw > rh)
+            dh = 32 * rh / rw;
+        else if (rh > rw)
+            dw = 32 * rw / rh;
+        ::SetStretchBltMode(hIcon, HALFTONE);
+        ::SetBrushOrgEx(hIcon, 0, 0, nullptr);
+        ::StretchBlt(hIcon, (32 - dw) / 2, (32 - dh) / 2, dw, dh, dc.m_hDC, 0, 0, rw, rh, SRCCOPY);
+        // The mask: the background colour is transparent.
+        mask.Attach(::CreateBitmap(32, 32, 1, 1, nullptr));
+        HDC hMask = ::CreateCompatibleDC(dc.m_hDC);
+        HGDIOBJ hOldMask = ::SelectObject(hMask, mask);
+        ::SetBkColor(hIcon, crBackground);
+        ::BitBlt(hMask, 0, 0, 32, 32, hIcon, 0, 0, SRCCOPY);
+        ::SelectObject(hMask, hOldMask);
+        ::DeleteDC(hMask);
+        ::SelectObject(hIcon, hOldIcon);
+        ::DeleteDC(hIcon);
+        ::SelectObject(dc.m_hDC, hOld);
+    }
+    ::DeleteObject(hBackground);
+    ::DeleteObject(hRender);
+    pItem->SetIconBitmaps(&color, &mask);
+    return pItem;
+}
+
+void OfferLibraryItem(const CLibraryItem& item, COleDataSource* pSource)
+{
+    item.CacheSelf(pSource);
+    item.CacheFormats(pSource);
+}

@@ -1,0 +1,218 @@
+#!/usr/bin/python3
+"""The Library Bar in the real Lorvane.exe, as a user meets it:
+
+1. A new diagram opens the three default libraries of the program's Lib
+   folder; the last one's items show in the Library pane.
+2. A symbol dragged from the library into the diagram is one command: undo
+   takes it away, redo brings it back.
+3. A rectangle drawn in the diagram and dragged into the library becomes a
+   new item, saved in the library file at once (read by the outside reader).
+4. The new item is renamed in place and then deleted; the file follows.
+5. Closed and started again, the program shows the library as it was left.
+
+The Lib folder's files are put back as they were at the end.
+
+Usage: e2e_libraries.py --wine WINE --exe Lorvane.exe --probe lorvane_probe.exe --out FOLDER
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+from PIL import Image
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "oracles"))
+import lvl_format  # noqa: E402
+from lorvane_session import APP_KEY, Session  # noqa: E402
+
+ID_TOOL_RECTANGLE = 32910
+LIBRARY = "Block Diagram Symbols.lvl"
+PROCESS_BLUE = (70, 130, 200)
+NEW_NAME = "Boxed"
+
+
+def check(condition, message, *details):
+    if not condition:
+        raise AssertionError(message + ("" if not details else ": " + " ".join(repr(d) for d in details)))
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
+
+
+def drag(x0, y0, x1, y1, steps=14):
+    xdotool("mousemove", x0, y0)
+    time.sleep(0.3)
+    xdotool("mousedown", 1)
+    for i in range(1, steps + 1):
+        xdotool("mousemove", x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
+        time.sleep(0.1)
+    time.sleep(0.3)
+    xdotool("mouseup", 1)
+    time.sleep(1.5)
+
+
+def view_rect(s):
+    out = s.probe("view", check=False).split()
+    check(len(out) == 5 and out[0] == "view", "no diagram view", out)
+    return tuple(int(v) for v in out[1:])
+
+
+def shot(s, name):
+    time.sleep(1.0)
+    s.screenshot(name)
+    with Image.open(os.path.join(s.out, name)) as image:
+        return image.convert("RGB")
+
+
+def find_colour(image, box, colour, tolerance=12):
+    """The centre of the pixels of that colour inside the box, or None."""
+    left, top, right, bottom = box
+    xs, ys = [], []
+    pixels = image.load()
+    for y in range(top, bottom, 2):
+        for x in range(left, right, 2):
+            p = pixels[x, y]
+            if all(abs(p[i] - colour[i]) <= tolerance for i in range(3)):
+                xs.append(x)
+                ys.append(y)
+    if len(xs) < 4:
+        return None
+    return sum(xs) // len(xs), sum(ys) // len(ys)
+
+
+def library_items(lib_dir):
+    with open(os.path.join(lib_dir, LIBRARY), "rb") as f:
+        return [i["name"] for i in lvl_format.read_library(f.read())["items"]]
+
+
+def wait_items(lib_dir, condition, what, timeout=20):
+    end = time.monotonic() + timeout
+    while True:
+        names = library_items(lib_dir)
+        if condition(names):
+            return names
+        if time.monotonic() > end:
+            raise AssertionError("the library file never showed %s: %r" % (what, names))
+        time.sleep(0.5)
+
+
+def run(s, lib_dir, started):
+    process, _, _ = s.start_and_wait_for_paint()
+    started.append(process)
+    view = view_rect(s)
+    pane = (2, view[1], view[0] - 4, view[3] - 20)
+    image = shot(s, "e2e_library_bar.png")
+    process_icon = find_colour(image, pane, PROCESS_BLUE)
+    check(process_icon is not None, "the Library pane shows no Process symbol")
+    before = library_items(lib_dir)
+    check(before[:4] == ["Process", "Decision", "Terminator", "Data"], "the default library", before)
+
+    # 2. Into the diagram, one command.
+    target = ((view[0] + view[2]) // 2, (view[1] + view[3]) // 2)
+    drag(process_icon[0], process_icon[1], target[0], target[1])
+    diagram = (view[0] + 30, view[1] + 30, view[2] - 30, view[3] - 30)
+    image = shot(s, "e2e_library_dropped.png")
+    check(find_colour(image, diagram, PROCESS_BLUE) is not None, "the dropped symbol does not show")
+    xdotool("key", "Escape")
+    xdotool("key", "ctrl+z")
+    image = shot(s, "e2e_library_undone.png")
+    check(find_colour(image, diagram, PROCESS_BLUE) is None, "undo left the dropped symbol")
+    xdotool("key", "ctrl+y")
+    image = shot(s, "e2e_library_redone.png")
+    check(find_colour(image, diagram, PROCESS_BLUE) is not None, "redo did not bring the symbol back")
+
+    # 3. A drawn rectangle back into the library.
+    s.probe("command", ID_TOOL_RECTANGLE)
+    x0, y0 = view[0] + 150, view[3] - 250
+    drag(x0, y0, x0 + 100, y0 + 70, steps=4)
+    drag(x0 + 50, y0 + 35, pane[0] + 60, pane[3] - 120)
+    names = wait_items(lib_dir, lambda n: len(n) == len(before) + 1, "the dropped rectangle")
+    new_name = names[-1]
+    check(new_name.startswith("Rectangle"), "the new item's name", names)
+    image = shot(s, "e2e_library_added.png")
+
+    # 4. Rename in place: the item is selected by a click on it, a second
+    # click on its label starts the edit.
+    columns = 3
+    index = len(names) - 1
+    cell_x = process_icon[0] + (index % columns) * 54
+    # The rows' pitch: Data sits one row below Process.
+    row_pitch = find_row_pitch(image, pane, process_icon)
+    cell_y = process_icon[1] + (index // columns) * row_pitch
+    xdotool("mousemove", cell_x, cell_y)
+    xdotool("click", 1)
+    time.sleep(0.5)
+    xdotool("mousemove", cell_x, cell_y + 24)
+    xdotool("click", 1)
+    time.sleep(1.0)
+    xdotool("key", "ctrl+a")
+    xdotool("type", NEW_NAME)
+    xdotool("key", "Return")
+    wait_items(lib_dir, lambda n: n[-1] == NEW_NAME, "the renamed item")
+    shot(s, "e2e_library_renamed.png")
+
+    # Delete, from the item's context menu.
+    xdotool("mousemove", cell_x, cell_y)
+    xdotool("click", 3)
+    time.sleep(1.0)
+    shot(s, "e2e_library_menu.png")
+    xdotool("key", "d")
+    wait_items(lib_dir, lambda n: n == before, "the item deleted")
+    shot(s, "e2e_library_deleted.png")
+    s.close(process)
+
+    # 5. A new start shows the library as it was left.
+    process, _, _ = s.start_and_wait_for_paint()
+    started.append(process)
+    image = shot(s, "e2e_library_restart.png")
+    check(find_colour(image, pane, PROCESS_BLUE) is not None, "the library did not come back")
+    check(library_items(lib_dir) == before, "the library file changed on restart")
+    s.close(process)
+
+
+def find_row_pitch(image, pane, process_icon):
+    """The distance from the Process row to the Data row below it."""
+    data_colour = (180, 90, 160)
+    data = find_colour(image, (pane[0], process_icon[1] + 10, pane[2], pane[3]), data_colour)
+    check(data is not None, "the Data symbol does not show")
+    return data[1] - process_icon[1]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for name in ("wine", "exe", "probe", "out"):
+        parser.add_argument("--" + name, required=True)
+    args = parser.parse_args()
+    s = Session(args.wine, args.exe, args.probe, args.out)
+    lib_dir = os.path.join(os.path.dirname(os.path.abspath(args.exe)), "Lib")
+    saved = os.path.join(args.out, "Lib.saved")
+    shutil.rmtree(saved, ignore_errors=True)
+    shutil.copytree(lib_dir, saved)
+    s.reg("delete", APP_KEY, "/f")
+    started = []
+    try:
+        run(s, lib_dir, started)
+    finally:
+        # A failed step leaves no program behind.
+        for process in started:
+            if process.poll() is None:
+                process.kill()
+                process.wait(timeout=30)
+        for name in os.listdir(saved):
+            shutil.copyfile(os.path.join(saved, name), os.path.join(lib_dir, name))
+        s.reg("delete", APP_KEY, "/f")
+    print("library end-to-end: pass")
+    return 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except AssertionError as e:
+        print("library end-to-end: FAIL:", e)
+        sys.exit(1)

@@ -1,0 +1,443 @@
+// The Library Bar's tab window and item view, and items made from dragged
+// or pasted data, in real windows.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "LibraryContent.h"
+#include "document/CommandTypes.h"
+#include "document/DiagramDoc.h"
+#include "document/DiagramModel.h"
+#include "document/NotifyCommand.h"
+#include "editing/DiagramRecords.h"
+#include "framework/Archive.h"
+#include "framework/MemFile.h"
+#include "framework/SharedFile.h"
+#include "shapes/RectangleComponent.h"
+#include "framework/GlobalBlock.h"
+#include "framework/MessageBoxRecorder.h"
+#include "framework/OleDataObject.h"
+#include "framework/OleDataSource.h"
+#include "images/PictureDib.h"
+#include "libraries/LibraryEnvironment.h"
+#include "libraries/LibraryTabWnd.h"
+#include "libraries/LibraryTransfer.h"
+#include "libraries/SymbolLibrary.h"
+
+namespace {
+
+std::string FullPath(const char* lpszRelative)
+{
+    char szFull[MAX_PATH] = "";
+    ::GetFullPathNameA(lpszRelative, MAX_PATH, szFull, nullptr);
+    return szFull;
+}
+
+void CopyFixture(const char* lpszFixture, const char* lpszTo)
+{
+    ::CopyFileA(lpszFixture, lpszTo, FALSE);
+    ::SetFileAttributesA(lpszTo, FILE_ATTRIBUTE_NORMAL);
+}
+
+// Records the library notices (10 and 11) a tab window fires.
+class NoticeLog : public TInterfacePair<IDiagramEventSink> {
+public:
+    bool QueryInterface(const GUID&, void** ppOut) override
+    {
+        if (ppOut)
+            *ppOut = nullptr;
+        return false;
+    }
+    LONG AddRef() override { return 1; }
+    LONG Release() override { return 1; }
+    void OnDiagramEvent(IDiagramModel*, CDiagramCommand* pCommand) override
+    {
+        const int nCode = pCommand->GetNotifyCode();
+        if (pCommand->GetTypeID() == CMDTYPE_NOTIFY && (nCode == 10 || nCode == 11))
+            entries.push_back(std::to_string(nCode) + " " +
+                              static_cast<LPCSTR>(static_cast<CNotifyCommand*>(pCommand)->GetPayload()));
+    }
+    std::vector<std::string> entries;
+};
+
+// A tab window whose file dialogs answer from a script.
+class ScriptedTabWnd : public CLibraryTabWnd {
+public:
+    using CLibraryTabWnd::CLibraryTabWnd;
+    CString strSaveAs;
+    int nSaveAsAsked = 0;
+
+protected:
+    CString AskLibraryPath() override { return CString(); }
+    CString AskSaveAsPath(const CSymbolLibrary&) override
+    {
+        ++nSaveAsAsked;
+        return strSaveAs;
+    }
+};
+
+class LibraryBarTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        CLibraryEnvironment env;
+        env.folders.push_back(CString(FullPath("bar_lib").c_str()));
+        ::CreateDirectoryA("bar_lib", nullptr);
+        CopyFixture("fixtures/v3.lvl", "bar_lib\\Shapes.lvl");
+        SetLibraryEnvironment(env);
+        m_hParent = ::CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 400, nullptr, nullptr,
+                                      nullptr, nullptr);
+        m_parent.Attach(m_hParent);
+    }
+    void TearDown() override
+    {
+        m_parent.Detach();
+        ::DestroyWindow(m_hParent);
+    }
+    std::unique_ptr<ScriptedTabWnd> MakeTabWnd(CDiagramDoc* pDoc)
+    {
+        auto pTab = std::make_unique<ScriptedTabWnd>(pDoc);
+        EXPECT_TRUE(pTab->Create(WS_VISIBLE, CRect(0, 0, 200, 400), &m_parent, CLibraryTabWnd::kControlId));
+        return pTab;
+    }
+    void Notify(CDiagramDoc& doc, int nCode, LPCSTR lpszText)
+    {
+        CNotifyCommand notification(doc.GetDiagram(), nCode);
+        notification.SetPayload(const_cast<char*>(lpszText));
+        doc.GetDiagram()->Fire(nullptr, &notification);
+    }
+    HWND m_hParent = nullptr;
+    CWnd m_parent;
+};
+
+} // namespace
+
+TEST_F(LibraryBarTest, DocumentNamesOpenBareNamesFromTheLibraryFolders)
+{
+    CDiagramDoc doc;
+    auto pTab = MakeTabWnd(&doc);
+    ASSERT_EQ(pTab->GetLibraryCount(), 1);
+    EXPECT_TRUE(pTab->IsUntitled(0));
+    // A name with a folder, a drive or a parent step is not a library name.
+    for (const char* pszName : {"..\\bar_lib\\Shapes.lvl", "C:\\Shapes.lvl", "bar_lib/Shapes.lvl", ".lvl"})
+        Notify(doc, NOTIFY_OPEN_LIBRARY, pszName);
+    EXPECT_TRUE(pTab->IsUntitled(0));
+    // A bare name, with or without its extension.
+    Notify(doc, NOTIFY_OPEN_LIBRARY, "Shapes");
+    ASSERT_EQ(pTab->GetLibraryCount(), 1);
+    EXPECT_STREQ(pTab->GetLibraryName(0), "Shapes");
+    EXPECT_EQ(pTab->GetLibrary(0)->GetItemCount(), 3);
+    Notify(doc, NOTIFY_OPEN_LIBRARY, "Shapes.lvl");
+    EXPECT_EQ(pTab->GetLibraryCount(), 1);
+    EXPECT_EQ(pTab->GetItemView().GetLibrary(), pTab->GetLibrary(0));
+
+    // The listener holds the window's own reference through Unadvise.
+    EXPECT_EQ(pTab->GetRefCount(), 2);
+    pTab->DestroyWindow();
+    EXPECT_EQ(pTab->GetRefCount(), 1);
+}
+
+TEST_F(LibraryBarTest, TwoBarsShareOneLibraryObjectAndNeitherSaveIsLost)
+{
+    CDiagramDoc doc1, doc2;
+    auto pTab1 = MakeTabWnd(&doc1);
+    auto pTab2 = MakeTabWnd(&doc2);
+    ASSERT_TRUE(pTab1->OpenLibrary(FullPath("bar_lib\\Shapes.lvl").c_str()));
+    ASSERT_TRUE(pTab2->OpenLibrary(FullPath("BAR_LIB\\shapes.LVL").c_str()));
+    ASSERT_EQ(pTab1->GetLibrary(0), pTab2->GetLibrary(0));
+    EXPECT_TRUE(pTab1->ChangeCurrent([](CSymbolLibrary& lib) {
+        lib.GetItem(0)->SetName("From one");
+        return true;
+    }));
+    EXPECT_TRUE(pTab2->ChangeCurrent([](CSymbolLibrary& lib) {
+        lib.GetItem(1)->SetName("From two");
+        return true;
+    }));
+    CSymbolLibrary reread;
+    ASSERT_EQ(reread.LoadFile("bar_lib\\Shapes.lvl"), 0);
+    EXPECT_STREQ(reread.GetItem(0)->GetName(), "From one");
+    EXPECT_STREQ(reread.GetItem(1)->GetName(), "From two");
+    CopyFixture("fixtures/v3.lvl", "bar_lib\\Shapes.lvl");
+}
+
+TEST_F(LibraryBarTest, ChangesOfTheUntitledLibraryAskForANameAndSaveAsTellsBothPaths)
+{
+    CDiagramDoc doc;
+    NoticeLog log;
+    doc.GetDiagram()->Advise(&log);
+    auto pTab = MakeTabWnd(&doc);
+    auto addItem = [](CSymbolLibrary& lib) {
+        auto pItem = new CLibraryItem(WORD(1));
+        pItem->SetName("Added");
+        lib.InsertItem(0, pItem);
+        return true;
+    };
+    // Cancelled: the item goes again.
+    EXPECT_FALSE(pTab->ChangeCurrent(addItem));
+    EXPECT_EQ(pTab->nSaveAsAsked, 1);
+    EXPECT_EQ(pTab->GetLibrary(0)->GetItemCount(), 0);
+    // Named: saved there, and the document hears of the new path.
+    ::DeleteFileA("bar_lib\\Mine.lvl");
+    pTab->strSaveAs = FullPath("bar_lib\\Mine.lvl").c_str();
+    EXPECT_TRUE(pTab->ChangeCurrent(addItem));
+    EXPECT_STREQ(pTab->GetLibraryName(0), "Mine");
+    ASSERT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(log.entries[0], "10 " + FullPath("bar_lib\\Mine.lvl"));
+    // Saved under another name when the file cannot be written: the old
+    // path is closed and the new one opened.
+    log.entries.clear();
+    ::SetFileAttributesA("bar_lib\\Mine.lvl", FILE_ATTRIBUTE_READONLY);
+    pTab->strSaveAs = FullPath("bar_lib\\Mine2.lvl").c_str();
+    ::DeleteFileA("bar_lib\\Mine2.lvl");
+    {
+        CMessageBoxRecorder boxes;
+        EXPECT_TRUE(pTab->ChangeCurrent(addItem));
+    }
+    ::SetFileAttributesA("bar_lib\\Mine.lvl", FILE_ATTRIBUTE_NORMAL);
+    std::vector<std::string> expected = {"11 " + FullPath("bar_lib\\Mine.lvl"), "10 " + FullPath("bar_lib\\Mine2.lvl")};
+    EXPECT_EQ(log.entries, expected);
+    doc.GetDiagram()->Unadvise(&log);
+}
+
+TEST_F(LibraryBarTest, ClosingLibrariesKeepsOneSelected)
+{
+    CDiagramDoc doc;
+    auto pTab = MakeTabWnd(&doc);
+    CopyFixture("fixtures/v2.lvl", "bar_lib\\Two.lvl");
+    ASSERT_TRUE(pTab->OpenLibrary(FullPath("bar_lib\\Shapes.lvl").c_str()));
+    ASSERT_TRUE(pTab->OpenLibrary(FullPath("bar_lib\\Two.lvl").c_str()));
+    EXPECT_EQ(pTab->GetLibraryCount(), 2);
+    EXPECT_EQ(pTab->GetCurrentIndex(), 1);
+    pTab->CloseLibrary(1);
+    EXPECT_EQ(pTab->GetCurrentIndex(), 0);
+    pTab->CloseLibrary(0);
+    ASSERT_EQ(pTab->GetLibraryCount(), 1);
+    EXPECT_TRUE(pTab->IsUntitled(0));
+    EXPECT_EQ(pTab->CloseLibrary(5), 0);
+    // A library that does not load leaves the list as it was.
+    {
+        CMessageBoxRecorder boxes;
+        std::ofstream("bar_lib\\Bad.lvl") << "not a library";
+        EXPECT_FALSE(pTab->OpenLibrary(FullPath("bar_lib\\Bad.lvl").c_str()));
+        EXPECT_EQ(boxes.GetCount(), 1);
+    }
+    EXPECT_EQ(pTab->GetLibraryCount(), 1);
+}
+
+TEST_F(LibraryBarTest, TabNamesAreShortenedToTheirTabAndOptionsAreClamped)
+{
+    HDC hdc = ::CreateCompatibleDC(nullptr);
+    const CString strName = "Block Diagram Symbols";
+    SIZE size = {0, 0};
+    ::GetTextExtentPoint32A(hdc, strName, strName.GetLength(), &size);
+    // Just too wide for the whole name: it is shortened too.
+    EXPECT_STREQ(CLibraryTabWnd::ShortenTabName(hdc, strName, size.cx + 40 - 1),
+                 strName.Left(strName.GetLength() - 1) + "...");
+    EXPECT_STREQ(CLibraryTabWnd::ShortenTabName(hdc, strName, size.cx + 40), strName);
+    ::DeleteDC(hdc);
+
+    CLibraryEnvironment env;
+    env.nViewMode = 99;
+    env.nIconBorder = -5;
+    env.nLabelLines = 1000;
+    SetLibraryEnvironment(env);
+    EXPECT_EQ(GetLibraryEnvironment().nViewMode, 3);
+    EXPECT_EQ(GetLibraryEnvironment().nIconBorder, 0);
+    EXPECT_EQ(GetLibraryEnvironment().nLabelLines, int(kLibraryMaxLabelLines));
+    env.nLabelLines = 0;
+    SetLibraryEnvironment(env);
+    EXPECT_EQ(GetLibraryEnvironment().nLabelLines, 1);
+}
+
+TEST_F(LibraryBarTest, ItemViewLaysOutSelectsAndTakesDroppedText)
+{
+    CDiagramDoc doc;
+    auto pTab = MakeTabWnd(&doc);
+    ASSERT_TRUE(pTab->OpenLibrary(FullPath("bar_lib\\Shapes.lvl").c_str()));
+    CLibraryItemView& view = pTab->GetItemView();
+    CRect rc;
+    view.GetClientRect(&rc);
+    EXPECT_EQ(view.GetColumns(), std::max(rc.Width() / 54, 1));
+    const CRect icon = view.GetItemRect(1, CLibraryItemView::partIcon);
+    EXPECT_EQ(view.HitTestItem(icon.CenterPoint().x, icon.CenterPoint().y, CLibraryItemView::partIcon), 1);
+    view.SelectItem(7);
+    EXPECT_EQ(view.GetSelection(), -1);
+    {
+        // Painting the tabs and the items says nothing.
+        CMessageBoxRecorder boxes;
+        view.SelectItem(0);
+        view.UpdateWindow();
+        pTab->Invalidate();
+        pTab->UpdateWindow();
+        EXPECT_EQ(boxes.GetCount(), 0) << boxes.GetLastText();
+    }
+    // Labels: a name up to its end or its line break; a long one cut with
+    // "..." on the last line.
+    HDC hdc = ::GetDC(view.m_hWnd);
+    int nPosition = 0;
+    EXPECT_STREQ(view.GetLabelLine(hdc, "Box", nPosition, 100, FALSE), "Box");
+    EXPECT_EQ(nPosition, 3);
+    nPosition = 0;
+    EXPECT_STREQ(view.GetLabelLine(hdc, "Note\r\nline", nPosition, 100, FALSE), "Note");
+    EXPECT_EQ(nPosition, 6);
+    nPosition = 0;
+    const CString strLong = view.GetLabelLine(hdc, "Block Diagram Symbols", nPosition, 40, TRUE);
+    EXPECT_EQ(strLong.Right(3), CString("..."));
+    EXPECT_LT(nPosition, 21);
+    ::ReleaseDC(view.m_hWnd, hdc);
+
+    // Text dropped in makes a text item before the item under the point.
+    COleDataSource source;
+    const char szText[] = "dropped\ttext";
+    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, sizeof(szText));
+    std::memcpy(::GlobalLock(h), szText, sizeof(szText));
+    ::GlobalUnlock(h);
+    source.CacheGlobalData(CF_TEXT, h);
+    COleDataObject data;
+    data.Attach(source.GetDataObject(), TRUE);
+    EXPECT_EQ(view.OnDragOver(&data, 0, icon.CenterPoint()), DROPEFFECT(DROPEFFECT_COPY));
+    ASSERT_TRUE(view.OnDrop(&data, DROPEFFECT_COPY, icon.CenterPoint()));
+    CSymbolLibrary* pLibrary = pTab->GetLibrary(0);
+    ASSERT_EQ(pLibrary->GetItemCount(), 4);
+    EXPECT_STREQ(pLibrary->GetItem(1)->GetName(), "dropped text");
+    EXPECT_EQ(view.GetSelection(), 1);
+    CSymbolLibrary reread;
+    ASSERT_EQ(reread.LoadFile("bar_lib\\Shapes.lvl"), 0);
+    EXPECT_EQ(reread.GetItemCount(), 4);
+    // Deleted again.
+    view.DeleteSelection();
+    ASSERT_EQ(reread.LoadFile("bar_lib\\Shapes.lvl"), 0);
+    EXPECT_EQ(reread.GetItemCount(), 3);
+    // A rename trims the name and saves it.
+    view.SelectItem(0);
+    view.StartRename();
+    EXPECT_TRUE(view.IsRenaming());
+    ::SetWindowTextA(::GetFocus(), "  Renamed  ");
+    view.EndRename();
+    EXPECT_FALSE(view.IsRenaming());
+    ASSERT_EQ(reread.LoadFile("bar_lib\\Shapes.lvl"), 0);
+    EXPECT_STREQ(reread.GetItem(0)->GetName(), "Renamed");
+    CopyFixture("fixtures/v3.lvl", "bar_lib\\Shapes.lvl");
+}
+
+TEST(LibraryTransfer, TextAndPictureDataMakeItems)
+{
+    const BYTE ten[] = "0123456789";
+    EXPECT_EQ(LibraryNameFromText(ten, 10).GetLength(), 10);
+    std::vector<BYTE> thousand(1000, 'a');
+    EXPECT_EQ(LibraryNameFromText(thousand.data(), thousand.size()).GetLength(), 64);
+    const BYTE mixed[] = "a\tb\r\nc\x01";
+    EXPECT_STREQ(LibraryNameFromText(mixed, sizeof(mixed)), "a b\r\nc ");
+
+    auto makeDib = [](int cx, int cy, DWORD biSize, DWORD biClrUsed) {
+        std::vector<BYTE> dib(40 + ((cx * 3 + 3) & ~3) * cy, 0x80);
+        BITMAPINFOHEADER h = {};
+        h.biSize = biSize;
+        h.biWidth = cx;
+        h.biHeight = cy;
+        h.biPlanes = 1;
+        h.biBitCount = 24;
+        h.biClrUsed = biClrUsed;
+        std::memcpy(dib.data(), &h, sizeof(h));
+        return dib;
+    };
+    struct Case {
+        int cx, cy;
+        DWORD biSize, biClrUsed;
+        bool bItem;
+    } cases[] = {{16, 16, 40, 0, true}, {64, 48, 40, 0, true}, {16, 16, 0x7FFFFFFF, 0, false},
+                 {16, 16, 20, 0, false},
+                 // A colour count means nothing at 24 bits a pixel.
+                 {16, 16, 40, 0x40000000, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cx) + " " + std::to_string(c.biSize));
+        const std::vector<BYTE> dib = makeDib(c.cx, c.cy, c.biSize, c.biClrUsed);
+        COleDataSource source;
+        source.CacheGlobalData(CF_DIB, GlobalCopyOf(dib));
+        COleDataObject data;
+        data.Attach(source.GetDataObject(), TRUE);
+        std::unique_ptr<CLibraryItem> pItem = MakeLibraryItemFromData(&data, 32);
+        ASSERT_EQ(pItem != nullptr, c.bItem);
+        if (!pItem)
+            continue;
+        EXPECT_STREQ(pItem->GetName(), "Bitmap");
+        EXPECT_EQ(pItem->GetItemFormat(), CF_DIB);
+        ASSERT_NE(pItem->GetColorPicture(), nullptr);
+        EXPECT_EQ(pItem->GetColorPicture()->GetWidth(), 32);
+        // A small picture is centred with a transparent border; a large one
+        // is stretched and opaque.
+        EXPECT_EQ(pItem->GetColorPicture()->transparent, c.cx < 32 ? TRUE : FALSE);
+    }
+}
+
+TEST(LibraryTransfer, ItemsOfferTheirBlocksAndNeverADroppedFileList)
+{
+    CSymbolLibrary lib;
+    FillContent(lib);
+    CLibraryItem* pBox = lib.GetItem(0);
+    // A block stored under CF_HDROP (from a damaged or hostile file) is not
+    // offered: it would hand a receiver a file list made from stored bytes.
+    const BYTE files[] = "C:\\x\0\0";
+    HGLOBAL h = GlobalCopyOf(std::vector<BYTE>(files, files + sizeof(files)));
+    pBox->AddClipboardData(CF_HDROP, h);
+    ::GlobalFree(h);
+    EXPECT_EQ(pBox->GetOfferFormat(pBox->GetBlockCount() - 1), 0u);
+
+    COleDataSource source;
+    OfferLibraryItem(*pBox, &source);
+    COleDataObject data;
+    data.Attach(source.GetDataObject(), FALSE);
+    EXPECT_FALSE(data.IsDataAvailable(CF_HDROP));
+    // "Diagram" carries the stored diagram data, not the item's own form.
+    HGLOBAL hDiagram = data.GetGlobalData(static_cast<CLIPFORMAT>(LibraryDiagramFormat()));
+    ASSERT_NE(hDiagram, nullptr);
+    {
+        CGlobalLock lock(hDiagram);
+        const BYTE* p = static_cast<const BYTE*>(lock.Data());
+        EXPECT_EQ(std::vector<BYTE>(p, p + 3000), ContentDiagramBytes());
+    }
+    ::GlobalFree(hDiagram);
+    EXPECT_TRUE(data.IsDataAvailable(CF_TEXT));
+}
+
+TEST(LibraryTransfer, DiagramDataMakesAnItemWithItsIconAndTheData)
+{
+    CSharedFile file(GMEM_MOVEABLE | GMEM_DDESHARE, 4096);
+    {
+        CComponentList partners, list;
+        CRectangleComponent* pRect = new CRectangleComponent;
+        pRect->AddRef();
+        pRect->CreatePlain(0, 0, 400, 200);
+        list.Add(pRect);
+        CArchive ar(&file, CArchive::store);
+        ar << LONG(5) << LONG(6);
+        WriteComponentRecords(ar, &partners, nullptr);
+        WriteComponentRecords(ar, &list, nullptr);
+        ar.Close();
+        ReleaseReadComponents(&list);
+    }
+    COleDataSource source;
+    source.CacheGlobalData(static_cast<CLIPFORMAT>(LibraryDiagramFormat()), file.Detach());
+    COleDataObject data;
+    data.Attach(source.GetDataObject(), FALSE);
+    std::unique_ptr<CLibraryItem> pItem = MakeLibraryItemFromData(&data, 32);
+    ASSERT_NE(pItem, nullptr);
+    EXPECT_EQ(pItem->GetItemFormat(), LibraryDiagramFormat());
+    ASSERT_EQ(pItem->GetBlockCount(), 1);
+    EXPECT_STREQ(pItem->GetFormatName(0), "Diagram");
+    ASSERT_NE(pItem->GetColorPicture(), nullptr);
+    EXPECT_EQ(pItem->GetColorPicture()->GetWidth(), 32);
+    // The item's data reads back as one component.
+    CMemFile back(const_cast<BYTE*>(pItem->GetBlockData(0)), pItem->GetBlockSize(0));
+    CArchive ar(&back, CArchive::load);
+    LONG x = 0, y = 0;
+    ar >> x >> y;
+    CComponentList partners, read;
+    ReadComponentRecords(ar, &partners);
+    ReadComponentRecords(ar, &read, &partners);
+    EXPECT_EQ(x, 5);
+    EXPECT_EQ(read.GetSize(), 1);
+    ReleaseReadComponents(&read);
+    ReleaseReadComponents(&partners);
+}
