@@ -183,8 +183,8 @@ const AFX_MSGMAP* PASCAL CDiagramController::GetCommandMap()
         ON_COMMAND(ID_PREVIOUS_TAB_STOP, &ThisClass::OnPreviousTabStop)
         // The dialogs of these commands are not part of the editor yet.
         ON_UPDATE_COMMAND_UI(ID_VIEW_ZOOM_CUSTOM, &ThisClass::OnUpdateDisabled)
-        ON_UPDATE_COMMAND_UI(ID_FORMAT_FONT, &ThisClass::OnUpdateDisabled)
-        ON_UPDATE_COMMAND_UI(ID_FORMAT_FONT_SIZE, &ThisClass::OnUpdateDisabled)
+        ON_UPDATE_COMMAND_UI(ID_FORMAT_FONT, &ThisClass::OnUpdateFontCommand)
+        ON_UPDATE_COMMAND_UI(ID_FORMAT_FONT_SIZE, &ThisClass::OnUpdateFontCommand)
         ON_EN_CHANGE(IDC_TEXT_EDITOR, &ThisClass::OnTextEditorChange)
         ON_NOTIFY(TEN_ENTER, IDC_TEXT_EDITOR, &ThisClass::OnTextEditorEnter)
         // The format protocol and the format toolbar (DiagramControllerFormat.cpp).

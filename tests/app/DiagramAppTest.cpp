@@ -8,7 +8,7 @@
 #include <string>
 #include "RegistryKeyFixture.h"
 #include "app/AppOptions.h"
-#include "app/AppToolBar.h"
+#include "toolbars/AppToolBar.h"
 #include "app/ChildFrame.h"
 #include "app/ControllerStatus.h"
 #include "app/DiagramView.h"
