@@ -91,7 +91,25 @@ BOOL CToolBarFormatCombo::PreTranslateMessage(MSG* pMsg)
             break;
         }
     }
-    return CFlatComboBox::PreTranslateMessage(pMsg);
+    if (CFlatComboBox::PreTranslateMessage(pMsg))
+        return TRUE;
+    // The keys of a box are its own: the frame's accelerators (the arrows
+    // nudge the selection, Delete deletes it) must not take them while the
+    // user types or moves in the list. Ctrl with another key than the edit
+    // field's own still reaches the frame.
+    if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_CHAR) {
+        const BOOL bCtrl = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
+        const WPARAM key = pMsg->wParam;
+        const BOOL bEditKey = key == 'A' || key == 'C' || key == 'V' || key == 'X' || key == 'Z' ||
+                              key == VK_INSERT || key == VK_DELETE || key == VK_LEFT || key == VK_RIGHT ||
+                              key == VK_HOME || key == VK_END || key == VK_BACK;
+        if (pMsg->message == WM_CHAR || !bCtrl || bEditKey) {
+            ::TranslateMessage(pMsg);
+            ::DispatchMessageA(pMsg);
+            return TRUE;
+        }
+    }
+    return FALSE;
 }
 
 // ---- pattern boxes ---------------------------------------------------------

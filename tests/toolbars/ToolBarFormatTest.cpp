@@ -68,10 +68,14 @@ void SetHatch(CComponent* pComponent, LONG nStyle, LONG nHatch)
     pComponent->PutProperty(&copy);
 }
 
+// The program's message loop: the windows on the way to the main window see
+// each message first, as the boxes' key handling needs.
 void Pump()
 {
     MSG msg;
     while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (CWnd::WalkPreTranslateTree(AfxGetSafeHwnd(AfxGetMainWnd()), &msg))
+            continue;
         ::TranslateMessage(&msg);
         ::DispatchMessageA(&msg);
     }
@@ -392,4 +396,36 @@ TEST_F(ToolBarFormatTest, BoxesFollowTheActiveView)
     Idle();
     EXPECT_FALSE(shapeBar.GetComboBox(ID_FORMAT_STYLE)->IsWindowEnabled());
     EXPECT_FALSE(zoomBar.GetComboBox(ID_VIEW_ZOOM_CUSTOM)->IsWindowEnabled());
+}
+
+TEST_F(ToolBarFormatTest, KeysInTheOpenListPickAnEntryAndGiveTheFocusBack)
+{
+    OpenChild();
+    SelectBoth();
+    Idle();
+    auto* pFill = static_cast<CToolBarPatternCombo*>(shapeBar.GetComboBox(ID_FORMAT_FILL_PATTERN));
+    // The arrows and Enter are the frame's accelerators too, as in the
+    // program: the open list keeps them.
+    ACCEL accel[] = {{FVIRTKEY, VK_DOWN, ID_LAYOUT_NUDGE_DOWN}, {FVIRTKEY, VK_RETURN, ID_LAYOUT_NUDGE_UP}};
+    pMain->m_hAccelTable = ::CreateAcceleratorTable(accel, 2);
+    pMain->SetForegroundWindow();
+    pFill->SetFocus();
+    pFill->ShowDropDown(TRUE);
+    Pump();
+    for (WORD key : {WORD(VK_DOWN), WORD(VK_DOWN), WORD(VK_DOWN), WORD(VK_RETURN)}) {
+        INPUT input[2] = {};
+        input[0].type = input[1].type = INPUT_KEYBOARD;
+        input[0].ki.wVk = input[1].ki.wVk = key;
+        input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        ::SendInput(2, input, sizeof(INPUT));
+        for (int i = 0; i < 5; i++) {
+            Pump();
+            ::Sleep(20);
+        }
+    }
+    EXPECT_EQ(view.m_hWnd, ::GetFocus());
+    EXPECT_EQ(FillOf(pRects[0])->GetFillHatch(), FillOf(pRects[1])->GetFillHatch());
+    EXPECT_EQ(1, pDiagram->GetCommandHistory()->GetUndoCount());
+    ::DestroyAcceleratorTable(pMain->m_hAccelTable);
+    pMain->m_hAccelTable = nullptr;
 }
