@@ -375,7 +375,7 @@ int PrintCombo(UINT nID)
         RECT rc;
         ::GetWindowRect(h, &rc);
         std::printf("combo %d %ld %ld %ld %ld %ld %ld %s\n", ::IsWindowEnabled(h) ? 1 : 0, static_cast<long>(nSel),
-                    static_cast<long>(nData), rc.left, rc.top, rc.right, rc.bottom, TextOf(h).c_str());
+                    static_cast<long>(nData), rc.left, rc.top, rc.right, rc.bottom, ControlText(h).c_str());
         return 0;
     }
     return 1;
