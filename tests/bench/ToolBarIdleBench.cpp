@@ -89,7 +89,8 @@ int main(int argc, char** argv)
     pDiagram->SetEditMode(TRUE);
     auto* pChild = new CMDIChildWnd;
     pChild->Create(nullptr, "diagram", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE, CFrameWnd::rectDefault, pMain);
-    CBenchView viewWnd;
+    auto* pView = new CBenchView;
+    CBenchView& viewWnd = *pView;
     viewWnd.pDiagram = pDiagram;
     CRect client;
     pChild->GetClientRect(&client);
@@ -131,11 +132,14 @@ int main(int argc, char** argv)
                 pController->GetSelection()->GetSize());
     std::printf("  every idle cycle (answers cached):      %.3f ms\n", Median(cached) * 1000.0);
     std::printf("  first after a selection change:         %.3f ms\n", Median(fresh) * 1000.0);
+    std::fflush(stdout);
     viewWnd.DestroyWindow();
     document.RemoveView(&viewWnd);
     pChild->DestroyWindow();
     pMain->DestroyWindow();
     AfxSetMainWnd(nullptr);
+    // The view's layers hold the diagram: the view goes first.
+    delete pView;
     pDiagram->Release();
     return 0;
 }
