@@ -53,7 +53,12 @@ protected:
     // applies nothing.
     BOOL NoteShown()
     {
-        m_strShown = GetText();
+        const CString now = GetText();
+        // A new text arrives selected in the edit field, which would show
+        // it highlighted though the focus is elsewhere.
+        if (now != m_strShown && m_edit.m_hWnd != nullptr)
+            SetEditSel(-1, 0);
+        m_strShown = now;
         return TRUE;
     }
     BOOL IsEdited() const { return GetText() != m_strShown; }

@@ -556,7 +556,13 @@ def toolbar_boxes(s):
     combo_is(s, ID_FORMAT_FILL_PATTERN, lambda c: c[1] == -1, "the mixed fill after undo")
     click(*empty)
 
-    # The zoom box: 150 typed and Enter.
+    # The zoom box: 150 typed and Enter. The first session hid the Zoom
+    # toolbar: it is shown again first.
+    shown = s.probe("bar", TB_ZOOM, check=False).split()
+    if shown[:2] != ["bar", "1"]:
+        s.probe("command", ID_VIEW_TB_ZOOM)
+        s.wait_for(lambda: s.probe("bar", TB_ZOOM, check=False).split()[:2], lambda out: out == ["bar", "1"], 20,
+                   "the Zoom toolbar shown")
     zoom = combo_is(s, ID_VIEW_ZOOM_CUSTOM, lambda c: c[0] and c[4] == "100%", "the zoom box at 100%")
     zbox = zoom[3]
     click(zbox[0] + 10, (zbox[1] + zbox[3]) // 2)
