@@ -53,12 +53,14 @@ protected:
     // applies nothing.
     BOOL NoteShown()
     {
-        const CString now = GetText();
         // A new text arrives selected in the edit field, which would show
         // it highlighted though the focus is elsewhere.
-        if (now != m_strShown && m_edit.m_hWnd != nullptr)
-            SetEditSel(-1, 0);
-        m_strShown = now;
+        if (m_edit.m_hWnd != nullptr && ::GetFocus() != m_edit.m_hWnd) {
+            const DWORD dwSel = GetEditSel();
+            if (LOWORD(dwSel) != HIWORD(dwSel))
+                SetEditSel(-1, 0);
+        }
+        m_strShown = GetText();
         return TRUE;
     }
     BOOL IsEdited() const { return GetText() != m_strShown; }
