@@ -10,13 +10,13 @@
 #include "toolbarkit/KitMenuBar.h"
 #include "toolbarkit/KitStatusBar.h"
 #include "toolbarkit/KitToolBar.h"
-#include "app/DrawingToolBar.h"
-#include "app/FormatShapeToolBar.h"
-#include "app/FormatTextToolBar.h"
-#include "app/LayoutToolBar.h"
-#include "app/StandardToolBar.h"
-#include "app/ViewToolBar.h"
-#include "app/ZoomToolBar.h"
+#include "toolbars/DrawingToolBar.h"
+#include "toolbars/FormatShapeToolBar.h"
+#include "toolbars/FormatTextToolBar.h"
+#include "toolbars/LayoutToolBar.h"
+#include "toolbars/StandardToolBar.h"
+#include "toolbars/ViewToolBar.h"
+#include "toolbars/ZoomToolBar.h"
 
 class CChildFrame;
 

@@ -488,6 +488,9 @@ public:
     // alignments, text colour; line, pattern and fill colour; shadow.
     void OnFormatText(UINT nID);
     void OnUpdateFormatText(CCmdUI* pCmdUI);
+    // Font and Font Size: enabled while the selection has text, shown
+    // indeterminate while its faces or sizes differ.
+    void OnUpdateFontCommand(CCmdUI* pCmdUI);
     void OnFormatShapeColor(UINT nID);
     void OnUpdateFormatShapeColor(CCmdUI* pCmdUI);
     void OnFormatShadow();

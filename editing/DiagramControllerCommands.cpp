@@ -190,8 +190,8 @@ const AFX_MSGMAP* PASCAL CDiagramController::GetCommandMap()
         ON_COMMAND(ID_PREVIOUS_TAB_STOP, &ThisClass::OnPreviousTabStop)
         // The dialogs of these commands are not part of the editor yet.
         ON_UPDATE_COMMAND_UI(ID_VIEW_ZOOM_CUSTOM, &ThisClass::OnUpdateDisabled)
-        ON_UPDATE_COMMAND_UI(ID_FORMAT_FONT, &ThisClass::OnUpdateDisabled)
-        ON_UPDATE_COMMAND_UI(ID_FORMAT_FONT_SIZE, &ThisClass::OnUpdateDisabled)
+        ON_UPDATE_COMMAND_UI(ID_FORMAT_FONT, &ThisClass::OnUpdateFontCommand)
+        ON_UPDATE_COMMAND_UI(ID_FORMAT_FONT_SIZE, &ThisClass::OnUpdateFontCommand)
         // The Format sheets (DiagramControllerDialogs.cpp).
         ON_COMMAND(ID_VIEW_PROPERTIES, &ThisClass::OnViewProperties)
         ON_UPDATE_COMMAND_UI(ID_VIEW_PROPERTIES, &ThisClass::OnUpdateViewProperties)

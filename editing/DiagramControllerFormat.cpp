@@ -1,3 +1,4 @@
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -489,6 +490,28 @@ void MergeShapeGroups(FORMATSHAPE* pOut, CShapeMerge* pSeen, const CFormatSource
 
 } // namespace
 
+namespace {
+
+// The style a record's name stands for. A name that fills the record's
+// field was cut to it: the first style whose name begins with it is meant.
+CStyle* FindRecordStyle(CDiagramModel* pModel, LPCSTR pszName)
+{
+    if (CStyle* pStyle = pModel->FindStyle(pszName))
+        return pStyle;
+    const size_t cchName = ::lstrlenA(pszName);
+    if (cchName < FORMAT_STYLE_NAME_SIZE - 1)
+        return nullptr;
+    CStyleList* pStyles = pModel->GetStyles();
+    for (int i = 0; i < pStyles->GetSize(); ++i) {
+        const CString strName = GetStyleName((*pStyles)[i]);
+        if (strName.GetLength() > static_cast<int>(cchName) && std::strncmp(strName, pszName, cchName) == 0)
+            return (*pStyles)[i];
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void CDiagramController::ComputeShapeFormat(FORMATSHAPE* pOut)
 {
     *pOut = FORMATSHAPE{};
@@ -508,13 +531,17 @@ void CDiagramController::ComputeShapeFormat(FORMATSHAPE* pOut)
     }
     bool bFirstLineClosed = false;
     bool bLayerSeen = false;
+    // The first name in full: the record keeps only its first 127
+    // characters, and two long names may share them.
+    CString strFirstStyle;
     for (int i = 0; i < pTargets->GetSize(); ++i) {
         CComponent* pTarget = (*pTargets)[i];
         if (!pOut->bStyleMixed) {
             const CString strStyle = GetStyleName(pTarget);
             if (pOut->szStyle[0] == '\0') {
                 ::lstrcpynA(pOut->szStyle, strStyle, FORMAT_STYLE_NAME_SIZE);
-            } else if (strStyle != pOut->szStyle) {
+                strFirstStyle = strStyle;
+            } else if (strStyle != strFirstStyle) {
                 pOut->bStyleMixed = 1;
                 pOut->szStyle[0] = '\0';
             }
@@ -781,8 +808,10 @@ void CDiagramController::ApplyShapeFormat(const FORMATSHAPE* pFormat)
     const LONG nLayer = pFormat->nLayer < 0 ? 0 : pFormat->nLayer;
 
     if (pTargets->GetSize() == 0) {
-        if (bStyle)
-            m_pViewport->SetCurrentStyle(szStyle);
+        if (bStyle) {
+            CStyle* pNamed = FindRecordStyle(pModel, szStyle);
+            m_pViewport->SetCurrentStyle(pNamed ? static_cast<LPCSTR>(GetStyleName(pNamed)) : szStyle);
+        }
         CPropertyValueList& defaults = m_pViewport->GetCanvasDefaults();
         if (nLineMask)
             AssignCanvasDefault(defaults, line, nLineMask);
@@ -797,7 +826,7 @@ void CDiagramController::ApplyShapeFormat(const FORMATSHAPE* pFormat)
         return;
     }
 
-    CStyle* pStyle = bStyle ? pModel->FindStyle(szStyle) : nullptr;
+    CStyle* pStyle = bStyle ? FindRecordStyle(pModel, szStyle) : nullptr;
     std::unique_ptr<CStyleUpdateCommand> pStyleCommand(pStyle ? new CStyleUpdateCommand(pModel) : nullptr);
     auto newGroupCommand = [&](const CProperty& value, int nMask) -> CSetPropertiesCommand* {
         return nMask ? new CSetPropertiesCommand(pModel, value.Clone(), nMask) : nullptr;
@@ -936,6 +965,19 @@ void CDiagramController::OnFormatText(UINT nID)
         return;
     }
     ApplyTextFormat(&format);
+}
+
+void CDiagramController::OnUpdateFontCommand(CCmdUI* pCmdUI)
+{
+    const FORMATTEXT& format = GetTextFormat();
+    if (!format.bAnswered) {
+        pCmdUI->SetCheck(0);
+        pCmdUI->Enable(FALSE);
+        return;
+    }
+    pCmdUI->Enable(TRUE);
+    const LONG bMixed = pCmdUI->m_nID == ID_FORMAT_FONT ? format.bFaceMixed : format.bSizeMixed;
+    pCmdUI->SetCheck(bMixed ? 2 : 0);
 }
 
 void CDiagramController::OnUpdateFormatText(CCmdUI* pCmdUI)

@@ -10,3 +10,14 @@
 #define IDS_COLOR_DOCUMENT 5353
 #define IDS_COLOR_FILL_BACKGROUND 5354
 #define IDS_COLOR_NO_LINE 5381
+#define IDS_FONT_SIZE_INVALID 5356
+
+// The menus of the Standard bar's New and Open buttons (popups 0 and 1) and
+// of the Drawing bar's Picture button.
+#define IDR_TB_NEW_OPEN_MENU 24000
+#define IDR_TB_PICTURE_MENU 22421
+#define ID_FILE_NEW_LIBRARY 32788
+#define ID_FILE_OPEN_LIBRARY 32790
+#define ID_PICTURE_NEW 44689
+#define ID_PICTURE_FROM_FILE 32835
+#define ID_PICTURE_FROM_SCANNER 32802

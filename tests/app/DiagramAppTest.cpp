@@ -8,7 +8,7 @@
 #include <string>
 #include "RegistryKeyFixture.h"
 #include "app/AppOptions.h"
-#include "app/AppToolBar.h"
+#include "toolbars/AppToolBar.h"
 #include "app/ChildFrame.h"
 #include "app/ControllerStatus.h"
 #include "app/DiagramView.h"
@@ -445,7 +445,9 @@ TEST_F(DiagramApp, TheFrameHasItsMenuBarSevenToolbarsAndStatusBar)
     EXPECT_LT(rect(IDR_TB_ZOOM).left, rect(IDR_TB_DRAWING).left);
     EXPECT_EQ(rect(IDR_TB_LAYOUT).top, rect(IDR_TB_VIEW).top);
     // Each bar is its own class, titled by the string of its resource, and
-    // carries the plain buttons of its resource.
+    // carries the buttons of its resource, the first in its place (a box
+    // where the resource has its command, New where it has the menu's
+    // placeholder).
     struct {
         UINT nID;
         CAppToolBar* pBar;
@@ -453,7 +455,7 @@ TEST_F(DiagramApp, TheFrameHasItsMenuBarSevenToolbarsAndStatusBar)
         int nButtons;
         UINT nFirst;
     } const bars[] = {
-        {IDR_TB_STANDARD, &pMain->m_wndStandardBar, "Standart", 14, ID_FILE_NEW_MENU},
+        {IDR_TB_STANDARD, &pMain->m_wndStandardBar, "Standart", 14, ID_FILE_NEW},
         {IDR_TB_FORMAT_TEXT, &pMain->m_wndFormatTextBar, "Format text", 18, ID_FORMAT_FONT},
         {IDR_TB_FORMAT_SHAPE, &pMain->m_wndFormatShapeBar, "Format shape", 15, ID_FORMAT_STYLE},
         {IDR_TB_DRAWING, &pMain->m_wndDrawingBar, "Drawing", 11, ID_TOOL_POINTER},
@@ -468,7 +470,7 @@ TEST_F(DiagramApp, TheFrameHasItsMenuBarSevenToolbarsAndStatusBar)
         bar.pBar->GetWindowText(strTitle);
         EXPECT_STREQ(bar.pszTitle, strTitle) << bar.nID;
         EXPECT_EQ(bar.nButtons, bar.pBar->GetCount()) << bar.nID;
-        EXPECT_EQ(bar.nFirst, bar.pBar->GetItemID(0)) << bar.nID;
+        EXPECT_EQ(0, bar.pBar->FindCommand(bar.nFirst)) << bar.nID;
         EXPECT_EQ(DWORD(CBRS_ALIGN_ANY), bar.pBar->GetEnabledAlignment()) << bar.nID;
     }
     EXPECT_TRUE(pMain->m_wndFormatShapeBar.IsKindOf(RUNTIME_CLASS(CFormatShapeToolBar)));

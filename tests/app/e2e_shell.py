@@ -525,6 +525,119 @@ def first_session(s):
     check(s.close(process) == 1, "a changed diagram did not ask once to be saved")
 
 
+ID_FORMAT_FILL_PATTERN, ID_VIEW_ZOOM_CUSTOM = 32853, 32885
+TOOLBARS = {1011: "standard", 1012: "drawing", 1013: "format_text", 1014: "format_shape", 1015: "layout",
+            1016: "zoom", 1017: "view"}
+
+
+def combo(s, command):
+    """A toolbar box: (enabled, selected index, selected value, rectangle,
+    text)."""
+    out = s.probe("combo", command, check=False).rstrip("\n").split(" ", 8)
+    check(len(out) >= 8 and out[0] == "combo", "no box of command %d" % command, out)
+    return (out[1] == "1", int(out[2]), int(out[3]), tuple(int(v) for v in out[4:8]),
+            out[8] if len(out) > 8 else "")
+
+
+def combo_is(s, command, condition, what, timeout=20):
+    return s.wait_for(lambda: combo(s, command), condition, timeout, what)
+
+
+def pick_in_box(s, command, downs):
+    """Opens a drop-down list box with a click, moves down the list with the
+    arrow key and takes the entry with Enter, as a user does."""
+    box = combo(s, command)[3]
+    click(box[2] - 8, (box[1] + box[3]) // 2)
+    time.sleep(0.5)
+    for _ in range(downs):
+        xdotool("key", "Down")
+        time.sleep(0.1)
+    xdotool("key", "Return")
+    time.sleep(0.5)
+
+
+def toolbar_boxes(s):
+    """Two rectangles, one with a hatch picked in the fill pattern box; both
+    selected, the box shows no entry; a fill picked there fills both, undo
+    takes it back; 150 typed into the zoom box zooms the view."""
+    process, _, _ = s.start_and_wait_for_paint()
+    status_is(s, READY)
+    left, top, right, bottom = rect = view_rect(s)
+
+    def at(dx, dy):
+        return left + dx, top + dy
+
+    empty = at(650, 420)
+    for x in (120, 360):
+        tool(s, ID_TOOL_RECTANGLE, "Ready to create a rectangle.")
+        s.drag(*at(x, 120), *at(x + 160, 220))
+        status_is(s, READY)
+    # The second rectangle is still selected: its fill becomes the entry
+    # after "Solid" (hatch 0), the first keeps the solid fill.
+    _, _, value, _, _ = combo_is(s, ID_FORMAT_FILL_PATTERN, lambda c: c[0] and c[1] >= 0,
+                                       "the fill pattern box to show the new rectangle's fill")
+    check(value == 255, "a new rectangle is not filled solid", value)
+    pick_in_box(s, ID_FORMAT_FILL_PATTERN, 1)
+    combo_is(s, ID_FORMAT_FILL_PATTERN, lambda c: c[2] == 0, "the picked hatch")
+
+    s.probe("command", ID_EDIT_SELECT_ALL)
+    mixed = combo_is(s, ID_FORMAT_FILL_PATTERN, lambda c: c[0] and c[1] == -1, "the mixed fill shown empty")
+    xdotool("mousemove", *empty)
+    time.sleep(0.5)
+    s.screenshot("e2e_toolbar_fill_mixed.png")
+    before = settled_view(s, "e2e_toolbar_before.png", rect, empty)
+
+    s.probe("command", ID_EDIT_SELECT_ALL)
+    combo_is(s, ID_FORMAT_FILL_PATTERN, lambda c: c[1] == -1, "the mixed fill again")
+    box = combo(s, ID_FORMAT_FILL_PATTERN)[3]
+    click(box[2] - 8, (box[1] + box[3]) // 2)
+    time.sleep(0.8)
+    s.screenshot("e2e_toolbar_fill_open.png")
+    # Down from no entry and on to the fourth: hatch 1, which neither has.
+    for _ in range(4):
+        xdotool("key", "Down")
+        time.sleep(0.1)
+    xdotool("key", "Return")
+    picked = combo_is(s, ID_FORMAT_FILL_PATTERN, lambda c: c[1] >= 0, "the picked fill")
+    print("fill pattern picked in the box: %d" % picked[2])
+    filled = settled_view(s, "e2e_toolbar_filled.png", rect, empty)
+    check(filled.tobytes() != before.tobytes(), "the picked fill changed nothing")
+    xdotool("key", "ctrl+z")
+    undone = settled_view(s, "e2e_toolbar_undone.png", rect, empty)
+    check(undone.tobytes() == before.tobytes(), "undo did not take the picked fill back in one step")
+    s.probe("command", ID_EDIT_SELECT_ALL)
+    combo_is(s, ID_FORMAT_FILL_PATTERN, lambda c: c[1] == -1, "the mixed fill after undo")
+    click(*empty)
+
+    # The zoom box: 150 typed and Enter. The first session hid the Zoom
+    # toolbar: it is shown again first.
+    shown = s.probe("bar", TB_ZOOM, check=False).split()
+    if shown[:2] != ["bar", "1"]:
+        s.probe("command", ID_VIEW_TB_ZOOM)
+        s.wait_for(lambda: s.probe("bar", TB_ZOOM, check=False).split()[:2], lambda out: out == ["bar", "1"], 20,
+                   "the Zoom toolbar shown")
+    zoom = combo_is(s, ID_VIEW_ZOOM_CUSTOM, lambda c: c[0] and c[4] == "100%", "the zoom box at 100%")
+    zbox = zoom[3]
+    click(zbox[0] + 10, (zbox[1] + zbox[3]) // 2)
+    xdotool("key", "End", "shift+Home")
+    xdotool("type", "--delay", 50, "150")
+    xdotool("key", "Return")
+    combo_is(s, ID_VIEW_ZOOM_CUSTOM, lambda c: c[4] == "150%", "the zoom box at 150%")
+    zoomed = settled_view(s, "e2e_toolbar_zoomed.png", rect, empty)
+    check(zoomed.tobytes() != undone.tobytes(), "the zoom box did not zoom the view")
+
+    # Each toolbar with its boxes, as pictures of their own.
+    s.probe("command", ID_EDIT_SELECT_ALL)
+    time.sleep(1)
+    s.screenshot("e2e_toolbars.png")
+    with Image.open(os.path.join(s.out, "e2e_toolbars.png")) as shot:
+        for nID, name in TOOLBARS.items():
+            out = s.probe("bar", nID, check=False).split()
+            if len(out) == 6 and out[1] == "1":
+                shot.crop(tuple(int(v) for v in out[2:])).save(os.path.join(s.out, "e2e_toolbar_%s.png" % name))
+    s.close(process)
+
+
 def main():
     parser = argparse.ArgumentParser()
     for name in ("wine", "exe", "probe", "bench", "out"):
@@ -555,6 +668,7 @@ def main():
         check_registry(s, small)
         draw_save_and_reopen(s)
         first_session(s)
+        toolbar_boxes(s)
     finally:
         s.reg("delete", APP_KEY, "/f")
         s.reg("delete", WINDOWS_KEY, "/v", "Device", "/f")

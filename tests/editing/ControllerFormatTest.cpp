@@ -3,9 +3,12 @@
 // change of the canvas defaults when nothing is selected.
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 #include "ControllerCommandsSupport.h"
 #include "document/CommandHistory.h"
+#include "document/Style.h"
+#include "model/ComponentText.h"
 #include "model/FontProperties.h"
 #include "model/FillProperties.h"
 #include "model/LineProperties.h"
@@ -409,4 +412,46 @@ TEST_F(ControllerFormatTest, AColourButtonThatChangesNothingMakesNoCommand)
         EXPECT_EQ(nullptr, fixture.Diagram()->CanUndo());
         fixture.Controller()->ClearSelection();
     }
+}
+
+TEST_F(ControllerFormatTest, FontCommandsFollowTheTextRecord)
+{
+    CFontProperties copy(*FontOf(pInside));
+    copy.SetFaceName("Courier New");
+    pInside->PutProperty(&copy);
+    fixture.Controller()->Select({pText, pInside});
+    for (UINT nID : {UINT(ID_FORMAT_FONT), UINT(ID_FORMAT_FONT_SIZE)}) {
+        const CRecordingCmdUI ui = fixture.Update(nID);
+        EXPECT_EQ(1, ui.nEnabled) << nID;
+        EXPECT_EQ(nID == ID_FORMAT_FONT ? 2 : 0, ui.nCheck_) << nID;
+    }
+    // A rectangle alone has no text to format.
+    fixture.Controller()->Select({fixture.Get("RectA")});
+    EXPECT_EQ(0, fixture.Update(ID_FORMAT_FONT).nEnabled);
+}
+
+TEST_F(ControllerFormatTest, LongStyleNamesAreComparedWholeAndFoundFromTheirCutName)
+{
+    // Two names longer than the record's field, alike in their first 127
+    // characters only for the pair that shares a style.
+    const std::string strLong(200, 'x');
+    const std::string strOther = std::string(150, 'y') + "z";
+    CStyle styleLong(strLong.c_str()), styleOther(strOther.c_str());
+    fixture.Diagram()->AddStyle(&styleLong);
+    fixture.Diagram()->AddStyle(&styleOther);
+    CComponent* pRect = fixture.Get("RectA");
+    pRect->SetStringValue(PROPID_STYLE, strLong.c_str());
+    pText->SetStringValue(PROPID_STYLE, strLong.c_str());
+    fixture.Controller()->Select({pRect, pText});
+    FORMATSHAPE shape = GetShape();
+    EXPECT_EQ(0, shape.bStyleMixed);
+    EXPECT_EQ(strLong.substr(0, FORMAT_STYLE_NAME_SIZE - 1), std::string(shape.szStyle));
+
+    // The toolbar sends the other name cut to the field: it is found.
+    fixture.Controller()->Select({pRect});
+    FORMATSHAPE set = {};
+    set.dwFlags = FSF_STYLE;
+    ::lstrcpynA(set.szStyle, strOther.c_str(), FORMAT_STYLE_NAME_SIZE);
+    SetShape(set);
+    EXPECT_EQ(strOther, std::string(GetStyleName(pRect)));
 }

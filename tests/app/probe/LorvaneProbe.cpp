@@ -360,6 +360,42 @@ int PrintFocus()
     return 0;
 }
 
+// A toolbar box by its command id: enabled, selected entry and its item
+// data (-1 for none), screen rectangle and text.
+int PrintCombo(UINT nID)
+{
+    HWND hMain = MainWindow();
+    if (!hMain)
+        return 1;
+    for (HWND h : Descendants(hMain)) {
+        if (static_cast<UINT>(::GetDlgCtrlID(h)) != nID || ClassOf(h) != "ComboBox")
+            continue;
+        const LRESULT nSel = ::SendMessageA(h, CB_GETCURSEL, 0, 0);
+        const LRESULT nData = nSel >= 0 ? ::SendMessageA(h, CB_GETITEMDATA, static_cast<WPARAM>(nSel), 0) : -1;
+        RECT rc;
+        ::GetWindowRect(h, &rc);
+        std::printf("combo %d %ld %ld %ld %ld %ld %ld %s\n", ::IsWindowEnabled(h) ? 1 : 0, static_cast<long>(nSel),
+                    static_cast<long>(nData), rc.left, rc.top, rc.right, rc.bottom, ControlText(h).c_str());
+        return 0;
+    }
+    return 1;
+}
+
+// A main toolbar's screen rectangle.
+int PrintBar(UINT nID)
+{
+    HWND hMain = MainWindow();
+    if (!hMain)
+        return 1;
+    for (const Bar& bar : ToolBars(hMain))
+        if (bar.nID == nID) {
+            std::printf("bar %d %ld %ld %ld %ld\n", bar.bVisible ? 1 : 0, bar.rc.left, bar.rc.top, bar.rc.right,
+                        bar.rc.bottom);
+            return 0;
+        }
+    return 1;
+}
+
 // A visible dialog of the program's thread (a file dialog, a prompt).
 int WaitDialog(DWORD dwTimeout)
 {
@@ -408,9 +444,13 @@ int main(int argc, char** argv)
         nResult = PrintPreview();
     else if (verb == "dialog")
         nResult = WaitDialog(argc > 2 ? std::strtoul(argv[2], nullptr, 0) : 20000);
+    else if (verb == "bar" && argc > 2)
+        nResult = PrintBar(std::strtoul(argv[2], nullptr, 0));
+    else if (verb == "combo" && argc > 2)
+        nResult = PrintCombo(std::strtoul(argv[2], nullptr, 0));
     else
         std::fprintf(stderr, "usage: lorvane_probe state|place|restore|command|close|wait-paint|dock-point|view|status|"
-                             "focus|dialog|preview ...\n");
+                             "focus|dialog|preview|combo|bar ...\n");
     std::fflush(stdout);
     return nResult;
 }

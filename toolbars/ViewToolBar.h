@@ -2,6 +2,6 @@
 // the diagram window's panes.
 #pragma once
 
-#include "app/AppToolBar.h"
+#include "toolbars/AppToolBar.h"
 
 class CViewToolBar : public CAppToolBar {};

@@ -2,6 +2,6 @@
 // order, nudges and grouping.
 #pragma once
 
-#include "app/AppToolBar.h"
+#include "toolbars/AppToolBar.h"
 
 class CLayoutToolBar : public CAppToolBar {};

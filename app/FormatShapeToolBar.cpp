@@ -1,3 +1,0 @@
-#include "app/FormatShapeToolBar.h"
-
-IMPLEMENT_DYNCREATE(CFormatShapeToolBar, CKitToolBar)

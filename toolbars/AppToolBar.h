@@ -1,0 +1,99 @@
+// CAppToolBar: the base of the main frame's toolbars. Each bar is one kit
+// toolbar built from the toolbar resource of its id, with the string of that
+// id as its title. The bars that put format boxes, menu buttons, tool
+// palettes or colour buttons in place of plain buttons do so in the kit's
+// reset hook, so that every rebuild from the resource puts them back.
+//
+// On each idle update the bar asks the active view for the selection's
+// formats and hands them to its boxes before its buttons are enabled and
+// checked; a box's notifications reach it through the bar. A click on one
+// of the colour buttons (line, pattern, fill and text colour) drops the
+// named colour palette below it; the colour chosen there becomes the
+// button's colour and its command runs, which applies it to the selection.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "toolbarkit/KitToolBar.h"
+#include "toolbars/FormatComboButton.h"
+
+class CFrameWnd;
+class CKitColorBar;
+
+class CAppToolBar : public CKitToolBar {
+    DECLARE_DYNCREATE(CAppToolBar)
+public:
+    CAppToolBar();
+    ~CAppToolBar() override;
+
+    // Creates the bar in the frame with the resource id as its control id,
+    // loads its buttons and title, and lets it dock on the sides of
+    // dwDockStyle (CBRS_ALIGN_*). FALSE when the window or the resource
+    // cannot be made.
+    virtual BOOL Create(CFrameWnd* pParentFrame, UINT nIDResource, DWORD dwDockStyle);
+
+    // Drops the named palette of colour command nID below its button, as a
+    // click does; null when the bar has no such button.
+    CKitColorBar* DropColorPalette(UINT nID);
+    static BOOL IsColorCommand(UINT nID);
+
+    // The boxes of the bar.
+    int GetComboButtonCount() const { return static_cast<int>(m_comboButtons.size()); }
+    CFormatComboButton* GetComboButton(int nIndex) const { return m_comboButtons[static_cast<size_t>(nIndex)].get(); }
+    // The box of command nID; null when the bar has none.
+    CToolBarFormatCombo* GetComboBox(UINT nID) const;
+    // The button index of a command, boxes included.
+    int FindCommand(UINT nID) const;
+
+    // A drop-down button: a click runs the command it shows, its arrow opens
+    // the menu; the command chosen there runs. With bFollow the button then
+    // shows the chosen command (a tool palette).
+    struct SDropDown {
+        UINT nShownID = 0;
+        HMENU hMenu = nullptr; // owned
+        BOOL bFollow = FALSE;
+        std::vector<UINT> commands;
+    };
+    // Opens the menu of the drop-down button that shows command nID; the
+    // command chosen, or 0.
+    UINT OpenDropDown(UINT nID, BOOL bRun = TRUE);
+    const SDropDown* FindDropDown(UINT nID) const;
+
+    // The idle update: the formats of the active view go to the boxes, then
+    // the buttons are enabled and checked by their handlers.
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+    // Places every box over its button, hiding the boxes that the bar's
+    // room or a vertical dock leaves no place for.
+    void PositionCombos();
+
+protected:
+    // Puts the box of the button in place of the button of its command;
+    // FALSE when the bar has no such button or the box cannot be made.
+    BOOL InsertComboInPlace(std::unique_ptr<CFormatComboButton> pButton);
+    // Makes the button of command nPlaceholder a drop-down button that shows
+    // nShownID, with the menu (which the bar then owns).
+    BOOL ReplaceByDropDown(UINT nPlaceholder, UINT nShownID, HMENU hMenu, BOOL bFollow);
+    // A tool palette: the commands of toolbar resource nPalette, their images
+    // added to the bar's.
+    BOOL ReplaceByPalette(UINT nPlaceholder, UINT nPalette);
+    // Drops the boxes and drop-downs before the buttons are rebuilt.
+    void ClearSpecialButtons();
+    // Shows command nID on the button at nIndex with image nImage.
+    void SetButtonCommand(int nIndex, UINT nID, int nImage);
+    int ImageOfCommand(UINT nID) const;
+
+    // The kit's hook after the buttons were rebuilt from the resource: the
+    // special buttons of the last build are dropped; a derived bar then puts
+    // its own in place.
+    void OnReset() override;
+
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    std::vector<std::unique_ptr<CFormatComboButton>> m_comboButtons;
+    std::vector<SDropDown> m_dropDowns;
+    // Images added for palette commands: command and image index.
+    std::vector<std::pair<UINT, int>> m_extraImages;
+};
