@@ -186,6 +186,8 @@ public:
     // The first direct child hosting a control whose window is hWnd or
     // holds it.
     CComponent* FindControlComponent(HWND hWnd);
+    // Whether any child is a control window (most diagrams have none).
+    BOOL HasControlChildren() const { return m_nControlChildren > 0; }
     // The next and previous tab stops after and before a tab index, wrapping
     // round; null when no child is a tab stop.
     CComponent* NextTabStop(int nTabIndex);
@@ -285,6 +287,8 @@ private:
     CCommandHistory m_history;
     CSpatialIndex m_index;
     CComponentList m_notifySinks;
+    // The children that are control windows.
+    int m_nControlChildren = 0;
     CStyleList m_styles;
     CLayerList m_layers;
 };

@@ -118,6 +118,8 @@ void CDiagramModel::OnChildAdded(CComponent* pChild)
     CComponent::OnChildAdded(pChild);
     if (!pChild)
         return;
+    if (dynamic_cast<CWindowComponent*>(pChild))
+        ++m_nControlChildren;
     if (QueryNotifySink(pChild) && m_notifySinks.IndexOf(pChild) < 0) {
         pChild->AddRef();
         m_notifySinks.Add(pChild);
@@ -131,6 +133,8 @@ void CDiagramModel::OnChildAdded(CComponent* pChild)
 void CDiagramModel::OnChildRemoved(CComponent* pChild)
 {
     CComponent::OnChildRemoved(pChild);
+    if (dynamic_cast<CWindowComponent*>(pChild))
+        --m_nControlChildren;
     const int nSink = pChild ? m_notifySinks.IndexOf(pChild) : -1;
     if (nSink >= 0) {
         m_notifySinks.RemoveAt(nSink, 1);

@@ -206,6 +206,8 @@ void CDiagramViewport::DrawComponents(CDC* pDC, CComponentList* pList)
     // Control windows are painted over all other drawing.
     if (m_bDrawingPart)
         pAll = pList;
+    else if (!m_pModel->HasControlChildren())
+        return;
     for (int i = 0; i < pAll->GetSize(); ++i) {
         if (dynamic_cast<CWindowComponent*>((*pAll)[i]))
             (*pAll)[i]->GetGraphicInterface()->Draw(pDC);

@@ -1,6 +1,8 @@
 #include "model/FontProperties.h"
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include "framework/DC.h"
 #include "model/Geometry.h"
 #include "model/LVPropCvtException.h"
@@ -271,7 +273,58 @@ BOOL CFontProperties::SetStringValue(int nSubId, LPCSTR pszValue)
     return TRUE;
 }
 
-CFont* CFontProperties::CreateFont(CDC* pDC) const
+namespace {
+
+// The LOGFONT that a group's font is made from, as the key of the shared
+// fonts.
+struct SFontKey {
+    LOGFONTA lf;
+    bool operator<(const SFontKey& other) const { return std::memcmp(&lf, &other.lf, sizeof(lf)) < 0; }
+};
+
+// The fonts in use, one for each LOGFONT: every group that asks for the
+// same one holds it, and it is deleted with the last of them.
+class CSharedFonts {
+public:
+    std::shared_ptr<CFont> Get(const LOGFONTA& lf)
+    {
+        SFontKey key;
+        std::memset(&key.lf, 0, sizeof(key.lf));
+        key.lf = lf;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        std::weak_ptr<CFont>& entry = m_fonts[key];
+        std::shared_ptr<CFont> pFont = entry.lock();
+        if (!pFont) {
+            pFont = std::make_shared<CFont>();
+            pFont->CreateFontIndirect(&key.lf);
+            entry = pFont;
+            // Fonts no group holds any more leave the map now and then.
+            if (m_fonts.size() >= 2 * m_nLive) {
+                for (auto it = m_fonts.begin(); it != m_fonts.end();)
+                    it = it->second.expired() ? m_fonts.erase(it) : std::next(it);
+                m_nLive = std::max<size_t>(m_fonts.size(), 16);
+            }
+        }
+        return pFont;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<SFontKey, std::weak_ptr<CFont>> m_fonts;
+    size_t m_nLive = 16;
+};
+
+CSharedFonts& SharedFonts()
+{
+    // Never destroyed: groups released at the process's end may still hand
+    // theirs back.
+    static CSharedFonts* pFonts = new CSharedFonts;
+    return *pFonts;
+}
+
+} // namespace
+
+LOGFONTA CFontProperties::MakeLogFont(CDC* pDC) const
 {
     LOGFONTA lf;
     std::memset(&lf, 0, sizeof(lf));
@@ -283,6 +336,12 @@ CFont* CFontProperties::CreateFont(CDC* pDC) const
     lf.lfStrikeOut = static_cast<BYTE>(m_strikeOut);
     lf.lfCharSet = DEFAULT_CHARSET;
     lstrcpynA(lf.lfFaceName, m_faceName, LF_FACESIZE); // at most 31 characters and the zero
+    return lf;
+}
+
+CFont* CFontProperties::CreateFont(CDC* pDC) const
+{
+    const LOGFONTA lf = MakeLogFont(pDC);
     std::unique_ptr<CFont> pFont(new CFont);
     pFont->CreateFontIndirect(&lf);
     return pFont.release();
@@ -291,6 +350,6 @@ CFont* CFontProperties::CreateFont(CDC* pDC) const
 CFont* CFontProperties::GetFont(CDC* pDC)
 {
     if (!m_pFont)
-        m_pFont.reset(CreateFont(pDC));
+        m_pFont = SharedFonts().Get(MakeLogFont(pDC));
     return m_pFont.get();
 }

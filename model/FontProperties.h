@@ -70,7 +70,9 @@ public:
     LONG GetStrikeOut() const { return m_strikeOut; }
     void SetStrikeOut(LONG value);
 
-    // The cached font, made on first use.
+    // The cached font, made on first use. Groups that describe the same
+    // font share one: drawing many components that hold equal groups then
+    // selects that font once, not once for each of them.
     CFont* GetFont(CDC* pDC);
     // A new font the caller owns.
     CFont* CreateFont(CDC* pDC) const;
@@ -78,6 +80,8 @@ public:
     static bool DescribeProperties();
 
 private:
+    // The LOGFONT of this group's font on the DC.
+    LOGFONTA MakeLogFont(CDC* pDC) const;
     void DropFont();
     void SetSizeForScreen(LONG nPoints) { SetSize(nPoints, nullptr); }
     void SetHeightForScreen(LONG nLogical) { SetHeight(nLogical, nullptr); }
@@ -91,5 +95,5 @@ private:
     LONG m_italic;
     LONG m_underline;
     LONG m_strikeOut;
-    std::unique_ptr<CFont> m_pFont;
+    std::shared_ptr<CFont> m_pFont;
 };

@@ -708,7 +708,9 @@ void CSymbolComponent::GetLabelPosition(POINT* pOut, CComponent* pLabel)
 void CSymbolComponent::OnAttach(CComponent* pNewParent)
 {
     CComponent::OnAttach(pNewParent);
-    if (pNewParent) {
+    // The parent does not list this symbol as its child yet, so finding its
+    // place is a scan of the parent's children: done only for labels.
+    if (pNewParent && m_labels.GetSize() > 0) {
         const int nIndex = pNewParent->IndexOfChild(this);
         for (int i = 0; nIndex >= 0 && i < m_labels.GetSize(); ++i)
             InsertLabelBehind(pNewParent, m_labels[i], nIndex + i + 1);

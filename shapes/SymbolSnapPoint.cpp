@@ -76,8 +76,8 @@ CRingPens& RingPens()
 }
 
 // Device pixels drawn through the DC for the life of the object. Where the
-// mapping takes whole logical units exactly onto the pixels wanted (it only
-// moves, or it shrinks or grows by a ratio that divides them evenly, with no
+// mapping takes whole logical units onto the pixels wanted (it only moves, or
+// it shrinks, or it grows by a ratio that divides them evenly, with no
 // world transform), the points become those logical units and the DC keeps
 // its mapping: switching it makes the system select the font and pen again,
 // twice for every marker, which is most of what a large drawing at a reduced
@@ -139,16 +139,25 @@ private:
         return point.x <= kNear && point.x >= -kNear && point.y <= kNear && point.y >= -kNear;
     }
 
-    // The logical coordinate that the mapping takes exactly onto the pixel.
+    // The logical coordinate nearest to the one that the mapping takes
+    // exactly onto the pixel. When the mapping shrinks, every pixel is the
+    // image of such a coordinate, even where the ratio does not divide it;
+    // Reach checks that the system takes it there.
     static bool Logical(LONG pixel, LONG viewportOrg, LONG windowOrg, LONG viewportExt, LONG windowExt, LONGLONG kLimit,
                         LONG& out)
     {
         if (viewportExt == 0)
             return false;
-        const LONGLONG scaled = (LONGLONG(pixel) - viewportOrg) * windowExt;
-        if (scaled % viewportExt != 0)
-            return false;
-        const LONGLONG value = windowOrg + scaled / viewportExt;
+        LONGLONG scaled = (LONGLONG(pixel) - viewportOrg) * windowExt;
+        LONGLONG divisor = viewportExt;
+        if (divisor < 0) {
+            divisor = -divisor;
+            scaled = -scaled;
+        }
+        // Rounded to the nearest, halves away from zero.
+        const LONGLONG quotient = scaled >= 0 ? (2 * scaled + divisor) / (2 * divisor)
+                                              : -((-2 * scaled + divisor) / (2 * divisor));
+        const LONGLONG value = windowOrg + quotient;
         if (value > kLimit || value < -kLimit)
             return false;
         out = static_cast<LONG>(value);
@@ -173,8 +182,9 @@ private:
                 return false;
         }
         if (m_viewportExt != m_windowExt) {
-            // Whatever else the mapping does (a layout from right to left),
-            // the points must come back where they were asked for.
+            // Whatever else the mapping does (a ratio that does not divide
+            // the points, a layout from right to left), the points must come
+            // back where they were asked for.
             POINT check[kMaxPoints];
             std::copy(logical, logical + nCount, check);
             m_pDC->LPtoDP(check, nCount);

@@ -4,7 +4,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 inline double BenchNow()
 {
@@ -35,4 +38,22 @@ inline int RunChild(const std::string& args, double* pSeconds)
     ::CloseHandle(process.hThread);
     ::CloseHandle(process.hProcess);
     return static_cast<int>(dwExit);
+}
+
+// A process that starts and ends at once ("--empty"): what Wine's own
+// start-up costs beside each whole-process figure.
+inline bool IsEmptyRun(int argc, char** argv) { return argc == 2 && std::strcmp(argv[1], "--empty") == 0; }
+
+// The median whole time of nRuns empty runs of this program, or -1.
+inline double EmptyProcessSeconds(int nRuns = 5)
+{
+    std::vector<double> runs;
+    for (int i = 0; i < nRuns; ++i) {
+        double seconds = 0;
+        if (RunChild("--empty", &seconds) != 0)
+            return -1;
+        runs.push_back(seconds);
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
 }

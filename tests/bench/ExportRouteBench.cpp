@@ -91,6 +91,8 @@ std::vector<BYTE> ReadAll(const std::string& path)
 
 int main(int argc, char** argv)
 {
+    if (IsEmptyRun(argc, argv))
+        return 0;
     AfxSetMessageBoxHook([](LPCSTR lpszText, UINT, UINT) {
         std::fprintf(stderr, "message: %s\n", lpszText);
         return IDOK;
@@ -101,6 +103,7 @@ int main(int argc, char** argv)
     double seconds[2] = {0, 0};
     const char* routes[2] = {"one", "bands"};
     int nFailed = 0;
+    std::printf("an empty process (Wine's start): %.0f ms\n", EmptyProcessSeconds() * 1000);
     for (int i = 0; i < 2; ++i) {
         std::fflush(stdout);
         const int nExit = RunChild(std::string(routes[i]) + " " + std::to_string(n), &seconds[i]);

@@ -9,6 +9,7 @@
 //   wine open_bench.exe N...         the N given
 //   wine open_bench.exe make N       writes open_N.lvd
 //   wine open_bench.exe open N       opens and draws open_N.lvd once
+//   wine open_bench.exe --empty      starts and ends (Wine's own start-up)
 #include <windows.h>
 
 #include <psapi.h>
@@ -115,6 +116,8 @@ int Open(int n)
 
 int main(int argc, char** argv)
 {
+    if (IsEmptyRun(argc, argv))
+        return 0;
     // No message box may wait for a user.
     AfxSetMessageBoxHook([](LPCSTR lpszText, UINT, UINT) {
         std::fprintf(stderr, "message: %s\n", lpszText);
@@ -131,6 +134,7 @@ int main(int argc, char** argv)
     if (sizes.empty())
         sizes = {1000, 10000};
     int nFailed = 0;
+    std::printf("an empty process (Wine's start): %.0f ms\n", EmptyProcessSeconds() * 1000);
     for (int n : sizes) {
         double seconds = 0;
         if (RunChild("make " + std::to_string(n), &seconds) != 0) {

@@ -308,6 +308,15 @@ TEST(DiagramModelTest, FindsTheControlThatOwnsAWindow)
     EXPECT_EQ(pButton, diagram->FindControlComponent(pButton->GetWindow()));
     EXPECT_EQ(nullptr, diagram->FindControlComponent(host.Get()));
     EXPECT_EQ(nullptr, diagram->FindControlComponent(nullptr));
+    // The diagram knows whether it holds controls, which a full repaint
+    // paints over everything else, without looking at every child.
+    EXPECT_TRUE(diagram->HasControlChildren());
+    diagram->RemoveChild(pPlain);
+    EXPECT_TRUE(diagram->HasControlChildren());
+    diagram->RemoveChild(pButton);
+    EXPECT_FALSE(diagram->HasControlChildren());
+    diagram->AppendChild(pButton);
+    EXPECT_TRUE(diagram->HasControlChildren());
     pButton->DestroyControlWindow();
     pButton->Release();
     pPlain->Release();

@@ -94,6 +94,31 @@ TEST(FontProperties, LogFontOfTheGroup)
     EXPECT_EQ(font.GetFont(nullptr), font.GetFont(nullptr));
 }
 
+// Groups that describe the same font share it, so that drawing many of them
+// selects it once; a change gives the group a font of its own, and a shared
+// font outlives the group that made it while another holds it.
+TEST(FontProperties, EqualGroupsShareOneFont)
+{
+    std::unique_ptr<CFontProperties> pFirst(new CFontProperties);
+    CFontProperties second, other;
+    other.SetWeight(700);
+    const HGDIOBJ hShared = pFirst->GetFont(nullptr)->GetSafeHandle();
+    EXPECT_EQ(hShared, second.GetFont(nullptr)->GetSafeHandle());
+    EXPECT_NE(hShared, other.GetFont(nullptr)->GetSafeHandle());
+
+    pFirst.reset();
+    LOGFONTA lf = {};
+    ASSERT_NE(0, ::GetObjectA(hShared, sizeof(lf), &lf));
+    EXPECT_EQ(FW_NORMAL, lf.lfWeight);
+
+    second.SetWeight(700);
+    EXPECT_EQ(other.GetFont(nullptr)->GetSafeHandle(), second.GetFont(nullptr)->GetSafeHandle());
+    CFontProperties third;
+    LOGFONTA fresh = {};
+    ASSERT_NE(0, third.GetFont(nullptr)->GetLogFont(&fresh));
+    EXPECT_EQ(FW_NORMAL, fresh.lfWeight);
+}
+
 TEST(FontProperties, ArchiveLayoutAndEquality)
 {
     CFontProperties font(41);

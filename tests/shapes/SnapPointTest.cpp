@@ -199,7 +199,8 @@ TEST(SnapPoint, TheMarkerIsARingOfFixedPixelsThatPrintersNeverSee)
 
 // Under any mapping the marker has the pixels it has in MM_TEXT at its
 // device point, and the DC keeps its mapping: shrinking by a whole factor,
-// moved, with a flipped axis, and by a ratio that reaches no pixel exactly.
+// moved, with a flipped axis, and by ratios that divide no coordinate evenly,
+// shrinking and growing.
 TEST(SnapPoint, TheMarkerKeepsItsPixelsUnderEveryMapping)
 {
     struct SCase {
@@ -211,6 +212,9 @@ TEST(SnapPoint, TheMarkerKeepsItsPixelsUnderEveryMapping)
         {"a third, moved", {3, 3}, {1, 1}, {-30, 60}, {7, 5}, {300, 150}},
         {"y flipped", {2, -2}, {1, 1}, {0, 0}, {0, 150}, {100, 100}},
         {"five to three", {5, 5}, {3, 3}, {0, 0}, {0, 0}, {200, 150}},
+        {"a page fitted", {5000, 4000}, {1666, 1333}, {0, 0}, {0, 0}, {301, 152}},
+        {"a page fitted, moved", {5000, 4000}, {1666, 1333}, {-17, 23}, {3, 9}, {257, 163}},
+        {"three to five", {3, 3}, {5, 5}, {0, 0}, {0, 0}, {31, 17}},
     };
     for (const SCase& c : cases) {
         CDibCanvas scaled(200, 200);
