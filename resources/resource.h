@@ -23,3 +23,4 @@
 #include "res_toolbarkit.h"
 #include "res_editing.h"
 #include "res_toolbars.h"
+#include "res_appshell.h"
