@@ -500,9 +500,9 @@ BOOL CCrashReportDlg::OnInitDialog()
             pTell->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hBoldFont), TRUE);
         }
     }
-    if (!bMail)
-        GotoDlgCtrl(GetDlgItem(IDOK));
-    return bMail;
+    // The keyboard starts on the default choice: Send when it can.
+    GotoDlgCtrl(GetDlgItem(bMail ? IDC_CRASH_SEND : IDOK));
+    return FALSE;
 }
 
 void CCrashReportDlg::OnViewReport()
