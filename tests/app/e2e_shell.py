@@ -142,11 +142,26 @@ def status_is(s, text, timeout=30):
                "the status %r" % text)
 
 
+def pan_zoom_shown(s, name="e2e_pan_zoom.png"):
+    """Whether the floating Pan & Zoom pane is on the screen at (220, 150):
+    its caption, not the white page with grey grid lines under it."""
+    s.screenshot(name)
+    with Image.open(os.path.join(s.out, name)) as shot:
+        caption = shot.convert("RGB").crop((230, 152, 420, 166))
+    return max(caption.getcolors(4096))[1] != (255, 255, 255)
+
+
 def pan_zoom_aside(s):
     """The floating Pan & Zoom pane lies over the page where the user
-    draws: the user closes it first (View > Pan & Zoom)."""
-    s.probe("command", ID_VIEW_PAN_ZOOM)
-    time.sleep(0.5)
+    draws: the user closes it first (View > Pan & Zoom), as seen on the
+    screen once the start has settled."""
+    time.sleep(1.5)
+    for _ in range(3):
+        if not pan_zoom_shown(s, "e2e_pan_zoom_aside.png"):
+            return
+        s.probe("command", ID_VIEW_PAN_ZOOM)
+        time.sleep(1)
+    check(not pan_zoom_shown(s, "e2e_pan_zoom_aside.png"), "the Pan & Zoom pane stays in the way")
 
 
 def focus_is(s, kind, text=None, timeout=20):
@@ -527,12 +542,7 @@ def splash_and_about(s):
     # in sight: its caption, not the page under it.
     xdotool("mousemove", 900, 900)
     time.sleep(1.5)
-    s.screenshot("e2e_pan_zoom.png")
-    with Image.open(os.path.join(s.out, "e2e_pan_zoom.png")) as shot:
-        caption = shot.convert("RGB").crop((230, 152, 420, 166))
-    # The page is white with grey grid lines; the caption is not.
-    most = max(caption.getcolors(4096))[1]
-    check(most != (255, 255, 255), "the Pan & Zoom pane is not on the screen (e2e_pan_zoom.png)", most)
+    check(pan_zoom_shown(s), "the Pan & Zoom pane is not on the screen (e2e_pan_zoom.png)")
     xdotool("key", "alt")
     time.sleep(0.3)
     xdotool("key", "h")
