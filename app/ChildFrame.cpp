@@ -4,6 +4,7 @@
 #include "framework/MDIFrameWnd.h"
 #include "framework/View.h"
 #include "resources/resource.h"
+#include "toolbarkit/KitIds.h"
 
 IMPLEMENT_DYNCREATE(CChildFrame, CKitMDIChildWnd)
 
@@ -166,6 +167,10 @@ void CChildFrame::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeact
         if (m_bPanZoomHidden)
             ShowPanZoom(TRUE);
         m_bObjectExplorerHidden = m_bLibraryBarHidden = m_bPanZoomHidden = FALSE;
+        // Once the activation has raised the main window, the floating pane
+        // must come up above it again.
+        if (CMDIFrameWnd* pMain = GetMDIFrame())
+            pMain->PostMessage(WM_KIT_RAISEFLOATING);
     }
     CKitMDIChildWnd::OnMDIActivate(bActivate, pActivateWnd, pDeactivateWnd);
 }

@@ -2,15 +2,21 @@
 #include "editing/PictureEditorService.h"
 #include "painteditor/PictureEditorService.h"
 #include <clocale>
+#include <htmlhelp.h>
+#include "app/AboutDlg.h"
 #include "app/AppOptions.h"
 #include "app/DiagramDocManager.h"
 #include "dialogs/DiagramsFolder.h"
 #include "app/ChildFrame.h"
+#include "app/CrashReport.h"
 #include "app/DiagramView.h"
 #include "document/DiagramDoc.h"
 #include "document/DiagramDocSettings.h"
+#include "app/FileVersionInfo.h"
 #include "app/FirstInstance.h"
+#include "app/HelpCommands.h"
 #include "app/MainFrame.h"
+#include "app/SplashWnd.h"
 #include "app/WorkspaceProfile.h"
 #include "dialogs/FormatDialogs.h"
 #include "framework/MessageBox.h"
@@ -31,6 +37,11 @@ ON_COMMAND(ID_FILE_NEW_MENU, &CDiagramApp::OnFileNewCmd)
 ON_COMMAND(ID_FILE_OPEN, &CDiagramApp::OnFileOpenCmd)
 ON_COMMAND(ID_FILE_OPEN_MENU, &CDiagramApp::OnFileOpenCmd)
 ON_COMMAND(ID_FILE_PRINT_SETUP, &CDiagramApp::OnFilePrintSetup)
+ON_COMMAND(ID_APP_ABOUT, &CDiagramApp::OnAppAbout)
+ON_COMMAND(ID_HELP_CONTENTS, &CDiagramApp::OnHelpContents)
+ON_COMMAND(ID_HELP_SEARCH, &CDiagramApp::OnHelpSearch)
+ON_COMMAND(ID_HELP_INDEX, &CDiagramApp::OnHelpIndex)
+ON_COMMAND(ID_HELP_SUPPORT, &CDiagramApp::OnHelpSupport)
 END_MESSAGE_MAP()
 
 int GetMainWindowShowCommand(int nCmdShow)
@@ -121,8 +132,33 @@ void CDiagramApp::InitHelpPath()
     m_strHelpPath.Format("%s%s%s.chm", szDrive, szDir, szName);
 }
 
+namespace {
+// The argument after a switch (/name or -name, letter case ignored) of the
+// command line: null when the switch is not there, "" when it ends the line.
+LPCSTR FindSwitch(LPCSTR lpszName)
+{
+    for (int i = 1; i < __argc; ++i) {
+        LPCSTR lpszArg = __argv[i];
+        if ((lpszArg[0] == '/' || lpszArg[0] == '-') && lstrcmpiA(lpszArg + 1, lpszName) == 0)
+            return i + 1 < __argc ? __argv[i + 1] : "";
+    }
+    return nullptr;
+}
+
+// An access violation inside the program, for the tests of the crash
+// report: the address is read at run time, so no compiler sees it coming.
+volatile ULONG_PTR g_nFaultAddress = 0;
+void InduceFault() { *reinterpret_cast<volatile int*>(g_nFaultAddress) = 1; }
+} // namespace
+
 BOOL CDiagramApp::InitInstance()
 {
+    // A program that faulted started this one to offer its report.
+    if (LPCSTR lpszReport = FindSwitch(kCrashReportSwitch)) {
+        CCrashReportDlg dlg(lpszReport);
+        dlg.DoModal();
+        return FALSE;
+    }
     if (FAILED(::OleInitialize(nullptr))) {
         AfxMessageBox(IDS_OLE_INIT_FAILED, MB_OK);
         return FALSE;
@@ -139,6 +175,15 @@ BOOL CDiagramApp::InitInstance()
     SetPictureEditor(GetPaintPictureEditor());
     CDiagramDocSettings::SetUserName(m_pOptions->m_strGenUserName);
     ParseCommandLine(m_cmdInfo);
+    {
+        // Every document names this program and its version in its summary.
+        CFileVersionInfo version;
+        version.ReadFileVersion(nullptr);
+        CString strVersionText;
+        strVersionText.Format("%s %s", static_cast<LPCSTR>(version.GetString(CFileVersionInfo::ProductName)),
+                              static_cast<LPCSTR>(GetProgramVersionText()));
+        CDiagramDocSettings::SetVersionText(strVersionText);
+    }
 
     // A file that an instance running already can take goes there: the
     // same diagram is never open twice in two windows of the program.
@@ -148,6 +193,9 @@ BOOL CDiagramApp::InitInstance()
                 return FALSE;
         }
     }
+
+    if (DecideSplash(m_nCmdShow, m_cmdInfo))
+        ShowSplash();
 
     m_pOptions->SetLookXP(m_pOptions->m_bLookXP, TRUE);
     LoadStdProfileSettings(static_cast<UINT>(m_pOptions->m_nMaxMRU < 0 ? 0 : m_pOptions->m_nMaxMRU));
@@ -205,8 +253,95 @@ BOOL CDiagramApp::InitInstance()
         g_pDiagramTemplate->OpenDocumentFile(nullptr, TRUE);
     }
     ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+    // A start for the shell's DDE: the splash would stand in front of what
+    // the shell asked for.
+    if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileDDE)
+        DestroySplash();
+    if (FindSwitch(kInduceFaultSwitch))
+        InduceFault();
     return TRUE;
 }
+
+BOOL CDiagramApp::DecideSplash(int& nCmdShow, const CCommandLineInfo& cmdInfo)
+{
+    if (cmdInfo.m_bRunEmbedded) {
+        nCmdShow = SW_SHOWNORMAL;
+        return cmdInfo.m_bShowSplash;
+    }
+    switch (nCmdShow) {
+    case SW_HIDE:
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+        return FALSE;
+    default:
+        break;
+    }
+    if (nCmdShow >= SW_SHOWNORMAL && nCmdShow <= SW_SHOWDEFAULT) {
+        nCmdShow = SW_SHOWMAXIMIZED;
+        return TRUE;
+    }
+    return cmdInfo.m_bShowSplash;
+}
+
+void CDiagramApp::ShowSplash()
+{
+    auto* pSplash = new CSplashWnd(IDB_SPLASH, 4000, FALSE, FALSE);
+    if (pSplash->Create(nullptr, WS_POPUP | WS_VISIBLE, 0))
+        m_hWndSplash = pSplash->m_hWnd;
+    else
+        delete pSplash; // a failed creation leaves the object to its creator
+}
+
+HWND CDiagramApp::GetSplashWindow() const
+{
+    // The handle may outlive the window (it closed itself) and even be
+    // given to another window later: it counts only while it is a window
+    // titled as the splash.
+    if (!m_hWndSplash || !::IsWindow(m_hWndSplash))
+        return nullptr;
+    char szTitle[32] = "";
+    ::GetWindowTextA(m_hWndSplash, szTitle, sizeof(szTitle));
+    return lstrcmpA(szTitle, CSplashWnd::szDefaultTitle) == 0 ? m_hWndSplash : nullptr;
+}
+
+void CDiagramApp::DestroySplash()
+{
+    if (HWND hWnd = GetSplashWindow())
+        ::DestroyWindow(hWnd);
+    m_hWndSplash = nullptr;
+}
+
+void CDiagramApp::OnAppAbout()
+{
+    CAboutDlg dlg;
+    dlg.DoModal();
+}
+
+// The help file is not part of this program: the viewer tells when it is
+// missing.
+void CDiagramApp::OnHelpContents() { CallHtmlHelp(AfxGetSafeHwnd(m_pMainWnd), m_strHelpPath, HH_DISPLAY_TOC, 0); }
+
+// The full-text query record has the viewer's 32-bit layout.
+static_assert(sizeof(void*) != 4 || sizeof(HH_FTS_QUERY) == 32, "HH_FTS_QUERY is 32 bytes");
+
+void CDiagramApp::OnHelpSearch()
+{
+    HH_FTS_QUERY query = {};
+    query.cbStruct = sizeof(query);
+    query.fUniCodeStrings = FALSE;
+    query.pszSearchQuery = "";
+    query.iProximity = HH_FTS_DEFAULT_PROXIMITY;
+    query.fStemmedSearch = FALSE;
+    query.fTitleOnly = FALSE;
+    query.fExecute = FALSE;
+    query.pszWindow = nullptr;
+    CallHtmlHelp(AfxGetSafeHwnd(m_pMainWnd), m_strHelpPath, HH_DISPLAY_SEARCH, reinterpret_cast<DWORD_PTR>(&query));
+}
+
+void CDiagramApp::OnHelpIndex() { CallHtmlHelp(AfxGetSafeHwnd(m_pMainWnd), m_strHelpPath, HH_DISPLAY_INDEX, 0); }
+
+void CDiagramApp::OnHelpSupport() { CKitLinkButton::OpenURL(AfxGetSafeHwnd(m_pMainWnd), kProductWebPage); }
 
 void CDiagramApp::PreLoadState()
 {
@@ -234,6 +369,7 @@ void CDiagramApp::PreLoadState()
 
 int CDiagramApp::ExitInstance()
 {
+    DestroySplash();
     CleanUp();
     const int nResult = CWinApp::ExitInstance();
     g_pDiagramTemplate = nullptr;

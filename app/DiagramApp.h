@@ -54,6 +54,15 @@ public:
     // may keep it hidden.
     BOOL m_bShowMainWindow = TRUE;
 
+    // The splash window shown at start-up, while it exists: the window
+    // deletes its own object when it closes, so only its handle is kept.
+    HWND GetSplashWindow() const;
+    void DestroySplash();
+    // Whether start-up shows the splash for the show command it was given
+    // and the command line; nCmdShow may become SW_SHOWMAXIMIZED or
+    // SW_SHOWNORMAL.
+    static BOOL DecideSplash(int& nCmdShow, const CCommandLineInfo& cmdInfo);
+
 protected:
     // Registers the context menus with the kit's manager.
     void PreLoadState() override;
@@ -61,10 +70,18 @@ protected:
     void SaveCustomState() override { SaveSettings(); }
     void OnFileNewCmd() { OnFileNew(); }
     void OnFileOpenCmd() { OnFileOpen(); }
+    void OnAppAbout();
+    void OnHelpContents();
+    void OnHelpSearch();
+    void OnHelpIndex();
+    void OnHelpSupport();
     DECLARE_MESSAGE_MAP()
 
 private:
+    void ShowSplash();
+
     BOOL m_bOleStarted = FALSE;
+    HWND m_hWndSplash = nullptr;
 };
 
 // The one document template of diagrams, from start-up on.

@@ -271,6 +271,7 @@ BOOL CDiagramDocBase::OnNewDocument()
 {
     if (!COleDocument::OnNewDocument())
         return FALSE;
+    m_bNewDiagram = TRUE;
     Notify(NOTIFY_DOCUMENT_OPENED, m_pDiagram);
     const CString strTitle = m_strTitle;
     Notify(NOTIFY_DOCUMENT_TITLE, const_cast<char*>(static_cast<LPCSTR>(strTitle)));
@@ -285,6 +286,7 @@ BOOL CDiagramDocBase::OnNewDocument()
 
 BOOL CDiagramDocBase::OnOpenDocument(LPCSTR lpszPathName)
 {
+    m_bNewDiagram = FALSE;
     if (!COleDocument::OnOpenDocument(lpszPathName))
         return FALSE;
     Notify(NOTIFY_DOCUMENT_OPENED, m_pDiagram);

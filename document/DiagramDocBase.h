@@ -59,6 +59,9 @@ public:
     int GetLibraryCount() { return m_libraries.GetSize(); }
     const CString& GetLibrary(int nIndex) { return *m_libraries[nIndex]; }
     const CString& GetUserName() const { return m_strUserName; }
+    // TRUE for a diagram made by New (not read from a file): its page is the
+    // model's default until the view fits it to the printer's page.
+    BOOL IsNewDiagram() const { return m_bNewDiagram; }
 
     // What the document hears from its diagram: library notifications.
     virtual void OnDiagramEvent(IDiagramModel* pSource, CDiagramCommand* pCommand);
@@ -111,4 +114,5 @@ private:
     CString m_strUserName;
     CDiagramModel* m_pDiagram;
     CLibraryNameList m_libraries;
+    BOOL m_bNewDiagram = FALSE;
 };

@@ -6,12 +6,25 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "document/DiagramDocBase.h"
 #include "document/DiagramModel.h"
 #include "editing/ViewportDC.h"
 #include "framework/Rect.h"
 #include "model/FontProperties.h"
 #include "model/LineProperties.h"
 #include "model/UnitScale.h"
+
+namespace {
+// A Letter page at 96 pixels per inch.
+const int kLetterWidth = 816;
+const int kLetterHeight = 1056;
+
+BOOL IsNewDiagram(CDiagramModel* pModel)
+{
+    const CDiagramDocBase* pDocument = dynamic_cast<const CDiagramDocBase*>(pModel->GetDocument());
+    return pDocument && pDocument->IsNewDiagram();
+}
+} // namespace
 
 namespace {
 
@@ -217,12 +230,17 @@ void CDiagramViewport::OnInitialUpdate()
         if (m_szPage.cx > 0 && m_szPage.cy > 0) {
             m_pModel->SetPageSize(SIZE{setup.GetPosterColumns() * m_szPage.cx, setup.GetPosterRows() * m_szPage.cy});
             m_pModel->SetChangedFlag(0);
+        } else if (IsNewDiagram(m_pModel)) {
+            // Without a printer's page a new diagram gets a Letter page at
+            // 96 pixels per inch; a diagram from a file keeps its own page.
+            m_pModel->SetPageSize(SIZE{kLetterWidth, kLetterHeight});
+            m_pModel->SetChangedFlag(0);
         }
     }
     SIZE size = GetModelSize();
     const POINT modelOrigin = GetModelOrigin();
     if (size.cx < 5 && size.cy < 5)
-        size = SIZE{816, 1056};
+        size = SIZE{kLetterWidth, kLetterHeight};
     SetOrigin(0, 0);
     SetViewportExtent(size.cx, size.cy);
     SetWindowExtent(size.cx, size.cy);

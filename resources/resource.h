@@ -27,3 +27,4 @@
 #include "res_dialogs_format.h"
 #include "res_painteditor.h"
 #include "res_libraries.h"
+#include "res_appshell.h"

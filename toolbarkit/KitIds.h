@@ -15,6 +15,10 @@
 // bar changed its size while docked, so that the layout runs once).
 #define WM_KIT_RECALCLAYOUT 0x8102
 
+// The frame's floating small frames are brought up above it again (posted
+// to the frame when a document window became active).
+#define WM_KIT_RAISEFLOATING 0x8105
+
 // A colour bar tells its owner the colour chosen: wParam holds the bar's
 // command id, lParam the colour (KIT_COLOR_AUTOMATIC for its automatic
 // button).

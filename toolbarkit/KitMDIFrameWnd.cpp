@@ -5,6 +5,7 @@
 #include "toolbarkit/KitControlBar.h"
 #include "toolbarkit/KitIds.h"
 #include "toolbarkit/KitMenuBar.h"
+#include "toolbarkit/KitMiniFrameWnd.h"
 #include "toolbarkit/KitWorkspace.h"
 
 IMPLEMENT_DYNCREATE(CKitMDIFrameWnd, CMDIFrameWnd)
@@ -14,6 +15,9 @@ ON_WM_CLOSE()
 ON_WM_SYSCOMMAND()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, &CKitMDIFrameWnd::OnIdleUpdateCmdUI)
 ON_WM_DESTROY()
+ON_WM_WINDOWPOSCHANGED()
+ON_WM_ACTIVATE()
+ON_MESSAGE(WM_KIT_RAISEFLOATING, &CKitMDIFrameWnd::OnKitRaiseFloating)
 ON_MESSAGE(WM_KIT_RECALCLAYOUT, &CKitMDIFrameWnd::OnKitRecalcLayout)
 ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, &CKitMDIFrameWnd::OnUpdateControlBarMenu)
 ON_COMMAND_EX(ID_VIEW_STATUS_BAR, &CKitMDIFrameWnd::OnBarCheck)
@@ -22,6 +26,95 @@ ON_COMMAND_EX(ID_VIEW_TOOLBAR, &CKitMDIFrameWnd::OnBarCheck)
 END_MESSAGE_MAP()
 
 CKitMDIFrameWnd::CKitMDIFrameWnd() = default;
+
+void CKitMDIFrameWnd::OnWindowPosChanged(WINDOWPOS* lpwndpos)
+{
+    CKitDockHost<CMDIFrameWnd>::OnWindowPosChanged(lpwndpos);
+    // Shown, or brought to the top (activated): the display may stack this
+    // window over its small frames once it has painted.
+    if (lpwndpos && ((lpwndpos->flags & SWP_SHOWWINDOW) || !(lpwndpos->flags & SWP_NOZORDER)))
+        m_bRaisePending = TRUE;
+}
+
+void CKitMDIFrameWnd::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
+{
+    CKitDockHost<CMDIFrameWnd>::OnActivate(nState, pWndOther, bMinimized);
+    // Activated, the frame is put up over everything on the display.
+    if (nState != WA_INACTIVE)
+        m_bRaisePending = TRUE;
+}
+
+void CKitMDIFrameWnd::RaiseOwnedWindows()
+{
+    // The display stacks the windows in the order they first appear, and
+    // it puts a window up only some time after the program painted it: a
+    // small frame shown before the frame appeared (a floating pane of the
+    // first document, a floating bar of the saved layout) stays under it,
+    // out of sight, though its menu item says that it shows. Taken off the
+    // display and shown again a moment later, it comes on top, where an
+    // owned window belongs. The same goes for a topmost window of the
+    // program.
+    struct Owner {
+        static BOOL CALLBACK Hide(HWND hWnd, LPARAM lParam)
+        {
+            auto* pFrame = reinterpret_cast<CKitMDIFrameWnd*>(lParam);
+            if (!::IsWindowVisible(hWnd) || hWnd == pFrame->m_hWnd)
+                return TRUE;
+            // The frame's small frames, and windows meant to stay above
+            // every other (a splash window).
+            const BOOL bSmallFrame = ::GetWindow(hWnd, GW_OWNER) == pFrame->m_hWnd &&
+                                     dynamic_cast<CKitMiniFrameWnd*>(CWnd::FromHandlePermanent(hWnd)) != nullptr;
+            const BOOL bTopmost = (::GetWindowLongA(hWnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0 &&
+                                  !(::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD);
+            if (bSmallFrame || bTopmost) {
+                ::ShowWindow(hWnd, SW_HIDE);
+                pFrame->m_raised.push_back(hWnd);
+            }
+            return TRUE;
+        }
+    };
+    ::EnumThreadWindows(::GetCurrentThreadId(), &Owner::Hide, reinterpret_cast<LPARAM>(this));
+    if (!m_raised.empty())
+        ::SetTimer(m_hWnd, kReshowTimer, kReshowDelay, &ReshowRaised);
+}
+
+void CALLBACK CKitMDIFrameWnd::ReshowRaised(HWND hWnd, UINT, UINT_PTR nIDEvent, DWORD)
+{
+    ::KillTimer(hWnd, nIDEvent);
+    auto* pFrame = dynamic_cast<CKitMDIFrameWnd*>(CWnd::FromHandlePermanent(hWnd));
+    if (!pFrame)
+        return;
+    for (HWND hRaised : pFrame->m_raised) {
+        if (::IsWindow(hRaised))
+            ::ShowWindow(hRaised, SW_SHOWNOACTIVATE);
+    }
+    pFrame->m_raised.clear();
+}
+
+void CALLBACK CKitMDIFrameWnd::RaiseLater(HWND hWnd, UINT, UINT_PTR nIDEvent, DWORD)
+{
+    ::KillTimer(hWnd, nIDEvent);
+    auto* pFrame = dynamic_cast<CKitMDIFrameWnd*>(CWnd::FromHandlePermanent(hWnd));
+    if (pFrame && pFrame->IsWindowVisible())
+        pFrame->RaiseOwnedWindows();
+}
+
+LRESULT CKitMDIFrameWnd::OnKitRaiseFloating(WPARAM, LPARAM)
+{
+    m_bRaisePending = TRUE;
+    return 0;
+}
+
+LRESULT CKitMDIFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
+{
+    // Idle comes once the frame has painted; the display shows it a little
+    // later.
+    if (m_bRaisePending && IsWindowVisible()) {
+        m_bRaisePending = FALSE;
+        ::SetTimer(m_hWnd, kRaiseTimer, kRaiseDelay, &RaiseLater);
+    }
+    return CKitDockHost<CMDIFrameWnd>::OnIdleUpdateCmdUI(wParam, lParam);
+}
 
 CKitMDIFrameWnd::~CKitMDIFrameWnd() = default;
 

@@ -4,6 +4,8 @@
 // loaded and saves it when it closes.
 #pragma once
 
+#include <vector>
+
 #include "framework/MDIFrameWnd.h"
 #include "toolbarkit/KitDockHost.h"
 
@@ -41,6 +43,8 @@ protected:
     // The MDI client's own procedure: the frame takes the menus that the
     // client would put into the window's menu line.
     WNDPROC m_pfnClientProc = nullptr;
+    // The small frames are to come up above the frame at the next idle.
+    BOOL m_bRaisePending = FALSE;
     static LRESULT CALLBACK ClientProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 public:
@@ -51,6 +55,23 @@ public:
     void OnSysCommand(UINT nID, LPARAM lParam);
     BOOL OnBarCheck(UINT nID);
     void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
+    // Once the frame shows, the small frames it owns (floating panes and
+    // bars shown while it was still hidden) come up above it again.
+    void OnWindowPosChanged(WINDOWPOS* lpwndpos);
+    void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    void RaiseOwnedWindows();
+    LRESULT OnKitRaiseFloating(WPARAM, LPARAM);
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+
+private:
+    enum : UINT_PTR { kRaiseTimer = 0x4B52, kReshowTimer = 0x4B53 };
+    enum : UINT { kRaiseDelay = 300, kReshowDelay = 150 };
+    static void CALLBACK RaiseLater(HWND hWnd, UINT, UINT_PTR nIDEvent, DWORD);
+    static void CALLBACK ReshowRaised(HWND hWnd, UINT, UINT_PTR nIDEvent, DWORD);
+    // The small frames taken off the display, to show again.
+    std::vector<HWND> m_raised;
+
+public:
 
     DECLARE_MESSAGE_MAP()
 };

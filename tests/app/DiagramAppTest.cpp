@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <cstdio>
 #include <string>
+#include <vector>
 #include "RegistryKeyFixture.h"
 #include "app/AppOptions.h"
 #include "toolbars/AppToolBar.h"
@@ -14,6 +15,9 @@
 #include "app/DiagramView.h"
 #include "app/DiagramApp.h"
 #include "app/FirstInstance.h"
+#include "app/HelpCommands.h"
+#include "app/AboutDlg.h"
+#include <htmlhelp.h>
 #include "app/MainFrame.h"
 #include "app/MainFrameMessages.h"
 #include "editing/FormatProtocol.h"
@@ -22,6 +26,7 @@
 #include "framework/Document.h"
 #include "framework/MessageBoxRecorder.h"
 #include "framework/MultiDocTemplate.h"
+#include "document/DiagramDocSettings.h"
 #include "document/DiagramModel.h"
 #include "toolbarkit/KitColorBar.h"
 #include "toolbarkit/KitContextMenuManager.h"
@@ -706,4 +711,71 @@ TEST_F(DiagramApp, AColourButtonDropsTheNamedPaletteAndRunsItsCommandWithTheChoi
     pPalette->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_EQ(nullptr, DroppedPalette());
     EXPECT_EQ(static_cast<COLORREF>(-1), GetFormatButtonColor(ID_FORMAT_PATTERN_COLOR));
+}
+
+namespace {
+struct HelpRequest {
+    CString strFile;
+    UINT nCommand;
+    HH_FTS_QUERY query;
+};
+std::vector<HelpRequest> g_helpRequests;
+HWND WINAPI RecordHelp(HWND, LPCSTR lpszFile, UINT nCommand, DWORD_PTR dwData)
+{
+    HelpRequest request = {lpszFile, nCommand, {}};
+    if (nCommand == HH_DISPLAY_SEARCH && dwData)
+        request.query = *reinterpret_cast<const HH_FTS_QUERY*>(dwData);
+    g_helpRequests.push_back(request);
+    return nullptr;
+}
+CString g_strSupportURL;
+BOOL RecordSupportURL(HWND, LPCSTR lpszURL)
+{
+    g_strSupportURL = lpszURL;
+    return TRUE;
+}
+} // namespace
+
+TEST_F(DiagramApp, TheHelpMenuOpensTheHelpFileBesideTheProgramAndTheSupportPage)
+{
+    g_helpRequests.clear();
+    HtmlHelpProc pOldHelp = SetHtmlHelpProc(&RecordHelp);
+    CKitLinkButton::OpenHandler pOldOpen = CKitLinkButton::SetOpenHandler(&RecordSupportURL);
+    for (UINT nID : {ID_HELP_CONTENTS, ID_HELP_SEARCH, ID_HELP_INDEX, ID_HELP_SUPPORT})
+        Send(WM_COMMAND, nID);
+    SetHtmlHelpProc(pOldHelp);
+    CKitLinkButton::SetOpenHandler(pOldOpen);
+
+    char szProgram[MAX_PATH];
+    ::GetModuleFileNameA(nullptr, szProgram, MAX_PATH);
+    std::string strHelp = szProgram;
+    strHelp = strHelp.substr(0, strHelp.rfind('.')) + ".chm";
+    ASSERT_EQ(3u, g_helpRequests.size());
+    const UINT commands[] = {HH_DISPLAY_TOC, HH_DISPLAY_SEARCH, HH_DISPLAY_INDEX};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_STREQ(strHelp.c_str(), g_helpRequests[i].strFile) << i;
+        EXPECT_EQ(commands[i], g_helpRequests[i].nCommand) << i;
+    }
+    const HH_FTS_QUERY& query = g_helpRequests[1].query;
+    EXPECT_EQ(static_cast<int>(sizeof(HH_FTS_QUERY)), query.cbStruct);
+    EXPECT_FALSE(query.fUniCodeStrings);
+    EXPECT_EQ(-1, query.iProximity);
+    EXPECT_FALSE(query.fStemmedSearch || query.fTitleOnly || query.fExecute);
+    EXPECT_EQ(nullptr, query.pszWindow);
+    EXPECT_NE(-1, g_strSupportURL.Find("?source=app"));
+}
+
+TEST_F(DiagramApp, ThePlainStartShowsTheSplashAndItsSummaryNamesTheVersion)
+{
+    // The test starts the program as a plain start: the splash is up (until
+    // its time is over or the program ends).
+    HWND hSplash = m_pApp->GetSplashWindow();
+    ASSERT_NE(nullptr, hSplash);
+    EXPECT_TRUE(::IsWindowVisible(hSplash));
+    m_pApp->DestroySplash();
+    EXPECT_FALSE(::IsWindow(hSplash));
+    EXPECT_EQ(nullptr, m_pApp->GetSplashWindow());
+    m_pApp->DestroySplash();
+    // Every document names the program and its version in its summary.
+    EXPECT_STREQ("Lorvane Version: 1.0.0.1 ", CDiagramDocSettings::GetVersionText());
 }

@@ -21,18 +21,25 @@ and Wine prefix:
    opened from the keyboard, copy and paste, grouping, a colour command that
    changes nothing, Save As, Print Preview, printing to the file printer
    (the pages rendered by Ghostscript look like the drawing), closing with
-   and without changes, and reopening.
-7. Save As through the program's Open/Save dialog (see save_with_places):
+   and without changes, and reopening; the saved file names the program's
+   version in its summary information.
+7. The splash shows at start-up and goes by itself; Help > About, opened
+   from the keyboard, shows the version (see splash_and_about).
+8. Started with the tests' fault switch, the program writes a crash report
+   beside itself and ends; a fresh process offers the report, whose Send
+   mails it through the tests' own MAPI32.DLL (see crash_report).
+9. Save As through the program's Open/Save dialog (see save_with_places):
    a name with a space and accented letters typed, the diagrams place
    picked from the places bar, the file on disk; Escape leaves it; saving
    again under the same name asks before replacing the file, "No" keeps the
    dialog open and "Yes" replaces it.
 
 Usage: e2e_shell.py --wine WINE --exe Lorvane.exe --probe lorvane_probe.exe
-                    --bench open_bench.exe --out FOLDER
+                    --bench open_bench.exe --mapi MAPI32.dll --out FOLDER
 """
 import argparse
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -46,7 +53,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "oracles"))
 import check_document_file  # noqa: E402
 from lorvane_session import APP_KEY, Session, windows_path  # noqa: E402
 
-ID_VIEW_TB_ZOOM = 32918
+ID_VIEW_TB_ZOOM, ID_VIEW_PAN_ZOOM = 32918, 44680
 ID_TOOL_TEXT, ID_TOOL_LINE_CONNECTOR, ID_TOOL_SNAP_POINT = 32834, 32905, 32906
 ID_TOOL_RECTANGLE, ID_TOOL_ELLIPSE = 32910, 32911
 ID_FILE_SAVE_AS = 57604
@@ -63,6 +70,7 @@ READY = "Ready to select."
 TEXT = "Plan B"
 TB_ZOOM, TB_VIEW = 1016, 1017
 SW_SHOWMAXIMIZED = 3
+VERSION_TEXT = "Lorvane Version: 1.0.0.1 "
 # Where the user puts the restored window (left, top, right, bottom).
 PLACE = (60, 40, 1160, 900)
 
@@ -143,6 +151,28 @@ def status_is(s, text, timeout=30):
     """Waits until the status bar's message pane reads the text."""
     s.wait_for(lambda: s.probe("status", check=False).strip(), lambda shown: shown == text, timeout,
                "the status %r" % text)
+
+
+def pan_zoom_shown(s, name="e2e_pan_zoom.png"):
+    """Whether the floating Pan & Zoom pane is on the screen at (220, 150):
+    its caption, not the white page with grey grid lines under it."""
+    s.screenshot(name)
+    with Image.open(os.path.join(s.out, name)) as shot:
+        caption = shot.convert("RGB").crop((230, 152, 420, 166))
+    return max(caption.getcolors(4096))[1] != (255, 255, 255)
+
+
+def pan_zoom_aside(s):
+    """The floating Pan & Zoom pane lies over the page where the user
+    draws: the user closes it first (View > Pan & Zoom), as seen on the
+    screen once the start has settled."""
+    time.sleep(1.5)
+    for _ in range(3):
+        if not pan_zoom_shown(s, "e2e_pan_zoom_aside.png"):
+            return
+        s.probe("command", ID_VIEW_PAN_ZOOM)
+        time.sleep(1)
+    check(not pan_zoom_shown(s, "e2e_pan_zoom_aside.png"), "the Pan & Zoom pane stays in the way")
 
 
 def focus_is(s, kind, text=None, timeout=20):
@@ -246,6 +276,7 @@ def draw_save_and_reopen(s):
     if os.path.exists(path):
         os.remove(path)
     process, _, _ = s.start_and_wait_for_paint()
+    pan_zoom_aside(s)
     # The start leaves the status bar telling what the pointer tool does.
     status_is(s, READY)
     left, top, right, bottom = rect = view_rect(s)
@@ -303,6 +334,7 @@ def draw_save_and_reopen(s):
     check(prompts == 0, "the saved diagram still asked to be saved", prompts)
 
     process, _, _ = s.start_and_wait_for_paint(windows_path(path))
+    pan_zoom_aside(s)
     state = s.wait_until(lambda st: docs_named(st, "drawn"), 60, "the reopened diagram")
     check(len(state.docs) == 1, "one diagram window", state)
     status_is(s, READY)
@@ -396,6 +428,7 @@ def first_session(s):
     check(s.close(process) == 1, "the new diagram did not ask once to be saved")
 
     process, _, _ = s.start_and_wait_for_paint()
+    pan_zoom_aside(s)
     status_is(s, READY)
     left, top, right, bottom = rect = view_rect(s)
 
@@ -518,9 +551,17 @@ def first_session(s):
           sorted([check_document_file.RECTANGLE, check_document_file.ELLIPSE]),
           "the saved diagram is not one group of a rectangle and an ellipse",
           [o["class"] for o in objects])
+    # The summary information names the program and the version of its
+    # version resource.
+    import olefile
+    with olefile.OleFileIO(path) as ole:
+        creator = ole.get_metadata().creating_application
+    creator = creator.decode("cp1252") if isinstance(creator, bytes) else creator
+    check(creator == VERSION_TEXT, "the summary's application name", creator)
 
     # Reopened, it looks as it did; a change then asks once.
     process, _, _ = s.start_and_wait_for_paint(windows_path(path))
+    pan_zoom_aside(s)
     s.wait_until(lambda st: docs_named(st, "first"), 60, "the reopened diagram")
     status_is(s, READY)
     again = settled_view(s, "e2e_first_reopened.png", rect, empty)
@@ -717,11 +758,126 @@ def save_with_places(s):
         process.kill()
         raise
     check(s.close(process) == 0, "the saved diagram asked to be saved")
+def splash_and_about(s):
+    """The splash at a plain start, then the About box through the keyboard."""
+    watcher_seen = []
+    process = s.start()
+    end = time.monotonic() + 60
+    while time.monotonic() < end and not watcher_seen:
+        watcher_seen = s.splash_windows()
+        time.sleep(0.1)
+    check(watcher_seen, "no splash at start-up")
+    shown = time.monotonic()
+    # On the screen, above the main window: its navy frame at the corner of
+    # its centred 400 x 260 picture.
+    corner = ((1280 - 400) // 2 + 1, (1024 - 260) // 2 + 1)
+
+    def splash_on_screen():
+        s.screenshot("e2e_splash.png")
+        with Image.open(os.path.join(s.out, "e2e_splash.png")) as shot:
+            return shot.convert("RGB").getpixel(corner)
+
+    s.wait_for(splash_on_screen, lambda pixel: pixel == (20, 40, 110), 3.5, "the splash on the screen")
+    s.wait_for(s.splash_windows, lambda found: not found, 15, "the splash to go by itself")
+    lasted = time.monotonic() - shown
+    check(lasted < 6, "the splash stayed %.1f s" % lasted)
+    s.wait_until(lambda st: st.windows == 1 and st.docs, 60, "the first diagram")
+    status_is(s, READY)
+    # The Pan & Zoom pane, checked in the View menu, floats at (220, 150)
+    # in sight: its caption, not the page under it.
+    xdotool("mousemove", 900, 900)
+    time.sleep(1.5)
+    check(pan_zoom_shown(s), "the Pan & Zoom pane is not on the screen (e2e_pan_zoom.png)")
+    xdotool("key", "alt")
+    time.sleep(0.3)
+    xdotool("key", "h")
+    time.sleep(0.5)
+    xdotool("key", "a")
+    title = s.probe("dialog", 20000, check=False).strip()
+    check(title == "dialog About Lorvane", "no About box", title)
+    time.sleep(0.5)
+    s.screenshot("e2e_about.png")
+    xdotool("key", "Return")
+    s.wait_for(lambda: s.probe("dialog", 500, check=False).strip(), lambda out: out == "timeout", 20,
+               "the About box to close")
+    check(s.close(process) == 1, "the new diagram did not ask once to be saved")
+
+
+def x_window(name, timeout=60):
+    """The X window of a visible window of that title (xdotool's id)."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.split()
+        if found:
+            return found[0].decode()
+        time.sleep(0.2)
+    raise AssertionError("no window %r" % name)
+
+
+def crash_report(s, exe, mapi):
+    """A fault inside the program: the report beside the program, the
+    program ended, and the report mailed through the tests' mail system."""
+    folder = os.path.join(s.out, "crashing")
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    program = os.path.join(folder, "Lorvane.exe")
+    shutil.copy(exe, program)
+    shutil.copy(mapi, os.path.join(folder, "MAPI32.dll"))
+    report = os.path.join(folder, "Lorvane.RPT")
+    mail = os.path.join(s.out, "crash_mail.txt")
+    if os.path.exists(mail):
+        os.remove(mail)
+    # The system's profile says a mail system is there.
+    win_ini = os.path.join(os.environ["WINEPREFIX"], "drive_c", "windows", "win.ini")
+    with open(win_ini, "a", newline="\r\n") as f:
+        f.write("\n[Mail]\nMAPI=1\n")
+    env = dict(os.environ, WINEDLLOVERRIDES=os.environ.get("WINEDLLOVERRIDES", "") + ";mapi32=n",
+               LORVANE_TEST_MAIL_OUT=windows_path(mail))
+    process = subprocess.Popen([s.wine, program, "/InduceFault"], cwd=folder, env=env, stdout=s.log, stderr=s.log)
+    # The faulting program ends by itself: it does not hang on its own
+    # dialogs or prompts.
+    process.wait(timeout=120)
+    check(os.path.exists(report), "no crash report beside the program")
+    with open(report, "rb") as f:
+        text = f.read().decode("cp1252")
+    print(text)
+    for expected in ("//Report started ", "Exception code: C0000005 ACCESS_VIOLATION", "Fault address:  ",
+                     "Version: 1.0.0.1 ", "Registers:", "Call stack:", "Systems info", "Operating system: ",
+                     "Processor", "Display: ", "Memory:", "//Report ended "):
+        check(expected in text, "the report lacks %r" % expected)
+    fault = [line for line in text.split("\r\n") if line.startswith("Fault address:")][0]
+    check(" 01:" in fault and fault.endswith("Lorvane.exe"), "the fault is not in the program's code", fault)
+    # The report's own process offers it; Send asks what the user did.
+    dialog = x_window("Lorvane - Critical Error")
+    time.sleep(1)
+    s.screenshot("e2e_crash_report.png")
+    check(dialog, "no report dialog")
+    xdotool("key", "Return")  # Send Error Report, the default button
+    x_window("What were you doing...")
+    time.sleep(0.5)
+    xdotool("type", "--delay", 30, "Drawing a box")
+    s.screenshot("e2e_crash_describe.png")
+    xdotool("key", "Tab", "Return")
+    s.wait_for(lambda: os.path.exists(mail) and os.path.getsize(mail) > 0, lambda ok: ok, 60, "the mail")
+    time.sleep(0.5)
+    with open(mail, "rb") as f:
+        sent = f.read().decode("cp1252")
+    check("to: 1 Technical Support Department <SMTP:" in sent, "the mail's recipient", sent[:300])
+    check("subject: Lorvane: An Exception has occurred" in sent, "the mail's subject", sent[:300])
+    check("Drawing a box" in sent and "//Report started " in sent, "the mail's text", sent[:600])
+    check("flags: 9" in sent, "the mail was not sent with the mail system's dialog", sent[:100])
+    x_gone = time.monotonic() + 30
+    while time.monotonic() < x_gone and subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", "^Lorvane - Critical Error$"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0:
+        time.sleep(0.3)
+    shutil.rmtree(folder, ignore_errors=True)
 
 
 def main():
     parser = argparse.ArgumentParser()
-    for name in ("wine", "exe", "probe", "bench", "out"):
+    for name in ("wine", "exe", "probe", "bench", "mapi", "out"):
         parser.add_argument("--" + name, required=True)
     args = parser.parse_args()
     s = Session(args.wine, args.exe, args.probe, args.out)
@@ -751,6 +907,8 @@ def main():
         first_session(s)
         toolbar_boxes(s)
         save_with_places(s)
+        splash_and_about(s)
+        crash_report(s, args.exe, args.mapi)
     finally:
         s.reg("delete", APP_KEY, "/f")
         s.reg("delete", WINDOWS_KEY, "/v", "Device", "/f")

@@ -79,7 +79,17 @@ class Session:
         if not line or line[0] != "painted":
             process.kill()
             raise RuntimeError("Lorvane painted no diagram: %s" % line)
+        # The splash stands over the middle of the screen for its four
+        # seconds and takes the clicks that reach it: the user waits.
+        self.wait_for(self.splash_windows, lambda found: not found, 15, "the splash to go")
         return process, seconds, int(line[1])
+
+    @staticmethod
+    def splash_windows():
+        """The X windows of a visible splash (xdotool's ids)."""
+        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Splash$"],
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        return result.stdout.split()
 
     def state(self):
         return State(self.probe("state", check=False))

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "document/DiagramDocBase.h"
 #include "editing/ViewportDC.h"
 #include "tests/editing/EditingTestSupport.h"
 
@@ -194,6 +195,31 @@ TEST(ViewportFirstDisplay, AnEmptyPageIsShownAsALetterPage)
     CHostedViewport hosted(diagram.Diagram(), 200, 150);
     EXPECT_EQ(816, hosted.viewport.GetWindowExtent().cx);
     EXPECT_EQ(1056, hosted.viewport.GetViewportExtent().cy);
+}
+
+// A page setup without paper yields no page: a diagram made by New is then
+// shown on a Letter page; one read from a file keeps the page it came with.
+TEST(ViewportFirstDisplay, ANewDiagramWithoutAPrinterPageGetsALetterPage)
+{
+    for (const bool bNew : {true, false}) {
+        CDiagramDocBase doc;
+        if (bNew)
+            ASSERT_TRUE(doc.OnNewDocument());
+        CDiagramModel* pDiagram = doc.GetDiagram();
+        pDiagram->SetPageSize(SIZE{700, 500});
+        PAGESETUPDLGA record = {};
+        pDiagram->GetPageSetupData(&record);
+        record.ptPaperSize = POINT{0, 0};
+        pDiagram->GetPageSetup().SetData(&record);
+        pDiagram->SetChangedFlag(0);
+        CHostedViewport hosted(pDiagram, 200, 150);
+        const SIZE expected = bNew ? SIZE{816, 1056} : SIZE{700, 500};
+        EXPECT_EQ(expected.cx, hosted.viewport.GetWindowExtent().cx) << bNew;
+        EXPECT_EQ(expected.cy, hosted.viewport.GetViewportExtent().cy) << bNew;
+        EXPECT_EQ(expected.cx, pDiagram->GetPageSize().cx) << bNew;
+        EXPECT_EQ(expected.cy, pDiagram->GetPageSize().cy) << bNew;
+        EXPECT_FALSE(pDiagram->GetChangedFlag()) << bNew;
+    }
 }
 
 TEST(ViewportMapping, ScaleExtentsAndFixedModes)
