@@ -28,9 +28,3 @@ HWND CallHtmlHelp(HWND hWndCaller, LPCSTR lpszFile, UINT nCommand, DWORD_PTR dwD
 {
     return g_pHtmlHelp(hWndCaller, lpszFile, nCommand, dwData);
 }
-
-void ShowHelpContents()
-{
-    if (CWinApp* pApp = AfxGetApp())
-        pApp->OnCmdMsg(ID_HELP_CONTENTS, CN_COMMAND, nullptr, nullptr);
-}

@@ -203,8 +203,9 @@ TEST(ViewportFirstDisplay, ANewDiagramWithoutAPrinterPageGetsALetterPage)
 {
     for (const bool bNew : {true, false}) {
         CDiagramDocBase doc;
-        if (bNew)
+        if (bNew) {
             ASSERT_TRUE(doc.OnNewDocument());
+        }
         CDiagramModel* pDiagram = doc.GetDiagram();
         pDiagram->SetPageSize(SIZE{700, 500});
         PAGESETUPDLGA record = {};
