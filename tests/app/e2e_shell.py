@@ -608,6 +608,7 @@ def toolbar_boxes(s):
     selected, the box shows no entry; a fill picked there fills both, undo
     takes it back; 150 typed into the zoom box zooms the view."""
     process, _, _ = s.start_and_wait_for_paint()
+    pan_zoom_aside(s)
     status_is(s, READY)
     left, top, right, bottom = rect = view_rect(s)
 
