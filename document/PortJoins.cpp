@@ -42,17 +42,24 @@ std::vector<CSymbolComponent*> ListingSymbols(CConnection* pConnection)
 
 } // namespace
 
-bool ArePortsJoined(CSymbolComponent* pSymbol, CSnapPoint* pPort, CSnapPoint* pOther)
+CConnection* FindJoin(CSymbolComponent* pSymbol, CSnapPoint* pPort, CSnapPoint* pOther)
 {
+    if (!pSymbol || !pPort || !pOther)
+        return nullptr;
     CConnectionList at;
     pSymbol->GetConnectionsAt(pPort, &at);
     for (int i = 0; i < at.GetSize(); ++i) {
         CSnapPoint* pA = PortOf(at[i]->GetEndA());
         CSnapPoint* pB = PortOf(at[i]->GetEndB());
         if ((pA == pPort && pB == pOther) || (pA == pOther && pB == pPort))
-            return true;
+            return at[i];
     }
-    return false;
+    return nullptr;
+}
+
+bool ArePortsJoined(CSymbolComponent* pSymbol, CSnapPoint* pPort, CSnapPoint* pOther)
+{
+    return FindJoin(pSymbol, pPort, pOther) != nullptr;
 }
 
 void JoinPortsOnce(CSymbolComponent* pSymbol, CSnapPoint* pPort, CSnapPoint* pOther)

@@ -23,8 +23,10 @@ struct CPortJoin {
 };
 typedef std::vector<CPortJoin> CPortJoinList;
 
-// Whether a connection of the symbol joins the port to the other one, in
-// either order.
+// The connection of the symbol that joins the port to the other one, in
+// either order, or null.
+CConnection* FindJoin(CSymbolComponent* pSymbol, CSnapPoint* pPort, CSnapPoint* pOther);
+// Whether there is one.
 bool ArePortsJoined(CSymbolComponent* pSymbol, CSnapPoint* pPort, CSnapPoint* pOther);
 
 // The symbol's own connect refuses only a pair joined in the same order: a

@@ -121,12 +121,13 @@ protected:
 
 // ---- Dragging a port ----
 
-// The target's symbol follows its connections, as a connector does: when
-// the undo moves the port back, the symbol comes along and the join that the
-// execution made stays.
-TEST_F(ConnectCommandsTest, DraggedPortJoinsTheTargetAndUndoMovesItBackKeepingThatJoin)
+// The target's symbol follows its connections, as a connector does. The
+// undo takes the join apart before it moves the port back, so the symbol
+// stays where it stood, and the redo joins the two again.
+TEST_F(ConnectCommandsTest, DraggedPortJoinsTheTargetAndUndoTakesThatJoinApart)
 {
     SetFollows(m_pB);
+    const std::vector<BYTE> before = DiagramBytes(m_diagram.p);
     CConnectPortCommand* pCommand = new CConnectPortCommand(m_diagram.p);
     pCommand->AddComponent(m_pPortA);
     pCommand->SetOffset(60, 0);
@@ -141,12 +142,14 @@ TEST_F(ConnectCommandsTest, DraggedPortJoinsTheTargetAndUndoMovesItBackKeepingTh
 
     ASSERT_EQ(pCommand, m_diagram->Undo());
     EXPECT_EQ("40,10", Describe(m_pPortA->GetPosition()));
-    EXPECT_EQ(1, JoinsBetween(m_pA, m_pPortA, m_pPortB));
-    EXPECT_EQ("40,10", Describe(m_pPortB->GetPosition()));
+    EXPECT_EQ(0, JoinsBetween(m_pA, m_pPortA, m_pPortB));
+    EXPECT_EQ(0, m_pB->GetConnectionCount());
+    EXPECT_EQ("100,10", Describe(m_pPortB->GetPosition()));
+    EXPECT_EQ(before, DiagramBytes(m_diagram.p));
 
-    // The redo finds the two joined already and makes no second record.
     ASSERT_EQ(pCommand, m_diagram->Redo());
     EXPECT_EQ("100,10", Describe(m_pPortA->GetPosition()));
+    EXPECT_EQ(1, JoinsBetween(m_pA, m_pPortA, m_pPortB));
     EXPECT_EQ(1, ConnectionCountAt(m_pA, m_pPortA));
     EXPECT_EQ(3u, m_heard.size());
 }
@@ -398,9 +401,8 @@ TEST_F(ConnectCommandsTest, SnapPointThatIsAChildAlreadyIsNotListedTwice)
     EXPECT_EQ(3, pSnapPoint->GetRefCount());
 }
 
-// A port dragged onto a new snap point stays joined to it when the drag is
-// undone; undoing the snap point as well must not leave that join behind,
-// pointing at a port that no symbol owns.
+// A port dragged onto a new snap point: undoing the drag and the snap point
+// must not leave the join behind, pointing at a port that no symbol owns.
 TEST_F(ConnectCommandsTest, SnapPointTakenAwayTakesItsConnectionsAlong)
 {
     SetFollows(m_pB);
@@ -421,7 +423,7 @@ TEST_F(ConnectCommandsTest, SnapPointTakenAwayTakesItsConnectionsAlong)
     ASSERT_EQ(1, JoinsBetween(m_pA, m_pPortA, pSnapPoint));
 
     m_diagram->Undo();
-    EXPECT_EQ(1, JoinsBetween(m_pA, m_pPortA, pSnapPoint));
+    EXPECT_EQ(0, JoinsBetween(m_pA, m_pPortA, pSnapPoint));
     m_diagram->Undo();
     EXPECT_EQ(nullptr, pSnapPoint->GetOwner());
     EXPECT_EQ(0, ConnectionCountAt(m_pA, m_pPortA));
@@ -561,6 +563,12 @@ const RoundTripCase kConnectRoundTrips[] = {
      [](CRoundTripDiagram& f) { return NewConnectPort(f, PortNamed(f, "PortA"), 0, 20, nullptr); }},
     {"drag a connector end off its port",
      [](CRoundTripDiagram& f) { return NewConnectPort(f, ConnectorEnd(f, CConnector::SourceEnd), 0, 30, nullptr); }},
+    // The connector's end follows the port it is joined to, and on the
+    // undo returns to where it lay loose, as it was down to its flags.
+    {"drag a port onto a connector's loose end",
+     [](CRoundTripDiagram& f) { return NewConnectPort(f, PortNamed(f, "PortB"), 16, 8, ConnectorEnd(f, CConnector::SourceEnd)); },
+     true,
+     [](CRoundTripDiagram& f) { dynamic_cast<CConnector*>(f.Get("Connector"))->DisconnectSource(); }},
     {"drag a port onto the port it is joined to",
      [](CRoundTripDiagram& f) {
          CSnapPoint* pEnd = ConnectorEnd(f, CConnector::TargetEnd);
