@@ -1012,7 +1012,10 @@ BOOL CSymbolComponent::ForgetConnectionAtOtherEnd(CConnection* pConnection)
 
 void CSymbolComponent::RegisterConnectionsAtOtherEnds()
 {
-    for (int i = 0; i < m_connections.GetSize(); ++i)
+    // The reverse of the order they were forgotten in: each far list then
+    // takes every record back at the place it noted, also where two of them
+    // go back into one list.
+    for (int i = m_connections.GetSize() - 1; i >= 0; --i)
         AddConnectionAtOtherEnd(m_connections[i]);
 }
 
