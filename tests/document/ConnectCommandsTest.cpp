@@ -333,6 +333,29 @@ TEST_F(ConnectCommandsTest, AddedSnapPointMovesWithItsSymbolOnce)
     EXPECT_EQ("50,20", Describe(m_pPortA->GetPosition()));
 }
 
+// A snap point outside the symbol's frame widens its extent at once, and
+// its removal narrows it again: nothing later has to recompute the bounds.
+TEST_F(ConnectCommandsTest, SnapPointOutsideTheFrameWidensTheSymbolUntilRemoved)
+{
+    const RECT before = m_pA->GetBoundsRect();
+    CSymbolSnapPoint* pSnapPoint = NewSnapPoint(-30, 15);
+    CAddSnapPointCommand* pAdd = new CAddSnapPointCommand(m_diagram.p);
+    pAdd->SetSymbol(m_pA);
+    pAdd->AddComponent(pSnapPoint);
+    ASSERT_EQ(1, m_diagram->ExecuteCommand(pAdd));
+    EXPECT_EQ(-30, m_pA->GetBoundsRect().left);
+
+    CRemoveSnapPointCommand* pRemove = new CRemoveSnapPointCommand(m_diagram.p);
+    pRemove->SetSymbol(m_pA);
+    pRemove->AddComponent(pSnapPoint);
+    ASSERT_EQ(1, m_diagram->ExecuteCommand(pRemove));
+    EXPECT_EQ(before.left, m_pA->GetBoundsRect().left);
+    ASSERT_EQ(pRemove, m_diagram->Undo());
+    EXPECT_EQ(-30, m_pA->GetBoundsRect().left);
+    ASSERT_EQ(pAdd, m_diagram->Undo());
+    EXPECT_EQ(before.left, m_pA->GetBoundsRect().left);
+}
+
 TEST_F(ConnectCommandsTest, RemovedSnapPointComesBackToItsPlaceAmongTheChildren)
 {
     CAddSnapPointCommand* pAdd = new CAddSnapPointCommand(m_diagram.p);
