@@ -142,7 +142,9 @@ int CAddToGroupCommand::Execute()
     ClearSavedIndices();
     SaveIndices(GetComponents());
     SaveTopLevelPlacements(this, &m_placements);
+    m_pruned.NoteBefore(GetComponents());
     GetReceiver()->GroupComponents(GetComponents(), m_pContainer.Get(), -1);
+    m_pruned.KeepBroken();
     if (m_pContainer->GetChildCount() > 0)
         FireToReceiver();
     return 1;
@@ -153,6 +155,7 @@ int CAddToGroupCommand::Undo()
     if (m_pContainer && m_pContainer->GetChildCount() > 0) {
         GetReceiver()->UngroupComponent(m_pContainer.Get(), GetSavedIndices());
         m_placements.Restore();
+        m_pruned.Rejoin();
         FireToReceiver();
     }
     return 1;
@@ -163,6 +166,7 @@ CDiagramCommand* CAddToGroupCommand::Clone()
     CAddToGroupCommand* pCopy = StartClone(this);
     pCopy->SetContainer(GetContainer());
     m_placements.CopyTo(&pCopy->m_placements);
+    pCopy->m_pruned = m_pruned;
     return pCopy;
 }
 
@@ -337,7 +341,9 @@ int CSetBackgroundCommand::Execute()
     ClearSavedIndices();
     SaveIndices(GetComponents());
     SaveTopLevelPlacements(this, &m_placements);
+    m_pruned.NoteBefore(GetComponents());
     pDiagram->GroupComponents(GetComponents(), m_pGroup.Get(), -1);
+    m_pruned.KeepBroken();
     m_pGroup->SetReferencePoint(TopLeft(m_pGroup->GetBoundsRect()));
     RECT rcPage = pDiagram->GetPageRect();
     --rcPage.right;
@@ -365,6 +371,7 @@ int CSetBackgroundCommand::Undo()
     if (m_pGroup->GetChildCount() > 0) {
         pDiagram->UngroupComponent(m_pGroup.Get(), GetSavedIndices());
         m_placements.Restore();
+        m_pruned.Rejoin();
     }
     // The group stays with the command: a redo fills the very same group,
     // which keeps its id, as the other container commands do.
@@ -378,6 +385,7 @@ CDiagramCommand* CSetBackgroundCommand::Clone()
     pCopy->m_pGroup = m_pGroup;
     pCopy->m_pPrevious = m_pPrevious;
     m_placements.CopyTo(&pCopy->m_placements);
+    pCopy->m_pruned = m_pruned;
     return pCopy;
 }
 

@@ -69,6 +69,12 @@ const RoundTripCase kGroupRoundTrips[] = {
      [](CRoundTripDiagram& f) {
          return CommandOn<CAddToGroupCommand>(f, {"SymbolA", "SymbolB", "Connector"});
      }},
+    // The connector stays outside: the symbol lets go of it inside the
+    // group, and the undo joins the two again.
+    {"group a connected symbol without its connector",
+     [](CRoundTripDiagram& f) { return CommandOn<CAddToGroupCommand>(f, {"SymbolB", "RectB"}); }},
+    {"set a connected symbol as the background",
+     [](CRoundTripDiagram& f) { return CommandOn<CSetBackgroundCommand>(f, {"SymbolA"}); }},
     {"ungroup a group and a rectangle",
      [](CRoundTripDiagram& f) {
          return CommandOn<CUngroupSelectedCommand>(f, {"RectB", "Group"});
