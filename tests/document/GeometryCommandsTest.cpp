@@ -327,6 +327,14 @@ const RoundTripCase kGeometryCases[] = {
      }},
     {"move against the page edge", [](CRoundTripDiagram& f) { return Move(f, {"RectA"}, -100, -5); }},
     {"move a connected symbol", [](CRoundTripDiagram& f) { return Move(f, {"SymbolB"}, 0, 40); }},
+    // The way back is not kept inside the page: it returns to where the
+    // move started, off the page or at the empty picture's stale bounds.
+    {"move in from off the page", [](CRoundTripDiagram& f) { return Move(f, {"RectA"}, 30, 0); }, true,
+     [](CRoundTripDiagram& f) {
+         f.Get("RectA")->Translate(-60, 0);
+         f.Get("RectA")->UpdateBounds(nullptr, TRUE);
+     }},
+    {"move the empty picture", [](CRoundTripDiagram& f) { return Move(f, {"Picture"}, 15, 25); }},
     {"rotate",
      [](CRoundTripDiagram& f) {
          return Rotate(f, {"RectB", "SymbolB", "Polyline"}, 900);
