@@ -6,6 +6,7 @@
 
 #include "document/DiagramModel.h"
 #include "document/GroupType.h"
+#include "document/OrderCommands.h"
 #include "model/ComponentText.h"
 #include "model/Property.h"
 #include "model/PropertyIds.h"
@@ -66,6 +67,37 @@ void SaveTopLevelPlacements(CPerComponentCommand* pCommand, CPlacementMemo* pMem
         if (pCommand->GetSavedIndex((*pList)[i]) >= 0)
             pMemo->Save((*pList)[i]);
     }
+}
+
+// Where the listed top-level components and their symbols' labels stand
+// among the diagram's children. Moving into a container and out again puts
+// each label right behind its symbol, wherever it stood before.
+void NoteTopLevelOrder(CPerComponentCommand* pCommand, CComponentIndexMap* pOrder)
+{
+    pOrder->clear();
+    CComponent* pDiagram = ReceiverDiagram(pCommand);
+    CComponentList* pList = pCommand->GetComponents();
+    for (int i = 0; pDiagram && i < pList->GetSize(); ++i) {
+        const int nSaved = pCommand->GetSavedIndex((*pList)[i]);
+        if (nSaved < 0)
+            continue;
+        (*pOrder)[(*pList)[i]] = nSaved;
+        if (CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>((*pList)[i])) {
+            for (int j = 0; j < pSymbol->GetLabelCount(); ++j) {
+                const int nLabel = pDiagram->IndexOfChild(pSymbol->GetLabel(j));
+                if (nLabel >= 0)
+                    (*pOrder)[pSymbol->GetLabel(j)] = nLabel;
+            }
+        }
+    }
+}
+
+void RestoreTopLevelOrder(CDiagramCommand* pCommand, const CComponentIndexMap& order)
+{
+    CComponentList moved;
+    for (const auto& entry : order)
+        moved.Add(entry.first);
+    RestoreChildOrder(ReceiverDiagram(pCommand), order, &moved);
 }
 
 } // namespace
@@ -142,6 +174,7 @@ int CAddToGroupCommand::Execute()
     ClearSavedIndices();
     SaveIndices(GetComponents());
     SaveTopLevelPlacements(this, &m_placements);
+    NoteTopLevelOrder(this, &m_order);
     m_pruned.NoteBefore(GetComponents());
     GetReceiver()->GroupComponents(GetComponents(), m_pContainer.Get(), -1);
     m_pruned.KeepBroken();
@@ -154,6 +187,7 @@ int CAddToGroupCommand::Undo()
 {
     if (m_pContainer && m_pContainer->GetChildCount() > 0) {
         GetReceiver()->UngroupComponent(m_pContainer.Get(), GetSavedIndices());
+        RestoreTopLevelOrder(this, m_order);
         m_placements.Restore();
         m_pruned.Rejoin();
         FireToReceiver();
@@ -167,6 +201,7 @@ CDiagramCommand* CAddToGroupCommand::Clone()
     pCopy->SetContainer(GetContainer());
     m_placements.CopyTo(&pCopy->m_placements);
     pCopy->m_pruned = m_pruned;
+    pCopy->m_order = m_order;
     return pCopy;
 }
 
@@ -341,6 +376,7 @@ int CSetBackgroundCommand::Execute()
     ClearSavedIndices();
     SaveIndices(GetComponents());
     SaveTopLevelPlacements(this, &m_placements);
+    NoteTopLevelOrder(this, &m_order);
     m_pruned.NoteBefore(GetComponents());
     pDiagram->GroupComponents(GetComponents(), m_pGroup.Get(), -1);
     m_pruned.KeepBroken();
@@ -370,6 +406,7 @@ int CSetBackgroundCommand::Undo()
     m_pGroup->SetTransform(NewTranslation(m_pGroup->GetReferencePoint()));
     if (m_pGroup->GetChildCount() > 0) {
         pDiagram->UngroupComponent(m_pGroup.Get(), GetSavedIndices());
+        RestoreTopLevelOrder(this, m_order);
         m_placements.Restore();
         m_pruned.Rejoin();
     }
@@ -386,6 +423,7 @@ CDiagramCommand* CSetBackgroundCommand::Clone()
     pCopy->m_pPrevious = m_pPrevious;
     m_placements.CopyTo(&pCopy->m_placements);
     pCopy->m_pruned = m_pruned;
+    pCopy->m_order = m_order;
     return pCopy;
 }
 

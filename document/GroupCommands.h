@@ -76,6 +76,8 @@ private:
     CRefPtr<CComponent> m_pContainer;
     CPlacementMemo m_placements;
     CPrunedJoins m_pruned;
+    // The members' and their labels' indices among the diagram's children.
+    CComponentIndexMap m_order;
 };
 
 // Dissolves every component whose Type is "Group"; the others stay as they
@@ -171,6 +173,8 @@ private:
     CRefPtr<CComponent> m_pPrevious;
     CPlacementMemo m_placements;
     CPrunedJoins m_pruned;
+    // The members' and their labels' indices among the diagram's children.
+    CComponentIndexMap m_order;
 };
 
 // Returns the background's children to the drawing; the undo makes the very

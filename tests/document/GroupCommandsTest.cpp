@@ -6,6 +6,7 @@
 
 #include "CommandRoundTrip.h"
 #include "document/GroupCommands.h"
+#include "document/OrderCommands.h"
 #include "model/ComponentText.h"
 #include "shapes/GroupComponent.h"
 #include "shapes/SnapPoint.h"
@@ -27,6 +28,14 @@ void MakeBackground(CRoundTripDiagram& fixture, const char* pszName)
     const CRefPtr<CComponent> held(pComponent);
     fixture.Diagram()->RemoveComponent(pComponent);
     fixture.Diagram()->SetBackground(pComponent, FALSE);
+}
+
+// SymbolB's label goes to the back of the drawing.
+void SendLabelToBack(CRoundTripDiagram& fixture)
+{
+    CComponentList label;
+    label.Add(static_cast<CSymbolComponent*>(fixture.Get("SymbolB"))->GetLabel(0));
+    fixture.Diagram()->ChangeOrder(&label, CChangeOrderCommand::SendToBack);
 }
 
 std::vector<std::string> ChildNames(CComponent* pParent)
@@ -75,6 +84,13 @@ const RoundTripCase kGroupRoundTrips[] = {
      [](CRoundTripDiagram& f) { return CommandOn<CAddToGroupCommand>(f, {"SymbolB", "RectB"}); }},
     {"set a connected symbol as the background",
      [](CRoundTripDiagram& f) { return CommandOn<CSetBackgroundCommand>(f, {"SymbolA"}); }},
+    // A label sent to the back comes back there, not behind its symbol.
+    {"group a symbol whose label stands apart",
+     [](CRoundTripDiagram& f) { return CommandOn<CAddToGroupCommand>(f, {"SymbolB", "RectA"}); }, true,
+     SendLabelToBack},
+    {"set a symbol whose label stands apart as the background",
+     [](CRoundTripDiagram& f) { return CommandOn<CSetBackgroundCommand>(f, {"Ellipse", "SymbolB"}); }, true,
+     SendLabelToBack},
     {"ungroup a group and a rectangle",
      [](CRoundTripDiagram& f) {
          return CommandOn<CUngroupSelectedCommand>(f, {"RectB", "Group"});
