@@ -105,12 +105,27 @@ CMovePointCommand::CMovePointCommand(IDiagramModel* pReceiver, bool bFree) : CDi
 
 int CMovePointCommand::Execute()
 {
+    m_snapshots.Clear();
+    m_snapshots.TakeAll(GetComponents());
     if (m_bFree)
         m_pReceiver->MoveVertexFree(GetComponents(), m_nIndex, m_dx, m_dy);
     else
         m_pReceiver->MoveVertex(GetComponents(), m_nIndex, m_dx, m_dy);
     FireToReceiver();
     return 1;
+}
+
+int CMovePointCommand::Undo()
+{
+    m_snapshots.RestoreAll(GetComponents());
+    FireToReceiver();
+    return 1;
+}
+
+void CMovePointCommand::RemoveComponent(CComponent* pComponent)
+{
+    m_snapshots.Drop(pComponent);
+    CDiagramCommand::RemoveComponent(pComponent);
 }
 
 CDiagramCommand* CMovePointCommand::CreateInverse()
