@@ -337,10 +337,12 @@ COutline* CSymbolComponent::RecalcBounds()
         const RECT& rc = m_frameOutline.GetBounds();
         const POINT centre = {Half(rc.left + rc.right), Half(rc.top + rc.bottom)};
         const POINT at = m_pDefaultPort->GetPosition();
-        if (at.x != centre.x || at.y != centre.y) {
-            m_pDefaultPort->SetPosition(centre);
+        // Placed anew even where it stands at the centre already: in a
+        // squashed symbol several own points show at one page point, and
+        // the one it keeps must not depend on where it came from.
+        m_pDefaultPort->SetPosition(centre);
+        if (at.x != centre.x || at.y != centre.y)
             PostPortEvent(m_pDefaultPort, 0, 0);
-        }
     }
     PopTransform();
     m_outline.Assign(m_frameOutline);

@@ -592,6 +592,15 @@ const RoundTripCase kConnectRoundTrips[] = {
      [](CRoundTripDiagram& f) { return NewConnectPort(f, PortNamed(f, "PortB"), 16, 8, ConnectorEnd(f, CConnector::SourceEnd)); },
      true,
      [](CRoundTripDiagram& f) { dynamic_cast<CConnector*>(f.Get("Connector"))->DisconnectSource(); }},
+    // The squashed symbol's extent changes and comes back; its default port
+    // must keep the same own point, though several show at its page point.
+    {"drag a port of a squashed symbol",
+     [](CRoundTripDiagram& f) { return NewConnectPort(f, PortNamed(f, "PortA"), 5, 13, nullptr); }, true,
+     [](CRoundTripDiagram& f) {
+         CComponentList symbol;
+         symbol.Add(f.Get("SymbolA"));
+         f.Diagram()->ScaleComponents(&symbol, 1.0f, 0.13f, 0);
+     }},
     {"drag a port onto the port it is joined to",
      [](CRoundTripDiagram& f) {
          CSnapPoint* pEnd = ConnectorEnd(f, CConnector::TargetEnd);
