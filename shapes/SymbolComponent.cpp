@@ -1000,16 +1000,18 @@ void CSymbolComponent::AcceptsChild(CComponent* pContainer)
     KeepConnectionsTo(pContainer->GetChildArray());
 }
 
+// A record between two of the symbol's own ports has no other end to tell:
+// the symbol would drop it from its own list and lose it.
 BOOL CSymbolComponent::AddConnectionAtOtherEnd(CConnection* pConnection)
 {
     CSymbolComponent* pFar = FarSymbol(pConnection);
-    return pFar ? pFar->AddConnection(pConnection) : FALSE;
+    return pFar && pFar != this ? pFar->AddConnection(pConnection) : FALSE;
 }
 
 BOOL CSymbolComponent::ForgetConnectionAtOtherEnd(CConnection* pConnection)
 {
     CSymbolComponent* pFar = FarSymbol(pConnection);
-    return pFar ? pFar->ForgetConnection(pConnection) : FALSE;
+    return pFar && pFar != this ? pFar->ForgetConnection(pConnection) : FALSE;
 }
 
 void CSymbolComponent::RegisterConnectionsAtOtherEnds()

@@ -231,6 +231,24 @@ TEST(SymbolConnect, ASymbolBackInTheDiagramFindsItsConnectionsInTheirPlacesAtThe
     EXPECT_EQ(listed, listOfB());
 }
 
+// A record between two of a symbol's own ports has no far symbol to drop it:
+// the symbol keeps it while it is out of the diagram and after.
+TEST(SymbolConnect, ASymbolOutOfTheDiagramKeepsTheJoinBetweenItsOwnPorts)
+{
+    Pair pair;
+    CSnapPoint* pSecondA = AddPortAt(pair.pA, 0, 5);
+    CConnection* pOwn = pair.pA->Connect(pair.pPortA, pSecondA);
+    ASSERT_NE(nullptr, pOwn);
+    pair.pA->AddRef();
+    pair.diagram.RemoveChild(pair.pA);
+    EXPECT_EQ(1, pair.pA->GetConnectionCount());
+    pair.diagram.AppendChild(pair.pA);
+    pair.pA->Release();
+    ASSERT_EQ(1, pair.pA->GetConnectionCount());
+    EXPECT_EQ(pOwn, pair.pA->GetConnection(0));
+    EXPECT_EQ(1, pOwn->GetRefCount()) << "listed once";
+}
+
 namespace {
 
 // A symbol holding two nested symbols joined to each other, the first of
