@@ -308,6 +308,18 @@ void CMakeSymbolCommand::DropBuiltParts()
 
 int CMakeSymbolCommand::Execute()
 {
+    if (m_bBuilt) {
+        // A redo brings back the very symbol the first execution built, its
+        // copies and ports the same objects: the commands after it in the
+        // history name them.
+        ClearSavedIndices();
+        SaveIndices(GetComponents());
+        m_pDelete->Execute();
+        m_pInsert->Execute();
+        if (m_pSymbol->GetChildCount() > 0)
+            FireToReceiver();
+        return 1;
+    }
     if (m_pSymbol) {
         DropBuiltParts();
     } else {
@@ -328,6 +340,7 @@ int CMakeSymbolCommand::Execute()
         m_builtPorts.push_back(m_pSymbol->GetPort(i));
     m_pDelete->AddComponents(GetComponents());
     m_pInsert->AddComponent(m_pSymbol.Get());
+    m_bBuilt = true;
     m_pDelete->Execute();
     m_pInsert->Execute();
     if (m_pSymbol->GetChildCount() > 0)
@@ -354,6 +367,7 @@ CDiagramCommand* CMakeSymbolCommand::Clone()
     CMakeSymbolCommand* pCopy = StartClone(this);
     pCopy->m_pSymbol = m_pSymbol;
     pCopy->m_builtPorts = m_builtPorts;
+    pCopy->m_bBuilt = m_bBuilt;
     // Inner commands of its own, naming the same components.
     pCopy->m_pDelete->AddComponents(m_pDelete->GetComponents());
     pCopy->m_pInsert->AddComponents(m_pInsert->GetComponents());

@@ -148,6 +148,8 @@ private:
     std::unique_ptr<CInsertCommand> m_pInsert;
     // The ports the last execution added; the symbol holds them.
     std::vector<CSnapPoint*> m_builtPorts;
+    // Whether an execution built the symbol: later ones (redos) reuse it.
+    bool m_bBuilt = false;
 };
 
 // Gathers the components into a group stretched over the page and makes
