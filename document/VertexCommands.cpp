@@ -1,5 +1,7 @@
 #include "document/VertexCommands.h"
 
+#include <memory>
+
 #include "document/IDiagramModel.h"
 #include "document/ReversedComponents.h"
 #include "document/VertexListQuery.h"
@@ -117,6 +119,10 @@ int CMovePointCommand::Execute()
 
 int CMovePointCommand::Undo()
 {
+    // Moved back first, for what the snapshot does not hold (a curve's
+    // control handles); then the saved points and transform, exactly.
+    std::unique_ptr<CDiagramCommand> inverse(CreateInverse());
+    inverse->Execute();
     m_snapshots.RestoreAll(GetComponents());
     FireToReceiver();
     return 1;
