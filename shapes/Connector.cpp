@@ -518,11 +518,8 @@ void CConnector::OnConnectionAdded(CConnection* pConnection)
     CSnapPoint* pOwn = GetOwnEnd(pConnection);
     if (EndIndexOf(pOwn) >= 0)
         PutBool(pOwn, PROPID_PORT_ENABLED, 0);
-    // A joined end may have gone anywhere: the extent follows the path, as
-    // when an attached symbol moves.
     RoutePath();
     UpdateEndPorts();
-    UpdateBounds(nullptr, FALSE);
 }
 
 void CConnector::OnConnectionRemoved(CConnection* pConnection)

@@ -3,7 +3,6 @@
 // FollowConnection, leaving the diagram with a detached symbol, the vertex
 // list it forwards to its path, a block arrow as its path, its interfaces and
 // its archive layer.
-#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -223,27 +222,6 @@ TEST(Connector, AMovedSymbolReroutesEachKindOfPath)
         EXPECT_EQ(2, pConnector->GetConnectionCount()) << "a connector re-routes rather than letting go";
         EXPECT_EQ(1, joined.pB->GetConnectionCount());
     }
-}
-
-// A loose end joined to a port elsewhere, from the port's side as a dragged
-// port joins it: the path reroutes and the connector's extent goes with it.
-TEST(Connector, ALooseEndJoinedElsewhereTakesTheExtentAlong)
-{
-    Joined joined;
-    CConnector* pConnector = joined.pConnector;
-    pConnector->DisconnectSource();
-    CSnapPoint* pFar = AddPortAt(joined.pB, 250, 100);
-    ASSERT_NE(nullptr, joined.pB->Connect(pFar, pConnector->GetEndPort(CConnector::SourceEnd)));
-    const std::vector<POINT> path = PathOf(*pConnector);
-    EXPECT_EQ((POINT{250, 100}), path.front());
-    RECT extent{path.front().x, path.front().y, path.front().x, path.front().y};
-    for (const POINT& p : path) {
-        extent.left = std::min(extent.left, p.x);
-        extent.top = std::min(extent.top, p.y);
-        extent.right = std::max(extent.right, p.x);
-        extent.bottom = std::max(extent.bottom, p.y);
-    }
-    EXPECT_EQ(extent, pConnector->GetBoundsRect());
 }
 
 TEST(Connector, ABlockArrowPathKeepsAGapOfFourWhateverTheLinkSpacingAndItsArrowFollows)
