@@ -130,6 +130,10 @@ int CConnectPortCommand::Execute()
             if (pTarget && !ArePortsJoined(pSymbol, pPort, pTarget)) {
                 JoinPortsOnce(pSymbol, pPort, pTarget);
                 m_madeJoin = CRefPtr<CConnection>(FindJoin(pSymbol, pPort, pTarget));
+                // A connector whose end was joined rerouted its path: its
+                // extent follows at once.
+                if (pTarget->GetOwner() != pSymbol)
+                    pTarget->GetOwner()->UpdateBounds(nullptr, FALSE);
             }
             pSymbol->UpdateBounds(nullptr, FALSE);
         }

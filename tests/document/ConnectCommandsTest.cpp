@@ -608,6 +608,20 @@ const RoundTripCase kConnectRoundTrips[] = {
      }},
 };
 
+// The connector whose loose end a port is dragged onto reroutes, and its
+// extent goes with the path at once, not at some later change.
+TEST(ConnectCommandsRoundTrip, AConnectorJoinedAtItsLooseEndTakesItsExtentAlong)
+{
+    CRoundTripDiagram f;
+    CConnector* pConnector = dynamic_cast<CConnector*>(f.Get("Connector"));
+    pConnector->DisconnectSource();
+    ASSERT_EQ(1, f.Diagram()->ExecuteCommand(
+                     NewConnectPort(f, PortNamed(f, "PortB"), 16, 8, ConnectorEnd(f, CConnector::SourceEnd))));
+    const RECT joined = pConnector->GetBoundsRect();
+    pConnector->UpdateBounds(nullptr, FALSE);
+    EXPECT_TRUE(EqualRect(&joined, &pConnector->GetBoundsRect()));
+}
+
 TEST(ConnectCommandsRoundTrip, EveryCommandReturnsTheDiagramExactly)
 {
     for (const RoundTripCase& testCase : kConnectRoundTrips)
