@@ -117,12 +117,24 @@ int CConnectPortCommand::Execute()
     CSnapPoint* pPort = GetMovedPort();
     if (CSymbolComponent* pSymbol = OwnerSymbolOf(pPort)) {
         m_keptJoins.clear();
+        m_madeJoin = CRefPtr<CConnection>();
+        m_targetOwnerBefore.Clear();
         NoteJoins(pSymbol, pPort, &m_keptJoins);
         m_portBefore.Save(pPort);
+        CSnapPoint* pTarget = m_targetPort && m_targetPort->GetOwner() ? m_targetPort.Get() : nullptr;
+        m_targetBefore.Save(pTarget);
+        if (pTarget && pTarget->GetOwner() != pSymbol)
+            m_targetOwnerBefore.Take(pTarget->GetOwner());
         nResult = pSymbol->MovePort(pPort, m_dx, m_dy);
         if (nResult) {
-            if (m_pTargetPort && m_pTargetPort->GetOwner())
-                JoinPortsOnce(pSymbol, pPort, m_pTargetPort);
+            if (pTarget && !ArePortsJoined(pSymbol, pPort, pTarget)) {
+                JoinPortsOnce(pSymbol, pPort, pTarget);
+                m_madeJoin = CRefPtr<CConnection>(FindJoin(pSymbol, pPort, pTarget));
+                // A connector whose end was joined rerouted its path: its
+                // extent follows at once.
+                if (pTarget->GetOwner() != pSymbol)
+                    pTarget->GetOwner()->UpdateBounds(nullptr, FALSE);
+            }
             pSymbol->UpdateBounds(nullptr, FALSE);
         }
     }
@@ -135,6 +147,20 @@ int CConnectPortCommand::Undo()
     int nResult = 0;
     CSnapPoint* pPort = GetMovedPort();
     if (CSymbolComponent* pSymbol = OwnerSymbolOf(pPort)) {
+        // The join the execution made goes first, so that the target's symbol
+        // does not follow the port back; it gets the geometry it had before
+        // the join instead, and the target its enabled flag.
+        if (m_madeJoin) {
+            if (FindJoin(pSymbol, pPort, m_targetPort.Get()) == m_madeJoin.Get())
+                pSymbol->RemoveConnection(m_madeJoin.Get());
+            m_madeJoin = CRefPtr<CConnection>();
+            if (CComponent* pTargetOwner = m_targetPort->GetOwner()) {
+                CComponentList owner;
+                owner.Add(pTargetOwner);
+                m_targetOwnerBefore.RestoreAll(&owner);
+            }
+            m_targetBefore.Restore(m_targetPort.Get());
+        }
         nResult = pSymbol->MovePort(pPort, -m_dx, -m_dy);
         if (nResult) {
             RejoinPorts(m_keptJoins);
@@ -151,7 +177,7 @@ void CConnectPortCommand::AppendComponentsTo(CComponentList* pList)
     if (!pList)
         return;
     AppendOwnerOf(GetMovedPort(), pList);
-    AppendOwnerOf(m_pTargetPort, pList);
+    AppendOwnerOf(m_targetPort.Get(), pList);
 }
 
 CDiagramCommand* CConnectPortCommand::Clone()
@@ -159,6 +185,6 @@ CDiagramCommand* CConnectPortCommand::Clone()
     CConnectPortCommand* pClone = new CConnectPortCommand(GetReceiver());
     pClone->AddComponents(GetComponents());
     pClone->SetOffset(m_dx, m_dy);
-    pClone->SetTargetPort(m_pTargetPort);
+    pClone->SetTargetPort(m_targetPort.Get());
     return pClone;
 }

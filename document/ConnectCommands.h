@@ -6,6 +6,7 @@
 
 #include "document/CommandTypes.h"
 #include "document/DiagramCommand.h"
+#include "document/GeometrySnapshotMap.h"
 #include "document/PortJoins.h"
 #include "model/RefPtr.h"
 
@@ -56,10 +57,10 @@ private:
     int m_nTargetEndStyle = 0;
 };
 
-// Its one component is the port being moved. The undo moves the port back
-// and joins it again to the ports it was joined to before; the join to the
-// target that the execution made stays. The port gets back its own enabled
-// flag as it was.
+// Its one component is the port being moved. The undo takes apart the join
+// to the target that the execution made, moves the port back and joins it
+// again to the ports it was joined to before; the port, the target and the
+// target's symbol get back their geometry and enabled flags as they were.
 class CConnectPortCommand : public CDiagramCommand {
 public:
     explicit CConnectPortCommand(IDiagramModel* pReceiver) : CDiagramCommand(pReceiver)
@@ -84,9 +85,9 @@ public:
     }
     int GetDX() const { return m_dx; }
     int GetDY() const { return m_dy; }
-    // Not held: the port under the pointer at the end of the drag.
-    void SetTargetPort(CSnapPoint* pPort) { m_pTargetPort = pPort; }
-    CSnapPoint* GetTargetPort() const { return m_pTargetPort; }
+    // The port under the pointer at the end of the drag, held.
+    void SetTargetPort(CSnapPoint* pPort) { m_targetPort = CRefPtr<CSnapPoint>(pPort); }
+    CSnapPoint* GetTargetPort() const { return m_targetPort.Get(); }
 
 private:
     // The moved port, when the command holds exactly one.
@@ -94,7 +95,15 @@ private:
 
     int m_dx = 0;
     int m_dy = 0;
-    CSnapPoint* m_pTargetPort = nullptr;
+    CRefPtr<CSnapPoint> m_targetPort;
+    // The record the last execution made between the port and the target,
+    // null when they were joined already.
+    CRefPtr<CConnection> m_madeJoin;
+    // The target and the symbol owning it (when that is not the moved
+    // port's) before the last execution: a symbol that follows its
+    // connections, a connector above all, moves or reroutes on the join.
+    CPortState m_targetBefore;
+    CGeometrySnapshotMap m_targetOwnerBefore{true};
     // The moved port's connections before the last execution, as the ends
     // of each record in its order, each held: moving the port takes apart
     // the ones whose far symbol does not follow.

@@ -27,7 +27,8 @@ int CMoveCommand::Execute()
 {
     // Whether the set fits the page at all does not matter: a set larger
     // than the page moves by the offset as asked.
-    m_pReceiver->ConstrainOffsetToPage(GetComponents(), &m_dx, &m_dy, nullptr);
+    if (m_bKeepInPage)
+        m_pReceiver->ConstrainOffsetToPage(GetComponents(), &m_dx, &m_dy, nullptr);
     m_pReceiver->MoveComponents(GetComponents(), m_dx, m_dy);
     FireToReceiver();
     return 1;
@@ -37,6 +38,7 @@ CDiagramCommand* CMoveCommand::CreateInverse()
 {
     CMoveCommand* pInverse = new CMoveCommand(m_pReceiver);
     pInverse->SetOffset(-m_dx, -m_dy);
+    pInverse->m_bKeepInPage = false;
     AppendComponentsInReverse(&pInverse->m_components, GetComponents());
     return pInverse;
 }
@@ -47,6 +49,7 @@ CDiagramCommand* CMoveCommand::Clone()
 {
     CMoveCommand* pClone = new CMoveCommand(m_pReceiver);
     pClone->SetOffset(m_dx, m_dy);
+    pClone->m_bKeepInPage = m_bKeepInPage;
     pClone->AddComponents(GetComponents());
     return pClone;
 }

@@ -24,6 +24,8 @@ public:
     // The offset is first kept inside the page; what is left of it stays in
     // the command, so that the inverse and a redo move by exactly that.
     int Execute() override;
+    // Moves back by the offset, unconstrained: it returns to where the
+    // constrained move started, inside the page or not.
     CDiagramCommand* CreateInverse() override;
     void AppendComponentsTo(CComponentList* pList) override;
     virtual CDiagramCommand* Clone();
@@ -39,6 +41,7 @@ public:
 private:
     int m_dx = 0;
     int m_dy = 0;
+    bool m_bKeepInPage = true;
 };
 
 class CRotateCommand : public CDiagramCommand {

@@ -6,6 +6,7 @@
 
 #include "document/DiagramModel.h"
 #include "document/GroupType.h"
+#include "document/OrderCommands.h"
 #include "model/ComponentText.h"
 #include "model/Property.h"
 #include "model/PropertyIds.h"
@@ -66,6 +67,37 @@ void SaveTopLevelPlacements(CPerComponentCommand* pCommand, CPlacementMemo* pMem
         if (pCommand->GetSavedIndex((*pList)[i]) >= 0)
             pMemo->Save((*pList)[i]);
     }
+}
+
+// Where the listed top-level components and their symbols' labels stand
+// among the diagram's children. Moving into a container and out again puts
+// each label right behind its symbol, wherever it stood before.
+void NoteTopLevelOrder(CPerComponentCommand* pCommand, CComponentIndexMap* pOrder)
+{
+    pOrder->clear();
+    CComponent* pDiagram = ReceiverDiagram(pCommand);
+    CComponentList* pList = pCommand->GetComponents();
+    for (int i = 0; pDiagram && i < pList->GetSize(); ++i) {
+        const int nSaved = pCommand->GetSavedIndex((*pList)[i]);
+        if (nSaved < 0)
+            continue;
+        (*pOrder)[(*pList)[i]] = nSaved;
+        if (CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>((*pList)[i])) {
+            for (int j = 0; j < pSymbol->GetLabelCount(); ++j) {
+                const int nLabel = pDiagram->IndexOfChild(pSymbol->GetLabel(j));
+                if (nLabel >= 0)
+                    (*pOrder)[pSymbol->GetLabel(j)] = nLabel;
+            }
+        }
+    }
+}
+
+void RestoreTopLevelOrder(CDiagramCommand* pCommand, const CComponentIndexMap& order)
+{
+    CComponentList moved;
+    for (const auto& entry : order)
+        moved.Add(entry.first);
+    RestoreChildOrder(ReceiverDiagram(pCommand), order, &moved);
 }
 
 } // namespace
@@ -142,7 +174,10 @@ int CAddToGroupCommand::Execute()
     ClearSavedIndices();
     SaveIndices(GetComponents());
     SaveTopLevelPlacements(this, &m_placements);
+    NoteTopLevelOrder(this, &m_order);
+    m_pruned.NoteBefore(GetComponents());
     GetReceiver()->GroupComponents(GetComponents(), m_pContainer.Get(), -1);
+    m_pruned.KeepBroken();
     if (m_pContainer->GetChildCount() > 0)
         FireToReceiver();
     return 1;
@@ -152,7 +187,9 @@ int CAddToGroupCommand::Undo()
 {
     if (m_pContainer && m_pContainer->GetChildCount() > 0) {
         GetReceiver()->UngroupComponent(m_pContainer.Get(), GetSavedIndices());
+        RestoreTopLevelOrder(this, m_order);
         m_placements.Restore();
+        m_pruned.Rejoin();
         FireToReceiver();
     }
     return 1;
@@ -163,6 +200,8 @@ CDiagramCommand* CAddToGroupCommand::Clone()
     CAddToGroupCommand* pCopy = StartClone(this);
     pCopy->SetContainer(GetContainer());
     m_placements.CopyTo(&pCopy->m_placements);
+    pCopy->m_pruned = m_pruned;
+    pCopy->m_order = m_order;
     return pCopy;
 }
 
@@ -269,6 +308,18 @@ void CMakeSymbolCommand::DropBuiltParts()
 
 int CMakeSymbolCommand::Execute()
 {
+    if (m_bBuilt) {
+        // A redo brings back the very symbol the first execution built, its
+        // copies and ports the same objects: the commands after it in the
+        // history name them.
+        ClearSavedIndices();
+        SaveIndices(GetComponents());
+        m_pDelete->Execute();
+        m_pInsert->Execute();
+        if (m_pSymbol->GetChildCount() > 0)
+            FireToReceiver();
+        return 1;
+    }
     if (m_pSymbol) {
         DropBuiltParts();
     } else {
@@ -289,6 +340,7 @@ int CMakeSymbolCommand::Execute()
         m_builtPorts.push_back(m_pSymbol->GetPort(i));
     m_pDelete->AddComponents(GetComponents());
     m_pInsert->AddComponent(m_pSymbol.Get());
+    m_bBuilt = true;
     m_pDelete->Execute();
     m_pInsert->Execute();
     if (m_pSymbol->GetChildCount() > 0)
@@ -315,6 +367,7 @@ CDiagramCommand* CMakeSymbolCommand::Clone()
     CMakeSymbolCommand* pCopy = StartClone(this);
     pCopy->m_pSymbol = m_pSymbol;
     pCopy->m_builtPorts = m_builtPorts;
+    pCopy->m_bBuilt = m_bBuilt;
     // Inner commands of its own, naming the same components.
     pCopy->m_pDelete->AddComponents(m_pDelete->GetComponents());
     pCopy->m_pInsert->AddComponents(m_pInsert->GetComponents());
@@ -337,7 +390,10 @@ int CSetBackgroundCommand::Execute()
     ClearSavedIndices();
     SaveIndices(GetComponents());
     SaveTopLevelPlacements(this, &m_placements);
+    NoteTopLevelOrder(this, &m_order);
+    m_pruned.NoteBefore(GetComponents());
     pDiagram->GroupComponents(GetComponents(), m_pGroup.Get(), -1);
+    m_pruned.KeepBroken();
     m_pGroup->SetReferencePoint(TopLeft(m_pGroup->GetBoundsRect()));
     RECT rcPage = pDiagram->GetPageRect();
     --rcPage.right;
@@ -364,7 +420,9 @@ int CSetBackgroundCommand::Undo()
     m_pGroup->SetTransform(NewTranslation(m_pGroup->GetReferencePoint()));
     if (m_pGroup->GetChildCount() > 0) {
         pDiagram->UngroupComponent(m_pGroup.Get(), GetSavedIndices());
+        RestoreTopLevelOrder(this, m_order);
         m_placements.Restore();
+        m_pruned.Rejoin();
     }
     // The group stays with the command: a redo fills the very same group,
     // which keeps its id, as the other container commands do.
@@ -378,6 +436,8 @@ CDiagramCommand* CSetBackgroundCommand::Clone()
     pCopy->m_pGroup = m_pGroup;
     pCopy->m_pPrevious = m_pPrevious;
     m_placements.CopyTo(&pCopy->m_placements);
+    pCopy->m_pruned = m_pruned;
+    pCopy->m_order = m_order;
     return pCopy;
 }
 

@@ -12,6 +12,7 @@
 #include "document/CommandTypes.h"
 #include "document/InsertDeleteCommands.h"
 #include "document/PerComponentCommand.h"
+#include "document/PortJoins.h"
 #include "model/RefPtr.h"
 #include "model/Transform.h"
 #include "shapes/SymbolComponent.h"
@@ -52,7 +53,9 @@ private:
     std::unordered_set<CComponent*> m_noted;
 };
 
-// Puts the components into a container: the one given, or a new group.
+// Puts the components into a container: the one given, or a new group. A
+// member keeps only its connections to the other members; the undo joins
+// the others again.
 class CAddToGroupCommand : public CPerComponentCommand {
 public:
     explicit CAddToGroupCommand(IDiagramModel* pReceiver) : CPerComponentCommand(pReceiver) {}
@@ -72,6 +75,9 @@ public:
 private:
     CRefPtr<CComponent> m_pContainer;
     CPlacementMemo m_placements;
+    CPrunedJoins m_pruned;
+    // The members' and their labels' indices among the diagram's children.
+    CComponentIndexMap m_order;
 };
 
 // Dissolves every component whose Type is "Group"; the others stay as they
@@ -142,6 +148,8 @@ private:
     std::unique_ptr<CInsertCommand> m_pInsert;
     // The ports the last execution added; the symbol holds them.
     std::vector<CSnapPoint*> m_builtPorts;
+    // Whether an execution built the symbol: later ones (redos) reuse it.
+    bool m_bBuilt = false;
 };
 
 // Gathers the components into a group stretched over the page and makes
@@ -166,6 +174,9 @@ private:
     CRefPtr<CTransformedGroup> m_pGroup;
     CRefPtr<CComponent> m_pPrevious;
     CPlacementMemo m_placements;
+    CPrunedJoins m_pruned;
+    // The members' and their labels' indices among the diagram's children.
+    CComponentIndexMap m_order;
 };
 
 // Returns the background's children to the drawing; the undo makes the very

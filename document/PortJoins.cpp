@@ -1,5 +1,7 @@
 #include "document/PortJoins.h"
 
+#include <algorithm>
+
 #include "model/BoolProperty.h"
 #include "model/Connection.h"
 #include "model/GeometrySnapshot.h"
@@ -40,19 +42,35 @@ std::vector<CSymbolComponent*> ListingSymbols(CConnection* pConnection)
     return owners;
 }
 
+// The record's ends and its places in the lists of their symbols.
+CPortJoin JoinOf(CConnection* pConnection)
+{
+    return CPortJoin{CRefPtr<CSnapPoint>(PortOf(pConnection->GetEndA())),
+                     CRefPtr<CSnapPoint>(PortOf(pConnection->GetEndB())),
+                     SlotIn(OwnerOf(pConnection->GetEndA()), pConnection),
+                     SlotIn(OwnerOf(pConnection->GetEndB()), pConnection)};
+}
+
 } // namespace
 
-bool ArePortsJoined(CSymbolComponent* pSymbol, CSnapPoint* pPort, CSnapPoint* pOther)
+CConnection* FindJoin(CSymbolComponent* pSymbol, CSnapPoint* pPort, CSnapPoint* pOther)
 {
+    if (!pSymbol || !pPort || !pOther)
+        return nullptr;
     CConnectionList at;
     pSymbol->GetConnectionsAt(pPort, &at);
     for (int i = 0; i < at.GetSize(); ++i) {
         CSnapPoint* pA = PortOf(at[i]->GetEndA());
         CSnapPoint* pB = PortOf(at[i]->GetEndB());
         if ((pA == pPort && pB == pOther) || (pA == pOther && pB == pPort))
-            return true;
+            return at[i];
     }
-    return false;
+    return nullptr;
+}
+
+bool ArePortsJoined(CSymbolComponent* pSymbol, CSnapPoint* pPort, CSnapPoint* pOther)
+{
+    return FindJoin(pSymbol, pPort, pOther) != nullptr;
 }
 
 void JoinPortsOnce(CSymbolComponent* pSymbol, CSnapPoint* pPort, CSnapPoint* pOther)
@@ -66,11 +84,7 @@ void NoteJoins(CSymbolComponent* pSymbol, CSnapPoint* pPort, CPortJoinList* pNot
     CConnectionList at;
     pSymbol->GetConnectionsAt(pPort, &at);
     for (int i = 0; i < at.GetSize(); ++i) {
-        CConnection* pConnection = at[i];
-        pNoted->push_back(CPortJoin{CRefPtr<CSnapPoint>(PortOf(pConnection->GetEndA())),
-                                    CRefPtr<CSnapPoint>(PortOf(pConnection->GetEndB())),
-                                    SlotIn(OwnerOf(pConnection->GetEndA()), pConnection),
-                                    SlotIn(OwnerOf(pConnection->GetEndB()), pConnection)});
+        pNoted->push_back(JoinOf(at[i]));
     }
 }
 
@@ -99,6 +113,37 @@ void RejoinPorts(const CPortJoinList& joins)
             place.pOwner->AddConnection(pConnection);
         }
     }
+}
+
+void CPrunedJoins::NoteBefore(CComponentList* pComponents)
+{
+    m_joins.clear();
+    std::vector<CConnection*> seen;
+    for (int i = 0; pComponents && i < pComponents->GetSize(); ++i) {
+        CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>((*pComponents)[i]);
+        if (!pSymbol)
+            continue;
+        CConnectionList deep;
+        pSymbol->CollectConnectionsDeep(&deep);
+        for (int j = 0; j < deep.GetSize(); ++j) {
+            CConnection* pConnection = deep[j];
+            if (std::find(seen.begin(), seen.end(), pConnection) != seen.end())
+                continue;
+            seen.push_back(pConnection);
+            m_joins.push_back(JoinOf(pConnection));
+        }
+    }
+}
+
+void CPrunedJoins::KeepBroken()
+{
+    m_joins.erase(std::remove_if(m_joins.begin(), m_joins.end(),
+                                 [](const CPortJoin& join) {
+                                     CSymbolComponent* pOwner = OwnerOf(join.endA.Get());
+                                     return !pOwner || !join.endB ||
+                                            ArePortsJoined(pOwner, join.endA.Get(), join.endB.Get());
+                                 }),
+                  m_joins.end());
 }
 
 void UnlistConnectionsAt(CSymbolComponent* pSymbol, CSnapPoint* pPort, CUnlistedConnections* pUnlisted)

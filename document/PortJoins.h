@@ -23,8 +23,10 @@ struct CPortJoin {
 };
 typedef std::vector<CPortJoin> CPortJoinList;
 
-// Whether a connection of the symbol joins the port to the other one, in
-// either order.
+// The connection of the symbol that joins the port to the other one, in
+// either order, or null.
+CConnection* FindJoin(CSymbolComponent* pSymbol, CSnapPoint* pPort, CSnapPoint* pOther);
+// Whether there is one.
 bool ArePortsJoined(CSymbolComponent* pSymbol, CSnapPoint* pPort, CSnapPoint* pOther);
 
 // The symbol's own connect refuses only a pair joined in the same order: a
@@ -39,6 +41,24 @@ void NoteJoins(CSymbolComponent* pSymbol, CSnapPoint* pPort, CPortJoinList* pNot
 // that owns its first end, and the new record takes the former one's places
 // in both lists; a pair with an end that no symbol owns is left.
 void RejoinPorts(const CPortJoinList& joins);
+
+// The joins that moving components into a container takes apart (a member
+// keeps only its connections to the other members), so that the undo can
+// make them again once the members are back.
+class CPrunedJoins {
+public:
+    // Notes every join of the listed symbols and of the symbols nested in
+    // them, each once.
+    void NoteBefore(CComponentList* pComponents);
+    // Keeps only the noted joins that no longer stand.
+    void KeepBroken();
+    // Makes them again, each at its former places (see RejoinPorts).
+    void Rejoin() const { RejoinPorts(m_joins); }
+    void Clear() { m_joins.clear(); }
+
+private:
+    CPortJoinList m_joins;
+};
 
 // Connection records taken out of the lists of the symbols at both ends but
 // kept whole, each held, so that they can be listed again at the places

@@ -5,6 +5,7 @@
 #include "document/IDiagramModel.h"
 #include "framework/DC.h"
 #include "framework/MemoryDC.h"
+#include "model/GeometrySnapshot.h"
 #include "model/Property.h"
 #include "model/PropertyIds.h"
 #include "shapes/ImageComponent.h"
@@ -35,10 +36,17 @@ void ForEachInTreeReversed(CComponent* pComponent, F fn)
         ForEachInTreeReversed(pComponent->GetChild(i), fn);
 }
 
-// Gives a text its frame back and lets its parent know of the new bounds.
-void RestoreTextRect(CTextComponent* pText, const RECT& rect)
+// A text's frame as its own points and transform: the frame on the page
+// mapped back through a group's transform could land a unit off.
+std::unique_ptr<CGeometrySnapshot> SaveTextFrame(CTextComponent* pText)
 {
-    pText->SetUnrotatedRect(rect);
+    return std::unique_ptr<CGeometrySnapshot>(pText->SaveGeometry());
+}
+
+// Gives a text its frame back and lets its parent know of the new bounds.
+void RestoreTextFrame(CTextComponent* pText, CGeometrySnapshot* pFrame)
+{
+    pText->RestoreGeometry(pFrame);
     pText->UpdateBounds(nullptr, TRUE);
 }
 
@@ -179,10 +187,8 @@ CPropertyGroupCommand::CPropertyGroupCommand(IDiagramModel* pReceiver) : CSetPro
 void CPropertyGroupCommand::SaveTextRects(CComponent* pComponent)
 {
     ForEachInTree(pComponent, [this](CComponent* pEach) {
-        if (CTextComponent* pText = dynamic_cast<CTextComponent*>(pEach)) {
-            RECT rect;
-            m_textRects[pEach] = pText->GetUnrotatedRect(rect);
-        }
+        if (CTextComponent* pText = dynamic_cast<CTextComponent*>(pEach))
+            m_textRects[pEach] = SaveTextFrame(pText);
     });
 }
 
@@ -192,7 +198,7 @@ void CPropertyGroupCommand::RestoreTextRects(CComponent* pComponent)
         CTextComponent* pText = dynamic_cast<CTextComponent*>(pEach);
         auto found = m_textRects.find(pEach);
         if (pText && found != m_textRects.end())
-            RestoreTextRect(pText, found->second);
+            RestoreTextFrame(pText, found->second.get());
     });
 }
 
@@ -238,8 +244,7 @@ int CEditTextCommand::Execute()
         if (!pText)
             continue;
         m_oldTexts[pText] = pText->GetText();
-        RECT rect;
-        m_oldRects[pText] = pText->GetUnrotatedRect(rect);
+        m_oldRects[pText] = SaveTextFrame(pText);
         pText->SetText(m_strText);
         m_mapping.GrowTexts(pText);
     }
@@ -260,7 +265,7 @@ int CEditTextCommand::Undo()
             pText->SetText(text->second);
         auto rect = m_oldRects.find(pText);
         if (rect != m_oldRects.end())
-            RestoreTextRect(pText, rect->second);
+            RestoreTextFrame(pText, rect->second.get());
     }
     FireToReceiver();
     return 1;

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <map>
+#include <memory>
 
 #include "document/CommandTypes.h"
 #include "document/DiagramCommand.h"
+#include "model/GeometrySnapshot.h"
 
 class CDC;
 class CProperty;
@@ -81,7 +83,7 @@ private:
     void SaveTextRects(CComponent* pComponent);
     void RestoreTextRects(CComponent* pComponent);
 
-    std::map<CComponent*, RECT> m_textRects;
+    std::map<CComponent*, std::unique_ptr<CGeometrySnapshot>> m_textRects;
     CDCMapping m_mapping;
 };
 
@@ -103,7 +105,7 @@ public:
 private:
     CString m_strText;
     std::map<CComponent*, CString> m_oldTexts;
-    std::map<CComponent*, RECT> m_oldRects;
+    std::map<CComponent*, std::unique_ptr<CGeometrySnapshot>> m_oldRects;
     CDCMapping m_mapping;
 };
 

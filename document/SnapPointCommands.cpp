@@ -84,6 +84,8 @@ int CAddSnapPointCommand::Execute()
         }
         pSymbol->MovePort(pSnapPoint, 0, 0);
     }
+    // A snap point off the frame widens the symbol, and its labels follow.
+    pSymbol->UpdateBounds(nullptr, TRUE);
     RelistConnections(m_unlisted);
     if (!m_bRestoring)
         NameComponents();
@@ -181,6 +183,7 @@ int CRemoveSnapPointCommand::Execute()
         pSymbol->RemoveChild(pSnapPoint);
         ReturnToFormerPlace(pSnapPoint);
     }
+    pSymbol->UpdateBounds(nullptr, TRUE);
     FireToReceiver();
     return 1;
 }

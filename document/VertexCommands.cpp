@@ -1,5 +1,7 @@
 #include "document/VertexCommands.h"
 
+#include <memory>
+
 #include "document/IDiagramModel.h"
 #include "document/ReversedComponents.h"
 #include "document/VertexListQuery.h"
@@ -105,12 +107,31 @@ CMovePointCommand::CMovePointCommand(IDiagramModel* pReceiver, bool bFree) : CDi
 
 int CMovePointCommand::Execute()
 {
+    m_snapshots.Clear();
+    m_snapshots.TakeAll(GetComponents());
     if (m_bFree)
         m_pReceiver->MoveVertexFree(GetComponents(), m_nIndex, m_dx, m_dy);
     else
         m_pReceiver->MoveVertex(GetComponents(), m_nIndex, m_dx, m_dy);
     FireToReceiver();
     return 1;
+}
+
+int CMovePointCommand::Undo()
+{
+    // Moved back first, for what the snapshot does not hold (a curve's
+    // control handles); then the saved points and transform, exactly.
+    std::unique_ptr<CDiagramCommand> inverse(CreateInverse());
+    inverse->Execute();
+    m_snapshots.RestoreAll(GetComponents());
+    FireToReceiver();
+    return 1;
+}
+
+void CMovePointCommand::RemoveComponent(CComponent* pComponent)
+{
+    m_snapshots.Drop(pComponent);
+    CDiagramCommand::RemoveComponent(pComponent);
 }
 
 CDiagramCommand* CMovePointCommand::CreateInverse()

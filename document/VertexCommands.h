@@ -9,6 +9,7 @@
 
 #include "document/CommandTypes.h"
 #include "document/DiagramCommand.h"
+#include "document/GeometrySnapshotMap.h"
 
 class CInsertPointCommand : public CDiagramCommand {
 public:
@@ -52,8 +53,14 @@ private:
 // (bFree) through its free move; the inverse moves it back the same way.
 class CMovePointCommand : public CDiagramCommand {
 public:
+    // Saves the components' geometry, then moves the vertex.
     int Execute() override;
+    // Puts back the geometry the last execution saved: moving back by the
+    // offset would land a unit off in a turned shape, or elsewhere where the
+    // shape's constraint bent the move.
+    int Undo() override;
     CDiagramCommand* CreateInverse() override;
+    void RemoveComponent(CComponent* pComponent) override;
     virtual CDiagramCommand* Clone();
 
     void SetIndex(int nIndex) { m_nIndex = nIndex; }
@@ -73,6 +80,8 @@ private:
     int m_nIndex = 0;
     int m_dx = 0;
     int m_dy = 0;
+    // Held by the command's own component list already.
+    CGeometrySnapshotMap m_snapshots{false};
 };
 
 class CEditPointsCommand : public CMovePointCommand {

@@ -337,10 +337,12 @@ COutline* CSymbolComponent::RecalcBounds()
         const RECT& rc = m_frameOutline.GetBounds();
         const POINT centre = {Half(rc.left + rc.right), Half(rc.top + rc.bottom)};
         const POINT at = m_pDefaultPort->GetPosition();
-        if (at.x != centre.x || at.y != centre.y) {
-            m_pDefaultPort->SetPosition(centre);
+        // Placed anew even where it stands at the centre already: in a
+        // squashed symbol several own points show at one page point, and
+        // the one it keeps must not depend on where it came from.
+        m_pDefaultPort->SetPosition(centre);
+        if (at.x != centre.x || at.y != centre.y)
             PostPortEvent(m_pDefaultPort, 0, 0);
-        }
     }
     PopTransform();
     m_outline.Assign(m_frameOutline);
@@ -1000,21 +1002,26 @@ void CSymbolComponent::AcceptsChild(CComponent* pContainer)
     KeepConnectionsTo(pContainer->GetChildArray());
 }
 
+// A record between two of the symbol's own ports has no other end to tell:
+// the symbol would drop it from its own list and lose it.
 BOOL CSymbolComponent::AddConnectionAtOtherEnd(CConnection* pConnection)
 {
     CSymbolComponent* pFar = FarSymbol(pConnection);
-    return pFar ? pFar->AddConnection(pConnection) : FALSE;
+    return pFar && pFar != this ? pFar->AddConnection(pConnection) : FALSE;
 }
 
 BOOL CSymbolComponent::ForgetConnectionAtOtherEnd(CConnection* pConnection)
 {
     CSymbolComponent* pFar = FarSymbol(pConnection);
-    return pFar ? pFar->ForgetConnection(pConnection) : FALSE;
+    return pFar && pFar != this ? pFar->ForgetConnection(pConnection) : FALSE;
 }
 
 void CSymbolComponent::RegisterConnectionsAtOtherEnds()
 {
-    for (int i = 0; i < m_connections.GetSize(); ++i)
+    // The reverse of the order they were forgotten in: each far list then
+    // takes every record back at the place it noted, also where two of them
+    // go back into one list.
+    for (int i = m_connections.GetSize() - 1; i >= 0; --i)
         AddConnectionAtOtherEnd(m_connections[i]);
 }
 

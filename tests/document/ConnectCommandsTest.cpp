@@ -121,12 +121,13 @@ protected:
 
 // ---- Dragging a port ----
 
-// The target's symbol follows its connections, as a connector does: when
-// the undo moves the port back, the symbol comes along and the join that the
-// execution made stays.
-TEST_F(ConnectCommandsTest, DraggedPortJoinsTheTargetAndUndoMovesItBackKeepingThatJoin)
+// The target's symbol follows its connections, as a connector does. The
+// undo takes the join apart before it moves the port back, so the symbol
+// stays where it stood, and the redo joins the two again.
+TEST_F(ConnectCommandsTest, DraggedPortJoinsTheTargetAndUndoTakesThatJoinApart)
 {
     SetFollows(m_pB);
+    const std::vector<BYTE> before = DiagramBytes(m_diagram.p);
     CConnectPortCommand* pCommand = new CConnectPortCommand(m_diagram.p);
     pCommand->AddComponent(m_pPortA);
     pCommand->SetOffset(60, 0);
@@ -141,12 +142,14 @@ TEST_F(ConnectCommandsTest, DraggedPortJoinsTheTargetAndUndoMovesItBackKeepingTh
 
     ASSERT_EQ(pCommand, m_diagram->Undo());
     EXPECT_EQ("40,10", Describe(m_pPortA->GetPosition()));
-    EXPECT_EQ(1, JoinsBetween(m_pA, m_pPortA, m_pPortB));
-    EXPECT_EQ("40,10", Describe(m_pPortB->GetPosition()));
+    EXPECT_EQ(0, JoinsBetween(m_pA, m_pPortA, m_pPortB));
+    EXPECT_EQ(0, m_pB->GetConnectionCount());
+    EXPECT_EQ("100,10", Describe(m_pPortB->GetPosition()));
+    EXPECT_EQ(before, DiagramBytes(m_diagram.p));
 
-    // The redo finds the two joined already and makes no second record.
     ASSERT_EQ(pCommand, m_diagram->Redo());
     EXPECT_EQ("100,10", Describe(m_pPortA->GetPosition()));
+    EXPECT_EQ(1, JoinsBetween(m_pA, m_pPortA, m_pPortB));
     EXPECT_EQ(1, ConnectionCountAt(m_pA, m_pPortA));
     EXPECT_EQ(3u, m_heard.size());
 }
@@ -330,6 +333,29 @@ TEST_F(ConnectCommandsTest, AddedSnapPointMovesWithItsSymbolOnce)
     EXPECT_EQ("50,20", Describe(m_pPortA->GetPosition()));
 }
 
+// A snap point outside the symbol's frame widens its extent at once, and
+// its removal narrows it again: nothing later has to recompute the bounds.
+TEST_F(ConnectCommandsTest, SnapPointOutsideTheFrameWidensTheSymbolUntilRemoved)
+{
+    const RECT before = m_pA->GetBoundsRect();
+    CSymbolSnapPoint* pSnapPoint = NewSnapPoint(-30, 15);
+    CAddSnapPointCommand* pAdd = new CAddSnapPointCommand(m_diagram.p);
+    pAdd->SetSymbol(m_pA);
+    pAdd->AddComponent(pSnapPoint);
+    ASSERT_EQ(1, m_diagram->ExecuteCommand(pAdd));
+    EXPECT_EQ(-30, m_pA->GetBoundsRect().left);
+
+    CRemoveSnapPointCommand* pRemove = new CRemoveSnapPointCommand(m_diagram.p);
+    pRemove->SetSymbol(m_pA);
+    pRemove->AddComponent(pSnapPoint);
+    ASSERT_EQ(1, m_diagram->ExecuteCommand(pRemove));
+    EXPECT_EQ(before.left, m_pA->GetBoundsRect().left);
+    ASSERT_EQ(pRemove, m_diagram->Undo());
+    EXPECT_EQ(-30, m_pA->GetBoundsRect().left);
+    ASSERT_EQ(pAdd, m_diagram->Undo());
+    EXPECT_EQ(before.left, m_pA->GetBoundsRect().left);
+}
+
 TEST_F(ConnectCommandsTest, RemovedSnapPointComesBackToItsPlaceAmongTheChildren)
 {
     CAddSnapPointCommand* pAdd = new CAddSnapPointCommand(m_diagram.p);
@@ -398,9 +424,8 @@ TEST_F(ConnectCommandsTest, SnapPointThatIsAChildAlreadyIsNotListedTwice)
     EXPECT_EQ(3, pSnapPoint->GetRefCount());
 }
 
-// A port dragged onto a new snap point stays joined to it when the drag is
-// undone; undoing the snap point as well must not leave that join behind,
-// pointing at a port that no symbol owns.
+// A port dragged onto a new snap point: undoing the drag and the snap point
+// must not leave the join behind, pointing at a port that no symbol owns.
 TEST_F(ConnectCommandsTest, SnapPointTakenAwayTakesItsConnectionsAlong)
 {
     SetFollows(m_pB);
@@ -421,7 +446,7 @@ TEST_F(ConnectCommandsTest, SnapPointTakenAwayTakesItsConnectionsAlong)
     ASSERT_EQ(1, JoinsBetween(m_pA, m_pPortA, pSnapPoint));
 
     m_diagram->Undo();
-    EXPECT_EQ(1, JoinsBetween(m_pA, m_pPortA, pSnapPoint));
+    EXPECT_EQ(0, JoinsBetween(m_pA, m_pPortA, pSnapPoint));
     m_diagram->Undo();
     EXPECT_EQ(nullptr, pSnapPoint->GetOwner());
     EXPECT_EQ(0, ConnectionCountAt(m_pA, m_pPortA));
@@ -561,12 +586,41 @@ const RoundTripCase kConnectRoundTrips[] = {
      [](CRoundTripDiagram& f) { return NewConnectPort(f, PortNamed(f, "PortA"), 0, 20, nullptr); }},
     {"drag a connector end off its port",
      [](CRoundTripDiagram& f) { return NewConnectPort(f, ConnectorEnd(f, CConnector::SourceEnd), 0, 30, nullptr); }},
+    // The connector's end follows the port it is joined to, and on the
+    // undo returns to where it lay loose, as it was down to its flags.
+    {"drag a port onto a connector's loose end",
+     [](CRoundTripDiagram& f) { return NewConnectPort(f, PortNamed(f, "PortB"), 16, 8, ConnectorEnd(f, CConnector::SourceEnd)); },
+     true,
+     [](CRoundTripDiagram& f) { dynamic_cast<CConnector*>(f.Get("Connector"))->DisconnectSource(); }},
+    // The squashed symbol's extent changes and comes back; its default port
+    // must keep the same own point, though several show at its page point.
+    {"drag a port of a squashed symbol",
+     [](CRoundTripDiagram& f) { return NewConnectPort(f, PortNamed(f, "PortA"), 5, 13, nullptr); }, true,
+     [](CRoundTripDiagram& f) {
+         CComponentList symbol;
+         symbol.Add(f.Get("SymbolA"));
+         f.Diagram()->ScaleComponents(&symbol, 1.0f, 0.13f, 0);
+     }},
     {"drag a port onto the port it is joined to",
      [](CRoundTripDiagram& f) {
          CSnapPoint* pEnd = ConnectorEnd(f, CConnector::TargetEnd);
          return NewConnectPort(f, PortNamed(f, "PortB"), 0, 10, pEnd);
      }},
 };
+
+// The connector whose loose end a port is dragged onto reroutes, and its
+// extent goes with the path at once, not at some later change.
+TEST(ConnectCommandsRoundTrip, AConnectorJoinedAtItsLooseEndTakesItsExtentAlong)
+{
+    CRoundTripDiagram f;
+    CConnector* pConnector = dynamic_cast<CConnector*>(f.Get("Connector"));
+    pConnector->DisconnectSource();
+    ASSERT_EQ(1, f.Diagram()->ExecuteCommand(
+                     NewConnectPort(f, PortNamed(f, "PortB"), 16, 8, ConnectorEnd(f, CConnector::SourceEnd))));
+    const RECT joined = pConnector->GetBoundsRect();
+    pConnector->UpdateBounds(nullptr, FALSE);
+    EXPECT_TRUE(EqualRect(&joined, &pConnector->GetBoundsRect()));
+}
 
 TEST(ConnectCommandsRoundTrip, EveryCommandReturnsTheDiagramExactly)
 {

@@ -320,6 +320,14 @@ CDiagramCommand* MovePoint(CRoundTripDiagram& f, const char* pszName, int nIndex
     return pMove;
 }
 
+// RectB turned by 22.5 degrees as the diagram turns it.
+void TurnRectB(CRoundTripDiagram& f)
+{
+    CComponentList list;
+    list.Add(f.Get("RectB"));
+    f.Diagram()->RotateComponents(&list, 225, 1, 1);
+}
+
 const RoundTripCase kGeometryCases[] = {
     {"move",
      [](CRoundTripDiagram& f) {
@@ -327,6 +335,14 @@ const RoundTripCase kGeometryCases[] = {
      }},
     {"move against the page edge", [](CRoundTripDiagram& f) { return Move(f, {"RectA"}, -100, -5); }},
     {"move a connected symbol", [](CRoundTripDiagram& f) { return Move(f, {"SymbolB"}, 0, 40); }},
+    // The way back is not kept inside the page: it returns to where the
+    // move started, off the page or at the empty picture's stale bounds.
+    {"move in from off the page", [](CRoundTripDiagram& f) { return Move(f, {"RectA"}, 30, 0); }, true,
+     [](CRoundTripDiagram& f) {
+         f.Get("RectA")->Translate(-60, 0);
+         f.Get("RectA")->UpdateBounds(nullptr, TRUE);
+     }},
+    {"move the empty picture", [](CRoundTripDiagram& f) { return Move(f, {"Picture"}, 15, 25); }},
     {"rotate",
      [](CRoundTripDiagram& f) {
          return Rotate(f, {"RectB", "SymbolB", "Polyline"}, 900);
@@ -411,6 +427,12 @@ const RoundTripCase kGeometryCases[] = {
     {"move a point", [](CRoundTripDiagram& f) { return MovePoint<CEditPointsCommand>(f, "Polyline", 1, 5, -3); }},
     {"move a rectangle's corner",
      [](CRoundTripDiagram& f) { return MovePoint<CEditPointsCommand>(f, "RectB", 2, 10, 10); }},
+    // Moving back by the offset would land a unit off in a turned shape.
+    {"move a turned rectangle's corner",
+     [](CRoundTripDiagram& f) { return MovePoint<CEditPointsCommand>(f, "RectB", 2, 11, -9); }, true, TurnRectB},
+    {"move a turned rectangle's corner freely",
+     [](CRoundTripDiagram& f) { return MovePoint<CComponentEditCommand>(f, "RectB", 0, 7, -5); }, true,
+     TurnRectB},
     {"move a control handle",
      [](CRoundTripDiagram& f) { return MovePoint<CComponentEditCommand>(f, "Polyline", 2, -4, 6); }},
 };

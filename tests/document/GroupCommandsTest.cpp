@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "CommandRoundTrip.h"
+#include "document/ConnectCommands.h"
 #include "document/GroupCommands.h"
+#include "document/OrderCommands.h"
 #include "model/ComponentText.h"
 #include "shapes/GroupComponent.h"
 #include "shapes/SnapPoint.h"
@@ -27,6 +29,14 @@ void MakeBackground(CRoundTripDiagram& fixture, const char* pszName)
     const CRefPtr<CComponent> held(pComponent);
     fixture.Diagram()->RemoveComponent(pComponent);
     fixture.Diagram()->SetBackground(pComponent, FALSE);
+}
+
+// SymbolB's label goes to the back of the drawing.
+void SendLabelToBack(CRoundTripDiagram& fixture)
+{
+    CComponentList label;
+    label.Add(static_cast<CSymbolComponent*>(fixture.Get("SymbolB"))->GetLabel(0));
+    fixture.Diagram()->ChangeOrder(&label, CChangeOrderCommand::SendToBack);
 }
 
 std::vector<std::string> ChildNames(CComponent* pParent)
@@ -69,6 +79,19 @@ const RoundTripCase kGroupRoundTrips[] = {
      [](CRoundTripDiagram& f) {
          return CommandOn<CAddToGroupCommand>(f, {"SymbolA", "SymbolB", "Connector"});
      }},
+    // The connector stays outside: the symbol lets go of it inside the
+    // group, and the undo joins the two again.
+    {"group a connected symbol without its connector",
+     [](CRoundTripDiagram& f) { return CommandOn<CAddToGroupCommand>(f, {"SymbolB", "RectB"}); }},
+    {"set a connected symbol as the background",
+     [](CRoundTripDiagram& f) { return CommandOn<CSetBackgroundCommand>(f, {"SymbolA"}); }},
+    // A label sent to the back comes back there, not behind its symbol.
+    {"group a symbol whose label stands apart",
+     [](CRoundTripDiagram& f) { return CommandOn<CAddToGroupCommand>(f, {"SymbolB", "RectA"}); }, true,
+     SendLabelToBack},
+    {"set a symbol whose label stands apart as the background",
+     [](CRoundTripDiagram& f) { return CommandOn<CSetBackgroundCommand>(f, {"Ellipse", "SymbolB"}); }, true,
+     SendLabelToBack},
     {"ungroup a group and a rectangle",
      [](CRoundTripDiagram& f) {
          return CommandOn<CUngroupSelectedCommand>(f, {"RectB", "Group"});
@@ -142,7 +165,7 @@ TEST(GroupCommands, NothingToGroupFiresNothingAndUndoesNothing)
     EXPECT_EQ(original, DiagramBytes(pDiagram));
 }
 
-TEST(GroupCommands, MakeSymbolReplacesTheShapesAndItsRedoBuildsTheSamePortsOnce)
+TEST(GroupCommands, MakeSymbolReplacesTheShapesAndItsRedoBringsBackTheSameParts)
 {
     CRoundTripDiagram fixture;
     CDiagramModel* pDiagram = fixture.Diagram();
@@ -169,19 +192,26 @@ TEST(GroupCommands, MakeSymbolReplacesTheShapesAndItsRedoBuildsTheSamePortsOnce)
     EXPECT_EQ(pDiagram, pRect->GetParent());
     EXPECT_EQ(nChildren, pDiagram->GetChildCount());
 
-    // The redo builds again from the components: the ports and copies of
-    // the first build are let go, not kept beside the new ones.
-    {
-        const CRefPtr<CComponent> firstPort(pFirstPort);
-        const CRefPtr<CComponent> firstCopy(pFirstCopy);
-        pDiagram->Redo();
-        EXPECT_EQ(pSymbol, pMake->GetSymbol());
-        EXPECT_EQ(1, pSymbol->GetPortCount());
-        EXPECT_EQ(1, pSymbol->GetChildCount());
-        EXPECT_EQ(1, firstPort->GetRefCount()) << "only the test's";
-        EXPECT_EQ(1, firstCopy->GetRefCount()) << "only the test's";
-    }
+    // The redo brings back the very ports and copies of the first build,
+    // once: the commands after it in the history name them.
+    pDiagram->Redo();
+    EXPECT_EQ(pSymbol, pMake->GetSymbol());
+    ASSERT_EQ(1, pSymbol->GetPortCount());
+    ASSERT_EQ(1, pSymbol->GetChildCount());
+    EXPECT_EQ(pFirstPort, pSymbol->GetPort(0));
+    EXPECT_EQ(pFirstCopy, pSymbol->GetChild(0));
     ExpectSameCensus(census, CReferenceCensus({pSymbol, pRect, pLoose}));
+
+    // A drag of the built port, undone with the Make Symbol and redone with
+    // it, finds its port again.
+    CConnectPortCommand* pDrag = new CConnectPortCommand(pDiagram);
+    pDrag->AddComponent(pFirstPort);
+    pDrag->SetOffset(5, 5);
+    ASSERT_EQ(1, pDiagram->ExecuteCommand(pDrag));
+    pDiagram->Undo();
+    pDiagram->Undo();
+    ASSERT_EQ(pMake, pDiagram->Redo());
+    EXPECT_EQ(pDrag, pDiagram->Redo());
 }
 
 TEST(GroupCommands, UndoingSetBackgroundGivesTheEarlierBackgroundBackWithoutAnExtraReference)

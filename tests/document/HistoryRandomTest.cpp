@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "CommandRoundTrip.h"
@@ -66,26 +67,14 @@ void PickChildren(CDiagramModel* pDiagram, CRandom& random, int nMost, CDiagramC
         pCommand->AddComponent(pDiagram->GetChild(random.Below(nCount)));
 }
 
-// The full run, HistoryRandom.DISABLED_KnownDriftsIncluded, adds moves,
-// turns, scales, alignment, point edits, groups, symbols, backgrounds,
-// properties and texts, and connectors as join targets. It fails today on
-// these drifts, each a case still to fix:
-// - joining a new connector to another connector's own end, or dragging a
-//   port onto one, and undoing it leaves a property value on that end that
-//   it did not have before (step 56 with connectors taken);
-// - Same Size over a connector (with a text and a group, step 53) is not
-//   undone exactly: the connector's record differs after the undo;
-// - with both of those left out, the undo of an insertion at step 100.
-bool g_bKnownDrifts = false;
-
-// A top-level symbol chosen at random, or null when there is none.
-// Connectors are taken only with the known drifts.
+// A top-level symbol chosen at random (a connector too), or null when there
+// is none.
 CSymbolComponent* PickSymbol(CDiagramModel* pDiagram, CRandom& random)
 {
     std::vector<CSymbolComponent*> symbols;
     for (int i = 0; i < pDiagram->GetChildCount(); ++i) {
         CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>(pDiagram->GetChild(i));
-        if (pSymbol && (g_bKnownDrifts || !dynamic_cast<CConnector*>(pSymbol)))
+        if (pSymbol)
             symbols.push_back(pSymbol);
     }
     return symbols.empty() ? nullptr : symbols[static_cast<size_t>(random.Below(static_cast<int>(symbols.size())))];
@@ -183,11 +172,6 @@ std::vector<CommandMaker> Makers()
         }
         }
     });
-    if (!g_bKnownDrifts) {
-        makers.push_back(
-            [](CDiagramModel* pDiagram, CRandom&) -> CDiagramCommand* { return new CRefusedCommand(pDiagram); });
-        return makers;
-    }
     // Moves, turns, scales and alignment.
     makers.push_back([](CDiagramModel* pDiagram, CRandom& random) -> CDiagramCommand* {
         switch (random.Below(6)) {
@@ -336,6 +320,7 @@ struct Step {
     std::vector<BYTE> before;
     std::vector<BYTE> after;
     int nType;
+    std::string what;
 };
 
 std::string Hex(const std::vector<BYTE>& a, size_t at)
@@ -359,6 +344,33 @@ std::string FirstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>&
            std::to_string(i) + "\n" + Hex(a, i) + "\n" + Hex(b, i);
 }
 
+std::string Joined(const std::deque<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+// The classes of the command's components, for the failure message.
+std::string Describe(CDiagramCommand* pCommand)
+{
+    std::string text;
+    CComponentList* pList = pCommand->GetComponents();
+    for (int i = 0; i < pList->GetSize(); ++i) {
+        CComponent* pComponent = (*pList)[i];
+        text += " ";
+        text += typeid(*pComponent).name();
+        if (pComponent->GetChildCount() > 0) {
+            text += "(";
+            for (int j = 0; j < pComponent->GetChildCount(); ++j)
+                text += std::string(j ? " " : "") + typeid(*pComponent->GetChild(j)).name();
+            text += ")";
+        }
+    }
+    return text;
+}
+
 // Thousands of random steps, each checked against the reference model.
 void RunRandomHistory()
 {
@@ -369,6 +381,7 @@ void RunRandomHistory()
     std::deque<Step> undo;
     std::deque<Step> redo;
     std::vector<BYTE> current = DiagramBytes(pDiagram);
+    std::deque<std::string> trail;
     int nExecuted = 0, nRefused = 0, nUndone = 0, nRedone = 0, nEvicted = 0;
 
     for (int step = 0; step < 4000; ++step) {
@@ -378,10 +391,10 @@ void RunRandomHistory()
             CDiagramCommand* pCommand = makers[random.Below(static_cast<int>(makers.size()))](pDiagram, random);
             if (!pCommand)
                 continue;
-            what = "execute type " + std::to_string(pCommand->GetTypeID());
+            what = "execute type " + std::to_string(pCommand->GetTypeID()) + " on" + Describe(pCommand);
             if (pDiagram->ExecuteCommand(pCommand)) {
                 const std::vector<BYTE> after = DiagramBytes(pDiagram);
-                undo.push_back(Step{current, after, pCommand->GetTypeID()});
+                undo.push_back(Step{current, after, pCommand->GetTypeID(), "step " + std::to_string(step) + ": " + what});
                 if (undo.size() > CCommandHistory::Levels) {
                     undo.pop_front();
                     ++nEvicted;
@@ -420,7 +433,12 @@ void RunRandomHistory()
             }
         }
         const std::vector<BYTE> now = DiagramBytes(pDiagram);
-        ASSERT_TRUE(current == now) << "step " << step << ": " << what << ": " << FirstDifference(current, now);
+        if (!what.empty())
+            trail.push_back("step " + std::to_string(step) + ": " + what);
+        if (trail.size() > 12)
+            trail.pop_front();
+        ASSERT_TRUE(current == now) << "step " << step << ": " << what << ": " << FirstDifference(current, now)
+                                    << "\nthe last steps:\n" << Joined(trail);
         ASSERT_EQ(static_cast<int>(undo.size()), pDiagram->GetOwnHistory().GetUndoCount()) << "step " << step;
         ASSERT_EQ(static_cast<int>(redo.size()), pDiagram->GetOwnHistory().GetRedoCount()) << "step " << step;
     }
@@ -437,28 +455,20 @@ void RunRandomHistory()
         ASSERT_TRUE(pDiagram->Undo());
         redo.push_back(undo.back());
         undo.pop_back();
-        ASSERT_EQ(redo.back().before, DiagramBytes(pDiagram));
+        const std::vector<BYTE> now = DiagramBytes(pDiagram);
+        ASSERT_TRUE(redo.back().before == now) << "unwinding, " << undo.size() << " left, undo of type "
+                                               << redo.back().nType << " (" << redo.back().what << "): " << FirstDifference(redo.back().before, now);
     }
     EXPECT_EQ(nullptr, pDiagram->Undo());
     while (!redo.empty()) {
-        ASSERT_TRUE(pDiagram->Redo());
-        ASSERT_EQ(redo.back().after, DiagramBytes(pDiagram));
+        ASSERT_TRUE(pDiagram->Redo()) << "winding up again, " << redo.size() << " left, redo of " << redo.back().what;
+        const std::vector<BYTE> now = DiagramBytes(pDiagram);
+        ASSERT_TRUE(redo.back().after == now) << "winding up again, " << redo.size() << " left, redo of type "
+                                              << redo.back().nType << " (" << redo.back().what << "): " << FirstDifference(redo.back().after, now);
         redo.pop_back();
     }
 }
 
 } // namespace
 
-TEST(HistoryRandom, ThousandsOfStepsFollowTheReferenceModelOfTheRings)
-{
-    g_bKnownDrifts = false;
-    RunRandomHistory();
-}
-
-// Fails today: see the known drifts above.
-TEST(HistoryRandom, DISABLED_KnownDriftsIncluded)
-{
-    g_bKnownDrifts = true;
-    RunRandomHistory();
-    g_bKnownDrifts = false;
-}
+TEST(HistoryRandom, ThousandsOfStepsFollowTheReferenceModelOfTheRings) { RunRandomHistory(); }

@@ -268,6 +268,15 @@ CStyle* EditedBasicStyle(CRoundTripDiagram& f)
     return pEdited;
 }
 
+// The fixture's group turned and scaled as the diagram does it.
+void TurnTheGroup(CRoundTripDiagram& f)
+{
+    CComponentList group;
+    group.Add(f.Get("Group"));
+    f.Diagram()->RotateComponents(&group, 300, 1, 1);
+    f.Diagram()->ScaleComponents(&group, 1.37f, 0.83f, HANDLE_TOPLEFT);
+}
+
 const RoundTripCase kPropertyRoundTrips[] = {
     {"set properties",
      [](CRoundTripDiagram& f) {
@@ -290,6 +299,25 @@ const RoundTripCase kPropertyRoundTrips[] = {
          pCommand->SetText("A rather longer text than any before");
          return WithComponents(pCommand, f, {"Text", "Note", "RectA"});
      }},
+    // The group's turn and scale would put a frame mapped back from the page
+    // a unit off: the texts inside get their very own frames back.
+    {"property group in a turned group",
+     [](CRoundTripDiagram& f) {
+         CFontProperties* pFont = new CFontProperties;
+         pFont->SetSize(28);
+         CPropertyGroupCommand* pCommand = new CPropertyGroupCommand(f.Diagram());
+         pCommand->SetValue(pFont);
+         pCommand->SetMask(CFontProperties::MaskSize);
+         return WithComponents(pCommand, f, {"Group"});
+     },
+     true, TurnTheGroup},
+    {"edit text in a turned group",
+     [](CRoundTripDiagram& f) {
+         CEditTextCommand* pCommand = new CEditTextCommand(f.Diagram());
+         pCommand->SetText("A rather longer text than any before");
+         return WithComponents(pCommand, f, {"InnerText"});
+     },
+     true, TurnTheGroup},
     {"picture transparency",
      [](CRoundTripDiagram& f) {
          CImageTransparencyCommand* pCommand = new CImageTransparencyCommand(f.Diagram());

@@ -202,6 +202,53 @@ TEST(SymbolConnect, DisconnectFromLeavesTheConnectionsToOthers)
     EXPECT_EQ(1, pair.pA->GetConnectionCount());
 }
 
+// A symbol that leaves the diagram and comes back finds its connections
+// listed at the far symbol where they stood, also when two of them join
+// the same far symbol with another record between them.
+TEST(SymbolConnect, ASymbolBackInTheDiagramFindsItsConnectionsInTheirPlacesAtTheFarEnd)
+{
+    Pair pair;
+    CSymbolComponent* pC = NewSymbolAt(RECT{40, 0, 60, 10});
+    pair.diagram.AppendChild(pC);
+    CSnapPoint* pPortC = AddPortAt(pC, 40, 5);
+    CSnapPoint* pSecondA = AddPortAt(pair.pA, 0, 5);
+    CConnection* pFirst = pair.pA->Connect(pair.pPortA, pair.pPortB);
+    CConnection* pBetween = pC->Connect(pPortC, pair.pPortB);
+    CConnection* pLast = pair.pA->Connect(pSecondA, pair.pPortB);
+    const std::vector<CConnection*> listed = {pFirst, pBetween, pLast};
+    auto listOfB = [&pair] {
+        std::vector<CConnection*> list;
+        for (int i = 0; i < pair.pB->GetConnectionCount(); ++i)
+            list.push_back(pair.pB->GetConnection(i));
+        return list;
+    };
+    ASSERT_EQ(listed, listOfB());
+    pair.pA->AddRef();
+    pair.diagram.RemoveChild(pair.pA);
+    EXPECT_EQ((std::vector<CConnection*>{pBetween}), listOfB());
+    pair.diagram.AppendChild(pair.pA);
+    pair.pA->Release();
+    EXPECT_EQ(listed, listOfB());
+}
+
+// A record between two of a symbol's own ports has no far symbol to drop it:
+// the symbol keeps it while it is out of the diagram and after.
+TEST(SymbolConnect, ASymbolOutOfTheDiagramKeepsTheJoinBetweenItsOwnPorts)
+{
+    Pair pair;
+    CSnapPoint* pSecondA = AddPortAt(pair.pA, 0, 5);
+    CConnection* pOwn = pair.pA->Connect(pair.pPortA, pSecondA);
+    ASSERT_NE(nullptr, pOwn);
+    pair.pA->AddRef();
+    pair.diagram.RemoveChild(pair.pA);
+    EXPECT_EQ(1, pair.pA->GetConnectionCount());
+    pair.diagram.AppendChild(pair.pA);
+    pair.pA->Release();
+    ASSERT_EQ(1, pair.pA->GetConnectionCount());
+    EXPECT_EQ(pOwn, pair.pA->GetConnection(0));
+    EXPECT_EQ(1, pOwn->GetRefCount()) << "listed once";
+}
+
 namespace {
 
 // A symbol holding two nested symbols joined to each other, the first of
