@@ -3,6 +3,8 @@
 #include "painteditor/PictureEditorService.h"
 #include <clocale>
 #include "app/AppOptions.h"
+#include "app/DiagramDocManager.h"
+#include "dialogs/DiagramsFolder.h"
 #include "app/ChildFrame.h"
 #include "app/DiagramView.h"
 #include "document/DiagramDoc.h"
@@ -67,8 +69,10 @@ CDiagramApp::~CDiagramApp()
     // The screen's context was lent by GetDC: it goes back, not deleted.
     if (HDC hDC = m_dcScreen.Detach())
         ::ReleaseDC(nullptr, hDC);
-    if (m_pOptions)
+    if (m_pOptions) {
         SetViewportOptions(nullptr);
+        SetDiagramsFolderSource(nullptr);
+    }
     delete m_pOptions;
     m_pOptions = nullptr;
 }
@@ -155,6 +159,15 @@ BOOL CDiagramApp::InitInstance()
     SetRegistryBase(GetWorkspaceRegistryBase(m_strProfile));
     InitHelpPath();
     InitContextMenuManager();
+
+    // File > Open and Save As ask through the program's own dialog, whose
+    // diagrams place is the folder of the options.
+    // The framework made its own manager at start-up; no template is in it yet.
+    if (dynamic_cast<CDiagramDocManager*>(m_pDocManager) == nullptr) {
+        delete m_pDocManager;
+        m_pDocManager = new CDiagramDocManager;
+    }
+    SetDiagramsFolderSource([this] { return m_pOptions ? m_pOptions->GetDiagramsFolder() : CString(); });
 
     g_pDiagramTemplate = new CMultiDocTemplate(IDR_DIAGRAM, RUNTIME_CLASS(CDiagramDoc), RUNTIME_CLASS(CChildFrame),
                                                RUNTIME_CLASS(CDiagramView));

@@ -194,6 +194,12 @@ BOOL CDocManager::DoPromptFileName(CString& rFileName, UINT nIDSTitle, DWORD lFl
                                    CDocTemplate* pTemplate)
 {
     CFileDialog dlgFile(bOpenFileDialog, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, nullptr, nullptr, 0);
+    return RunFilePrompt(dlgFile, rFileName, nIDSTitle, lFlags, bOpenFileDialog, pTemplate);
+}
+
+BOOL CDocManager::RunFilePrompt(CFileDialog& dlgFile, CString& rFileName, UINT nIDSTitle, DWORD lFlags,
+                                BOOL bOpenFileDialog, CDocTemplate* pTemplate)
+{
     CString strTitle;
     strTitle.LoadString(nIDSTitle);
     dlgFile.m_ofn.Flags |= lFlags;

@@ -13,6 +13,8 @@
 class CDocTemplate;
 class CDocument;
 
+class CFileDialog;
+
 class CDocManager : public CObject {
     DECLARE_DYNAMIC(CDocManager)
 public:
@@ -52,6 +54,11 @@ public:
     virtual CDocTemplate* ChooseNewTemplate();
 
 protected:
+    // DoPromptFileName with the dialog given: fills in its title, flags,
+    // filters and proposed name, runs it and reads the choice back.
+    BOOL RunFilePrompt(CFileDialog& dlgFile, CString& rFileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                       CDocTemplate* pTemplate);
+
     // Brings a document that is open already to the front: the window of
     // its first view, and that view gets the focus.
     virtual void ActivateDocument(CDocument* pDocument);

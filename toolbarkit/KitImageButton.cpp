@@ -48,8 +48,20 @@ void CKitImageButton::Paint(HDC hdc)
     ::DrawFrameControl(hdc, &rc, DFC_BUTTON, DFCS_BUTTONPUSH | (bPushed ? DFCS_PUSHED : 0));
     const CBitmap& picture = m_bHot && m_hotImage.GetSafeHandle() != nullptr ? m_hotImage : m_image;
     const SIZE size = BitmapSize(picture);
+
+    // The caption goes to the right of the picture when both fit; a button
+    // too small for its caption shows the picture alone.
+    char szText[128] = {};
+    ::GetWindowTextA(m_hWnd, szText, sizeof(szText));
+    HGDIOBJ hOldFont = ::SelectObject(hdc, reinterpret_cast<HFONT>(::SendMessageA(m_hWnd, WM_GETFONT, 0, 0)));
+    RECT rcMeasure = {0, 0, 0, 0};
+    ::DrawTextA(hdc, szText, -1, &rcMeasure, DT_SINGLELINE | DT_CALCRECT);
+    const int nGap = size.cx > 0 ? 4 : 0;
+    const BOOL bText = szText[0] != '\0' && size.cx + nGap + rcMeasure.right + 8 <= rc.Width();
+    const int cxContent = size.cx + (bText ? nGap + rcMeasure.right : 0);
+    const int xContent = rc.left + (rc.Width() - cxContent) / 2 + (bPushed ? 1 : 0);
     if (size.cx > 0) {
-        const int x = rc.left + (rc.Width() - size.cx) / 2 + (bPushed ? 1 : 0);
+        const int x = xContent;
         const int y = rc.top + (rc.Height() - size.cy) / 2 + (bPushed ? 1 : 0);
         if (bEnabled) {
             HDC hdcImage = ::CreateCompatibleDC(hdc);
@@ -62,6 +74,13 @@ void CKitImageButton::Paint(HDC hdc)
                          size.cy, DST_BITMAP | DSS_DISABLED);
         }
     }
+    if (bText) {
+        RECT rcText = {xContent + size.cx + nGap, rc.top + (bPushed ? 1 : 0), rc.right, rc.bottom + (bPushed ? 1 : 0)};
+        ::SetBkMode(hdc, TRANSPARENT);
+        ::SetTextColor(hdc, ::GetSysColor(bEnabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+        ::DrawTextA(hdc, szText, -1, &rcText, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+    }
+    ::SelectObject(hdc, hOldFont);
     if (::GetFocus() == m_hWnd) {
         CRect focus(rc);
         focus.DeflateRect(3, 3);

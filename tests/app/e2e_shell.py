@@ -22,6 +22,11 @@ and Wine prefix:
    changes nothing, Save As, Print Preview, printing to the file printer
    (the pages rendered by Ghostscript look like the drawing), closing with
    and without changes, and reopening.
+7. Save As through the program's Open/Save dialog (see save_with_places):
+   a name with a space and accented letters typed, the diagrams place
+   picked from the places bar, the file on disk; Escape leaves it; saving
+   again under the same name asks before replacing the file, "No" keeps the
+   dialog open and "Yes" replaces it.
 
 Usage: e2e_shell.py --wine WINE --exe Lorvane.exe --probe lorvane_probe.exe
                     --bench open_bench.exe --out FOLDER
@@ -45,6 +50,7 @@ ID_VIEW_TB_ZOOM = 32918
 ID_TOOL_TEXT, ID_TOOL_LINE_CONNECTOR, ID_TOOL_SNAP_POINT = 32834, 32905, 32906
 ID_TOOL_RECTANGLE, ID_TOOL_ELLIPSE = 32910, 32911
 ID_FILE_SAVE_AS = 57604
+ID_PLACE_DIAGRAMS = 4100
 ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_PREVIEW_CLOSE = 57607, 57609, 58112
 ID_EDIT_SELECT_ALL, ID_LAYOUT_GROUP, ID_FORMAT_FILL_COLOR = 57642, 32883, 32924
 ID_FILE_DOC_PROPERTIES = 33016
@@ -525,6 +531,83 @@ def first_session(s):
     check(s.close(process) == 1, "a changed diagram did not ask once to be saved")
 
 
+def open_save_as(s):
+    """File > Save As, waited for; a screenshot shows what came instead."""
+    s.probe("command", ID_FILE_SAVE_AS)
+    title = s.probe("dialog", 30000, check=False).strip()
+    if not title.startswith("dialog"):
+        s.screenshot("e2e_save_no_dialog.png")
+        print("no file dialog after 30 s (e2e_save_no_dialog.png), %r; the command once more" % (s.state(),))
+        s.probe("command", ID_FILE_SAVE_AS)
+        title = s.probe("dialog", 30000, check=False).strip()
+    check(title.startswith("dialog"), "no file dialog (e2e_save_no_dialog.png)", title, s.state())
+    # Keys go where the user sees the caret: the name.
+    focus_is(s, "Edit")
+
+
+def save_with_places(s):
+    """Save As as a user does it in the program's own dialog."""
+    diagrams = os.path.join(s.out, "My Diagrams e2e")
+    os.makedirs(diagrams, exist_ok=True)
+    name = "Plan \u00e9t\u00e9 2"
+    path = os.path.join(diagrams, name + ".lvd")
+    if os.path.exists(path):
+        os.remove(path)
+    s.reg("add", APP_KEY + r"\Settings", "/v", "FPathsDiagrams", "/t", "REG_SZ", "/d", windows_path(diagrams), "/f",
+          check=True)
+    process, _, _ = s.start_and_wait_for_paint()
+    status_is(s, READY)
+    try:
+        # Escape closes the dialog and saves nothing.
+        open_save_as(s)
+        xdotool("key", "Escape")
+        s.wait_for(lambda: s.probe("dialog", 0, check=False).strip(), lambda out: out == "timeout", 20,
+                   "the dialog to close")
+
+        # The name first, then the place: the name stays and goes there.
+        open_save_as(s)
+        xdotool("key", "End", "shift+Home")
+        xdotool("type", "--delay", 30, name)
+        point = s.probe("control-point", ID_PLACE_DIAGRAMS, check=False).split()
+        check(len(point) == 3 and point[0] == "point", "no diagrams place in the dialog", point)
+        click(int(point[1]), int(point[2]))
+        focus_is(s, "Edit", name)
+        time.sleep(0.5)
+        s.screenshot("e2e_save_dialog.png")
+        xdotool("key", "Return")
+        s.wait_until(lambda st: os.path.exists(path) and docs_named(st, name), 60, "the diagram saved in the place")
+        with open(path, "rb") as f:
+            check(f.read(8) == bytes.fromhex("D0CF11E0A1B11AE1"), "the saved diagram is no compound file")
+        old = time.time() - 3600
+        os.utime(path, (old, old))
+
+        # Again under the same name: asked, "No" keeps the dialog, "Yes" replaces.
+        open_save_as(s)
+        xdotool("key", "End", "shift+Home")
+        xdotool("type", "--delay", 30, name)
+        focus_is(s, "Edit", name)
+        xdotool("key", "Return")
+        question = s.wait_for(lambda: s.probe("prompt", check=False).rstrip("\n"), lambda out: out != "none", 20,
+                              "the replace question")
+        check(name + ".lvd already exists." in question, "the question does not name the file", question)
+        time.sleep(0.3)
+        s.screenshot("e2e_save_replace.png")
+        xdotool("key", "n")
+        s.wait_for(lambda: s.probe("prompt", check=False).strip(), lambda out: out == "none", 20, "the question to go")
+        check(s.probe("dialog", 0, check=False).startswith("dialog"), "No closed the file dialog")
+        check(os.path.getmtime(path) < old + 10, "No replaced the file")
+        xdotool("key", "Return")
+        s.wait_for(lambda: s.probe("prompt", check=False).rstrip("\n"), lambda out: out != "none", 20,
+                   "the question once more")
+        xdotool("key", "Return")  # Yes is the default answer
+        s.wait_for(lambda: os.path.getmtime(path), lambda t: t > old + 10, 60, "the replaced file")
+    except BaseException:
+        # A program left running would stand in the way of what follows.
+        process.kill()
+        raise
+    check(s.close(process) == 0, "the saved diagram asked to be saved")
+
+
 def main():
     parser = argparse.ArgumentParser()
     for name in ("wine", "exe", "probe", "bench", "out"):
@@ -555,6 +638,7 @@ def main():
         check_registry(s, small)
         draw_save_and_reopen(s)
         first_session(s)
+        save_with_places(s)
     finally:
         s.reg("delete", APP_KEY, "/f")
         s.reg("delete", WINDOWS_KEY, "/v", "Device", "/f")

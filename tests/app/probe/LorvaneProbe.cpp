@@ -22,6 +22,9 @@
 //                                       program and prints "dialog TITLE"
 //   lorvane_probe preview               prints "preview L T R B": the screen
 //                                       rectangle of the print preview
+//   lorvane_probe control-point ID      prints "point X Y": the screen centre
+//                                       of control ID of a program dialog
+//   lorvane_probe prompt                prints "prompt TEXT" of a Yes/No prompt
 #include <windows.h>
 
 #include <algorithm>
@@ -377,6 +380,51 @@ int WaitDialog(DWORD dwTimeout)
     return 1;
 }
 
+// The centre of the control with the id in one of the program's dialogs,
+// on the screen, for a click.
+int PrintControlPoint(int nID)
+{
+    HWND hMain = MainWindow();
+    for (HWND hDialog : hMain ? ProgramDialogs(hMain) : std::vector<HWND>()) {
+        struct Search {
+            int nID;
+            HWND hFound;
+        } search = {nID, nullptr};
+        ::EnumChildWindows(
+            hDialog,
+            [](HWND h, LPARAM lParam) -> BOOL {
+                auto* p = reinterpret_cast<Search*>(lParam);
+                if (::GetDlgCtrlID(h) != p->nID || !::IsWindowVisible(h))
+                    return TRUE;
+                p->hFound = h;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        if (search.hFound != nullptr) {
+            RECT rc;
+            ::GetWindowRect(search.hFound, &rc);
+            std::printf("point %ld %ld\n", (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+            return 0;
+        }
+    }
+    std::printf("none\n");
+    return 1;
+}
+
+// The question of a Yes/No prompt the program shows, or "none".
+int PrintPrompt()
+{
+    HWND hMain = MainWindow();
+    for (HWND h : hMain ? ProgramDialogs(hMain) : std::vector<HWND>()) {
+        if (::GetDlgItem(h, IDYES) != nullptr) {
+            std::printf("prompt %s\n", ControlText(::GetDlgItem(h, 0xFFFF)).c_str());
+            return 0;
+        }
+    }
+    std::printf("none\n");
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -406,11 +454,15 @@ int main(int argc, char** argv)
         nResult = PrintFocus();
     else if (verb == "preview")
         nResult = PrintPreview();
+    else if (verb == "control-point" && argc > 2)
+        nResult = PrintControlPoint(std::atoi(argv[2]));
+    else if (verb == "prompt")
+        nResult = PrintPrompt();
     else if (verb == "dialog")
         nResult = WaitDialog(argc > 2 ? std::strtoul(argv[2], nullptr, 0) : 20000);
     else
         std::fprintf(stderr, "usage: lorvane_probe state|place|restore|command|close|wait-paint|dock-point|view|status|"
-                             "focus|dialog|preview ...\n");
+                             "focus|dialog|preview|control-point|prompt ...\n");
     std::fflush(stdout);
     return nResult;
 }
