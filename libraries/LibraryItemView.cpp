@@ -17,7 +17,8 @@
 #include "toolbarkit/KitContextMenuManager.h"
 
 namespace {
-const UINT kCmdCopy = 32791, kCmdDelete = 32792, kCmdPaste = 32793, kCmdEditIcon = 32795;
+const UINT kCmdCopy = 32791, kCmdDelete = 32792, kCmdPaste = 32793, kCmdLoadIcon = 32794,
+           kCmdEditIcon = 32795;
 
 HFONT MakePointFont(LPCSTR lpszFace, int nTenths)
 {
@@ -133,6 +134,8 @@ ON_COMMAND(kCmdPaste, &CLibraryItemView::OnEditPaste)
 ON_UPDATE_COMMAND_UI(kCmdCopy, &CLibraryItemView::OnUpdateEditCopy)
 ON_UPDATE_COMMAND_UI(kCmdDelete, &CLibraryItemView::OnUpdateEditDelete)
 ON_UPDATE_COMMAND_UI(kCmdPaste, &CLibraryItemView::OnUpdateEditPaste)
+ON_COMMAND(kCmdLoadIcon, &CLibraryItemView::OnLoadIcon)
+ON_UPDATE_COMMAND_UI(kCmdLoadIcon, &CLibraryItemView::OnUpdateLoadIcon)
 ON_COMMAND(kCmdEditIcon, &CLibraryItemView::OnEditIcon)
 ON_UPDATE_COMMAND_UI(kCmdEditIcon, &CLibraryItemView::OnUpdateEditIcon)
 END_MESSAGE_MAP()
@@ -669,6 +672,16 @@ void CLibraryItemView::EditSelectedIcon()
     Invalidate();
 }
 
+void CLibraryItemView::LoadSelectedIcon()
+{
+    if (!IsWritable() || m_nSelection < 0)
+        return;
+    const int nIndex = m_nSelection;
+    m_pTabWnd->ChangeCurrent(
+        [&](CSymbolLibrary& lib) { return lib.LoadItemIcon(nIndex, m_pStyle->m_nIconSize) == 1; });
+    Invalidate();
+}
+
 void CLibraryItemView::OnKeyDown(UINT nChar, UINT, UINT)
 {
     if (nChar == VK_DELETE)
@@ -710,6 +723,9 @@ void CLibraryItemView::OnUpdateEditCopy(CCmdUI* pCmdUI) { pCmdUI->Enable(m_pLibr
 void CLibraryItemView::OnUpdateEditDelete(CCmdUI* pCmdUI) { pCmdUI->Enable(IsWritable() && m_nSelection >= 0); }
 
 void CLibraryItemView::OnEditIcon() { EditSelectedIcon(); }
+void CLibraryItemView::OnLoadIcon() { LoadSelectedIcon(); }
+
+void CLibraryItemView::OnUpdateLoadIcon(CCmdUI* pCmdUI) { pCmdUI->Enable(IsWritable() && m_nSelection >= 0); }
 
 void CLibraryItemView::OnUpdateEditIcon(CCmdUI* pCmdUI)
 {

@@ -68,6 +68,7 @@ public:
     void DeleteSelection();
     void PasteFromClipboard();
     void EditSelectedIcon();
+    void LoadSelectedIcon();
 
     // Drag and drop.
     virtual DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
@@ -102,6 +103,8 @@ public:
     void OnUpdateEditDelete(CCmdUI* pCmdUI);
     void OnUpdateEditPaste(CCmdUI* pCmdUI);
     void OnEditIcon();
+    void OnLoadIcon();
+    void OnUpdateLoadIcon(CCmdUI* pCmdUI);
     void OnUpdateEditIcon(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
