@@ -1,5 +1,7 @@
 #include "app/DiagramApp.h"
+#include "dialogs/PictureFileDialog.h"
 #include "editing/PictureEditorService.h"
+#include "editing/PictureFileChooser.h"
 #include "painteditor/PictureEditorService.h"
 #include <clocale>
 #include <htmlhelp.h>
@@ -173,6 +175,7 @@ BOOL CDiagramApp::InitInstance()
     InstallFormatDialogs();
     // The editing controller runs the picture editor through its interface.
     SetPictureEditor(GetPaintPictureEditor());
+    SetPictureFileChooser(GetPictureFileDialogChooser());
     CDiagramDocSettings::SetUserName(m_pOptions->m_strGenUserName);
     ParseCommandLine(m_cmdInfo);
     {

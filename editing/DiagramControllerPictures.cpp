@@ -10,6 +10,7 @@
 #include "editing/DiagramViewport.h"
 #include "editing/EditPermissions.h"
 #include "editing/PictureEditorService.h"
+#include "editing/PictureFileChooser.h"
 #include "framework/Bitmap.h"
 #include "framework/CmdUI.h"
 #include "framework/FileDialog.h"
@@ -138,13 +139,20 @@ void CDiagramController::OnInsertPictureFile()
     if (!defExt.LoadString(IDS_PICTURE_FILE_EXT))
         defExt = "bmp";
     filter.LoadString(IDS_PICTURE_FILE_FILTER);
-    CFileDialog dlg(TRUE, defExt, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, filter, GetHostWnd());
-    if (dlg.DoModal() != IDOK)
-        return;
-    const CString path = dlg.GetPathName();
+    CString path;
+    if (IPictureFileChooser* pChooser = GetPictureFileChooser()) {
+        if (!pChooser->ChoosePictureFile(GetHostWnd(), defExt, filter, path))
+            return;
+    } else {
+        CFileDialog dlg(TRUE, defExt, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, filter, GetHostWnd());
+        if (dlg.DoModal() != IDOK)
+            return;
+        path = dlg.GetPathName();
+    }
     // Metafiles come with their own component, which is not part of the
     // editor yet: only raster pictures are read here.
-    if (dlg.GetFileExt().CompareNoCase("emf") == 0)
+    const int nDot = path.ReverseFind('.');
+    if (nDot > path.ReverseFind('\\') && path.Mid(nDot + 1).CompareNoCase("emf") == 0)
         return;
     auto* pImage = new CImageComponent;
     CRefPtr<CComponent> picture(pImage);

@@ -107,6 +107,10 @@ public:
     void SetIcon(HICON hIcon);
     void SetIconBitmaps(CBitmap* pColor, CBitmap* pMask);
     void SetIconFromPicture(CPictureDib* pPicture, int nSize);
+    // The icon stretched to size x size: a screen-compatible colour bitmap
+    // and a monochrome mask (1 where the icon is transparent). FALSE for
+    // an item without pictures.
+    BOOL GetIconBitmaps(int nSize, CBitmap& color, CBitmap& mask) const;
     // Draws the icon as a size x size square at (x, y).
     void DrawIcon(CDC* pDC, int x, int y, int nSize, BOOL bHighlight);
 

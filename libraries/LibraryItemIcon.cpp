@@ -143,26 +143,37 @@ void CLibraryItem::SetIconFromPicture(CPictureDib* pPicture, int nSize)
     SetIconBitmaps(&color, mask.m_hObject ? &mask : nullptr);
 }
 
-void CLibraryItem::DrawIcon(CDC* pDC, int x, int y, int nSize, BOOL bHighlight)
+BOOL CLibraryItem::GetIconBitmaps(int nSize, CBitmap& color, CBitmap& mask) const
 {
-    if (!pDC || nSize <= 0)
-        return;
     DecodeIcons();
-    if (!m_pColor || !m_pMask || m_pColor->IsEmpty() || m_pMask->IsEmpty()) {
-        // An item without pictures shows an empty frame.
-        RECT rc = {x + 2, y + 2, x + nSize - 2, y + nSize - 2};
-        ::FrameRect(pDC->m_hDC, &rc, static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH)));
-        return;
-    }
-    CBitmap color, mask;
+    if (nSize <= 0 || !m_pColor || !m_pMask || m_pColor->IsEmpty() || m_pMask->IsEmpty())
+        return FALSE;
     color.Attach(ScreenBitmap(nSize, nSize));
     mask.Attach(::CreateBitmap(nSize, nSize, 1, 1, nullptr));
+    if (!color.m_hObject || !mask.m_hObject)
+        return FALSE;
     IconMemoryDC colorDC(static_cast<HBITMAP>(color.m_hObject));
     IconMemoryDC maskDC(static_cast<HBITMAP>(mask.m_hObject));
     ::SetStretchBltMode(colorDC.get(), COLORONCOLOR);
     ::SetStretchBltMode(maskDC.get(), COLORONCOLOR);
     StretchPicture(colorDC.get(), m_pColor.get(), nSize, nSize);
     StretchPicture(maskDC.get(), m_pMask.get(), nSize, nSize);
+    return TRUE;
+}
+
+void CLibraryItem::DrawIcon(CDC* pDC, int x, int y, int nSize, BOOL bHighlight)
+{
+    if (!pDC || nSize <= 0)
+        return;
+    CBitmap color, mask;
+    if (!GetIconBitmaps(nSize, color, mask)) {
+        // An item without pictures shows an empty frame.
+        RECT rc = {x + 2, y + 2, x + nSize - 2, y + nSize - 2};
+        ::FrameRect(pDC->m_hDC, &rc, static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH)));
+        return;
+    }
+    IconMemoryDC colorDC(static_cast<HBITMAP>(color.m_hObject));
+    IconMemoryDC maskDC(static_cast<HBITMAP>(mask.m_hObject));
 
     if (bHighlight) {
         const COLORREF crHighlight = ::GetSysColor(COLOR_HIGHLIGHT);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editing/PictureEditorService.h"
 #include "framework/CmdUI.h"
 #include "framework/DC.h"
 #include "framework/OleDataObject.h"
@@ -16,7 +17,8 @@
 #include "toolbarkit/KitContextMenuManager.h"
 
 namespace {
-const UINT kCmdCopy = 32791, kCmdDelete = 32792, kCmdPaste = 32793;
+const UINT kCmdCopy = 32791, kCmdDelete = 32792, kCmdPaste = 32793, kCmdLoadIcon = 32794,
+           kCmdEditIcon = 32795;
 
 HFONT MakePointFont(LPCSTR lpszFace, int nTenths)
 {
@@ -132,6 +134,10 @@ ON_COMMAND(kCmdPaste, &CLibraryItemView::OnEditPaste)
 ON_UPDATE_COMMAND_UI(kCmdCopy, &CLibraryItemView::OnUpdateEditCopy)
 ON_UPDATE_COMMAND_UI(kCmdDelete, &CLibraryItemView::OnUpdateEditDelete)
 ON_UPDATE_COMMAND_UI(kCmdPaste, &CLibraryItemView::OnUpdateEditPaste)
+ON_COMMAND(kCmdLoadIcon, &CLibraryItemView::OnLoadIcon)
+ON_UPDATE_COMMAND_UI(kCmdLoadIcon, &CLibraryItemView::OnUpdateLoadIcon)
+ON_COMMAND(kCmdEditIcon, &CLibraryItemView::OnEditIcon)
+ON_UPDATE_COMMAND_UI(kCmdEditIcon, &CLibraryItemView::OnUpdateEditIcon)
 END_MESSAGE_MAP()
 
 CLibraryItemView::CLibraryItemView()
@@ -203,7 +209,7 @@ int CLibraryItemView::CellWidth() const
 
 int CLibraryItemView::CellHeight() const { return std::max(m_pStyle->m_cellHeight[Layout()], 1); }
 
-BOOL CLibraryItemView::IsWritable() const { return m_pLibrary && !m_pLibrary->IsReadOnly(); }
+BOOL CLibraryItemView::IsWritable() const { return m_pLibrary && m_pTabWnd && !m_pLibrary->IsReadOnly(); }
 
 void CLibraryItemView::SetLibrary(CSymbolLibrary* pLibrary)
 {
@@ -654,6 +660,28 @@ void CLibraryItemView::PasteFromClipboard()
     }
 }
 
+void CLibraryItemView::EditSelectedIcon()
+{
+    if (!IsWritable() || m_nSelection < 0 || !m_pTabWnd->CanEditIcon())
+        return;
+    const int nIndex = m_nSelection;
+    // One change: backed up, edited, saved, or put back when the save fails.
+    m_pTabWnd->ChangeCurrent([&](CSymbolLibrary& lib) {
+        return m_pTabWnd->EditIcon(&lib, nIndex, m_pStyle->m_nIconSize) != FALSE;
+    });
+    Invalidate();
+}
+
+void CLibraryItemView::LoadSelectedIcon()
+{
+    if (!IsWritable() || m_nSelection < 0)
+        return;
+    const int nIndex = m_nSelection;
+    m_pTabWnd->ChangeCurrent(
+        [&](CSymbolLibrary& lib) { return lib.LoadItemIcon(nIndex, m_pStyle->m_nIconSize) == 1; });
+    Invalidate();
+}
+
 void CLibraryItemView::OnKeyDown(UINT nChar, UINT, UINT)
 {
     if (nChar == VK_DELETE)
@@ -693,6 +721,16 @@ void CLibraryItemView::OnEditPaste() { PasteFromClipboard(); }
 void CLibraryItemView::OnUpdateEditCopy(CCmdUI* pCmdUI) { pCmdUI->Enable(m_pLibrary && m_nSelection >= 0); }
 
 void CLibraryItemView::OnUpdateEditDelete(CCmdUI* pCmdUI) { pCmdUI->Enable(IsWritable() && m_nSelection >= 0); }
+
+void CLibraryItemView::OnEditIcon() { EditSelectedIcon(); }
+void CLibraryItemView::OnLoadIcon() { LoadSelectedIcon(); }
+
+void CLibraryItemView::OnUpdateLoadIcon(CCmdUI* pCmdUI) { pCmdUI->Enable(IsWritable() && m_nSelection >= 0); }
+
+void CLibraryItemView::OnUpdateEditIcon(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(IsWritable() && m_nSelection >= 0 && m_pTabWnd->CanEditIcon() && GetPictureEditor() != nullptr);
+}
 
 void CLibraryItemView::OnUpdateEditPaste(CCmdUI* pCmdUI)
 {

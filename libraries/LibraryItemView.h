@@ -53,6 +53,7 @@ public:
     virtual CRect GetItemRect(int nIndex, int nPart) const;
     int HitTestItem(int x, int y, int nPart) const;
     int GetColumns() const { return m_nColumns; }
+    CLibraryViewStyle* GetStyle() const { return m_pStyle; }
     int GetScrollPosition() const { return m_nScroll; }
 
     // Rename in place: starts over the selected item's label; ends by
@@ -66,6 +67,8 @@ public:
     void CopySelection();
     void DeleteSelection();
     void PasteFromClipboard();
+    void EditSelectedIcon();
+    void LoadSelectedIcon();
 
     // Drag and drop.
     virtual DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
@@ -99,15 +102,24 @@ public:
     void OnUpdateEditCopy(CCmdUI* pCmdUI);
     void OnUpdateEditDelete(CCmdUI* pCmdUI);
     void OnUpdateEditPaste(CCmdUI* pCmdUI);
+    void OnEditIcon();
+    void OnLoadIcon();
+    void OnUpdateLoadIcon(CCmdUI* pCmdUI);
+    void OnUpdateEditIcon(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
+protected:
+    // The layout of the options (LibViewMode); a view may keep one of its own.
+    virtual int Layout() const;
+    // Items change only through a tab window, which backs up and saves: a
+    // view without one (a preview) shows its library read-only.
+    BOOL IsWritable() const;
+
 private:
-    int Layout() const;
     int CellWidth() const;
     int CellHeight() const;
     void SetScroll(int nPosition);
     void DragOut(int nIndex);
-    BOOL IsWritable() const;
 
     CLibraryViewStyle* m_pStyle = nullptr;
     CSymbolLibrary* m_pLibrary = nullptr;

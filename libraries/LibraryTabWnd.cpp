@@ -6,6 +6,8 @@
 #include "document/DiagramDocBase.h"
 #include "document/DiagramModel.h"
 #include "document/NotifyCommand.h"
+#include "editing/PictureEditorService.h"
+#include "framework/Bitmap.h"
 #include "framework/CmdUI.h"
 #include "framework/DC.h"
 #include "framework/Exception.h"
@@ -13,6 +15,7 @@
 #include "libraries/LibraryEnvironment.h"
 #include "libraries/LibraryItem.h"
 #include "libraries/SymbolLibrary.h"
+#include "libraries/OpenLibraryDlg.h"
 #include "resources/res_libraries.h"
 #include "toolbarkit/KitContextMenuManager.h"
 
@@ -388,8 +391,8 @@ int CLibraryTabWnd::NewLibrary()
 
 CString CLibraryTabWnd::AskLibraryPath()
 {
-    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR, LibraryFilter(),
-                       this);
+    COpenLibraryDlg dialog(nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LibraryFilter(), this);
+    dialog.m_ofn.Flags |= OFN_FILEMUSTEXIST | OFN_NOCHANGEDIR;
     const std::vector<CString>& folders = GetLibraryEnvironment().folders;
     CString strFolder = folders.empty() ? CString() : folders[0];
     if (!strFolder.IsEmpty())
@@ -513,6 +516,84 @@ void CLibraryTabWnd::RestoreBackup()
     pCurrent->CopyFrom(*m_pBackup);
     m_pBackup.reset();
     SelectLibrary(m_nCurrent);
+}
+
+BOOL CLibraryTabWnd::EditIcon(CSymbolLibrary* pLibrary, int nIndex, int nSize)
+{
+    IPictureEditor* pEditor = GetPictureEditor();
+    if (!pEditor || !pLibrary || nIndex < 0 || nIndex >= pLibrary->GetItemCount() || nSize <= 0)
+        return FALSE;
+    CLibraryItem* pItem = pLibrary->GetItem(nIndex);
+    CBitmap color, mask;
+    HDC hScreen = ::GetDC(nullptr);
+    HDC hColor = ::CreateCompatibleDC(hScreen), hMask = ::CreateCompatibleDC(hScreen);
+    ::ReleaseDC(nullptr, hScreen);
+    BOOL bTransparent = FALSE;
+    COLORREF crKey = RGB(255, 255, 255);
+    if (!pItem->GetIconBitmaps(nSize, color, mask)) {
+        // An item without pictures is edited from a blank, opaque icon.
+        color.DeleteObject();
+        mask.DeleteObject();
+        hScreen = ::GetDC(nullptr);
+        color.Attach(::CreateCompatibleBitmap(hScreen, nSize, nSize));
+        ::ReleaseDC(nullptr, hScreen);
+        HGDIOBJ hOld = ::SelectObject(hColor, color);
+        ::PatBlt(hColor, 0, 0, nSize, nSize, WHITENESS);
+        ::SelectObject(hColor, hOld);
+    } else {
+        // The colour under the first transparent pixel, column by column,
+        // is the transparent colour.
+        HGDIOBJ hOldColor = ::SelectObject(hColor, color), hOldMask = ::SelectObject(hMask, mask);
+        for (int x = 0; x < nSize && !bTransparent; ++x) {
+            for (int y = 0; y < nSize; ++y) {
+                if (::GetPixel(hMask, x, y) == RGB(0, 0, 0))
+                    continue;
+                const COLORREF cr = ::GetPixel(hColor, x, y);
+                if (cr != CLR_INVALID) {
+                    bTransparent = TRUE;
+                    crKey = cr;
+                }
+                break;
+            }
+        }
+        ::SelectObject(hColor, hOldColor);
+        ::SelectObject(hMask, hOldMask);
+    }
+    HBITMAP hResult = nullptr;
+    BOOL bEdited = pEditor->EditPicture(this, color, bTransparent, crKey, &hResult) && hResult;
+    if (bEdited) {
+        CBitmap result, newMask;
+        result.Attach(hResult);
+        // The icon keeps its size, whatever size the picture came back in.
+        BITMAP bm = {};
+        ::GetObjectA(hResult, sizeof(bm), &bm);
+        if (bm.bmWidth != nSize || bm.bmHeight != nSize) {
+            CBitmap sized;
+            hScreen = ::GetDC(nullptr);
+            sized.Attach(::CreateCompatibleBitmap(hScreen, nSize, nSize));
+            ::ReleaseDC(nullptr, hScreen);
+            HGDIOBJ hOldColor = ::SelectObject(hColor, sized), hOldMask = ::SelectObject(hMask, result);
+            ::SetStretchBltMode(hColor, COLORONCOLOR);
+            ::StretchBlt(hColor, 0, 0, nSize, nSize, hMask, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+            ::SelectObject(hColor, hOldColor);
+            ::SelectObject(hMask, hOldMask);
+            result.DeleteObject();
+            result.Attach(sized.Detach());
+        }
+        if (bTransparent) {
+            // Pixels of the transparent colour become 1 in the mask.
+            newMask.Attach(::CreateBitmap(nSize, nSize, 1, 1, nullptr));
+            HGDIOBJ hOldColor = ::SelectObject(hColor, result), hOldMask = ::SelectObject(hMask, newMask);
+            ::SetBkColor(hColor, crKey);
+            ::BitBlt(hMask, 0, 0, nSize, nSize, hColor, 0, 0, SRCCOPY);
+            ::SelectObject(hColor, hOldColor);
+            ::SelectObject(hMask, hOldMask);
+        }
+        pItem->SetIconBitmaps(&result, bTransparent ? &newMask : nullptr);
+    }
+    ::DeleteDC(hColor);
+    ::DeleteDC(hMask);
+    return bEdited;
 }
 
 BOOL CLibraryTabWnd::ChangeCurrent(const std::function<bool(CSymbolLibrary&)>& change)

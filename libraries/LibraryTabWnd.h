@@ -29,6 +29,9 @@ public:
     ~CLibraryTabWnd() override;
 
     virtual BOOL CanEditIcon() { return TRUE; }
+    // Edits the item's icon (at that size) in the installed picture editor;
+    // TRUE when the user changed it (the caller saves the library).
+    virtual BOOL EditIcon(CSymbolLibrary* pLibrary, int nIndex, int nSize);
     virtual BOOL CanAcceptData(COleDataObject*) { return TRUE; }
     virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParent, UINT nID);
     virtual void DrawTab(HDC hdc, int left, int top, int right, int bottom, int nIndex);

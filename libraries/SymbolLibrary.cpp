@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include <shellapi.h>
+
+#include "dialogs/W2KFileDialog.h"
 #include "framework/Archive.h"
 #include "framework/Bitmap.h"
 #include "framework/File.h"
@@ -452,4 +455,58 @@ HICON CSymbolLibrary::CreateTabIcon() const
     ::DeleteObject(hColor);
     ::DeleteObject(hMask);
     return hIcon;
+}
+
+int CSymbolLibrary::LoadItemIcon(int nIndex, int nSize)
+{
+    if (nIndex < 0 || nIndex >= GetItemCount())
+        return 0;
+    CString strName, strPattern;
+    strName.LoadString(IDS_LIBRARY_ICON_FILTER);
+    strPattern.LoadString(IDS_LIBRARY_ICON_PATTERN);
+    const CString strFilter = strName + "|" + strPattern + "|All Files (*.*)|*.*||";
+    CW2KFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, strFilter);
+    dialog.m_ofn.Flags |= OFN_FILEMUSTEXIST;
+    if (dialog.DoModal() != IDOK)
+        return 0;
+    return LoadItemIconFromFile(nIndex, nSize, dialog.GetPathName());
+}
+
+int CSymbolLibrary::LoadItemIconFromFile(int nIndex, int nSize, LPCSTR lpszPath)
+{
+    if (nIndex < 0 || nIndex >= GetItemCount() || nSize <= 0)
+        return 0;
+    CLibraryItem* pItem = GetItem(nIndex);
+    {
+        CFile file;
+        if (!file.Open(lpszPath, CFile::modeRead | CFile::shareDenyWrite))
+            return 0;
+        BYTE signature[2] = {0, 0};
+        try {
+            if (file.Read(signature, 2) == 2 && signature[0] == 'B' && signature[1] == 'M') {
+                file.SeekToBegin();
+                CPictureDib picture;
+                if (!picture.ReadBmp(&file) || picture.IsEmpty())
+                    return 0;
+                pItem->SetIconFromPicture(&picture, nSize);
+                return 1;
+            }
+        } catch (CException* e) {
+            e->Delete();
+            return 0;
+        }
+    }
+    HICON hIcon = ExtractFileIcon(lpszPath);
+    if (!hIcon)
+        return 0;
+    pItem->SetIcon(hIcon);
+    ::DestroyIcon(hIcon);
+    return 1;
+}
+
+HICON CSymbolLibrary::ExtractFileIcon(LPCSTR lpszPath)
+{
+    HICON hIcon = ::ExtractIconA(::GetModuleHandleA(nullptr), lpszPath, 0);
+    // 1 says the file is no icon source at all.
+    return reinterpret_cast<UINT_PTR>(hIcon) > 1 ? hIcon : nullptr;
 }

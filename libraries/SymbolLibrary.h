@@ -48,6 +48,15 @@ public:
     // errors throw the framework's exceptions, and the old file stays.
     int SaveFile(int nLimit);
 
+    // Asks for a picture or icon file and gives it to the item at the index
+    // as its icon: 1 when an icon was set, 0 otherwise (the caller saves).
+    int LoadItemIcon(int nIndex, int nSize);
+    // The same for a chosen file: a .bmp picture (known by its first two
+    // bytes), else the file's first icon.
+    int LoadItemIconFromFile(int nIndex, int nSize, LPCSTR lpszPath);
+    // The file's first icon, null when it has none; the caller destroys it.
+    static HICON ExtractFileIcon(LPCSTR lpszPath);
+
     void CopyFrom(const CSymbolLibrary& source);
     void DeleteAllItems();
     void InsertItem(int nIndex, CLibraryItem* pItem);

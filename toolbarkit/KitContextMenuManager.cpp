@@ -47,7 +47,14 @@ UINT CKitContextMenuManager::TrackPopupMenu(HMENU hMenuPopup, int x, int y, CWnd
     if (pWndOwner != nullptr) {
         CFrameWnd* pFrame = pWndOwner->IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? static_cast<CFrameWnd*>(pWndOwner)
                                                                           : pWndOwner->GetParentFrame();
-        if (pFrame != nullptr)
+        // A window in a dialog: the frame behind the dialog would update
+        // the items for its own windows, so the owner updates them itself.
+        char szRootClass[16] = "";
+        HWND hRoot = ::GetAncestor(pWndOwner->m_hWnd, GA_ROOT);
+        const bool bInDialog = hRoot != nullptr && hRoot != pWndOwner->m_hWnd &&
+                               ::GetClassNameA(hRoot, szRootClass, sizeof(szRootClass)) > 0 &&
+                               lstrcmpA(szRootClass, "#32770") == 0;
+        if (pFrame != nullptr && !bInDialog)
             pUpdate = pFrame;
     }
     CKitMenuImages::Apply(hMenuPopup);

@@ -5,6 +5,7 @@
 
 #include "ControllerCommandsSupport.h"
 #include "editing/PictureEditorService.h"
+#include "editing/PictureFileChooser.h"
 #include "framework/Bitmap.h"
 #include "framework/MemoryDC.h"
 #include "images/ImageResource.h"
@@ -145,6 +146,57 @@ TEST(ControllerPictures, ANewPictureWaitsToBePlaced)
     ASSERT_TRUE(other.Command(ID_INSERT_PICTURE_NEW));
     EXPECT_NE(ControllerState::ImageReady, other.Controller()->GetState());
     EXPECT_EQ(nullptr, other.Controller()->GetTemplate());
+}
+
+// Answers the file prompt as the user would: a path, or Cancel.
+class CPictureFileStandIn : public IPictureFileChooser {
+public:
+    BOOL ChoosePictureFile(CWnd*, LPCSTR lpszDefExt, LPCSTR, CString& strPath) override
+    {
+        ++nAsked;
+        strDefExt = lpszDefExt;
+        if (strAnswer.IsEmpty())
+            return FALSE;
+        strPath = strAnswer;
+        return TRUE;
+    }
+    CString strAnswer, strDefExt;
+    int nAsked = 0;
+};
+
+// A 2 x 2 green picture in a .bmp file.
+void WriteGreenBmp(LPCSTR lpszPath)
+{
+    BYTE bytes[54 + 16] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24};
+    for (int row = 0; row < 2; ++row)
+        for (int x = 0; x < 2; ++x)
+            bytes[54 + row * 8 + x * 3 + 1] = 200; // blue, green, red
+    HANDLE h = ::CreateFileA(lpszPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD dw = 0;
+    ::WriteFile(h, bytes, sizeof(bytes), &dw, nullptr);
+    ::CloseHandle(h);
+}
+
+TEST(ControllerPictures, PictureFromFileAsksTheInstalledChooser)
+{
+    CPictureFileStandIn chooser;
+    IPictureFileChooser* pOld = SetPictureFileChooser(&chooser);
+    WriteGreenBmp("chosen_picture.bmp");
+    CCommandsFixture fixture;
+    fixture.Diagram()->SetEditMode(TRUE);
+    // Cancelled: nothing waits to be placed.
+    ASSERT_TRUE(fixture.Command(ID_INSERT_PICTURE_FILE));
+    EXPECT_EQ(1, chooser.nAsked);
+    EXPECT_STREQ(chooser.strDefExt, "bmp");
+    EXPECT_EQ(nullptr, fixture.Controller()->GetTemplate());
+    chooser.strAnswer = "chosen_picture.bmp";
+    ASSERT_TRUE(fixture.Command(ID_INSERT_PICTURE_FILE));
+    EXPECT_EQ(ControllerState::ImageReady, fixture.Controller()->GetState());
+    auto* pTemplate = dynamic_cast<CImageComponent*>(fixture.Controller()->GetTemplate());
+    ASSERT_NE(nullptr, pTemplate);
+    EXPECT_EQ(RGB(0, 200, 0), PictureColor(pTemplate));
+    SetPictureFileChooser(pOld);
+    ::DeleteFileA("chosen_picture.bmp");
 }
 
 } // namespace

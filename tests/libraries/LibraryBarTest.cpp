@@ -24,6 +24,10 @@
 #include "libraries/LibraryTabWnd.h"
 #include "libraries/LibraryTransfer.h"
 #include "libraries/SymbolLibrary.h"
+#include "editing/PictureEditorService.h"
+#include "framework/Bitmap.h"
+#include "framework/CmdUI.h"
+#include "resources/res_libraries.h"
 
 namespace {
 
@@ -440,4 +444,132 @@ TEST(LibraryTransfer, DiagramDataMakesAnItemWithItsIconAndTheData)
     EXPECT_EQ(read.GetSize(), 1);
     ReleaseReadComponents(&read);
     ReleaseReadComponents(&partners);
+}
+
+namespace {
+
+// Answers as the user would: OK with a blue icon bordered in its
+// transparent colour, or Cancel.
+class CIconEditorStandIn : public IPictureEditor {
+public:
+    BOOL EditPicture(CWnd* pParent, HBITMAP hPicture, BOOL& bTransparent, COLORREF& crKey, HBITMAP* phResult) override
+    {
+        ++nRuns;
+        parentSeen = pParent;
+        BITMAP bm = {};
+        ::GetObjectA(hPicture, sizeof(bm), &bm);
+        sizeSeen = CSize(bm.bmWidth, bm.bmHeight);
+        bTransparentSeen = bTransparent;
+        crKeySeen = crKey;
+        HDC hdc = ::CreateCompatibleDC(nullptr);
+        HGDIOBJ hOld = ::SelectObject(hdc, hPicture);
+        crCentreSeen = ::GetPixel(hdc, bm.bmWidth / 2, bm.bmHeight / 2);
+        ::SelectObject(hdc, hOld);
+        if (!bOK)
+            return FALSE;
+        // Drawn at another size than it was given: the icon keeps its own.
+        HDC hScreen = ::GetDC(nullptr);
+        HBITMAP hResult = ::CreateCompatibleBitmap(hScreen, 64, 64);
+        ::ReleaseDC(nullptr, hScreen);
+        hOld = ::SelectObject(hdc, hResult);
+        RECT all = {0, 0, 64, 64}, inner = {8, 8, 56, 56};
+        HBRUSH hKey = ::CreateSolidBrush(crKey), hBlue = ::CreateSolidBrush(RGB(0, 0, 255));
+        ::FillRect(hdc, &all, hKey);
+        ::FillRect(hdc, &inner, hBlue);
+        ::DeleteObject(hKey);
+        ::DeleteObject(hBlue);
+        ::SelectObject(hdc, hOld);
+        ::DeleteDC(hdc);
+        *phResult = hResult;
+        return TRUE;
+    }
+    BOOL bOK = TRUE;
+    int nRuns = 0;
+    CWnd* parentSeen = nullptr;
+    CSize sizeSeen;
+    BOOL bTransparentSeen = FALSE;
+    COLORREF crKeySeen = 0, crCentreSeen = 0;
+};
+
+struct IconEditorInstalled {
+    CIconEditorStandIn editor;
+    IPictureEditor* pOld = SetPictureEditor(&editor);
+    ~IconEditorInstalled() { SetPictureEditor(pOld); }
+};
+
+BOOL IsEditIconEnabled(CLibraryItemView& view)
+{
+    CTestCmdUI state;
+    state.m_nID = ID_LIBRARY_ITEM_EDIT_ICON;
+    state.DoUpdate(&view, TRUE);
+    return state.m_bEnabled;
+}
+
+std::vector<BYTE> FileBytes(const char* lpszPath)
+{
+    std::ifstream in(lpszPath, std::ios::binary);
+    return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+COLORREF IconPixel(CLibraryItem& item, int x, int y, bool bMask)
+{
+    CBitmap color, mask;
+    if (!item.GetIconBitmaps(32, color, mask))
+        return CLR_INVALID;
+    HDC hdc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ hOld = ::SelectObject(hdc, bMask ? mask : color);
+    const COLORREF cr = ::GetPixel(hdc, x, y);
+    ::SelectObject(hdc, hOld);
+    ::DeleteDC(hdc);
+    return cr;
+}
+
+} // namespace
+
+TEST_F(LibraryBarTest, EditIconRunsThePictureEditorAsOneSavedChange)
+{
+    CDiagramDoc doc;
+    auto pTab = MakeTabWnd(&doc);
+    ASSERT_TRUE(pTab->OpenLibrary(FullPath("bar_lib\\Shapes.lvl").c_str()));
+    CLibraryItemView& view = pTab->GetItemView();
+    view.SelectItem(0);
+    EXPECT_FALSE(IsEditIconEnabled(view)); // no editor installed
+    IconEditorInstalled installed;
+    EXPECT_TRUE(IsEditIconEnabled(view));
+
+    // Cancel: nothing changes, nothing is written.
+    const std::vector<BYTE> before = FileBytes("bar_lib\\Shapes.lvl");
+    installed.editor.bOK = FALSE;
+    pTab->SendMessage(WM_COMMAND, ID_LIBRARY_ITEM_EDIT_ICON);
+    ASSERT_EQ(installed.editor.nRuns, 1);
+    EXPECT_EQ(installed.editor.parentSeen, pTab.get());
+    // The Box's icon at the icon size, its white border the transparent colour.
+    EXPECT_EQ(installed.editor.sizeSeen, CSize(32, 32));
+    EXPECT_TRUE(installed.editor.bTransparentSeen);
+    EXPECT_EQ(installed.editor.crKeySeen, RGB(255, 255, 255));
+    EXPECT_EQ(installed.editor.crCentreSeen, RGB(200, 30, 30));
+    EXPECT_EQ(FileBytes("bar_lib\\Shapes.lvl"), before);
+
+    // OK: the new icon, its mask made from the transparent colour, is saved.
+    installed.editor.bOK = TRUE;
+    pTab->SendMessage(WM_COMMAND, ID_LIBRARY_ITEM_EDIT_ICON);
+    EXPECT_EQ(installed.editor.nRuns, 2);
+    CSymbolLibrary reread;
+    ASSERT_EQ(reread.LoadFile("bar_lib\\Shapes.lvl"), 0);
+    ASSERT_EQ(reread.GetItemCount(), 3);
+    for (CLibraryItem* pItem : {pTab->GetLibrary(0)->GetItem(0), reread.GetItem(0)}) {
+        EXPECT_EQ(IconPixel(*pItem, 16, 16, false), RGB(0, 0, 255));
+        EXPECT_EQ(IconPixel(*pItem, 16, 16, true), RGB(0, 0, 0));
+        EXPECT_EQ(IconPixel(*pItem, 1, 1, true), RGB(255, 255, 255));
+    }
+    // An item without pictures starts from a blank icon with no transparency.
+    view.SelectItem(1);
+    pTab->SendMessage(WM_COMMAND, ID_LIBRARY_ITEM_EDIT_ICON);
+    EXPECT_EQ(installed.editor.sizeSeen, CSize(32, 32));
+    EXPECT_FALSE(installed.editor.bTransparentSeen);
+    ASSERT_EQ(reread.LoadFile("bar_lib\\Shapes.lvl"), 0);
+    EXPECT_EQ(IconPixel(*reread.GetItem(1), 16, 16, false), RGB(0, 0, 255));
+    EXPECT_EQ(IconPixel(*reread.GetItem(1), 1, 1, true), RGB(0, 0, 0));
+
+    CopyFixture("fixtures/v3.lvl", "bar_lib\\Shapes.lvl");
 }

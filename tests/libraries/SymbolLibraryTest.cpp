@@ -325,3 +325,49 @@ TEST(SymbolLibraryFile, ItemOrderAndCopies)
     EXPECT_TRUE(copy.GetHeaderItem()->IsHeaderItem());
     EXPECT_EQ(CSymbolLibrary::NameFromPath("C:\\a.b\\my.lib.v2.lvl"), CString("my.lib.v2"));
 }
+
+TEST(SymbolLibraryFile, LoadIconTakesABmpPictureOrAFilesFirstIcon)
+{
+    // A 2 x 2 green .bmp, a file that only starts like one, a text file,
+    // and this program, whose resources hold icons.
+    BYTE bmp[54 + 16] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24};
+    for (int row = 0; row < 2; ++row)
+        for (int x = 0; x < 2; ++x)
+            bmp[54 + row * 8 + x * 3 + 1] = 200;
+    std::ofstream("icon_green.bmp", std::ios::binary).write(reinterpret_cast<const char*>(bmp), sizeof(bmp));
+    std::ofstream("icon_fake.bmp", std::ios::binary) << "BM not a picture";
+    std::ofstream("icon_text.txt", std::ios::binary) << "no icon here";
+    char szProgram[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, szProgram, MAX_PATH);
+    struct Case {
+        const char* lpszPath;
+        int nResult;
+    } cases[] = {{"icon_green.bmp", 1}, {"icon_fake.bmp", 0}, {"icon_text.txt", 0}, {"icon_missing.ico", 0},
+                 {szProgram, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lpszPath);
+        CSymbolLibrary lib;
+        FillContent(lib);
+        CLibraryItem* pNote = lib.GetItem(1); // no pictures yet
+        EXPECT_EQ(lib.LoadItemIconFromFile(1, 32, c.lpszPath), c.nResult);
+        CBitmap color, mask;
+        EXPECT_EQ(pNote->GetIconBitmaps(32, color, mask), c.nResult == 1);
+        EXPECT_EQ(lib.LoadItemIconFromFile(3, 32, c.lpszPath), 0); // no such item
+    }
+    // The small picture is centred, what it leaves free transparent.
+    CSymbolLibrary lib;
+    FillContent(lib);
+    ASSERT_EQ(lib.LoadItemIconFromFile(0, 32, "icon_green.bmp"), 1);
+    CBitmap color, mask;
+    ASSERT_TRUE(lib.GetItem(0)->GetIconBitmaps(32, color, mask));
+    HDC hdc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ hOld = ::SelectObject(hdc, color);
+    EXPECT_EQ(::GetPixel(hdc, 15, 15), RGB(0, 200, 0));
+    ::SelectObject(hdc, mask);
+    EXPECT_EQ(::GetPixel(hdc, 15, 15), RGB(0, 0, 0));
+    EXPECT_EQ(::GetPixel(hdc, 0, 0), RGB(255, 255, 255));
+    ::SelectObject(hdc, hOld);
+    ::DeleteDC(hdc);
+    for (const char* lpszName : {"icon_green.bmp", "icon_fake.bmp", "icon_text.txt"})
+        ::DeleteFileA(lpszName);
+}
