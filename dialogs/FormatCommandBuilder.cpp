@@ -5,6 +5,7 @@
 #include "dialogs/FormatSheet.h"
 
 #include "dialogs/FormatPages.h"
+#include "dialogs/FormatRecordProperties.h"
 #include "document/DiagramModel.h"
 #include "document/InsertDeleteCommands.h"
 #include "document/MacroCommand.h"
@@ -24,7 +25,6 @@
 #include "shapes/ImageComponent.h"
 
 CProperty* FormatOwnValue(CComponent* pComponent, int nId);
-extern const int kEditSubIds[9];
 
 namespace {
 
@@ -112,13 +112,7 @@ CMacroCommand* CFormatSheet::BuildFromRecords()
             }
             if (pRecord->bHasEditFlags) {
                 CEditProperties edit(PROPID_EDIT);
-                int nMask = 0;
-                for (int k = 0; k < 9; ++k) {
-                    if (pRecord->nEditFlag[k]) {
-                        edit.SetFlag(kEditSubIds[k], pRecord->nEdit[k]);
-                        nMask |= 1 << (kEditSubIds[k] - 1);
-                    }
-                }
+                const int nMask = EditFromRecord(*pRecord, &edit);
                 if (nMask) {
                     CPendingCommand command(m_pModel, edit, nMask);
                     for (int i = 0; i < topLevel.GetSize(); ++i) {
@@ -165,32 +159,7 @@ CMacroCommand* CFormatSheet::BuildFromRecords()
             }
             if (pRecord->bHasFont) {
                 CFontProperties font(PROPID_FONT);
-                int nMask = 0;
-                if (pRecord->nFaceFlag) {
-                    font.SetFaceName(pRecord->strFace);
-                    nMask |= CFontProperties::MaskFaceName;
-                }
-                if (pRecord->nSizeFlag) {
-                    font.SetSize(pRecord->nSize, &dc);
-                    nMask |= CFontProperties::MaskSize;
-                }
-                if (pRecord->nStyleFlag) {
-                    font.SetWeight(pRecord->nStyle & FONTSTYLE_BOLD ? FW_BOLD : FW_NORMAL);
-                    font.SetItalic(pRecord->nStyle & FONTSTYLE_ITALIC ? 1 : 0);
-                    nMask |= CFontProperties::MaskWeight | CFontProperties::MaskItalic;
-                }
-                if (pRecord->nStrikeOutFlag) {
-                    font.SetStrikeOut(pRecord->nStrikeOut);
-                    nMask |= CFontProperties::MaskStrikeOut;
-                }
-                if (pRecord->nUnderlineFlag) {
-                    font.SetUnderline(pRecord->nUnderline);
-                    nMask |= CFontProperties::MaskUnderline;
-                }
-                if (pRecord->nColorFlag) {
-                    font.SetFontColor(pRecord->crColor);
-                    nMask |= CFontProperties::MaskColor;
-                }
+                const int nMask = FontFromRecord(*pRecord, &font, &dc);
                 if (nMask) {
                     CPendingCommand command(m_pModel, font, nMask, true);
                     CSetPropertiesCommand* pCommand = nullptr;
@@ -211,31 +180,7 @@ CMacroCommand* CFormatSheet::BuildFromRecords()
         if (pRecord->bEnabled) {
             if (pRecord->bHasLine) {
                 CLineProperties line(PROPID_LINE);
-                int nMask = 0;
-                if (pRecord->nColorFlag) {
-                    line.SetLineColor(pRecord->crLine);
-                    nMask |= CLineProperties::MaskColor;
-                }
-                if (pRecord->nStyleFlag) {
-                    line.SetLineStyle(pRecord->nLineStyle);
-                    nMask |= CLineProperties::MaskStyle;
-                }
-                if (pRecord->nWidthFlag) {
-                    line.SetWidth(pRecord->nLineWidth, &dc);
-                    nMask |= CLineProperties::MaskWidth;
-                }
-                if (pRecord->nBeginFlag) {
-                    line.SetSourceEndStyle(pRecord->nBeginEnd);
-                    nMask |= CLineProperties::MaskSourceEnd;
-                }
-                if (pRecord->nEndFlag) {
-                    line.SetTargetEndStyle(pRecord->nEndEnd);
-                    nMask |= CLineProperties::MaskTargetEnd;
-                }
-                if (pRecord->nTransparentFlag) {
-                    line.SetTransparent(pRecord->nTransparentLine);
-                    nMask |= CLineProperties::MaskTransparent;
-                }
+                const int nMask = LineFromRecord(*pRecord, &line, &dc);
                 if (nMask) {
                     CPendingCommand command(m_pModel, line, nMask);
                     for (int i = 0; i < collected.GetSize(); ++i) {
@@ -247,26 +192,7 @@ CMacroCommand* CFormatSheet::BuildFromRecords()
             }
             if (pRecord->bHasFill) {
                 CFillProperties fill(PROPID_FILL);
-                int nMask = 0;
-                if (pRecord->nPatternColorFlag) {
-                    fill.SetFillColor(pRecord->crPattern);
-                    nMask |= CFillProperties::MaskFillColor;
-                }
-                if (pRecord->nBackgroundColorFlag) {
-                    fill.SetBackgroundColor(pRecord->crBackground);
-                    nMask |= CFillProperties::MaskBackgroundColor;
-                }
-                if (pRecord->nPatternFlag) {
-                    const int nCode = pRecord->nPattern;
-                    fill.SetFillStyle(nCode == FILLCODE_SOLID ? CFillProperties::StyleSolid
-                                                              : CFillProperties::StyleHatch);
-                    fill.SetFillHatch(nCode);
-                    fill.SetTransparentFill(nCode == FILLCODE_NONE ? 1 : 0);
-                    fill.SetBackgroundMode(nCode == FILLCODE_NONE ? CFillProperties::ModeTransparent
-                                                                  : CFillProperties::ModeOpaque);
-                    nMask |= CFillProperties::MaskTransparentFill | CFillProperties::MaskFillStyle |
-                             CFillProperties::MaskFillHatch | CFillProperties::MaskBackgroundMode;
-                }
+                const int nMask = FillFromRecord(*pRecord, &fill);
                 if (nMask) {
                     CPendingCommand command(m_pModel, fill, nMask);
                     for (int i = 0; i < collected.GetSize(); ++i) {
@@ -278,25 +204,7 @@ CMacroCommand* CFormatSheet::BuildFromRecords()
             }
             if (pRecord->bHasShadow) {
                 CShadowProperties shadow(PROPID_SHADOW);
-                int nMask = 0;
-                if (pRecord->nShadowColorFlag) {
-                    if (pRecord->crShadow == static_cast<COLORREF>(-1)) {
-                        shadow.SetXOffset(0);
-                        shadow.SetYOffset(0);
-                        nMask |= CShadowProperties::MaskOffsets;
-                    } else {
-                        shadow.SetShadowColor(pRecord->crShadow);
-                        nMask |= CShadowProperties::MaskColor;
-                    }
-                }
-                if (pRecord->nShadowXFlag) {
-                    shadow.SetXOffset(pRecord->nShadowX);
-                    nMask |= CShadowProperties::MaskXOffset;
-                }
-                if (pRecord->nShadowYFlag) {
-                    shadow.SetYOffset(pRecord->nShadowY);
-                    nMask |= CShadowProperties::MaskYOffset;
-                }
+                const int nMask = ShadowFromRecord(*pRecord, &shadow, true);
                 if (nMask) {
                     CPendingCommand command(m_pModel, shadow, nMask);
                     for (int i = 0; i < collected.GetSize(); ++i) {
@@ -320,16 +228,7 @@ CMacroCommand* CFormatSheet::BuildFromRecords()
             const bool bBothSpacings = pRecord->nDXFlag && pRecord->nDYFlag;
             const bool bOneSpacing = (pRecord->nDXFlag != 0) != (pRecord->nDYFlag != 0);
             COrientationProperties orientation(PROPID_ORIENTATION);
-            int nOrientationMask = 0;
-            if (pRecord->nAnchorFlag) {
-                orientation.SetControlPoint(pRecord->nAnchor);
-                nOrientationMask |= COrientationProperties::MaskControlPoint;
-            }
-            if (pRecord->nDXFlag || pRecord->nDYFlag) {
-                orientation.SetHorzSpacing(pRecord->nDX);
-                orientation.SetVertSpacing(pRecord->nDY);
-                nOrientationMask |= COrientationProperties::MaskSpacings;
-            }
+            const int nOrientationMask = OrientationFromRecord(*pRecord, &orientation);
             CPendingCommand orientationCommand(m_pModel, orientation, nOrientationMask);
             std::vector<std::unique_ptr<CSetPropertiesCommand>> ownSpacings;
             std::vector<std::unique_ptr<CSetPropertiesCommand>> ownAlongs;

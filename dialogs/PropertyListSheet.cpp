@@ -1,6 +1,7 @@
 #include "dialogs/PropertyListSheet.h"
 
 #include "dialogs/FormatPages.h"
+#include "dialogs/FormatRecordProperties.h"
 #include "document/DiagramModel.h"
 #include "editing/DiagramViewport.h"
 #include "editing/ViewportDC.h"
@@ -14,7 +15,6 @@
 #include "model/PropertyIds.h"
 #include "model/ShadowProperties.h"
 
-extern const int kEditSubIds[9];
 void LoadFontIntoRecord(CTextFormatRecord* pRecord, const CFontProperties& font, BOOL bFirst);
 void LoadLineIntoRecord(CShapeFormatRecord* pRecord, const CLineProperties& line, BOOL bFirst);
 void LoadFillIntoRecord(CShapeFormatRecord* pRecord, const CFillProperties& fill, BOOL bFirst);
@@ -249,13 +249,7 @@ void CFormatSheet::StoreToPropertyList(CPropertyValueList* pList)
             }
             if (pRecord->bHasEditFlags) {
                 CEditProperties edit(PROPID_EDIT);
-                int nMask = 0;
-                for (int k = 0; k < 9; ++k) {
-                    if (pRecord->nEditFlag[k]) {
-                        edit.SetFlag(kEditSubIds[k], pRecord->nEdit[k]);
-                        nMask |= 1 << (kEditSubIds[k] - 1);
-                    }
-                }
+                const int nMask = EditFromRecord(*pRecord, &edit);
                 AssignAll(pList, edit, nMask);
             }
         }
@@ -265,32 +259,7 @@ void CFormatSheet::StoreToPropertyList(CPropertyValueList* pList)
         if (pRecord->bEnabled) {
             if (pRecord->bHasFont) {
                 CFontProperties font(PROPID_FONT);
-                int nMask = 0;
-                if (pRecord->nFaceFlag) {
-                    font.SetFaceName(pRecord->strFace);
-                    nMask |= CFontProperties::MaskFaceName;
-                }
-                if (pRecord->nSizeFlag) {
-                    font.SetSize(pRecord->nSize, &dc);
-                    nMask |= CFontProperties::MaskSize;
-                }
-                if (pRecord->nStyleFlag) {
-                    font.SetWeight(pRecord->nStyle & FONTSTYLE_BOLD ? FW_BOLD : FW_NORMAL);
-                    font.SetItalic(pRecord->nStyle & FONTSTYLE_ITALIC ? 1 : 0);
-                    nMask |= CFontProperties::MaskWeight | CFontProperties::MaskItalic;
-                }
-                if (pRecord->nStrikeOutFlag) {
-                    font.SetStrikeOut(pRecord->nStrikeOut);
-                    nMask |= CFontProperties::MaskStrikeOut;
-                }
-                if (pRecord->nUnderlineFlag) {
-                    font.SetUnderline(pRecord->nUnderline);
-                    nMask |= CFontProperties::MaskUnderline;
-                }
-                if (pRecord->nColorFlag) {
-                    font.SetFontColor(pRecord->crColor);
-                    nMask |= CFontProperties::MaskColor;
-                }
+                const int nMask = FontFromRecord(*pRecord, &font, &dc);
                 AssignAll(pList, font, nMask);
             }
             if (pRecord->bHasAutoSize)
@@ -310,72 +279,17 @@ void CFormatSheet::StoreToPropertyList(CPropertyValueList* pList)
         if (pRecord->bEnabled) {
             if (pRecord->bHasLine) {
                 CLineProperties line(PROPID_LINE);
-                int nMask = 0;
-                if (pRecord->nColorFlag) {
-                    line.SetLineColor(pRecord->crLine);
-                    nMask |= CLineProperties::MaskColor;
-                }
-                if (pRecord->nStyleFlag) {
-                    line.SetLineStyle(pRecord->nLineStyle);
-                    nMask |= CLineProperties::MaskStyle;
-                }
-                if (pRecord->nWidthFlag) {
-                    line.SetWidth(pRecord->nLineWidth, &dc);
-                    nMask |= CLineProperties::MaskWidth;
-                }
-                if (pRecord->nBeginFlag) {
-                    line.SetSourceEndStyle(pRecord->nBeginEnd);
-                    nMask |= CLineProperties::MaskSourceEnd;
-                }
-                if (pRecord->nEndFlag) {
-                    line.SetTargetEndStyle(pRecord->nEndEnd);
-                    nMask |= CLineProperties::MaskTargetEnd;
-                }
-                if (pRecord->nTransparentFlag) {
-                    line.SetTransparent(pRecord->nTransparentLine);
-                    nMask |= CLineProperties::MaskTransparent;
-                }
+                const int nMask = LineFromRecord(*pRecord, &line, &dc);
                 AssignAll(pList, line, nMask);
             }
             if (pRecord->bHasFill) {
                 CFillProperties fill(PROPID_FILL);
-                int nMask = 0;
-                if (pRecord->nPatternColorFlag) {
-                    fill.SetFillColor(pRecord->crPattern);
-                    nMask |= CFillProperties::MaskFillColor;
-                }
-                if (pRecord->nBackgroundColorFlag) {
-                    fill.SetBackgroundColor(pRecord->crBackground);
-                    nMask |= CFillProperties::MaskBackgroundColor;
-                }
-                if (pRecord->nPatternFlag) {
-                    const int nCode = pRecord->nPattern;
-                    fill.SetFillStyle(nCode == FILLCODE_SOLID ? CFillProperties::StyleSolid
-                                                              : CFillProperties::StyleHatch);
-                    fill.SetFillHatch(nCode);
-                    fill.SetTransparentFill(nCode == FILLCODE_NONE ? 1 : 0);
-                    fill.SetBackgroundMode(nCode == FILLCODE_NONE ? CFillProperties::ModeTransparent
-                                                                  : CFillProperties::ModeOpaque);
-                    nMask |= CFillProperties::MaskTransparentFill | CFillProperties::MaskFillStyle |
-                             CFillProperties::MaskFillHatch | CFillProperties::MaskBackgroundMode;
-                }
+                const int nMask = FillFromRecord(*pRecord, &fill);
                 AssignAll(pList, fill, nMask);
             }
             if (pRecord->bHasShadow) {
                 CShadowProperties shadow(PROPID_SHADOW);
-                int nMask = 0;
-                if (pRecord->nShadowColorFlag) {
-                    shadow.SetShadowColor(pRecord->crShadow);
-                    nMask |= CShadowProperties::MaskColor;
-                }
-                if (pRecord->nShadowXFlag) {
-                    shadow.SetXOffset(pRecord->nShadowX);
-                    nMask |= CShadowProperties::MaskXOffset;
-                }
-                if (pRecord->nShadowYFlag) {
-                    shadow.SetYOffset(pRecord->nShadowY);
-                    nMask |= CShadowProperties::MaskYOffset;
-                }
+                const int nMask = ShadowFromRecord(*pRecord, &shadow, false);
                 AssignAll(pList, shadow, nMask);
             }
         }
@@ -384,17 +298,8 @@ void CFormatSheet::StoreToPropertyList(CPropertyValueList* pList)
         m_pLabelPage->SaveData(pRecord);
         if (pRecord->bEnabled) {
             COrientationProperties orientation(PROPID_ORIENTATION);
-            int nMask = 0;
-            if (pRecord->nAnchorFlag) {
-                orientation.SetControlPoint(pRecord->nAnchor);
-                nMask |= COrientationProperties::MaskControlPoint;
-            }
-            if (pRecord->nDXFlag || pRecord->nDYFlag) {
-                // The list holds one value: the page shows its own dX and dY.
-                orientation.SetHorzSpacing(pRecord->nDX);
-                orientation.SetVertSpacing(pRecord->nDY);
-                nMask |= COrientationProperties::MaskSpacings;
-            }
+            // The list holds one value: the page shows its own dX and dY.
+            const int nMask = OrientationFromRecord(*pRecord, &orientation);
             AssignAll(pList, orientation, nMask);
             if (pRecord->nOrientationFlag)
                 SetAllLong(pList, PROPID_ENABLE_TEXT_ORIENTATION, pRecord->nOrientationEnabled);
