@@ -95,6 +95,7 @@ CPaintArea::~CPaintArea()
     delete m_pDragBase;
     m_pDragBase = nullptr;
     DeleteSnapshots();
+    FreeSpareSnapshots();
 }
 
 void CPaintArea::LoadCursors()

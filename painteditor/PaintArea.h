@@ -113,6 +113,10 @@ public:
 
     CPaintBitmap m_image;
     CPtrList m_undo{10};
+    // Snapshot memory the undo list gave back (undone states, a saved or
+    // new picture): the next snapshots reuse it, since first use of fresh
+    // memory costs a large picture far more than the copy.
+    CPtrList m_spareSnapshots{10};
     CPaintBitmap* m_pDragBase = nullptr;
     CPaintBitmap m_floating;
     int m_nVertRange = 0;
@@ -206,6 +210,9 @@ private:
     void ClearSourceArea();
     void RedrawNow();
     void DeleteSnapshots();
+    CPaintBitmap* TakeSnapshotBuffer();
+    void GiveBackSnapshot(CPaintBitmap* pSnapshot);
+    void FreeSpareSnapshots();
     COLORREF BackgroundColor() const;
     BOOL TakeBackText();
     void PushTextSnapshot();

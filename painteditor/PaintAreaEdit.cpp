@@ -12,9 +12,43 @@
 void CPaintArea::DeleteSnapshots()
 {
     while (!m_undo.IsEmpty())
-        delete static_cast<CPaintBitmap*>(m_undo.RemoveTail());
+        GiveBackSnapshot(static_cast<CPaintBitmap*>(m_undo.RemoveTail()));
     m_posCurrent = nullptr;
     m_pTextSnapshot = nullptr;
+    // Memory shaped for another picture is of no further use.
+    POSITION pos = m_spareSnapshots.GetHeadPosition();
+    while (pos) {
+        const POSITION at = pos;
+        const auto* pSpare = static_cast<CPaintBitmap*>(m_spareSnapshots.GetNext(pos));
+        if (pSpare->GetWidth() != m_image.GetWidth() || pSpare->GetHeight() != m_image.GetHeight() ||
+            pSpare->GetBitsPerPixel() != m_image.GetBitsPerPixel()) {
+            delete pSpare;
+            m_spareSnapshots.RemoveAt(at);
+        }
+    }
+}
+
+void CPaintArea::FreeSpareSnapshots()
+{
+    while (!m_spareSnapshots.IsEmpty())
+        delete static_cast<CPaintBitmap*>(m_spareSnapshots.RemoveTail());
+}
+
+CPaintBitmap* CPaintArea::TakeSnapshotBuffer()
+{
+    if (!m_spareSnapshots.IsEmpty())
+        return static_cast<CPaintBitmap*>(m_spareSnapshots.RemoveTail());
+    return new CPaintBitmap;
+}
+
+void CPaintArea::GiveBackSnapshot(CPaintBitmap* pSnapshot)
+{
+    // The undo list and the spares together never hold more than the undo
+    // depth and the newest state.
+    if (pSnapshot->GetBits() && m_spareSnapshots.GetCount() + m_undo.GetCount() <= m_nUndoDepth)
+        m_spareSnapshots.AddTail(pSnapshot);
+    else
+        delete pSnapshot;
 }
 
 void CPaintArea::PushUndoSnapshot()
@@ -23,14 +57,14 @@ void CPaintArea::PushUndoSnapshot()
     if (m_posCurrent && !m_undo.IsEmpty()) {
         // The undone states can no longer be redone.
         while (m_undo.GetTailPosition() != m_posCurrent)
-            delete static_cast<CPaintBitmap*>(m_undo.RemoveTail());
-        delete static_cast<CPaintBitmap*>(m_undo.RemoveTail());
+            GiveBackSnapshot(static_cast<CPaintBitmap*>(m_undo.RemoveTail()));
+        GiveBackSnapshot(static_cast<CPaintBitmap*>(m_undo.RemoveTail()));
     }
     m_posCurrent = nullptr;
     // With the list full, the oldest snapshot makes room and lends its
     // memory to the new one.
     CPaintBitmap* pCopy = m_undo.GetCount() >= m_nUndoDepth ? static_cast<CPaintBitmap*>(m_undo.RemoveHead())
-                                                            : new CPaintBitmap;
+                                                            : TakeSnapshotBuffer();
     if (!pCopy->CopyFrom(m_image)) {
         delete pCopy;
         return;
@@ -44,7 +78,7 @@ BOOL CPaintArea::UndoStep()
         return FALSE;
     m_bFloatingActive = FALSE;
     if (!m_posCurrent) {
-        auto* pNewest = new CPaintBitmap;
+        auto* pNewest = TakeSnapshotBuffer();
         if (!pNewest->CopyFrom(m_image)) {
             delete pNewest;
             return FALSE;
@@ -258,7 +292,7 @@ BOOL CPaintArea::ApplyResize(int nWidth, int nHeight, int nBitsPerPixel, BOOL bC
             auto* pBefore = static_cast<CPaintBitmap*>(m_undo.RemoveTail());
             if (!m_image.IsValid())
                 m_image.CopyFrom(*pBefore);
-            delete pBefore;
+            GiveBackSnapshot(pBefore);
         }
         return FALSE;
     }

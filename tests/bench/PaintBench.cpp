@@ -78,6 +78,23 @@ int main(int argc, char** argv)
         if (!ok || reached != colors[(2 * i + 1) % 3])
             std::printf("the fill did not reach the far side (%d, %06lX)\n", ok, static_cast<unsigned long>(reached));
     }
+    // Five undos, then five fills more: each new fill drops the undone
+    // states, whose memory the following snapshots may reuse.
+    for (int i = 0; i < 5; ++i)
+        canvas.Undo();
+    std::vector<double> refills;
+    for (int i = 0; i < 5; ++i) {
+        canvas.m_fillColor = colors[i % 3];
+        const double t0 = BenchNow();
+        click(5, 5);
+        refills.push_back(BenchNow() - t0);
+    }
+    std::printf("fill click after five undos: %.1f ms median, %.1f ms worst of %zu\n", Median(refills) * 1000,
+                *std::max_element(refills.begin(), refills.end()) * 1000, refills.size());
+    std::printf("first five fill clicks:");
+    for (int i = 0; i < 5; ++i)
+        std::printf(" %.1f", fills[static_cast<size_t>(i)] * 1000);
+    std::printf(" ms\n");
     std::vector<double> snapshots;
     for (int i = 0; i < 5; ++i) {
         CPaintBitmap copy;

@@ -233,6 +233,32 @@ TEST_F(CanvasTest, SixChangesUndoFiveTimesAndRedoFive)
     EXPECT_FALSE(canvas.CanRedo());
 }
 
+// Snapshot memory given back by undone states and by a new picture serves
+// the next snapshots; every undo still gives back the exact bitmap, also
+// after the picture changes size.
+TEST_F(CanvasTest, ReusedSnapshotMemoryStillUndoesExactly)
+{
+    canvas.SetColor(kBlack);
+    const auto strokesThenUndoAll = [&](int count, int x0) {
+        std::vector<std::vector<COLORREF>> states{PixelsOf(canvas.m_image)};
+        for (int i = 0; i < count; ++i) {
+            Drag({{x0 + i * 2, 0}, {x0 + i * 2, 8}});
+            states.push_back(PixelsOf(canvas.m_image));
+        }
+        for (int i = count - 1; i >= 0; --i) {
+            ASSERT_TRUE(canvas.Undo());
+            EXPECT_EQ(states[static_cast<size_t>(i)], PixelsOf(canvas.m_image)) << x0 << " " << i;
+        }
+        EXPECT_FALSE(canvas.CanUndo());
+    };
+    strokesThenUndoAll(4, 0);  // then a new change drops the undone states
+    strokesThenUndoAll(5, 1);
+    NewImage(40, 30); // the same size: the spare memory serves again
+    strokesThenUndoAll(5, 3);
+    NewImage(24, 20, 8); // another size and depth
+    strokesThenUndoAll(5, 0);
+}
+
 TEST_F(CanvasTest, EscapeCancelsADragAndTakesBackOnlyThePencilStrokeInProgress)
 {
     canvas.SetColor(kBlack);
