@@ -9,6 +9,10 @@
    new item, saved in the library file at once (read by the outside reader).
 4. The new item is renamed in place and then deleted; the file follows.
 5. Closed and started again, the program shows the library as it was left.
+6. "Edit icon" from an item's context menu opens the picture editor; a
+   pencil stroke and OK store the new icon in the library file.
+7. "Open Library..." from the tab's context menu, a typed path and Enter
+   open a second library: its tab shows, with its item.
 
 The Lib folder's files are put back as they were at the end.
 
@@ -27,12 +31,16 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "oracles"))
 import lvl_format  # noqa: E402
-from lorvane_session import APP_KEY, Session  # noqa: E402
+from lorvane_session import APP_KEY, Session, windows_path  # noqa: E402
 
 ID_TOOL_RECTANGLE = 32910
 LIBRARY = "Block Diagram Symbols.lvl"
 PROCESS_BLUE = (70, 130, 200)
 NEW_NAME = "Boxed"
+SECOND_LIBRARY = "Second Library.lvl"
+SECOND_RED = (230, 30, 40)
+IDOK = 1
+IDC_PAINT_CANVAS = 1321
 
 
 def check(condition, message, *details):
@@ -86,8 +94,50 @@ def find_colour(image, box, colour, tolerance=12):
 
 
 def library_items(lib_dir):
+    return [i["name"] for i in library_records(lib_dir)]
+
+
+def library_records(lib_dir):
     with open(os.path.join(lib_dir, LIBRARY), "rb") as f:
-        return [i["name"] for i in lvl_format.read_library(f.read())["items"]]
+        return lvl_format.read_library(f.read())["items"]
+
+
+def x_window(name, timeout=30):
+    """The X window of a visible window of that title (xdotool's id)."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.split()
+        if found:
+            return found[0].decode()
+        time.sleep(0.2)
+    raise AssertionError("no window %r" % name)
+
+
+def wait_gone(name, timeout=30):
+    end = time.monotonic() + timeout
+    while subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.split():
+        if time.monotonic() > end:
+            raise AssertionError("the window %r stayed" % name)
+        time.sleep(0.2)
+
+
+def control_point(s, control):
+    out = s.probe("control-point", control, check=False).split()
+    check(len(out) == 3 and out[0] == "point", "no control %d in a dialog" % control, out)
+    return int(out[1]), int(out[2])
+
+
+def write_second_library(folder):
+    """A library of one item whose icon is a plain red square."""
+    path = os.path.join(folder, SECOND_LIBRARY)
+    item = {"name": "Red", "description": "", "format": 1, "blocks": [],
+            "color": lvl_format.bmp_image(32, 32, lambda x, y: SECOND_RED),
+            "mask": lvl_format.mask_image(32, 32, lambda x, y: False)}
+    with open(path, "wb") as f:
+        f.write(lvl_format.write_library([item]))
+    return path
 
 
 def wait_items(lib_dir, condition, what, timeout=20):
@@ -172,7 +222,71 @@ def run(s, lib_dir, started):
     image = shot(s, "e2e_library_restart.png")
     check(find_colour(image, pane, PROCESS_BLUE) is not None, "the library did not come back")
     check(library_items(lib_dir) == before, "the library file changed on restart")
+    edit_icon(s, lib_dir, process_icon)
+    open_library(s, pane, process_icon)
     s.close(process)
+
+
+def edit_icon(s, lib_dir, process_icon):
+    """6. Edit icon on Process, a pencil stroke (the editor's first tool), OK."""
+    old = library_records(lib_dir)[0]
+    check(old["name"] == "Process" and old["color"] is not None, "the Process item", old["name"])
+    xdotool("mousemove", process_icon[0], process_icon[1])
+    xdotool("click", 1)
+    time.sleep(0.5)
+    xdotool("click", 3)
+    time.sleep(1.0)
+    shot(s, "e2e_library_icon_menu.png")
+    # Cut, Copy, Paste, Delete, Load Icon, Edit icon.
+    for _ in range(6):
+        xdotool("key", "Down")
+    xdotool("key", "Return")
+    x_window("Image Editor")
+    canvas = control_point(s, IDC_PAINT_CANVAS)
+    time.sleep(1.0)
+    shot(s, "e2e_library_icon_editor.png")
+    drag(canvas[0] - 60, canvas[1] - 40, canvas[0] + 60, canvas[1] + 40, steps=12)
+    shot(s, "e2e_library_icon_stroke.png")
+    ok = control_point(s, IDOK)
+    xdotool("mousemove", ok[0], ok[1])
+    xdotool("click", 1)
+    wait_gone("Image Editor")
+
+    def changed():
+        item = library_records(lib_dir)[0]
+        return item["name"] == "Process" and item["color"] != old["color"]
+
+    s.wait_for(changed, lambda done: done, 20, "the edited icon in the library file")
+    check(library_items(lib_dir)[:4] == ["Process", "Decision", "Terminator", "Data"],
+          "editing the icon changed the items", library_items(lib_dir))
+    shot(s, "e2e_library_icon_edited.png")
+
+
+def open_library(s, pane, process_icon):
+    """7. Open Library from the active tab's context menu, a typed path."""
+    path = write_second_library(s.out)
+    tab = ((pane[0] + pane[2]) // 2, process_icon[1] - 29)
+    xdotool("mousemove", tab[0], tab[1])
+    xdotool("click", 3)
+    time.sleep(1.0)
+    shot(s, "e2e_library_tab_menu.png")
+    # New Library, Open Library...
+    xdotool("key", "Down")
+    xdotool("key", "Down")
+    xdotool("key", "Return")
+    out = s.probe("dialog", 20000, check=False).split(None, 1)
+    check(out and out[0] == "dialog", "no Open Library dialog", out)
+    title = out[1].strip()
+    time.sleep(1.0)
+    shot(s, "e2e_library_open_dialog.png")
+    xdotool("type", "--delay", 20, windows_path(path))
+    xdotool("key", "Return")
+    wait_gone(title)
+    image = shot(s, "e2e_library_opened.png")
+    red = find_colour(image, pane, SECOND_RED)
+    check(red is not None, "the opened library's item does not show")
+    # A fourth tab row pushes the item area down by one row.
+    check(8 <= red[1] - process_icon[1] <= 30, "no new tab above the items", red, process_icon)
 
 
 def find_row_pitch(image, pane, process_icon):
