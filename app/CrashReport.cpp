@@ -525,7 +525,7 @@ CString CCrashReportDlg::MakeNoteText(const CString& strDescription, LPCSTR lpsz
 {
     CString strNote = strDescription;
     strNote += "\r\n\n";
-    if (FILE* pFile = std::fopen(lpszReportPath, "r+")) {
+    if (FILE* pFile = std::fopen(lpszReportPath, "r")) {
         char szPiece[256];
         size_t n;
         while ((n = std::fread(szPiece, 1, 255, pFile)) > 0) {
