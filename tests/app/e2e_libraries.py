@@ -21,7 +21,6 @@ Usage: e2e_libraries.py --wine WINE --exe Lorvane.exe --probe lorvane_probe.exe 
 import argparse
 import os
 import shutil
-import subprocess
 import sys
 import time
 
@@ -31,7 +30,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "oracles"))
 import lvl_format  # noqa: E402
-from lorvane_session import APP_KEY, Session, windows_path  # noqa: E402
+from lorvane_session import (APP_KEY, Session, check, control_point, drag,  # noqa: E402
+                             view_rect, wait_gone, windows_path, x_window, xdotool)
 
 ID_TOOL_RECTANGLE = 32910
 LIBRARY = "Block Diagram Symbols.lvl"
@@ -41,33 +41,6 @@ SECOND_LIBRARY = "Second Library.lvl"
 SECOND_RED = (230, 30, 40)
 IDOK = 1
 IDC_PAINT_CANVAS = 1321
-
-
-def check(condition, message, *details):
-    if not condition:
-        raise AssertionError(message + ("" if not details else ": " + " ".join(repr(d) for d in details)))
-
-
-def xdotool(*args):
-    subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
-
-
-def drag(x0, y0, x1, y1, steps=14):
-    xdotool("mousemove", x0, y0)
-    time.sleep(0.3)
-    xdotool("mousedown", 1)
-    for i in range(1, steps + 1):
-        xdotool("mousemove", x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
-        time.sleep(0.1)
-    time.sleep(0.3)
-    xdotool("mouseup", 1)
-    time.sleep(1.5)
-
-
-def view_rect(s):
-    out = s.probe("view", check=False).split()
-    check(len(out) == 5 and out[0] == "view", "no diagram view", out)
-    return tuple(int(v) for v in out[1:])
 
 
 def shot(s, name):
@@ -100,33 +73,6 @@ def library_items(lib_dir):
 def library_records(lib_dir):
     with open(os.path.join(lib_dir, LIBRARY), "rb") as f:
         return lvl_format.read_library(f.read())["items"]
-
-
-def x_window(name, timeout=30):
-    """The X window of a visible window of that title (xdotool's id)."""
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name],
-                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.split()
-        if found:
-            return found[0].decode()
-        time.sleep(0.2)
-    raise AssertionError("no window %r" % name)
-
-
-def wait_gone(name, timeout=30):
-    end = time.monotonic() + timeout
-    while subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name],
-                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.split():
-        if time.monotonic() > end:
-            raise AssertionError("the window %r stayed" % name)
-        time.sleep(0.2)
-
-
-def control_point(s, control):
-    out = s.probe("control-point", control, check=False).split()
-    check(len(out) == 3 and out[0] == "point", "no control %d in a dialog" % control, out)
-    return int(out[1]), int(out[2])
 
 
 def write_second_library(folder):

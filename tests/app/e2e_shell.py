@@ -51,7 +51,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "oracles"))
 import check_document_file  # noqa: E402
-from lorvane_session import APP_KEY, Session, windows_path  # noqa: E402
+from lorvane_session import (APP_KEY, Session, check, view_rect, windows_path,  # noqa: E402
+                             x_window, xdotool)
 
 ID_VIEW_TB_ZOOM, ID_VIEW_PAN_ZOOM = 32918, 44680
 ID_TOOL_TEXT, ID_TOOL_LINE_CONNECTOR, ID_TOOL_SNAP_POINT = 32834, 32905, 32906
@@ -73,11 +74,6 @@ SW_SHOWMAXIMIZED = 3
 VERSION_TEXT = "Lorvane Version: 1.0.0.1 "
 # Where the user puts the restored window (left, top, right, bottom).
 PLACE = (60, 40, 1160, 900)
-
-
-def check(condition, message, *details):
-    if not condition:
-        raise AssertionError(message + ("" if not details else ": " + " ".join(repr(d) for d in details)))
 
 
 def docs_named(state, stem):
@@ -183,12 +179,6 @@ def focus_is(s, kind, text=None, timeout=20):
                "%s %r with the keyboard" % (kind, text))
 
 
-def view_rect(s):
-    out = s.probe("view", check=False).split()
-    check(len(out) == 5 and out[0] == "view", "no diagram view", out)
-    return tuple(int(v) for v in out[1:])
-
-
 def tool(s, command, ready):
     s.probe("command", command)
     status_is(s, ready)
@@ -199,10 +189,6 @@ def click(x, y):
     time.sleep(0.2)
     xdotool("click", 1)
     time.sleep(0.2)
-
-
-def xdotool(*args):
-    subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
 
 
 def view_pixels(s, name, rect, rest):
@@ -802,18 +788,6 @@ def splash_and_about(s):
     s.wait_for(lambda: s.probe("dialog", 500, check=False).strip(), lambda out: out == "timeout", 20,
                "the About box to close")
     check(s.close(process) == 1, "the new diagram did not ask once to be saved")
-
-
-def x_window(name, timeout=60):
-    """The X window of a visible window of that title (xdotool's id)."""
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name],
-                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.split()
-        if found:
-            return found[0].decode()
-        time.sleep(0.2)
-    raise AssertionError("no window %r" % name)
 
 
 def crash_report(s, exe, mapi):

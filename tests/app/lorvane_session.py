@@ -16,6 +16,66 @@ def windows_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
 
 
+def check(condition, message, *details):
+    if not condition:
+        raise AssertionError(message + ("" if not details else ": " + " ".join(repr(d) for d in details)))
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
+
+
+def drag(x0, y0, x1, y1, steps=14):
+    """A left-button drag in small steps, as a hand makes it."""
+    xdotool("mousemove", x0, y0)
+    time.sleep(0.3)
+    xdotool("mousedown", 1)
+    for i in range(1, steps + 1):
+        xdotool("mousemove", x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
+        time.sleep(0.1)
+    time.sleep(0.3)
+    xdotool("mouseup", 1)
+    time.sleep(1.5)
+
+
+def _visible_windows(name):
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name],
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.split()
+
+
+def x_window(name, timeout=60):
+    """The X window of a visible window of that title (xdotool's id)."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        found = _visible_windows(name)
+        if found:
+            return found[0].decode()
+        time.sleep(0.2)
+    raise AssertionError("no window %r" % name)
+
+
+def wait_gone(name, timeout=30):
+    end = time.monotonic() + timeout
+    while _visible_windows(name):
+        if time.monotonic() > end:
+            raise AssertionError("the window %r stayed" % name)
+        time.sleep(0.2)
+
+
+def view_rect(s):
+    """The diagram view's client rectangle on the screen (left, top, right, bottom)."""
+    out = s.probe("view", check=False).split()
+    check(len(out) == 5 and out[0] == "view", "no diagram view", out)
+    return tuple(int(v) for v in out[1:])
+
+
+def control_point(s, control):
+    """The screen point at the centre of a control of the open dialog."""
+    out = s.probe("control-point", control, check=False).split()
+    check(len(out) == 3 and out[0] == "point", "no control %d in a dialog" % control, out)
+    return int(out[1]), int(out[2])
+
+
 class State:
     """What lorvane_probe.exe state printed."""
 
