@@ -35,7 +35,7 @@ const int kTransparencySection[] = {IDC_GEN_TRANSPARENCY_LABEL, IDC_GEN_TRANSPAR
 
 } // namespace
 
-BEGIN_MESSAGE_MAP(CGeneralFormatPage, CPrefsPropertyPage)
+BEGIN_MESSAGE_MAP(CGeneralFormatPage, CFormatPage)
 ON_EN_CHANGE(IDC_GEN_NAME, &CGeneralFormatPage::OnNameChange)
 ON_BN_CLICKED(IDC_GEN_TRANSPARENT, &CGeneralFormatPage::OnTransparent)
 ON_BN_CLICKED(IDC_GEN_TRANSPARENCY_COLOR, &CGeneralFormatPage::OnTransparencyColor)
@@ -43,13 +43,13 @@ ON_CONTROL_RANGE(BN_CLICKED, IDC_GEN_CAN_CONTAIN, IDC_GEN_CAN_EDIT_VERTICES, &CG
 END_MESSAGE_MAP()
 
 CGeneralFormatPage::CGeneralFormatPage(CGeneralFormatRecord* pRecord)
-    : CPrefsPropertyPage(IDD_FORMAT_GENERAL), m_pRecord(pRecord)
+    : CFormatPage(IDD_FORMAT_GENERAL), m_pRecord(pRecord)
 {
 }
 
 void CGeneralFormatPage::DoDataExchange(CDataExchange* pDX)
 {
-    CPrefsPropertyPage::DoDataExchange(pDX);
+    CFormatPage::DoDataExchange(pDX);
     for (int i = 0; i < 9; ++i)
         DDX_Control(pDX, kAttributeIds[i], m_boxes[i]);
     DDX_Control(pDX, IDC_GEN_TRANSPARENT, m_boxes[9]);
@@ -68,7 +68,7 @@ void CGeneralFormatPage::DoDataExchange(CDataExchange* pDX)
 BOOL CGeneralFormatPage::OnInitDialog()
 {
     m_bLoading = TRUE;
-    CPrefsPropertyPage::OnInitDialog();
+    CFormatPage::OnInitDialog();
     SetupColorButton(m_colorButton);
     m_bLoading = FALSE;
     if (m_pRecord)
@@ -143,13 +143,7 @@ void CGeneralFormatPage::LoadData()
     m_bLoading = FALSE;
 }
 
-void CGeneralFormatPage::MarkChanged(int nIndex)
-{
-    if (m_bLoading)
-        return;
-    m_changed[nIndex] = 1;
-    SetModified(TRUE);
-}
+void CGeneralFormatPage::MarkChanged(int nIndex) { MarkFlag(m_changed[nIndex]); }
 
 void CGeneralFormatPage::OnNameChange() { MarkChanged(ChangedName); }
 
@@ -231,13 +225,8 @@ void CGeneralFormatPage::OnAttribute(UINT nID)
 
 void CGeneralFormatPage::SaveData(CGeneralFormatRecord* pRecord)
 {
-    BOOL bAny = FALSE;
-    for (int flag : m_changed)
-        bAny = bAny || flag;
-    pRecord->bEnabled = bAny;
-    if (!bAny || !m_hWnd)
+    if (!BeginSave(AnySet(m_changed), pRecord->bEnabled))
         return;
-    UpdateData(TRUE);
     pRecord->strName = m_strName;
     pRecord->nTransparent = m_nTransparent == BST_CHECKED ? 1 : 0;
     pRecord->crTransparency = m_crTransparency;

@@ -2,13 +2,13 @@
 // location and size, the nine edit permissions and a picture's transparency.
 #pragma once
 
+#include "dialogs/FormatPage.h"
 #include "dialogs/FormatRecords.h"
-#include "dialogs/PrefsPropertyPage.h"
 #include "toolbarkit/KitColorButton.h"
 #include "toolbars/FlatButton.h"
 #include "toolbars/FlatEdit.h"
 
-class CGeneralFormatPage : public CPrefsPropertyPage {
+class CGeneralFormatPage : public CFormatPage {
 public:
     explicit CGeneralFormatPage(CGeneralFormatRecord* pRecord = nullptr);
 
@@ -45,7 +45,6 @@ protected:
     CKitColorButton m_colorButton;
     // Set while the page fills its controls: their notifications are no
     // changes of the user.
-    BOOL m_bLoading = FALSE;
 
     DECLARE_MESSAGE_MAP()
 };

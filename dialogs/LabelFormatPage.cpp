@@ -14,7 +14,7 @@ enum { ChangedOrientation, ChangedAnchor, ChangedDX, ChangedDY, ChangedPercent, 
 
 } // namespace
 
-BEGIN_MESSAGE_MAP(CLabelFormatPage, CPrefsPropertyPage)
+BEGIN_MESSAGE_MAP(CLabelFormatPage, CFormatPage)
 ON_BN_CLICKED(IDC_LBL_ENABLE, &CLabelFormatPage::OnEnable)
 ON_CONTROL_RANGE(BN_CLICKED, IDC_LBL_BOTTOM_CENTER, IDC_LBL_TOP_RIGHT, &CLabelFormatPage::OnAnchor)
 ON_CONTROL_RANGE(EN_CHANGE, IDC_LBL_DX, IDC_LBL_DY, &CLabelFormatPage::OnEditChange)
@@ -24,13 +24,13 @@ ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 
 CLabelFormatPage::CLabelFormatPage(CLabelFormatRecord* pRecord)
-    : CPrefsPropertyPage(IDD_FORMAT_LABEL), m_pRecord(pRecord)
+    : CFormatPage(IDD_FORMAT_LABEL), m_pRecord(pRecord)
 {
 }
 
 void CLabelFormatPage::DoDataExchange(CDataExchange* pDX)
 {
-    CPrefsPropertyPage::DoDataExchange(pDX);
+    CFormatPage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_LBL_DX, m_edits[0]);
     DDX_Control(pDX, IDC_LBL_DY, m_edits[1]);
     DDX_Control(pDX, IDC_LBL_PERCENT, m_edits[2]);
@@ -52,7 +52,7 @@ void CLabelFormatPage::DoDataExchange(CDataExchange* pDX)
 BOOL CLabelFormatPage::OnInitDialog()
 {
     m_bLoading = TRUE;
-    CPrefsPropertyPage::OnInitDialog();
+    CFormatPage::OnInitDialog();
     m_bLoading = FALSE;
     if (m_pRecord)
         LoadData();
@@ -99,13 +99,7 @@ void CLabelFormatPage::LoadData()
     m_bLoading = FALSE;
 }
 
-void CLabelFormatPage::MarkChanged(int nIndex)
-{
-    if (m_bLoading)
-        return;
-    m_changed[nIndex] = 1;
-    SetModified(TRUE);
-}
+void CLabelFormatPage::MarkChanged(int nIndex) { MarkFlag(m_changed[nIndex]); }
 
 void CLabelFormatPage::OnEnable()
 {
@@ -144,29 +138,10 @@ void CLabelFormatPage::OnEditChange(UINT nID)
     }
 }
 
-void CLabelFormatPage::OnKillFocus(CWnd* pNewWnd)
-{
-    Default();
-    // Only a focus that leaves the page checks it (the dialog hands its own
-    // focus on to a control), and the message of a refused value, which
-    // takes the focus too, makes no second check.
-    static bool s_bChecking = false;
-    if (s_bChecking || !IsWindowVisible() || (pNewWnd && ::IsChild(m_hWnd, pNewWnd->m_hWnd)))
-        return;
-    s_bChecking = true;
-    UpdateData(TRUE);
-    s_bChecking = false;
-}
-
 void CLabelFormatPage::SaveData(CLabelFormatRecord* pRecord)
 {
-    BOOL bAny = FALSE;
-    for (int flag : m_changed)
-        bAny = bAny || flag;
-    pRecord->bEnabled = bAny;
-    if (!bAny || !m_hWnd)
+    if (!BeginSave(AnySet(m_changed), pRecord->bEnabled))
         return;
-    UpdateData(TRUE);
     pRecord->nOrientationFlag = m_changed[ChangedOrientation];
     pRecord->nAnchorFlag = m_changed[ChangedAnchor];
     pRecord->nDXFlag = m_changed[ChangedDX];

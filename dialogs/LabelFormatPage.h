@@ -3,12 +3,12 @@
 // offset) or, for labels of lines, how far along and how far from the line.
 #pragma once
 
+#include "dialogs/FormatPage.h"
 #include "dialogs/FormatRecords.h"
-#include "dialogs/PrefsPropertyPage.h"
 #include "toolbars/FlatButton.h"
 #include "toolbars/FlatEdit.h"
 
-class CLabelFormatPage : public CPrefsPropertyPage {
+class CLabelFormatPage : public CFormatPage {
 public:
     explicit CLabelFormatPage(CLabelFormatRecord* pRecord = nullptr);
 
@@ -31,13 +31,11 @@ protected:
     void OnEnable();
     void OnAnchor(UINT nID);
     void OnEditChange(UINT nID);
-    void OnKillFocus(CWnd* pNewWnd);
     void MarkChanged(int nIndex);
 
     CFlatEdit m_edits[4];
     CFlatButton m_enableBox;
     CFlatButton m_groups[2];
-    BOOL m_bLoading = FALSE;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -23,7 +23,7 @@ const int kShadowSection[] = {IDC_SHP_SHADOW_LABEL, IDC_SHP_SHADOW_COLOR_LABEL, 
 
 } // namespace
 
-BEGIN_MESSAGE_MAP(CShapeFormatPage, CPrefsPropertyPage)
+BEGIN_MESSAGE_MAP(CShapeFormatPage, CFormatPage)
 ON_BN_CLICKED(IDC_SHP_LINE_COLOR, &CShapeFormatPage::OnLineColor)
 ON_CBN_SELCHANGE(IDC_SHP_LINE_STYLE, &CShapeFormatPage::OnStyle)
 ON_CBN_SELCHANGE(IDC_SHP_LINE_WIDTH, &CShapeFormatPage::OnWidth)
@@ -38,13 +38,13 @@ ON_EN_CHANGE(IDC_SHP_VERT, &CShapeFormatPage::OnVert)
 END_MESSAGE_MAP()
 
 CShapeFormatPage::CShapeFormatPage(CShapeFormatRecord* pRecord)
-    : CPrefsPropertyPage(IDD_FORMAT_SHAPE), m_pRecord(pRecord)
+    : CFormatPage(IDD_FORMAT_SHAPE), m_pRecord(pRecord)
 {
 }
 
 void CShapeFormatPage::DoDataExchange(CDataExchange* pDX)
 {
-    CPrefsPropertyPage::DoDataExchange(pDX);
+    CFormatPage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_SHP_LINE_COLOR, m_lineColor);
     DDX_Control(pDX, IDC_SHP_PATTERN_COLOR, m_patternColor);
     DDX_Control(pDX, IDC_SHP_FILL_COLOR, m_fillColor);
@@ -88,7 +88,7 @@ void CShapeFormatPage::FillCombos()
 BOOL CShapeFormatPage::OnInitDialog()
 {
     m_bLoading = TRUE;
-    CPrefsPropertyPage::OnInitDialog();
+    CFormatPage::OnInitDialog();
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
     CString text;
     SetupColorButton(m_lineColor);
@@ -196,13 +196,7 @@ void CShapeFormatPage::LoadData()
     m_bLoading = FALSE;
 }
 
-void CShapeFormatPage::MarkChanged(int nIndex)
-{
-    if (m_bLoading)
-        return;
-    m_changed[nIndex] = 1;
-    SetModified(TRUE);
-}
+void CShapeFormatPage::MarkChanged(int nIndex) { MarkFlag(m_changed[nIndex]); }
 
 void CShapeFormatPage::OnLineColor()
 {
@@ -297,13 +291,8 @@ void CShapeFormatPage::OnVert() { MarkChanged(ChangedVert); }
 
 void CShapeFormatPage::SaveData(CShapeFormatRecord* pRecord)
 {
-    BOOL bAny = FALSE;
-    for (int flag : m_changed)
-        bAny = bAny || flag;
-    pRecord->bEnabled = bAny;
-    if (!bAny || !m_hWnd)
+    if (!BeginSave(AnySet(m_changed), pRecord->bEnabled))
         return;
-    UpdateData(TRUE);
     pRecord->nColorFlag = m_changed[ChangedLineColor];
     pRecord->nStyleFlag = m_changed[ChangedStyle];
     pRecord->nWidthFlag = m_changed[ChangedWidth];

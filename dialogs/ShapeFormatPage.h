@@ -6,13 +6,13 @@
 #pragma once
 
 #include "dialogs/FormatCombos.h"
+#include "dialogs/FormatPage.h"
 #include "dialogs/FormatRecords.h"
-#include "dialogs/PrefsPropertyPage.h"
 #include "framework/SpinButtonCtrl.h"
 #include "toolbarkit/KitColorButton.h"
 #include "toolbars/FlatEdit.h"
 
-class CShapeFormatPage : public CPrefsPropertyPage {
+class CShapeFormatPage : public CFormatPage {
 public:
     explicit CShapeFormatPage(CShapeFormatRecord* pRecord = nullptr);
 
@@ -59,7 +59,6 @@ protected:
     void EnableLineStyleAndWidth(BOOL bEnable);
     void EnableShadowOffsets(BOOL bEnable);
 
-    BOOL m_bLoading = FALSE;
     BOOL m_bFilled = FALSE;
 
     DECLARE_MESSAGE_MAP()

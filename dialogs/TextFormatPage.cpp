@@ -259,7 +259,7 @@ int CFontSizeListBox::InsertSize(int nPoints, int nHeight)
 
 // ---- the page -------------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CTextFormatPage, CPrefsPropertyPage)
+BEGIN_MESSAGE_MAP(CTextFormatPage, CFormatPage)
 ON_LBN_SELCHANGE(IDC_TXT_FACE, &CTextFormatPage::OnFace)
 ON_LBN_SELCHANGE(IDC_TXT_STYLE, &CTextFormatPage::OnStyle)
 ON_LBN_SELCHANGE(IDC_TXT_SIZE, &CTextFormatPage::OnSize)
@@ -277,14 +277,14 @@ ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
 
 CTextFormatPage::CTextFormatPage(int nFontFilter, CTextFormatRecord*)
-    : CPrefsPropertyPage(IDD_FORMAT_TEXT), m_nFontFilter(nFontFilter)
+    : CFormatPage(IDD_FORMAT_TEXT), m_nFontFilter(nFontFilter)
 {
     m_strSize.LoadString(IDS_FMT_DEFAULT_SIZE);
 }
 
 void CTextFormatPage::DoDataExchange(CDataExchange* pDX)
 {
-    CPrefsPropertyPage::DoDataExchange(pDX);
+    CFormatPage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_TXT_STYLE, m_styleList);
     DDX_Control(pDX, IDC_TXT_FACE, m_faceList);
     DDX_Control(pDX, IDC_TXT_SIZE, m_sizeList);
@@ -309,7 +309,7 @@ void CTextFormatPage::DoDataExchange(CDataExchange* pDX)
 BOOL CTextFormatPage::OnInitDialog()
 {
     m_bLoading = TRUE;
-    CPrefsPropertyPage::OnInitDialog();
+    CFormatPage::OnInitDialog();
     SetupColorButton(m_colorButton);
     FillFaceList();
     m_bLoading = FALSE;
@@ -563,21 +563,9 @@ void CTextFormatPage::LoadData()
     m_bLoading = FALSE;
 }
 
-void CTextFormatPage::MarkText(int nIndex)
-{
-    if (m_bLoading)
-        return;
-    m_textChanged[nIndex] = 1;
-    SetModified(TRUE);
-}
+void CTextFormatPage::MarkText(int nIndex) { MarkFlag(m_textChanged[nIndex]); }
 
-void CTextFormatPage::MarkFont(int nIndex)
-{
-    if (m_bLoading)
-        return;
-    m_fontChanged[nIndex] = 1;
-    SetModified(TRUE);
-}
+void CTextFormatPage::MarkFont(int nIndex) { MarkFlag(m_fontChanged[nIndex]); }
 
 void CTextFormatPage::OnFace()
 {
@@ -667,27 +655,10 @@ void CTextFormatPage::OnHorz(UINT) { MarkText(HorzChanged); }
 
 void CTextFormatPage::OnVert(UINT) { MarkText(VertChanged); }
 
-void CTextFormatPage::OnKillFocus(CWnd* pNewWnd)
-{
-    Default();
-    // Only a focus that leaves the page checks it (the dialog hands its own
-    // focus on to a control), and the message of a refused value, which
-    // takes the focus too, makes no second check.
-    static bool s_bChecking = false;
-    if (s_bChecking || !IsWindowVisible() || (pNewWnd && ::IsChild(m_hWnd, pNewWnd->m_hWnd)))
-        return;
-    s_bChecking = true;
-    UpdateData(TRUE);
-    s_bChecking = false;
-}
-
 void CTextFormatPage::SaveData(CTextFormatRecord* pRecord)
 {
-    BOOL bAny = FALSE;
-    for (int i = 0; i < 6; ++i)
-        bAny = bAny || m_textChanged[i] || m_fontChanged[i];
-    pRecord->bEnabled = bAny;
-    if (!bAny || !m_hWnd)
+    pRecord->bEnabled = AnySet(m_textChanged) || AnySet(m_fontChanged);
+    if (!pRecord->bEnabled || !m_hWnd)
         return;
     pRecord->nFaceFlag = m_fontChanged[FaceChanged];
     pRecord->nSizeFlag = m_fontChanged[SizeChanged];

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "dialogs/FormatPage.h"
 #include "dialogs/FormatRecords.h"
-#include "dialogs/PrefsPropertyPage.h"
 #include "framework/Bitmap.h"
 #include "framework/Font.h"
 #include "toolbarkit/KitColorButton.h"
@@ -48,7 +48,7 @@ public:
     int InsertSize(int nPoints, int nHeight);
 };
 
-class CTextFormatPage : public CPrefsPropertyPage {
+class CTextFormatPage : public CFormatPage {
 public:
     CTextFormatPage(int nFontFilter = -1, CTextFormatRecord* pRecord = nullptr);
 
@@ -100,14 +100,12 @@ protected:
     void OnHorz(UINT nID);
     void OnVert(UINT nID);
     void OnPaint();
-    void OnKillFocus(CWnd* pNewWnd);
     void MarkText(int nIndex);
     void MarkFont(int nIndex);
     // Selects the style entry of the code; FALSE when there is none.
     BOOL SelectStyle(int nCode);
 
     CFont m_sampleFont;
-    BOOL m_bLoading = FALSE;
 
     DECLARE_MESSAGE_MAP()
 };
