@@ -92,10 +92,14 @@ void CGridRulersPage::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_OPT_SNAP, m_bSnap);
     DDX_Check(pDX, IDC_OPT_ANGLE_SNAP, m_bAngleSnap);
     DDX_Check(pDX, IDC_OPT_FIXED_GRID, m_bFixed);
+    // The spacings are the user's only with a fixed grid; otherwise the
+    // fields show (disabled) what the adaptive grid uses.
     DDX_Text(pDX, IDC_OPT_SPACING_X, m_fSpacingX);
-    DDV_MinMaxDouble(pDX, m_fSpacingX, MinSpacing, MaxSpacing);
+    if (m_bFixed)
+        DDV_MinMaxDouble(pDX, m_fSpacingX, MinSpacing, MaxSpacing);
     DDX_Text(pDX, IDC_OPT_SPACING_Y, m_fSpacingY);
-    DDV_MinMaxDouble(pDX, m_fSpacingY, MinSpacing, MaxSpacing);
+    if (m_bFixed)
+        DDV_MinMaxDouble(pDX, m_fSpacingY, MinSpacing, MaxSpacing);
     DDX_Check(pDX, IDC_OPT_RULERS, m_bRulers);
     DDX_Check(pDX, IDC_OPT_DEFAULT, m_bDefault);
     if (pDX->m_bSaveAndValidate)
@@ -224,8 +228,12 @@ void CGridRulersPage::Apply()
             pViewport->m_bFixedGrid = m_bFixed ? 1 : 0;
             pViewport->m_bSnapToGrid = m_bSnap ? 1 : 0;
             pViewport->m_bAngleSnap = m_bAngleSnap ? 1 : 0;
-            pViewport->m_gridSpacingX = CUnitValue(m_wShownUnit, m_fSpacingX);
-            pViewport->m_gridSpacingY = CUnitValue(m_wShownUnit, m_fSpacingY);
+            // A grid never gets a spacing of zero or less: it would have no
+            // next dot to step to.
+            if (m_fSpacingX > 0.0f)
+                pViewport->m_gridSpacingX = CUnitValue(m_wShownUnit, m_fSpacingX);
+            if (m_fSpacingY > 0.0f)
+                pViewport->m_gridSpacingY = CUnitValue(m_wShownUnit, m_fSpacingY);
             pViewport->m_bGridVisible = m_crGrid != KIT_COLOR_AUTOMATIC;
             if (m_crGrid != KIT_COLOR_AUTOMATIC)
                 pViewport->m_crGrid = m_crGrid;
@@ -245,8 +253,10 @@ void CGridRulersPage::Apply()
             values.bGridAngleSnap = m_bAngleSnap ? TRUE : FALSE;
             // The values are lengths in the unit they are shown in; the
             // defaults keep them in their own unit.
-            values.gridSpacingX = CUnitValue(values.gridSpacingX.m_wUnit, CUnitValue(m_wShownUnit, m_fSpacingX));
-            values.gridSpacingY = CUnitValue(values.gridSpacingY.m_wUnit, CUnitValue(m_wShownUnit, m_fSpacingY));
+            if (m_fSpacingX > 0.0f)
+                values.gridSpacingX = CUnitValue(values.gridSpacingX.m_wUnit, CUnitValue(m_wShownUnit, m_fSpacingX));
+            if (m_fSpacingY > 0.0f)
+                values.gridSpacingY = CUnitValue(values.gridSpacingY.m_wUnit, CUnitValue(m_wShownUnit, m_fSpacingY));
             values.bGridVisible = m_crGrid != KIT_COLOR_AUTOMATIC;
             if (m_crGrid != KIT_COLOR_AUTOMATIC)
                 values.crGrid = m_crGrid;

@@ -247,6 +247,23 @@ TEST(GridRulersPage, NoSpacingOfZeroOrLessAndNoUnitOutsideTheNine)
         EXPECT_EQ(0, store.nWrites) << pszSpacing;
     }
 
+    // Without a fixed grid the fields only show (disabled) what the grid
+    // uses: a spacing below the limit there blocks no other change.
+    {
+        COptTestStore store;
+        store.values.bFixedGrid = FALSE;
+        store.values.gridSpacingX = CUnitValue(UNIT_INCHES, 0.0005f);
+        CMessageBoxRecorder boxes;
+        OptRunWithoutView(
+            [&](COptionsSheet& sheet, CSheetDriver& driver) {
+                CSheetDriver::Click(sheet.GetGridRulersPage(), IDC_OPT_SNAP);
+                driver.Press(IDOK);
+            },
+            OPTIONS_PAGE_GRID);
+        EXPECT_EQ(0, boxes.GetCount());
+        EXPECT_EQ(1, store.nWrites);
+    }
+
     // Yards show as Millimeters (as they always did); a unit the list lacks
     // shows no selection and is kept, never replaced by a unit that does not
     // exist.
