@@ -21,6 +21,12 @@
 #include "app/SplashWnd.h"
 #include "app/WorkspaceProfile.h"
 #include "dialogs/FormatDialogs.h"
+#include "dialogs/OptionsSheet.h"
+#include "framework/MDIFrameWnd.h"
+#include "framework/MDIChildWnd.h"
+#include "framework/RecentFileList.h"
+#include "editing/DiagramView.h"
+#include "editing/OptionsSheetRunner.h"
 #include "framework/MessageBox.h"
 #include "framework/MultiDocTemplate.h"
 #include "framework/RegKey.h"
@@ -40,6 +46,7 @@ ON_COMMAND(ID_FILE_OPEN, &CDiagramApp::OnFileOpenCmd)
 ON_COMMAND(ID_FILE_OPEN_MENU, &CDiagramApp::OnFileOpenCmd)
 ON_COMMAND(ID_FILE_PRINT_SETUP, &CDiagramApp::OnFilePrintSetup)
 ON_COMMAND(ID_APP_ABOUT, &CDiagramApp::OnAppAbout)
+ON_COMMAND(ID_TOOLS_OPTIONS, &CDiagramApp::OnToolsOptions)
 ON_COMMAND(ID_HELP_CONTENTS, &CDiagramApp::OnHelpContents)
 ON_COMMAND(ID_HELP_SEARCH, &CDiagramApp::OnHelpSearch)
 ON_COMMAND(ID_HELP_INDEX, &CDiagramApp::OnHelpIndex)
@@ -82,6 +89,8 @@ CDiagramApp::~CDiagramApp()
     // The screen's context was lent by GetDC: it goes back, not deleted.
     if (HDC hDC = m_dcScreen.Detach())
         ::ReleaseDC(nullptr, hDC);
+    if (m_pOptionsStore && GetOptionsStore() == m_pOptionsStore.get())
+        SetOptionsStore(nullptr);
     if (m_pOptions) {
         SetViewportOptions(nullptr);
         SetDiagramsFolderSource(nullptr);
@@ -173,6 +182,10 @@ BOOL CDiagramApp::InitInstance()
     // Viewports and new documents read the options from here on.
     SetViewportOptions(m_pOptions);
     InstallFormatDialogs();
+    // The Options sheet reads and writes the options through this store.
+    m_pOptionsStore = std::make_unique<CAppOptionsStore>(this);
+    SetOptionsStore(m_pOptionsStore.get());
+    InstallOptionsSheet();
     // The editing controller runs the picture editor through its interface.
     SetPictureEditor(GetPaintPictureEditor());
     SetPictureFileChooser(GetPictureFileDialogChooser());
@@ -381,4 +394,27 @@ int CDiagramApp::ExitInstance()
         m_bOleStarted = FALSE;
     }
     return nResult;
+}
+
+void CDiagramApp::SetRecentFileListSize(int nSize)
+{
+    if (!m_pRecentFileList)
+        return;
+    if (nSize < 0)
+        nSize = 0;
+    if (nSize > AFX_MRU_MAX_COUNT)
+        nSize = AFX_MRU_MAX_COUNT;
+    m_pRecentFileList->m_nSize = nSize;
+    m_pRecentFileList->m_arrNames.resize(static_cast<size_t>(nSize));
+}
+
+void CDiagramApp::OnToolsOptions()
+{
+    // The sheet edits the active diagram's view too, when there is one.
+    CDiagramViewBase* pView = nullptr;
+    if (CMDIFrameWnd* pFrame = dynamic_cast<CMDIFrameWnd*>(static_cast<CWnd*>(m_pMainWnd))) {
+        if (CMDIChildWnd* pChild = pFrame->MDIGetActive())
+            pView = dynamic_cast<CDiagramViewBase*>(pChild->GetActiveView());
+    }
+    RunOptionsSheet(pView, nullptr, OPTIONS_PAGE_FIRST);
 }

@@ -7,6 +7,9 @@
 // profile's name first and the settings last.
 #pragma once
 
+#include <memory>
+
+#include "app/AppOptionsStore.h"
 #include "framework/CommandLineInfo.h"
 #include "framework/DC.h"
 #include "framework/WinApp.h"
@@ -29,6 +32,10 @@ public:
     // written when the main frame closes.
     void LoadSettings();
     BOOL SaveSettings();
+    // Resizes the recent-file list at once: the last entries drop when it
+    // shrinks (it holds at most AFX_MRU_MAX_COUNT).
+    void SetRecentFileListSize(int nSize);
+    const CRecentFileList* GetRecentFileList() const { return m_pRecentFileList; }
     // Writes the profile's name into the workspace key (only when the key
     // exists: it is not made for the name).
     BOOL SaveProfileName();
@@ -71,6 +78,7 @@ protected:
     void OnFileNewCmd() { OnFileNew(); }
     void OnFileOpenCmd() { OnFileOpen(); }
     void OnAppAbout();
+    void OnToolsOptions();
     void OnHelpContents();
     void OnHelpSearch();
     void OnHelpIndex();
@@ -81,6 +89,7 @@ private:
     void ShowSplash();
 
     BOOL m_bOleStarted = FALSE;
+    std::unique_ptr<CAppOptionsStore> m_pOptionsStore;
     HWND m_hWndSplash = nullptr;
 };
 

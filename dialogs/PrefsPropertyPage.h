@@ -39,6 +39,9 @@ public:
     // The sheet calls these for every created page when it ends.
     void OnOK() override;
     void OnCancel() override;
+    // The Options pages write what changed since the last Apply and clear
+    // their change flags; other pages have nothing to write.
+    virtual void Apply() {}
 
 protected:
     BOOL OnEraseBkgnd(CDC* pDC);

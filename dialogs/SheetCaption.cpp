@@ -114,7 +114,7 @@ void CSheetCaption::PaintStrip()
     if (hTheme) {
         const std::wstring wide = Widen(strText);
         theme.DrawThemeText(hTheme, hdc, kHeaderPart, 0, wide.c_str(), -1,
-                            DT_SINGLELINE | DT_VCENTER | DT_WORD_ELLIPSIS, 0, &rect);
+                            DT_SINGLELINE | DT_VCENTER | DT_WORD_ELLIPSIS | DT_NOPREFIX, 0, &rect);
         theme.CloseThemeData(hTheme);
     } else {
         HFONT hFont = nullptr;
@@ -129,7 +129,7 @@ void CSheetCaption::PaintStrip()
         HGDIOBJ hOldFont = hFont ? ::SelectObject(hdc, hFont) : nullptr;
         ::SetTextColor(hdc, m_crText);
         ::SetBkMode(hdc, TRANSPARENT);
-        ::DrawTextA(hdc, strText, -1, &rect, DT_SINGLELINE | DT_VCENTER);
+        ::DrawTextA(hdc, strText, -1, &rect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         if (hOldFont)
             ::SelectObject(hdc, hOldFont);
     }

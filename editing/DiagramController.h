@@ -398,6 +398,11 @@ public:
     // no sheet is installed or nothing is selected.
     BOOL RunFormatSheet(int nStartPage);
     BOOL RunCanvasDefaultsSheet(int nStartPage);
+    // The Options sheet for the controller's view on its Stylesheet or
+    // Layersheet page; the toolbars then read the formats afresh.
+    void OnStylesheet(UINT nID);
+    void OnLayersheet(UINT nID);
+    void RunOptionsSheet(int nStartPage);
     void OnTextEditorChange();
     void OnTextEditorEnter(NMHDR* pHeader, LRESULT* pResult);
 

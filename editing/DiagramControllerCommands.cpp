@@ -13,6 +13,7 @@
 #include "model/PropertyIds.h"
 #include "resources/res_app.h"
 #include "resources/res_framework_wnd.h"
+#include "resources/res_dialogs_options.h"
 #include "resources/res_editing.h"
 #include "resources/res_shapes.h"
 #include "resources/res_painteditor.h"
@@ -198,6 +199,10 @@ const AFX_MSGMAP* PASCAL CDiagramController::GetCommandMap()
         ON_COMMAND_RANGE(ID_FORMAT_GENERAL, ID_FORMAT_LABEL, &ThisClass::OnFormatPage)
         ON_UPDATE_COMMAND_UI_RANGE(ID_FORMAT_GENERAL, ID_FORMAT_LABEL, &ThisClass::OnUpdateFormatPage)
         ON_COMMAND(ID_FORMAT_CANVAS_DEFAULTS, &ThisClass::OnFormatCanvasDefaults)
+        ON_COMMAND_RANGE(ID_FORMAT_STYLESHEET, ID_FORMAT_STYLESHEET, &ThisClass::OnStylesheet)
+        ON_COMMAND_RANGE(ID_FORMAT_STYLE, ID_FORMAT_STYLE, &ThisClass::OnStylesheet)
+        ON_COMMAND_RANGE(ID_FORMAT_LAYERSHEET, ID_FORMAT_LAYERSHEET, &ThisClass::OnLayersheet)
+        ON_COMMAND_RANGE(ID_FORMAT_LAYER, ID_FORMAT_LAYER, &ThisClass::OnLayersheet)
         ON_COMMAND_RANGE(ID_FORMAT_FONT, ID_FORMAT_FONT_SIZE, &ThisClass::OnFormatFontBox)
         ON_EN_CHANGE(IDC_TEXT_EDITOR, &ThisClass::OnTextEditorChange)
         ON_NOTIFY(TEN_ENTER, IDC_TEXT_EDITOR, &ThisClass::OnTextEditorEnter)

@@ -5,7 +5,9 @@
 
 #include "document/DiagramModel.h"
 #include "editing/DiagramViewport.h"
+#include "editing/DiagramView.h"
 #include "editing/FormatDialogs.h"
+#include "editing/OptionsSheetRunner.h"
 #include "framework/CmdUI.h"
 #include "model/EditProperties.h"
 #include "model/PropertyIds.h"
@@ -178,3 +180,33 @@ void CDiagramController::OnFormatFontBox(UINT)
     else if (RunCanvasDefaultsSheet(FORMAT_PAGE_TEXT) && m_pViewport)
         m_pViewport->InvalidateAll(TRUE, FALSE);
 }
+
+namespace {
+OptionsSheetRunner g_pfnOptionsSheet = nullptr;
+} // namespace
+
+OptionsSheetRunner SetOptionsSheetRunner(OptionsSheetRunner pfnRunner)
+{
+    OptionsSheetRunner pfnPrevious = g_pfnOptionsSheet;
+    g_pfnOptionsSheet = pfnRunner;
+    return pfnPrevious;
+}
+
+OptionsSheetRunner GetOptionsSheetRunner() { return g_pfnOptionsSheet; }
+
+void CDiagramController::RunOptionsSheet(int nStartPage)
+{
+    CDiagramViewBase* pView =
+        m_pViewport ? dynamic_cast<CDiagramViewBase*>(m_pViewport->GetHostWnd()) : nullptr;
+    OptionsSheetRunner pfnRun = GetOptionsSheetRunner();
+    if (!pView || !pfnRun)
+        return;
+    EndTextEdit();
+    pfnRun(pView, pView, nStartPage);
+    // The sheet may have changed the styles and layers the toolbars show.
+    InvalidateFormatCache();
+}
+
+void CDiagramController::OnStylesheet(UINT) { RunOptionsSheet(OPTIONS_PAGE_STYLESHEET); }
+
+void CDiagramController::OnLayersheet(UINT) { RunOptionsSheet(OPTIONS_PAGE_LAYERSHEET); }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "document/DiagramModel.h"
+#include "editing/OptionsSheetRunner.h"
 #include "editing/StatusReports.h"
 #include "editing/ViewportController.h"
 #include "framework/MessageBox.h"
@@ -25,6 +26,7 @@ ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, &CDiagramViewBase::OnToolTipNeedTex
 ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CDiagramViewBase::OnFilePrintPreview)
+ON_COMMAND(ID_VIEW_GRID_RULERS, &CDiagramViewBase::OnRulersAndGrid)
 END_MESSAGE_MAP()
 
 void CopyToolTipText(char (&buffer)[TOOLTIP_TEXT_BUFFER], LPCSTR pszText)
@@ -134,6 +136,12 @@ void CDiagramViewBase::OnBeginPrinting(CDC*, CPrintInfo*) {}
 void CDiagramViewBase::OnEndPrinting(CDC*, CPrintInfo*) {}
 
 void CDiagramViewBase::OnPrint(CDC* pDC, CPrintInfo* pInfo) { m_viewport.PrintPage(pDC, pInfo); }
+
+void CDiagramViewBase::OnRulersAndGrid()
+{
+    if (OptionsSheetRunner pfnRun = GetOptionsSheetRunner())
+        pfnRun(this, this, OPTIONS_PAGE_GRID);
+}
 
 void CDiagramViewBase::OnFilePrintPreview()
 {

@@ -54,6 +54,8 @@ public:
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
     void OnFilePrintPreview();
+    // The Options sheet for this view, opened on its Grid & Rulers page.
+    void OnRulersAndGrid();
 
     // Tool tips: the component under the device point names the tip. 1 when
     // a component was found.

@@ -24,7 +24,11 @@
 #include "editing/ViewportController.h"
 #include "framework/AfxMessages.h"
 #include "framework/Document.h"
+#include "dialogs/OptionsSheet.h"
+#include "dialogs/PrefsPropertyPage.h"
 #include "framework/MessageBoxRecorder.h"
+#include "framework/ModalSeam.h"
+#include "framework/RecentFileList.h"
 #include "framework/MultiDocTemplate.h"
 #include "document/DiagramDocSettings.h"
 #include "document/DiagramModel.h"
@@ -778,4 +782,41 @@ TEST_F(DiagramApp, ThePlainStartShowsTheSplashAndItsSummaryNamesTheVersion)
     m_pApp->DestroySplash();
     // Every document names the program and its version in its summary.
     EXPECT_STREQ("Lorvane Version: 1.0.0.1 ", CDiagramDocSettings::GetVersionText());
+}
+
+TEST_F(DiagramApp, ToolsOptionsEditsTheActiveDiagramAndKeepsTheOptionsAtOnce)
+{
+    for (LPCSTR pszFile : {"C:\\a.lvd", "C:\\b.lvd", "C:\\c.lvd", "C:\\d.lvd", "C:\\e.lvd", "C:\\f.lvd"})
+        m_pApp->AddToRecentFileList(pszFile);
+    int nOpened = 0;
+    {
+        CModalHookScope hook([&](CWnd* pModal) {
+            ++nOpened;
+            COptionsSheet* pSheet = dynamic_cast<COptionsSheet*>(pModal);
+            ASSERT_NE(nullptr, pSheet);
+            EXPECT_EQ(6, pSheet->GetPageCount()) << "a diagram is open: its styles and layers too";
+            CPrefsPropertyPage* pPaths = pSheet->GetPage(2);
+            pSheet->GetTree().SendMessage(TVM_SELECTITEM, TVGN_CARET,
+                                          reinterpret_cast<LPARAM>(pSheet->GetPageItem(pPaths)));
+            PumpMessages();
+            ::SetDlgItemTextA(pPaths->m_hWnd, IDC_OPT_MRU, "4");
+            ::SetDlgItemTextA(pSheet->GetPage(0)->m_hWnd, IDC_OPT_NUDGE, "3");
+            ::SendMessageA(pSheet->m_hWnd, WM_COMMAND, IDOK, 0);
+        });
+        Send(WM_COMMAND, ID_TOOLS_OPTIONS);
+    }
+    EXPECT_EQ(1, nOpened);
+    EXPECT_EQ(3, m_pApp->m_pOptions->m_nGenNudge);
+    const CRecentFileList* pRecent = m_pApp->GetRecentFileList();
+    ASSERT_NE(nullptr, pRecent);
+    EXPECT_EQ(4, pRecent->GetSize()) << "the list is cut at once";
+    EXPECT_EQ("C:\\f.lvd", (*pRecent)[0]);
+    // In the registry before the program ends.
+    HKEY hKey = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExA(HKEY_CURRENT_USER, kAppKey, 0, KEY_READ, &hKey));
+    CAppOptions options;
+    options.LoadSettings(hKey);
+    ::RegCloseKey(hKey);
+    EXPECT_EQ(3, options.m_nGenNudge);
+    EXPECT_EQ(4, options.m_nMaxMRU);
 }
