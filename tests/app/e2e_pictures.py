@@ -1,0 +1,192 @@
+#!/usr/bin/python3
+"""Pictures from a scanner and the picture editor in the real Lorvane.exe:
+
+1. With the tests' own source manager and scanner beside the program,
+   Insert > Picture > From Scaner... (through the menu by keyboard)
+   acquires the scanner's picture, a green field in a magenta frame; a
+   click places it, as one command that Undo takes back and Redo returns.
+2. Edit > Picture... opens the picture editor on the placed picture; a
+   pencil stroke, shown while the button is still down, and OK change the
+   picture in the diagram; Undo gives the old picture back.
+3. The scanner's user cancels: the command leaves the diagram as it was.
+
+The two libraries are put beside the program for this run only.
+
+Usage: e2e_pictures.py --wine WINE --exe Lorvane.exe --probe lorvane_probe.exe
+                       --dsm LvTestDsm.dll --source LvTestSource.ds --out FOLDER
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from e2e_libraries import check, control_point, find_colour, shot, view_rect, wait_gone, x_window, xdotool  # noqa: E402
+from lorvane_session import APP_KEY, Session  # noqa: E402
+
+SCAN_GREEN = (20, 160, 90)
+SCAN_FRAME = (200, 40, 160)
+IDOK = 1
+IDC_PAINT_CANVAS = 1321
+
+
+def menu(*letters):
+    """Alt alone marks the menu bar; the letters open the popups and choose."""
+    xdotool("key", "alt")
+    time.sleep(0.4)
+    for letter in letters:
+        xdotool("key", letter)
+        time.sleep(0.5)
+
+
+def crop(image, box):
+    return image.crop(box).tobytes()
+
+
+def around(point, half=120):
+    """The part of the screen around a point (clear of the floating panes)."""
+    return point[0] - half, point[1] - half, point[0] + half, point[1] + half
+
+
+def scan_and_place(s, diagram):
+    """1. The scanner's picture through the menu, placed by a click."""
+    time.sleep(5.0)  # the splash's four seconds
+    blank = shot(s, "e2e_scan_blank.png")
+    check(find_colour(blank, diagram, SCAN_GREEN) is None, "the scanner's green is already in the diagram")
+    menu("i", "i")
+    time.sleep(0.5)
+    shot(s, "e2e_scan_menu.png")
+    xdotool("key", "s")
+    # The source reports its image through the view's messages; it then
+    # waits, as the program's picture, for the click that places it.
+    time.sleep(2.0)
+    waiting = shot(s, "e2e_scan_waiting.png")
+    check(find_colour(waiting, diagram, SCAN_GREEN) is None, "the picture showed before it was placed")
+    target = ((diagram[0] + diagram[2]) // 2, (diagram[1] + diagram[3]) // 2)
+    xdotool("mousemove", target[0], target[1])
+    time.sleep(0.3)
+    xdotool("click", 1)
+    placed = shot(s, "e2e_scan_placed.png")
+    green = find_colour(placed, diagram, SCAN_GREEN)
+    check(green is not None, "the scanned picture does not show")
+    check(find_colour(placed, diagram, SCAN_FRAME) is not None, "the scanned picture's frame does not show")
+    xdotool("key", "ctrl+z")
+    undone = shot(s, "e2e_scan_undone.png")
+    check(find_colour(undone, diagram, SCAN_GREEN) is None, "undo left the scanned picture")
+    xdotool("key", "ctrl+y")
+    redone = shot(s, "e2e_scan_redone.png")
+    check(find_colour(redone, diagram, SCAN_GREEN) is not None, "redo did not bring the picture back")
+    return green
+
+
+def edit_picture(s, diagram, green):
+    """2. Edit > Picture on the placed picture: a pencil stroke and OK."""
+    xdotool("mousemove", green[0], green[1])
+    xdotool("click", 1)
+    time.sleep(0.5)
+    xdotool("mousemove", diagram[2] - 10, diagram[3] - 10)
+    before = shot(s, "e2e_picture_before_edit.png")
+    menu("e", "i")
+    x_window("Image Editor")
+    canvas = control_point(s, IDC_PAINT_CANVAS)
+    time.sleep(1.0)
+    shot(s, "e2e_picture_editor.png")
+    # The pencil is the editor's first tool: a diagonal stroke, seen while
+    # the button is still down.
+    x0, y0, x1, y1 = canvas[0] - 50, canvas[1] - 30, canvas[0] + 50, canvas[1] + 30
+    xdotool("mousemove", x0, y0)
+    time.sleep(0.3)
+    xdotool("mousedown", 1)
+    for i in range(1, 13):
+        xdotool("mousemove", x0 + (x1 - x0) * i // 12, y0 + (y1 - y0) * i // 12)
+        time.sleep(0.08)
+    shot(s, "e2e_picture_editor_drawing.png")
+    xdotool("mouseup", 1)
+    time.sleep(0.5)
+    shot(s, "e2e_picture_editor_drawn.png")
+    ok = control_point(s, IDOK)
+    xdotool("mousemove", ok[0], ok[1])
+    xdotool("click", 1)
+    wait_gone("Image Editor")
+    xdotool("mousemove", diagram[2] - 10, diagram[3] - 10)
+    edited = shot(s, "e2e_picture_edited.png")
+    check(crop(edited, around(green)) != crop(before, around(green)), "the edited picture did not change the diagram")
+    check(find_colour(edited, diagram, SCAN_GREEN) is not None, "the edited picture is gone")
+    xdotool("key", "ctrl+z")
+    undone = shot(s, "e2e_picture_edit_undone.png")
+    check(crop(undone, around(green)) == crop(before, around(green)), "undo did not give the old picture back")
+
+
+def cancelled_scan(s, diagram):
+    """3. The user closes the scanner's dialog: nothing changes."""
+    # The splash may still stand over the middle for its four seconds.
+    time.sleep(5.0)
+    before = shot(s, "e2e_scan_cancel_before.png")
+    menu("i", "i", "s")
+    time.sleep(2.0)
+    middle = ((diagram[0] + diagram[2]) // 2, (diagram[1] + diagram[3]) // 2)
+    xdotool("mousemove", middle[0], middle[1])
+    xdotool("click", 1)
+    xdotool("mousemove", diagram[2] - 10, diagram[3] - 10)
+    after = shot(s, "e2e_scan_cancelled.png")
+    check(find_colour(after, diagram, SCAN_GREEN) is None, "a cancelled scan placed a picture")
+    check(crop(after, around(middle)) == crop(before, around(middle)), "a cancelled scan changed the diagram")
+
+
+def run(s, started):
+    process, _, _ = s.start_and_wait_for_paint()
+    started.append(process)
+    view = view_rect(s)
+    diagram = (view[0] + 30, view[1] + 30, view[2] - 30, view[3] - 30)
+    green = scan_and_place(s, diagram)
+    edit_picture(s, diagram, green)
+    s.close(process)
+
+    # The scanner's user cancels, in a program started afresh.
+    os.environ["LORVANE_TEST_TWAIN"] = "cancel"
+    process, _, _ = s.start_and_wait_for_paint()
+    started.append(process)
+    view = view_rect(s)
+    cancelled_scan(s, (view[0] + 30, view[1] + 30, view[2] - 30, view[3] - 30))
+    s.close(process)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for name in ("wine", "exe", "probe", "dsm", "source", "out"):
+        parser.add_argument("--" + name, required=True)
+    args = parser.parse_args()
+    s = Session(args.wine, args.exe, args.probe, args.out)
+    folder = os.path.dirname(os.path.abspath(args.exe))
+    placed = [os.path.join(folder, "TWAIN_32.DLL"), os.path.join(folder, "LvTestSource.ds")]
+    shutil.copyfile(args.dsm, placed[0])
+    shutil.copyfile(args.source, placed[1])
+    # The source manager beside the program comes before Wine's own.
+    os.environ["WINEDLLOVERRIDES"] = os.environ.get("WINEDLLOVERRIDES", "") + ";twain_32=n"
+    os.environ.pop("LORVANE_TEST_TWAIN", None)
+    s.reg("delete", APP_KEY, "/f")
+    started = []
+    try:
+        run(s, started)
+    finally:
+        for process in started:
+            if process.poll() is None:
+                process.kill()
+                process.wait(timeout=30)
+        for path in placed:
+            if os.path.exists(path):
+                os.remove(path)
+        s.reg("delete", APP_KEY, "/f")
+    print("pictures end-to-end: pass")
+    return 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except AssertionError as e:
+        print("pictures end-to-end: FAIL:", e)
+        sys.exit(1)
