@@ -9,8 +9,15 @@
    pencil stroke, shown while the button is still down, and OK change the
    picture in the diagram; Undo gives the old picture back.
 3. The scanner's user cancels: the command leaves the diagram as it was.
+4. A symbol dragged from a library whose flags have bit 0 set becomes the
+   diagram's background, stretched over the page, in one step that Undo
+   takes back.
+5. A drawn rectangle dropped into a new, untitled library asks for its
+   name in the program's own Save dialog (with its places bar); cancelled,
+   the library stays empty.
 
-The two libraries are put beside the program for this run only.
+The two scanner libraries are put beside the program for this run only;
+the Lib folder's file is put back as it was.
 
 Usage: e2e_pictures.py --wine WINE --exe Lorvane.exe --probe lorvane_probe.exe
                        --dsm LvTestDsm.dll --source LvTestSource.ds --out FOLDER
@@ -18,19 +25,20 @@ Usage: e2e_pictures.py --wine WINE --exe Lorvane.exe --probe lorvane_probe.exe
 import argparse
 import os
 import shutil
-import subprocess
 import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from e2e_libraries import check, control_point, find_colour, shot, view_rect, wait_gone, x_window, xdotool  # noqa: E402
+from e2e_libraries import (LIBRARY, PROCESS_BLUE, check, control_point, drag, find_colour, shot, view_rect,  # noqa: E402
+                           wait_gone, x_window, xdotool)
 from lorvane_session import APP_KEY, Session  # noqa: E402
 
 SCAN_GREEN = (20, 160, 90)
 SCAN_FRAME = (200, 40, 160)
 IDOK = 1
 IDC_PAINT_CANVAS = 1321
+ID_TOOL_RECTANGLE = 32910
 
 
 def menu(*letters):
@@ -136,6 +144,66 @@ def cancelled_scan(s, diagram):
     check(crop(after, around(middle)) == crop(before, around(middle)), "a cancelled scan changed the diagram")
 
 
+def blue_share(image, box):
+    """The share of the box's pixels (sampled) in the Process symbol's blue."""
+    left, top, right, bottom = box
+    pixels = image.load()
+    hits = total = 0
+    for y in range(top, bottom, 8):
+        for x in range(left, right, 8):
+            total += 1
+            p = pixels[x, y]
+            hits += all(abs(p[i] - PROCESS_BLUE[i]) <= 12 for i in range(3))
+    return hits / max(total, 1)
+
+
+def background_drop(s, view, diagram):
+    """4. Process from the library, whose flags now have bit 0 set."""
+    time.sleep(5.0)  # the splash's four seconds
+    pane = (2, view[1], view[0] - 4, view[3] - 20)
+    image = shot(s, "e2e_background_library.png")
+    icon = find_colour(image, pane, PROCESS_BLUE)
+    check(icon is not None, "the Library pane shows no Process symbol")
+    inner = (diagram[0] + 250, diagram[1] + 60, diagram[2] - 60, diagram[3] - 60)
+    check(blue_share(image, inner) < 0.05, "the page is blue already")
+    middle = ((diagram[0] + diagram[2]) // 2, (diagram[1] + diagram[3]) // 2)
+    drag(icon[0], icon[1], middle[0], middle[1])
+    xdotool("mousemove", diagram[2] - 10, diagram[3] - 10)
+    image = shot(s, "e2e_background_dropped.png")
+    check(blue_share(image, inner) > 0.5, "the dropped symbol was not stretched over the page",
+          blue_share(image, inner))
+    xdotool("key", "ctrl+z")
+    image = shot(s, "e2e_background_undone.png")
+    check(find_colour(image, inner, PROCESS_BLUE) is None, "undo left the background")
+    return pane, icon
+
+
+def untitled_library_save_as(s, view, pane, icon):
+    """5. New Library, a rectangle dropped in, the Save dialog cancelled."""
+    tab = ((pane[0] + pane[2]) // 2, icon[1] - 29)
+    xdotool("mousemove", tab[0], tab[1])
+    xdotool("click", 3)
+    time.sleep(1.0)
+    xdotool("key", "Down")  # New Library
+    xdotool("key", "Return")
+    time.sleep(1.5)
+    s.probe("command", ID_TOOL_RECTANGLE)
+    x0, y0 = view[0] + 300, view[3] - 250
+    drag(x0, y0, x0 + 100, y0 + 70, steps=4)
+    drag(x0 + 50, y0 + 35, pane[0] + 60, pane[1] + 150)
+    out = s.probe("dialog", 20000, check=False).split(None, 1)
+    check(out and out[0] == "dialog", "no Save dialog for the untitled library", out)
+    title = out[1].strip()
+    time.sleep(1.0)
+    # The screenshot shows the program's dialog: its places bar left of the
+    # system's controls, and the library filter alone.
+    image = shot(s, "e2e_library_save_as.png")
+    xdotool("key", "Escape")
+    wait_gone(title)
+    shot(s, "e2e_library_save_as_cancelled.png")
+    return image
+
+
 def run(s, started):
     process, _, _ = s.start_and_wait_for_paint()
     started.append(process)
@@ -153,6 +221,19 @@ def run(s, started):
     cancelled_scan(s, (view[0] + 30, view[1] + 30, view[2] - 30, view[3] - 30))
     s.close(process)
 
+    # A library whose drops become the background: bit 0 of the flags that
+    # follow the magic and the version.
+    with open(os.path.join(s.lib_dir, LIBRARY), "r+b") as f:
+        f.seek(8)
+        f.write(b"\x01\x00\x00\x00")
+    process, _, _ = s.start_and_wait_for_paint()
+    started.append(process)
+    view = view_rect(s)
+    diagram = (view[0] + 30, view[1] + 30, view[2] - 30, view[3] - 30)
+    pane, icon = background_drop(s, view, diagram)
+    untitled_library_save_as(s, view, pane, icon)
+    s.close(process)
+
 
 def main():
     parser = argparse.ArgumentParser()
@@ -167,6 +248,9 @@ def main():
     # The source manager beside the program comes before Wine's own.
     os.environ["WINEDLLOVERRIDES"] = os.environ.get("WINEDLLOVERRIDES", "") + ";twain_32=n"
     os.environ.pop("LORVANE_TEST_TWAIN", None)
+    s.lib_dir = os.path.join(folder, "Lib")
+    saved_library = os.path.join(args.out, LIBRARY + ".saved")
+    shutil.copyfile(os.path.join(s.lib_dir, LIBRARY), saved_library)
     s.reg("delete", APP_KEY, "/f")
     started = []
     try:
@@ -176,6 +260,7 @@ def main():
             if process.poll() is None:
                 process.kill()
                 process.wait(timeout=30)
+        shutil.copyfile(saved_library, os.path.join(s.lib_dir, LIBRARY))
         for path in placed:
             if os.path.exists(path):
                 os.remove(path)
