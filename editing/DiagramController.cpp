@@ -200,10 +200,6 @@ BOOL CDiagramController::AttachTo(CWnd* pHost, CDiagramViewport* pViewport)
     // The private clipboard format, and the drop target where OLE runs; a
     // view that cannot exchange diagrams still edits.
     RegisterClipboardFormat();
-    // The scanner's source manager speaks to this window; a program without
-    // one simply finds no scanner.
-    if (pHost && pHost->GetSafeHwnd())
-        m_scanner.Open(pHost->GetSafeHwnd());
     return TRUE;
 }
 

@@ -176,6 +176,11 @@ void CDiagramController::OnPictureFromScanner()
     // A source already enabled is still scanning: its own window is up.
     if (m_scanner.IsSourceEnabled())
         return;
+    // The source manager is loaded for the first scan of this window, not
+    // with every view: a system's source manager may watch the messages of
+    // the window it was opened on. A program without one finds no scanner.
+    if (!m_scanner.IsLoaded() && m_pHostWnd && m_pHostWnd->GetSafeHwnd())
+        m_scanner.Open(m_pHostWnd->GetSafeHwnd());
     if (m_scanner.SelectSource())
         m_scanner.Acquire(1);
 }
