@@ -205,8 +205,19 @@ BOOL CDiagramController::AttachTo(CWnd* pHost, CDiagramViewport* pViewport)
 
 BOOL CDiagramController::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    if (m_scanner.IsWaiting() && m_scanner.FilterMessage(message, wParam, lParam))
-        return TRUE;
+    // While a scanner's source is enabled it sees every message of the
+    // window first; the messages that were its own go no further.
+    if (m_scanner.IsSourceEnabled() && m_pHostWnd) {
+        MSG msg = {m_pHostWnd->GetSafeHwnd(), message, wParam, lParam, static_cast<DWORD>(::GetMessageTime()), {0, 0}};
+        const DWORD pos = ::GetMessagePos();
+        msg.pt.x = static_cast<short>(LOWORD(pos));
+        msg.pt.y = static_cast<short>(HIWORD(pos));
+        if (m_scanner.ProcessMessage(msg)) {
+            if (pResult)
+                *pResult = 0;
+            return TRUE;
+        }
+    }
     // Losing the mouse in the middle of a gesture (another window took it,
     // a menu or a dialog opened) ends the gesture as Escape would. The
     // controller's own EndCapture gives up ownership before it releases,

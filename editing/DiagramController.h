@@ -29,7 +29,7 @@
 #include "editing/ControllerState.h"
 #include "editing/FormatProtocol.h"
 #include "editing/Selection.h"
-#include "editing/TwainSession.h"
+#include "editing/ControllerScanner.h"
 #include "editing/ViewportController.h"
 #include "model/RefPtr.h"
 #include "model/TrackerSet.h"
@@ -314,6 +314,9 @@ public:
     // Also the right release in the picture state.
     virtual void EndSymbolPlacement(UINT nFlags, POINT point);
     CComponent* GetTemplate() const { return m_pTemplate.Get(); }
+    // A picture the scanner transferred (a packed DIB): it becomes the
+    // picture waiting to be placed. Nothing changes when it cannot be read.
+    virtual void OnScannedImage(HGLOBAL hDib);
     // Takes a reference on the new template and releases the old one.
     void SetTemplate(CComponent* pTemplate);
 
@@ -378,6 +381,9 @@ public:
     void OnUpdateInsertPicture(CCmdUI* pCmdUI);
     void OnEditPicture();
     void OnUpdateEditPicture(CCmdUI* pCmdUI);
+    // The scanner: the source chosen, one image acquired; it arrives later
+    // through the window's messages (OnScannedImage).
+    void OnPictureFromScanner();
     BOOL CanRunPictureCommand();
     CImageComponent* GetEditablePicture();
     void OnToolCommand(UINT nID);
@@ -510,7 +516,7 @@ protected:
     // Status of the running gesture, for the handlers of every file.
     void ReportCursorPosition(POINT point);
 
-    CTwainSession m_scanner;
+    CControllerScanner m_scanner{*this};
     ControllerState m_state = ControllerState::SelectReady;
     BOOL m_bControlPointsMode = FALSE;
     CDiagramViewport* m_pViewport = nullptr;

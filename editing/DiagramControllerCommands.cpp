@@ -17,6 +17,7 @@
 #include "resources/res_editing.h"
 #include "resources/res_shapes.h"
 #include "resources/res_painteditor.h"
+#include "resources/res_toolbars.h"
 #include "shapes/Connector.h"
 #include "shapes/CurveConnectorLine.h"
 #include "shapes/LabelComponent.h"
@@ -173,6 +174,8 @@ const AFX_MSGMAP* PASCAL CDiagramController::GetCommandMap()
         ON_UPDATE_COMMAND_UI(ID_INSERT_PICTURE_NEW, &ThisClass::OnUpdateInsertPicture)
         ON_COMMAND(ID_INSERT_PICTURE_FILE, &ThisClass::OnInsertPictureFile)
         ON_UPDATE_COMMAND_UI(ID_INSERT_PICTURE_FILE, &ThisClass::OnUpdateInsertPicture)
+        ON_COMMAND(ID_PICTURE_FROM_SCANNER, &ThisClass::OnPictureFromScanner)
+        ON_UPDATE_COMMAND_UI(ID_PICTURE_FROM_SCANNER, &ThisClass::OnUpdateInsertPicture)
         ON_COMMAND(ID_EDIT_PICTURE, &ThisClass::OnEditPicture)
         ON_UPDATE_COMMAND_UI(ID_EDIT_PICTURE, &ThisClass::OnUpdateEditPicture)
         ON_COMMAND_RANGE(ID_TOOL_POINTER, ID_TOOL_ROTATE, &ThisClass::OnToolCommand)

@@ -1,4 +1,5 @@
 #include "editing/DiagramController.h"
+#include "editing/InsertAsGroupFlag.h"
 
 #include "document/ConnectCommands.h"
 #include "document/DiagramModel.h"
@@ -133,9 +134,18 @@ CDiagramCommand* CDiagramController::MakeSymbolFrom(CComponent* pComponent, CSna
 
 CDiagramCommand* CDiagramController::InsertAnchoredGroup(CComponentList* pList, int nInsertFlag)
 {
-    // Only a drag from a library whose drops become the background would
-    // anchor the group, and no library asks for that: the drop inserts.
-    return InsertComponents(pList, nInsertFlag);
+    if (!GetInsertAsGroupFlag())
+        return InsertComponents(pList, nInsertFlag);
+    // Dragged from a library whose drops become the background: inserted
+    // and made the background in one step, which one Undo takes back.
+    auto pInsert = std::make_unique<CInsertCommand>(GetDiagram());
+    pInsert->SetInsertAll(nInsertFlag);
+    pInsert = WithComponents(std::move(pInsert), pList);
+    auto pBackground = WithComponents(std::make_unique<CSetBackgroundCommand>(GetDiagram()), pList);
+    auto pMacro = std::make_unique<CMacroCommand>(GetDiagram());
+    pMacro->AddSubCommand(pInsert.release());
+    pMacro->AddSubCommand(pBackground.release());
+    return RunCommand(std::move(pMacro), FollowUp::ClearSelection);
 }
 
 CDiagramCommand* CDiagramController::DeleteComponents(CComponentList* pList)

@@ -1,6 +1,6 @@
 // The picture commands of the controller: a new picture drawn in the
 // picture editor, a picture from a file, and editing the selected picture
-// (one undoable command).
+// (one undoable command), and a picture from the scanner.
 #include <memory>
 
 #include "document/CommandTypes.h"
@@ -104,8 +104,10 @@ BOOL CDiagramController::CanRunPictureCommand()
 
 void CDiagramController::OnUpdateInsertPicture(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(CanRunPictureCommand() || (pCmdUI->m_nID == ID_INSERT_PICTURE_FILE && GetModel() &&
-                                               GetModel()->IsEditMode() && !GetModel()->IsReadOnly()));
+    // A file or a scanner needs no picture editor.
+    const BOOL bNoEditor = pCmdUI->m_nID == ID_INSERT_PICTURE_FILE || pCmdUI->m_nID == ID_PICTURE_FROM_SCANNER;
+    pCmdUI->Enable(CanRunPictureCommand() ||
+                   (bNoEditor && GetModel() && GetModel()->IsEditMode() && !GetModel()->IsReadOnly()));
     pCmdUI->SetCheck(GetState() == ControllerState::ImageReady);
 }
 
@@ -165,6 +167,44 @@ void CDiagramController::OnInsertPictureFile()
         SetToolCursor(IDC_PLACE_PICTURE);
     }
 }
+
+void CDiagramController::OnPictureFromScanner()
+{
+    CDiagramModel* pModel = GetModel();
+    if (!pModel || !pModel->IsEditMode() || pModel->IsReadOnly())
+        return;
+    // A source already enabled is still scanning: its own window is up.
+    if (m_scanner.IsSourceEnabled())
+        return;
+    // The source manager is loaded for the first scan of this window, not
+    // with every view: a system's source manager may watch the messages of
+    // the window it was opened on. A program without one finds no scanner.
+    if (!m_scanner.IsLoaded() && m_pHostWnd && m_pHostWnd->GetSafeHwnd())
+        m_scanner.Open(m_pHostWnd->GetSafeHwnd());
+    if (m_scanner.SelectSource())
+        m_scanner.Acquire(1);
+}
+
+void CDiagramController::OnScannedImage(HGLOBAL hDib)
+{
+    if (!hDib)
+        return;
+    // The picture is read before anything changes: a source that sent a
+    // picture it cannot have (a header claiming more than the block holds,
+    // a block cut short) leaves the template and the state as they were.
+    CDib dib;
+    if (!dib.FromGlobalDib(hDib))
+        return;
+    auto* pImage = new CImageComponent;
+    CRefPtr<CComponent> picture(pImage);
+    if (!pImage->CreateFromDib(dib, FALSE, 0))
+        return;
+    SetTemplate(pImage);
+    SetState(ControllerState::ImageReady);
+    SetToolCursor(IDC_PLACE_PICTURE);
+}
+
+void CControllerScanner::OnImageReceived(HGLOBAL hDib, const TW_IMAGEINFO&) { m_owner.OnScannedImage(hDib); }
 
 CImageComponent* CDiagramController::GetEditablePicture()
 {

@@ -312,11 +312,11 @@ void CLibraryItem::DecodeIcons() const
     };
     m_pColor = decode(m_colorStored);
     m_pMask = decode(m_maskStored);
-    // Both or none: a colour picture without its mask is not drawn.
-    if (!m_pColor || !m_pMask) {
-        m_pColor.reset();
+    // A colour picture may come without its mask (the file stores a null
+    // object): it is kept, drawn opaque, and saved again as it came. A mask
+    // without its colour picture has nothing to show.
+    if (!m_pColor)
         m_pMask.reset();
-    }
 }
 
 void CLibraryItem::WriteIcon(CFile* pFile, const CPictureDib* pPicture, const std::vector<BYTE>& stored)

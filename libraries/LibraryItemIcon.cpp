@@ -146,7 +146,7 @@ void CLibraryItem::SetIconFromPicture(CPictureDib* pPicture, int nSize)
 BOOL CLibraryItem::GetIconBitmaps(int nSize, CBitmap& color, CBitmap& mask) const
 {
     DecodeIcons();
-    if (nSize <= 0 || !m_pColor || !m_pMask || m_pColor->IsEmpty() || m_pMask->IsEmpty())
+    if (nSize <= 0 || !m_pColor || m_pColor->IsEmpty())
         return FALSE;
     color.Attach(ScreenBitmap(nSize, nSize));
     mask.Attach(::CreateBitmap(nSize, nSize, 1, 1, nullptr));
@@ -157,7 +157,12 @@ BOOL CLibraryItem::GetIconBitmaps(int nSize, CBitmap& color, CBitmap& mask) cons
     ::SetStretchBltMode(colorDC.get(), COLORONCOLOR);
     ::SetStretchBltMode(maskDC.get(), COLORONCOLOR);
     StretchPicture(colorDC.get(), m_pColor.get(), nSize, nSize);
-    StretchPicture(maskDC.get(), m_pMask.get(), nSize, nSize);
+    // A file may store the colour picture without its mask: the icon is
+    // then opaque all over, as one made here without a mask is.
+    if (m_pMask && !m_pMask->IsEmpty())
+        StretchPicture(maskDC.get(), m_pMask.get(), nSize, nSize);
+    else
+        ::PatBlt(maskDC.get(), 0, 0, nSize, nSize, BLACKNESS);
     return TRUE;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editing/InsertAsGroupFlag.h"
 #include "editing/PictureEditorService.h"
 #include "framework/CmdUI.h"
 #include "framework/DC.h"
@@ -509,12 +510,20 @@ void CLibraryItemView::OnRButtonDown(UINT nFlags, CPoint point)
     ShowContextMenu(IDR_LIBRARY_ITEM_MENU, screen, m_pTabWnd ? static_cast<CWnd*>(m_pTabWnd) : this);
 }
 
+DROPEFFECT CLibraryItemView::RunDragLoop(COleDataSource& source)
+{
+    return source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE);
+}
+
 void CLibraryItemView::DragOut(int nIndex)
 {
+    // A library whose flags have bit 0 set has its drops become the
+    // diagram's background: the diagram reads that from the flag.
+    CInsertAsGroupScope asGroup((m_pLibrary->GetFlags() & 1) != 0);
     COleDataSource source;
     OfferLibraryItem(*m_pLibrary->GetItem(nIndex), &source);
     m_nDragIndex = nIndex;
-    const DROPEFFECT effect = source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE);
+    const DROPEFFECT effect = RunDragLoop(source);
     m_nDragIndex = -1;
     m_bDropped = effect != DROPEFFECT_NONE;
 }

@@ -10,6 +10,7 @@
 #include "framework/Wnd.h"
 
 class CLibraryItemView;
+class COleDataSource;
 class CLibraryTabWnd;
 class CLibraryViewStyle;
 class CSymbolLibrary;
@@ -114,12 +115,15 @@ protected:
     // Items change only through a tab window, which backs up and saves: a
     // view without one (a preview) shows its library read-only.
     BOOL IsWritable() const;
+    // The item at nIndex dragged out of the library (the drag loop runs in
+    // RunDragLoop, which tests replace).
+    void DragOut(int nIndex);
+    virtual DROPEFFECT RunDragLoop(COleDataSource& source);
 
 private:
     int CellWidth() const;
     int CellHeight() const;
     void SetScroll(int nPosition);
-    void DragOut(int nIndex);
 
     CLibraryViewStyle* m_pStyle = nullptr;
     CSymbolLibrary* m_pLibrary = nullptr;

@@ -6,6 +6,7 @@
 #include "document/DiagramDocBase.h"
 #include "document/DiagramModel.h"
 #include "document/NotifyCommand.h"
+#include "dialogs/W2KFileDialog.h"
 #include "editing/PictureEditorService.h"
 #include "framework/Bitmap.h"
 #include "framework/CmdUI.h"
@@ -400,17 +401,27 @@ CString CLibraryTabWnd::AskLibraryPath()
     return dialog.DoModal() == IDOK ? dialog.GetPathName() : CString();
 }
 
+std::unique_ptr<CW2KFileDialog> CLibraryTabWnd::MakeSaveAsDialog()
+{
+    CString strExtension, strName, strPattern;
+    strExtension.LoadString(IDS_LIBRARY_EXTENSION);
+    strName.LoadString(IDS_LIBRARY_FILTER);
+    strPattern.LoadString(IDS_LIBRARY_PATTERN);
+    // Libraries only: a library is saved as nothing else.
+    auto pDialog = std::make_unique<CW2KFileDialog>(FALSE, strExtension, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                                                    strName + "|" + strPattern + "||", this);
+    pDialog->m_ofn.Flags |= OFN_NOREADONLYRETURN;
+    const std::vector<CString>& folders = GetLibraryEnvironment().folders;
+    m_strSaveAsFolder = folders.empty() ? CString() : folders[0];
+    if (!m_strSaveAsFolder.IsEmpty())
+        pDialog->m_ofn.lpstrInitialDir = m_strSaveAsFolder;
+    return pDialog;
+}
+
 CString CLibraryTabWnd::AskSaveAsPath(const CSymbolLibrary&)
 {
-    CString strExtension;
-    strExtension.LoadString(IDS_LIBRARY_EXTENSION);
-    CFileDialog dialog(FALSE, strExtension, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOREADONLYRETURN,
-                       LibraryFilter(), this);
-    const std::vector<CString>& folders = GetLibraryEnvironment().folders;
-    CString strFolder = folders.empty() ? CString() : folders[0];
-    if (!strFolder.IsEmpty())
-        dialog.m_ofn.lpstrInitialDir = strFolder;
-    return dialog.DoModal() == IDOK ? dialog.GetPathName() : CString();
+    std::unique_ptr<CW2KFileDialog> pDialog = MakeSaveAsDialog();
+    return pDialog->DoModal() == IDOK ? pDialog->GetPathName() : CString();
 }
 
 BOOL CLibraryTabWnd::OpenLibrary(LPCSTR lpszPath)

@@ -19,6 +19,7 @@
 
 class CDiagramDocBase;
 class CSymbolLibrary;
+class CW2KFileDialog;
 
 class CLibraryTabWnd : public CWnd, public TInterfacePair<IDiagramEventSink>, public ILibraryChangeListener {
 public:
@@ -94,6 +95,13 @@ protected:
     // Asks for a library file; empty when cancelled. A seam for tests.
     virtual CString AskLibraryPath();
     virtual CString AskSaveAsPath(const CSymbolLibrary& library);
+
+public:
+    // The program's Save dialog for a library, set up for .lvl files in the
+    // first library folder.
+    std::unique_ptr<CW2KFileDialog> MakeSaveAsDialog();
+
+protected:
     void Fire(int nCode, LPCSTR lpszPath);
 
 private:
@@ -102,6 +110,8 @@ private:
     void LayoutView();
 
     CLibraryItemView m_view;
+    // The Save dialog's initial folder, which it points to while it runs.
+    CString m_strSaveAsFolder;
     CDiagramDocBase* m_pDoc;
     std::vector<std::shared_ptr<CSymbolLibrary>> m_libraries;
     std::unique_ptr<CSymbolLibrary> m_pBackup;

@@ -10,6 +10,7 @@
 #include "document/DiagramCommand.h"
 #include "document/GroupCommands.h"
 #include "document/MacroCommand.h"
+#include "editing/InsertAsGroupFlag.h"
 #include "document/IDiagramEventSink.h"
 #include "model/EditProperties.h"
 #include "model/PropertyIds.h"
@@ -483,3 +484,36 @@ TEST_F(ControllerFactories, ReloadingTheDiagramEmptiesTheSelection)
 }
 
 } // namespace
+
+// Dropped while an item of a library whose drops become the background is
+// dragged: inserted and made the background in one step; otherwise a plain
+// insertion.
+TEST_F(ControllerFactories, ADropFromABackgroundLibraryBecomesTheBackgroundInOneStep)
+{
+    const int nChildren = bench.Diagram()->GetChildCount();
+    CComponentList plain;
+    plain.Add(CFixtureDiagram::NewRectangle(RECT{200, 300, 260, 340}));
+    ASSERT_NE(nullptr, C()->InsertAnchoredGroup(&plain, 1));
+    EXPECT_EQ(nChildren + 1, bench.Diagram()->GetChildCount());
+    EXPECT_EQ(nullptr, bench.Diagram()->GetBackground());
+    Undo();
+
+    SetInsertAsGroupFlag(1);
+    CComponentList dropped;
+    dropped.Add(CFixtureDiagram::NewRectangle(RECT{10, 10, 60, 40}));
+    dropped.Add(CFixtureDiagram::NewRectangle(RECT{70, 10, 120, 40}));
+    CDiagramCommand* pCommand = C()->InsertAnchoredGroup(&dropped, 1);
+    SetInsertAsGroupFlag(0);
+    ASSERT_NE(nullptr, pCommand);
+    EXPECT_EQ(CMDTYPE_MACRO, pCommand->GetTypeID());
+    CComponent* pBackground = bench.Diagram()->GetBackground();
+    ASSERT_NE(nullptr, pBackground);
+    EXPECT_EQ(2, pBackground->GetChildCount());
+    EXPECT_EQ(nChildren, bench.Diagram()->GetChildCount());
+    EXPECT_TRUE(Selection().empty());
+    Undo();
+    EXPECT_EQ(nullptr, bench.Diagram()->GetBackground());
+    EXPECT_EQ(nChildren, bench.Diagram()->GetChildCount());
+    Redo();
+    EXPECT_NE(nullptr, bench.Diagram()->GetBackground());
+}

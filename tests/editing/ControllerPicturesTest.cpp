@@ -3,6 +3,9 @@
 // changing nothing, and a new picture waiting to be placed.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "ControllerCommandsSupport.h"
 #include "editing/PictureEditorService.h"
 #include "editing/PictureFileChooser.h"
@@ -197,6 +200,63 @@ TEST(ControllerPictures, PictureFromFileAsksTheInstalledChooser)
     EXPECT_EQ(RGB(0, 200, 0), PictureColor(pTemplate));
     SetPictureFileChooser(pOld);
     ::DeleteFileA("chosen_picture.bmp");
+}
+
+// A packed DIB in a global block as a scanner transfers it: a 6 x 4 picture
+// of one colour, its header claiming the given size.
+HGLOBAL ScannedDib(COLORREF c, LONG claimedWidth = 6, LONG claimedHeight = 4)
+{
+    const DWORD rowBytes = 20; // 6 pixels of 3 bytes, padded to 4
+    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, sizeof(BITMAPINFOHEADER) + rowBytes * 4);
+    auto* p = static_cast<BYTE*>(::GlobalLock(h));
+    BITMAPINFOHEADER bih = {sizeof bih, claimedWidth, claimedHeight, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    std::memcpy(p, &bih, sizeof bih);
+    for (DWORD y = 0; y < 4; ++y)
+        for (DWORD x = 0; x < 6; ++x) {
+            BYTE* px = p + sizeof bih + y * rowBytes + x * 3;
+            px[0] = GetBValue(c);
+            px[1] = GetGValue(c);
+            px[2] = GetRValue(c);
+        }
+    ::GlobalUnlock(h);
+    return h;
+}
+
+TEST(ControllerPictures, AScannedPictureWaitsToBePlacedAsOneUndoableStep)
+{
+    CCommandsFixture fixture;
+    fixture.Diagram()->SetEditMode(TRUE);
+    EXPECT_EQ(1, fixture.Update(ID_PICTURE_FROM_SCANNER).nEnabled);
+    const std::vector<BYTE> before = fixture.Bytes();
+    const int nChildren = fixture.Diagram()->GetChildCount();
+
+    // What a source may send that is no picture changes nothing.
+    fixture.Controller()->OnScannedImage(nullptr);
+    for (HGLOBAL h : {ScannedDib(RGB(0, 0, 0), 100000, 100000), ScannedDib(RGB(0, 0, 0), 6, 0)}) {
+        fixture.Controller()->OnScannedImage(h);
+        ::GlobalFree(h);
+    }
+    EXPECT_EQ(nullptr, fixture.Controller()->GetTemplate());
+    EXPECT_NE(ControllerState::ImageReady, fixture.Controller()->GetState());
+
+    HGLOBAL h = ScannedDib(RGB(20, 160, 90));
+    fixture.Controller()->OnScannedImage(h);
+    ::GlobalFree(h);
+    EXPECT_EQ(ControllerState::ImageReady, fixture.Controller()->GetState());
+    auto* pTemplate = dynamic_cast<CImageComponent*>(fixture.Controller()->GetTemplate());
+    ASSERT_NE(nullptr, pTemplate);
+    EXPECT_EQ(RGB(20, 160, 90), PictureColor(pTemplate));
+    EXPECT_FALSE(pTemplate->GetTransparentBitmap());
+    EXPECT_EQ(before, fixture.Bytes());
+
+    // A click places it: one command, which Undo takes back.
+    ::SendMessageA(fixture.view.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 150));
+    ::SendMessageA(fixture.view.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(200, 150));
+    ASSERT_EQ(nChildren + 1, fixture.Diagram()->GetChildCount());
+    EXPECT_NE(nullptr, dynamic_cast<CImageComponent*>(fixture.Diagram()->GetChild(nChildren)));
+    fixture.Command(ID_EDIT_UNDO);
+    EXPECT_EQ(nChildren, fixture.Diagram()->GetChildCount());
+    EXPECT_EQ(nullptr, fixture.Diagram()->CanUndo());
 }
 
 } // namespace

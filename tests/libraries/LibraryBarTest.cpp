@@ -2,6 +2,7 @@
 // or pasted data, in real windows.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -24,6 +25,8 @@
 #include "libraries/LibraryTabWnd.h"
 #include "libraries/LibraryTransfer.h"
 #include "libraries/SymbolLibrary.h"
+#include "dialogs/W2KFileDialog.h"
+#include "editing/InsertAsGroupFlag.h"
 #include "editing/PictureEditorService.h"
 #include "framework/Bitmap.h"
 #include "framework/CmdUI.h"
@@ -572,4 +575,56 @@ TEST_F(LibraryBarTest, EditIconRunsThePictureEditorAsOneSavedChange)
     EXPECT_EQ(IconPixel(*reread.GetItem(1), 1, 1, true), RGB(0, 0, 0));
 
     CopyFixture("fixtures/v3.lvl", "bar_lib\\Shapes.lvl");
+}
+
+TEST_F(LibraryBarTest, SaveAsUsesTheProgramsSaveDialogForLibrariesOnly)
+{
+    CDiagramDoc doc;
+    auto pTab = MakeTabWnd(&doc);
+    std::unique_ptr<CW2KFileDialog> pDialog = pTab->MakeSaveAsDialog();
+    ASSERT_NE(pDialog, nullptr);
+    const OPENFILENAMEA& ofn = pDialog->m_ofn;
+    // The dialog asks before a file is replaced itself, in place of the
+    // system's prompt.
+    EXPECT_EQ(ofn.Flags & (OFN_OVERWRITEPROMPT | OFN_NOREADONLYRETURN), DWORD(OFN_NOREADONLYRETURN));
+    EXPECT_STREQ(ofn.lpstrDefExt, "lvl");
+    EXPECT_STREQ(ofn.lpstrInitialDir, FullPath("bar_lib").c_str());
+    // The filter holds the library entry alone.
+    std::string filter;
+    for (const char* p = ofn.lpstrFilter; p && *p; p += std::strlen(p) + 1)
+        filter += std::string(p) + "|";
+    EXPECT_EQ(filter.find("*.*"), std::string::npos) << filter;
+    EXPECT_NE(filter.find("*.lvl"), std::string::npos) << filter;
+}
+
+namespace {
+
+// An item view whose drag loop only notes the insert-as-group flag and
+// answers that the item was copied.
+class DragRecordingView : public CLibraryItemView {
+public:
+    using CLibraryItemView::DragOut;
+    DROPEFFECT RunDragLoop(COleDataSource&) override
+    {
+        flagDuringDrag = GetInsertAsGroupFlag();
+        return DROPEFFECT_COPY;
+    }
+    DWORD flagDuringDrag = 99;
+};
+
+} // namespace
+
+TEST_F(LibraryBarTest, DragsOutOfALibraryWithFlagBitZeroInsertAsOneGroup)
+{
+    for (DWORD dwFlags : {0u, 1u, 2u, 3u}) {
+        SCOPED_TRACE(dwFlags);
+        CSymbolLibrary lib;
+        FillContent(lib);
+        lib.SetFlags(dwFlags);
+        DragRecordingView view;
+        view.SetLibrary(&lib);
+        view.DragOut(0);
+        EXPECT_EQ(view.flagDuringDrag, dwFlags & 1);
+        EXPECT_EQ(GetInsertAsGroupFlag(), 0u);
+    }
 }

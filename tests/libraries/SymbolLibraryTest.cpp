@@ -8,6 +8,7 @@
 
 #include "LibraryContent.h"
 #include "common/TestBytes.h"
+#include "framework/DC.h"
 #include "framework/FileException.h"
 #include "framework/MessageBoxRecorder.h"
 #include "images/PictureDib.h"
@@ -304,6 +305,42 @@ TEST(SymbolLibraryFile, AFailedWriteLeavesThePreviousFileReadable)
     ASSERT_EQ(reread.LoadFile("atomic.lvl"), 0);
     expectOld(reread);
     EXPECT_EQ(::GetFileAttributesA("atomic.lvl.~tmp"), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(SymbolLibraryFile, AColourIconWithoutItsMaskDrawsOpaqueAndIsKept)
+{
+    WriteAll("nomask.lvl", ReadAll("fixtures/nomask.lvl"));
+    CSymbolLibrary lib;
+    ASSERT_EQ(lib.LoadFile("nomask.lvl"), 0);
+    ASSERT_EQ(lib.GetItemCount(), 1);
+    CLibraryItem* pBox = lib.GetItem(0);
+    // Drawn over grey: the red inside and the white border both show.
+    HDC hScreen = ::GetDC(nullptr);
+    HBITMAP hTarget = ::CreateCompatibleBitmap(hScreen, 40, 40);
+    ::ReleaseDC(nullptr, hScreen);
+    HDC hdc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ hOld = ::SelectObject(hdc, hTarget);
+    RECT all = {0, 0, 40, 40};
+    HBRUSH grey = ::CreateSolidBrush(RGB(128, 128, 128));
+    ::FillRect(hdc, &all, grey);
+    ::DeleteObject(grey);
+    CDC dc;
+    dc.Attach(hdc);
+    pBox->DrawIcon(&dc, 4, 4, 32, FALSE);
+    dc.Detach();
+    EXPECT_EQ(::GetPixel(hdc, 20, 20), RGB(200, 30, 30));
+    EXPECT_EQ(::GetPixel(hdc, 4, 4), RGB(255, 255, 255));
+    ::SelectObject(hdc, hOld);
+    ::DeleteDC(hdc);
+    ::DeleteObject(hTarget);
+    // Saved again, the colour picture stays in the file.
+    pBox->SetName("Box again");
+    ASSERT_EQ(lib.SaveFile(0), 0);
+    CSymbolLibrary reread;
+    ASSERT_EQ(reread.LoadFile("nomask.lvl"), 0);
+    ASSERT_NE(reread.GetItem(0)->GetColorPicture(), nullptr);
+    EXPECT_EQ(reread.GetItem(0)->GetMaskPicture(), nullptr);
+    ::DeleteFileA("nomask.lvl");
 }
 
 TEST(SymbolLibraryFile, ItemOrderAndCopies)

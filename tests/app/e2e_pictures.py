@@ -1,0 +1,277 @@
+#!/usr/bin/python3
+"""Pictures from a scanner and the picture editor in the real Lorvane.exe:
+
+1. With the tests' own source manager and scanner beside the program,
+   Insert > Picture > From Scaner... (through the menu by keyboard)
+   acquires the scanner's picture, a green field in a magenta frame; a
+   click places it, as one command that Undo takes back and Redo returns.
+2. Edit > Picture... opens the picture editor on the placed picture; a
+   pencil stroke, shown while the button is still down, and OK change the
+   picture in the diagram; Undo gives the old picture back.
+3. The scanner's user cancels: the command leaves the diagram as it was.
+4. A symbol dragged from a library whose flags have bit 0 set becomes the
+   diagram's background, stretched over the page, in one step that Undo
+   takes back.
+5. A drawn rectangle dropped into a new, untitled library asks for its
+   name in the program's own Save dialog (with its places bar); cancelled,
+   the library stays empty.
+
+The two scanner libraries are put beside the program for this run only;
+the Lib folder's file is put back as it was.
+
+Usage: e2e_pictures.py --wine WINE --exe Lorvane.exe --probe lorvane_probe.exe
+                       --dsm LvTestDsm.dll --source LvTestSource.ds --out FOLDER
+"""
+import argparse
+import os
+import shutil
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from e2e_libraries import (LIBRARY, PROCESS_BLUE, check, control_point, drag, find_colour, shot, view_rect,  # noqa: E402
+                           wait_gone, x_window, xdotool)
+from lorvane_session import APP_KEY, Session  # noqa: E402
+
+SCAN_GREEN = (20, 160, 90)
+SCAN_FRAME = (200, 40, 160)
+IDOK = 1
+IDC_PAINT_CANVAS = 1321
+ID_TOOL_RECTANGLE = 32910
+
+
+def menu(*letters):
+    """Alt alone marks the menu bar; the letters open the popups and choose."""
+    xdotool("key", "alt")
+    time.sleep(0.4)
+    for letter in letters:
+        xdotool("key", letter)
+        time.sleep(0.5)
+
+
+def crop(image, box):
+    return image.crop(box).tobytes()
+
+
+def around(point, half=120):
+    """The part of the screen around a point (clear of the floating panes)."""
+    return point[0] - half, point[1] - half, point[0] + half, point[1] + half
+
+
+def scan_and_place(s, diagram):
+    """1. The scanner's picture through the menu, placed by a click."""
+    time.sleep(5.0)  # the splash's four seconds
+    blank = shot(s, "e2e_scan_blank.png")
+    check(find_colour(blank, diagram, SCAN_GREEN) is None, "the scanner's green is already in the diagram")
+    menu("i", "i")
+    time.sleep(0.5)
+    shot(s, "e2e_scan_menu.png")
+    xdotool("key", "s")
+    # The source reports its image through the view's messages; it then
+    # waits, as the program's picture, for the click that places it.
+    time.sleep(2.0)
+    waiting = shot(s, "e2e_scan_waiting.png")
+    check(find_colour(waiting, diagram, SCAN_GREEN) is None, "the picture showed before it was placed")
+    target = ((diagram[0] + diagram[2]) // 2, (diagram[1] + diagram[3]) // 2)
+    xdotool("mousemove", target[0], target[1])
+    time.sleep(0.3)
+    xdotool("click", 1)
+    placed = shot(s, "e2e_scan_placed.png")
+    green = find_colour(placed, diagram, SCAN_GREEN)
+    check(green is not None, "the scanned picture does not show")
+    check(find_colour(placed, diagram, SCAN_FRAME) is not None, "the scanned picture's frame does not show")
+    xdotool("key", "ctrl+z")
+    undone = shot(s, "e2e_scan_undone.png")
+    check(find_colour(undone, diagram, SCAN_GREEN) is None, "undo left the scanned picture")
+    xdotool("key", "ctrl+y")
+    redone = shot(s, "e2e_scan_redone.png")
+    check(find_colour(redone, diagram, SCAN_GREEN) is not None, "redo did not bring the picture back")
+    return green
+
+
+def edit_picture(s, diagram, green):
+    """2. Edit > Picture on the placed picture: a pencil stroke and OK."""
+    xdotool("mousemove", green[0], green[1])
+    xdotool("click", 1)
+    time.sleep(0.5)
+    xdotool("mousemove", diagram[2] - 10, diagram[3] - 10)
+    before = shot(s, "e2e_picture_before_edit.png")
+    menu("e", "i")
+    x_window("Image Editor")
+    canvas = control_point(s, IDC_PAINT_CANVAS)
+    time.sleep(1.0)
+    shot(s, "e2e_picture_editor.png")
+    # The pencil is the editor's first tool: a diagonal stroke, seen while
+    # the button is still down.
+    x0, y0, x1, y1 = canvas[0] - 50, canvas[1] - 30, canvas[0] + 50, canvas[1] + 30
+    xdotool("mousemove", x0, y0)
+    time.sleep(0.3)
+    xdotool("mousedown", 1)
+    for i in range(1, 13):
+        xdotool("mousemove", x0 + (x1 - x0) * i // 12, y0 + (y1 - y0) * i // 12)
+        time.sleep(0.08)
+    shot(s, "e2e_picture_editor_drawing.png")
+    xdotool("mouseup", 1)
+    time.sleep(0.5)
+    shot(s, "e2e_picture_editor_drawn.png")
+    ok = control_point(s, IDOK)
+    xdotool("mousemove", ok[0], ok[1])
+    xdotool("click", 1)
+    wait_gone("Image Editor")
+    xdotool("mousemove", diagram[2] - 10, diagram[3] - 10)
+    edited = shot(s, "e2e_picture_edited.png")
+    check(crop(edited, around(green)) != crop(before, around(green)), "the edited picture did not change the diagram")
+    check(find_colour(edited, diagram, SCAN_GREEN) is not None, "the edited picture is gone")
+    xdotool("key", "ctrl+z")
+    undone = shot(s, "e2e_picture_edit_undone.png")
+    check(crop(undone, around(green)) == crop(before, around(green)), "undo did not give the old picture back")
+
+
+def cancelled_scan(s, diagram):
+    """3. The user closes the scanner's dialog: nothing changes."""
+    # The splash may still stand over the middle for its four seconds.
+    time.sleep(5.0)
+    before = shot(s, "e2e_scan_cancel_before.png")
+    menu("i", "i", "s")
+    time.sleep(2.0)
+    middle = ((diagram[0] + diagram[2]) // 2, (diagram[1] + diagram[3]) // 2)
+    xdotool("mousemove", middle[0], middle[1])
+    xdotool("click", 1)
+    xdotool("mousemove", diagram[2] - 10, diagram[3] - 10)
+    after = shot(s, "e2e_scan_cancelled.png")
+    check(find_colour(after, diagram, SCAN_GREEN) is None, "a cancelled scan placed a picture")
+    check(crop(after, around(middle)) == crop(before, around(middle)), "a cancelled scan changed the diagram")
+
+
+def blue_share(image, box):
+    """The share of the box's pixels (sampled) in the Process symbol's blue."""
+    left, top, right, bottom = box
+    pixels = image.load()
+    hits = total = 0
+    for y in range(top, bottom, 8):
+        for x in range(left, right, 8):
+            total += 1
+            p = pixels[x, y]
+            hits += all(abs(p[i] - PROCESS_BLUE[i]) <= 12 for i in range(3))
+    return hits / max(total, 1)
+
+
+def background_drop(s, view, diagram):
+    """4. Process from the library, whose flags now have bit 0 set."""
+    time.sleep(5.0)  # the splash's four seconds
+    pane = (2, view[1], view[0] - 4, view[3] - 20)
+    image = shot(s, "e2e_background_library.png")
+    icon = find_colour(image, pane, PROCESS_BLUE)
+    check(icon is not None, "the Library pane shows no Process symbol")
+    inner = (diagram[0] + 250, diagram[1] + 60, diagram[2] - 60, diagram[3] - 60)
+    check(blue_share(image, inner) < 0.05, "the page is blue already")
+    middle = ((diagram[0] + diagram[2]) // 2, (diagram[1] + diagram[3]) // 2)
+    drag(icon[0], icon[1], middle[0], middle[1])
+    xdotool("mousemove", diagram[2] - 10, diagram[3] - 10)
+    image = shot(s, "e2e_background_dropped.png")
+    check(blue_share(image, inner) > 0.2, "the dropped symbol was not stretched over the page",
+          blue_share(image, inner))
+    xdotool("key", "ctrl+z")
+    image = shot(s, "e2e_background_undone.png")
+    check(find_colour(image, inner, PROCESS_BLUE) is None, "undo left the background")
+    return pane, icon
+
+
+def untitled_library_save_as(s, view, pane, icon):
+    """5. New Library, a rectangle dropped in, the Save dialog cancelled."""
+    tab = ((pane[0] + pane[2]) // 2, icon[1] - 29)
+    xdotool("mousemove", tab[0], tab[1])
+    xdotool("click", 3)
+    time.sleep(1.0)
+    xdotool("key", "Down")  # New Library
+    xdotool("key", "Return")
+    time.sleep(1.5)
+    s.probe("command", ID_TOOL_RECTANGLE)
+    x0, y0 = view[0] + 300, view[3] - 250
+    drag(x0, y0, x0 + 100, y0 + 70, steps=4)
+    drag(x0 + 50, y0 + 35, pane[0] + 60, pane[1] + 150)
+    out = s.probe("dialog", 20000, check=False).split(None, 1)
+    check(out and out[0] == "dialog", "no Save dialog for the untitled library", out)
+    title = out[1].strip()
+    time.sleep(1.0)
+    # The screenshot shows the program's dialog: its places bar left of the
+    # system's controls, and the library filter alone.
+    image = shot(s, "e2e_library_save_as.png")
+    xdotool("key", "Escape")
+    wait_gone(title)
+    shot(s, "e2e_library_save_as_cancelled.png")
+    return image
+
+
+def run(s, started):
+    process, _, _ = s.start_and_wait_for_paint()
+    started.append(process)
+    view = view_rect(s)
+    diagram = (view[0] + 30, view[1] + 30, view[2] - 30, view[3] - 30)
+    green = scan_and_place(s, diagram)
+    edit_picture(s, diagram, green)
+    s.close(process)
+
+    # The scanner's user cancels, in a program started afresh.
+    os.environ["LORVANE_TEST_TWAIN"] = "cancel"
+    process, _, _ = s.start_and_wait_for_paint()
+    started.append(process)
+    view = view_rect(s)
+    cancelled_scan(s, (view[0] + 30, view[1] + 30, view[2] - 30, view[3] - 30))
+    s.close(process)
+
+    # A library whose drops become the background: bit 0 of the flags that
+    # follow the magic and the version.
+    with open(os.path.join(s.lib_dir, LIBRARY), "r+b") as f:
+        f.seek(8)
+        f.write(b"\x01\x00\x00\x00")
+    process, _, _ = s.start_and_wait_for_paint()
+    started.append(process)
+    view = view_rect(s)
+    diagram = (view[0] + 30, view[1] + 30, view[2] - 30, view[3] - 30)
+    pane, icon = background_drop(s, view, diagram)
+    untitled_library_save_as(s, view, pane, icon)
+    s.close(process)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for name in ("wine", "exe", "probe", "dsm", "source", "out"):
+        parser.add_argument("--" + name, required=True)
+    args = parser.parse_args()
+    s = Session(args.wine, args.exe, args.probe, args.out)
+    folder = os.path.dirname(os.path.abspath(args.exe))
+    placed = [os.path.join(folder, "TWAIN_32.DLL"), os.path.join(folder, "LvTestSource.ds")]
+    shutil.copyfile(args.dsm, placed[0])
+    shutil.copyfile(args.source, placed[1])
+    # The source manager beside the program comes before Wine's own.
+    os.environ["WINEDLLOVERRIDES"] = os.environ.get("WINEDLLOVERRIDES", "") + ";twain_32=n"
+    os.environ.pop("LORVANE_TEST_TWAIN", None)
+    s.lib_dir = os.path.join(folder, "Lib")
+    saved_library = os.path.join(args.out, LIBRARY + ".saved")
+    shutil.copyfile(os.path.join(s.lib_dir, LIBRARY), saved_library)
+    s.reg("delete", APP_KEY, "/f")
+    started = []
+    try:
+        run(s, started)
+    finally:
+        for process in started:
+            if process.poll() is None:
+                process.kill()
+                process.wait(timeout=30)
+        shutil.copyfile(saved_library, os.path.join(s.lib_dir, LIBRARY))
+        for path in placed:
+            if os.path.exists(path):
+                os.remove(path)
+        s.reg("delete", APP_KEY, "/f")
+    print("pictures end-to-end: pass")
+    return 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except AssertionError as e:
+        print("pictures end-to-end: FAIL:", e)
+        sys.exit(1)
