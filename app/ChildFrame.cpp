@@ -5,6 +5,7 @@
 #include "framework/View.h"
 #include "resources/resource.h"
 #include "toolbarkit/KitIds.h"
+#include "toolbarkit/KitMiniFrameWnd.h"
 
 IMPLEMENT_DYNCREATE(CChildFrame, CKitMDIChildWnd)
 
@@ -24,8 +25,10 @@ BOOL IsShown(const CKitSizingControlBar& pane)
 {
     if (!pane.m_hWnd || !(pane.GetStyle() & WS_VISIBLE))
         return FALSE;
-    HWND hFrame = ::GetParent(pane.m_hWnd);
-    return !pane.IsFloating() || (hFrame && (::GetWindowLongA(hFrame, GWL_STYLE) & WS_VISIBLE));
+    if (!pane.IsFloating())
+        return TRUE;
+    auto* pMini = dynamic_cast<CKitMiniFrameWnd*>(CWnd::FromHandlePermanent(::GetParent(pane.m_hWnd)));
+    return pMini && pMini->IsShown();
 }
 } // namespace
 

@@ -232,6 +232,8 @@ void CKitDockSite::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay)
         if (CKitMiniFrameWnd* pMini = GetMiniFrame(pKitBar)) {
             if (bShow)
                 pMini->RecalcLayout();
+            // What the user asks for holds over a pending restacking.
+            pMini->m_bRestacking = FALSE;
             pMini->ShowWindow(bShow ? SW_SHOWNOACTIVATE : SW_HIDE);
         }
         return;
@@ -286,7 +288,7 @@ void CKitDockSite::UpdateFloatingBars(BOOL bDisableIfNoHndler)
 {
     for (CKitMiniFrameWnd* pMini : m_miniFrames) {
         CKitControlBar* pBar = pMini->GetBar();
-        if (pBar != nullptr && pBar->m_hWnd != nullptr && pMini->IsWindowVisible())
+        if (pBar != nullptr && pBar->m_hWnd != nullptr && pMini->IsShown())
             pBar->SendMessage(WM_IDLEUPDATECMDUI, static_cast<WPARAM>(bDisableIfNoHndler), 0);
     }
 }
@@ -295,7 +297,7 @@ void CKitDockSite::DestroyHiddenFloatingBars()
 {
     std::vector<CKitMiniFrameWnd*> hidden;
     for (CKitMiniFrameWnd* pMini : m_miniFrames)
-        if (!pMini->IsWindowVisible())
+        if (!pMini->IsShown())
             hidden.push_back(pMini);
     for (CKitMiniFrameWnd* pMini : hidden) {
         CKitControlBar* pBar = pMini->GetBar();

@@ -62,11 +62,15 @@ void CKitMDIFrameWnd::RaiseOwnedWindows()
                 return TRUE;
             // The frame's small frames, and windows meant to stay above
             // every other (a splash window).
-            const BOOL bSmallFrame = ::GetWindow(hWnd, GW_OWNER) == pFrame->m_hWnd &&
-                                     dynamic_cast<CKitMiniFrameWnd*>(CWnd::FromHandlePermanent(hWnd)) != nullptr;
+            auto* pMini = dynamic_cast<CKitMiniFrameWnd*>(CWnd::FromHandlePermanent(hWnd));
+            const BOOL bSmallFrame = ::GetWindow(hWnd, GW_OWNER) == pFrame->m_hWnd && pMini != nullptr;
             const BOOL bTopmost = (::GetWindowLongA(hWnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0 &&
                                   !(::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD);
             if (bSmallFrame || bTopmost) {
+                // While it is off the screen a small frame still counts as
+                // shown; hidden by the user meanwhile, it stays hidden.
+                if (bSmallFrame)
+                    pMini->m_bRestacking = TRUE;
                 ::ShowWindow(hWnd, SW_HIDE);
                 pFrame->m_raised.push_back(hWnd);
             }
@@ -85,8 +89,14 @@ void CALLBACK CKitMDIFrameWnd::ReshowRaised(HWND hWnd, UINT, UINT_PTR nIDEvent, 
     if (!pFrame)
         return;
     for (HWND hRaised : pFrame->m_raised) {
-        if (::IsWindow(hRaised))
-            ::ShowWindow(hRaised, SW_SHOWNOACTIVATE);
+        if (!::IsWindow(hRaised))
+            continue;
+        if (auto* pMini = dynamic_cast<CKitMiniFrameWnd*>(CWnd::FromHandlePermanent(hRaised))) {
+            if (!pMini->m_bRestacking)
+                continue;
+            pMini->m_bRestacking = FALSE;
+        }
+        ::ShowWindow(hRaised, SW_SHOWNOACTIVATE);
     }
     pFrame->m_raised.clear();
 }

@@ -19,6 +19,10 @@ public:
     // Takes the bar as its only child and sizes itself to it.
     void SetBar(CKitControlBar* pBar);
     CKitControlBar* GetBar() const { return m_pBar; }
+    // Whether the frame shows: on the screen, or taken off it for a moment
+    // by its owner to come back on top (see CKitMDIFrameWnd).
+    BOOL IsShown() const { return m_bRestacking || (GetStyle() & WS_VISIBLE) != 0; }
+    BOOL m_bRestacking = FALSE;
     // Sizes the window to the bar's wished size (after a change of the bar).
     void RecalcLayout();
 

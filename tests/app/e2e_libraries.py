@@ -30,7 +30,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "oracles"))
 import lvl_format  # noqa: E402
-from lorvane_session import (APP_KEY, Session, check, control_point, drag,  # noqa: E402
+from lorvane_session import (APP_KEY, Session, check, context_menu, control_point, drag,  # noqa: E402
                              view_rect, wait_gone, windows_path, x_window, xdotool)
 
 ID_TOOL_RECTANGLE = 32910
@@ -153,9 +153,7 @@ def run(s, lib_dir, started):
     shot(s, "e2e_library_renamed.png")
 
     # Delete, from the item's context menu.
-    xdotool("mousemove", cell_x, cell_y)
-    xdotool("click", 3)
-    time.sleep(1.0)
+    context_menu(s, cell_x, cell_y)
     shot(s, "e2e_library_menu.png")
     xdotool("key", "d")
     wait_items(lib_dir, lambda n: n == before, "the item deleted")
@@ -180,8 +178,7 @@ def edit_icon(s, lib_dir, process_icon):
     xdotool("mousemove", process_icon[0], process_icon[1])
     xdotool("click", 1)
     time.sleep(0.5)
-    xdotool("click", 3)
-    time.sleep(1.0)
+    context_menu(s, process_icon[0], process_icon[1])
     shot(s, "e2e_library_icon_menu.png")
     # Cut, Copy, Paste, Delete, Load Icon, Edit icon.
     for _ in range(6):
@@ -212,9 +209,7 @@ def open_library(s, pane, process_icon):
     """7. Open Library from the active tab's context menu, a typed path."""
     path = write_second_library(s.out)
     tab = ((pane[0] + pane[2]) // 2, process_icon[1] - 29)
-    xdotool("mousemove", tab[0], tab[1])
-    xdotool("click", 3)
-    time.sleep(1.0)
+    context_menu(s, tab[0], tab[1])
     shot(s, "e2e_library_tab_menu.png")
     # New Library, Open Library...
     xdotool("key", "Down")

@@ -51,8 +51,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "oracles"))
 import check_document_file  # noqa: E402
-from lorvane_session import (APP_KEY, Session, check, view_rect, windows_path,  # noqa: E402
-                             x_window, xdotool)
+from lorvane_session import (APP_KEY, Session, check, type_into_edit, view_rect,  # noqa: E402
+                             windows_path, x_window, xdotool)
 
 ID_VIEW_TB_ZOOM, ID_VIEW_PAN_ZOOM = 32918, 44680
 ID_TOOL_TEXT, ID_TOOL_LINE_CONNECTOR, ID_TOOL_SNAP_POINT = 32834, 32905, 32906
@@ -162,13 +162,19 @@ def pan_zoom_aside(s):
     """The floating Pan & Zoom pane lies over the page where the user
     draws: the user closes it first (View > Pan & Zoom), as seen on the
     screen once the start has settled."""
-    time.sleep(1.5)
-    for _ in range(3):
-        if not pan_zoom_shown(s, "e2e_pan_zoom_aside.png"):
-            return
-        s.probe("command", ID_VIEW_PAN_ZOOM)
-        time.sleep(1)
-    check(not pan_zoom_shown(s, "e2e_pan_zoom_aside.png"), "the Pan & Zoom pane stays in the way")
+    # The main window takes its small frames off the screen for a moment
+    # after it shows: only a pane not seen twice in a row is gone.
+    unseen = 0
+    for _ in range(8):
+        time.sleep(1.5)
+        if pan_zoom_shown(s, "e2e_pan_zoom_aside.png"):
+            unseen = 0
+            s.probe("command", ID_VIEW_PAN_ZOOM)
+        else:
+            unseen += 1
+            if unseen == 2:
+                return
+    raise AssertionError("the Pan & Zoom pane stays in the way")
 
 
 def focus_is(s, kind, text=None, timeout=20):
@@ -705,8 +711,7 @@ def save_with_places(s):
 
         # The name first, then the place: the name stays and goes there.
         open_save_as(s)
-        xdotool("key", "End", "shift+Home")
-        xdotool("type", "--delay", 30, name)
+        type_into_edit(s, name)
         point = s.probe("control-point", ID_PLACE_DIAGRAMS, check=False).split()
         check(len(point) == 3 and point[0] == "point", "no diagrams place in the dialog", point)
         click(int(point[1]), int(point[2]))
@@ -722,8 +727,7 @@ def save_with_places(s):
 
         # Again under the same name: asked, "No" keeps the dialog, "Yes" replaces.
         open_save_as(s)
-        xdotool("key", "End", "shift+Home")
-        xdotool("type", "--delay", 30, name)
+        type_into_edit(s, name)
         focus_is(s, "Edit", name)
         xdotool("key", "Return")
         question = s.wait_for(lambda: s.probe("prompt", check=False).rstrip("\n"), lambda out: out != "none", 20,

@@ -4,6 +4,7 @@ prefix of the calling session (DISPLAY, WINEPREFIX... in the environment).
 The program is seen from outside only: through lorvane_probe.exe (a small
 Windows program that reads and posts to the program's windows), the
 registry through Wine's reg tool, and the X display through xdotool."""
+import atexit
 import os
 import subprocess
 import time
@@ -69,6 +70,37 @@ def view_rect(s):
     return tuple(int(v) for v in out[1:])
 
 
+def type_into_edit(s, text):
+    """Types the text over what the focused edit box holds, until it holds
+    exactly that. xdotool types a letter the keyboard lacks (an accented
+    one) through a key it binds for that moment only, and a busy Wine may
+    read the key after it was unbound and miss the letter: the user then
+    types it again."""
+    for _ in range(3):
+        xdotool("key", "End", "shift+Home")
+        xdotool("type", "--delay", 30, text)
+        try:
+            s.wait_for(lambda: s.probe("focus", check=False).rstrip("\n").split(" ", 2),
+                       lambda shown: shown[:2] == ["focus", "Edit"] and shown[2:] == [text], 5)
+            return
+        except AssertionError:
+            pass
+    raise AssertionError("the edit box does not take %r" % text)
+
+
+def context_menu(s, x, y):
+    """Right-clicks at the point until the program's popup menu shows (a
+    busy program may miss the first click)."""
+    for _ in range(3):
+        xdotool("mousemove", x, y)
+        time.sleep(0.3)
+        xdotool("click", 3)
+        if s.probe("menu", 5000, check=False).strip() == "menu":
+            time.sleep(0.3)
+            return
+    raise AssertionError("no popup menu at %d, %d" % (x, y))
+
+
 def control_point(s, control):
     """The screen point at the centre of a control of the open dialog."""
     out = s.probe("control-point", control, check=False).split()
@@ -106,6 +138,21 @@ class Session:
         self.wine, self.exe, self.probe_exe, self.out = wine, exe, probe, out
         os.makedirs(out, exist_ok=True)
         self.log = open(os.path.join(out, "lorvane.log"), "ab")
+        # A script that fails half-way leaves no program running: a window
+        # left behind would stand in the way of every later test.
+        self.processes = []
+        atexit.register(self.end_all)
+
+    def end_all(self):
+        """Ends every program this session started that still runs."""
+        for process in self.processes:
+            if process.poll() is None:
+                process.kill()
+                try:
+                    process.wait(timeout=30)
+                except subprocess.TimeoutExpired:
+                    pass
+        self.processes = []
 
     def run(self, args, timeout=120, check=True):
         """A Windows program run to its end in the output folder: its output."""
@@ -120,8 +167,10 @@ class Session:
 
     def start(self, *args, prefix=()):
         """Lorvane started with the arguments; the process, not waited for."""
-        return subprocess.Popen(list(prefix) + [self.wine, self.exe] + list(args), cwd=self.out,
-                                stdout=self.log, stderr=self.log)
+        process = subprocess.Popen(list(prefix) + [self.wine, self.exe] + list(args), cwd=self.out,
+                                   stdout=self.log, stderr=self.log)
+        self.processes.append(process)
+        return process
 
     def start_and_wait_for_paint(self, *args, timeout_ms=120000, prefix=()):
         """Starts Lorvane once a waiting probe is ready and returns the

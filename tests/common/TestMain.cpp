@@ -17,5 +17,13 @@ int main(int argc, char** argv)
         return IDOK;
     });
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int nResult = RUN_ALL_TESTS();
+    // The tests are over and their summary is out: the program ends here.
+    // Tearing down what the tests left (an application object, windows of
+    // static objects, Wine's per-thread state) proves nothing more, and on a
+    // busy machine Wine now and then never finishes it.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(nResult));
+    return nResult;
 }

@@ -587,6 +587,35 @@ TEST_F(KitFrameTest, ADocumentWindowDocksAndFloatsItsOwnPanes)
     EXPECT_EQ(CSize(140, 110), client.Size());
     pChild->ShowControlBar(&library, FALSE, FALSE);
     EXPECT_FALSE(library.IsWindowVisible());
+
+    // The main window takes its small frames off the screen for a moment to
+    // bring them back on top. Meanwhile they count as shown; one the user
+    // hides then stays hidden, one left alone comes back.
+    auto takenOff = [&] {
+        pFrame->PostMessage(WM_KIT_RAISEFLOATING);
+        for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < 3000 && !pMini->m_bRestacking;) {
+            pFrame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+            Pump();
+            ::Sleep(10);
+        }
+        return pMini->m_bRestacking && !pMini->IsWindowVisible();
+    };
+    auto settle = [] {
+        for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < 600;) {
+            Pump();
+            ::Sleep(10);
+        }
+    };
+    ASSERT_TRUE(takenOff());
+    EXPECT_TRUE(pMini->IsShown());
+    settle();
+    EXPECT_TRUE(pMini->IsWindowVisible());
+    EXPECT_FALSE(pMini->m_bRestacking);
+    ASSERT_TRUE(takenOff());
+    pChild->ShowControlBar(&panZoom, FALSE, FALSE);
+    EXPECT_FALSE(pMini->IsShown());
+    settle();
+    EXPECT_FALSE(pMini->IsWindowVisible());
     pChild->DestroyWindow();
     Pump();
 }

@@ -416,6 +416,37 @@ int WaitDialog(DWORD dwTimeout)
     return 1;
 }
 
+// Waits for a popup menu of the program on the screen.
+int WaitMenu(DWORD dwTimeout)
+{
+    const DWORD dwStart = ::GetTickCount();
+    do {
+        struct Search {
+            DWORD dwProcess;
+            BOOL bFound;
+        } search = {0, FALSE};
+        if (HWND hMain = MainWindow())
+            ::GetWindowThreadProcessId(hMain, &search.dwProcess);
+        ::EnumWindows(
+            [](HWND h, LPARAM lParam) -> BOOL {
+                auto* p = reinterpret_cast<Search*>(lParam);
+                DWORD dwProcess = 0;
+                ::GetWindowThreadProcessId(h, &dwProcess);
+                if (dwProcess == p->dwProcess && ::IsWindowVisible(h) && ClassOf(h) == "#32768")
+                    p->bFound = TRUE;
+                return !p->bFound;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        if (search.dwProcess && search.bFound) {
+            std::printf("menu\n");
+            return 0;
+        }
+        ::Sleep(50);
+    } while (::GetTickCount() - dwStart <= dwTimeout);
+    std::printf("timeout\n");
+    return 1;
+}
+
 // The centre of the control with the id in one of the program's dialogs,
 // on the screen, for a click.
 int PrintControlPoint(int nID)
@@ -496,13 +527,15 @@ int main(int argc, char** argv)
         nResult = PrintPrompt();
     else if (verb == "dialog")
         nResult = WaitDialog(argc > 2 ? std::strtoul(argv[2], nullptr, 0) : 20000);
+    else if (verb == "menu")
+        nResult = WaitMenu(argc > 2 ? std::strtoul(argv[2], nullptr, 0) : 10000);
     else if (verb == "bar" && argc > 2)
         nResult = PrintBar(std::strtoul(argv[2], nullptr, 0));
     else if (verb == "combo" && argc > 2)
         nResult = PrintCombo(std::strtoul(argv[2], nullptr, 0));
     else
         std::fprintf(stderr, "usage: lorvane_probe state|place|restore|command|close|wait-paint|dock-point|view|status|"
-                             "focus|dialog|preview|combo|bar|control-point|prompt ...\n");
+                             "focus|dialog|menu|preview|combo|bar|control-point|prompt ...\n");
     std::fflush(stdout);
     return nResult;
 }
