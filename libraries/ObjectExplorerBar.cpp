@@ -1,5 +1,6 @@
 #include "libraries/ObjectExplorerBar.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "document/CommandTypes.h"
@@ -405,10 +406,21 @@ void CObjectExplorerBar::OnDiagramEvent(IDiagramModel*, CDiagramCommand* pComman
             if (HTREEITEM hEntry = FindEntry((*pList)[i]))
                 m_tree.SetItemText(hEntry, GetComponentNameText((*pList)[i]));
         if (nCount == 0) {
-            // Every name may have changed.
-            for (auto& entry : m_entries)
-                if (entry.second != m_hDiagram)
-                    m_tree.SetItemText(entry.second, GetComponentNameText(entry.first));
+            // A notice without components comes when components about to
+            // enter the diagram were named: their entries are made with the
+            // new names. The rows on the screen are read again, without a
+            // walk over every entry.
+            const int nTop = m_tree.GetTopIndex();
+            const int nEnd = std::min(m_tree.CListCtrl::GetItemCount(), nTop + m_tree.GetCountPerPage() + 1);
+            for (int nRow = nTop; nRow < nEnd; ++nRow) {
+                HTREEITEM hEntry = m_tree.GetItemAtRow(nRow);
+                CComponent* pComponent = reinterpret_cast<CComponent*>(m_tree.GetItemData(hEntry));
+                if (hEntry == m_hDiagram || !pComponent)
+                    continue;
+                const CString strName = GetComponentNameText(pComponent);
+                if (strName != m_tree.GetItemText(hEntry))
+                    m_tree.SetItemText(hEntry, strName);
+            }
         }
         break;
     case CMDTYPE_CONNECT:
