@@ -60,13 +60,13 @@ int CChildFrame::OnCreate(LPCREATESTRUCTA lpcs)
         return 0; // the window goes on without panes
     m_wndLibraryBar.EnableDocking(CBRS_ALIGN_ANY);
     strTitle.LoadString(IDS_OBJECT_EXPLORER);
-    if (!m_wndObjectExplorer.Create(strTitle, this, kPaneSize, TRUE, IDW_OBJECT_EXPLORER,
+    if (!m_wndObjectExplorer.Create(m_pView, strTitle, this, kPaneSize, TRUE, IDW_OBJECT_EXPLORER,
                                     WS_CHILD | CBRS_LEFT | CBRS_BORDER_RIGHT))
         return -1;
     m_wndObjectExplorer.EnableDocking(CBRS_ALIGN_ANY);
     DockControlBar(&m_wndLibraryBar, AFX_IDW_DOCKBAR_LEFT);
     strTitle.LoadString(IDS_PAN_ZOOM);
-    if (!m_wndPanZoom.Create(strTitle, this, kPaneSize, TRUE, IDW_PAN_ZOOM, WS_CHILD | WS_VISIBLE))
+    if (!m_wndPanZoom.Create(m_pView, strTitle, this, kPaneSize, TRUE, IDW_PAN_ZOOM, WS_CHILD | WS_VISIBLE))
         return -1;
     m_wndPanZoom.EnableDocking(0);
     m_wndPanZoom.SetSCBStyle(4);

@@ -1,12 +1,12 @@
 // CChildFrame: the window of one open diagram inside the main frame, with
 // its view and three panes: the Library Bar (docked on the left), the Object
-// Explorer (hidden, beside it) and the Pan & Zoom pane (floating). The panes'
-// contents come with their own classes (the Library Bar's from libraries/);
-// the others are empty sizing bars that are created, shown, hidden and kept
-// with the workspace. Every diagram window opens maximised.
+// Explorer (hidden, beside it) and the Pan & Zoom pane (floating), each a
+// class of libraries/. Every diagram window opens maximised.
 #pragma once
 
 #include "libraries/LibraryBar.h"
+#include "libraries/ObjectExplorerBar.h"
+#include "libraries/PanZoomBar.h"
 #include "toolbarkit/KitMDIChildWnd.h"
 #include "toolbarkit/KitSizingControlBar.h"
 
@@ -39,9 +39,9 @@ public:
     // Every command goes to the Library Bar first, then the usual way.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
-    CKitSizingControlBar m_wndObjectExplorer;
+    CObjectExplorerBar m_wndObjectExplorer;
     CLibraryBar m_wndLibraryBar;
-    CKitSizingControlBar m_wndPanZoom;
+    CPanZoomBar m_wndPanZoom;
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;

@@ -385,6 +385,12 @@ CWnd* NotifyingChild(HWND hWndParent, UINT message, WPARAM wParam, LPARAM lParam
     case WM_COMMAND:
         hChild = reinterpret_cast<HWND>(lParam);
         break;
+    case WM_NOTIFY: {
+        const NMHDR* p = reinterpret_cast<const NMHDR*>(lParam);
+        if (p != nullptr)
+            hChild = p->hwndFrom;
+        break;
+    }
     case WM_DRAWITEM: {
         const DRAWITEMSTRUCT* p = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         if (p != nullptr && p->CtlType != ODT_MENU)
@@ -420,7 +426,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     LRESULT lResult = 0;
     // The control's own handling of its notification comes first; owner-drawn
     // items only when the parent does not draw them itself.
-    if (message == WM_COMMAND || ((message == WM_DRAWITEM || message == WM_MEASUREITEM || message == WM_COMPAREITEM) &&
+    if (message == WM_COMMAND || message == WM_NOTIFY || ((message == WM_DRAWITEM || message == WM_MEASUREITEM || message == WM_COMPAREITEM) &&
                                   FindMessageEntry(message) == nullptr)) {
         CWnd* pChild = NotifyingChild(m_hWnd, message, wParam, lParam);
         if (pChild != nullptr && pChild != this && pChild->OnChildNotify(message, wParam, lParam, &lResult)) {

@@ -1,5 +1,7 @@
 #include "libraries/SymbolLibrary.h"
 
+#include "framework/DC.h"
+
 #include <algorithm>
 #include <cstring>
 

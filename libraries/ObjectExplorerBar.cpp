@@ -1,0 +1,662 @@
+#include "libraries/ObjectExplorerBar.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "document/CommandTypes.h"
+#include "document/DiagramModel.h"
+#include "document/GroupCommands.h"
+#include "document/InsertDeleteCommands.h"
+#include "document/NotifyCommand.h"
+#include "editing/DiagramController.h"
+#include "editing/DiagramView.h"
+#include "editing/FormatDialogs.h"
+#include "framework/View.h"
+#include "model/ComponentText.h"
+#include "model/EngineGuids.h"
+#include "resources/resource.h"
+#include "framework/CmdUI.h"
+#include "framework/WinApp.h"
+#include "framework/Font.h"
+#include "shapes/BlockArrowComponent.h"
+#include "shapes/ClosedCurveComponent.h"
+#include "shapes/Connector.h"
+#include "shapes/CurveComponent.h"
+#include "shapes/EllipseComponent.h"
+#include "shapes/GroupComponent.h"
+#include "shapes/ImageComponent.h"
+#include "shapes/LabelComponent.h"
+#include "shapes/LineComponent.h"
+#include "shapes/MetafileComponent.h"
+#include "shapes/PolygonComponent.h"
+#include "shapes/PolylineComponent.h"
+#include "shapes/RectangleComponent.h"
+#include "shapes/RoundRectComponent.h"
+#include "shapes/SnapPoint.h"
+#include "shapes/SymbolComponent.h"
+#include "shapes/TextComponent.h"
+#include "toolbarkit/KitContextMenuManager.h"
+
+BEGIN_MESSAGE_MAP(CObjectExplorerBar, CKitSizingControlBar)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_WM_SHOWWINDOW()
+ON_WM_CONTEXTMENU()
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+namespace {
+const int kExplorerPictures = 18;
+
+// The pictures of the entries, 16 by 16 each, drawn in this order: the
+// diagram, a symbol, a group, a connector, a snap point, a rectangle, an
+// ellipse, a polygon, a closed curve, a line, a polyline, a curve, a text,
+// a picture, an embedded object, a label, a rounded rectangle, a block
+// arrow.
+void DrawExplorerPicture(HDC hdc, int n, int x)
+{
+    HPEN hPen = ::CreatePen(PS_SOLID, 1, RGB(0, 0, 128));
+    HBRUSH hFill = ::CreateSolidBrush(RGB(170, 200, 240));
+    HGDIOBJ hOldPen = ::SelectObject(hdc, hPen);
+    HGDIOBJ hOldBrush = ::SelectObject(hdc, hFill);
+    auto poly = [&](std::initializer_list<POINT> pts, BOOL bClosed) {
+        std::vector<POINT> v(pts);
+        for (auto& p : v)
+            p.x += x;
+        if (bClosed)
+            ::Polygon(hdc, v.data(), static_cast<int>(v.size()));
+        else
+            ::Polyline(hdc, v.data(), static_cast<int>(v.size()));
+    };
+    switch (n) {
+    case 0: // a page with a folded corner
+        poly({{3, 1}, {10, 1}, {13, 4}, {13, 14}, {3, 14}}, TRUE);
+        break;
+    case 1: // two shapes joined
+        ::Rectangle(hdc, x + 1, 2, x + 8, 8);
+        ::Ellipse(hdc, x + 8, 8, x + 15, 15);
+        break;
+    case 2: // stacked squares
+        ::Rectangle(hdc, x + 1, 1, x + 10, 10);
+        ::Rectangle(hdc, x + 6, 6, x + 15, 15);
+        break;
+    case 3: // a bent connector
+        poly({{2, 3}, {8, 3}, {8, 12}, {14, 12}}, FALSE);
+        ::Rectangle(hdc, x + 1, 2, x + 4, 5);
+        ::Rectangle(hdc, x + 12, 11, x + 15, 14);
+        break;
+    case 4: // a cross
+        poly({{3, 3}, {13, 13}}, FALSE);
+        poly({{13, 3}, {3, 13}}, FALSE);
+        break;
+    case 5:
+        ::Rectangle(hdc, x + 2, 3, x + 14, 13);
+        break;
+    case 6:
+        ::Ellipse(hdc, x + 1, 3, x + 15, 13);
+        break;
+    case 7:
+        poly({{8, 1}, {15, 7}, {12, 14}, {4, 14}, {1, 7}}, TRUE);
+        break;
+    case 8:
+        poly({{2, 8}, {5, 2}, {11, 3}, {14, 9}, {9, 14}, {4, 13}}, TRUE);
+        break;
+    case 9:
+        poly({{2, 13}, {14, 3}}, FALSE);
+        break;
+    case 10:
+        poly({{1, 12}, {5, 4}, {9, 11}, {14, 3}}, FALSE);
+        break;
+    case 11:
+        ::Arc(hdc, x + 1, 2, x + 15, 24, x + 15, 13, x + 1, 13);
+        break;
+    case 12: // a letter T
+        poly({{3, 2}, {13, 2}}, FALSE);
+        poly({{8, 2}, {8, 14}}, FALSE);
+        break;
+    case 13: // a landscape
+        ::Rectangle(hdc, x + 1, 2, x + 15, 14);
+        poly({{2, 12}, {6, 7}, {9, 10}, {11, 8}, {14, 12}}, FALSE);
+        break;
+    case 14: // a framed box with a bar
+        ::Rectangle(hdc, x + 1, 1, x + 15, 15);
+        poly({{1, 5}, {15, 5}}, FALSE);
+        break;
+    case 15: // a tag
+        poly({{1, 5}, {11, 5}, {15, 8}, {11, 11}, {1, 11}}, TRUE);
+        break;
+    case 16:
+        ::RoundRect(hdc, x + 1, 3, x + 15, 13, 6, 6);
+        break;
+    case 17:
+        poly({{1, 5}, {9, 5}, {9, 1}, {15, 8}, {9, 15}, {9, 11}, {1, 11}}, TRUE);
+        break;
+    default:
+        break;
+    }
+    ::SelectObject(hdc, hOldBrush);
+    ::SelectObject(hdc, hOldPen);
+    ::DeleteObject(hFill);
+    ::DeleteObject(hPen);
+}
+} // namespace
+
+CObjectExplorerBar::~CObjectExplorerBar() = default;
+
+BOOL CObjectExplorerBar::Create(CView* pView, LPCSTR lpszWindowName, CWnd* pParentWnd, CSize sizeDefault,
+                                BOOL bHasGripper, UINT nID, DWORD dwStyle)
+{
+    m_pView = dynamic_cast<CDiagramViewBase*>(pView);
+    return CKitSizingControlBar::Create(lpszWindowName, pParentWnd, sizeDefault, bHasGripper, nID, dwStyle);
+}
+
+bool CObjectExplorerBar::QueryInterface(const GUID& iid, void** ppOut)
+{
+    const bool bFound = iid == IID_IDiagramEventSink;
+    if (ppOut)
+        *ppOut = bFound ? static_cast<IDiagramEventSink*>(this) : nullptr;
+    return bFound;
+}
+
+CDiagramController* CObjectExplorerBar::GetController()
+{
+    return m_pView ? dynamic_cast<CDiagramController*>(m_pView->GetViewport()->GetController()) : nullptr;
+}
+
+void CObjectExplorerBar::MakeImages()
+{
+    // One strip of pictures on white, white turning transparent.
+    const int cx = 16 * kExplorerPictures;
+    HDC hScreen = ::GetDC(nullptr);
+    HDC hdc = ::CreateCompatibleDC(hScreen);
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, cx, 16);
+    ::ReleaseDC(nullptr, hScreen);
+    HGDIOBJ hOld = ::SelectObject(hdc, hBitmap);
+    const RECT all = {0, 0, cx, 16};
+    ::FillRect(hdc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    for (int i = 0; i < kExplorerPictures; ++i)
+        DrawExplorerPicture(hdc, i, i * 16);
+    ::SelectObject(hdc, hOld);
+    ::DeleteDC(hdc);
+    if (m_images.Create(16, 16, ILC_COLOR24 | ILC_MASK, kExplorerPictures, 4))
+        ImageList_AddMasked(m_images.m_hImageList, hBitmap, RGB(255, 255, 255));
+    ::DeleteObject(hBitmap);
+}
+
+int CObjectExplorerBar::OnCreate(LPCREATESTRUCTA lpcs)
+{
+    if (Default() == -1)
+        return -1;
+    (void)lpcs;
+    const DWORD dwStyle = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_EDITLABELS | TVS_DISABLEDRAGDROP |
+                          TVS_SHOWSELALWAYS | WS_CHILD | WS_VISIBLE;
+    if (!m_tree.Create(dwStyle, CRect(0, 0, 0, 0), this, TreeId, TLX_MULTISELECT | TLX_FULLROWSELECT | 0x2000000))
+        return -1;
+    m_tree.SetFont(CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))));
+    MakeImages();
+    m_tree.InsertColumn(0, "", LVCFMT_LEFT, 550);
+    m_tree.SetImageList(&m_images, TVSIL_NORMAL);
+    m_pModel = m_pView ? m_pView->GetDiagramModel() : nullptr;
+    if (m_pModel)
+        m_pModel->Advise(this);
+    return 0;
+}
+
+void CObjectExplorerBar::OnDestroy()
+{
+    // The model's release of its reference must not bring the count to
+    // zero: the pane is its frame's member.
+    AddRef();
+    if (m_pModel)
+        m_pModel->Unadvise(this);
+    m_pModel = nullptr;
+    m_pending.clear();
+    CKitSizingControlBar::OnDestroy();
+}
+
+void CObjectExplorerBar::LayoutTree()
+{
+    if (!m_tree.m_hWnd)
+        return;
+    CRect rc;
+    GetInsideRect(rc);
+    m_tree.MoveWindow(&rc, TRUE);
+    m_tree.SetColumnWidth(0, static_cast<int>(static_cast<WORD>(rc.Width())));
+}
+
+void CObjectExplorerBar::OnSize(UINT nType, int cx, int cy)
+{
+    CKitSizingControlBar::OnSize(nType, cx, cy);
+    LayoutTree();
+}
+
+void CObjectExplorerBar::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    CKitSizingControlBar::OnShowWindow(bShow, nStatus);
+    if (bShow)
+        LayoutTree();
+}
+
+// ---- Entries ----
+
+HTREEITEM CObjectExplorerBar::FindEntry(CComponent* pComponent) const
+{
+    auto found = m_entries.find(pComponent);
+    return found == m_entries.end() ? nullptr : found->second;
+}
+
+int CObjectExplorerBar::PictureOf(CComponent* pComponent)
+{
+    if (dynamic_cast<CConnector*>(pComponent))
+        return 3;
+    if (dynamic_cast<CSymbolComponent*>(pComponent))
+        return 1;
+    if (dynamic_cast<CRectangleComponent*>(pComponent))
+        return 5;
+    if (dynamic_cast<CEllipseComponent*>(pComponent))
+        return 6;
+    if (dynamic_cast<CImageComponent*>(pComponent) || dynamic_cast<CMetafileComponent*>(pComponent))
+        return 13;
+    if (dynamic_cast<CLabelComponent*>(pComponent))
+        return 15;
+    if (dynamic_cast<CTextComponent*>(pComponent))
+        return 12;
+    if (dynamic_cast<CBlockArrowComponent*>(pComponent))
+        return 17;
+    if (dynamic_cast<CPolygonComponent*>(pComponent))
+        return 7;
+    if (dynamic_cast<CPolylineComponent*>(pComponent))
+        return 10;
+    if (dynamic_cast<CLineComponent*>(pComponent))
+        return 9;
+    if (dynamic_cast<CClosedCurveComponent*>(pComponent))
+        return 8;
+    if (dynamic_cast<CCurveComponent*>(pComponent))
+        return 11;
+    if (dynamic_cast<CSnapPoint*>(pComponent))
+        return 4;
+    if (dynamic_cast<CGroupComponent*>(pComponent))
+        return 2;
+    if (dynamic_cast<CRoundRectComponent*>(pComponent))
+        return 16;
+    return 0;
+}
+
+void CObjectExplorerBar::AddComponentItem(CComponent* pComponent)
+{
+    if (!pComponent)
+        return;
+    CComponent* pParent = pComponent->GetParent();
+    if (CLabelComponent* pLabel = dynamic_cast<CLabelComponent*>(pComponent))
+        if (pLabel->GetOwner())
+            pParent = pLabel->GetOwner();
+    HTREEITEM hParent = FindEntry(pParent);
+    if (!hParent)
+        return;
+    // A component has one entry: one that is there already goes first.
+    if (HTREEITEM hOld = FindEntry(pComponent))
+        DeleteEntry(hOld);
+    HTREEITEM hEntry = m_tree.InsertItem(GetComponentNameText(pComponent), hParent, TVI_LAST);
+    if (!hEntry)
+        return;
+    m_entries[pComponent] = hEntry;
+    m_tree.SetItemData(hEntry, reinterpret_cast<DWORD_PTR>(pComponent));
+    const int nPicture = PictureOf(pComponent);
+    m_tree.SetItemImage(hEntry, nPicture, nPicture);
+    const int nChildren = pComponent->GetChildCount();
+    for (int i = 0; i < nChildren; ++i)
+        AddComponentItem(pComponent->GetChild(i));
+    if (CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>(pComponent)) {
+        for (int i = 0; i < pSymbol->GetLabelCount(); ++i) {
+            CComponent* pLabel = pSymbol->GetLabel(i);
+            if (!pLabel || FindEntry(pLabel))
+                continue;
+            HTREEITEM hLabel = m_tree.InsertItem(GetComponentNameText(pLabel), hEntry, TVI_LAST);
+            m_entries[pLabel] = hLabel;
+            m_tree.SetItemData(hLabel, reinterpret_cast<DWORD_PTR>(pLabel));
+            m_tree.SetItemImage(hLabel, 15, 15);
+        }
+    }
+}
+
+void CObjectExplorerBar::ForgetSubtree(HTREEITEM hEntry)
+{
+    for (HTREEITEM h = m_tree.GetChildItem(hEntry); h; h = m_tree.GetNextSiblingItem(h))
+        ForgetSubtree(h);
+    CComponent* pComponent = reinterpret_cast<CComponent*>(m_tree.GetItemData(hEntry));
+    auto found = m_entries.find(pComponent);
+    if (found != m_entries.end() && found->second == hEntry)
+        m_entries.erase(found);
+}
+
+void CObjectExplorerBar::DeleteEntry(HTREEITEM hEntry)
+{
+    ForgetSubtree(hEntry);
+    if (hEntry == m_hDiagram)
+        m_hDiagram = nullptr;
+    m_tree.DeleteItem(hEntry);
+}
+
+void CObjectExplorerBar::RemoveComponentItem(CComponent* pComponent)
+{
+    if (!pComponent)
+        return;
+    const int nChildren = pComponent->GetChildCount();
+    for (int i = 0; i < nChildren; ++i)
+        RemoveComponentItem(pComponent->GetChild(i));
+    if (HTREEITEM hEntry = FindEntry(pComponent))
+        DeleteEntry(hEntry);
+}
+
+void CObjectExplorerBar::FillTree()
+{
+    m_tree.DeleteItem(TVI_ROOT);
+    m_entries.clear();
+    m_pending.clear();
+    m_hDiagram = nullptr;
+    if (!m_pModel)
+        return;
+    CComponent* pDiagram = m_pModel;
+    m_hDiagram = m_tree.InsertItem("", TVI_ROOT, TVI_LAST);
+    m_entries[pDiagram] = m_hDiagram;
+    m_tree.SetItemData(m_hDiagram, reinterpret_cast<DWORD_PTR>(pDiagram));
+    m_tree.SetItemImage(m_hDiagram, 0, 0);
+    m_tree.EnsureVisible(m_hDiagram);
+    const int nChildren = pDiagram->GetChildCount();
+    for (int i = 0; i < nChildren; ++i)
+        AddComponentItem(pDiagram->GetChild(i));
+    // The diagram's own level shows at once: the rows come in one pass.
+    m_tree.Expand(m_hDiagram, TVE_EXPAND);
+    CComponentList none;
+    SelectFromView(&none);
+}
+
+void CObjectExplorerBar::SelectFromView(CComponentList* pList)
+{
+    if (m_bBusy || !m_hDiagram)
+        return;
+    m_tree.Select(nullptr, TVGN_CARET);
+    if (!pList || pList->GetSize() == 0) {
+        m_tree.EnsureVisible(m_hDiagram);
+        m_tree.SelectItem(m_hDiagram);
+        return;
+    }
+    for (int i = 0; i < pList->GetSize(); ++i) {
+        HTREEITEM hEntry = FindEntry((*pList)[i]);
+        if (!hEntry)
+            continue;
+        if (HTREEITEM hParent = m_tree.GetParentItem(hEntry))
+            m_tree.Expand(hParent, TVE_EXPAND);
+        m_tree.EnsureVisible(hEntry);
+        m_tree.SelectItem(hEntry);
+    }
+}
+
+// ---- What the diagram tells ----
+
+void CObjectExplorerBar::OnDiagramEvent(IDiagramModel*, CDiagramCommand* pCommand)
+{
+    if (!pCommand || !m_tree.m_hWnd)
+        return;
+    CComponentList* pList = pCommand->GetComponents();
+    const int nCount = pList->GetSize();
+    switch (pCommand->GetTypeID()) {
+    case CMDTYPE_RENAME:
+        for (int i = 0; i < nCount; ++i)
+            if (HTREEITEM hEntry = FindEntry((*pList)[i]))
+                m_tree.SetItemText(hEntry, GetComponentNameText((*pList)[i]));
+        if (nCount == 0) {
+            // A notice without components comes when components about to
+            // enter the diagram were named: their entries are made with the
+            // new names. The rows on the screen are read again, without a
+            // walk over every entry.
+            const int nTop = m_tree.GetTopIndex();
+            const int nEnd = std::min(m_tree.CListCtrl::GetItemCount(), nTop + m_tree.GetCountPerPage() + 1);
+            for (int nRow = nTop; nRow < nEnd; ++nRow) {
+                HTREEITEM hEntry = m_tree.GetItemAtRow(nRow);
+                CComponent* pComponent = reinterpret_cast<CComponent*>(m_tree.GetItemData(hEntry));
+                if (hEntry == m_hDiagram || !pComponent)
+                    continue;
+                const CString strName = GetComponentNameText(pComponent);
+                if (strName != m_tree.GetItemText(hEntry))
+                    m_tree.SetItemText(hEntry, strName);
+            }
+        }
+        break;
+    case CMDTYPE_CONNECT:
+    case CMDTYPE_INSERT:
+        for (int i = 0; i < nCount; ++i)
+            AddComponentItem((*pList)[i]);
+        break;
+    case CMDTYPE_NOTIFY: {
+        CNotifyCommand* pNotify = static_cast<CNotifyCommand*>(pCommand);
+        switch (pCommand->GetNotifyCode()) {
+        case NOTIFY_SELECTION_CHANGED:
+            SelectFromView(pList);
+            break;
+        case NOTIFY_DOCUMENT_OPENED:
+            FillTree();
+            break;
+        case NOTIFY_DOCUMENT_TITLE:
+            if (m_hDiagram && pNotify->GetPayload())
+                m_tree.SetItemText(m_hDiagram, static_cast<LPCSTR>(pNotify->GetPayload()));
+            break;
+        default:
+            break;
+        }
+        break;
+    }
+    case CMDTYPE_DELETE:
+        for (int i = 0; i < nCount; ++i)
+            if (HTREEITEM hEntry = FindEntry((*pList)[i]))
+                DeleteEntry(hEntry);
+        break;
+    case CMDTYPE_ADD_TO_GROUP: {
+        CComponent* pGroup = static_cast<CAddToGroupCommand*>(pCommand)->GetContainer();
+        if (!pGroup)
+            break;
+        if (pGroup->GetParent()) {
+            for (int i = 0; i < pGroup->GetChildCount(); ++i)
+                RemoveComponentItem(pGroup->GetChild(i));
+            AddComponentItem(pGroup);
+        } else {
+            // Undone: the members stand on their own again.
+            for (int i = 0; i < nCount; ++i)
+                if (HTREEITEM hEntry = FindEntry((*pList)[i]))
+                    DeleteEntry(hEntry);
+            if (HTREEITEM hEntry = FindEntry(pGroup))
+                DeleteEntry(hEntry);
+            for (int i = 0; i < nCount; ++i)
+                AddComponentItem((*pList)[i]);
+        }
+        break;
+    }
+    case CMDTYPE_UNGROUP_SELECTED:
+    case CMDTYPE_UNGROUP: {
+        // Dissolved or put back together: each group's entry and its former
+        // members' entries are made again from where they stand now.
+        CUngroupCommandBase* pUngroup = static_cast<CUngroupCommandBase*>(pCommand);
+        for (int i = 0; i < nCount; ++i) {
+            CComponent* pGroup = (*pList)[i];
+            CComponentList* pSaved = pUngroup->GetSavedChildren(pGroup);
+            if (pSaved)
+                for (int j = 0; j < pSaved->GetSize(); ++j)
+                    if (HTREEITEM hEntry = FindEntry((*pSaved)[j]))
+                        DeleteEntry(hEntry);
+            if (HTREEITEM hEntry = FindEntry(pGroup))
+                DeleteEntry(hEntry);
+            if (pGroup->GetParent())
+                AddComponentItem(pGroup);
+            if (pSaved)
+                for (int j = 0; j < pSaved->GetSize(); ++j)
+                    if ((*pSaved)[j]->GetParent() != pGroup)
+                        AddComponentItem((*pSaved)[j]);
+        }
+        break;
+    }
+    case CMDTYPE_SET_BACKGROUND:
+    case CMDTYPE_CLEAR_BACKGROUND: {
+        BOOL bRemove;
+        if (pCommand->GetTypeID() == CMDTYPE_SET_BACKGROUND)
+            bRemove = static_cast<CSetBackgroundCommand*>(pCommand)->GetGroup() != nullptr &&
+                      static_cast<CSetBackgroundCommand*>(pCommand)->GetGroup()->GetParent() == nullptr;
+        else
+            bRemove = m_pModel && m_pModel->GetBackground() != nullptr;
+        for (int i = 0; i < nCount; ++i) {
+            if (bRemove)
+                RemoveComponentItem((*pList)[i]);
+            else
+                AddComponentItem((*pList)[i]);
+        }
+        if (CDiagramController* pController = GetController())
+            pController->ClearSelection();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// ---- What the user does in the tree ----
+
+BOOL CObjectExplorerBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    const NMHDR* pHeader = reinterpret_cast<const NMHDR*>(lParam);
+    if (pHeader->idFrom != TreeId || pHeader->hwndFrom != m_tree.m_hWnd)
+        return CKitSizingControlBar::OnNotify(wParam, lParam, pResult);
+    switch (pHeader->code) {
+    case TVN_BEGINLABELEDITA: {
+        const NMTVDISPINFOA* pInfo = reinterpret_cast<const NMTVDISPINFOA*>(lParam);
+        *pResult = pInfo->item.hItem != m_hDiagram ? 1 : 0;
+        return TRUE;
+    }
+    case TVN_ENDLABELEDITA:
+        OnEndLabelEdit(reinterpret_cast<const NMTVDISPINFOA*>(lParam));
+        *pResult = 0;
+        return TRUE;
+    case TVN_SELCHANGEDA:
+        OnSelChanged(reinterpret_cast<const NMTREEVIEWA*>(lParam));
+        *pResult = 0;
+        return TRUE;
+    case NM_DBLCLK:
+        *pResult = 1;
+        return TRUE;
+    default:
+        return CKitSizingControlBar::OnNotify(wParam, lParam, pResult);
+    }
+}
+
+void CObjectExplorerBar::OnSelChanged(const NMTREEVIEWA* pInfo)
+{
+    // Only the user's own changes go to the view.
+    if (::GetFocus() != m_tree.m_hWnd)
+        return;
+    CComponent* pComponent = reinterpret_cast<CComponent*>(m_tree.GetItemData(pInfo->itemNew.hItem));
+    if (!pComponent)
+        return;
+    if (pInfo->action == 0) {
+        m_pending.push_back(CRefPtr<CComponent>(pComponent));
+        return;
+    }
+    CDiagramController* pController = GetController();
+    if (!pController)
+        return;
+    m_bBusy = TRUE;
+    if (!m_pending.empty()) {
+        CComponentList gone;
+        for (auto& p : m_pending)
+            gone.Add(p.Get());
+        pController->DeselectComponents(&gone);
+        pController->OnSelectionChanged(&gone);
+        m_pending.clear();
+    }
+    if (pInfo->itemNew.hItem == m_hDiagram) {
+        pController->ClearSelection();
+    } else {
+        CComponentList one;
+        one.Add(pComponent);
+        pController->SelectComponents(&one);
+        m_pView->GetViewport()->ScrollToComponents(&one);
+    }
+    m_bBusy = FALSE;
+}
+
+void CObjectExplorerBar::OnEndLabelEdit(const NMTVDISPINFOA* pInfo)
+{
+    if (!pInfo->item.pszText || !m_pModel)
+        return;
+    CString strName = pInfo->item.pszText;
+    strName.Trim();
+    CComponent* pComponent = reinterpret_cast<CComponent*>(m_tree.GetItemData(pInfo->item.hItem));
+    if (strName.IsEmpty() || !pComponent || pInfo->item.hItem == m_hDiagram)
+        return;
+    // A command: it can be undone, the document counts as changed, and
+    // every listener hears of the new name.
+    auto pRename = std::make_unique<CRenameCommand>(m_pModel);
+    pRename->SetNewName(strName);
+    pRename->AddComponent(pComponent);
+    if (m_pModel->ExecuteCommand(pRename.get()))
+        pRename.release();
+}
+
+void CObjectExplorerBar::OnContextMenu(CWnd*, CPoint point)
+{
+    if (point.x != -1 || point.y != -1) {
+        CPoint client = point;
+        m_tree.ScreenToClient(&client);
+        UINT nFlags = 0;
+        const int nRow = m_tree.HitTest(client, &nFlags);
+        if (nRow >= 0)
+            m_tree.SelectItem(m_tree.GetItemAtRow(nRow));
+    } else {
+        CRect rc;
+        GetWindowRect(&rc);
+        point = rc.TopLeft();
+    }
+    SetFocus();
+    ShowContextMenu(IDR_DIAGRAM_OBJECT_CONTEXT, point, GetTopLevelParent());
+}
+
+void CObjectExplorerBar::OnProperties()
+{
+    CComponentList selected;
+    for (HTREEITEM h = m_tree.GetNextItem(nullptr, TLGN_FIRSTSELECTED); h; h = m_tree.GetNextItem(h, TLGN_NEXTSELECTED))
+        if (h != m_hDiagram)
+            selected.Add(reinterpret_cast<CComponent*>(m_tree.GetItemData(h)));
+    IFormatDialogs* pDialogs = GetFormatDialogs();
+    if (selected.GetSize() == 0 || !pDialogs || !m_pView || !m_pModel)
+        return;
+    CString strTitle;
+    strTitle.LoadString(m_pModel->ArePropertiesEditable() ? IDS_FMT_OBJECT_PROPERTIES : IDS_FMT_OBJECT_PROPERTIES_RO);
+    pDialogs->RunFormatSheet(&selected, m_pView->GetViewport(), strTitle, -1);
+    m_pView->GetViewport()->InvalidateAll(FALSE, TRUE);
+}
+
+BOOL CObjectExplorerBar::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (nID == static_cast<UINT>(ID_VIEW_PROPERTIES)) {
+        if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
+            static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
+            return TRUE;
+        }
+        if (nCode == CN_COMMAND) {
+            if (!pHandlerInfo)
+                OnProperties();
+            return TRUE;
+        }
+    }
+    if (m_pView && m_pView->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return CKitSizingControlBar::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+BOOL CObjectExplorerBar::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE && ::IsChild(m_hWnd, pMsg->hwnd) &&
+        !ListView_GetEditControl(m_tree.m_hWnd)) {
+        if (CWnd* pMain = AfxGetMainWnd())
+            pMain->SetFocus();
+        return TRUE;
+    }
+    return CKitSizingControlBar::PreTranslateMessage(pMsg);
+}

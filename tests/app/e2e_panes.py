@@ -1,0 +1,149 @@
+#!/usr/bin/python3
+"""The Object Explorer and the Pan & Zoom pane in the real Lorvane.exe, as a
+user meets them:
+
+1. A new diagram shows the floating Pan & Zoom pane: the diagram in white on
+   grey with the view's rectangle over it.
+2. Two rectangles are drawn; View > Object Explorer shows the pane beside the
+   Library, the last rectangle's entry selected as it is in the view.
+3. A click on the entry above it selects the first rectangle in the view:
+   its handles show there and no longer around the second.
+
+Usage: e2e_panes.py --wine WINE --exe Lorvane.exe --probe lorvane_probe.exe --out FOLDER
+"""
+import argparse
+import os
+import subprocess
+import sys
+import time
+
+from PIL import Image
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from lorvane_session import APP_KEY, Session  # noqa: E402
+
+ID_TOOL_RECTANGLE = 32910
+ID_VIEW_OBJECT_EXPLORER = 32900
+ID_VIEW_PAN_ZOOM = 44680
+HIGHLIGHT = (48, 150, 250)
+HANDLE_GREEN = (0, 255, 0)
+THUMB_GREY = (0xAC, 0xAC, 0xAC)
+
+
+def check(condition, message, *details):
+    if not condition:
+        raise AssertionError(message + ("" if not details else ": " + " ".join(repr(d) for d in details)))
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
+
+
+def drag(x0, y0, x1, y1, steps=6):
+    xdotool("mousemove", x0, y0)
+    time.sleep(0.3)
+    xdotool("mousedown", 1)
+    for i in range(1, steps + 1):
+        xdotool("mousemove", x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
+        time.sleep(0.1)
+    time.sleep(0.3)
+    xdotool("mouseup", 1)
+    time.sleep(1.0)
+
+
+def view_rect(s):
+    out = s.probe("view", check=False).split()
+    check(len(out) == 5 and out[0] == "view", "no diagram view", out)
+    return tuple(int(v) for v in out[1:])
+
+
+def shot(s, name):
+    time.sleep(1.0)
+    s.screenshot(name)
+    with Image.open(os.path.join(s.out, name)) as image:
+        return image.convert("RGB")
+
+
+def pixels_of(image, box, colour, tolerance=12):
+    left, top, right, bottom = box
+    found = []
+    pixels = image.load()
+    for y in range(max(top, 0), min(bottom, image.height)):
+        for x in range(max(left, 0), min(right, image.width)):
+            p = pixels[x, y]
+            if all(abs(p[i] - colour[i]) <= tolerance for i in range(3)):
+                found.append((x, y))
+    return found
+
+
+def run(s, started):
+    process, _, _ = s.start_and_wait_for_paint()
+    started.append(process)
+    view = view_rect(s)
+
+    # 1. The floating Pan & Zoom pane: grey around a white diagram.
+    image = shot(s, "e2e_panes_pan_zoom.png")
+    grey = pixels_of(image, (0, 0, image.width, image.height), THUMB_GREY, tolerance=2)
+    check(len(grey) > 200, "no Pan & Zoom thumbnail on the screen")
+    # The drawing steps below need the view free of the floating pane.
+    s.probe("command", ID_VIEW_PAN_ZOOM)
+    time.sleep(0.5)
+
+    # 2. Two rectangles, then the Object Explorer.
+    boxes = []
+    for i in range(2):
+        s.probe("command", ID_TOOL_RECTANGLE)
+        x0, y0 = view[0] + 120 + 260 * i, view[1] + 120 + 160 * i
+        drag(x0, y0, x0 + 120, y0 + 80)
+        boxes.append((x0 - 12, y0 - 12, x0 + 132, y0 + 92))
+    s.probe("command", ID_VIEW_OBJECT_EXPLORER)
+    time.sleep(1.0)
+    view = view_rect(s)
+    pane = (2, view[1], view[0] - 4, view[3])
+    image = shot(s, "e2e_panes_explorer.png")
+    selected = pixels_of(image, pane, HIGHLIGHT)
+    check(len(selected) > 40, "the Object Explorer shows no selected entry")
+    check(pixels_of(image, boxes[1], HANDLE_GREEN), "the second rectangle is not selected in the view")
+    ys = sorted(set(y for _, y in selected))
+    row_height = ys[-1] - ys[0] + 1
+    check(10 <= row_height <= 30, "an entry's height", row_height)
+    x = min(x for x, _ in selected) + 12
+
+    # 3. The entry above: the first rectangle.
+    xdotool("mousemove", x, ys[0] - row_height // 2)
+    xdotool("click", 1)
+    time.sleep(1.0)
+    image = shot(s, "e2e_panes_selected.png")
+    check(pixels_of(image, boxes[0], HANDLE_GREEN), "clicking its entry did not select the first rectangle")
+    check(not pixels_of(image, boxes[1], HANDLE_GREEN), "the second rectangle stayed selected")
+    s.close(process)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for name in ("wine", "exe", "probe", "out"):
+        parser.add_argument("--" + name, required=True)
+    args = parser.parse_args()
+    s = Session(args.wine, args.exe, args.probe, args.out)
+    s.reg("delete", APP_KEY, "/f")
+    started = []
+    try:
+        run(s, started)
+    finally:
+        # A failed step leaves no program behind.
+        for process in started:
+            if process.poll() is None:
+                process.kill()
+                process.wait(timeout=30)
+        s.reg("delete", APP_KEY, "/f")
+    print("panes end-to-end: pass")
+    return 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except AssertionError as e:
+        print("FAIL:", e)
+        sys.exit(1)

@@ -1,0 +1,222 @@
+// The diagram window's panes with a large diagram: a child frame whose view
+// shows the scale drawing (ScaleDiagram.h) through the real editing
+// controller, the Object Explorer and the Pan & Zoom pane beside it. Reports
+// the time to fill the Object Explorer when the document opens, the time the
+// Object Explorer takes to follow a change of one component (a rename, an
+// insertion and its undo) and the time a scroll of the view takes to repaint
+// the Pan & Zoom pane.
+//
+// Run by hand under Wine with a display, e.g.
+//   wine build/tests/bench/panes_bench.exe [components]
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "BenchClock.h"
+#include "ScaleDiagram.h"
+#include "document/CommandHistory.h"
+#include "document/DiagramModel.h"
+#include "document/InsertDeleteCommands.h"
+#include "document/NotifyCommand.h"
+#include "editing/DiagramController.h"
+#include "editing/DiagramView.h"
+#include "editing/ViewportT.h"
+#include "framework/MDIFrameWnd.h"
+#include "libraries/ObjectExplorerBar.h"
+#include "libraries/PanZoomBar.h"
+#include "shapes/RectangleComponent.h"
+#include "toolbarkit/KitMDIChildWnd.h"
+
+namespace {
+
+class CPanesBenchView : public CDiagramViewBase {
+public:
+    CDiagramModel* pDiagram = nullptr;
+    CDiagramModel* GetDiagramModel() override { return pDiagram; }
+
+protected:
+    void PostNcDestroy() override {}
+};
+
+double PanesMedian(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+double PanesWorst(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); }
+
+void PanesPump()
+{
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+// Told of every command just before and just after the Object Explorer: the
+// time between the two is the pane's own.
+class CPanesStopwatch : public TInterfacePair<IDiagramEventSink> {
+public:
+    double* pMark = nullptr;  // the first: the time now
+    double* pTotal = nullptr; // the second: adds the time since the mark
+    bool QueryInterface(const GUID&, void** ppOut) override
+    {
+        if (ppOut)
+            *ppOut = nullptr;
+        return false;
+    }
+    LONG AddRef() override { return 1; }
+    LONG Release() override { return 1; }
+    void OnDiagramEvent(IDiagramModel*, CDiagramCommand*) override
+    {
+        if (pTotal)
+            *pTotal += BenchNow() - *pMark;
+        else if (pMark)
+            *pMark = BenchNow();
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int nComponents = argc > 1 ? std::atoi(argv[1]) : 10000;
+    SetViewportControllerFactory(&CreateDiagramController);
+    auto* pMain = new CMDIFrameWnd;
+    if (!pMain->Create(nullptr, "panes bench", WS_OVERLAPPEDWINDOW, RECT{0, 0, 1280, 1000})) {
+        std::printf("no main window (is there a display?)\n");
+        return 1;
+    }
+    AfxSetMainWnd(pMain);
+    pMain->ShowWindow(SW_SHOWNORMAL);
+
+    SScaleLayout scale(2);
+    CDiagramModel* pDiagram = NewScaleDiagram(nComponents, &scale);
+    pDiagram->SetEditMode(TRUE);
+    CCommandHistory history;
+    pDiagram->SetCommandHistory(&history);
+    auto* pChild = new CKitMDIChildWnd;
+    pChild->Create(nullptr, "diagram", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1200, 900), pMain);
+    pChild->EnableDocking(CBRS_ALIGN_ANY);
+    auto* pView = new CPanesBenchView;
+    pView->pDiagram = pDiagram;
+    pView->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(220, 0, 1180, 860), pChild, AFX_IDW_PANE_FIRST);
+    pView->OnInitialUpdate();
+    double tBefore = 0, paneTotal = 0;
+    CPanesStopwatch before, after;
+    before.pMark = &tBefore;
+    after.pMark = &tBefore;
+    after.pTotal = &paneTotal;
+    pDiagram->Advise(&before);
+    CObjectExplorerBar explorer;
+    explorer.Create(pView, "Object Explorer", pChild, CSize(200, 200), TRUE, 504, WS_CHILD | WS_VISIBLE | CBRS_LEFT);
+    pChild->DockControlBar(&explorer, AFX_IDW_DOCKBAR_LEFT);
+    CPanZoomBar zoom;
+    zoom.Create(pView, "Pan & Zoom", pChild, CSize(200, 200), TRUE, 505, WS_CHILD | WS_VISIBLE);
+    zoom.MoveWindow(CRect(0, 600, 200, 800));
+    pChild->RecalcLayout();
+    pDiagram->Advise(&after);
+    PanesPump();
+    // The pane's share of a command: its handling of every notice the
+    // command sends, summed, then the repaint of its rows.
+    auto paneShare = [&](CDiagramCommand* pCommand, BOOL bUndo) {
+        paneTotal = 0;
+        if (bUndo)
+            pDiagram->Undo();
+        else
+            pDiagram->ExecuteCommand(pCommand);
+        const double t = BenchNow();
+        explorer.GetTree().UpdateWindow();
+        const double share = paneTotal + (BenchNow() - t);
+        PanesPump();
+        return share;
+    };
+
+    // Filling the tree when the document opens.
+    double t0 = BenchNow();
+    CNotifyCommand opened(pDiagram, NOTIFY_DOCUMENT_OPENED);
+    opened.SetPayload(pDiagram);
+    pDiagram->Fire(nullptr, &opened);
+    const double fill = BenchNow() - t0;
+    PanesPump();
+
+    // For comparison: the list view's own insertion and deletion of a row
+    // after 10,000 rows, as the tree-list asks for them.
+    std::vector<double> rawRow;
+    {
+        CTreeListCtrl& tree = explorer.GetTree();
+        for (int i = 0; i < 20; ++i) {
+            const int n = tree.CListCtrl::GetItemCount();
+            LVITEMA lv = {};
+            lv.mask = LVIF_TEXT | LVIF_PARAM;
+            lv.iItem = n;
+            lv.pszText = LPSTR_TEXTCALLBACK;
+            const double t = BenchNow();
+            tree.CListCtrl::InsertItem(&lv);
+            tree.CListCtrl::DeleteItem(n);
+            rawRow.push_back(BenchNow() - t);
+        }
+    }
+    // One component changes: renamed, then a new one comes and goes.
+    std::vector<double> rename, insert, undo;
+    for (int i = 0; i < 40; ++i) {
+        CComponent* pTarget = pDiagram->GetChild((i * 997) % pDiagram->GetChildCount());
+        auto* pRename = new CRenameCommand(pDiagram);
+        char szName[32];
+        std::snprintf(szName, sizeof(szName), "Renamed%d", i);
+        pRename->SetNewName(szName);
+        pRename->AddComponent(pTarget);
+        rename.push_back(paneShare(pRename, FALSE));
+
+        auto* pRect = new CRectangleComponent;
+        pRect->Create(100 + i, 100, 200 + i, 200);
+        auto* pInsert = new CInsertCommand(pDiagram);
+        pInsert->AddComponent(pRect);
+        insert.push_back(paneShare(pInsert, FALSE));
+        undo.push_back(paneShare(nullptr, TRUE));
+    }
+
+    // A scroll of the view, then the pane repainted.
+    std::vector<double> paint;
+    for (int i = 0; i < 40; ++i) {
+        pView->GetViewport()->ScrollTo(i % 2 ? 40 : -40, 0);
+        PanesPump();
+        t0 = BenchNow();
+        zoom.Invalidate(FALSE);
+        zoom.UpdateWindow();
+        paint.push_back(BenchNow() - t0);
+    }
+    t0 = BenchNow();
+    zoom.Resize(200, 200);
+    const double render = BenchNow() - t0;
+
+    std::printf("panes with %d components (Object Explorer: its handling of the command's notices\n"
+                "and the repaint of its rows):\n",
+                pDiagram->GetChildCount());
+    std::printf("  Object Explorer filled on opening:            %.1f ms\n", fill * 1000.0);
+    std::printf("  rename of one component (median / worst):     %.3f / %.3f ms\n", PanesMedian(rename) * 1000.0,
+                PanesWorst(rename) * 1000.0);
+    std::printf("  insert of one component (median / worst):     %.3f / %.3f ms\n", PanesMedian(insert) * 1000.0,
+                PanesWorst(insert) * 1000.0);
+    std::printf("  undo of that insert (median / worst):         %.3f / %.3f ms\n", PanesMedian(undo) * 1000.0,
+                PanesWorst(undo) * 1000.0);
+    std::printf("  the list view's own row insert + delete:      %.3f ms\n", PanesMedian(rawRow) * 1000.0);
+    std::printf("  Pan & Zoom repaint after a scroll (median / worst): %.3f / %.3f ms\n",
+                PanesMedian(paint) * 1000.0, PanesWorst(paint) * 1000.0);
+    std::printf("  Pan & Zoom thumbnail drawn again on a resize: %.1f ms\n", render * 1000.0);
+    std::fflush(stdout);
+    explorer.DestroyWindow();
+    pDiagram->Unadvise(&after);
+    pDiagram->Unadvise(&before);
+    zoom.DestroyWindow();
+    pView->DestroyWindow();
+    pChild->DestroyWindow();
+    pMain->DestroyWindow();
+    AfxSetMainWnd(nullptr);
+    return 0;
+}

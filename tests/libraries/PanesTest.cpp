@@ -1,0 +1,346 @@
+// The Object Explorer and the Pan & Zoom pane in a diagram window made as
+// the program makes it: a main frame, a child frame, a view showing a
+// diagram through the real editing controller, and the panes beside it.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "document/CommandHistory.h"
+#include "document/DiagramModel.h"
+#include "document/GroupCommands.h"
+#include "document/InsertDeleteCommands.h"
+#include "document/NotifyCommand.h"
+#include "editing/DiagramController.h"
+#include "editing/DiagramView.h"
+#include "editing/ViewportT.h"
+#include "framework/MDIFrameWnd.h"
+#include "libraries/ObjectExplorerBar.h"
+#include "libraries/PanZoomBar.h"
+#include "model/ComponentText.h"
+#include "shapes/EllipseComponent.h"
+#include "shapes/RectangleComponent.h"
+#include "shapes/SnapPoint.h"
+#include "toolbarkit/KitMDIChildWnd.h"
+
+namespace {
+
+class CPaneTestView : public CDiagramViewBase {
+public:
+    CDiagramModel* pDiagram = nullptr;
+    CDiagramModel* GetDiagramModel() override { return pDiagram; }
+
+protected:
+    void PostNcDestroy() override {}
+};
+
+void PumpPanes()
+{
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+class PanesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_pfnOld = SetViewportControllerFactory(&CreateDiagramController);
+        pMain = new CMDIFrameWnd;
+        ASSERT_TRUE(pMain->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW, RECT{0, 0, 1000, 700}));
+        AfxSetMainWnd(pMain);
+        pMain->ShowWindow(SW_SHOWNORMAL);
+        pDiagram = new CDiagramModel(nullptr);
+        pDiagram->AddRef();
+        pDiagram->SetPageSize(SIZE{2000, 1500});
+        pDiagram->SetEditMode(TRUE);
+        pHistory = new CCommandHistory;
+        pDiagram->SetCommandHistory(pHistory);
+        for (int i = 0; i < 3; i++) {
+            auto* pRect = new CRectangleComponent;
+            pRect->Create(100 + 300 * i, 100, 300 + 300 * i, 300);
+            pDiagram->AppendChild(pRect);
+            pRect->SetName(("Box" + std::to_string(i + 1)).c_str());
+            rects[i] = pRect;
+        }
+        pChild = new CKitMDIChildWnd;
+        ASSERT_TRUE(pChild->Create(nullptr, "Diagram", WS_CHILD | WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                   CRect(0, 0, 900, 600), pMain));
+        pChild->EnableDocking(CBRS_ALIGN_ANY);
+        view.pDiagram = pDiagram;
+        ASSERT_TRUE(view.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(220, 0, 880, 560), pChild,
+                                AFX_IDW_PANE_FIRST));
+        view.OnInitialUpdate();
+        ASSERT_TRUE(explorer.Create(&view, "Object Explorer", pChild, CSize(200, 200), TRUE, 504,
+                                    WS_CHILD | WS_VISIBLE | CBRS_LEFT));
+        pChild->DockControlBar(&explorer, AFX_IDW_DOCKBAR_LEFT);
+        pChild->RecalcLayout();
+        CNotifyCommand opened(pDiagram, NOTIFY_DOCUMENT_OPENED);
+        opened.SetPayload(pDiagram);
+        pDiagram->Fire(nullptr, &opened);
+        PumpPanes();
+    }
+    void TearDown() override
+    {
+        if (zoom.m_hWnd)
+            zoom.DestroyWindow();
+        explorer.DestroyWindow();
+        view.DestroyWindow();
+        pChild->DestroyWindow();
+        pMain->DestroyWindow();
+        AfxSetMainWnd(nullptr);
+        delete &view;
+        pDiagram->SetCommandHistory(nullptr);
+        delete pHistory;
+        pDiagram->Release();
+        SetViewportControllerFactory(m_pfnOld);
+    }
+    CDiagramController* Controller()
+    {
+        return dynamic_cast<CDiagramController*>(view.GetViewport()->GetController());
+    }
+    CTreeListCtrl& Tree() { return explorer.GetTree(); }
+    std::string EntryText(CComponent* p)
+    {
+        HTREEITEM h = explorer.FindEntry(p);
+        return h ? std::string(Tree().GetItemText(h)) : std::string("<none>");
+    }
+    std::string Children(HTREEITEM hParent)
+    {
+        std::string s;
+        for (HTREEITEM h = Tree().GetChildItem(hParent); h; h = Tree().GetNextSiblingItem(h))
+            s += (s.empty() ? "" : ",") + std::string(Tree().GetItemText(h));
+        return s;
+    }
+    POINT EntryPoint(CComponent* p)
+    {
+        CRect rc;
+        Tree().GetItemRect(explorer.FindEntry(p), &rc, TRUE);
+        POINT pt = {rc.left + 4, (rc.top + rc.bottom) / 2};
+        ::ClientToScreen(Tree().m_hWnd, &pt);
+        return pt;
+    }
+    void ClickEntry(CComponent* p, WPARAM nKeys = 0)
+    {
+        POINT pt = EntryPoint(p);
+        ::ScreenToClient(Tree().m_hWnd, &pt);
+        Tree().SetFocus();
+        ::SendMessageA(Tree().m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON | nKeys, MAKELPARAM(pt.x, pt.y));
+        ::SendMessageA(Tree().m_hWnd, WM_LBUTTONUP, nKeys, MAKELPARAM(pt.x, pt.y));
+        PumpPanes();
+    }
+
+    CMDIFrameWnd* pMain = nullptr;
+    CKitMDIChildWnd* pChild = nullptr;
+    CPaneTestView& view = *new CPaneTestView;
+    CObjectExplorerBar explorer;
+    CPanZoomBar zoom;
+    CDiagramModel* pDiagram = nullptr;
+    CCommandHistory* pHistory = nullptr;
+    CComponent* rects[3] = {};
+    ViewportControllerFactory m_pfnOld = nullptr;
+};
+
+TEST_F(PanesTest, TheTreeFollowsInsertDeleteGroupAndUndo)
+{
+    ASSERT_NE(nullptr, explorer.GetDiagramEntry());
+    EXPECT_EQ("Box1,Box2,Box3", Children(explorer.GetDiagramEntry()));
+    // Opening selects the diagram entry.
+    EXPECT_EQ(explorer.GetDiagramEntry(), Tree().GetSelectedItem());
+
+    auto* pEllipse = new CEllipseComponent;
+    pEllipse->Create(RECT{100, 600, 300, 700});
+    auto* pInsert = new CInsertCommand(pDiagram);
+    pInsert->AddComponent(pEllipse);
+    ASSERT_TRUE(pDiagram->ExecuteCommand(pInsert));
+    const std::string strEllipse = static_cast<LPCSTR>(GetComponentNameText(pEllipse));
+    EXPECT_EQ("Box1,Box2,Box3," + strEllipse, Children(explorer.GetDiagramEntry()));
+    EXPECT_EQ(6, CObjectExplorerBar::PictureOf(pEllipse));
+    // Its undo comes as a deletion.
+    ASSERT_NE(nullptr, pDiagram->Undo());
+    EXPECT_EQ(nullptr, explorer.FindEntry(pEllipse));
+    EXPECT_EQ("Box1,Box2,Box3", Children(explorer.GetDiagramEntry()));
+
+    // Grouping nests the entries; its undo puts them back.
+    auto* pGroup = new CAddToGroupCommand(pDiagram);
+    pGroup->AddComponent(rects[0]);
+    pGroup->AddComponent(rects[1]);
+    ASSERT_TRUE(pDiagram->ExecuteCommand(pGroup));
+    CComponent* pMade = rects[0]->GetParent();
+    ASSERT_NE(static_cast<CComponent*>(pDiagram), pMade);
+    HTREEITEM hGroup = explorer.FindEntry(pMade);
+    ASSERT_NE(nullptr, hGroup);
+    EXPECT_EQ(Tree().GetParentItem(hGroup), explorer.GetDiagramEntry());
+    EXPECT_EQ("Box1,Box2", Children(hGroup));
+    EXPECT_EQ(2, CObjectExplorerBar::PictureOf(pMade));
+    ASSERT_NE(nullptr, pDiagram->Undo());
+    EXPECT_EQ(nullptr, explorer.FindEntry(pMade));
+    EXPECT_EQ(explorer.GetDiagramEntry(), Tree().GetParentItem(explorer.FindEntry(rects[0])));
+
+    // Deleting removes the entry.
+    auto* pDelete = new CDeleteCommand(pDiagram);
+    pDelete->AddComponent(rects[2]);
+    ASSERT_TRUE(pDiagram->ExecuteCommand(pDelete));
+    EXPECT_EQ(nullptr, explorer.FindEntry(rects[2]));
+    ASSERT_NE(nullptr, pDiagram->Undo());
+    EXPECT_EQ("Box3", EntryText(rects[2]));
+}
+
+TEST_F(PanesTest, SelectionGoesBothWays)
+{
+    // A click on an entry selects its component in the view.
+    ClickEntry(rects[1]);
+    ASSERT_EQ(1, Controller()->GetSelection()->GetSize());
+    EXPECT_EQ(rects[1], (*Controller()->GetSelection())[0]);
+    // Ctrl-click adds.
+    ClickEntry(rects[2], MK_CONTROL);
+    EXPECT_EQ(2, Controller()->GetSelection()->GetSize());
+    // Ctrl-click on a selected entry deselects it in the tree at once; the
+    // view follows at the next selection in the tree.
+    ClickEntry(rects[1], MK_CONTROL);
+    EXPECT_EQ(1, explorer.GetPendingCount());
+    EXPECT_EQ(2, Controller()->GetSelection()->GetSize());
+    ClickEntry(rects[0], MK_CONTROL);
+    EXPECT_EQ(0, explorer.GetPendingCount());
+    EXPECT_FALSE(Controller()->IsSelected(rects[1]));
+    EXPECT_TRUE(Controller()->IsSelected(rects[0]));
+    EXPECT_TRUE(Controller()->IsSelected(rects[2]));
+    // The diagram entry clears the view's selection.
+    ClickEntry(pDiagram);
+    EXPECT_EQ(0, Controller()->GetSelection()->GetSize());
+
+    // The view's selection selects exactly those entries.
+    view.SetFocus();
+    CComponentList one;
+    one.Add(rects[2]);
+    Controller()->SelectComponents(&one);
+    HTREEITEM hFirst = Tree().GetNextItem(nullptr, TLGN_FIRSTSELECTED);
+    EXPECT_EQ(explorer.FindEntry(rects[2]), hFirst);
+    EXPECT_EQ(nullptr, Tree().GetNextItem(hFirst, TLGN_NEXTSELECTED));
+}
+
+TEST_F(PanesTest, APendingDeselectionKeepsItsComponentAlive)
+{
+    ClickEntry(rects[1]);
+    ClickEntry(rects[2], MK_CONTROL);
+    ClickEntry(rects[2], MK_CONTROL);
+    ASSERT_EQ(1, explorer.GetPendingCount());
+    // The component leaves the diagram and every command that named it
+    // goes; the pane still holds it until the view hears of it.
+    CComponent* pGone = rects[2];
+    const LONG nBefore = pGone->GetRefCount();
+    Controller()->ClearSelectionList();
+    auto* pDelete = new CDeleteCommand(pDiagram);
+    pDelete->AddComponent(pGone);
+    ASSERT_TRUE(pDiagram->ExecuteCommand(pDelete));
+    pHistory->Clear();
+    EXPECT_GE(pGone->GetRefCount(), 1);
+    EXPECT_LT(pGone->GetRefCount(), nBefore);
+    ClickEntry(rects[0], MK_CONTROL);
+    EXPECT_EQ(0, explorer.GetPendingCount());
+}
+
+TEST_F(PanesTest, RenamingAnEntryIsAnUndoableCommand)
+{
+    HTREEITEM hEntry = explorer.FindEntry(rects[0]);
+    ClickEntry(rects[0]);
+    Tree().EditLabel(Tree().FindRow(hEntry));
+    PumpPanes();
+    HWND hEdit = ListView_GetEditControl(Tree().m_hWnd);
+    ASSERT_NE(nullptr, hEdit);
+    ::SetWindowTextA(hEdit, "  Start  ");
+    ::SendMessageA(hEdit, WM_KEYDOWN, VK_RETURN, 0);
+    PumpPanes();
+    EXPECT_EQ("Start", std::string(GetComponentNameText(rects[0])));
+    EXPECT_EQ("Start", EntryText(rects[0]));
+    CDiagramCommand* pDone = pDiagram->CanUndo();
+    ASSERT_NE(nullptr, pDone);
+    EXPECT_EQ(CMDTYPE_RENAME, pDone->GetTypeID());
+    ASSERT_NE(nullptr, pDiagram->Undo());
+    EXPECT_EQ("Box1", std::string(GetComponentNameText(rects[0])));
+    EXPECT_EQ("Box1", EntryText(rects[0]));
+    // The diagram entry is not renamed; blanks change nothing.
+    Tree().EditLabel(Tree().FindRow(explorer.GetDiagramEntry()));
+    PumpPanes();
+    EXPECT_EQ(nullptr, ListView_GetEditControl(Tree().m_hWnd));
+    Tree().EditLabel(Tree().FindRow(hEntry));
+    PumpPanes();
+    hEdit = ListView_GetEditControl(Tree().m_hWnd);
+    ASSERT_NE(nullptr, hEdit);
+    ::SetWindowTextA(hEdit, "   ");
+    ::SendMessageA(hEdit, WM_KEYDOWN, VK_RETURN, 0);
+    PumpPanes();
+    EXPECT_EQ("Box1", std::string(GetComponentNameText(rects[0])));
+    EXPECT_EQ("   ", EntryText(rects[0]));
+}
+
+TEST_F(PanesTest, PanZoomShowsTheDiagramAndKeepsOnlyItsOwnTimer)
+{
+    ASSERT_TRUE(zoom.Create(&view, "Pan & Zoom", pChild, CSize(200, 200), TRUE, 505, WS_CHILD | WS_VISIBLE));
+    zoom.MoveWindow(CRect(0, 300, 260, 450));
+    PumpPanes();
+    CRect client;
+    zoom.GetClientRect(&client);
+    ASSERT_GT(client.Width(), 0);
+    const CRect t = zoom.GetThumbRect();
+    // The pane is wider than the diagram's proportions: grey left and right.
+    EXPECT_EQ(client.Height(), t.Height());
+    EXPECT_GT(t.left, 0);
+    ASSERT_NE(nullptr, zoom.GetMemoryDC());
+    EXPECT_EQ(RGB(0xAC, 0xAC, 0xAC), ::GetPixel(zoom.GetMemoryDC(), 1, 2));
+    EXPECT_EQ(RGB(255, 255, 255), ::GetPixel(zoom.GetMemoryDC(), t.right - 2, t.bottom - 2));
+    // The visible rectangle lies inside the thumbnail.
+    const CRect shown = zoom.GetDisplayedRect();
+    EXPECT_FALSE(shown.IsRectEmpty());
+    CRect both;
+    EXPECT_TRUE(both.IntersectRect(&shown, &t));
+
+    // A timer of the bar's own survives the pane's timer handling.
+    zoom.SetTimer(7, 10000, nullptr);
+    zoom.SendMessage(WM_TIMER, 7, 0);
+    EXPECT_TRUE(zoom.KillTimer(7));
+    zoom.SetTimer(CPanZoomBar::TimerId, 10000, nullptr);
+    zoom.SendMessage(WM_TIMER, CPanZoomBar::TimerId, 0);
+    EXPECT_FALSE(zoom.KillTimer(CPanZoomBar::TimerId));
+
+    // A zero size keeps no bitmap and maps without dividing by zero.
+    zoom.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(0, 120));
+    EXPECT_EQ(nullptr, zoom.GetMemoryDC());
+    const CPoint back = zoom.ToView(CPoint(50, 50));
+    EXPECT_LT(std::abs(back.x), 100000);
+    zoom.Resize(200, 150);
+    EXPECT_NE(nullptr, zoom.GetMemoryDC());
+}
+
+TEST_F(PanesTest, DraggingTheRectangleScrollsTheView)
+{
+    ASSERT_TRUE(zoom.Create(&view, "Pan & Zoom", pChild, CSize(200, 200), TRUE, 505, WS_CHILD | WS_VISIBLE));
+    zoom.MoveWindow(CRect(0, 300, 240, 480));
+    PumpPanes();
+    const CRect before = zoom.GetDisplayedRect();
+    ASSERT_FALSE(before.IsRectEmpty());
+    const POINT originBefore = view.GetViewport()->GetOrigin();
+    // A drag from the middle of the rectangle 30 pixels right and down.
+    const CPoint from = before.CenterPoint();
+    int nStep = 0;
+    AfxTrackMessageSource old = AfxSetTrackMessageSource([&](MSG* pMsg) {
+        pMsg->hwnd = zoom.m_hWnd;
+        const CPoint at(from.x + std::min(nStep, 6) * 5, from.y + std::min(nStep, 6) * 5);
+        pMsg->message = nStep < 7 ? WM_MOUSEMOVE : WM_LBUTTONUP;
+        pMsg->wParam = nStep < 7 ? MK_LBUTTON : 0;
+        pMsg->lParam = MAKELPARAM(at.x, at.y);
+        ++nStep;
+        return TRUE;
+    });
+    zoom.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    AfxSetTrackMessageSource(old);
+    const POINT originAfter = view.GetViewport()->GetOrigin();
+    EXPECT_GT(originAfter.x, originBefore.x);
+    EXPECT_GT(originAfter.y, originBefore.y);
+    EXPECT_NE(before.TopLeft(), zoom.GetDisplayedRect().TopLeft());
+}
+
+} // namespace

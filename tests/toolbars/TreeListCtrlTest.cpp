@@ -1,0 +1,481 @@
+// The tree-list control: its items and rows, and the user's mouse, keys and
+// label edits through the system's input, with the notifications its parent
+// receives and the pixels it paints.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FlatTestSupport.h"
+#include "framework/Font.h"
+#include "toolbars/TreeListCtrl.h"
+
+namespace {
+
+struct TreeNote {
+    UINT code;
+    HTREEITEM hItem;
+    UINT action;
+    std::string text;
+};
+
+// The parent: records the tree notifications and answers the questions.
+class CTreeHost : public CWnd {
+public:
+    std::vector<TreeNote> notes;
+    LRESULT answerExpanding = 0;
+    LRESULT answerBeginEdit = 1;
+
+    std::vector<TreeNote> Of(UINT code) const
+    {
+        std::vector<TreeNote> out;
+        for (const auto& n : notes)
+            if (n.code == code)
+                out.push_back(n);
+        return out;
+    }
+
+protected:
+    BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) override
+    {
+        const NMHDR* pHeader = reinterpret_cast<const NMHDR*>(lParam);
+        const NMTREEVIEWA* pTree = reinterpret_cast<const NMTREEVIEWA*>(lParam);
+        const NMTVDISPINFOA* pDisp = reinterpret_cast<const NMTVDISPINFOA*>(lParam);
+        switch (pHeader->code) {
+        case TVN_SELCHANGEDA:
+            notes.push_back({pHeader->code, pTree->itemNew.hItem, pTree->action, ""});
+            break;
+        case TVN_ITEMEXPANDINGA:
+            notes.push_back({pHeader->code, pTree->itemNew.hItem, pTree->action, ""});
+            *pResult = answerExpanding;
+            return TRUE;
+        case TVN_ITEMEXPANDEDA:
+            notes.push_back({pHeader->code, pTree->itemNew.hItem, pTree->action, ""});
+            break;
+        case TVN_DELETEITEMA:
+            notes.push_back({pHeader->code, pTree->itemOld.hItem, 0, ""});
+            break;
+        case TVN_BEGINLABELEDITA:
+            notes.push_back({pHeader->code, pDisp->item.hItem, 0, ""});
+            *pResult = answerBeginEdit;
+            return TRUE;
+        case TVN_ENDLABELEDITA:
+            notes.push_back({pHeader->code, pDisp->item.hItem, 0, pDisp->item.pszText ? pDisp->item.pszText : ""});
+            break;
+        default:
+            break;
+        }
+        *pResult = 0;
+        return TRUE;
+    }
+};
+
+const DWORD kTreeStyle = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_EDITLABELS | WS_CHILD | WS_VISIBLE;
+
+struct TreeListTest : ::testing::Test {
+    CTreeHost host;
+    CTreeListCtrl tree;
+    CFakeUxTheme unthemed{FALSE};
+    CUxTheme* pOldTheme = nullptr;
+
+    void SetUp() override { Make(kTreeStyle, TLX_MULTISELECT | TLX_FULLROWSELECT); }
+    void Make(DWORD dwStyle, DWORD dwEx)
+    {
+        pOldTheme = AfxSetUxTheme(&unthemed);
+        MoveMouseAway();
+        ASSERT_TRUE(host.CreateEx(0, nullptr, "Tree list", WS_POPUP | WS_VISIBLE | WS_BORDER | WS_CLIPCHILDREN, 40, 40,
+                                  320, 300, nullptr, nullptr));
+        ASSERT_TRUE(tree.Create(dwStyle, RECT{10, 10, 290, 270}, &host, 504, dwEx));
+        tree.SetFont(CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))));
+        ::SetForegroundWindow(host.m_hWnd);
+        ::SetActiveWindow(host.m_hWnd);
+        PumpFor(50);
+    }
+    void TearDown() override
+    {
+        tree.DestroyWindow();
+        host.DestroyWindow();
+        AfxSetUxTheme(pOldTheme);
+        PumpFor(20);
+    }
+    // The items in row order, as their texts.
+    std::string Rows()
+    {
+        std::string s;
+        for (int i = 0; i < tree.CListCtrl::GetItemCount(); ++i) {
+            if (i)
+                s += ",";
+            s += static_cast<LPCSTR>(tree.GetItemText(tree.GetItemAtRow(i)));
+        }
+        return s;
+    }
+    CRect RowRect(HTREEITEM hItem)
+    {
+        CRect rc;
+        tree.GetItemRect(hItem, &rc, FALSE);
+        return rc;
+    }
+    POINT OnRow(HTREEITEM hItem, int dx)
+    {
+        const CRect rc = RowRect(hItem);
+        return ScreenPoint(tree.m_hWnd, rc.left + dx, (rc.top + rc.bottom) / 2);
+    }
+    POINT OnText(HTREEITEM hItem)
+    {
+        CRect rc;
+        tree.GetItemRect(hItem, &rc, TRUE);
+        return ScreenPoint(tree.m_hWnd, rc.left + 4, (rc.top + rc.bottom) / 2);
+    }
+    POINT OnButton(HTREEITEM hItem)
+    {
+        return OnRow(hItem, tree.GetIndentation(hItem) - CTreeListCtrl::Indent / 2 - 1);
+    }
+    // A click delivered as the window's own mouse messages, with key flags.
+    void SendClick(POINT ptScreen, WPARAM nKeys)
+    {
+        POINT pt = ptScreen;
+        ::ScreenToClient(tree.m_hWnd, &pt);
+        ::SendMessageA(tree.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON | nKeys, MAKELPARAM(pt.x, pt.y));
+        ::SendMessageA(tree.m_hWnd, WM_LBUTTONUP, nKeys, MAKELPARAM(pt.x, pt.y));
+        PumpFor(30);
+    }
+    std::vector<HTREEITEM> Selected()
+    {
+        std::vector<HTREEITEM> out;
+        for (HTREEITEM h = tree.GetNextItem(nullptr, TLGN_FIRSTSELECTED); h; h = tree.GetNextItem(h, TLGN_NEXTSELECTED))
+            out.push_back(h);
+        return out;
+    }
+};
+
+TEST_F(TreeListTest, RowsFollowExpansionInPreorder)
+{
+    HTREEITEM a = tree.InsertItem("A");
+    HTREEITEM a1 = tree.InsertItem("A1", a);
+    HTREEITEM a1x = tree.InsertItem("A1x", a1);
+    tree.InsertItem("A2", a);
+    tree.InsertItem("B");
+    // Under a collapsed parent no rows come.
+    EXPECT_EQ("A,B", Rows());
+    // Expanding the inner item opens its collapsed parent too; only the
+    // item's own change is notified.
+    host.notes.clear();
+    ASSERT_TRUE(tree.Expand(a1, TVE_EXPAND));
+    EXPECT_EQ("A,A1,A1x,A2,B", Rows());
+    ASSERT_EQ(1u, host.Of(TVN_ITEMEXPANDINGA).size());
+    EXPECT_EQ(a1, host.Of(TVN_ITEMEXPANDEDA)[0].hItem);
+    // Collapse and expand again keep the inner expansion.
+    tree.Expand(a, TVE_COLLAPSE);
+    EXPECT_EQ("A,B", Rows());
+    tree.Expand(a, TVE_TOGGLE);
+    EXPECT_EQ("A,A1,A1x,A2,B", Rows());
+    // A refused expansion changes nothing.
+    host.answerExpanding = 1;
+    EXPECT_FALSE(tree.Expand(a, TVE_COLLAPSE));
+    EXPECT_EQ("A,A1,A1x,A2,B", Rows());
+    host.answerExpanding = 0;
+    // The parent already expanded, a higher ancestor collapsed: marked
+    // expanded, no rows.
+    HTREEITEM deep = tree.InsertItem("deep", a1x);
+    tree.InsertItem("deeper", deep);
+    tree.Expand(a, TVE_COLLAPSE);
+    tree.Expand(a1x, TVE_EXPAND);
+    EXPECT_EQ("A,B", Rows());
+    // EnsureVisible opens the collapsed levels outermost first, each with
+    // its own notifications.
+    HTREEITEM c = tree.InsertItem("C");
+    HTREEITEM c1 = tree.InsertItem("C1", c);
+    HTREEITEM c11 = tree.InsertItem("C11", c1);
+    host.notes.clear();
+    ASSERT_TRUE(tree.EnsureVisible(c11));
+    const auto expanded = host.Of(TVN_ITEMEXPANDEDA);
+    ASSERT_EQ(2u, expanded.size());
+    EXPECT_EQ(c, expanded[0].hItem);
+    EXPECT_EQ(c1, expanded[1].hItem);
+    EXPECT_EQ(0, tree.FindRow(c11) - tree.FindRow(c) - 2);
+    // Handles that name no item.
+    EXPECT_EQ(-1, tree.FindRow(TVI_ROOT));
+    EXPECT_EQ(tree.GetRootItem(), tree.GetItemAtRow(-1));
+    EXPECT_FALSE(tree.EnsureVisible(nullptr));
+    EXPECT_EQ(nullptr, tree.InsertItem("x", reinterpret_cast<HTREEITEM>(&host)));
+    EXPECT_FALSE(tree.DeleteItem(reinterpret_cast<HTREEITEM>(static_cast<UINT_PTR>(0xFEEEFEEEu))));
+}
+
+TEST_F(TreeListTest, InsertionPlacesDeletionNotifiesOnceAndSortingIsStable)
+{
+    HTREEITEM m = tree.InsertItem("m");
+    tree.InsertItem("c", TVI_ROOT, TVI_SORT);
+    tree.InsertItem("x", TVI_ROOT, TVI_SORT);
+    tree.InsertItem("", TVI_ROOT, TVI_SORT); // empty text: last
+    tree.InsertItem("first", TVI_ROOT, TVI_FIRST);
+    tree.InsertItem("after m", TVI_ROOT, m);
+    EXPECT_EQ("first,c,m,after m,x,", Rows());
+
+    HTREEITEM parent = tree.InsertItem("parent");
+    HTREEITEM child = tree.InsertItem("child", parent);
+    tree.InsertItem("grandchild", child);
+    tree.Expand(parent, TVE_EXPAND);
+    host.notes.clear();
+    ASSERT_TRUE(tree.DeleteItem(parent));
+    const auto deleted = host.Of(TVN_DELETEITEMA);
+    ASSERT_EQ(1u, deleted.size());
+    EXPECT_EQ(parent, deleted[0].hItem);
+    EXPECT_EQ(-1, tree.FindRow(child)); // the handle names nothing now
+    EXPECT_EQ(CString(), tree.GetItemText(child));
+    host.notes.clear();
+    tree.DeleteItem(TVI_ROOT);
+    EXPECT_TRUE(host.Of(TVN_DELETEITEMA).empty());
+    EXPECT_EQ("", Rows());
+
+    // Equal texts keep their order; the root sorts every level.
+    HTREEITEM b1 = tree.InsertItem("b");
+    tree.InsertItem("z", b1);
+    tree.InsertItem("y", b1);
+    HTREEITEM a = tree.InsertItem("a");
+    HTREEITEM b2 = tree.InsertItem("b");
+    tree.SetItemData(b1, 1);
+    tree.SetItemData(b2, 2);
+    tree.Expand(b1, TVE_EXPAND);
+    tree.SortChildren(TVI_ROOT, 0, TRUE, nullptr, 0);
+    EXPECT_EQ("a,b,y,z,b", Rows());
+    EXPECT_EQ(a, tree.GetChildItem(TVI_ROOT));
+    EXPECT_EQ(1u, tree.GetItemData(tree.GetNextSiblingItem(a)));
+    tree.SortChildren(TVI_ROOT, 0, FALSE, nullptr, 0);
+    EXPECT_EQ("b,z,y,b,a", Rows());
+}
+
+TEST_F(TreeListTest, ClicksToggleButtonsSelectRowsAndCtrlAddsToTheSelection)
+{
+    HTREEITEM a = tree.InsertItem("Alpha");
+    tree.InsertItem("Alpha child", a);
+    HTREEITEM b = tree.InsertItem("Beta");
+    HTREEITEM c = tree.InsertItem("Gamma");
+    PumpFor(30);
+    // The button toggles without selecting.
+    ClickAt(OnButton(a));
+    EXPECT_EQ("Alpha,Alpha child,Beta,Gamma", Rows());
+    EXPECT_TRUE(Selected().empty());
+    EXPECT_TRUE(host.Of(TVN_SELCHANGEDA).empty());
+    ClickAt(OnButton(a));
+    EXPECT_EQ("Alpha,Beta,Gamma", Rows());
+
+    ClickAt(OnText(b));
+    ASSERT_EQ(std::vector<HTREEITEM>{b}, Selected());
+    EXPECT_EQ(b, tree.GetSelectedItem());
+    ASSERT_EQ(1u, host.Of(TVN_SELCHANGEDA).size());
+    EXPECT_EQ(1u, host.Of(TVN_SELCHANGEDA)[0].action);
+    EXPECT_EQ(b, host.Of(TVN_SELCHANGEDA)[0].hItem);
+
+    // Ctrl-click adds. The system's mouse does not carry the keys that
+    // SendInput holds down, so the press comes as the window's messages.
+    SendClick(OnText(c), MK_CONTROL);
+    EXPECT_EQ((std::vector<HTREEITEM>{b, c}), Selected());
+    // ... and takes away again.
+    SendClick(OnText(b), MK_CONTROL);
+    EXPECT_EQ((std::vector<HTREEITEM>{c}), Selected());
+    ASSERT_FALSE(host.Of(TVN_SELCHANGEDA).empty());
+    EXPECT_EQ(0u, host.Of(TVN_SELCHANGEDA).back().action);
+    EXPECT_EQ(b, host.Of(TVN_SELCHANGEDA).back().hItem);
+    SendClick(OnText(b), MK_CONTROL);
+
+    // Below the last row nothing changes.
+    host.notes.clear();
+    const CRect last = RowRect(c);
+    ClickAt(ScreenPoint(tree.m_hWnd, 60, last.bottom + 40));
+    EXPECT_EQ((std::vector<HTREEITEM>{b, c}), Selected());
+    EXPECT_TRUE(host.Of(TVN_SELCHANGEDA).empty());
+
+    // A double-click on a row toggles it.
+    MoveMouseTo(OnText(a));
+    SendMouseButton(MOUSEEVENTF_LEFTDOWN);
+    SendMouseButton(MOUSEEVENTF_LEFTUP);
+    SendMouseButton(MOUSEEVENTF_LEFTDOWN);
+    SendMouseButton(MOUSEEVENTF_LEFTUP);
+    PumpFor(100);
+    EXPECT_EQ("Alpha,Alpha child,Beta,Gamma", Rows());
+
+    // SelectItem adds; null clears.
+    tree.SelectItem(b);
+    EXPECT_EQ(2u, Selected().size());
+    tree.SelectItem(nullptr);
+    EXPECT_TRUE(Selected().empty());
+}
+
+TEST_F(TreeListTest, TypedLettersFindRowsFromTheFocusedOne)
+{
+    for (const char* text : {"Apple", "Banana", "Boat", "cherry", "bottle"})
+        tree.InsertItem(text);
+    ClickAt(OnText(tree.GetItemAtRow(2))); // Boat
+    PumpFor(600);
+    PressKey('B'); // from the row after the focused one
+    EXPECT_EQ("bottle", std::string(tree.GetItemText(tree.GetSelectedItem())));
+    PumpFor(600); // the buffer is emptied
+    PressKey('B');
+    PressKey('O');
+    EXPECT_EQ("Boat", std::string(tree.GetItemText(tree.GetSelectedItem())));
+    EXPECT_EQ(1u, Selected().size());
+    EXPECT_EQ("BO", std::string(tree.GetTypeAheadBuffer()));
+    PumpFor(600);
+    EXPECT_EQ("", std::string(tree.GetTypeAheadBuffer()));
+}
+
+TEST_F(TreeListTest, LabelEditsAskTheParentAndStoreTheText)
+{
+    HTREEITEM a = tree.InsertItem("Alpha");
+    HTREEITEM b = tree.InsertItem("Beta");
+    ClickAt(OnText(b));
+    // Refused: no edit box.
+    host.answerBeginEdit = 0;
+    tree.EditLabel(tree.FindRow(b));
+    PumpFor(50);
+    EXPECT_EQ(nullptr, ListView_GetEditControl(tree.m_hWnd));
+    ASSERT_EQ(1u, host.Of(TVN_BEGINLABELEDITA).size());
+    // Allowed: the box opens over the text, takes typed text and Enter.
+    host.answerBeginEdit = 1;
+    tree.EditLabel(tree.FindRow(b));
+    PumpFor(50);
+    HWND hEdit = ListView_GetEditControl(tree.m_hWnd);
+    ASSERT_NE(nullptr, hEdit);
+    CRect text, box;
+    tree.GetItemRect(b, &text, TRUE);
+    ::GetWindowRect(hEdit, &box);
+    ::ScreenToClient(tree.m_hWnd, reinterpret_cast<POINT*>(&box.left));
+    EXPECT_EQ(text.left, box.left);
+    EXPECT_EQ(text.top, box.top);
+    ::SetFocus(hEdit);
+    ::SendMessageA(hEdit, EM_SETSEL, 0, -1);
+    for (char ch : std::string("GAMMA"))
+        PressKey(static_cast<WORD>(ch));
+    PressKey(VK_RETURN);
+    EXPECT_EQ(nullptr, ListView_GetEditControl(tree.m_hWnd));
+    const auto ended = host.Of(TVN_ENDLABELEDITA);
+    ASSERT_EQ(1u, ended.size());
+    EXPECT_EQ(b, ended[0].hItem);
+    EXPECT_EQ("gamma", ended[0].text);
+    EXPECT_EQ("gamma", std::string(tree.GetItemText(b)));
+    EXPECT_EQ("Alpha", std::string(tree.GetItemText(a)));
+    // Escape cancels: nothing stored, nothing told.
+    tree.EditLabel(tree.FindRow(b));
+    PumpFor(50);
+    PressKey(VK_ESCAPE);
+    EXPECT_EQ(1u, host.Of(TVN_ENDLABELEDITA).size());
+    EXPECT_EQ("gamma", std::string(tree.GetItemText(b)));
+}
+
+TEST_F(TreeListTest, AnEditAnchorLeftOfTheWindowScrollsItIntoViewFromTheLeft)
+{
+    tree.SetColumnWidth(0, 900);
+    HTREEITEM a = tree.InsertItem("Alpha");
+    tree.Scroll(CSize(400, 0));
+    PumpFor(30);
+    CRect text;
+    tree.GetItemRect(a, &text, TRUE);
+    ASSERT_LT(text.left, 0);
+    // The column 0 text area runs to the column's end: a press at x 100
+    // lies in it while its left edge lies far left of the window.
+    const CRect row = RowRect(a);
+    ClickAt(ScreenPoint(tree.m_hWnd, 100, (row.top + row.bottom) / 2));
+    host.notes.clear();
+    tree.EditLabel(tree.FindRow(a));
+    PumpFor(80);
+    HWND hEdit = ListView_GetEditControl(tree.m_hWnd);
+    ASSERT_NE(nullptr, hEdit);
+    EXPECT_EQ(1u, host.Of(TVN_BEGINLABELEDITA).size());
+    CRect box;
+    ::GetWindowRect(hEdit, &box);
+    ::ScreenToClient(tree.m_hWnd, reinterpret_cast<POINT*>(&box.left));
+    EXPECT_EQ(0, box.left);
+    tree.GetItemRect(a, &text, TRUE);
+    EXPECT_GE(text.left, 0);
+    PressKey(VK_ESCAPE);
+}
+
+TEST_F(TreeListTest, ScrollingMovesTheFirstVisibleRowAndLimitsNextVisible)
+{
+    std::vector<HTREEITEM> items;
+    for (int i = 0; i < 60; ++i)
+        items.push_back(tree.InsertItem(("Item " + std::to_string(i)).c_str()));
+    PumpFor(30);
+    EXPECT_EQ(items[0], tree.GetNextItem(nullptr, TVGN_FIRSTVISIBLE));
+    const int nPerPage = tree.GetCountPerPage();
+    ASSERT_GT(nPerPage, 3);
+    EXPECT_EQ(items[1], tree.GetNextItem(items[0], TVGN_NEXTVISIBLE));
+    EXPECT_EQ(nullptr, tree.GetNextItem(items[nPerPage], TVGN_NEXTVISIBLE));
+    // The wheel scrolls; a scroll-bar message gives the control the focus
+    // first.
+    ::SetFocus(host.m_hWnd);
+    MoveMouseTo(CentreOf(tree.m_hWnd));
+    INPUT wheel = {};
+    wheel.type = INPUT_MOUSE;
+    wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    wheel.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
+    ::SendInput(1, &wheel, sizeof(wheel));
+    PumpFor(80);
+    HTREEITEM hTop = tree.GetNextItem(nullptr, TVGN_FIRSTVISIBLE);
+    EXPECT_NE(items[0], hTop);
+    ::SendMessageA(tree.m_hWnd, WM_VSCROLL, SB_LINEDOWN, 0);
+    PumpFor(30);
+    EXPECT_EQ(tree.GetNextItem(hTop, TVGN_NEXTVISIBLE), tree.GetNextItem(nullptr, TVGN_FIRSTVISIBLE));
+    EXPECT_EQ(tree.m_hWnd, ::GetFocus());
+    EXPECT_EQ(nullptr, tree.GetNextItem(items[0], TVGN_PREVIOUSVISIBLE));
+}
+
+TEST_F(TreeListTest, SelectedRowsAreHighlightedOnlyWithTheFocusOrShowSelAlways)
+{
+    HTREEITEM a = tree.InsertItem("Alpha");
+    tree.InsertItem("child", a);
+    HTREEITEM b = tree.InsertItem("Beta");
+    ClickAt(OnText(b));
+    Repaint(tree.m_hWnd);
+    const CRect row = RowRect(b);
+    auto pixel = [&](int x, int y) {
+        HDC hdc = ::GetDC(tree.m_hWnd);
+        const COLORREF c = ::GetPixel(hdc, x, y);
+        ::ReleaseDC(tree.m_hWnd, hdc);
+        return c;
+    };
+    // Full-row highlight: far right of the row.
+    EXPECT_COLOR(::GetSysColor(COLOR_HIGHLIGHT), pixel(row.right - 5, row.top + 2));
+    // The collapsed button: its outline and the vertical bar of the plus.
+    const CRect rowA = RowRect(a);
+    const int cx = tree.GetIndentation(a) - CTreeListCtrl::Indent / 2 - 1, cy = (rowA.top + rowA.bottom) / 2;
+    const int nSide = std::max<int>(rowA.Height() / 2, 9);
+    EXPECT_COLOR(::GetSysColor(COLOR_BTNSHADOW), pixel(cx - nSide / 2, cy));
+    EXPECT_COLOR(::GetSysColor(COLOR_WINDOWTEXT), pixel(cx, cy - nSide / 2 + 3));
+    // Without the focus and without TVS_SHOWSELALWAYS: the window colour.
+    ::SetFocus(host.m_hWnd);
+    Repaint(tree.m_hWnd);
+    EXPECT_COLOR(::GetSysColor(COLOR_WINDOW), pixel(row.right - 5, row.top + 2));
+}
+
+struct TreeListShowSelTest : TreeListTest {
+    void SetUp() override { Make(kTreeStyle | TVS_SHOWSELALWAYS, TLX_FULLROWSELECT); }
+};
+
+TEST_F(TreeListShowSelTest, KeepsTheHighlightWithoutFocus)
+{
+    TreeListShowSelTest& fixture = *this;
+    HTREEITEM a = tree.InsertItem("Alpha");
+    tree.SelectItem(a);
+    ::SetFocus(fixture.host.m_hWnd);
+    Repaint(tree.m_hWnd);
+    const CRect row = fixture.RowRect(a);
+    HDC hdc = ::GetDC(tree.m_hWnd);
+    const COLORREF c = ::GetPixel(hdc, row.right - 5, row.top + 2);
+    ::ReleaseDC(tree.m_hWnd, hdc);
+    EXPECT_COLOR(::GetSysColor(COLOR_HIGHLIGHT), c);
+    // A point in the indentation outside the button; below the rows.
+    UINT nFlags = 0;
+    tree.InsertItem("child", a);
+    tree.Expand(a, TVE_EXPAND);
+    const CRect child = fixture.RowRect(tree.GetChildItem(a));
+    EXPECT_EQ(1, tree.HitTest(CPoint(child.left + 2, child.top + 2), &nFlags));
+    EXPECT_EQ(UINT(TVHT_ONITEM | TVHT_ONITEMRIGHT), nFlags);
+    EXPECT_EQ(-1, tree.HitTest(CPoint(20, child.bottom + 30), &nFlags));
+    EXPECT_EQ(UINT(TVHT_NOWHERE), nFlags);
+}
+
+} // namespace

@@ -1,0 +1,944 @@
+#include "toolbars/TreeListCtrl.h"
+
+#include <algorithm>
+
+#include "framework/Font.h"
+#include "framework/ImageList.h"
+#include "framework/WaitCursor.h"
+
+IMPLEMENT_DYNAMIC(CTreeListCtrl, CListCtrl)
+
+namespace {
+// The value that freed memory carries in a debugging heap: never an item.
+const HTREEITEM kFreedHandle = reinterpret_cast<HTREEITEM>(static_cast<UINT_PTR>(0xFEEEFEEEu));
+const UINT kTreeStateImageBits = 0xF000;
+} // namespace
+
+// Changing many rows: the list view stops drawing while the outermost work
+// runs, and the user sees a wait cursor.
+struct CTreeListCtrl::CRowWork {
+    CTreeListCtrl* m_pTree;
+    CWaitCursor m_wait;
+    explicit CRowWork(CTreeListCtrl* pTree) : m_pTree(pTree)
+    {
+        if (m_pTree->m_nRedrawSuspended++ == 0 && m_pTree->m_hWnd)
+            m_pTree->SetRedraw(FALSE);
+    }
+    ~CRowWork()
+    {
+        if (--m_pTree->m_nRedrawSuspended == 0 && m_pTree->m_hWnd) {
+            m_pTree->SetRedraw(TRUE);
+            m_pTree->Invalidate(FALSE);
+        }
+    }
+};
+
+CTreeListCtrl::CTreeListCtrl()
+{
+    m_root.m_bExpanded = TRUE;
+    m_root.m_bExpandedOnce = TRUE;
+    m_header.m_pTree = this;
+}
+
+CTreeListCtrl::~CTreeListCtrl()
+{
+    // The whole tree goes without notifications.
+    DestroyChildren(&m_root);
+    if (m_hDottedPen)
+        ::DeleteObject(m_hDottedPen);
+}
+
+CTreeListItem* CTreeListCtrl::ItemOf(HTREEITEM hItem, BOOL bRootOK)
+{
+    if (hItem == TVI_ROOT || hItem == nullptr || hItem == m_root.Handle())
+        return bRootOK ? &m_root : nullptr;
+    if (hItem == TVI_FIRST || hItem == TVI_LAST || hItem == TVI_SORT || hItem == kFreedHandle)
+        return nullptr;
+    CTreeListItem* p = reinterpret_cast<CTreeListItem*>(hItem);
+    return m_live.count(p) ? p : nullptr;
+}
+
+// ---- Notifications ----
+
+LRESULT CTreeListCtrl::Notify(NMHDR* pHeader)
+{
+    CWnd* pParent = GetParent();
+    if (!pParent || !m_hWnd)
+        return 0;
+    pHeader->hwndFrom = m_hWnd;
+    pHeader->idFrom = static_cast<UINT_PTR>(::GetDlgCtrlID(m_hWnd));
+    return ::SendMessageA(pParent->m_hWnd, WM_NOTIFY, pHeader->idFrom, reinterpret_cast<LPARAM>(pHeader));
+}
+
+void CTreeListCtrl::NotifyItem(UINT nCode, CTreeListItem* pItem, UINT nAction, BOOL bOld, LRESULT* pResult)
+{
+    NMTREEVIEWA nm = {};
+    nm.hdr.code = nCode;
+    nm.action = nAction;
+    TVITEMA& rec = bOld ? nm.itemOld : nm.itemNew;
+    rec = pItem->m_item;
+    rec.mask |= TVIF_HANDLE;
+    rec.hItem = pItem->Handle();
+    const LRESULT r = Notify(&nm.hdr);
+    if (pResult)
+        *pResult = r;
+}
+
+// ---- Rows ----
+
+BOOL CTreeListCtrl::MustHaveRow(CTreeListItem* pItem)
+{
+    if (pItem == &m_root || !pItem->m_bShown)
+        return FALSE;
+    for (CTreeListItem* p = pItem->m_pParent; p && p != &m_root; p = p->m_pParent)
+        if (!p->m_bShown || !p->m_bExpanded)
+            return FALSE;
+    return TRUE;
+}
+
+int CTreeListCtrl::RowOf(CTreeListItem* pItem, BOOL bCheck)
+{
+    if (!m_hWnd || pItem == &m_root)
+        return -1;
+    const int nCount = CListCtrl::GetItemCount();
+    const int nHint = pItem->m_nRowHint;
+    if (nHint >= 0 && nHint < nCount && CListCtrl::GetItemData(nHint) == reinterpret_cast<DWORD_PTR>(pItem))
+        return nHint;
+    if (bCheck && !MustHaveRow(pItem))
+        return -1;
+    // Rows move by a few places when rows before them come or go: the search
+    // starts a little before the old place and wraps round.
+    LVFINDINFOA find = {};
+    find.flags = LVFI_PARAM | LVFI_WRAP;
+    find.lParam = reinterpret_cast<LPARAM>(pItem);
+    const int nStart = nHint > 0 ? std::min(nHint, nCount) - 17 : -1;
+    const int nRow = CListCtrl::FindItem(&find, std::max(nStart, -1));
+    pItem->m_nRowHint = nRow;
+    return nRow;
+}
+
+int CTreeListCtrl::InsertRowAt(CTreeListItem* pItem, int nRow)
+{
+    LVITEMA lv = {};
+    lv.mask = LVIF_TEXT | LVIF_PARAM;
+    lv.iItem = nRow;
+    lv.pszText = LPSTR_TEXTCALLBACK;
+    lv.lParam = reinterpret_cast<LPARAM>(pItem);
+    const int nAt = CListCtrl::InsertItem(&lv);
+    pItem->m_nRowHint = nAt;
+    if (nAt < 0)
+        return nAt;
+    LVITEMA set = {};
+    set.iItem = nAt;
+    if (pItem->m_item.iImage >= 0) {
+        set.mask |= LVIF_IMAGE;
+        set.iImage = pItem->m_item.iImage;
+    }
+    if (pItem->m_item.state & kTreeStateImageBits) {
+        set.mask |= LVIF_STATE;
+        set.state = pItem->m_item.state & kTreeStateImageBits;
+        set.stateMask = LVIS_STATEIMAGEMASK;
+    }
+    if (set.mask)
+        CListCtrl::SetItem(&set);
+    return nAt;
+}
+
+CTreeListItem* CTreeListCtrl::PrevInPreorder(CTreeListItem* pItem)
+{
+    if (CTreeListItem* p = pItem->m_pPrev) {
+        while (CTreeListItem* pLast = p->LastChild())
+            p = pLast;
+        return p;
+    }
+    return pItem->m_pParent;
+}
+
+CTreeListItem* CTreeListCtrl::NextInPreorder(CTreeListItem* pItem, BOOL bRowsOnly)
+{
+    // With bRowsOnly the walk does not descend into collapsed or hidden items.
+    if (pItem->m_pFirstChild && (!bRowsOnly || (pItem->m_bExpanded && pItem->m_bShown)))
+        return pItem->m_pFirstChild;
+    for (CTreeListItem* p = pItem; p && p != &m_root; p = p->m_pParent) {
+        if (p->m_pNext)
+            return p->m_pNext;
+    }
+    return nullptr;
+}
+
+void CTreeListCtrl::GiveRow(CTreeListItem* pItem)
+{
+    if (pItem->m_pParent && pItem->m_pParent->m_item.cChildren == 0)
+        pItem->m_pParent->m_item.cChildren = 1;
+    if (!m_hWnd || !MustHaveRow(pItem))
+        return;
+    // The nearest earlier item with a row: a previous sibling's last visible
+    // descendant, else the parent.
+    int nRow = -1;
+    for (CTreeListItem* p = pItem; (p = PrevInPreorder(p)) != nullptr && p != &m_root;) {
+        if (!MustHaveRow(p))
+            continue;
+        nRow = RowOf(p);
+        if (nRow >= 0)
+            break;
+    }
+    InsertRowAt(pItem, nRow + 1);
+}
+
+int CTreeListCtrl::InsertSubtreeRows(CTreeListItem* pItem, int nRow)
+{
+    for (CTreeListItem* p = pItem->m_pFirstChild; p; p = p->m_pNext) {
+        if (!p->m_bShown)
+            continue;
+        InsertRowAt(p, nRow++);
+        if (p->m_bExpanded)
+            nRow = InsertSubtreeRows(p, nRow);
+    }
+    return nRow;
+}
+
+void CTreeListCtrl::RemoveSubtreeRows(CTreeListItem* pItem)
+{
+    for (CTreeListItem* p = pItem->m_pFirstChild; p; p = p->m_pNext) {
+        if (p->m_bExpanded)
+            RemoveSubtreeRows(p);
+        // The expanded flags above may have changed already: the row is
+        // looked for whatever they say.
+        const int nRow = RowOf(p, FALSE);
+        if (nRow >= 0)
+            CListCtrl::DeleteItem(nRow);
+        p->m_nRowHint = -1;
+    }
+}
+
+int CTreeListCtrl::Depth(CTreeListItem* pItem)
+{
+    int n = 0;
+    for (CTreeListItem* p = pItem->m_pParent; p; p = p->m_pParent)
+        ++n;
+    return n;
+}
+
+// ---- Insertion and deletion ----
+
+HTREEITEM CTreeListCtrl::InsertItem(LPCSTR lpszItem, HTREEITEM hParent, HTREEITEM hInsertAfter)
+{
+    CTreeListItem* pParent = ItemOf(hParent, TRUE);
+    if (!pParent)
+        return nullptr;
+    CTreeListItem* pItem = new CTreeListItem;
+    pItem->SetText(lpszItem);
+    m_live.insert(pItem);
+    pItem->m_pParent = pParent;
+    const BOOL bFirstChild = pParent->m_pFirstChild == nullptr;
+    CTreeListItem* pAfter = nullptr; // null: first
+    if (!bFirstChild) {
+        if (hInsertAfter == TVI_FIRST) {
+            pAfter = nullptr;
+        } else if (hInsertAfter == TVI_SORT) {
+            if (!lpszItem || !*lpszItem || lpszItem == LPSTR_TEXTCALLBACK) {
+                pAfter = pParent->LastChild();
+            } else {
+                for (CTreeListItem* p = pParent->m_pFirstChild; p; p = p->m_pNext) {
+                    if (::lstrcmpA(p->Text(), lpszItem) < 0 &&
+                        (!pAfter || ::lstrcmpA(p->Text(), pAfter->Text()) > 0))
+                        pAfter = p;
+                }
+            }
+        } else {
+            CTreeListItem* pSibling = ItemOf(hInsertAfter, FALSE);
+            pAfter = pSibling && pSibling->m_pParent == pParent ? pSibling : pParent->LastChild();
+        }
+    }
+    if (bFirstChild) {
+        pParent->m_pFirstChild = pItem;
+    } else if (!pAfter) {
+        pItem->m_pNext = pParent->m_pFirstChild;
+        pParent->m_pFirstChild->m_pPrev = pItem;
+        pParent->m_pFirstChild = pItem;
+    } else {
+        pItem->m_pPrev = pAfter;
+        pItem->m_pNext = pAfter->m_pNext;
+        if (pAfter->m_pNext)
+            pAfter->m_pNext->m_pPrev = pItem;
+        pAfter->m_pNext = pItem;
+    }
+    GiveRow(pItem);
+    if (bFirstChild && (m_dwTreeStyle & TVS_HASBUTTONS) && pParent != &m_root) {
+        const int nRow = RowOf(pParent);
+        if (nRow >= 0)
+            CListCtrl::RedrawItems(nRow, nRow);
+    }
+    return pItem->Handle();
+}
+
+void CTreeListCtrl::DestroyChildren(CTreeListItem* pItem)
+{
+    CTreeListItem* p = pItem->m_pFirstChild;
+    pItem->m_pFirstChild = nullptr;
+    while (p) {
+        CTreeListItem* pNext = p->m_pNext;
+        DestroyChildren(p);
+        if (p == m_pDropHilite)
+            m_pDropHilite = nullptr;
+        m_live.erase(p);
+        delete p;
+        p = pNext;
+    }
+}
+
+void CTreeListCtrl::Unlink(CTreeListItem* pItem)
+{
+    if (pItem->m_pPrev)
+        pItem->m_pPrev->m_pNext = pItem->m_pNext;
+    else if (pItem->m_pParent)
+        pItem->m_pParent->m_pFirstChild = pItem->m_pNext;
+    if (pItem->m_pNext)
+        pItem->m_pNext->m_pPrev = pItem->m_pPrev;
+    pItem->m_pPrev = pItem->m_pNext = nullptr;
+}
+
+BOOL CTreeListCtrl::DeleteItem(HTREEITEM hItem)
+{
+    CTreeListItem* pItem = ItemOf(hItem, TRUE);
+    if (!pItem)
+        return FALSE;
+    if (pItem == &m_root) {
+        if (m_hWnd)
+            CListCtrl::DeleteAllItems();
+        DestroyChildren(&m_root);
+        m_pDropHilite = nullptr;
+        return TRUE;
+    }
+    HideItem(hItem, TRUE);
+    CTreeListItem* pParent = pItem->m_pParent;
+    int nSiblings = 0;
+    for (CTreeListItem* p = pParent->m_pFirstChild; p && nSiblings < 2; p = p->m_pNext)
+        ++nSiblings;
+    if (nSiblings < 2 && pParent->m_item.cChildren == 1)
+        pParent->m_item.cChildren = 0;
+    NMTREEVIEWA nm = {};
+    nm.hdr.code = TVN_DELETEITEM;
+    nm.itemOld = pItem->m_item;
+    nm.itemOld.mask |= TVIF_HANDLE;
+    nm.itemOld.pszText = nullptr; // the text goes with the item
+    Unlink(pItem);
+    DestroyChildren(pItem);
+    if (pItem == m_pDropHilite)
+        m_pDropHilite = nullptr;
+    m_live.erase(pItem);
+    delete pItem;
+    Notify(&nm.hdr);
+    return TRUE;
+}
+
+BOOL CTreeListCtrl::HideItem(HTREEITEM hItem, BOOL bHide)
+{
+    CTreeListItem* pItem = ItemOf(hItem, FALSE);
+    if (!pItem)
+        return FALSE;
+    if (!pItem->m_bShown == !!bHide)
+        return TRUE;
+    CRowWork work(this);
+    CTreeListItem* pPrevSibling = pItem->m_pPrev;
+    CTreeListItem* pPrevRow = nullptr;
+    for (CTreeListItem* p = pItem; (p = PrevInPreorder(p)) != nullptr && p != &m_root;)
+        if (MustHaveRow(p)) {
+            pPrevRow = p;
+            break;
+        }
+    if (bHide) {
+        const int nRow = RowOf(pItem);
+        pItem->m_bShown = FALSE;
+        if (nRow >= 0) {
+            if (pItem->m_bExpanded)
+                RemoveSubtreeRows(pItem);
+            CListCtrl::DeleteItem(nRow); // its descendants' rows came after it
+        }
+        pItem->m_nRowHint = -1;
+    } else {
+        pItem->m_bShown = TRUE;
+        if (MustHaveRow(pItem)) {
+            GiveRow(pItem);
+            if (pItem->m_bExpanded)
+                InsertSubtreeRows(pItem, RowOf(pItem) + 1);
+        }
+    }
+    if (pPrevSibling && pPrevRow)
+        RedrawItems(pPrevSibling->Handle(), pPrevRow->Handle());
+    return TRUE;
+}
+
+// ---- Expansion ----
+
+void CTreeListCtrl::ChangeExpansion(CTreeListItem* pItem, UINT nCode, BOOL bClimb)
+{
+    const BOOL bHadRow = RowOf(pItem) >= 0;
+    switch (nCode) {
+    case TVE_COLLAPSE:
+        if (!pItem->m_bExpanded)
+            return;
+        pItem->m_bExpanded = FALSE;
+        break;
+    case TVE_EXPAND:
+        if (pItem->m_bExpanded)
+            return;
+        pItem->m_bExpanded = TRUE;
+        break;
+    case TVE_TOGGLE:
+        pItem->m_bExpanded = !pItem->m_bExpanded;
+        break;
+    case TVE_COLLAPSERESET:
+        if (bHadRow && pItem->m_bExpanded)
+            RemoveSubtreeRows(pItem);
+        DestroyChildren(pItem);
+        pItem->m_item.cChildren = 0;
+        pItem->m_bExpanded = pItem->m_bExpandedOnce = FALSE;
+        return;
+    default:
+        return;
+    }
+    if (pItem->m_bExpanded)
+        pItem->m_bExpandedOnce = TRUE;
+    if (!bHadRow && !pItem->m_bExpanded)
+        return;
+    if (bHadRow || pItem == &m_root) {
+        if (pItem->m_bExpanded)
+            InsertSubtreeRows(pItem, RowOf(pItem) + 1);
+        else
+            RemoveSubtreeRows(pItem);
+    } else if (bClimb && pItem->m_pParent && pItem->m_pParent != &m_root && pItem->m_bShown) {
+        // Expanded without a row: the collapsed ancestors open too, up to the
+        // first one that shows, which then inserts the rows of both levels.
+        ChangeExpansion(pItem->m_pParent, TVE_EXPAND, TRUE);
+    }
+}
+
+BOOL CTreeListCtrl::Expand(HTREEITEM hItem, UINT nCode)
+{
+    CTreeListItem* pItem = ItemOf(hItem, TRUE);
+    if (!pItem)
+        return FALSE;
+    LRESULT r = 0;
+    NotifyItem(TVN_ITEMEXPANDINGA, pItem, nCode, FALSE, &r);
+    if (r)
+        return FALSE;
+    {
+        CRowWork work(this);
+        ChangeExpansion(pItem, nCode, TRUE);
+    }
+    const int nRow = RowOf(pItem);
+    if (nRow >= 0)
+        CListCtrl::RedrawItems(nRow, nRow);
+    NotifyItem(TVN_ITEMEXPANDEDA, pItem, nCode, FALSE);
+    return TRUE;
+}
+
+BOOL CTreeListCtrl::EnsureVisible(HTREEITEM hItem)
+{
+    CTreeListItem* pItem = ItemOf(hItem, FALSE);
+    if (!pItem)
+        return FALSE;
+    if (RowOf(pItem) < 0) {
+        // The collapsed ancestors below the first that shows expanded,
+        // outermost first.
+        std::vector<CTreeListItem*> closed;
+        for (CTreeListItem* p = pItem->m_pParent; p && p != &m_root; p = p->m_pParent) {
+            if (p->m_bExpanded && RowOf(p) >= 0)
+                break;
+            if (!p->m_bExpanded)
+                closed.push_back(p);
+        }
+        for (auto it = closed.rbegin(); it != closed.rend(); ++it)
+            Expand((*it)->Handle(), TVE_EXPAND);
+    }
+    const int nRow = RowOf(pItem);
+    if (nRow >= 0)
+        CListCtrl::EnsureVisible(nRow, FALSE);
+    return TRUE;
+}
+
+// ---- Navigation ----
+
+HTREEITEM CTreeListCtrl::GetNextItem(HTREEITEM hItem, UINT nCode)
+{
+    auto handle = [](CTreeListItem* p) { return p ? p->Handle() : nullptr; };
+    CTreeListItem* pItem = ItemOf(hItem, TRUE);
+    switch (nCode) {
+    case TVGN_ROOT:
+        return pItem && pItem != &m_root ? handle(pItem->m_pParent->m_pFirstChild) : nullptr;
+    case TVGN_NEXT:
+        return pItem ? handle(pItem->m_pNext) : nullptr;
+    case TVGN_PREVIOUS:
+        return pItem ? handle(pItem->m_pPrev) : nullptr;
+    case TVGN_PARENT:
+        return pItem && pItem != &m_root ? handle(pItem->m_pParent) : nullptr;
+    case TVGN_CHILD:
+        return pItem ? handle(pItem->m_pFirstChild) : nullptr;
+    case TVGN_FIRSTVISIBLE: {
+        const int nTop = GetTopIndex();
+        return nTop >= 0 && nTop < CListCtrl::GetItemCount() ? handle(ItemOf(GetItemAtRow(nTop), FALSE)) : nullptr;
+    }
+    case TVGN_NEXTVISIBLE:
+    case TVGN_PREVIOUSVISIBLE: {
+        if (!pItem || pItem == &m_root)
+            return nullptr;
+        const int nRow = RowOf(pItem);
+        if (nRow < 0)
+            return nullptr;
+        const int nOther = nCode == TVGN_NEXTVISIBLE ? nRow + 1 : nRow - 1;
+        if (nOther < 0 || nOther >= CListCtrl::GetItemCount())
+            return nullptr;
+        RECT rcTop = {}, rcOther = {}, rcClient = {};
+        ::GetClientRect(m_hWnd, &rcClient);
+        CListCtrl::GetItemRect(GetTopIndex(), &rcTop, LVIR_BOUNDS);
+        CListCtrl::GetItemRect(nOther, &rcOther, LVIR_BOUNDS);
+        if (rcOther.bottom <= rcTop.top || rcOther.top >= rcClient.bottom)
+            return nullptr;
+        return GetItemAtRow(nOther);
+    }
+    case TVGN_DROPHILITE: {
+        const int nFrom = pItem && pItem != &m_root ? RowOf(pItem) : -1;
+        const int nRow = CListCtrl::GetNextItem(nFrom, LVNI_DROPHILITED);
+        return nRow >= 0 ? GetItemAtRow(nRow) : nullptr;
+    }
+    case TVGN_CARET: {
+        const int nRow = CListCtrl::GetNextItem(-1, LVNI_FOCUSED);
+        if (nRow < 0 || !(CListCtrl::GetItemState(nRow, LVIS_SELECTED) & LVIS_SELECTED))
+            return nullptr;
+        return GetItemAtRow(nRow);
+    }
+    case TLGN_FIRSTSELECTED: {
+        const int nRow = CListCtrl::GetNextItem(-1, LVNI_SELECTED);
+        return nRow >= 0 ? GetItemAtRow(nRow) : nullptr;
+    }
+    case TLGN_NEXTSELECTED: {
+        const int nFrom = pItem && pItem != &m_root ? RowOf(pItem) : -1;
+        const int nRow = CListCtrl::GetNextItem(nFrom, LVNI_SELECTED);
+        return nRow >= 0 ? GetItemAtRow(nRow) : nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+HTREEITEM CTreeListCtrl::GetChildItem(HTREEITEM hItem) { return GetNextItem(hItem, TVGN_CHILD); }
+HTREEITEM CTreeListCtrl::GetNextSiblingItem(HTREEITEM hItem) { return GetNextItem(hItem, TVGN_NEXT); }
+HTREEITEM CTreeListCtrl::GetPrevSiblingItem(HTREEITEM hItem) { return GetNextItem(hItem, TVGN_PREVIOUS); }
+HTREEITEM CTreeListCtrl::GetParentItem(HTREEITEM hItem) { return GetNextItem(hItem, TVGN_PARENT); }
+
+HTREEITEM CTreeListCtrl::GetItemAtRow(int nRow)
+{
+    if (nRow == -1)
+        return m_root.Handle();
+    if (!m_hWnd || nRow < 0 || nRow >= CListCtrl::GetItemCount())
+        return nullptr;
+    CTreeListItem* p = reinterpret_cast<CTreeListItem*>(CListCtrl::GetItemData(nRow));
+    if (p)
+        p->m_nRowHint = nRow;
+    return p ? p->Handle() : nullptr;
+}
+
+int CTreeListCtrl::FindRow(HTREEITEM hItem)
+{
+    CTreeListItem* pItem = ItemOf(hItem, TRUE);
+    return pItem ? RowOf(pItem) : -1;
+}
+
+BOOL CTreeListCtrl::RedrawItems(HTREEITEM hFirst, HTREEITEM hLast)
+{
+    const int nFirst = FindRow(hFirst), nLast = FindRow(hLast);
+    if (nFirst < 0 || nLast < 0)
+        return FALSE;
+    return CListCtrl::RedrawItems(std::min(nFirst, nLast), std::max(nFirst, nLast));
+}
+
+// ---- Selection ----
+
+BOOL CTreeListCtrl::Select(HTREEITEM hItem, UINT nCode)
+{
+    if (nCode != TVGN_CARET && nCode != TVGN_DROPHILITE)
+        return FALSE;
+    if (hItem == nullptr || hItem == TVI_ROOT || hItem == m_root.Handle()) {
+        if (nCode == TVGN_CARET) {
+            if (hItem != nullptr)
+                return FALSE;
+            for (int nRow = -1; (nRow = CListCtrl::GetNextItem(nRow, LVNI_SELECTED)) >= 0;)
+                CListCtrl::SetItemState(nRow, 0, LVIS_SELECTED);
+            return TRUE;
+        }
+        if (m_pDropHilite) {
+            const int nRow = RowOf(m_pDropHilite);
+            m_pDropHilite->m_item.state &= ~TVIS_DROPHILITED;
+            if (nRow >= 0)
+                CListCtrl::SetItemState(nRow, 0, LVIS_DROPHILITED);
+            m_pDropHilite = nullptr;
+            UpdateWindow();
+        }
+        return hItem == nullptr;
+    }
+    if (!ItemOf(hItem, FALSE))
+        return FALSE;
+    if (nCode == TVGN_DROPHILITE)
+        return SetItemState(hItem, TVIS_DROPHILITED, TVIS_DROPHILITED);
+    const int nRow = FindRow(hItem);
+    BOOL bFocus = nRow >= 0 && CListCtrl::SetItemState(nRow, LVIS_FOCUSED, LVIS_FOCUSED);
+    return SetItemState(hItem, TVIS_SELECTED, TVIS_SELECTED) && bFocus;
+}
+
+// ---- Item fields ----
+
+BOOL CTreeListCtrl::GetItem(TVITEMA* pItem)
+{
+    CTreeListItem* p = pItem ? ItemOf(pItem->hItem, FALSE) : nullptr;
+    if (!p)
+        return FALSE;
+    UINT nCallback = 0;
+    if (pItem->mask & TVIF_TEXT) {
+        if (p->IsCallbackText()) {
+            nCallback |= TVIF_TEXT;
+        } else if (pItem->pszText && pItem->cchTextMax > 0) {
+            ::lstrcpynA(pItem->pszText, p->Text(), pItem->cchTextMax);
+        }
+    }
+    if (pItem->mask & TVIF_IMAGE) {
+        pItem->iImage = p->m_item.iImage;
+        if (pItem->iImage == I_IMAGECALLBACK)
+            nCallback |= TVIF_IMAGE;
+    }
+    if (pItem->mask & TVIF_SELECTEDIMAGE) {
+        pItem->iSelectedImage = p->m_item.iSelectedImage;
+        if (pItem->iSelectedImage == I_IMAGECALLBACK)
+            nCallback |= TVIF_SELECTEDIMAGE;
+    }
+    if (pItem->mask & TVIF_PARAM)
+        pItem->lParam = p->m_item.lParam;
+    if (pItem->mask & TVIF_CHILDREN) {
+        pItem->cChildren = p->m_item.cChildren;
+        if (pItem->cChildren == I_CHILDRENCALLBACK)
+            nCallback |= TVIF_CHILDREN;
+    }
+    if (pItem->mask & TVIF_STATE) {
+        UINT state = p->m_item.state & ~(TVIS_SELECTED | 2u | TVIS_EXPANDED | TVIS_EXPANDEDONCE);
+        const int nRow = RowOf(p);
+        if (nRow >= 0) {
+            const UINT lv = CListCtrl::GetItemState(nRow, LVIS_SELECTED | LVIS_FOCUSED);
+            if (lv & LVIS_SELECTED)
+                state |= TVIS_SELECTED;
+            if (lv & LVIS_FOCUSED)
+                state |= 2u;
+        }
+        if (p->m_bExpanded)
+            state |= TVIS_EXPANDED;
+        if (p->m_bExpandedOnce)
+            state |= TVIS_EXPANDEDONCE;
+        pItem->state = state & pItem->stateMask;
+    }
+    if (nCallback) {
+        NMTVDISPINFOA nm = {};
+        nm.hdr.code = TVN_GETDISPINFOA;
+        nm.item = *pItem;
+        nm.item.mask = nCallback | TVIF_HANDLE;
+        nm.item.lParam = p->m_item.lParam;
+        Notify(&nm.hdr);
+        if (nCallback & TVIF_IMAGE)
+            pItem->iImage = nm.item.iImage;
+        if (nCallback & TVIF_SELECTEDIMAGE)
+            pItem->iSelectedImage = nm.item.iSelectedImage;
+        if (nCallback & TVIF_CHILDREN)
+            pItem->cChildren = nm.item.cChildren;
+        if ((nCallback & TVIF_TEXT) && nm.item.pszText && nm.item.pszText != pItem->pszText && pItem->pszText &&
+            pItem->cchTextMax > 0)
+            ::lstrcpynA(pItem->pszText, nm.item.pszText, pItem->cchTextMax);
+    }
+    return TRUE;
+}
+
+BOOL CTreeListCtrl::SetItem(TVITEMA* pItem)
+{
+    CTreeListItem* p = pItem ? ItemOf(pItem->hItem, FALSE) : nullptr;
+    if (!p)
+        return FALSE;
+    UINT nCallback = 0;
+    if (pItem->mask & TVIF_TEXT) {
+        p->SetText(pItem->pszText);
+        if (pItem->pszText == LPSTR_TEXTCALLBACK)
+            nCallback |= TVIF_TEXT;
+    }
+    if (pItem->mask & TVIF_IMAGE) {
+        p->m_item.iImage = pItem->iImage;
+        if (pItem->iImage == I_IMAGECALLBACK)
+            nCallback |= TVIF_IMAGE;
+    }
+    if (pItem->mask & TVIF_SELECTEDIMAGE) {
+        p->m_item.iSelectedImage = pItem->iSelectedImage;
+        if (pItem->iSelectedImage == I_IMAGECALLBACK)
+            nCallback |= TVIF_SELECTEDIMAGE;
+    }
+    UINT newState = 0, stateMask = 0;
+    if (pItem->mask & TVIF_STATE) {
+        stateMask = pItem->stateMask;
+        newState = pItem->state & stateMask;
+        if (newState & TVIS_OVERLAYMASK)
+            stateMask |= TVIS_OVERLAYMASK;
+        p->m_item.state = (p->m_item.state & ~stateMask) | newState;
+    }
+    if (pItem->mask & TVIF_PARAM)
+        p->m_item.lParam = pItem->lParam;
+    if (pItem->mask & TVIF_CHILDREN) {
+        p->m_item.cChildren = pItem->cChildren;
+        if (pItem->cChildren == I_CHILDRENCALLBACK)
+            nCallback |= TVIF_CHILDREN;
+    }
+    if (nCallback) {
+        NMTVDISPINFOA nm = {};
+        nm.hdr.code = TVN_SETDISPINFOA;
+        nm.item = p->m_item;
+        nm.item.mask = nCallback | TVIF_HANDLE;
+        Notify(&nm.hdr);
+    }
+    BOOL bResult = TRUE;
+    const int nRow = RowOf(p);
+    if (nRow >= 0) {
+        LVITEMA lv = {};
+        lv.iItem = nRow;
+        if (pItem->mask & TVIF_IMAGE) {
+            lv.mask |= LVIF_IMAGE;
+            lv.iImage = p->m_item.iImage;
+        }
+        if (pItem->mask & TVIF_STATE) {
+            const UINT kMirrored = kTreeStateImageBits | TVIS_SELECTED | TVIS_OVERLAYMASK | TVIS_CUT | TVIS_DROPHILITED;
+            if (stateMask & kMirrored) {
+                lv.mask |= LVIF_STATE;
+                lv.stateMask = stateMask & kMirrored;
+                lv.state = newState & kMirrored;
+            }
+        }
+        if (lv.mask)
+            bResult = CListCtrl::SetItem(&lv);
+        else
+            CListCtrl::RedrawItems(nRow, nRow);
+    }
+    if ((pItem->mask & TVIF_STATE) && (stateMask & TVIS_EXPANDED))
+        Expand(p->Handle(), (newState & TVIS_EXPANDED) ? TVE_EXPAND : TVE_COLLAPSE);
+    if ((pItem->mask & TVIF_STATE) && (newState & TVIS_DROPHILITED) && nRow >= 0 && m_pDropHilite != p) {
+        if (m_pDropHilite) {
+            m_pDropHilite->m_item.state &= ~TVIS_DROPHILITED;
+            const int nOld = RowOf(m_pDropHilite);
+            if (nOld >= 0)
+                CListCtrl::SetItemState(nOld, 0, LVIS_DROPHILITED);
+        }
+        m_pDropHilite = p;
+        UpdateWindow();
+    }
+    return bResult;
+}
+
+CString CTreeListCtrl::GetItemText(HTREEITEM hItem, int nColumn)
+{
+    CTreeListItem* p = ItemOf(hItem, FALSE);
+    if (!p)
+        return CString();
+    if (nColumn == 0) {
+        char buffer[300] = "";
+        TVITEMA rec = {};
+        rec.mask = TVIF_TEXT | TVIF_HANDLE;
+        rec.hItem = hItem;
+        rec.pszText = buffer;
+        rec.cchTextMax = sizeof(buffer);
+        GetItem(&rec);
+        return CString(buffer);
+    }
+    CTreeListCell* pCell = p->FindCell(nColumn);
+    return pCell ? pCell->strText : CString();
+}
+
+BOOL CTreeListCtrl::SetItemText(HTREEITEM hItem, LPCSTR lpszText, int nColumn)
+{
+    CTreeListItem* p = ItemOf(hItem, FALSE);
+    if (!p || nColumn < 0)
+        return FALSE;
+    if (nColumn == 0) {
+        TVITEMA rec = {};
+        rec.mask = TVIF_TEXT | TVIF_HANDLE;
+        rec.hItem = hItem;
+        rec.pszText = const_cast<LPSTR>(lpszText);
+        return SetItem(&rec);
+    }
+    return SetCellAttributes(hItem, nColumn, TLC_TEXT, lpszText, -1, nullptr, 0);
+}
+
+BOOL CTreeListCtrl::SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage, int nColumn)
+{
+    if (nColumn == 0) {
+        TVITEMA rec = {};
+        rec.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_HANDLE;
+        rec.hItem = hItem;
+        rec.iImage = nImage;
+        rec.iSelectedImage = nSelectedImage;
+        return SetItem(&rec);
+    }
+    return SetCellAttributes(hItem, nColumn, TLC_IMAGE, nullptr, nImage, nullptr, 0);
+}
+
+UINT CTreeListCtrl::GetItemState(HTREEITEM hItem, UINT nStateMask)
+{
+    TVITEMA rec = {};
+    rec.mask = TVIF_STATE | TVIF_HANDLE;
+    rec.hItem = hItem;
+    rec.stateMask = nStateMask;
+    return GetItem(&rec) ? (rec.state & nStateMask) : 0;
+}
+
+BOOL CTreeListCtrl::SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask)
+{
+    TVITEMA rec = {};
+    rec.mask = TVIF_STATE | TVIF_HANDLE;
+    rec.hItem = hItem;
+    rec.state = nState;
+    rec.stateMask = nStateMask;
+    return SetItem(&rec);
+}
+
+DWORD_PTR CTreeListCtrl::GetItemData(HTREEITEM hItem)
+{
+    TVITEMA rec = {};
+    rec.mask = TVIF_PARAM | TVIF_HANDLE;
+    rec.hItem = hItem;
+    return GetItem(&rec) ? static_cast<DWORD_PTR>(rec.lParam) : 0;
+}
+
+BOOL CTreeListCtrl::SetItemData(HTREEITEM hItem, DWORD_PTR dwData)
+{
+    TVITEMA rec = {};
+    rec.mask = TVIF_PARAM | TVIF_HANDLE;
+    rec.hItem = hItem;
+    rec.lParam = static_cast<LPARAM>(dwData);
+    return SetItem(&rec);
+}
+
+BOOL CTreeListCtrl::SetCellAttributes(HTREEITEM hItem, int nColumn, UINT nFlags, LPCSTR lpszText, int nImage,
+                                      CFont* pFont, COLORREF crText)
+{
+    CTreeListItem* p = ItemOf(hItem, FALSE);
+    if (!p || nColumn < 1)
+        return FALSE;
+    CTreeListCell* pCell = p->GetCell(nColumn);
+    pCell->nFlags |= nFlags;
+    if (nFlags & TLC_TEXT)
+        pCell->strText = lpszText ? lpszText : "";
+    if (nFlags & TLC_IMAGE)
+        pCell->nImage = nImage;
+    if (nFlags & TLC_COLOR)
+        pCell->crText = crText;
+    if (nFlags & TLC_FONT) {
+        if (pCell->hFont)
+            ::DeleteObject(pCell->hFont);
+        pCell->hFont = nullptr;
+        LOGFONTA lf = {};
+        if (pFont && pFont->GetSafeHandle() && ::GetObjectA(pFont->GetSafeHandle(), sizeof(lf), &lf))
+            pCell->hFont = ::CreateFontIndirectA(&lf);
+        if (!pCell->hFont)
+            pCell->nFlags &= ~TLC_FONT;
+    }
+    const int nRow = RowOf(p);
+    if (nRow >= 0)
+        CListCtrl::RedrawItems(nRow, nRow);
+    return TRUE;
+}
+
+CImageList* CTreeListCtrl::SetImageList(CImageList* pImageList, int nKind)
+{
+    if (nKind == TVSIL_NORMAL)
+        return CListCtrl::SetImageList(pImageList, LVSIL_SMALL);
+    if (nKind == TVSIL_STATE)
+        return CListCtrl::SetImageList(pImageList, LVSIL_STATE);
+    return nullptr;
+}
+
+CImageList* CTreeListCtrl::GetImageList(int nKind)
+{
+    return nKind == TVSIL_NORMAL ? CListCtrl::GetImageList(LVSIL_SMALL) : nullptr;
+}
+
+// ---- Sorting ----
+
+int CTreeListCtrl::ColumnText(CTreeListItem* pItem, int nColumn, CString* pOut)
+{
+    if (nColumn == 0) {
+        *pOut = pItem->Text();
+    } else {
+        CTreeListCell* pCell = pItem->FindCell(nColumn);
+        *pOut = pCell ? pCell->strText : CString();
+    }
+    return pOut->GetLength();
+}
+
+void CTreeListCtrl::SortLevel(CTreeListItem* pParent, int nColumn, BOOL bAscending, PFNTVCOMPARE pfnCompare,
+                              LPARAM lParam, BOOL bRecurse)
+{
+    // Neighbour exchange, pass after pass: equal items never move.
+    for (BOOL bSwapped = TRUE; bSwapped;) {
+        bSwapped = FALSE;
+        for (CTreeListItem* p = pParent->m_pFirstChild; p && p->m_pNext;) {
+            CTreeListItem* q = p->m_pNext;
+            int nResult;
+            if (pfnCompare) {
+                nResult = pfnCompare(p->m_item.lParam, q->m_item.lParam, lParam);
+            } else {
+                CString a, b;
+                ColumnText(p, nColumn, &a);
+                ColumnText(q, nColumn, &b);
+                nResult = ::CompareStringA(LOCALE_USER_DEFAULT, 0, a, -1, b, -1) - CSTR_EQUAL;
+            }
+            if (!bAscending)
+                nResult = -nResult;
+            if (nResult > 0) {
+                // Swap p and q.
+                q->m_pPrev = p->m_pPrev;
+                p->m_pNext = q->m_pNext;
+                if (q->m_pNext)
+                    q->m_pNext->m_pPrev = p;
+                q->m_pNext = p;
+                p->m_pPrev = q;
+                if (q->m_pPrev)
+                    q->m_pPrev->m_pNext = q;
+                else
+                    pParent->m_pFirstChild = q;
+                bSwapped = TRUE;
+            } else {
+                p = q;
+            }
+        }
+    }
+    if (bRecurse)
+        for (CTreeListItem* p = pParent->m_pFirstChild; p; p = p->m_pNext)
+            SortLevel(p, nColumn, bAscending, pfnCompare, lParam, TRUE);
+}
+
+BOOL CTreeListCtrl::SortChildren(HTREEITEM hItem, int nColumn, BOOL bAscending, PFNTVCOMPARE pfnCompare,
+                                 LPARAM lParamSort)
+{
+    CTreeListItem* pItem = ItemOf(hItem, TRUE);
+    if (!pItem)
+        return TRUE;
+    m_header.SetSortMark(nColumn, bAscending ? 1 : -1);
+    CRowWork work(this);
+    const BOOL bWasExpanded = pItem->m_bExpanded;
+    if (bWasExpanded) {
+        if (pItem == &m_root) {
+            if (m_hWnd)
+                CListCtrl::DeleteAllItems();
+        } else if (RowOf(pItem) >= 0) {
+            RemoveSubtreeRows(pItem);
+        }
+        pItem->m_bExpanded = FALSE;
+    }
+    SortLevel(pItem, nColumn, bAscending, pfnCompare, lParamSort, pItem == &m_root);
+    if (bWasExpanded) {
+        pItem->m_bExpanded = pItem->m_bExpandedOnce = TRUE;
+        if (m_hWnd && (pItem == &m_root || MustHaveRow(pItem)))
+            InsertSubtreeRows(pItem, pItem == &m_root ? 0 : RowOf(pItem) + 1);
+    }
+    return TRUE;
+}

@@ -1,0 +1,196 @@
+// CTreeListCtrl: a tree shown in an owner-drawn report list view. The
+// control keeps the hierarchy in its own items and gives each item that can
+// be seen (shown, and every ancestor shown and expanded) one row of the list,
+// in pre-order, indented by its depth. Towards its parent it speaks the tree
+// view's language: HTREEITEM handles, TVITEM records, the TVN_
+// notifications; a parent written for a tree view works with it. Differences:
+// TVN_BEGINLABELEDIT is answered non-zero to allow the edit, and
+// TVN_DELETEITEM comes once per deleted subtree.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <unordered_set>
+
+#include "framework/Edit.h"
+#include "framework/ListCtrl.h"
+#include "toolbars/TreeListItem.h"
+
+// Extended flags, beside the tree-view style bits of the low word.
+#define TLX_MULTISELECT 0x80000
+#define TLX_SHOWHEADER 0x100000
+#define TLX_FULLROWSELECT 0x200000
+#define TLX_HGRIDLINES 0x400000
+#define TLX_VGRIDLINES 0x800000
+#define TLX_GRIDFROMLEFT 0x1000000
+#define TLX_NOSCROLL 0x4000000
+#define TLX_NOSORTHEADER 0x8000000
+#define TLX_SHAREIMAGELISTS 0x10000000
+
+// The next-item codes for the first and the next selected item.
+#define TLGN_FIRSTSELECTED 48
+#define TLGN_NEXTSELECTED 49
+
+class CImageList;
+class CTreeListCtrl;
+
+// Hooked onto the list view's label edit box while an edit is open: it keeps
+// the box at its anchor and as wide as its text.
+class CTreeListEdit : public CEdit {
+public:
+    int m_nHeightMargin = 6;
+    int m_nWidthMargin = 14;
+    CPoint m_ptAnchor;
+    int m_nAlign = 0; // 0 left, 1 centre, 2 right
+    BOOL m_bAnchorSet = FALSE;
+    int m_nMaxWidth = 0;
+    BOOL m_bMaxSet = FALSE;
+
+    // The box's rectangle (in its parent's coordinates) for its text now.
+    CRect ComputeRect();
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+// Hooked onto the list view's header: the sort mark and the clicks that
+// sort.
+class CTreeListHeader : public CWnd {
+public:
+    int m_nSortColumn = -1;
+    int m_nSortDirection = 0;
+    BOOL m_bPressed = FALSE;
+    CTreeListCtrl* m_pTree = nullptr;
+
+    void SetSortMark(int nColumn, int nDirection);
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+class CTreeListCtrl : public CListCtrl {
+    DECLARE_DYNAMIC(CTreeListCtrl)
+public:
+    enum { Indent = 19, TypeAheadTimer = 237 };
+
+    CTreeListCtrl();
+    ~CTreeListCtrl() override;
+
+    // dwStyle: tree-view style bits in the low word, window bits in the
+    // high word; dwExStyle: the TLX_ flags.
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID, DWORD dwExStyle);
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) override
+    {
+        return Create(dwStyle, rect, pParentWnd, nID, 0);
+    }
+
+    // ---- Items ----
+    HTREEITEM InsertItem(LPCSTR lpszItem, HTREEITEM hParent = TVI_ROOT, HTREEITEM hInsertAfter = TVI_LAST);
+    BOOL DeleteItem(HTREEITEM hItem);
+    BOOL Expand(HTREEITEM hItem, UINT nCode);
+    BOOL EnsureVisible(HTREEITEM hItem);
+    BOOL HideItem(HTREEITEM hItem, BOOL bHide);
+    HTREEITEM GetNextItem(HTREEITEM hItem, UINT nCode);
+    HTREEITEM GetChildItem(HTREEITEM hItem);
+    HTREEITEM GetNextSiblingItem(HTREEITEM hItem);
+    HTREEITEM GetPrevSiblingItem(HTREEITEM hItem);
+    HTREEITEM GetParentItem(HTREEITEM hItem);
+    HTREEITEM GetRootItem() { return m_root.Handle(); }
+    HTREEITEM GetSelectedItem() { return GetNextItem(TVI_ROOT, TVGN_CARET); }
+    BOOL Select(HTREEITEM hItem, UINT nCode);
+    BOOL SelectItem(HTREEITEM hItem) { return Select(hItem, TVGN_CARET); }
+    BOOL GetItem(TVITEMA* pItem);
+    BOOL SetItem(TVITEMA* pItem);
+    CString GetItemText(HTREEITEM hItem, int nColumn = 0);
+    BOOL SetItemText(HTREEITEM hItem, LPCSTR lpszText, int nColumn = 0);
+    BOOL SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage, int nColumn = 0);
+    UINT GetItemState(HTREEITEM hItem, UINT nStateMask);
+    BOOL SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask);
+    DWORD_PTR GetItemData(HTREEITEM hItem);
+    BOOL SetItemData(HTREEITEM hItem, DWORD_PTR dwData);
+    BOOL SetCellAttributes(HTREEITEM hItem, int nColumn, UINT nFlags, LPCSTR lpszText, int nImage, CFont* pFont,
+                           COLORREF crText);
+    virtual BOOL SortChildren(HTREEITEM hItem, int nColumn, BOOL bAscending, PFNTVCOMPARE pfnCompare,
+                              LPARAM lParamSort);
+    HTREEITEM GetItemAtRow(int nRow);
+    int FindRow(HTREEITEM hItem);
+    BOOL RedrawItems(HTREEITEM hFirst, HTREEITEM hLast);
+    CImageList* SetImageList(CImageList* pImageList, int nKind);
+    CImageList* GetImageList(int nKind);
+
+    // ---- Look and hit tests ----
+    BOOL GetItemRect(HTREEITEM hItem, LPRECT lpRect, BOOL bTextOnly);
+    int HitTest(CPoint pt, UINT* pFlags);
+    void AutoSizeColumn(int nColumn);
+    int GetColumnCount();
+    int GetIndentation(HTREEITEM hItem);
+    DWORD GetTreeStyle() const { return m_dwTreeStyle; }
+    DWORD GetExtendedFlags() const { return m_dwExStyle; }
+    int GetRowHeight() const { return m_nRowHeight; }
+    CTreeListHeader& GetHeader() { return m_header; }
+    CTreeListEdit& GetEdit() { return m_edit; }
+    int GetEditColumn() const { return m_nEditColumn; }
+    const CString& GetTypeAheadBuffer() const { return m_strTypeAhead; }
+
+    // A handle that names a live item of this control, or null; TVI_ROOT
+    // and null give the root when bRootOK.
+    CTreeListItem* ItemOf(HTREEITEM hItem, BOOL bRootOK);
+
+protected:
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void PreSubclassWindow() override;
+
+private:
+    friend class CTreeListHeader;
+    struct CRowWork; // redraw suspension and wait cursor
+
+    BOOL Initialise();
+    LRESULT Notify(NMHDR* pHeader);
+    void NotifyItem(UINT nCode, CTreeListItem* pItem, UINT nAction, BOOL bOld, LRESULT* pResult = nullptr);
+
+    BOOL MustHaveRow(CTreeListItem* pItem);
+    // The item's row, -1 without one; with bCheck an item that must have no
+    // row is not looked for.
+    int RowOf(CTreeListItem* pItem, BOOL bCheck = TRUE);
+    void GiveRow(CTreeListItem* pItem);
+    int InsertRowAt(CTreeListItem* pItem, int nRow);
+    int InsertSubtreeRows(CTreeListItem* pItem, int nRow);
+    void RemoveSubtreeRows(CTreeListItem* pItem);
+    CTreeListItem* PrevInPreorder(CTreeListItem* pItem);
+    CTreeListItem* NextInPreorder(CTreeListItem* pItem, BOOL bRowsOnly);
+    void DestroyChildren(CTreeListItem* pItem);
+    void Unlink(CTreeListItem* pItem);
+    void ChangeExpansion(CTreeListItem* pItem, UINT nCode, BOOL bClimb);
+    int Depth(CTreeListItem* pItem);
+    int ColumnText(CTreeListItem* pItem, int nColumn, CString* pOut);
+    void SortLevel(CTreeListItem* pParent, int nColumn, BOOL bAscending, PFNTVCOMPARE pfnCompare, LPARAM lParam,
+                   BOOL bRecurse);
+    void DrawRow(const DRAWITEMSTRUCT* pDraw);
+    void DrawLinesAndButton(HDC hdc, CTreeListItem* pItem, const RECT& row, int nRow, COLORREF crBack);
+    CRect ButtonRect(CTreeListItem* pItem, const RECT& row);
+    CRect TextRect(CTreeListItem* pItem, const RECT& row);
+    BOOL OnBeginLabelEdit(NMLVDISPINFOA* pInfo);
+    void OnEndLabelEdit(NMLVDISPINFOA* pInfo);
+    void OnTypeAhead(UINT nKey);
+    BOOL OnLButton(UINT message, CPoint pt);
+
+    CTreeListItem m_root;
+    // Every live item but the root: a handle is checked here before use.
+    std::unordered_set<CTreeListItem*> m_live;
+    DWORD m_dwTreeStyle = 0;
+    DWORD m_dwExStyle = 0;
+    int m_nRedrawSuspended = 0;
+    CTreeListItem* m_pDropHilite = nullptr;
+    BOOL m_bInitialised = FALSE;
+    HPEN m_hDottedPen = nullptr;
+    int m_nRowHeight = 0;
+    CTreeListHeader m_header;
+    CTreeListEdit m_edit;
+    CPoint m_ptLastDown;
+    int m_nEditColumn = -1;
+    BOOL m_bEditAgain = FALSE;
+    CString m_strTypeAhead;
+    UINT_PTR m_nTypeAheadTimer = 0;
+};

@@ -1,0 +1,880 @@
+// The tree-list control's window: creation, painting, hit tests, and what it
+// does with the user's mouse, keys and label edits.
+#include <algorithm>
+
+#include "framework/ImageList.h"
+#include "toolbars/TreeListCtrl.h"
+
+namespace {
+const UINT kTreeListStateImageBits = 0xF000;
+
+// The list-view style that the tree style and the extended flags make.
+DWORD TreeListStyleFor(DWORD dwTreeStyle, DWORD dwExStyle)
+{
+    DWORD s = LVS_REPORT | LVS_OWNERDRAWFIXED;
+    if (dwTreeStyle & TVS_EDITLABELS)
+        s |= LVS_EDITLABELS;
+    if (dwTreeStyle & TVS_SHOWSELALWAYS)
+        s |= LVS_SHOWSELALWAYS;
+    if (!(dwExStyle & TLX_MULTISELECT))
+        s |= LVS_SINGLESEL;
+    if (!(dwExStyle & TLX_SHOWHEADER))
+        s |= LVS_NOCOLUMNHEADER;
+    if (dwExStyle & TLX_NOSCROLL)
+        s |= LVS_NOSCROLL;
+    if (dwExStyle & TLX_NOSORTHEADER)
+        s |= LVS_NOSORTHEADER;
+    if (dwExStyle & TLX_SHAREIMAGELISTS)
+        s |= LVS_SHAREIMAGELISTS;
+    return s;
+}
+
+CPoint TreeListPoint(LPARAM lParam)
+{
+    return CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+}
+
+SIZE TreeListImageSize(HIMAGELIST hList)
+{
+    int cx = 0, cy = 0;
+    if (hList)
+        ImageList_GetIconSize(hList, &cx, &cy);
+    return {cx, cy};
+}
+
+void TreeListFill(HDC hdc, const RECT& rc, COLORREF cr)
+{
+    const COLORREF old = ::SetBkColor(hdc, cr);
+    ::ExtTextOutA(hdc, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
+    ::SetBkColor(hdc, old);
+}
+} // namespace
+
+// ---- Creation ----
+
+BOOL CTreeListCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID, DWORD dwExStyle)
+{
+    m_dwTreeStyle = dwStyle & 0xFFFF;
+    m_dwExStyle = dwExStyle;
+    const DWORD dwList = TreeListStyleFor(m_dwTreeStyle, m_dwExStyle) | (dwStyle & 0xFFFF0000);
+    if (!CListCtrl::Create(dwList, rect, pParentWnd, nID))
+        return FALSE;
+    const COLORREF crWindow = ::GetSysColor(COLOR_WINDOW);
+    SetBkColor(crWindow);
+    SetTextBkColor(crWindow);
+    if (!Initialise()) {
+        DestroyWindow();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CTreeListCtrl::PreSubclassWindow()
+{
+    // An existing list view: its style tells the tree style and the flags.
+    const DWORD s = static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_STYLE));
+    m_dwTreeStyle = 0;
+    m_dwExStyle = 0;
+    if (s & LVS_EDITLABELS)
+        m_dwTreeStyle |= TVS_EDITLABELS;
+    if (s & LVS_SHOWSELALWAYS)
+        m_dwTreeStyle |= TVS_SHOWSELALWAYS;
+    if (!(s & LVS_SINGLESEL))
+        m_dwExStyle |= TLX_MULTISELECT;
+    if (!(s & LVS_NOCOLUMNHEADER))
+        m_dwExStyle |= TLX_SHOWHEADER;
+    if (s & LVS_NOSCROLL)
+        m_dwExStyle |= TLX_NOSCROLL;
+    if (s & LVS_NOSORTHEADER)
+        m_dwExStyle |= TLX_NOSORTHEADER;
+    if (s & LVS_SHAREIMAGELISTS)
+        m_dwExStyle |= TLX_SHAREIMAGELISTS;
+    Initialise();
+}
+
+BOOL CTreeListCtrl::Initialise()
+{
+    if (m_bInitialised)
+        return TRUE;
+    LOGBRUSH lb = {BS_SOLID, ::GetSysColor(COLOR_BTNSHADOW), 0};
+    m_hDottedPen = ::ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &lb, 0, nullptr);
+    if (!m_hDottedPen)
+        m_hDottedPen = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW));
+    if (!m_hDottedPen)
+        return FALSE;
+    RECT rc = {};
+    ::GetClientRect(m_hWnd, &rc);
+    if (InsertColumn(0, "", LVCFMT_LEFT, rc.right - rc.left) != 0)
+        return FALSE;
+    SetTextBkColor(::GetSysColor(COLOR_WINDOW));
+    if (HWND hHeader = ListView_GetHeader(m_hWnd))
+        m_header.SubclassWindow(hHeader);
+    m_bInitialised = TRUE;
+    return TRUE;
+}
+
+int CTreeListCtrl::GetColumnCount()
+{
+    HWND hHeader = ListView_GetHeader(m_hWnd);
+    return hHeader ? Header_GetItemCount(hHeader) : 1;
+}
+
+// ---- Geometry ----
+
+int CTreeListCtrl::GetIndentation(HTREEITEM hItem)
+{
+    CTreeListItem* p = ItemOf(hItem, FALSE);
+    if (!p)
+        return 0;
+    int nLevels = Depth(p);
+    if (!(m_dwTreeStyle & (TVS_HASLINES | TVS_HASBUTTONS)) || !(m_dwTreeStyle & TVS_LINESATROOT))
+        --nLevels;
+    return std::max(nLevels, 0) * Indent;
+}
+
+CRect CTreeListCtrl::ButtonRect(CTreeListItem* pItem, const RECT& row)
+{
+    const int nEnd = row.left + GetIndentation(pItem->Handle());
+    const int nSide = (row.bottom - row.top) / 2;
+    const int cx = nEnd - Indent / 2 - 1, cy = (row.top + row.bottom) / 2;
+    return CRect(cx - nSide / 2, cy - nSide / 2, cx - nSide / 2 + nSide, cy - nSide / 2 + nSide);
+}
+
+CRect CTreeListCtrl::TextRect(CTreeListItem* pItem, const RECT& row)
+{
+    int x = row.left + GetIndentation(pItem->Handle());
+    const SIZE state = TreeListImageSize(ListView_GetImageList(m_hWnd, LVSIL_STATE));
+    if (state.cx && (pItem->m_item.state & kTreeListStateImageBits))
+        x += state.cx;
+    const SIZE image = TreeListImageSize(ListView_GetImageList(m_hWnd, LVSIL_SMALL));
+    x += image.cx;
+    const int nColumn0 = GetColumnWidth(0);
+    CString strText = GetItemText(pItem->Handle(), 0);
+    int nWidth = 0;
+    if (HDC hdc = ::GetDC(m_hWnd)) {
+        HGDIOBJ hOld = ::SelectObject(hdc, reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
+        SIZE sz = {};
+        ::GetTextExtentPoint32A(hdc, strText, strText.GetLength(), &sz);
+        nWidth = sz.cx + 4;
+        ::SelectObject(hdc, hOld);
+        ::ReleaseDC(m_hWnd, hdc);
+    }
+    nWidth = std::min(nWidth, std::max<int>(0, row.left + nColumn0 - x));
+    return CRect(x, row.top, x + nWidth, row.bottom);
+}
+
+BOOL CTreeListCtrl::GetItemRect(HTREEITEM hItem, LPRECT lpRect, BOOL bTextOnly)
+{
+    CTreeListItem* p = ItemOf(hItem, FALSE);
+    const int nRow = p ? RowOf(p) : -1;
+    if (nRow < 0 || !lpRect)
+        return FALSE;
+    CRect row;
+    CListCtrl::GetItemRect(nRow, &row, LVIR_BOUNDS);
+    *lpRect = bTextOnly ? TextRect(p, row) : row;
+    return TRUE;
+}
+
+int CTreeListCtrl::HitTest(CPoint pt, UINT* pFlags)
+{
+    LVHITTESTINFO info = {};
+    info.pt = pt;
+    const int nRow = CListCtrl::HitTest(&info);
+    UINT nFlags;
+    if (nRow >= 0) {
+        CTreeListItem* p = reinterpret_cast<CTreeListItem*>(CListCtrl::GetItemData(nRow));
+        CRect row;
+        CListCtrl::GetItemRect(nRow, &row, LVIR_BOUNDS);
+        nFlags = TVHT_ONITEM;
+        const CRect text = TextRect(p, row);
+        const SIZE image = TreeListImageSize(ListView_GetImageList(m_hWnd, LVSIL_SMALL));
+        const SIZE state = TreeListImageSize(ListView_GetImageList(m_hWnd, LVSIL_STATE));
+        const int nImages = image.cx + ((state.cx && (p->m_item.state & kTreeListStateImageBits)) ? state.cx : 0);
+        const CRect icons(text.left - nImages, row.top, text.left, row.bottom);
+        if (!row.PtInRect(pt))
+            nFlags = TVHT_NOWHERE;
+        else if (text.PtInRect(pt) || icons.PtInRect(pt))
+            nFlags = TVHT_ONITEM;
+        else if ((m_dwTreeStyle & TVS_HASBUTTONS) && ButtonRect(p, row).PtInRect(pt))
+            nFlags = TVHT_ONITEM | TVHT_ONITEMBUTTON;
+        else
+            nFlags = TVHT_ONITEM | TVHT_ONITEMRIGHT;
+    } else if (info.flags & LVHT_ABOVE) {
+        nFlags = TVHT_ABOVE;
+    } else if (info.flags & LVHT_BELOW) {
+        nFlags = TVHT_BELOW;
+    } else if (info.flags & LVHT_TOLEFT) {
+        nFlags = TVHT_TOLEFT;
+    } else if (info.flags & LVHT_TORIGHT) {
+        nFlags = TVHT_TORIGHT;
+    } else {
+        nFlags = TVHT_NOWHERE;
+    }
+    if (pFlags)
+        *pFlags = nFlags;
+    return nRow;
+}
+
+void CTreeListCtrl::AutoSizeColumn(int nColumn)
+{
+    if (nColumn < 0 || nColumn >= GetColumnCount())
+        return;
+    int nWidest = 0;
+    HDC hdc = ::GetDC(m_hWnd);
+    HGDIOBJ hOld = ::SelectObject(hdc, reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
+    const SIZE image = TreeListImageSize(ListView_GetImageList(m_hWnd, LVSIL_SMALL));
+    const SIZE state = TreeListImageSize(ListView_GetImageList(m_hWnd, LVSIL_STATE));
+    for (int nRow = 0; nRow < CListCtrl::GetItemCount(); ++nRow) {
+        CTreeListItem* p = reinterpret_cast<CTreeListItem*>(CListCtrl::GetItemData(nRow));
+        CString strText;
+        int nWidth = 0;
+        HGDIOBJ hCellOld = nullptr;
+        if (nColumn == 0) {
+            nWidth = GetIndentation(p->Handle()) + image.cx;
+            if (state.cx && (p->m_item.state & kTreeListStateImageBits))
+                nWidth += state.cx;
+            strText = GetItemText(p->Handle(), 0);
+        } else if (CTreeListCell* pCell = p->FindCell(nColumn)) {
+            if (pCell->nFlags & TLC_IMAGE)
+                nWidth = image.cx;
+            strText = pCell->strText;
+            if (pCell->hFont)
+                hCellOld = ::SelectObject(hdc, pCell->hFont);
+        }
+        SIZE sz = {};
+        ::GetTextExtentPoint32A(hdc, strText, strText.GetLength(), &sz);
+        if (hCellOld)
+            ::SelectObject(hdc, hCellOld);
+        nWidest = std::max(nWidest, nWidth + static_cast<int>(sz.cx));
+    }
+    ::SelectObject(hdc, hOld);
+    ::ReleaseDC(m_hWnd, hdc);
+    SetColumnWidth(nColumn, nWidest + 4);
+}
+
+// ---- Painting ----
+
+void CTreeListCtrl::DrawLinesAndButton(HDC hdc, CTreeListItem* pItem, const RECT& row, int nRow, COLORREF crBack)
+{
+    const int nEnd = row.left + GetIndentation(pItem->Handle());
+    if (nEnd <= row.left)
+        return;
+    const int cy = (row.top + row.bottom) / 2;
+    if (m_dwTreeStyle & TVS_HASLINES) {
+        HGDIOBJ hOld = ::SelectObject(hdc, m_hDottedPen);
+        int x = nEnd - Indent / 2 - 1;
+        BOOL bLastShown = TRUE;
+        for (CTreeListItem* p = pItem->m_pNext; p; p = p->m_pNext)
+            if (p->m_bShown) {
+                bLastShown = FALSE;
+                break;
+            }
+        if (nRow == 0) {
+            ::MoveToEx(hdc, x, row.bottom, nullptr);
+            ::LineTo(hdc, x, cy);
+        } else {
+            ::MoveToEx(hdc, x, row.top, nullptr);
+            ::LineTo(hdc, x, bLastShown ? cy : row.bottom);
+        }
+        ::MoveToEx(hdc, x, cy, nullptr);
+        ::LineTo(hdc, nEnd, cy);
+        for (CTreeListItem* pAnc = pItem->m_pParent; pAnc && pAnc != &m_root; pAnc = pAnc->m_pParent) {
+            x -= Indent;
+            if (x < row.left)
+                break;
+            for (CTreeListItem* p = pAnc->m_pNext; p; p = p->m_pNext)
+                if (p->m_bShown) {
+                    ::MoveToEx(hdc, x, row.top, nullptr);
+                    ::LineTo(hdc, x, row.bottom);
+                    break;
+                }
+        }
+        ::SelectObject(hdc, hOld);
+    }
+    const BOOL bHasChildren = pItem->m_item.cChildren > 0 || [&] {
+        for (CTreeListItem* p = pItem->m_pFirstChild; p; p = p->m_pNext)
+            if (p->m_bShown)
+                return TRUE;
+        return FALSE;
+    }();
+    if ((m_dwTreeStyle & TVS_HASBUTTONS) && bHasChildren) {
+        const int nSide = std::max<int>((row.bottom - row.top) / 2, 9);
+        const int cx = nEnd - Indent / 2 - 1;
+        const RECT box = {cx - nSide / 2, cy - nSide / 2, cx - nSide / 2 + nSide, cy - nSide / 2 + nSide};
+        HPEN hPen = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW));
+        HBRUSH hBrush = ::CreateSolidBrush(crBack);
+        HGDIOBJ hOldPen = ::SelectObject(hdc, hPen);
+        HGDIOBJ hOldBrush = ::SelectObject(hdc, hBrush);
+        ::Rectangle(hdc, box.left, box.top, box.right, box.bottom);
+        ::SelectObject(hdc, hOldBrush);
+        ::DeleteObject(hBrush);
+        HPEN hBar = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_WINDOWTEXT));
+        ::SelectObject(hdc, hBar);
+        const int my = (box.top + box.bottom) / 2, mx = (box.left + box.right) / 2;
+        ::MoveToEx(hdc, box.left + 2, my, nullptr);
+        ::LineTo(hdc, box.right - 2, my);
+        if (!pItem->m_bExpanded) {
+            ::MoveToEx(hdc, mx, box.top + 2, nullptr);
+            ::LineTo(hdc, mx, box.bottom - 2);
+        }
+        ::SelectObject(hdc, hOldPen);
+        ::DeleteObject(hBar);
+        ::DeleteObject(hPen);
+    }
+}
+
+void CTreeListCtrl::DrawRow(const DRAWITEMSTRUCT* pDraw)
+{
+    if (!(pDraw->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)))
+        return;
+    const int nRow = static_cast<int>(pDraw->itemID);
+    CTreeListItem* pItem = reinterpret_cast<CTreeListItem*>(pDraw->itemData);
+    if (!pItem || !m_live.count(pItem))
+        return;
+    HDC hdc = pDraw->hDC;
+    // The row's bounds, which the hit tests use too (the rectangle handed in
+    // may start a margin further right).
+    RECT row = pDraw->rcItem;
+    CListCtrl::GetItemRect(nRow, &row, LVIR_BOUNDS);
+    const BOOL bFocus = ::GetFocus() == m_hWnd;
+    const UINT lvState = CListCtrl::GetItemState(nRow, LVIS_SELECTED | LVIS_FOCUSED);
+    const BOOL bHighlight = (bFocus || (m_dwTreeStyle & TVS_SHOWSELALWAYS)) &&
+                            ((lvState & LVIS_SELECTED) || (pItem->m_item.state & TVIS_DROPHILITED));
+    const BOOL bFullRow = (m_dwExStyle & TLX_FULLROWSELECT) != 0;
+    const COLORREF crBack = ::IsWindowEnabled(m_hWnd) ? GetTextBkColor() : ::GetSysColor(COLOR_BTNFACE);
+    const COLORREF crHighlight = ::GetSysColor(COLOR_HIGHLIGHT);
+    const int nIndent = GetIndentation(pItem->Handle());
+
+    RECT clip = {};
+    ::GetClipBox(hdc, &clip);
+    const RECT indentRect = {row.left, row.top, row.left + nIndent, row.bottom};
+    TreeListFill(hdc, indentRect, crBack);
+    DrawLinesAndButton(hdc, pItem, row, nRow, crBack);
+
+    HFONT hFont = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+    HGDIOBJ hOldFont = ::SelectObject(hdc, hFont);
+    const int nOldMode = ::SetBkMode(hdc, TRANSPARENT);
+    HIMAGELIST hImages = ListView_GetImageList(m_hWnd, LVSIL_SMALL);
+    HIMAGELIST hStates = ListView_GetImageList(m_hWnd, LVSIL_STATE);
+    const SIZE image = TreeListImageSize(hImages);
+    const SIZE state = TreeListImageSize(hStates);
+    HWND hHeader = ListView_GetHeader(m_hWnd);
+    const int nColumns = GetColumnCount();
+    RECT textBox0 = {};
+    int x = row.left;
+    for (int nCol = 0; nCol < nColumns; ++nCol) {
+        // Columns in the order the header shows them.
+        int nIndex = nCol;
+        if (hHeader) {
+            std::vector<int> order(static_cast<size_t>(nColumns));
+            if (Header_GetOrderArray(hHeader, nColumns, order.data()))
+                nIndex = order[static_cast<size_t>(nCol)];
+        }
+        const int nWidth = GetColumnWidth(nIndex);
+        RECT cell = {x, row.top, x + nWidth, row.bottom};
+        x += nWidth;
+        if (nIndex == 0)
+            cell.left = std::min<LONG>(cell.right, row.left + nIndent);
+        if (cell.right <= clip.left || cell.left >= clip.right || cell.right <= cell.left)
+            continue;
+        const BOOL bCellHighlight = bHighlight && (nIndex == 0 || bFullRow);
+        CTreeListCell* pCell = nIndex ? pItem->FindCell(nIndex) : nullptr;
+        TreeListFill(hdc, cell, bHighlight && bFullRow ? crHighlight : crBack);
+        // Images.
+        if (nIndex == 0) {
+            const UINT nStateImage = (pItem->m_item.state & kTreeListStateImageBits) >> 12;
+            if (hStates && nStateImage) {
+                RECT box = {cell.left, cell.top, cell.left + state.cx, cell.bottom};
+                TreeListFill(hdc, box, crBack);
+                ImageList_Draw(hStates, static_cast<int>(nStateImage) - 1, hdc, box.left,
+                               box.top + std::max<LONG>(0, (row.bottom - row.top - state.cy) / 2), ILD_TRANSPARENT);
+                cell.left += state.cx;
+            }
+            if (hImages) {
+                int nImage = (lvState & LVIS_SELECTED) ? pItem->m_item.iSelectedImage : pItem->m_item.iImage;
+                RECT box = {cell.left, cell.top, cell.left + image.cx, cell.bottom};
+                TreeListFill(hdc, box, crBack);
+                if (nImage >= 0)
+                    ImageList_Draw(hImages, nImage, hdc, box.left,
+                                   box.top + std::max<LONG>(0, (row.bottom - row.top - image.cy) / 2),
+                                   ILD_TRANSPARENT);
+                cell.left += image.cx;
+            }
+        } else if (pCell && (pCell->nFlags & TLC_IMAGE) && hImages) {
+            RECT box = {cell.left, cell.top, cell.left + image.cx, cell.bottom};
+            const BOOL bBlend = bHighlight && bFullRow;
+            TreeListFill(hdc, box, bBlend ? crHighlight : crBack);
+            ImageList_Draw(hImages, pCell->nImage, hdc, box.left,
+                           box.top + std::max<LONG>(0, (row.bottom - row.top - image.cy) / 2),
+                           bBlend ? ILD_BLEND25 : ILD_TRANSPARENT);
+            cell.left += image.cx;
+        }
+        if (cell.right <= cell.left)
+            continue;
+        // Text.
+        CString strText = nIndex == 0 ? GetItemText(pItem->Handle(), 0) : (pCell ? pCell->strText : CString());
+        COLORREF crText = GetTextColor(), crTextBack = crBack;
+        if (bCellHighlight) {
+            crText = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
+            crTextBack = crHighlight;
+        } else if (pCell && (pCell->nFlags & TLC_COLOR)) {
+            crText = pCell->crText;
+        }
+        if (!(bHighlight && bFullRow))
+            TreeListFill(hdc, cell, crBack);
+        HGDIOBJ hCellFontOld = nullptr;
+        if (pCell && pCell->hFont)
+            hCellFontOld = ::SelectObject(hdc, pCell->hFont);
+        RECT measure = {cell.left + 2, cell.top, cell.right - 2, cell.bottom};
+        ::DrawTextA(hdc, strText, strText.GetLength(), &measure,
+                    DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        const int nTextWidth = static_cast<int>(measure.right - measure.left) + 4;
+        LVCOLUMNA lvc = {};
+        lvc.mask = LVCF_FMT;
+        GetColumn(nIndex, &lvc);
+        RECT box = {cell.left, cell.top, cell.left + nTextWidth, cell.bottom};
+        if ((lvc.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_RIGHT)
+            ::OffsetRect(&box, (cell.right - cell.left) - nTextWidth, 0);
+        else if ((lvc.fmt & LVCFMT_JUSTIFYMASK) == LVCFMT_CENTER)
+            ::OffsetRect(&box, ((cell.right - cell.left) - nTextWidth) / 2, 0);
+        ::IntersectRect(&box, &box, &cell);
+        TreeListFill(hdc, box, crTextBack);
+        RECT textRect = {box.left + 2, box.top, box.right - 2, box.bottom};
+        const COLORREF crOld = ::SetTextColor(hdc, crText);
+        ::DrawTextA(hdc, strText, strText.GetLength(), &textRect,
+                    DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | DT_VCENTER);
+        ::SetTextColor(hdc, crOld);
+        if (hCellFontOld)
+            ::SelectObject(hdc, hCellFontOld);
+        if (nIndex == 0) {
+            textBox0 = box;
+            if ((lvState & LVIS_FOCUSED) && bFocus && !bFullRow)
+                ::DrawFocusRect(hdc, &box);
+        }
+        if (m_dwExStyle & TLX_VGRIDLINES) {
+            ::MoveToEx(hdc, cell.right - 1, row.top, nullptr);
+            ::LineTo(hdc, cell.right - 1, row.bottom);
+        }
+    }
+    if (m_dwExStyle & TLX_HGRIDLINES) {
+        ::MoveToEx(hdc, (m_dwExStyle & TLX_GRIDFROMLEFT) ? 0 : row.left + nIndent, row.bottom - 1, nullptr);
+        ::LineTo(hdc, x, row.bottom - 1);
+    }
+    if (bFullRow && (lvState & LVIS_FOCUSED) && bFocus) {
+        RECT focus = {textBox0.left, row.top, x, row.bottom};
+        ::DrawFocusRect(hdc, &focus);
+    }
+    ::SetBkMode(hdc, nOldMode);
+    ::SelectObject(hdc, hOldFont);
+}
+
+// ---- Header ----
+
+void CTreeListHeader::SetSortMark(int nColumn, int nDirection)
+{
+    const int nOld = m_nSortColumn;
+    m_nSortColumn = nColumn;
+    m_nSortDirection = nColumn < 0 ? 0 : nDirection;
+    if (!m_hWnd)
+        return;
+    HDITEMA item = {};
+    item.mask = HDI_FORMAT;
+    if (nOld >= 0 && nOld != nColumn && Header_GetItem(m_hWnd, nOld, &item)) {
+        item.fmt = (item.fmt & ~(HDF_SORTUP | HDF_SORTDOWN)) | HDF_STRING;
+        Header_SetItem(m_hWnd, nOld, &item);
+    }
+    if (nColumn >= 0 && Header_GetItem(m_hWnd, nColumn, &item)) {
+        item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+        if (m_nSortDirection > 0)
+            item.fmt |= HDF_SORTUP;
+        else if (m_nSortDirection < 0)
+            item.fmt |= HDF_SORTDOWN;
+        Header_SetItem(m_hWnd, nColumn, &item);
+    }
+    Invalidate();
+}
+
+LRESULT CTreeListHeader::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_LBUTTONDOWN) {
+        if (m_pTree)
+            m_pTree->SetFocus();
+        m_bPressed = TRUE;
+    }
+    if (message == WM_LBUTTONDBLCLK && m_pTree) {
+        HDHITTESTINFO hit = {};
+        hit.pt = TreeListPoint(lParam);
+        ::SendMessageA(m_hWnd, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+        if (hit.flags & (HHT_ONDIVIDER | HHT_ONDIVOPEN)) {
+            m_pTree->AutoSizeColumn(hit.iItem);
+            return 0;
+        }
+    }
+    const LRESULT r = CWnd::WindowProc(message, wParam, lParam);
+    if (message == WM_LBUTTONUP && m_pTree) {
+        const DWORD ex = m_pTree->GetExtendedFlags();
+        if (m_bPressed && ::GetFocus() == m_pTree->m_hWnd && (ex & TLX_SHOWHEADER) && !(ex & TLX_NOSORTHEADER)) {
+            HDHITTESTINFO hit = {};
+            hit.pt = TreeListPoint(lParam);
+            ::SendMessageA(m_hWnd, HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+            if ((hit.flags & HHT_ONHEADER) && !(hit.flags & (HHT_ONDIVIDER | HHT_ONDIVOPEN)) && hit.iItem >= 0) {
+                const int nDirection = hit.iItem == m_nSortColumn ? -(m_nSortDirection ? m_nSortDirection : -1) : 1;
+                m_pTree->SortChildren(TVI_ROOT, hit.iItem, nDirection == 1, nullptr, 0);
+            }
+        }
+        m_bPressed = FALSE;
+    }
+    return r;
+}
+
+// ---- In-place edit box ----
+
+CRect CTreeListEdit::ComputeRect()
+{
+    CString strText;
+    const int nLen = ::GetWindowTextLengthA(m_hWnd);
+    ::GetWindowTextA(m_hWnd, strText.GetBuffer(nLen + 1), nLen + 1);
+    strText.ReleaseBuffer();
+    if (strText.IsEmpty())
+        strText = "W";
+    SIZE sz = {};
+    HDC hdc = ::GetDC(m_hWnd);
+    HGDIOBJ hOld = ::SelectObject(hdc, reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
+    ::GetTextExtentPoint32A(hdc, strText, strText.GetLength(), &sz);
+    ::SelectObject(hdc, hOld);
+    ::ReleaseDC(m_hWnd, hdc);
+    int cx = sz.cx + m_nWidthMargin, cy = sz.cy + m_nHeightMargin;
+    int x = m_ptAnchor.x;
+    if (m_nAlign == 1)
+        x -= cx / 2;
+    else if (m_nAlign == 2)
+        x -= cx;
+    x = std::max(x, 0);
+    if (m_bMaxSet && x + cx > m_nMaxWidth)
+        cx = std::max(0, m_nMaxWidth - x);
+    return CRect(x, m_ptAnchor.y, x + cx, m_ptAnchor.y + cy);
+}
+
+LRESULT CTreeListEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_WINDOWPOSCHANGING && m_bAnchorSet) {
+        WINDOWPOS* pPos = reinterpret_cast<WINDOWPOS*>(lParam);
+        if (!(pPos->flags & SWP_NOMOVE) || !(pPos->flags & SWP_NOSIZE)) {
+            const CRect rc = ComputeRect();
+            pPos->x = rc.left;
+            pPos->y = rc.top;
+            pPos->cx = rc.Width();
+            pPos->cy = rc.Height();
+            pPos->flags &= ~(SWP_NOMOVE | SWP_NOSIZE);
+        }
+    }
+    return CEdit::WindowProc(message, wParam, lParam);
+}
+
+// ---- Input ----
+
+BOOL CTreeListCtrl::OnLButton(UINT message, CPoint pt)
+{
+    // TRUE: the list view must not see the click.
+    if (message == WM_LBUTTONDOWN)
+        m_ptLastDown = pt;
+    SetFocus();
+    UINT nFlags = 0;
+    const int nRow = HitTest(pt, &nFlags);
+    if (nRow < 0)
+        return message == WM_LBUTTONDOWN;
+    HTREEITEM hItem = GetItemAtRow(nRow);
+    if (message == WM_LBUTTONDOWN && (nFlags & TVHT_ONITEMBUTTON)) {
+        Expand(hItem, TVE_TOGGLE);
+        const int nNow = FindRow(hItem);
+        if (nNow >= 0)
+            CListCtrl::RedrawItems(nNow, nNow);
+        return TRUE;
+    }
+    if (message == WM_LBUTTONDBLCLK) {
+        Expand(hItem, TVE_TOGGLE);
+        const int nNow = FindRow(hItem);
+        if (nNow >= 0)
+            CListCtrl::RedrawItems(nNow, nNow);
+    }
+    return FALSE;
+}
+
+void CTreeListCtrl::OnTypeAhead(UINT nKey)
+{
+    if ((::GetKeyState(VK_CONTROL) & 0x8000) || (::GetKeyState(VK_MENU) & 0x8000))
+        return;
+    const int nCount = CListCtrl::GetItemCount();
+    if (nCount < 2)
+        return;
+    if (m_nTypeAheadTimer)
+        KillTimer(m_nTypeAheadTimer);
+    m_nTypeAheadTimer = 0;
+    m_strTypeAhead += static_cast<char>(nKey);
+    CString strSearch = m_strTypeAhead;
+    strSearch.MakeUpper();
+    const int nFocused = CListCtrl::GetNextItem(-1, LVNI_FOCUSED);
+    int nStart = nFocused < 0 ? 0 : (strSearch.GetLength() == 1 ? nFocused + 1 : nFocused);
+    const int nSteps = nFocused < 0 ? nCount : nCount;
+    int nMatch = -1;
+    for (int i = 0; i < nSteps; ++i) {
+        int nRow = nStart + i;
+        if (nFocused < 0 && nRow >= nCount)
+            break;
+        nRow %= nCount;
+        if (nFocused >= 0 && i > 0 && nRow == nStart)
+            break;
+        CString strText = GetItemText(GetItemAtRow(nRow), 0);
+        strText.MakeUpper();
+        if (!strText.IsEmpty() && strText.Left(strSearch.GetLength()) == strSearch) {
+            nMatch = nRow;
+            break;
+        }
+        if (nFocused >= 0 && strSearch.GetLength() == 1 && nRow == nFocused)
+            break;
+    }
+    if (nMatch >= 0) {
+        Select(nullptr, TVGN_CARET);
+        SelectItem(GetItemAtRow(nMatch));
+        CListCtrl::EnsureVisible(nMatch, FALSE);
+    }
+    m_nTypeAheadTimer = SetTimer(TypeAheadTimer, 500);
+}
+
+BOOL CTreeListCtrl::OnBeginLabelEdit(NMLVDISPINFOA* pInfo)
+{
+    // TRUE cancels the list view's edit.
+    HTREEITEM hItem = GetItemAtRow(pInfo->item.iItem);
+    CTreeListItem* pItem = ItemOf(hItem, FALSE);
+    if (!pItem)
+        return TRUE;
+    // An edit started again after scrolling its column into view was
+    // allowed already.
+    const BOOL bAgain = m_bEditAgain;
+    m_bEditAgain = FALSE;
+    NMTVDISPINFOA nm = {};
+    nm.hdr.code = TVN_BEGINLABELEDITA;
+    nm.item = pItem->m_item;
+    nm.item.mask |= TVIF_HANDLE;
+    nm.item.hItem = hItem;
+    if (!bAgain && !Notify(&nm.hdr))
+        return TRUE;
+    if (m_edit.m_hWnd)
+        return FALSE;
+    // The column under the last press, and its text area.
+    CRect row;
+    CListCtrl::GetItemRect(pInfo->item.iItem, &row, LVIR_BOUNDS);
+    int nColumn = -1;
+    CRect area;
+    int nAlign = 0;
+    int x = row.left;
+    for (int nCol = 0; nCol < GetColumnCount(); ++nCol) {
+        const int nWidth = GetColumnWidth(nCol);
+        CRect cell(x, row.top, x + nWidth, row.bottom);
+        x += nWidth;
+        if (nCol > 0 && !pItem->FindCell(nCol))
+            continue;
+        if (nCol == 0) {
+            const CRect text = TextRect(pItem, row);
+            cell.left = text.left;
+        } else if (pItem->FindCell(nCol) && (pItem->FindCell(nCol)->nFlags & TLC_IMAGE)) {
+            cell.left += TreeListImageSize(ListView_GetImageList(m_hWnd, LVSIL_SMALL)).cx;
+        }
+        LVCOLUMNA lvc = {};
+        lvc.mask = LVCF_FMT;
+        GetColumn(nCol, &lvc);
+        const int nFmt = lvc.fmt & LVCFMT_JUSTIFYMASK;
+        const int nAlignHere = nFmt == LVCFMT_RIGHT ? 2 : (nFmt == LVCFMT_CENTER ? 1 : 0);
+        CRect test = cell;
+        if (test.Width() < 6)
+            test.InflateRect(4, 4);
+        if (test.PtInRect(m_ptLastDown)) {
+            nColumn = nCol;
+            area = cell;
+            nAlign = nAlignHere;
+            break;
+        }
+    }
+    if (nColumn < 0)
+        return TRUE;
+    m_nEditColumn = nColumn;
+    RECT client = {};
+    ::GetClientRect(m_hWnd, &client);
+    int nAnchor = nAlign == 0 ? area.left : (nAlign == 2 ? area.right : (area.left + area.right) / 2);
+    int dx = 0;
+    if (nAnchor > client.right)
+        dx = nAnchor - client.right; // the anchor comes to the right edge
+    else if (nAnchor < 0)
+        dx = nAnchor; // left of the window: it comes to the left edge
+    if (dx != 0) {
+        // Scrolling ends the list view's edit: it starts again once the
+        // column is in view, at the same place of the row.
+        Scroll(CSize(dx, 0));
+        m_ptLastDown.x -= dx;
+        m_bEditAgain = TRUE;
+        PostMessage(LVM_EDITLABELA, static_cast<WPARAM>(pInfo->item.iItem), 0);
+        return TRUE;
+    }
+    HWND hEdit = ListView_GetEditControl(m_hWnd);
+    if (!hEdit)
+        return TRUE;
+    m_edit.SubclassWindow(hEdit);
+    m_edit.m_ptAnchor = CPoint(nAnchor, row.top);
+    m_edit.m_nAlign = nAlign;
+    m_edit.m_bAnchorSet = TRUE;
+    m_edit.m_nMaxWidth = client.right;
+    m_edit.m_bMaxSet = TRUE;
+    const DWORD dwAlign = nAlign == 2 ? ES_RIGHT : (nAlign == 1 ? ES_CENTER : ES_LEFT);
+    const DWORD dwStyle = static_cast<DWORD>(::GetWindowLongA(hEdit, GWL_STYLE));
+    ::SetWindowLongA(hEdit, GWL_STYLE,
+                     (dwStyle & ~(ES_CENTER | ES_RIGHT)) | WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | dwAlign);
+    ::SetWindowTextA(hEdit, GetItemText(hItem, nColumn));
+    const CRect rc = m_edit.ComputeRect();
+    ::SetWindowPos(hEdit, nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    return FALSE;
+}
+
+void CTreeListCtrl::OnEndLabelEdit(NMLVDISPINFOA* pInfo)
+{
+    if (m_edit.m_hWnd)
+        m_edit.UnsubclassWindow();
+    m_edit.m_bAnchorSet = FALSE;
+    HTREEITEM hItem = GetItemAtRow(pInfo->item.iItem);
+    if (!pInfo->item.pszText || !ItemOf(hItem, FALSE))
+        return;
+    CString strText = pInfo->item.pszText;
+    SetItemText(hItem, strText, std::max(m_nEditColumn, 0));
+    NMTVDISPINFOA nm = {};
+    nm.hdr.code = TVN_ENDLABELEDITA;
+    nm.item.mask = TVIF_TEXT | TVIF_HANDLE;
+    nm.item.hItem = hItem;
+    nm.item.pszText = const_cast<LPSTR>(static_cast<LPCSTR>(strText));
+    Notify(&nm.hdr);
+}
+
+BOOL CTreeListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (message == WM_DRAWITEM) {
+        DrawRow(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        *pResult = TRUE;
+        return TRUE;
+    }
+    if (message == WM_MEASUREITEM) {
+        MEASUREITEMSTRUCT* pMeasure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (m_nRowHeight == 0)
+            m_nRowHeight = std::max<int>(static_cast<int>(pMeasure->itemHeight), 17);
+        pMeasure->itemHeight = static_cast<UINT>(m_nRowHeight);
+        *pResult = TRUE;
+        return TRUE;
+    }
+    if (message != WM_NOTIFY)
+        return CListCtrl::OnChildNotify(message, wParam, lParam, pResult);
+    NMHDR* pHeader = reinterpret_cast<NMHDR*>(lParam);
+    if (pHeader->hwndFrom != m_hWnd)
+        return FALSE;
+    switch (pHeader->code) {
+    case NM_SETFOCUS:
+    case NM_KILLFOCUS:
+        // Highlighting follows the focus; the parent hears of it too.
+        for (int nRow = -1; (nRow = CListCtrl::GetNextItem(nRow, LVNI_SELECTED)) >= 0;)
+            CListCtrl::RedrawItems(nRow, nRow);
+        return FALSE;
+    case LVN_ITEMCHANGED: {
+        const NMLISTVIEW* pList = reinterpret_cast<const NMLISTVIEW*>(lParam);
+        if (pList->iItem >= 0 && pList->uChanged == LVIF_STATE &&
+            ((pList->uOldState ^ pList->uNewState) & LVIS_SELECTED)) {
+            if (CTreeListItem* pItem = ItemOf(reinterpret_cast<HTREEITEM>(pList->lParam), FALSE)) {
+                NMTREEVIEWA nm = {};
+                nm.hdr.code = TVN_SELCHANGEDA;
+                nm.action = (pList->uNewState & LVIS_SELECTED) ? 1 : 0;
+                nm.itemNew.hItem = pItem->Handle();
+                nm.itemOld.hItem = pItem->Handle();
+                Notify(&nm.hdr);
+            }
+        }
+        *pResult = 0;
+        return TRUE;
+    }
+    case LVN_GETDISPINFOA: {
+        NMLVDISPINFOA* pInfo = reinterpret_cast<NMLVDISPINFOA*>(lParam);
+        if ((pInfo->item.mask & LVIF_TEXT) && pInfo->item.pszText && pInfo->item.cchTextMax > 0) {
+            HTREEITEM hItem = GetItemAtRow(pInfo->item.iItem);
+            ::lstrcpynA(pInfo->item.pszText, GetItemText(hItem, pInfo->item.iSubItem), pInfo->item.cchTextMax);
+        }
+        *pResult = 0;
+        return TRUE;
+    }
+    case LVN_BEGINLABELEDITA:
+        *pResult = OnBeginLabelEdit(reinterpret_cast<NMLVDISPINFOA*>(lParam));
+        return TRUE;
+    case LVN_ENDLABELEDITA:
+        OnEndLabelEdit(reinterpret_cast<NMLVDISPINFOA*>(lParam));
+        *pResult = FALSE; // the text lives in the item, not in the row
+        return TRUE;
+    case LVN_KEYDOWN:
+        OnTypeAhead(reinterpret_cast<const NMLVKEYDOWN*>(lParam)->wVKey);
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+LRESULT CTreeListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (OnLButton(message, TreeListPoint(lParam)))
+            return 0;
+        break;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK: {
+        SetFocus();
+        UINT nFlags = 0;
+        if (HitTest(TreeListPoint(lParam), &nFlags) < 0)
+            return 0;
+        break;
+    }
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        SetFocus();
+        break;
+    case WM_CHAR:
+        // The search by typed letters is the control's own.
+        if (wParam >= 0x20)
+            return 0;
+        break;
+    case WM_TIMER:
+        if (wParam == TypeAheadTimer) {
+            m_strTypeAhead.Empty();
+            return 0;
+        }
+        break;
+    case WM_PARENTNOTIFY:
+        if (LOWORD(wParam) == WM_CREATE && !m_header.m_hWnd) {
+            HWND hChild = reinterpret_cast<HWND>(lParam);
+            char szClass[32] = "";
+            ::GetClassNameA(hChild, szClass, sizeof(szClass));
+            if (::lstrcmpiA(szClass, WC_HEADERA) == 0)
+                m_header.SubclassWindow(hChild);
+        }
+        break;
+    case WM_DESTROY:
+        if (m_nTypeAheadTimer)
+            KillTimer(m_nTypeAheadTimer);
+        m_nTypeAheadTimer = 0;
+        if (m_edit.m_hWnd)
+            m_edit.UnsubclassWindow();
+        if (m_header.m_hWnd)
+            m_header.UnsubclassWindow();
+        break;
+    case WM_NCDESTROY: {
+        const LRESULT r = CListCtrl::WindowProc(message, wParam, lParam);
+        m_bInitialised = FALSE;
+        return r;
+    }
+    default:
+        break;
+    }
+    return CListCtrl::WindowProc(message, wParam, lParam);
+}
