@@ -265,6 +265,9 @@ public:
     virtual void OnOleObjectStartMouseMove(UINT nFlags, POINT point);
     virtual void OnOleObjectTrackingLButtonUp(UINT nFlags, POINT point);
     virtual void InsertOleObjectAt(const RECT& rect);
+    // An OLE object component made from the data's embedded or linked
+    // object, with one reference of the caller's; null when none was made.
+    virtual CComponent* CreateOleObjectFromData(class COleDataObject* pData, BOOL bLink);
     // Also the right release in the snap point state.
     virtual void OnOleObjectStartLButtonUp(UINT nFlags, POINT point);
     virtual void OnSnapPointReadyLButtonUp(UINT nFlags, POINT point);
@@ -414,6 +417,11 @@ public:
     // Appends what the clipboard offers (not yet in the diagram), each with
     // one reference the caller releases.
     virtual void InsertFromDataObject(CComponentList* pOut);
+    // Paste Special: asks in which of the clipboard's formats to paste and
+    // appends what that format makes (one reference the caller releases).
+    virtual void InsertFromPasteSpecial(CComponentList* pOut);
+    // Whether the clipboard offers something Paste Special can paste.
+    static BOOL CanPasteSpecial();
     virtual void BeginDragDrop();
     virtual void CreateDropTarget();
     // The caller deletes it.

@@ -338,6 +338,8 @@ void CDiagramController::OnOleObjectTrackingLButtonUp(UINT nFlags, POINT point)
 
 void CDiagramController::InsertOleObjectAt(const RECT&) {}
 
+CComponent* CDiagramController::CreateOleObjectFromData(COleDataObject*, BOOL) { return nullptr; }
+
 void CDiagramController::OnOleObjectStartLButtonUp(UINT, POINT)
 {
     EndCapture();
