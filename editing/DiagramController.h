@@ -264,7 +264,11 @@ public:
     virtual void OnOleObjectReadyLButtonDown(UINT nFlags, POINT point);
     virtual void OnOleObjectStartMouseMove(UINT nFlags, POINT point);
     virtual void OnOleObjectTrackingLButtonUp(UINT nFlags, POINT point);
+    // Asks for the kind of object and inserts a new one over the rectangle.
     virtual void InsertOleObjectAt(const RECT& rect);
+    // A new OLE object component with its item made as the dialog chose,
+    // with one reference of the caller's; null when nothing was made.
+    virtual CComponent* CreateOleObjectComponent(class COleInsertDialog* pDialog);
     // An OLE object component made from the data's embedded or linked
     // object, with one reference of the caller's; null when none was made.
     virtual CComponent* CreateOleObjectFromData(class COleDataObject* pData, BOOL bLink);
@@ -420,8 +424,6 @@ public:
     // Paste Special: asks in which of the clipboard's formats to paste and
     // appends what that format makes (one reference the caller releases).
     virtual void InsertFromPasteSpecial(CComponentList* pOut);
-    // Whether the clipboard offers something Paste Special can paste.
-    static BOOL CanPasteSpecial();
     virtual void BeginDragDrop();
     virtual void CreateDropTarget();
     // The caller deletes it.

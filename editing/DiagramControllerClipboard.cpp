@@ -18,6 +18,7 @@
 #include "framework/File.h"
 #include "framework/MetaFileDC.h"
 #include "framework/OleDataObject.h"
+#include "framework/OleClientItem.h"
 #include "framework/OleDataSource.h"
 #include "framework/OlePasteSpecialDialog.h"
 #include "framework/SharedFile.h"
@@ -261,17 +262,6 @@ void CDiagramController::InsertFromDataObject(CComponentList* pOut)
         pMade = MakeImageFromData(&data, TRUE, TRUE);
     if (pMade != nullptr)
         pOut->Add(pMade);
-}
-
-BOOL CDiagramController::CanPasteSpecial()
-{
-    const UINT formats[] = {::RegisterClipboardFormatA("Embedded Object"), ::RegisterClipboardFormatA("Embed Source"),
-                            ::RegisterClipboardFormatA("Link Source"), CF_METAFILEPICT, CF_ENHMETAFILE, CF_DIB,
-                            CF_BITMAP};
-    for (UINT cf : formats)
-        if (cf != 0 && ::IsClipboardFormatAvailable(cf))
-            return TRUE;
-    return FALSE;
 }
 
 void CDiagramController::InsertFromPasteSpecial(CComponentList* pOut)
@@ -518,7 +508,7 @@ BOOL CDiagramController::OnUpdateClipboardCommand(CCmdUI* pCmdUI)
         break;
     default: {
         CTextEditWnd* pEditor = m_pTextInEdit ? m_pTextInEdit->GetEditWindow() : nullptr;
-        pCmdUI->Enable(bWritable && (pEditor == nullptr || pEditor->m_hWnd == nullptr) && CanPasteSpecial());
+        pCmdUI->Enable(bWritable && (pEditor == nullptr || pEditor->m_hWnd == nullptr) && COleClientItem::CanPaste());
         break;
     }
     }
