@@ -264,7 +264,14 @@ public:
     virtual void OnOleObjectReadyLButtonDown(UINT nFlags, POINT point);
     virtual void OnOleObjectStartMouseMove(UINT nFlags, POINT point);
     virtual void OnOleObjectTrackingLButtonUp(UINT nFlags, POINT point);
+    // Asks for the kind of object and inserts a new one over the rectangle.
     virtual void InsertOleObjectAt(const RECT& rect);
+    // A new OLE object component with its item made as the dialog chose,
+    // with one reference of the caller's; null when nothing was made.
+    virtual CComponent* CreateOleObjectComponent(class COleInsertDialog* pDialog);
+    // An OLE object component made from the data's embedded or linked
+    // object, with one reference of the caller's; null when none was made.
+    virtual CComponent* CreateOleObjectFromData(class COleDataObject* pData, BOOL bLink);
     // Also the right release in the snap point state.
     virtual void OnOleObjectStartLButtonUp(UINT nFlags, POINT point);
     virtual void OnSnapPointReadyLButtonUp(UINT nFlags, POINT point);
@@ -425,6 +432,9 @@ public:
     // Appends what the clipboard offers (not yet in the diagram), each with
     // one reference the caller releases.
     virtual void InsertFromDataObject(CComponentList* pOut);
+    // Paste Special: asks in which of the clipboard's formats to paste and
+    // appends what that format makes (one reference the caller releases).
+    virtual void InsertFromPasteSpecial(CComponentList* pOut);
     virtual void BeginDragDrop();
     virtual void CreateDropTarget();
     // The caller deletes it.

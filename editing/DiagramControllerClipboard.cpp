@@ -18,7 +18,9 @@
 #include "framework/File.h"
 #include "framework/MetaFileDC.h"
 #include "framework/OleDataObject.h"
+#include "framework/OleClientItem.h"
 #include "framework/OleDataSource.h"
+#include "framework/OlePasteSpecialDialog.h"
 #include "framework/SharedFile.h"
 #include "model/Connection.h"
 #include "model/ISnapPoint.h"
@@ -262,6 +264,42 @@ void CDiagramController::InsertFromDataObject(CComponentList* pOut)
         pOut->Add(pMade);
 }
 
+void CDiagramController::InsertFromPasteSpecial(CComponentList* pOut)
+{
+    COlePasteSpecialDialog dlg(PSF_SELECTPASTE, nullptr, GetHostWnd());
+    dlg.AddStandardFormats(TRUE);
+    if (dlg.DoModal() != IDOK || dlg.GetDataObject() == nullptr)
+        return;
+    COleDataObject data;
+    data.Attach(dlg.GetDataObject(), FALSE);
+    CUnitScale* pScale = m_pViewport != nullptr ? m_pViewport->GetUnitScale() : nullptr;
+    CComponent* pMade = nullptr;
+    switch (dlg.GetSelectionType()) {
+    case COlePasteSpecialDialog::pasteStatic:
+        // A picture is pasted as the program's own picture of its kind.
+        switch (dlg.GetSelectedFormat().cfFormat) {
+        case CF_ENHMETAFILE:
+            pMade = MakeMetafileFromData(&data, pScale);
+            break;
+        case CF_METAFILEPICT:
+            pMade = MakeMetafileFromPictData(&data, pScale, TRUE);
+            break;
+        default:
+            pMade = MakeImageFromData(&data, TRUE, TRUE);
+            break;
+        }
+        break;
+    case COlePasteSpecialDialog::pasteNormal:
+    case COlePasteSpecialDialog::pasteLink:
+        pMade = CreateOleObjectFromData(&data, dlg.GetSelectionType() == COlePasteSpecialDialog::pasteLink);
+        break;
+    default:
+        break;
+    }
+    if (pMade != nullptr)
+        pOut->Add(pMade);
+}
+
 void CDiagramController::PlacePastedComponents(CComponentList* pList)
 {
     if (pList == nullptr || pList->GetSize() == 0)
@@ -427,10 +465,19 @@ BOOL CDiagramController::OnClipboardCommand(UINT nID)
             paste();
         }
         break;
-    default:
-        // Paste Special makes embedded objects, which this program cannot
-        // hold: the command stays disabled.
+    default: {
+        CComponentList pasted;
+        try {
+            InsertFromPasteSpecial(&pasted);
+        } catch (CException* e) {
+            // Data that cannot be read pastes nothing.
+            e->Delete();
+            return TRUE;
+        }
+        PlacePastedComponents(&pasted);
+        ReleaseReadComponents(&pasted);
         break;
+    }
     }
     return TRUE;
 }
@@ -459,9 +506,11 @@ BOOL CDiagramController::OnUpdateClipboardCommand(CCmdUI* pCmdUI)
                         ::IsClipboardFormatAvailable(CF_TEXT) || ::IsClipboardFormatAvailable(CF_DIB) ||
                         ::IsClipboardFormatAvailable(CF_ENHMETAFILE)));
         break;
-    default:
-        pCmdUI->Enable(FALSE);
+    default: {
+        CTextEditWnd* pEditor = m_pTextInEdit ? m_pTextInEdit->GetEditWindow() : nullptr;
+        pCmdUI->Enable(bWritable && (pEditor == nullptr || pEditor->m_hWnd == nullptr) && COleClientItem::CanPaste());
         break;
+    }
     }
     return TRUE;
 }

@@ -56,6 +56,7 @@ constexpr ToolEntry g_tools[] = {
     {ID_TOOL_CLOSED_CURVE, ControllerState::ClosedCurveReady, IDC_CLOSED_CURVE_TOOL, 30, 32, false},
     {ID_TOOL_TEXT, ControllerState::TextReady, IDC_TEXT_TOOL, 15, 15, false},
     {ID_TOOL_SNAP_POINT, ControllerState::SnapPointReady, IDC_SNAP_POINT_TOOL, 40, 40, false},
+    {ID_INSERT_OBJECT, ControllerState::OleObjectReady, IDC_OLE_OBJECT_TOOL, 37, 39, false},
     {ID_TOOL_ZOOM, ControllerState::ZoomReady, IDC_ZOOM_TOOL, 52, 54, false},
     {ID_TOOL_PAN, ControllerState::PanReady, IDC_PAN, 55, 57, false},
 };
@@ -187,6 +188,8 @@ const AFX_MSGMAP* PASCAL CDiagramController::GetCommandMap()
         ON_COMMAND_RANGE(ID_TOOL_ZOOM, ID_TOOL_PAN, &ThisClass::OnToolCommand)
         ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_ZOOM, ID_TOOL_PAN, &ThisClass::OnUpdateToolCommand)
         ON_COMMAND_RANGE(ID_TOOL_DYNAMIC_CONNECTOR, ID_TOOL_CURVE_CONNECTOR, &ThisClass::OnToolCommand)
+        ON_COMMAND_RANGE(ID_INSERT_OBJECT, ID_INSERT_OBJECT, &ThisClass::OnToolCommand)
+        ON_UPDATE_COMMAND_UI(ID_INSERT_OBJECT, &ThisClass::OnUpdateToolCommand)
         ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_DYNAMIC_CONNECTOR, ID_TOOL_CURVE_CONNECTOR, &ThisClass::OnUpdateToolCommand)
         ON_COMMAND(ID_TOOL_CONTROL_POINTS, &ThisClass::OnToolControlPoints)
         ON_UPDATE_COMMAND_UI(ID_TOOL_CONTROL_POINTS, &ThisClass::OnUpdateToolControlPoints)

@@ -322,8 +322,8 @@ void CDiagramController::OnImageReadyLButtonUp(UINT, POINT point)
 }
 
 // ---- OLE object ----
-// The Insert Object dialog and the OLE object component come with the OLE
-// client; until then a drag ends as a cancelled dialog does.
+// The rectangle of a new object; the object itself is made in
+// DiagramControllerOle.cpp.
 
 void CDiagramController::OnOleObjectReadyLButtonDown(UINT, POINT) { SetState(ControllerState::OleObjectStart); }
 
@@ -336,7 +336,6 @@ void CDiagramController::OnOleObjectTrackingLButtonUp(UINT nFlags, POINT point)
     ReturnToSelect();
 }
 
-void CDiagramController::InsertOleObjectAt(const RECT&) {}
 
 void CDiagramController::OnOleObjectStartLButtonUp(UINT, POINT)
 {

@@ -218,6 +218,49 @@ CComponent* MakeMetafileFromData(COleDataObject* pData, CUnitScale* pScale)
     // The medium may belong to the giver: the picture keeps a copy.
     HENHMETAFILE hCopy = medium.tymed == TYMED_ENHMF ? ::CopyEnhMetaFileA(medium.hEnhMetaFile, nullptr) : nullptr;
     ::ReleaseStgMedium(&medium);
+    return MakeMetafileComponent(hCopy, pScale);
+}
+
+// An enhanced metafile made from a METAFILEPICT block, or null.
+static HENHMETAFILE EnhancedFromPict(HGLOBAL hPict)
+{
+    if (hPict == nullptr)
+        return nullptr;
+    CGlobalLock lock(hPict);
+    METAFILEPICT pict = {};
+    if (lock.Data() == nullptr || lock.Size() < sizeof(pict))
+        return nullptr;
+    std::memcpy(&pict, lock.Data(), sizeof(pict));
+    const UINT nBytes = pict.hMF != nullptr ? ::GetMetaFileBitsEx(pict.hMF, 0, nullptr) : 0;
+    if (nBytes == 0)
+        return nullptr;
+    std::vector<BYTE> bits(nBytes);
+    if (::GetMetaFileBitsEx(pict.hMF, nBytes, bits.data()) != nBytes)
+        return nullptr;
+    return ::SetWinMetaFileBits(nBytes, bits.data(), nullptr, &pict);
+}
+
+CComponent* MakeMetafileFromPictData(COleDataObject* pData, CUnitScale* pScale, BOOL bFromClipboard)
+{
+    FORMATETC format = {CF_METAFILEPICT, nullptr, DVASPECT_CONTENT, -1, TYMED_MFPICT};
+    STGMEDIUM medium = {};
+    HENHMETAFILE hPicture = nullptr;
+    if (pData->GetData(CF_METAFILEPICT, &medium, &format)) {
+        if (medium.tymed == TYMED_MFPICT)
+            hPicture = EnhancedFromPict(medium.hMetaFilePict);
+        ::ReleaseStgMedium(&medium);
+    } else if (bFromClipboard && ::OpenClipboard(nullptr)) {
+        // The form the system makes of an enhanced metafile on the clipboard
+        // is not always handed over through the data object; the clipboard
+        // itself has it.
+        hPicture = EnhancedFromPict(::GetClipboardData(CF_METAFILEPICT));
+        ::CloseClipboard();
+    }
+    return MakeMetafileComponent(hPicture, pScale);
+}
+
+CComponent* MakeMetafileComponent(HENHMETAFILE hCopy, CUnitScale* pScale)
+{
     if (hCopy == nullptr)
         return nullptr;
     CRefPtr<CMetafileComponent> pPicture(new CMetafileComponent);

@@ -50,6 +50,12 @@ CComponent* MakeTextFromData(COleDataObject* pData);
 // A picture holding the data's CF_ENHMETAFILE, as large as the metafile's
 // frame in the unit scale's logical units; null when there is none.
 CComponent* MakeMetafileFromData(COleDataObject* pData, CUnitScale* pScale);
+// The same from the data's CF_METAFILEPICT, turned into an enhanced
+// metafile. bFromClipboard: the data object is the clipboard's.
+CComponent* MakeMetafileFromPictData(COleDataObject* pData, CUnitScale* pScale, BOOL bFromClipboard);
+// A picture that takes over the enhanced metafile (deleted when it cannot);
+// null for a null handle.
+CComponent* MakeMetafileComponent(HENHMETAFILE hPicture, CUnitScale* pScale);
 // A picture holding the data's CF_DIB, or null. With bBitmapFor16 a 16-bit
 // DIB, one with masks or compression, or a missing one is taken from the
 // data's CF_BITMAP instead.

@@ -21,6 +21,15 @@ public:
     void EnableCompoundFile(BOOL bEnable = TRUE) { m_bCompoundFile = bEnable; }
     BOOL HasCompoundFile() const { return m_bCompoundFile; }
 
+    // A number for a new embedded item, unique in the document.
+    DWORD GetNewItemNumber() { return m_dwNextItemNumber++; }
+    // An item read with this number: new items get higher ones.
+    void NoteItemNumber(DWORD dwItemNumber)
+    {
+        if (dwItemNumber >= m_dwNextItemNumber && dwItemNumber < 0xFFFFFFFF)
+            m_dwNextItemNumber = dwItemNumber + 1;
+    }
+
     // The root storage while the document is read or written (so that
     // Serialize may reach the other streams), null otherwise.
     LPSTORAGE m_lpRootStg = nullptr;
@@ -40,4 +49,5 @@ protected:
     virtual void LoadOtherStreams(LPSTORAGE /*lpStorage*/) {}
 
     BOOL m_bCompoundFile = FALSE;
+    DWORD m_dwNextItemNumber = 1;
 };

@@ -55,16 +55,9 @@ void COlePasteSpecialDialog::AddFormat(UINT cf, DWORD tymed, UINT nFormatID, BOO
     }
     if (bEnableIcon)
         dwFlags |= OLEUIPASTE_ENABLEICON;
-    AddFormat(fe, strFormat, ResultText(strFormat), dwFlags);
-}
-
-CString COlePasteSpecialDialog::ResultText(LPCSTR lpszName)
-{
-    CString strResult;
-    CString strResultFormat;
-    if (strResultFormat.LoadString(AFX_IDS_PASTE_RESULT))
-        strResult.Format(strResultFormat, lpszName);
-    return strResult;
+    // The system's dialog puts the result text into its own sentence
+    // ("...into your document as %s."): the text is the format's name.
+    AddFormat(fe, strFormat, strFormat, dwFlags);
 }
 
 void COlePasteSpecialDialog::AddStandardFormats(BOOL bEnableLink)
@@ -75,7 +68,7 @@ void COlePasteSpecialDialog::AddStandardFormats(BOOL bEnableLink)
         CString strName;
         strName.LoadString(nNameID);
         FORMATETC fe = {cf, nullptr, DVASPECT_CONTENT, -1, tymed};
-        AddFormat(fe, strName, ResultText(strName), dwFlags);
+        AddFormat(fe, strName, strName, dwFlags);
     };
     add(m_cfEmbeddedObject, TYMED_ISTORAGE, AFX_IDS_PASTE_EMBEDDED, OLEUIPASTE_PASTE | OLEUIPASTE_ENABLEICON);
     add(m_cfEmbedSource, TYMED_ISTORAGE, AFX_IDS_PASTE_EMBEDDED, OLEUIPASTE_PASTE | OLEUIPASTE_ENABLEICON);

@@ -25,8 +25,8 @@ public:
                                     CWnd* pParentWnd = nullptr);
     ~COlePasteSpecialDialog() override;
 
-    // Offers a format: its name in the list and the text that explains the
-    // result ("%s" stands for the name); dwFlags are OLEUIPASTE_* flags
+    // Offers a format: its name in the list and the text that the system's
+    // dialog puts into its sentence on the result; dwFlags are OLEUIPASTE_* flags
     // (OLEUIPASTE_PASTE, OLEUIPASTE_LINKTYPE1 ... for links).
     void AddFormat(const FORMATETC& formatEtc, LPCSTR lpszFormat, LPCSTR lpszResult, DWORD dwFlags);
     // The same with the name from string nFormatID.
@@ -64,5 +64,4 @@ private:
     CLIPFORMAT m_cfEmbedSource;
     CLIPFORMAT m_cfEmbeddedObject;
     BOOL IsOffered(const OLEUIPASTEENTRYA& entry, BOOL bLink) const;
-    static CString ResultText(LPCSTR lpszName);
 };

@@ -5,6 +5,7 @@
 // ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -24,6 +25,8 @@
 #include "framework/MemFile.h"
 #include "framework/OleDataObject.h"
 #include "framework/OleDataSource.h"
+#include "framework/ModalSeam.h"
+#include "resources/res_framework_dialogs.h"
 #include "model/Connection.h"
 #include "model/UnitScale.h"
 #include "shapes/ImageComponent.h"
@@ -697,26 +700,92 @@ TEST_F(ControllerClipboardTest, ADropInTheSourceDiagramMovesOrCopiesAlongTheCons
     lpData->Release();
 }
 
+TEST_F(ControllerClipboardTest, PasteSpecialListsTheClipboardsFormatsAndPastesTheChosenOne)
+{
+    // An enhanced metafile (the system offers it as an old-style metafile
+    // too) and a DIB, as another program leaves them.
+    RECT frame = {0, 0, 2540, 2540};
+    std::vector<BYTE> dib = PackedDib(6, 4, 24);
+    auto fill = [&] {
+        HDC hRecord = ::CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
+        ::Rectangle(hRecord, 0, 0, 20, 10);
+        PutOnClipboard({{CF_ENHMETAFILE, ::CloseEnhMetaFile(hRecord)}, {CF_DIB, MakeGlobal(dib.data(), dib.size())}});
+    };
+    struct Case {
+        const char* choice; // null: Cancel
+        bool bPicture, bImage;
+    };
+    const Case cases[] = {
+        {"Picture (Enhanced Metafile)", true, false},
+        {"Picture (Metafile)", true, false},
+        {"Device Independent Bitmap", false, true},
+        {nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        fill();
+        std::vector<std::string> shown;
+        CModalHookScope scope([&](CWnd* pModal) {
+            HWND hList = ::GetDlgItem(pModal->m_hWnd, AFX_IDC_PASTE_LIST);
+            const int nCount = static_cast<int>(::SendMessageA(hList, LB_GETCOUNT, 0, 0));
+            for (int i = 0; i < nCount; ++i) {
+                char sz[128] = {};
+                ::SendMessageA(hList, LB_GETTEXT, i, reinterpret_cast<LPARAM>(sz));
+                shown.push_back(sz);
+                if (c.choice != nullptr && shown.back() == c.choice)
+                    ::SendMessageA(hList, LB_SETCURSEL, i, 0);
+            }
+            pModal->SendMessage(WM_COMMAND, c.choice != nullptr ? IDOK : IDCANCEL, 0);
+        });
+        const int nBefore = diagram.Diagram()->GetChildCount();
+        Controller()->OnClipboardCommand(57639);
+        for (const char* psz : {"Picture (Enhanced Metafile)", "Picture (Metafile)", "Device Independent Bitmap"})
+            EXPECT_NE(shown.end(), std::find(shown.begin(), shown.end(), std::string(psz))) << psz;
+        EXPECT_EQ(shown.end(), std::find(shown.begin(), shown.end(), std::string("Object")));
+        if (c.choice == nullptr) {
+            EXPECT_EQ(nBefore, diagram.Diagram()->GetChildCount());
+            continue;
+        }
+        ASSERT_EQ(nBefore + 1, diagram.Diagram()->GetChildCount()) << c.choice;
+        CComponent* pPasted = diagram.Diagram()->GetChild(nBefore);
+        EXPECT_EQ(c.bPicture, dynamic_cast<CMetafileComponent*>(pPasted) != nullptr) << c.choice;
+        EXPECT_EQ(c.bImage, dynamic_cast<CImageComponent*>(pPasted) != nullptr) << c.choice;
+        if (c.bImage) {
+            EXPECT_EQ(6, pPasted->GetBoundsRect().right - pPasted->GetBoundsRect().left);
+        }
+        // Placed and selected as a paste is, as one undoable step.
+        ASSERT_EQ(1, Controller()->Selection().GetSize());
+        EXPECT_EQ(pPasted, Controller()->Selection()[0]);
+        diagram.Diagram()->Undo();
+        EXPECT_EQ(nBefore, diagram.Diagram()->GetChildCount()) << c.choice;
+    }
+}
+
 TEST_F(ControllerClipboardTest, TheCommandsEnableBySelectionEditModeWritabilityAndClipboard)
 {
     struct Case {
         const char* name;
         bool bSelected, bReadOnly, bText;
         bool copy, cut, paste, duplicate;
+        bool bPicture = false, pasteSpecial = false;
     };
     const Case cases[] = {
         {"nothing selected, empty clipboard", false, false, false, false, false, false, false},
         {"nothing selected, text", false, false, true, false, false, true, false},
         {"selected", true, false, true, true, true, true, true},
         {"selected, read-only", true, true, true, true, false, false, false},
+        {"picture", false, false, false, false, false, true, false, true, true},
+        {"picture, read-only", false, true, false, false, false, false, false, true, false},
     };
     for (const Case& c : cases) {
         Controller()->Selection().SetSize(0);
         if (c.bSelected)
             Controller()->Selection().Add(diagram.Get("RectA"));
         diagram.Diagram()->SetReadOnly(c.bReadOnly);
+        std::vector<BYTE> dib = PackedDib(2, 2, 24);
         if (c.bText)
             PutOnClipboard({{CF_TEXT, MakeGlobal("x", 2)}});
+        else if (c.bPicture)
+            PutOnClipboard({{CF_DIB, MakeGlobal(dib.data(), dib.size())}});
         else
             PutOnClipboard({});
         auto enabled = [&](UINT nId) {
@@ -729,7 +798,7 @@ TEST_F(ControllerClipboardTest, TheCommandsEnableBySelectionEditModeWritabilityA
         EXPECT_EQ(c.cut, enabled(kCmdCut)) << c.name;
         EXPECT_EQ(c.paste, enabled(57637)) << c.name;
         EXPECT_EQ(c.duplicate, enabled(32986)) << c.name;
-        EXPECT_FALSE(enabled(57639)) << c.name;
+        EXPECT_EQ(c.pasteSpecial, enabled(57639)) << c.name;
     }
     // Ids of other commands are left to their own handlers.
     CTestCmdUI other;

@@ -1,0 +1,122 @@
+#include "framework/OleInsertDialog.h"
+
+#include "framework/ModalSeam.h"
+#include "framework/OleClientItem.h"
+#include "resources/resource.h"
+
+IMPLEMENT_DYNAMIC(COleInsertDialog, CDialog)
+
+BEGIN_MESSAGE_MAP(COleInsertDialog, CDialog)
+END_MESSAGE_MAP()
+
+COleInsertDialog::COleInsertDialog(DWORD dwFlags, CWnd* pParentWnd) : CDialog(AFX_IDD_INSERTOBJECT, pParentWnd)
+{
+    m_io.cbStruct = sizeof(m_io);
+    m_io.dwFlags = dwFlags;
+    m_io.lpszFile = m_szFileName;
+    m_io.cchFile = MAX_PATH;
+    m_io.clsid = CLSID_NULL;
+}
+
+UINT COleInsertDialog::GetSelectionType() const
+{
+    if (m_io.dwFlags & IOF_SELECTCREATEFROMFILE)
+        return (m_io.dwFlags & IOF_CHECKLINK) ? linkToFile : insertFromFile;
+    return createNewItem;
+}
+
+INT_PTR COleInsertDialog::DoModal()
+{
+    m_io.clsid = CLSID_NULL;
+    // The system's dialog, unless a test drives the modal windows (it could
+    // not reach that one) or the system has none.
+    if (!AfxHasModalHook()) {
+        using InsertObjectFn = UINT(WINAPI*)(LPOLEUIINSERTOBJECTA);
+        HMODULE hModule = ::LoadLibraryA("oledlg.dll");
+        FARPROC fp = hModule != nullptr ? ::GetProcAddress(hModule, "OleUIInsertObjectA") : nullptr;
+        auto pfn = reinterpret_cast<InsertObjectFn>(reinterpret_cast<void (*)()>(fp));
+        UINT nResult = 0;
+        if (pfn != nullptr) {
+            m_io.hWndOwner = AfxGetModalOwner(m_pParentWnd);
+            nResult = pfn(&m_io);
+        }
+        if (hModule != nullptr)
+            ::FreeLibrary(hModule);
+        if (nResult == OLEUI_OK)
+            return IDOK;
+        if (nResult == OLEUI_CANCEL)
+            return IDCANCEL;
+    }
+    m_io.dwFlags = (m_io.dwFlags & ~(IOF_SELECTCREATEFROMFILE | IOF_CHECKLINK)) | IOF_SELECTCREATENEW;
+    return CDialog::DoModal();
+}
+
+BOOL COleInsertDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    HWND hList = ::GetDlgItem(m_hWnd, AFX_IDC_INSERT_LIST);
+    m_classes.clear();
+    HKEY hClasses = nullptr;
+    if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, "CLSID", 0, KEY_READ, &hClasses) == ERROR_SUCCESS) {
+        char szName[128];
+        for (DWORD i = 0;; ++i) {
+            DWORD cch = sizeof(szName);
+            if (::RegEnumKeyExA(hClasses, i, szName, &cch, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+                break;
+            HKEY hClass = nullptr;
+            if (::RegOpenKeyExA(hClasses, szName, 0, KEY_READ, &hClass) != ERROR_SUCCESS)
+                continue;
+            HKEY hInsertable = nullptr;
+            char szType[128] = {};
+            LONG cbType = sizeof(szType);
+            const bool bInsertable =
+                ::RegOpenKeyExA(hClass, "Insertable", 0, KEY_READ, &hInsertable) == ERROR_SUCCESS;
+            if (hInsertable != nullptr)
+                ::RegCloseKey(hInsertable);
+            const bool bNamed = bInsertable && ::RegQueryValueA(hClass, nullptr, szType, &cbType) == ERROR_SUCCESS &&
+                                szType[0] != '\0';
+            ::RegCloseKey(hClass);
+            WCHAR wszClsid[64];
+            CLSID clsid;
+            if (!bNamed || ::MultiByteToWideChar(CP_ACP, 0, szName, -1, wszClsid, 64) == 0 ||
+                FAILED(::CLSIDFromString(wszClsid, &clsid)))
+                continue;
+            const LRESULT nRow = ::SendMessageA(hList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(szType));
+            if (nRow >= 0) {
+                ::SendMessageA(hList, LB_SETITEMDATA, static_cast<WPARAM>(nRow), m_classes.size());
+                m_classes.push_back(clsid);
+            }
+        }
+        ::RegCloseKey(hClasses);
+    }
+    ::SendMessageA(hList, LB_SETCURSEL, 0, 0);
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), !m_classes.empty());
+    return TRUE;
+}
+
+void COleInsertDialog::OnOK()
+{
+    HWND hList = ::GetDlgItem(m_hWnd, AFX_IDC_INSERT_LIST);
+    const LRESULT nRow = ::SendMessageA(hList, LB_GETCURSEL, 0, 0);
+    if (nRow < 0)
+        return;
+    const LRESULT nIndex = ::SendMessageA(hList, LB_GETITEMDATA, static_cast<WPARAM>(nRow), 0);
+    if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_classes.size())
+        return;
+    m_io.clsid = m_classes[static_cast<size_t>(nIndex)];
+    EndDialog(IDOK);
+}
+
+BOOL COleInsertDialog::CreateItem(COleClientItem* pNewItem)
+{
+    if (pNewItem == nullptr)
+        return FALSE;
+    switch (GetSelectionType()) {
+    case insertFromFile:
+        return pNewItem->CreateFromFile(m_szFileName, FALSE);
+    case linkToFile:
+        return pNewItem->CreateFromFile(m_szFileName, TRUE);
+    default:
+        return pNewItem->CreateNewItem(m_io.clsid);
+    }
+}

@@ -1,0 +1,173 @@
+#!/usr/bin/python3
+"""Objects of another program in the real Lorvane.exe, as a user meets them:
+
+1. The tests' OLE server (LorvaneTestShape.dll) is registered in the session's
+   Wine prefix with Wine's regsvr32.
+2. Insert > Object, a rectangle dragged in the diagram, "Lorvane Test Shape"
+   chosen in the Insert Object dialog: the object's presentation (a blue
+   ellipse) shows in the diagram and its server's window opens.
+3. Edit > Paste Special with a picture on the clipboard lists the clipboard's
+   formats; the picture chosen is pasted.
+
+Usage: e2e_ole.py --wine WINE --exe Lorvane.exe --probe lorvane_probe.exe --server LorvaneTestShape.dll
+                  --out FOLDER
+"""
+import argparse
+import os
+import subprocess
+import sys
+import time
+
+from PIL import Image
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from lorvane_session import APP_KEY, Session, windows_path  # noqa: E402
+
+ID_INSERT_OBJECT = 33017
+ID_EDIT_COPY = 0xE122
+ID_EDIT_PASTE_SPECIAL = 0xE127
+ID_TOOL_RECTANGLE = 32910
+SHAPE_BLUE = (0, 128, 255)
+
+
+def check(condition, message, *details):
+    if not condition:
+        raise AssertionError(message + ("" if not details else ": " + " ".join(repr(d) for d in details)))
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
+
+
+def drag(x0, y0, x1, y1, steps=6):
+    xdotool("mousemove", x0, y0)
+    time.sleep(0.3)
+    xdotool("mousedown", 1)
+    for i in range(1, steps + 1):
+        xdotool("mousemove", x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
+        time.sleep(0.1)
+    xdotool("mouseup", 1)
+    time.sleep(1.0)
+
+
+def view_rect(s):
+    out = s.probe("view", check=False).split()
+    check(len(out) == 5 and out[0] == "view", "no diagram view", out)
+    return tuple(int(v) for v in out[1:])
+
+
+def shot(s, name):
+    time.sleep(1.0)
+    s.screenshot(name)
+    with Image.open(os.path.join(s.out, name)) as image:
+        return image.convert("RGB")
+
+
+def count_colour(image, box, colour, tolerance=12):
+    left, top, right, bottom = box
+    pixels = image.load()
+    n = 0
+    for y in range(top, bottom, 2):
+        for x in range(left, right, 2):
+            p = pixels[x, y]
+            if all(abs(p[i] - colour[i]) <= tolerance for i in range(3)):
+                n += 1
+    return n
+
+
+def x_window(name, timeout=30):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.split()
+        if found:
+            return found[0].decode()
+        time.sleep(0.2)
+    raise AssertionError("no window %r" % name)
+
+
+def wait_gone(name, timeout=30):
+    end = time.monotonic() + timeout
+    while subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.split():
+        if time.monotonic() > end:
+            raise AssertionError("the window %r stayed" % name)
+        time.sleep(0.2)
+
+
+def run(s, server, started):
+    s.run(["regsvr32", "/s", windows_path(server)])
+    process, _, _ = s.start_and_wait_for_paint()
+    started.append(process)
+    view = view_rect(s)
+    diagram = (view[0] + 20, view[1] + 20, view[2] - 20, view[3] - 20)
+
+    # 2. Insert > Object over a dragged rectangle.
+    s.probe("command", ID_INSERT_OBJECT)
+    # Clear of the Pan & Zoom pane at the view's top-left.
+    x0, y0 = view[0] + 400, view[1] + 300
+    drag(x0, y0, x0 + 160, y0 + 90)
+    shot(s, "e2e_ole_dragged.png")
+    dialog = x_window("Insert Object")
+    shot(s, "e2e_ole_insert_dialog.png")
+    # The system's dialog: "Lorvane Test Shape" is the list's first entry
+    # (sorted before the prefix's own classes), then OK.
+    xdotool("mousemove", "--window", dialog, 190, 58)
+    xdotool("click", 1)
+    time.sleep(0.5)
+    shot(s, "e2e_ole_insert_chosen.png")
+    xdotool("mousemove", "--window", dialog, 398, 43)
+    xdotool("click", 1)
+    wait_gone("Insert Object")
+    x_window("Lorvane Test Shape")
+    image = shot(s, "e2e_ole_inserted.png")
+    check(count_colour(image, (x0, y0, x0 + 160, y0 + 90), SHAPE_BLUE) > 200,
+          "the object's presentation does not show in the diagram")
+    subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Lorvane Test Shape$", "windowclose"],
+                   stderr=subprocess.DEVNULL)
+    time.sleep(1.0)
+
+    # 3. Paste Special: a rectangle copied puts a picture of it on the
+    # clipboard beside the diagram's own format.
+    xdotool("key", "Escape")
+    s.probe("command", ID_TOOL_RECTANGLE)
+    x1, y1 = view[0] + 400, view[1] + 500
+    drag(x1, y1, x1 + 80, y1 + 50)
+    s.probe("command", ID_EDIT_COPY)
+    time.sleep(0.5)
+    s.probe("command", ID_EDIT_PASTE_SPECIAL)
+    x_window("Paste Special")
+    shot(s, "e2e_ole_paste_special.png")
+    xdotool("key", "Return")
+    wait_gone("Paste Special")
+    shot(s, "e2e_ole_pasted.png")
+    s.close(process)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for name in ("wine", "exe", "probe", "server", "out"):
+        parser.add_argument("--" + name, required=True)
+    args = parser.parse_args()
+    s = Session(args.wine, args.exe, args.probe, args.out)
+    s.reg("delete", APP_KEY, "/f")
+    started = []
+    try:
+        run(s, args.server, started)
+    finally:
+        for process in started:
+            if process.poll() is None:
+                process.kill()
+                process.wait(timeout=30)
+        s.reg("delete", APP_KEY, "/f")
+    print("OLE end-to-end: pass")
+    return 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except AssertionError as e:
+        print("OLE end-to-end: FAIL:", e)
+        sys.exit(1)

@@ -1,0 +1,132 @@
+// Insert > Object and the OLE object component in a diagram view: the
+// object tool's rectangle, the Insert Object dialog's choice of the tests'
+// OLE server, the object opened in its own window, drawn in the view,
+// followed by a double click, and copied through the clipboard.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ControllerTestSupport.h"
+#include "common/TestOleServer.h"
+#include "editing/ControllerState.h"
+#include "framework/ModalSeam.h"
+#include "resources/resource.h"
+#include "shapes/OleObjectComponent.h"
+#include "shapes/OleObjectItem.h"
+
+namespace {
+
+// Answers the Insert Object dialog: the class named, or Cancel (null).
+CModalHookScope AnswerInsertObject(const char* pszClass, bool* pListed)
+{
+    return CModalHookScope([=](CWnd* pModal) {
+        HWND hList = ::GetDlgItem(pModal->m_hWnd, AFX_IDC_INSERT_LIST);
+        const LRESULT nRow =
+            ::SendMessageA(hList, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("Lorvane Test Shape"));
+        *pListed = nRow >= 0;
+        if (pszClass != nullptr && nRow >= 0)
+            ::SendMessageA(hList, LB_SETCURSEL, static_cast<WPARAM>(nRow), 0);
+        pModal->SendMessage(WM_COMMAND, pszClass != nullptr ? IDOK : IDCANCEL, 0);
+    });
+}
+
+class ControllerOleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(SUCCEEDED(::OleInitialize(nullptr)));
+        ASSERT_TRUE(RegisterTestOleServer());
+    }
+    void TearDown() override
+    {
+        if (HWND h = FindTestShapeWindow())
+            ::DestroyWindow(h);
+        ::OleSetClipboard(nullptr);
+        ::OleUninitialize();
+    }
+};
+
+COleObjectComponent* LastOleObject(CControllerBench& b)
+{
+    const int n = b.Diagram()->GetChildCount();
+    return n > 0 ? dynamic_cast<COleObjectComponent*>(b.Diagram()->GetChild(n - 1)) : nullptr;
+}
+
+} // namespace
+
+TEST_F(ControllerOleTest, InsertObjectEmbedsTheChosenClassOverTheDraggedRectangle)
+{
+    CControllerBench b;
+    const int nBefore = b.Diagram()->GetChildCount();
+
+    // Cancel: nothing is inserted and the tool ends.
+    ::SendMessageA(b.Hwnd(), WM_COMMAND, ID_INSERT_OBJECT, 0);
+    EXPECT_EQ(ControllerState::OleObjectReady, b.Controller()->GetState());
+    bool bListed = false;
+    {
+        auto scope = AnswerInsertObject(nullptr, &bListed);
+        b.Drag(b.ToDevice(300, 200), b.ToDevice(380, 250));
+    }
+    EXPECT_TRUE(bListed);
+    EXPECT_EQ(nBefore, b.Diagram()->GetChildCount());
+    EXPECT_EQ(ControllerState::SelectReady, b.Controller()->GetState());
+
+    // The server's class: a component over the rectangle, selected, one
+    // undoable step, its object shown in the server's window.
+    ::SendMessageA(b.Hwnd(), WM_COMMAND, ID_INSERT_OBJECT, 0);
+    {
+        auto scope = AnswerInsertObject("Lorvane Test Shape", &bListed);
+        b.Drag(b.ToDevice(300, 200), b.ToDevice(380, 250));
+    }
+    ASSERT_EQ(nBefore + 1, b.Diagram()->GetChildCount());
+    COleObjectComponent* pObject = LastOleObject(b);
+    ASSERT_NE(nullptr, pObject);
+    ASSERT_NE(nullptr, pObject->GetItem());
+    EXPECT_NE(nullptr, pObject->GetItem()->m_lpObject);
+    const RECT rc = pObject->GetBoundsRect();
+    // Within the rounding of device pixels to logical units.
+    EXPECT_NEAR(300, rc.left, 3);
+    EXPECT_NEAR(200, rc.top, 3);
+    EXPECT_NEAR(380, rc.right, 3);
+    EXPECT_NEAR(250, rc.bottom, 3);
+    CString strType;
+    pObject->GetStringValue(340, &strType);
+    EXPECT_STREQ("Test", strType);
+    ASSERT_EQ(1, b.Controller()->GetSelection()->GetSize());
+    EXPECT_EQ(pObject, (*b.Controller()->GetSelection())[0]);
+    HWND hServer = FindTestShapeWindow();
+    ASSERT_NE(nullptr, hServer);
+    EXPECT_TRUE(::IsWindowVisible(hServer));
+    pObject->GetItem()->Close();
+    EXPECT_EQ(nullptr, FindTestShapeWindow());
+
+    // The view shows the object's presentation.
+    ::InvalidateRect(b.Hwnd(), nullptr, TRUE);
+    ::UpdateWindow(b.Hwnd());
+    HDC hdc = ::GetDC(b.Hwnd());
+    const POINT middle = b.ToDevice(340, 225);
+    EXPECT_EQ(TestShapeColor(0), ::GetPixel(hdc, middle.x, middle.y));
+    ::ReleaseDC(b.Hwnd(), hdc);
+
+    // A double click follows it: the object opens in its own window.
+    b.DoubleClick(middle);
+    EXPECT_NE(nullptr, FindTestShapeWindow());
+    pObject->GetItem()->Close();
+
+    // Copy and paste: the copy has an object of its own.
+    b.Controller()->GetSelection()->SetSize(0);
+    b.Controller()->GetSelection()->Add(pObject);
+    ::SendMessageA(b.Hwnd(), WM_COMMAND, ID_EDIT_COPY, 0);
+    ::SendMessageA(b.Hwnd(), WM_COMMAND, ID_EDIT_PASTE, 0);
+    ASSERT_EQ(nBefore + 2, b.Diagram()->GetChildCount());
+    COleObjectComponent* pCopy = LastOleObject(b);
+    ASSERT_NE(nullptr, pCopy);
+    ASSERT_NE(nullptr, pCopy->GetItem());
+    EXPECT_NE(pObject->GetItem(), pCopy->GetItem());
+    EXPECT_NE(nullptr, pCopy->GetItem()->m_lpObject);
+
+    // Undo takes the paste and the insert back.
+    b.Diagram()->Undo();
+    b.Diagram()->Undo();
+    EXPECT_EQ(nBefore, b.Diagram()->GetChildCount());
+}

@@ -1,0 +1,430 @@
+// The tests' OLE server: "Lorvane Test Shape", an in-process object that
+// draws an ellipse in its colour. Its storage holds one stream "ShapeData":
+// the magic 'LTSO', the colour, and the number of times it was changed. Its
+// verbs open a top-level window "Lorvane Test Shape"; the message WM_APP
+// sent to that window changes the colour, as a user's edit would, and the
+// object tells its container.
+#include <windows.h>
+#include <ole2.h>
+
+#include <cstring>
+
+namespace {
+
+// {6C1A2F4E-3B7D-4E55-9A61-0D2B8E7F4A10}
+const CLSID CLSID_TestShape = {0x6c1a2f4e, 0x3b7d, 0x4e55, {0x9a, 0x61, 0x0d, 0x2b, 0x8e, 0x7f, 0x4a, 0x10}};
+const DWORD kMagic = 0x4F53544C; // "LTSO"
+const COLORREF kColors[] = {RGB(0, 128, 255), RGB(255, 64, 0), RGB(0, 160, 0)};
+const char kWindowClass[] = "LorvaneTestShapeWnd";
+HINSTANCE g_hInstance;
+
+struct ShapeData {
+    DWORD magic;
+    DWORD nChanges;
+};
+
+class CTestShape final : public IOleObject, public IDataObject, public IPersistStorage, public IViewObject2 {
+public:
+    CTestShape() { ::CreateOleAdviseHolder(&m_pAdviseHolder); }
+
+    // IUnknown
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (ppv == nullptr)
+            return E_POINTER;
+        *ppv = nullptr;
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IOleObject))
+            *ppv = static_cast<IOleObject*>(this);
+        else if (IsEqualIID(riid, IID_IDataObject))
+            *ppv = static_cast<IDataObject*>(this);
+        else if (IsEqualIID(riid, IID_IPersistStorage) || IsEqualIID(riid, IID_IPersist))
+            *ppv = static_cast<IPersistStorage*>(this);
+        else if (IsEqualIID(riid, IID_IViewObject) || IsEqualIID(riid, IID_IViewObject2))
+            *ppv = static_cast<IViewObject2*>(this);
+        else
+            return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_nRefs; }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        const ULONG n = --m_nRefs;
+        if (n == 0)
+            delete this;
+        return n;
+    }
+
+    // IOleObject
+    HRESULT STDMETHODCALLTYPE SetClientSite(IOleClientSite* pSite) override
+    {
+        if (pSite)
+            pSite->AddRef();
+        if (m_pSite)
+            m_pSite->Release();
+        m_pSite = pSite;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetClientSite(IOleClientSite** ppSite) override
+    {
+        *ppSite = m_pSite;
+        if (m_pSite)
+            m_pSite->AddRef();
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetHostNames(LPCOLESTR, LPCOLESTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Close(DWORD dwSaveOption) override
+    {
+        if (m_bDirty && m_pSite && dwSaveOption != OLECLOSE_NOSAVE)
+            m_pSite->SaveObject();
+        if (m_hWnd) {
+            HWND h = m_hWnd;
+            m_hWnd = nullptr;
+            ::DestroyWindow(h);
+            if (m_pSite)
+                m_pSite->OnShowWindow(FALSE);
+        }
+        if (m_pAdviseHolder)
+            m_pAdviseHolder->SendOnClose();
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetMoniker(DWORD, IMoniker*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetMoniker(DWORD, DWORD, IMoniker**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE InitFromData(IDataObject*, BOOL, DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetClipboardData(DWORD, IDataObject**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE DoVerb(LONG iVerb, LPMSG, IOleClientSite*, LONG, HWND, LPCRECT) override
+    {
+        if (iVerb == OLEIVERB_HIDE) {
+            if (m_hWnd)
+                ::ShowWindow(m_hWnd, SW_HIDE);
+            return S_OK;
+        }
+        if (iVerb != OLEIVERB_PRIMARY && iVerb != OLEIVERB_OPEN && iVerb != OLEIVERB_SHOW)
+            return OLEOBJ_S_INVALIDVERB;
+        if (m_hWnd == nullptr) {
+            m_hWnd = ::CreateWindowExA(0, kWindowClass, "Lorvane Test Shape", WS_OVERLAPPEDWINDOW, 40, 40, 240, 160,
+                                       nullptr, nullptr, g_hInstance, this);
+            if (m_hWnd == nullptr)
+                return E_FAIL;
+        }
+        ::ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
+        if (m_pSite) {
+            m_pSite->ShowObject();
+            m_pSite->OnShowWindow(TRUE);
+        }
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE EnumVerbs(IEnumOLEVERB**) override { return OLE_S_USEREG; }
+    HRESULT STDMETHODCALLTYPE Update() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE IsUpToDate() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetUserClassID(CLSID* pClsid) override
+    {
+        *pClsid = CLSID_TestShape;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetUserType(DWORD dwForm, LPOLESTR* pszUserType) override
+    {
+        const wchar_t* psz = dwForm == USERCLASSTYPE_SHORT ? L"Test Shape" : L"Lorvane Test Shape";
+        const size_t nBytes = (wcslen(psz) + 1) * sizeof(wchar_t);
+        *pszUserType = static_cast<LPOLESTR>(::CoTaskMemAlloc(nBytes));
+        if (*pszUserType == nullptr)
+            return E_OUTOFMEMORY;
+        std::memcpy(*pszUserType, psz, nBytes);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetExtent(DWORD, SIZEL* pSize) override
+    {
+        m_extent = *pSize;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetExtent(DWORD dwAspect, SIZEL* pSize) override
+    {
+        if (dwAspect != DVASPECT_CONTENT)
+            return E_FAIL;
+        *pSize = m_extent;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Advise(IAdviseSink* pSink, DWORD* pdw) override
+    {
+        return m_pAdviseHolder ? m_pAdviseHolder->Advise(pSink, pdw) : E_FAIL;
+    }
+    HRESULT STDMETHODCALLTYPE Unadvise(DWORD dw) override
+    {
+        return m_pAdviseHolder ? m_pAdviseHolder->Unadvise(dw) : E_FAIL;
+    }
+    HRESULT STDMETHODCALLTYPE EnumAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetMiscStatus(DWORD, DWORD* pdw) override
+    {
+        *pdw = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetColorScheme(LOGPALETTE*) override { return E_NOTIMPL; }
+
+    // IDataObject: nothing but what the container asks of an embedding.
+    HRESULT STDMETHODCALLTYPE GetData(FORMATETC*, STGMEDIUM*) override { return DV_E_FORMATETC; }
+    HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return DV_E_FORMATETC; }
+    HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC*) override { return DV_E_FORMATETC; }
+    HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC* pOut) override
+    {
+        pOut->ptd = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override
+    {
+        return OLE_E_ADVISENOTSUPPORTED;
+    }
+    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
+    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
+
+    // IPersistStorage
+    HRESULT STDMETHODCALLTYPE GetClassID(CLSID* pClsid) override
+    {
+        *pClsid = CLSID_TestShape;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE IsDirty() override { return m_bDirty ? S_OK : S_FALSE; }
+    HRESULT STDMETHODCALLTYPE InitNew(IStorage*) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Load(IStorage* pStg) override
+    {
+        IStream* pStream = nullptr;
+        HRESULT hr = pStg->OpenStream(L"ShapeData", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &pStream);
+        if (FAILED(hr))
+            return hr;
+        ShapeData data = {};
+        ULONG nRead = 0;
+        hr = pStream->Read(&data, sizeof(data), &nRead);
+        pStream->Release();
+        if (FAILED(hr) || nRead != sizeof(data) || data.magic != kMagic)
+            return STG_E_READFAULT;
+        m_nChanges = data.nChanges;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Save(IStorage* pStg, BOOL) override
+    {
+        IStream* pStream = nullptr;
+        HRESULT hr =
+            pStg->CreateStream(L"ShapeData", STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE, 0, 0, &pStream);
+        if (FAILED(hr))
+            return hr;
+        ShapeData data = {kMagic, m_nChanges};
+        hr = pStream->Write(&data, sizeof(data), nullptr);
+        pStream->Release();
+        return hr;
+    }
+    HRESULT STDMETHODCALLTYPE SaveCompleted(IStorage*) override
+    {
+        m_bDirty = false;
+        if (m_pAdviseHolder)
+            m_pAdviseHolder->SendOnSave();
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE HandsOffStorage() override { return S_OK; }
+
+    // IViewObject2
+    HRESULT STDMETHODCALLTYPE Draw(DWORD dwAspect, LONG, void*, DVTARGETDEVICE*, HDC, HDC hdcDraw,
+                                   LPCRECTL lprcBounds, LPCRECTL, BOOL (STDMETHODCALLTYPE*)(ULONG_PTR), ULONG_PTR) override
+    {
+        if (dwAspect != DVASPECT_CONTENT || lprcBounds == nullptr)
+            return DV_E_DVASPECT;
+        HBRUSH hBrush = ::CreateSolidBrush(Color());
+        HGDIOBJ hOld = ::SelectObject(hdcDraw, hBrush);
+        ::Ellipse(hdcDraw, lprcBounds->left, lprcBounds->top, lprcBounds->right, lprcBounds->bottom);
+        ::SelectObject(hdcDraw, hOld);
+        ::DeleteObject(hBrush);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetColorSet(DWORD, LONG, void*, DVTARGETDEVICE*, HDC, LOGPALETTE**) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Freeze(DWORD, LONG, void*, DWORD*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Unfreeze(DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetAdvise(DWORD, DWORD, IAdviseSink* pSink) override
+    {
+        if (pSink)
+            pSink->AddRef();
+        if (m_pViewSink)
+            m_pViewSink->Release();
+        m_pViewSink = pSink;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetAdvise(DWORD*, DWORD*, IAdviseSink** ppSink) override
+    {
+        *ppSink = m_pViewSink;
+        if (m_pViewSink)
+            m_pViewSink->AddRef();
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetExtent(DWORD dwAspect, LONG, DVTARGETDEVICE*, LPSIZEL pSize) override
+    {
+        return GetExtent(dwAspect, pSize);
+    }
+
+    // A user's edit in the object's window.
+    void Change()
+    {
+        ++m_nChanges;
+        m_bDirty = true;
+        if (m_hWnd)
+            ::InvalidateRect(m_hWnd, nullptr, TRUE);
+        if (m_pViewSink)
+            m_pViewSink->OnViewChange(DVASPECT_CONTENT, -1);
+    }
+    void PaintWindow(HWND hWnd)
+    {
+        PAINTSTRUCT ps;
+        HDC hdc = ::BeginPaint(hWnd, &ps);
+        RECT rc;
+        ::GetClientRect(hWnd, &rc);
+        RECTL rcl = {rc.left, rc.top, rc.right, rc.bottom};
+        Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, hdc, &rcl, nullptr, nullptr, 0);
+        ::EndPaint(hWnd, &ps);
+    }
+    void WindowClosed() { m_hWnd = nullptr; }
+    HWND Window() const { return m_hWnd; }
+
+private:
+    ~CTestShape()
+    {
+        if (m_hWnd)
+            ::DestroyWindow(m_hWnd);
+        if (m_pSite)
+            m_pSite->Release();
+        if (m_pViewSink)
+            m_pViewSink->Release();
+        if (m_pAdviseHolder)
+            m_pAdviseHolder->Release();
+    }
+    COLORREF Color() const { return kColors[m_nChanges % 3]; }
+
+    ULONG m_nRefs = 1;
+    IOleClientSite* m_pSite = nullptr;
+    IOleAdviseHolder* m_pAdviseHolder = nullptr;
+    IAdviseSink* m_pViewSink = nullptr;
+    HWND m_hWnd = nullptr;
+    SIZEL m_extent = {5080, 2540};
+    DWORD m_nChanges = 0;
+    bool m_bDirty = false;
+};
+
+LRESULT CALLBACK ShapeWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* pCreate = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        ::SetWindowLongPtrA(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(pCreate->lpCreateParams));
+    }
+    auto* pShape = reinterpret_cast<CTestShape*>(::GetWindowLongPtrA(hWnd, GWLP_USERDATA));
+    switch (message) {
+    case WM_APP:
+    case WM_LBUTTONDOWN:
+        if (pShape)
+            pShape->Change();
+        return 0;
+    case WM_PAINT:
+        if (pShape) {
+            pShape->PaintWindow(hWnd);
+            return 0;
+        }
+        break;
+    case WM_CLOSE:
+        if (pShape)
+            pShape->Close(OLECLOSE_SAVEIFDIRTY);
+        return 0;
+    default:
+        break;
+    }
+    return ::DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
+class CFactory final : public IClassFactory {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IClassFactory)) {
+            *ppv = static_cast<IClassFactory*>(this);
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* pOuter, REFIID riid, void** ppv) override
+    {
+        if (pOuter != nullptr)
+            return CLASS_E_NOAGGREGATION;
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = ShapeWndProc;
+        wc.hInstance = g_hInstance;
+        wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+        wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+        wc.lpszClassName = kWindowClass;
+        ::RegisterClassA(&wc);
+        auto* pShape = new CTestShape;
+        const HRESULT hr = pShape->QueryInterface(riid, ppv);
+        pShape->Release();
+        return hr;
+    }
+    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
+};
+
+CFactory g_factory;
+
+bool SetKey(HKEY hRoot, const char* pszKey, const char* pszName, const char* pszValue)
+{
+    HKEY hKey = nullptr;
+    if (::RegCreateKeyExA(hRoot, pszKey, 0, nullptr, 0, KEY_WRITE, nullptr, &hKey, nullptr) != ERROR_SUCCESS)
+        return false;
+    const LONG r = ::RegSetValueExA(hKey, pszName, 0, REG_SZ, reinterpret_cast<const BYTE*>(pszValue),
+                                    static_cast<DWORD>(std::strlen(pszValue) + 1));
+    ::RegCloseKey(hKey);
+    return r == ERROR_SUCCESS;
+}
+
+} // namespace
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID)
+{
+    if (dwReason == DLL_PROCESS_ATTACH)
+        g_hInstance = hInstance;
+    return TRUE;
+}
+
+STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv)
+{
+    if (!IsEqualCLSID(rclsid, CLSID_TestShape)) {
+        *ppv = nullptr;
+        return CLASS_E_CLASSNOTAVAILABLE;
+    }
+    return g_factory.QueryInterface(riid, ppv);
+}
+
+STDAPI DllCanUnloadNow() { return S_FALSE; }
+
+STDAPI DllRegisterServer()
+{
+    char szPath[MAX_PATH] = {};
+    ::GetModuleFileNameA(g_hInstance, szPath, MAX_PATH);
+    const char szKey[] = "CLSID\\{6C1A2F4E-3B7D-4E55-9A61-0D2B8E7F4A10}";
+    char szSub[128];
+    bool bOk = SetKey(HKEY_CLASSES_ROOT, szKey, nullptr, "Lorvane Test Shape");
+    std::strcpy(szSub, szKey);
+    std::strcat(szSub, "\\InprocServer32");
+    bOk = bOk && SetKey(HKEY_CLASSES_ROOT, szSub, nullptr, szPath) &&
+          SetKey(HKEY_CLASSES_ROOT, szSub, "ThreadingModel", "Apartment");
+    std::strcpy(szSub, szKey);
+    std::strcat(szSub, "\\ProgID");
+    bOk = bOk && SetKey(HKEY_CLASSES_ROOT, szSub, nullptr, "LorvaneTest.Shape.1");
+    std::strcpy(szSub, szKey);
+    std::strcat(szSub, "\\Insertable");
+    bOk = bOk && SetKey(HKEY_CLASSES_ROOT, szSub, nullptr, "");
+    std::strcpy(szSub, szKey);
+    std::strcat(szSub, "\\AuxUserType\\2");
+    bOk = bOk && SetKey(HKEY_CLASSES_ROOT, szSub, nullptr, "Test Shape");
+    bOk = bOk && SetKey(HKEY_CLASSES_ROOT, "LorvaneTest.Shape.1", nullptr, "Lorvane Test Shape") &&
+          SetKey(HKEY_CLASSES_ROOT, "LorvaneTest.Shape.1\\CLSID", nullptr, "{6C1A2F4E-3B7D-4E55-9A61-0D2B8E7F4A10}") &&
+          SetKey(HKEY_CLASSES_ROOT, "LorvaneTest.Shape.1\\Insertable", nullptr, "");
+    return bOk ? S_OK : E_FAIL;
+}
