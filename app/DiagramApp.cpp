@@ -21,6 +21,7 @@
 #include "app/SplashWnd.h"
 #include "app/WorkspaceProfile.h"
 #include "dialogs/FormatDialogs.h"
+#include "dialogs/SmallDialogs.h"
 #include "framework/MessageBox.h"
 #include "framework/MultiDocTemplate.h"
 #include "framework/RegKey.h"
@@ -173,6 +174,7 @@ BOOL CDiagramApp::InitInstance()
     // Viewports and new documents read the options from here on.
     SetViewportOptions(m_pOptions);
     InstallFormatDialogs();
+    InstallEditingDialogs();
     // The editing controller runs the picture editor through its interface.
     SetPictureEditor(GetPaintPictureEditor());
     SetPictureFileChooser(GetPictureFileDialogChooser());
