@@ -54,8 +54,15 @@ int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT nIDHelp)
 
     CString strTitle = LoadText(AFX_IDS_APP_TITLE);
     HWND hWndOwner = AfxGetSafeHwnd(AfxGetMainWnd());
-    if (hWndOwner == nullptr)
+    if (hWndOwner != nullptr) {
+        // A modal dialog of the main window owns the box, so that it is the
+        // window active again when the box closes.
+        HWND hPopup = ::GetLastActivePopup(hWndOwner);
+        if (hPopup != nullptr && ::IsWindowVisible(hPopup) && ::IsWindowEnabled(hPopup))
+            hWndOwner = hPopup;
+    } else {
         hWndOwner = ::GetActiveWindow();
+    }
     MSGBOXPARAMSA params = {};
     params.cbSize = sizeof(params);
     params.hwndOwner = hWndOwner;
