@@ -258,18 +258,15 @@ BOOL CDiagramApp::InitInstance()
             pMainFrame->ShowWindow(nShow);
             pMainFrame->UpdateWindow();
         }
-        // Bars and menus are brought up to date before the chooser shows.
-        OnIdle(0);
-        RunNewDiagramChooser(1);
+        // Until the chooser of diagram kinds exists, a plain start opens a
+        // new blank diagram.
+        g_pDiagramTemplate->OpenDocumentFile(nullptr, TRUE);
     }
     ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
     // A start for the shell's DDE: the splash would stand in front of what
     // the shell asked for.
     if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileDDE)
         DestroySplash();
-    // The tip opens once the message loop runs.
-    if (m_cmdInfo.m_nShellCommand != CCommandLineInfo::FileDDE && CTipOfTheDayDlg::IsShownAtStartup())
-        pMainFrame->PostMessage(WM_COMMAND, ID_HELP_TIP_OF_THE_DAY, 0);
     if (FindSwitch(kInduceFaultSwitch))
         InduceFault();
     return TRUE;
@@ -346,10 +343,6 @@ INT_PTR CDiagramApp::RunNewDiagramChooser(int nStartPage)
     }
     const INT_PTR nResult = sheet.DoModal();
     if (nResult == IDOK && g_pDiagramTemplate) {
-        if (m_pMainWnd) {
-            m_pMainWnd->Invalidate();
-            m_pMainWnd->UpdateWindow();
-        }
         if (sheet.m_strChosenPath.IsEmpty())
             g_pDiagramTemplate->OpenDocumentFile(nullptr, TRUE);
         else

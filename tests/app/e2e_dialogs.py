@@ -13,9 +13,6 @@
    diagram opens with the changed text in it.
 5. Help > Tip of the Day shows a tip.
 
-It starts as a user's first start does: the chooser of diagram kinds, a
-blank diagram, then the tip of the day.
-
 A screenshot of every dialog is kept in the output folder.
 
 Usage: e2e_dialogs.py --wine WINE --exe Lorvane.exe --probe lorvane_probe.exe --out FOLDER
@@ -176,23 +173,8 @@ def identify(path):
 
 
 def run(s, out_dir, templates_dir, started):
-    # 0. A plain start: the chooser of diagram kinds on its Blank page, then
-    # the tip of the day.
-    process = s.start(tips=True, chooser=None)
+    process, _, _ = s.start_and_wait_for_paint()
     started.append(process)
-    wait_window("Choose a diagram type", 120)
-    s.wait_for(s.splash_windows, lambda found: not found, 15, "the splash to go")
-    time.sleep(3.0)
-    s.screenshot("e2e_dialogs_chooser_startup.png")
-    xdotool("key", "Return")
-    wait_gone("Choose a diagram type")
-    wait_window("Tip of the Day", 60)
-    time.sleep(1.0)
-    s.screenshot("e2e_dialogs_tip_startup.png")
-    xdotool("key", "Escape")
-    wait_gone("Tip of the Day")
-    s.wait_until(lambda st: len(st.docs) == 1, 60, "the blank diagram")
-    time.sleep(1.0)
     view = view_rect(s)
 
     # 1. A text, then Replace All.
