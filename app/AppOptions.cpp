@@ -1,4 +1,6 @@
 #include "app/AppOptions.h"
+
+#include "dialogs/NewDiagramSheet.h"
 #include <shlobj.h>
 #include "framework/LogonName.h"
 #include "libraries/LibraryEnvironment.h"
@@ -103,24 +105,7 @@ CString CAppOptions::GetLibraryFolder(int nIndex) const
     return m_libraryFolders[nIndex];
 }
 
-BOOL CAppOptions::FolderHasTemplates(LPCSTR lpszFolder)
-{
-    if (!lpszFolder)
-        return FALSE;
-    CString strPattern;
-    strPattern.LoadString(IDS_TEMPLATE_FILES);
-    CString strSearch;
-    strSearch.Format("%s\\%s", lpszFolder, static_cast<LPCSTR>(strPattern));
-    WIN32_FIND_DATAA data;
-    CFindHandle find(::FindFirstFileA(strSearch, &data));
-    if (!find)
-        return FALSE;
-    do {
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && data.cFileName[0] != '.')
-            return TRUE;
-    } while (::FindNextFileA(find.Get(), &data));
-    return FALSE;
-}
+BOOL CAppOptions::FolderHasTemplates(LPCSTR lpszFolder) { return FolderHasTemplateFiles(lpszFolder); }
 
 void CAppOptions::UpdateLibraryEnvironment() const
 {

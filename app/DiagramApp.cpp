@@ -21,14 +21,17 @@
 #include "app/SplashWnd.h"
 #include "app/WorkspaceProfile.h"
 #include "dialogs/FormatDialogs.h"
+#include "dialogs/NewDiagramSheet.h"
 #include "dialogs/OptionsSheet.h"
-#include "framework/MDIFrameWnd.h"
-#include "framework/MDIChildWnd.h"
-#include "framework/RecentFileList.h"
+#include "dialogs/SmallDialogs.h"
+#include "dialogs/TipOfTheDayDlg.h"
 #include "editing/DiagramView.h"
 #include "editing/OptionsSheetRunner.h"
+#include "framework/MDIChildWnd.h"
+#include "framework/MDIFrameWnd.h"
 #include "framework/MessageBox.h"
 #include "framework/MultiDocTemplate.h"
+#include "framework/RecentFileList.h"
 #include "framework/RegKey.h"
 #include "resources/resource.h"
 #include "toolbarkit/KitContextMenuManager.h"
@@ -51,6 +54,8 @@ ON_COMMAND(ID_HELP_CONTENTS, &CDiagramApp::OnHelpContents)
 ON_COMMAND(ID_HELP_SEARCH, &CDiagramApp::OnHelpSearch)
 ON_COMMAND(ID_HELP_INDEX, &CDiagramApp::OnHelpIndex)
 ON_COMMAND(ID_HELP_SUPPORT, &CDiagramApp::OnHelpSupport)
+ON_COMMAND(ID_HELP_TIP_OF_THE_DAY, &CDiagramApp::OnHelpTipOfTheDay)
+ON_COMMAND(ID_FILE_FROM_TEMPLATE, &CDiagramApp::OnFileFromTemplate)
 END_MESSAGE_MAP()
 
 int GetMainWindowShowCommand(int nCmdShow)
@@ -186,6 +191,7 @@ BOOL CDiagramApp::InitInstance()
     m_pOptionsStore = std::make_unique<CAppOptionsStore>(this);
     SetOptionsStore(m_pOptionsStore.get());
     InstallOptionsSheet();
+    InstallEditingDialogs();
     // The editing controller runs the picture editor through its interface.
     SetPictureEditor(GetPaintPictureEditor());
     SetPictureFileChooser(GetPictureFileDialogChooser());
@@ -327,6 +333,37 @@ void CDiagramApp::DestroySplash()
         ::DestroyWindow(hWnd);
     m_hWndSplash = nullptr;
 }
+
+void CDiagramApp::OnHelpTipOfTheDay()
+{
+    CTipOfTheDayDlg dlg;
+    dlg.DoModal();
+}
+
+// Runs the chooser of diagram kinds; the chosen path opens, an empty one
+// (Blank, or nothing chosen) makes a new blank diagram.
+INT_PTR CDiagramApp::RunNewDiagramChooser(int nStartPage)
+{
+    CString strTitle;
+    strTitle.LoadString(IDS_CHOOSER_TITLE);
+    CNewDiagramSheet sheet(strTitle, -1, m_pMainWnd, nStartPage);
+    if (m_pOptions)
+        sheet.m_strTemplatesFolder = m_pOptions->GetTemplatesFolder();
+    if (m_pRecentFileList) {
+        for (int i = 0; i < m_pRecentFileList->GetSize(); ++i)
+            sheet.m_recentFiles.push_back((*m_pRecentFileList)[i]);
+    }
+    const INT_PTR nResult = sheet.DoModal();
+    if (nResult == IDOK && g_pDiagramTemplate) {
+        if (sheet.m_strChosenPath.IsEmpty())
+            g_pDiagramTemplate->OpenDocumentFile(nullptr, TRUE);
+        else
+            g_pDiagramTemplate->OpenDocumentFile(sheet.m_strChosenPath, TRUE);
+    }
+    return nResult;
+}
+
+void CDiagramApp::OnFileFromTemplate() { RunNewDiagramChooser(3); }
 
 void CDiagramApp::OnAppAbout()
 {

@@ -79,6 +79,12 @@ protected:
     void OnFileOpenCmd() { OnFileOpen(); }
     void OnAppAbout();
     void OnToolsOptions();
+    void OnHelpTipOfTheDay();
+    void OnFileFromTemplate();
+    // The chooser of diagram kinds at the start code (1 Blank, 3 Templates);
+    // on OK the chosen diagram or template opens, an empty choice makes a
+    // new blank diagram. Answers the chooser's result.
+    INT_PTR RunNewDiagramChooser(int nStartCode);
     void OnHelpContents();
     void OnHelpSearch();
     void OnHelpIndex();

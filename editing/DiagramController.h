@@ -400,6 +400,20 @@ public:
     void OnNextTabStop();
     void OnPreviousTabStop();
     void OnUpdateDisabled(CCmdUI* pCmdUI);
+    // ---- Export, Find, Replace, Custom zoom (DiagramControllerExport.cpp) -
+    void OnFileExport();
+    void OnEditFindReplace(UINT nID);
+    void OnViewZoomCustom();
+    void OnUpdateDialogCommand(CCmdUI* pCmdUI);
+    // The export's save dialog: TRUE with the path (the filter's extension
+    // appended when the name has none) and the filter index.
+    virtual BOOL ShowExportDialog(CString& strPath, int& nFilterIndex, UINT nTitleId, UINT nFilterId);
+    // The chosen objects as an enhanced metafile; a failure is reported and
+    // leaves no file behind. The size does not apply to a metafile.
+    virtual BOOL SaveAsMetafile(LPCSTR lpszPath, int nObjects, int cx, int cy);
+    // Writes the export for the filter index (1 BMP ... 6 TGA, 7 EMF); a
+    // failed write leaves no file behind.
+    BOOL ExportDrawing(LPCSTR lpszPath, int nFilterIndex, const struct CExportOptions& options);
     // ---- the Format sheets (DiagramControllerDialogs.cpp) ------------------
     void OnViewProperties();
     void OnUpdateViewProperties(CCmdUI* pCmdUI);

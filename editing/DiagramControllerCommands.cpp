@@ -12,6 +12,7 @@
 #include "model/Outline.h"
 #include "model/PropertyIds.h"
 #include "resources/res_app.h"
+#include "resources/res_dialogs_small.h"
 #include "resources/res_framework_wnd.h"
 #include "resources/res_dialogs_options.h"
 #include "resources/res_editing.h"
@@ -195,8 +196,15 @@ const AFX_MSGMAP* PASCAL CDiagramController::GetCommandMap()
         ON_UPDATE_COMMAND_UI(ID_TOOL_CONTROL_POINTS, &ThisClass::OnUpdateToolControlPoints)
         ON_COMMAND(ID_NEXT_TAB_STOP, &ThisClass::OnNextTabStop)
         ON_COMMAND(ID_PREVIOUS_TAB_STOP, &ThisClass::OnPreviousTabStop)
-        // The dialogs of these commands are not part of the editor yet.
-        ON_UPDATE_COMMAND_UI(ID_VIEW_ZOOM_CUSTOM, &ThisClass::OnUpdateDisabled)
+        // The small dialogs (DiagramControllerExport.cpp).
+        ON_COMMAND(ID_FILE_EXPORT, &ThisClass::OnFileExport)
+        ON_UPDATE_COMMAND_UI(ID_FILE_EXPORT, &ThisClass::OnUpdateDialogCommand)
+        ON_COMMAND_RANGE(ID_EDIT_FIND, ID_EDIT_FIND, &ThisClass::OnEditFindReplace)
+        ON_COMMAND_RANGE(ID_EDIT_REPLACE, ID_EDIT_REPLACE, &ThisClass::OnEditFindReplace)
+        ON_UPDATE_COMMAND_UI(ID_EDIT_FIND, &ThisClass::OnUpdateDialogCommand)
+        ON_UPDATE_COMMAND_UI(ID_EDIT_REPLACE, &ThisClass::OnUpdateDialogCommand)
+        ON_COMMAND(ID_VIEW_ZOOM_CUSTOM, &ThisClass::OnViewZoomCustom)
+        ON_UPDATE_COMMAND_UI(ID_VIEW_ZOOM_CUSTOM, &ThisClass::OnUpdateDialogCommand)
         ON_UPDATE_COMMAND_UI(ID_FORMAT_FONT, &ThisClass::OnUpdateFontCommand)
         ON_UPDATE_COMMAND_UI(ID_FORMAT_FONT_SIZE, &ThisClass::OnUpdateFontCommand)
         // The Format sheets (DiagramControllerDialogs.cpp).

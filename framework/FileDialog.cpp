@@ -250,5 +250,7 @@ INT_PTR CFileDialogRecorder::Respond(OPENFILENAMEA& ofn, BOOL bOpenFileDialog)
     std::memcpy(ofn.lpstrFile, answer.strChoice.GetString(), nLength);
     ofn.lpstrFile[nLength] = '\0';
     ofn.lpstrFile[nLength + 1] = '\0';
+    if (answer.nFilterIndex != 0)
+        ofn.nFilterIndex = answer.nFilterIndex;
     return IDOK;
 }

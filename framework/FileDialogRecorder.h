@@ -32,8 +32,12 @@ public:
     // The next dialog ends with OK and this choice in its file buffer (for
     // several files: the folder and the names, each ending in '\0'). A
     // choice longer than the buffer cancels, as the system's dialog fails.
-    void QueueFile(const CString& strChoice) { m_answers.push_back({IDOK, strChoice}); }
-    void QueueCancel() { m_answers.push_back({IDCANCEL, CString()}); }
+    // A filter index other than 0 is the type the user picked.
+    void QueueFile(const CString& strChoice, DWORD nFilterIndex = 0)
+    {
+        m_answers.push_back({IDOK, strChoice, nFilterIndex});
+    }
+    void QueueCancel() { m_answers.push_back({IDCANCEL, CString(), 0}); }
 
     const std::vector<Dialog>& GetDialogs() const { return m_dialogs; }
     int GetCount() const { return static_cast<int>(m_dialogs.size()); }
@@ -42,6 +46,7 @@ private:
     struct Answer {
         INT_PTR nResult;
         CString strChoice;
+        DWORD nFilterIndex;
     };
     INT_PTR Respond(OPENFILENAMEA& ofn, BOOL bOpenFileDialog);
 

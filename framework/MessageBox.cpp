@@ -54,8 +54,16 @@ int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT nIDHelp)
 
     CString strTitle = LoadText(AFX_IDS_APP_TITLE);
     HWND hWndOwner = AfxGetSafeHwnd(AfxGetMainWnd());
-    if (hWndOwner == nullptr)
+    if (hWndOwner != nullptr) {
+        // While a modal dialog runs (the main window disabled) the dialog
+        // owns the box, so that it is the window active again when the box
+        // closes.
+        HWND hPopup = ::IsWindowEnabled(hWndOwner) ? nullptr : ::GetLastActivePopup(hWndOwner);
+        if (hPopup != nullptr && hPopup != hWndOwner && ::IsWindowVisible(hPopup) && ::IsWindowEnabled(hPopup))
+            hWndOwner = hPopup;
+    } else {
         hWndOwner = ::GetActiveWindow();
+    }
     MSGBOXPARAMSA params = {};
     params.cbSize = sizeof(params);
     params.hwndOwner = hWndOwner;

@@ -1,0 +1,192 @@
+#include "dialogs/FindReplaceDlg.h"
+
+#include "dialogs/TextSearch.h"
+#include "document/DiagramModel.h"
+#include "editing/DiagramController.h"
+#include "editing/DiagramViewport.h"
+#include "framework/DataExchange.h"
+#include "framework/MessageBox.h"
+#include "resources/resource.h"
+#include "shapes/TextComponent.h"
+
+namespace {
+std::vector<CString> g_findHistory;
+std::vector<CString> g_replaceHistory;
+} // namespace
+
+BEGIN_MESSAGE_MAP(CFindReplaceDlg, CHelpDialog)
+ON_BN_CLICKED(IDC_FR_FIND_NEXT, &CFindReplaceDlg::OnFindNext)
+ON_BN_CLICKED(IDC_FR_REPLACE, &CFindReplaceDlg::OnReplace)
+ON_BN_CLICKED(IDC_FR_REPLACE_ALL, &CFindReplaceDlg::OnReplaceAll)
+ON_CBN_EDITCHANGE(IDC_FR_FIND_WHAT, &CFindReplaceDlg::OnFindTextChange)
+ON_CBN_SELCHANGE(IDC_FR_FIND_WHAT, &CFindReplaceDlg::OnFindTextChange)
+ON_BN_CLICKED(IDC_FR_MATCH_CASE, &CFindReplaceDlg::OnFindTextChange)
+ON_BN_CLICKED(IDC_FR_WHOLE_WORD, &CFindReplaceDlg::OnFindTextChange)
+END_MESSAGE_MAP()
+
+CFindReplaceDlg::CFindReplaceDlg(CDiagramController* pController, int nMode)
+    : CHelpDialog(IDD_FIND_REPLACE, pController ? pController->GetHostWnd() : nullptr), m_pController(pController),
+      m_nMode(nMode)
+{
+    if (CDiagramModel* pModel = pController ? pController->GetModel() : nullptr)
+        pModel->CollectComponents(&m_components, nullptr);
+}
+
+void CFindReplaceDlg::FreeHistory()
+{
+    g_findHistory.clear();
+    g_findHistory.shrink_to_fit();
+    g_replaceHistory.clear();
+    g_replaceHistory.shrink_to_fit();
+}
+
+const std::vector<CString>& CFindReplaceDlg::GetFindHistory() { return g_findHistory; }
+const std::vector<CString>& CFindReplaceDlg::GetReplaceHistory() { return g_replaceHistory; }
+
+void CFindReplaceDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CHelpDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_FR_WHOLE_WORD, m_chkWholeWord);
+    DDX_Control(pDX, IDC_FR_REPLACE_WITH, m_cboReplaceWith);
+    DDX_Control(pDX, IDC_FR_REPLACE_ALL, m_btnReplaceAll);
+    DDX_Control(pDX, IDC_FR_REPLACE, m_btnReplace);
+    DDX_Control(pDX, IDC_FR_MATCH_CASE, m_chkMatchCase);
+    DDX_Control(pDX, IDC_FR_FIND_WHAT, m_cboFindWhat);
+    DDX_Control(pDX, IDC_FR_FIND_NEXT, m_btnFindNext);
+}
+
+BOOL CFindReplaceDlg::OnInitDialog()
+{
+    CHelpDialog::OnInitDialog();
+    if (m_nMode == ModeFind) {
+        CString strCaption;
+        strCaption.LoadString(IDS_FIND_CAPTION);
+        SetWindowText(strCaption);
+        const int hidden[] = {IDC_FR_REPLACE_LABEL, IDC_FR_REPLACE_WITH, IDC_FR_REPLACE, IDC_FR_REPLACE_ALL};
+        for (int nId : hidden) {
+            if (CWnd* pWnd = GetDlgItem(nId)) {
+                pWnd->EnableWindow(FALSE);
+                pWnd->ShowWindow(SW_HIDE);
+            }
+        }
+    }
+    // Newest first, the newest shown.
+    for (auto it = g_findHistory.rbegin(); it != g_findHistory.rend(); ++it)
+        m_cboFindWhat.AddString(*it);
+    if (!g_findHistory.empty())
+        m_cboFindWhat.SetCurSel(0);
+    if (m_nMode == ModeReplace) {
+        for (auto it = g_replaceHistory.rbegin(); it != g_replaceHistory.rend(); ++it)
+            m_cboReplaceWith.AddString(*it);
+        if (!g_replaceHistory.empty())
+            m_cboReplaceWith.SetCurSel(0);
+    }
+    return TRUE;
+}
+
+void CFindReplaceDlg::UpdateHistory(CComboBox& combo, std::vector<CString>& history)
+{
+    CString strText;
+    combo.GetWindowText(strText);
+    for (auto it = history.begin(); it != history.end(); ++it) {
+        if (*it == strText) {
+            history.erase(it);
+            break;
+        }
+    }
+    combo.InsertString(0, strText);
+    combo.SetWindowText(strText);
+    history.push_back(strText);
+}
+
+void CFindReplaceDlg::OnFindTextChange()
+{
+    m_bRestart = TRUE;
+    m_pFound = nullptr;
+}
+
+CComponent* CFindReplaceDlg::Search(const CString& strWhat)
+{
+    if (m_bRestart)
+        m_nNext = 0;
+    m_bRestart = FALSE;
+    while (m_nNext < m_components.GetSize()) {
+        CComponent* pComponent = m_components[m_nNext++];
+        CTextComponent* pText = dynamic_cast<CTextComponent*>(pComponent);
+        if (pText && FindTextMatch(pText->GetText(), strWhat, 0, MatchCase(), WholeWord()) >= 0)
+            return pComponent;
+    }
+    return nullptr;
+}
+
+void CFindReplaceDlg::ShowFinished()
+{
+    CString strText;
+    strText.LoadString(IDS_FIND_FINISHED);
+    AfxMessageBox(strText, MB_OK);
+}
+
+void CFindReplaceDlg::OnFindNext()
+{
+    if (m_bRestart)
+        UpdateHistory(m_cboFindWhat, g_findHistory);
+    CString strWhat;
+    m_cboFindWhat.GetWindowText(strWhat);
+    m_pFound = Search(strWhat);
+    if (!m_pFound) {
+        ShowFinished();
+        return;
+    }
+    if (!m_pController)
+        return;
+    m_pController->ClearSelectionList();
+    CComponentList one;
+    one.Add(m_pFound);
+    m_pController->SelectComponents(&one);
+    if (CDiagramViewport* pViewport = m_pController->GetViewport())
+        pViewport->ScrollToComponents(&one);
+}
+
+int CFindReplaceDlg::ReplaceIn(CComponent* pComponent, const CString& strWhat, const CString& strWith)
+{
+    CTextComponent* pText = dynamic_cast<CTextComponent*>(pComponent);
+    if (!pText || !m_pController)
+        return 0;
+    CString strText = pText->GetText();
+    const int nCount = ReplaceTextMatches(strText, strWhat, strWith, MatchCase(), WholeWord());
+    if (nCount > 0) {
+        CComponentList one;
+        one.Add(pComponent);
+        if (!m_pController->SetComponentText(&one, strText))
+            return 0;
+    }
+    return nCount;
+}
+
+void CFindReplaceDlg::OnReplace()
+{
+    UpdateHistory(m_cboReplaceWith, g_replaceHistory);
+    CString strWhat, strWith;
+    m_cboFindWhat.GetWindowText(strWhat);
+    m_cboReplaceWith.GetWindowText(strWith);
+    // The first press finds; each press after it replaces in what was
+    // found and goes on to the next.
+    if (m_pFound && !m_bRestart)
+        ReplaceIn(m_pFound, strWhat, strWith);
+    OnFindNext();
+}
+
+void CFindReplaceDlg::OnReplaceAll()
+{
+    UpdateHistory(m_cboReplaceWith, g_replaceHistory);
+    CString strWhat, strWith;
+    m_cboFindWhat.GetWindowText(strWhat);
+    m_cboReplaceWith.GetWindowText(strWith);
+    if (!strWhat.IsEmpty()) {
+        for (int i = 0; i < m_components.GetSize(); ++i)
+            ReplaceIn(m_components[i], strWhat, strWith);
+    }
+    m_bRestart = TRUE;
+    m_pFound = nullptr;
+    ShowFinished();
+}

@@ -1,0 +1,152 @@
+// The commands of the controller that open the small dialogs: Export (a
+// picture file or an enhanced metafile of the drawing), Find, Replace and
+// Custom zoom. The dialogs belong to the dialogs library; the controller
+// reaches them through IEditingDialogs.
+#include "editing/DiagramController.h"
+
+#include <algorithm>
+
+#include "editing/DiagramViewport.h"
+#include "editing/EditingDialogs.h"
+#include "framework/CmdUI.h"
+#include "framework/Exception.h"
+#include "framework/File.h"
+#include "framework/MessageBox.h"
+#include "images/RasterType.h"
+#include "resources/resource.h"
+
+namespace {
+
+// The picture writer's format code of each raster filter index (1 to 6).
+constexpr int kExportTypes[] = {RIT_BMP, RIT_JPG, RIT_PNG, RIT_TIF, RIT_GIF, RIT_TGA};
+constexpr const char* kExportExtensions[] = {".bmp", ".jpg", ".png", ".tif", ".gif", ".tga"};
+
+void ReportExportFailure(LPCSTR lpszPath)
+{
+    CString strFormat, strText;
+    strFormat.LoadString(IDS_EXPORT_FAILED);
+    strText.Format(strFormat, lpszPath);
+    AfxMessageBox(strText, MB_OK | MB_ICONERROR);
+}
+
+} // namespace
+
+BOOL CDiagramController::ShowExportDialog(CString& strPath, int& nFilterIndex, UINT nTitleId, UINT nFilterId)
+{
+    IEditingDialogs* pDialogs = GetEditingDialogs();
+    if (!pDialogs)
+        return FALSE;
+    CString strTitle, strFilter;
+    strTitle.LoadString(nTitleId);
+    strFilter.LoadString(nFilterId);
+    if (!pDialogs->ChooseExportFile(GetHostWnd(), strTitle, strFilter, strPath, nFilterIndex))
+        return FALSE;
+    // A name without an extension gets the one of the chosen type; a name
+    // with one is kept as the user typed it.
+    const int nSlash = std::max(strPath.ReverseFind('\\'), strPath.ReverseFind('/'));
+    const int nDot = strPath.ReverseFind('.');
+    if (nDot <= nSlash)
+        strPath += nFilterIndex >= 1 && nFilterIndex <= 6 ? kExportExtensions[nFilterIndex - 1] : ".emf";
+    return TRUE;
+}
+
+BOOL CDiagramController::SaveAsMetafile(LPCSTR lpszPath, int nObjects, int /*cx*/, int /*cy*/)
+{
+    if (!m_pViewport || !lpszPath)
+        return FALSE;
+    CFile file;
+    if (!file.Open(lpszPath, CFile::modeCreate | CFile::modeWrite)) {
+        ReportExportFailure(lpszPath);
+        return FALSE;
+    }
+    CString strDescription;
+    strDescription.LoadString(IDS_METAFILE_DESCRIPTION);
+    BOOL bWritten = FALSE;
+    try {
+        bWritten = m_pViewport->WriteMetafile(&file, strDescription, nObjects);
+        file.Close();
+    } catch (CException* e) {
+        e->Delete();
+        bWritten = FALSE;
+        file.Abort();
+    }
+    if (!bWritten) {
+        // A metafile cut short is no metafile: nothing stays behind.
+        file.Abort();
+        ::DeleteFileA(lpszPath);
+        ReportExportFailure(lpszPath);
+    }
+    return bWritten;
+}
+
+BOOL CDiagramController::ExportDrawing(LPCSTR lpszPath, int nFilterIndex, const CExportOptions& options)
+{
+    if (!m_pViewport || !lpszPath)
+        return FALSE;
+    if (nFilterIndex >= 7 || nFilterIndex < 1)
+        return SaveAsMetafile(lpszPath, options.nObjects, options.cx, options.cy);
+    BOOL bWritten = FALSE;
+    try {
+        int dpiX = 96, dpiY = 96;
+        if (HDC hScreen = ::GetDC(nullptr)) {
+            if (HDC hMemory = ::CreateCompatibleDC(hScreen)) {
+                dpiX = ::GetDeviceCaps(hMemory, LOGPIXELSX);
+                dpiY = ::GetDeviceCaps(hMemory, LOGPIXELSY);
+                ::DeleteDC(hMemory);
+            }
+            ::ReleaseDC(nullptr, hScreen);
+        }
+        const bool bJpeg = nFilterIndex == 2;
+        // The writer reports its own errors.
+        bWritten = m_pViewport->ExportPicture(lpszPath, kExportTypes[nFilterIndex - 1], nullptr, options.nObjects,
+                                              options.cx, options.cy, dpiX, dpiY, options.bGrey,
+                                              bJpeg ? options.nQuality : -1, bJpeg ? options.nSmoothing : -1);
+    } catch (CException* e) {
+        e->Delete();
+        ::DeleteFileA(lpszPath);
+        ReportExportFailure(lpszPath);
+        return FALSE;
+    }
+    if (!bWritten)
+        ::DeleteFileA(lpszPath);
+    return bWritten;
+}
+
+void CDiagramController::OnFileExport()
+{
+    IEditingDialogs* pDialogs = GetEditingDialogs();
+    if (!pDialogs || !m_pViewport)
+        return;
+    EndTextEdit();
+    CString strPath;
+    int nFilterIndex = 0;
+    if (!ShowExportDialog(strPath, nFilterIndex, IDS_EXPORT_TITLE, IDS_EXPORT_FILTER))
+        return;
+    CExportOptions options;
+    if (!pDialogs->RunExportOptions(this, nFilterIndex, &options))
+        return;
+    ExportDrawing(strPath, nFilterIndex, options);
+}
+
+void CDiagramController::OnUpdateDialogCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(GetEditingDialogs() != nullptr); }
+
+void CDiagramController::OnEditFindReplace(UINT nID)
+{
+    IEditingDialogs* pDialogs = GetEditingDialogs();
+    if (!pDialogs || !m_pViewport)
+        return;
+    EndTextEdit();
+    pDialogs->RunFindReplace(this, nID == ID_EDIT_REPLACE ? 1 : 0);
+}
+
+void CDiagramController::OnViewZoomCustom()
+{
+    IEditingDialogs* pDialogs = GetEditingDialogs();
+    if (!pDialogs || !m_pViewport)
+        return;
+    int nPercent = m_pViewport->GetZoom().cx;
+    const int nMin = m_zoomLadder.empty() ? 10 : m_zoomLadder.front();
+    const int nMax = m_zoomLadder.empty() ? 750 : m_zoomLadder.back();
+    if (pDialogs->RunCustomZoom(this, nPercent, nMin, nMax))
+        SetZoomPercent(nPercent);
+}

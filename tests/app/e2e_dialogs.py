@@ -1,0 +1,308 @@
+#!/usr/bin/python3
+"""The small dialogs in the real Lorvane.exe, as a user meets them:
+
+1. A text typed with the Text tool is changed by Edit > Replace
+   ("Replace All"); Find then finds the new word and reports the old one
+   as not found.
+2. View > Zoom > Custom: a preset and OK zoom the view.
+3. File > Export writes the drawing as PNG, JPEG, BMP and EMF, the type
+   chosen in the file dialog and the name typed without an extension; the
+   files are read by PIL and ImageMagick.
+4. The drawing saved as a template in a category of the Templates folder
+   beside the program is chosen through File > From Template: a new
+   diagram opens with the changed text in it.
+5. Help > Tip of the Day shows a tip.
+
+A screenshot of every dialog is kept in the output folder.
+
+Usage: e2e_dialogs.py --wine WINE --exe Lorvane.exe --probe lorvane_probe.exe --out FOLDER
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+from PIL import Image
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from lorvane_session import APP_KEY, Session, windows_path  # noqa: E402
+
+ID_TOOL_TEXT = 32834
+ID_TOOL_POINTER = 32828
+ID_EDIT_FIND = 0xE124
+ID_EDIT_REPLACE = 0xE129
+ID_VIEW_ZOOM_CUSTOM = 32885
+ID_FILE_EXPORT = 32926
+ID_FILE_SAVE_AS = 0xE104
+ID_FILE_FROM_TEMPLATE = 33003
+ID_HELP_TIP_OF_THE_DAY = 32982
+IDC_FR_REPLACE_ALL = 1295
+IDC_FR_FIND_NEXT = 1296
+IDC_SHEET_TREE = 28768
+ZOOM_300 = 28901
+TEMPLATE_CATEGORY = "E2E Flow"
+TEMPLATE_NAME = "Valve chart"
+
+
+def check(condition, message, *details):
+    if not condition:
+        raise AssertionError(message + ("" if not details else ": " + " ".join(repr(d) for d in details)))
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
+
+
+def click(x, y, button=1):
+    xdotool("mousemove", x, y)
+    time.sleep(0.2)
+    xdotool("click", button)
+    time.sleep(0.3)
+
+
+def visible(name):
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name],
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.split()
+
+
+def wait_window(name, timeout=30):
+    end = time.monotonic() + timeout
+    while not visible(name):
+        if time.monotonic() > end:
+            raise AssertionError("no window %r" % name)
+        time.sleep(0.2)
+
+
+def wait_gone(name, timeout=30):
+    end = time.monotonic() + timeout
+    while visible(name):
+        if time.monotonic() > end:
+            raise AssertionError("the window %r stayed" % name)
+        time.sleep(0.2)
+
+
+def view_rect(s):
+    out = s.probe("view", check=False).split()
+    check(len(out) == 5 and out[0] == "view", "no diagram view", out)
+    return tuple(int(v) for v in out[1:])
+
+
+def control_point(s, control):
+    out = s.probe("control-point", control, check=False).split()
+    check(len(out) == 3 and out[0] == "point", "no control %d in a dialog" % control, out)
+    return int(out[1]), int(out[2])
+
+
+def focus_is(s, kind, timeout=20):
+    """Waits until the program's keyboard focus is a window of the class."""
+    s.wait_for(lambda: s.probe("focus", check=False).rstrip("\n").split(" ", 2),
+               lambda shown: shown[:2] == ["focus", kind], timeout, "%s with the keyboard" % kind)
+
+
+def open_dialog(s, command, title, shot, focus=None):
+    s.probe("command", command)
+    wait_window(title)
+    if focus:
+        focus_is(s, focus)
+    time.sleep(0.8)
+    s.screenshot(shot)
+
+
+def finished_shown(timeout=4):
+    """Whether the "finished searching" message came up (then it is closed)."""
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if visible("Lorvane"):
+            xdotool("key", "Return")
+            wait_gone("Lorvane")
+            return True
+        time.sleep(0.2)
+    return False
+
+
+def find_next(s, text):
+    """Find with the text; whether it was found."""
+    open_dialog(s, ID_EDIT_FIND, "Find", "e2e_dialogs_find.png", "Edit")
+    xdotool("key", "ctrl+a")
+    xdotool("type", "--delay", 40, text)
+    click(*control_point(s, IDC_FR_FIND_NEXT))
+    found = not finished_shown()
+    xdotool("key", "Escape")
+    wait_gone("Find")
+    return found
+
+
+def export(s, name, type_index, out_dir):
+    """File > Export to the name (no extension) with the type at that index
+    of the dialog's list, Export Properties accepted as they are."""
+    open_dialog(s, ID_FILE_EXPORT, "Export As", "e2e_dialogs_export_as.png", "Edit")
+    xdotool("key", "End", "shift+Home")
+    xdotool("type", "--delay", 30, windows_path(os.path.join(out_dir, name)))
+    # The type list follows the name.
+    xdotool("key", "Tab")
+    time.sleep(0.3)
+    xdotool("key", "Home")
+    for _ in range(type_index - 1):
+        xdotool("key", "Down")
+    time.sleep(0.5)
+    s.screenshot("e2e_dialogs_export_type_%d.png" % type_index)
+    xdotool("key", "Return")
+    wait_window("Export Properties")
+    time.sleep(0.8)
+    s.screenshot("e2e_dialogs_export_properties_%d.png" % type_index)
+    xdotool("key", "Return")
+    wait_gone("Export Properties")
+
+
+def wait_file(path, timeout=60):
+    end = time.monotonic() + timeout
+    while not (os.path.exists(path) and os.path.getsize(path) > 0):
+        if time.monotonic() > end:
+            raise AssertionError("no file %s" % path)
+        time.sleep(0.3)
+    time.sleep(1.0)
+
+
+def identify(path):
+    out = subprocess.run(["identify", "-format", "%m %w %h\n", path], stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL).stdout.decode().split()
+    return out[:3]
+
+
+def run(s, out_dir, templates_dir, started):
+    process, _, _ = s.start_and_wait_for_paint()
+    started.append(process)
+    view = view_rect(s)
+
+    # 1. A text, then Replace All.
+    s.probe("command", ID_TOOL_TEXT)
+    time.sleep(0.5)
+    s.drag(view[0] + 350, view[1] + 400, view[0] + 650, view[1] + 450)
+    focus_is(s, "Edit")
+    xdotool("type", "--delay", 60, "Open the pump")
+    time.sleep(0.3)
+    click(view[2] - 60, view[3] - 60)
+    s.screenshot("e2e_dialogs_text.png")
+    check(find_next(s, "PUMP"), "Find does not find the typed text")
+
+    open_dialog(s, ID_EDIT_REPLACE, "Replace", "e2e_dialogs_replace.png", "Edit")
+    xdotool("key", "ctrl+a")
+    xdotool("type", "--delay", 40, "pump")
+    xdotool("key", "Tab")
+    xdotool("type", "--delay", 40, "valve")
+    time.sleep(0.3)
+    s.screenshot("e2e_dialogs_replace_typed.png")
+    click(*control_point(s, IDC_FR_REPLACE_ALL))
+    check(finished_shown(10), "Replace All did not end with the finished message")
+    xdotool("key", "Escape")
+    wait_gone("Replace")
+    check(find_next(s, "valve"), "the replaced text is not found")
+    check(not find_next(s, "pump"), "the old text is still found")
+
+    # 2. Custom zoom: 300 %.
+    open_dialog(s, ID_VIEW_ZOOM_CUSTOM, "Custom Zoom", "e2e_dialogs_custom_zoom.png")
+    click(*control_point(s, ZOOM_300))
+    xdotool("key", "Return")
+    wait_gone("Custom Zoom")
+    time.sleep(0.5)
+    s.screenshot("e2e_dialogs_zoomed.png")
+    open_dialog(s, ID_VIEW_ZOOM_CUSTOM, "Custom Zoom", "e2e_dialogs_custom_zoom_300.png")
+    xdotool("key", "Escape")
+    wait_gone("Custom Zoom")
+
+    # 3. Export in four types.
+    kinds = [("drawing_png", 3, ".png", "PNG"), ("drawing_jpg", 2, ".jpg", "JPEG"), ("drawing_bmp", 1, ".bmp", "BMP"),
+             ("drawing_emf", 7, ".emf", None)]
+    for name, index, ext, pil_format in kinds:
+        path = os.path.join(out_dir, name + ext)
+        if os.path.exists(path):
+            os.remove(path)
+        export(s, name, index, out_dir)
+        wait_file(path)
+        if pil_format:
+            with Image.open(path) as image:
+                check(image.format == pil_format, "%s is not %s" % (path, pil_format), image.format)
+                check(image.size[0] > 100 and image.size[1] > 100, "the picture is too small", image.size)
+            magick = identify(path)
+            check(magick and magick[0] in (pil_format, "BMP3"), "ImageMagick reads %s as" % path, magick)
+        else:
+            with open(path, "rb") as f:
+                data = f.read()
+            check(data[40:44] == b" EMF", "%s is no enhanced metafile" % path)
+            check("LorvaneEMF".encode("utf-16-le") in data, "the metafile's description is missing")
+
+    # 4. Saved as a template, chosen through the chooser.
+    category = os.path.join(templates_dir, TEMPLATE_CATEGORY)
+    os.makedirs(category, exist_ok=True)
+    saved = os.path.join(out_dir, "template_source.lvd")
+    if os.path.exists(saved):
+        os.remove(saved)
+    s.probe("command", ID_FILE_SAVE_AS)
+    wait_window("Save As")
+    time.sleep(0.5)
+    xdotool("key", "End", "shift+Home")
+    xdotool("type", "--delay", 30, windows_path(saved))
+    xdotool("key", "Return")
+    wait_file(saved)
+    shutil.copyfile(saved, os.path.join(category, TEMPLATE_NAME + ".lvt"))
+    with open(os.path.join(category, TEMPLATE_NAME + ".txt"), "w") as f:
+        f.write("A drawing with a valve,\nmade by the end-to-end test.\n")
+    Image.new("RGB", (120, 80), (70, 130, 200)).save(os.path.join(category, TEMPLATE_NAME + ".bmp"))
+    docs_before = len(s.state().docs)
+
+    open_dialog(s, ID_FILE_FROM_TEMPLATE, "Choose a diagram type", "e2e_dialogs_chooser_templates.png")
+    # The last item of the tree is the category: its page, its first template.
+    tree = control_point(s, IDC_SHEET_TREE)
+    click(tree[0], tree[1] + 150)
+    xdotool("key", "End")
+    time.sleep(1.0)
+    s.screenshot("e2e_dialogs_chooser_category.png")
+    xdotool("key", "Return")
+    wait_gone("Choose a diagram type")
+    state = s.wait_until(lambda st: len(st.docs) == docs_before + 1, 60, "the diagram made from the template")
+    time.sleep(1.0)
+    s.screenshot("e2e_dialogs_from_template.png")
+    check(find_next(s, "valve"), "the new diagram does not hold the template's text", state.docs)
+
+    # 5. Tip of the day.
+    open_dialog(s, ID_HELP_TIP_OF_THE_DAY, "Tip of the Day", "e2e_dialogs_tip.png")
+    xdotool("key", "Return")
+    wait_gone("Tip of the Day")
+
+    s.close(process)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for name in ("wine", "exe", "probe", "out"):
+        parser.add_argument("--" + name, required=True)
+    args = parser.parse_args()
+    s = Session(args.wine, args.exe, args.probe, args.out)
+    templates_dir = os.path.join(os.path.dirname(os.path.abspath(args.exe)), "Templates")
+    made_templates = not os.path.exists(templates_dir)
+    s.reg("delete", APP_KEY, "/f")
+    started = []
+    try:
+        run(s, args.out, templates_dir, started)
+    finally:
+        for process in started:
+            if process.poll() is None:
+                process.kill()
+                process.wait(timeout=30)
+        shutil.rmtree(os.path.join(templates_dir, TEMPLATE_CATEGORY), ignore_errors=True)
+        if made_templates:
+            shutil.rmtree(templates_dir, ignore_errors=True)
+        s.reg("delete", APP_KEY, "/f")
+    print("dialogs end-to-end: pass")
+    return 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except AssertionError as e:
+        print("dialogs end-to-end: FAIL:", e)
+        sys.exit(1)
