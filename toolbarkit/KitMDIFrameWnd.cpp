@@ -2,6 +2,7 @@
 
 #include "framework/CmdUI.h"
 #include "framework/Menu.h"
+#include "toolbarkit/KitColorPaletteWnd.h"
 #include "toolbarkit/KitControlBar.h"
 #include "toolbarkit/KitIds.h"
 #include "toolbarkit/KitMenuBar.h"
@@ -60,10 +61,12 @@ void CKitMDIFrameWnd::RaiseOwnedWindows()
             auto* pFrame = reinterpret_cast<CKitMDIFrameWnd*>(lParam);
             if (!::IsWindowVisible(hWnd) || hWnd == pFrame->m_hWnd)
                 return TRUE;
-            // The frame's small frames, and windows meant to stay above
-            // every other (a splash window).
+            // The frame's small frames and torn-off palettes, and windows
+            // meant to stay above every other (a splash window).
+            CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
             const BOOL bSmallFrame = ::GetWindow(hWnd, GW_OWNER) == pFrame->m_hWnd &&
-                                     dynamic_cast<CKitMiniFrameWnd*>(CWnd::FromHandlePermanent(hWnd)) != nullptr;
+                                     (dynamic_cast<CKitMiniFrameWnd*>(pWnd) != nullptr ||
+                                      dynamic_cast<CKitColorPaletteWnd*>(pWnd) != nullptr);
             const BOOL bTopmost = (::GetWindowLongA(hWnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0 &&
                                   !(::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD);
             if (bSmallFrame || bTopmost) {

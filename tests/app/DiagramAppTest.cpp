@@ -29,6 +29,9 @@
 #include "document/DiagramDocSettings.h"
 #include "document/DiagramModel.h"
 #include "toolbarkit/KitColorBar.h"
+#include "toolbarkit/KitColorMenuButton.h"
+#include "toolbarkit/KitColorPaletteWnd.h"
+#include "framework/CmdUI.h"
 #include "toolbarkit/KitContextMenuManager.h"
 #include "toolbarkit/KitDockBar.h"
 #include "resources/resource.h"
@@ -673,18 +676,61 @@ void ReleaseMouseOn(CKitColorBar* pPalette, int nCell)
 }
 } // namespace
 
-TEST_F(DiagramApp, AColourButtonDropsTheNamedPaletteAndRunsItsCommandWithTheChoice)
+namespace {
+// A click of the toolbar control at a point of the button of nID: its arrow
+// (bArrow) or its face.
+void ClickToolButton(CAppToolBar* pBar, UINT nID, BOOL bArrow)
+{
+    RECT rc = {};
+    ::SendMessageA(pBar->GetToolBarCtrl(), TB_GETRECT, nID, reinterpret_cast<LPARAM>(&rc));
+    const LPARAM at = MAKELPARAM(bArrow ? rc.right - 4 : rc.left + 8, (rc.top + rc.bottom) / 2);
+    ::SendMessageA(pBar->GetToolBarCtrl(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::SendMessageA(pBar->GetToolBarCtrl(), WM_LBUTTONUP, 0, at);
+}
+
+// The colour that the idle update of the bar stores for command nID: the
+// selection's.
+COLORREF SelectionColor(CAppToolBar* pBar, CFrameWnd* pFrame, UINT nID)
+{
+    pBar->OnUpdateCmdUI(pFrame, TRUE);
+    return GetFormatButtonColor(nID);
+}
+} // namespace
+
+TEST_F(DiagramApp, AColourButtonsArrowDropsTheNamedPaletteAndItsChoiceRunsTheCommand)
 {
     CAppToolBar* pBar = Main()->GetToolBar(IDR_TB_FORMAT_SHAPE);
     ASSERT_NE(nullptr, pBar);
-    const LPARAM hCtrl = reinterpret_cast<LPARAM>(pBar->GetToolBarCtrl());
-    // A click on the Fill colour button drops the palette below the button.
-    pBar->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FORMAT_FILL_COLOR, BN_CLICKED), hCtrl);
+    // The four colour buttons are the kit's colour menu buttons, titled;
+    // only the line colour has an automatic choice.
+    const struct {
+        UINT nBar, nID;
+        const char* pszTitle;
+        BOOL bAutomatic;
+    } buttons[] = {{IDR_TB_FORMAT_SHAPE, ID_FORMAT_LINE_COLOR, "Line color", TRUE},
+                   {IDR_TB_FORMAT_SHAPE, ID_FORMAT_PATTERN_COLOR, "Foreground Fill Color", FALSE},
+                   {IDR_TB_FORMAT_SHAPE, ID_FORMAT_FILL_COLOR, "Background Fill Color", FALSE},
+                   {IDR_TB_FORMAT_TEXT, ID_FORMAT_TEXT_COLOR, "Text color", FALSE}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.pszTitle);
+        CAppToolBar* pOwner = Main()->GetToolBar(b.nBar);
+        ASSERT_NE(nullptr, pOwner);
+        CKitColorMenuButton* pButton = pOwner->GetColorButton(b.nID);
+        ASSERT_NE(nullptr, pButton);
+        EXPECT_STREQ(b.pszTitle, pButton->m_strText);
+        EXPECT_EQ(b.nID, pButton->GetTearOffID());
+        EXPECT_EQ(b.bAutomatic, !pButton->GetSettings().GetCellRect(CKitColorBar::kAutomaticCell).IsRectEmpty());
+        EXPECT_NE(0u, pOwner->GetButtonStyle(pOwner->CommandToIndex(b.nID)) & TBBS_DROPDOWN);
+    }
+
+    // A click on the Fill colour button's arrow drops the palette below it.
+    ClickToolButton(pBar, ID_FORMAT_FILL_COLOR, TRUE);
     CKitColorBar* pPalette = DroppedPalette();
     ASSERT_NE(nullptr, pPalette);
     EXPECT_EQ(40, pPalette->GetCellCount());
     EXPECT_TRUE(pPalette->GetCellRect(CKitColorBar::kAutomaticCell).IsRectEmpty());
     EXPECT_FALSE(pPalette->GetCellRect(CKitColorBar::kOtherCell).IsRectEmpty());
+    EXPECT_TRUE(pPalette->HasTearOffStrip());
     CRect rcButton, rcPalette;
     pBar->GetItemRect(pBar->CommandToIndex(ID_FORMAT_FILL_COLOR), &rcButton);
     pBar->ClientToScreen(&rcButton);
@@ -694,9 +740,14 @@ TEST_F(DiagramApp, AColourButtonDropsTheNamedPaletteAndRunsItsCommandWithTheChoi
     EXPECT_EQ(nullptr, DroppedPalette());
     EXPECT_EQ(RGB(255, 215, 0), GetFormatButtonColor(ID_FORMAT_FILL_COLOR));
 
+    // The face of the button runs the command with the colour shown; it
+    // drops nothing.
+    ClickToolButton(pBar, ID_FORMAT_FILL_COLOR, FALSE);
+    EXPECT_EQ(nullptr, DroppedPalette());
+
     // The Line colour button offers No Line, which stores the automatic
     // colour that the controller applies as a transparent line.
-    pBar->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FORMAT_LINE_COLOR, BN_CLICKED), hCtrl);
+    ClickToolButton(pBar, ID_FORMAT_LINE_COLOR, TRUE);
     pPalette = DroppedPalette();
     ASSERT_NE(nullptr, pPalette);
     EXPECT_FALSE(pPalette->GetCellRect(CKitColorBar::kAutomaticCell).IsRectEmpty());
@@ -705,12 +756,100 @@ TEST_F(DiagramApp, AColourButtonDropsTheNamedPaletteAndRunsItsCommandWithTheChoi
     EXPECT_EQ(static_cast<COLORREF>(-1), GetFormatButtonColor(ID_FORMAT_LINE_COLOR));
 
     // Esc closes a dropped palette without a choice.
-    pBar->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FORMAT_PATTERN_COLOR, BN_CLICKED), hCtrl);
+    ClickToolButton(pBar, ID_FORMAT_PATTERN_COLOR, TRUE);
     pPalette = DroppedPalette();
     ASSERT_NE(nullptr, pPalette);
     pPalette->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_EQ(nullptr, DroppedPalette());
     EXPECT_EQ(static_cast<COLORREF>(-1), GetFormatButtonColor(ID_FORMAT_PATTERN_COLOR));
+}
+
+TEST_F(DiagramApp, APaletteTornOffItsButtonFloatsAndKeepsColouringTheSelection)
+{
+    CAppToolBar* pBar = Main()->GetToolBar(IDR_TB_FORMAT_SHAPE);
+    ASSERT_NE(nullptr, pBar);
+    CChildFrame* pFrame = Main()->GetActiveDiagramFrame();
+    ASSERT_NE(nullptr, pFrame);
+    auto* pView = dynamic_cast<CDiagramView*>(pFrame->GetView());
+    ASSERT_NE(nullptr, pView);
+    CDiagramModel* pModel = pView->GetDiagramModel();
+    // A rectangle drawn with the tool stays selected.
+    Send(WM_COMMAND, ID_TOOL_RECTANGLE);
+    pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 60));
+    pView->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(100, 90));
+    pView->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(140, 120));
+    pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(140, 120));
+    PumpMessages();
+    CDiagramCommand* pDrawn = pModel->CanUndo();
+    ASSERT_NE(nullptr, pDrawn);
+    PumpMessages();
+    const COLORREF drawnFill = SelectionColor(pBar, Main(), ID_FORMAT_FILL_COLOR);
+    ASSERT_NE(RGB(0, 0, 255), drawnFill);
+
+    // The strip above the colours, pressed and dragged away, leaves the
+    // palette floating under the mouse, titled with the button's title.
+    ClickToolButton(pBar, ID_FORMAT_FILL_COLOR, TRUE);
+    CKitColorBar* pPalette = DroppedPalette();
+    ASSERT_NE(nullptr, pPalette);
+    const CRect strip = pPalette->GetCellRect(CKitColorBar::kTearOffCell);
+    ASSERT_FALSE(strip.IsRectEmpty());
+    const CPoint grab(strip.left + 20, strip.top + 4);
+    pPalette->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(grab.x, grab.y));
+    // A small move is not a tear yet.
+    pPalette->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(grab.x + 1, grab.y + 1));
+    ASSERT_EQ(pPalette, DroppedPalette());
+    EXPECT_EQ(nullptr, CKitColorPaletteWnd::Find(ID_FORMAT_FILL_COLOR));
+    pPalette->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(grab.x + 150, grab.y + 200));
+    CKitColorPaletteWnd* pFloating = CKitColorPaletteWnd::Find(ID_FORMAT_FILL_COLOR);
+    ASSERT_NE(nullptr, pFloating);
+    EXPECT_EQ(nullptr, DroppedPalette()) << "the drop-down stays open beside its torn-off copy";
+    EXPECT_TRUE(pFloating->IsWindowVisible());
+    EXPECT_TRUE(pFloating->IsDragging());
+    CString title;
+    pFloating->GetWindowText(title);
+    EXPECT_STREQ("Background Fill Color", title);
+    EXPECT_EQ(Main()->m_hWnd, ::GetWindow(pFloating->m_hWnd, GW_OWNER));
+    // It follows the mouse until the button is let go.
+    CRect before, after;
+    pFloating->GetWindowRect(&before);
+    pFloating->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(60, 10));
+    pFloating->GetWindowRect(&after);
+    EXPECT_NE(before.TopLeft(), after.TopLeft());
+    pFloating->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(60, 10));
+    EXPECT_FALSE(pFloating->IsDragging());
+    EXPECT_NE(pFloating->m_hWnd, ::GetCapture());
+
+    // A colour chosen in the floating palette colours the selection as one
+    // command that undo takes back; the palette stays for the next choice.
+    CKitColorBar& floatingBar = pFloating->GetColorBar();
+    EXPECT_EQ(40, floatingBar.GetCellCount());
+    EXPECT_FALSE(floatingBar.HasTearOffStrip());
+    ReleaseMouseOn(&floatingBar, 13); // Blue
+    PumpMessages();
+    EXPECT_EQ(RGB(0, 0, 255), SelectionColor(pBar, Main(), ID_FORMAT_FILL_COLOR));
+    EXPECT_NE(pDrawn, pModel->CanUndo());
+    Send(WM_COMMAND, ID_EDIT_UNDO);
+    PumpMessages();
+    EXPECT_EQ(pDrawn, pModel->CanUndo());
+    EXPECT_EQ(drawnFill, SelectionColor(pBar, Main(), ID_FORMAT_FILL_COLOR));
+    ASSERT_EQ(pFloating, CKitColorPaletteWnd::Find(ID_FORMAT_FILL_COLOR));
+    ReleaseMouseOn(&floatingBar, 16); // Red
+    PumpMessages();
+    EXPECT_EQ(RGB(255, 0, 0), SelectionColor(pBar, Main(), ID_FORMAT_FILL_COLOR));
+    // The idle update shows the selection's colour in the floating palette.
+    EXPECT_EQ(RGB(255, 0, 0), floatingBar.GetColor());
+
+    // Tearing the same palette off again moves the one window; closing it
+    // ends it.
+    ClickToolButton(pBar, ID_FORMAT_FILL_COLOR, TRUE);
+    pPalette = DroppedPalette();
+    ASSERT_NE(nullptr, pPalette);
+    pPalette->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(grab.x, grab.y));
+    pPalette->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(grab.x + 300, grab.y + 40));
+    EXPECT_EQ(pFloating, CKitColorPaletteWnd::Find(ID_FORMAT_FILL_COLOR));
+    pFloating->SendMessage(WM_LBUTTONUP, 0, 0);
+    pFloating->SendMessage(WM_CLOSE, 0, 0);
+    EXPECT_EQ(nullptr, CKitColorPaletteWnd::Find(ID_FORMAT_FILL_COLOR));
 }
 
 namespace {
