@@ -25,6 +25,7 @@
 #include "framework/AfxMessages.h"
 #include "framework/Document.h"
 #include "framework/MessageBoxRecorder.h"
+#include "framework/PrinterSeam.h"
 #include "framework/MultiDocTemplate.h"
 #include "document/DiagramDocSettings.h"
 #include "document/DiagramModel.h"
@@ -857,11 +858,12 @@ struct HelpRequest {
     CString strFile;
     UINT nCommand;
     HH_FTS_QUERY query;
+    DWORD_PTR dwData;
 };
 std::vector<HelpRequest> g_helpRequests;
 HWND WINAPI RecordHelp(HWND, LPCSTR lpszFile, UINT nCommand, DWORD_PTR dwData)
 {
-    HelpRequest request = {lpszFile, nCommand, {}};
+    HelpRequest request = {lpszFile, nCommand, {}, dwData};
     if (nCommand == HH_DISPLAY_SEARCH && dwData)
         request.query = *reinterpret_cast<const HH_FTS_QUERY*>(dwData);
     g_helpRequests.push_back(request);
@@ -902,6 +904,139 @@ TEST_F(DiagramApp, TheHelpMenuOpensTheHelpFileBesideTheProgramAndTheSupportPage)
     EXPECT_FALSE(query.fStemmedSearch || query.fTitleOnly || query.fExecute);
     EXPECT_EQ(nullptr, query.pszWindow);
     EXPECT_NE(-1, g_strSupportURL.Find("?source=app"));
+}
+
+TEST_F(DiagramApp, AHelpRequestEndsContextHelpUpdatesTheBarsAndReachesTheViewer)
+{
+    const struct {
+        UINT nCmd;
+        DWORD_PTR dwData;
+        UINT nViewerCommand;
+        BOOL bFile;
+    } cases[] = {{HELP_CONTEXT, 0x20000 + 1006, HH_HELP_CONTEXT, TRUE},
+                 {HELP_FINDER, 0, HH_DISPLAY_TOC, TRUE},
+                 {HELP_QUIT, 0, HH_CLOSE_ALL, FALSE}};
+    HtmlHelpProc pOldHelp = SetHtmlHelpProc(&RecordHelp);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nCmd);
+        PumpMessages();
+        g_helpRequests.clear();
+        m_pApp->m_bHelpMode = TRUE;
+        m_pApp->WinHelp(c.dwData, c.nCmd);
+        EXPECT_FALSE(m_pApp->m_bHelpMode);
+        MSG msg;
+        EXPECT_TRUE(::PeekMessageA(&msg, Main()->m_hWnd, WM_KICKIDLE, WM_KICKIDLE, PM_REMOVE));
+        ASSERT_EQ(1u, g_helpRequests.size());
+        EXPECT_EQ(c.nViewerCommand, g_helpRequests[0].nCommand);
+        EXPECT_EQ(c.dwData, g_helpRequests[0].dwData);
+        if (c.bFile) {
+            EXPECT_STREQ(m_pApp->m_strHelpPath, g_helpRequests[0].strFile);
+        }
+    }
+    SetHtmlHelpProc(pOldHelp);
+}
+
+TEST_F(DiagramApp, TheRecentFileListKeepsItsFirstEntriesWhenItsRoomChanges)
+{
+    // Eight files opened, the last on top.
+    for (int i = 1; i <= 8; ++i) {
+        char szPath[32];
+        std::snprintf(szPath, sizeof(szPath), "C:\\d\\file%d.lvd", i);
+        m_pApp->AddToRecentFileList(szPath);
+    }
+    auto entries = [this] {
+        std::vector<CString> names;
+        for (int i = 1; i <= 16; ++i) {
+            char szEntry[16];
+            std::snprintf(szEntry, sizeof(szEntry), "File%d", i);
+            const CString name = m_pApp->GetProfileString("Recent File List", szEntry);
+            if (!name.IsEmpty())
+                names.push_back(name);
+        }
+        return names;
+    };
+    m_pApp->SetRecentFileListSize(4);
+    m_pApp->SaveStdProfileSettings();
+    std::vector<CString> kept = entries();
+    ASSERT_EQ(4u, kept.size());
+    EXPECT_STREQ("C:\\d\\file8.lvd", kept[0]);
+    EXPECT_STREQ("C:\\d\\file5.lvd", kept[3]);
+    // More room keeps them and takes new ones; none and too much are bounded.
+    m_pApp->SetRecentFileListSize(6);
+    m_pApp->AddToRecentFileList("C:\\d\\file9.lvd");
+    m_pApp->SaveStdProfileSettings();
+    kept = entries();
+    ASSERT_EQ(5u, kept.size());
+    EXPECT_STREQ("C:\\d\\file9.lvd", kept[0]);
+    m_pApp->SetRecentFileListSize(0);
+    m_pApp->SaveStdProfileSettings();
+    EXPECT_TRUE(entries().empty());
+    m_pApp->SetRecentFileListSize(1000);
+    for (int i = 1; i <= 20; ++i) {
+        char szPath[32];
+        std::snprintf(szPath, sizeof(szPath), "C:\\e\\file%d.lvd", i);
+        m_pApp->AddToRecentFileList(szPath);
+    }
+    m_pApp->SaveStdProfileSettings();
+    EXPECT_EQ(16u, entries().size());
+}
+
+namespace {
+CString ClassesValue(LPCSTR lpszKey, HKEY hRoot = HKEY_CURRENT_USER)
+{
+    CString strKey = CString("Software\\Classes\\") + lpszKey;
+    char szValue[MAX_PATH] = {};
+    LONG cb = sizeof(szValue);
+    HKEY hKey = nullptr;
+    if (::RegOpenKeyExA(hRoot, strKey, 0, KEY_QUERY_VALUE, &hKey) != ERROR_SUCCESS)
+        return CString("(none)");
+    ::RegQueryValueA(hKey, nullptr, szValue, &cb);
+    ::RegCloseKey(hKey);
+    return CString(szValue);
+}
+} // namespace
+
+TEST_F(DiagramApp, TheDiagramFileTypeIsTheUsersAndRunsTheProgramWithTheFileQuoted)
+{
+    char szProgram[MAX_PATH];
+    ::GetModuleFileNameA(nullptr, szProgram, MAX_PATH);
+    const CString program = CString("\"") + szProgram + "\"";
+    const struct {
+        LPCSTR pszKey;
+        CString expected;
+    } rows[] = {
+        {".lvd", "Lorvane.Document"},
+        {"Lorvane.Document", "Lorvane Document"},
+        {"Lorvane.Document\\shell\\open\\command", program + " \"%1\""},
+        {"Lorvane.Document\\shell\\print\\command", program + " /p \"%1\""},
+        {"Lorvane.Document\\shell\\printto\\command", program + " /pt \"%1\" \"%2\" \"%3\" \"%4\""},
+        {"Lorvane.Document\\shell\\open\\ddeexec", "[open(\"%1\")]"},
+        {"Lorvane.Document\\shell\\printto\\ddeexec", "[printto(\"%1\",\"%2\",\"%3\",\"%4\")]"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_STREQ(row.expected, ClassesValue(row.pszKey)) << row.pszKey;
+        // Nothing is written for every user of the machine.
+        EXPECT_STREQ("(none)", ClassesValue(row.pszKey, HKEY_LOCAL_MACHINE)) << row.pszKey;
+    }
+
+    // An extension that another program's type holds stays with it.
+    EndApp();
+    ::RegSetValueA(HKEY_CURRENT_USER, "Software\\Classes\\.lvd", REG_SZ, "Other.Drawing", 13);
+    StartApp();
+    EXPECT_STREQ("Other.Drawing", ClassesValue(".lvd"));
+    ::RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Classes\\.lvd");
+}
+
+TEST_F(DiagramApp, TheApplicationHoldsADCOfTheDefaultPrinter)
+{
+    EndApp();
+    {
+        CPrinterSeam seam(850, 1100, 100);
+        StartApp();
+        EXPECT_EQ(&seam, CPrinterSeam::FromHDC(m_pApp->m_dcPrinter.m_hDC));
+        EndApp();
+    }
+    StartApp();
 }
 
 TEST_F(DiagramApp, ThePlainStartShowsTheSplashAndItsSummaryNamesTheVersion)
