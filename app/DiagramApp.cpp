@@ -3,6 +3,7 @@
 #include "editing/PictureEditorService.h"
 #include "editing/PictureFileChooser.h"
 #include "painteditor/PictureEditorService.h"
+#include <algorithm>
 #include <clocale>
 #include <htmlhelp.h>
 #include "app/AboutDlg.h"
@@ -30,6 +31,7 @@
 #include "framework/MDIChildWnd.h"
 #include "framework/MDIFrameWnd.h"
 #include "framework/MessageBox.h"
+#include "framework/AfxMessages.h"
 #include "framework/MultiDocTemplate.h"
 #include "framework/RecentFileList.h"
 #include "framework/RegKey.h"
@@ -77,6 +79,7 @@ CDiagramApp::CDiagramApp() : m_bWin4(FALSE), m_nUIFontId(DEFAULT_GUI_FONT), m_cx
     const DWORD dwVersion = ::GetVersion();
     m_bWin4 = LOBYTE(LOWORD(dwVersion)) >= 4;
     m_dcScreen.Attach(::GetDC(nullptr));
+    CreatePrinterDC(m_dcPrinter);
     m_nUIFontId = m_bWin4 ? DEFAULT_GUI_FONT : ANSI_VAR_FONT;
     if (m_dcScreen.m_hDC) {
         HGDIOBJ hOld = ::SelectObject(m_dcScreen.m_hDC, ::GetStockObject(m_nUIFontId));
@@ -253,6 +256,7 @@ BOOL CDiagramApp::InitInstance()
     m_pMainWnd = pMainFrame;
     pMainFrame->DragAcceptFiles();
     EnableShellOpen();
+    RegisterShellFileTypes(TRUE);
 
     if (m_cmdInfo.m_bRunEmbedded || m_cmdInfo.m_bRunAutomated)
         return TRUE;
@@ -390,6 +394,44 @@ void CDiagramApp::OnHelpSearch()
     query.fExecute = FALSE;
     query.pszWindow = nullptr;
     CallHtmlHelp(AfxGetSafeHwnd(m_pMainWnd), m_strHelpPath, HH_DISPLAY_SEARCH, reinterpret_cast<DWORD_PTR>(&query));
+}
+
+void CDiagramApp::WinHelp(DWORD_PTR dwData, UINT nCmd)
+{
+    m_bHelpMode = FALSE;
+    HWND hWndMain = AfxGetSafeHwnd(m_pMainWnd);
+    if (hWndMain != nullptr)
+        ::PostMessageA(hWndMain, WM_KICKIDLE, 0, 0);
+    // The help file is an HTML Help file: the request becomes the viewer's.
+    switch (nCmd) {
+    case HELP_CONTEXT:
+        CallHtmlHelp(hWndMain, m_strHelpPath, HH_HELP_CONTEXT, dwData);
+        break;
+    case HELP_QUIT:
+        CallHtmlHelp(nullptr, nullptr, HH_CLOSE_ALL, 0);
+        break;
+    case HELP_PARTIALKEY:
+    case HELP_KEY:
+        CallHtmlHelp(hWndMain, m_strHelpPath, HH_DISPLAY_INDEX, dwData);
+        break;
+    default: // contents, finder and the rest
+        CallHtmlHelp(hWndMain, m_strHelpPath, HH_DISPLAY_TOC, 0);
+        break;
+    }
+}
+
+void CDiagramApp::SetRecentFileListSize(int nSize)
+{
+    nSize = std::clamp(nSize, 0, AFX_MRU_MAX_COUNT);
+    if (m_pRecentFileList == nullptr) {
+        if (nSize > 0)
+            LoadStdProfileSettings(static_cast<UINT>(nSize));
+        return;
+    }
+    m_pRecentFileList->m_nSize = nSize;
+    m_pRecentFileList->m_arrNames.resize(static_cast<size_t>(nSize));
+    if (m_pRecentFileList->m_nStart >= static_cast<UINT>(nSize))
+        m_pRecentFileList->m_nStart = nSize > 0 ? static_cast<UINT>(nSize - 1) : 0;
 }
 
 void CDiagramApp::OnHelpIndex() { CallHtmlHelp(AfxGetSafeHwnd(m_pMainWnd), m_strHelpPath, HH_DISPLAY_INDEX, 0); }

@@ -46,8 +46,17 @@ public:
     // does not exist yet; the caller closes it.
     HKEY OpenAppKeyForReading() const;
 
+    // Gives the recent-file list room for nSize entries, keeping the first
+    // ones that fit.
+    void SetRecentFileListSize(int nSize);
+    // A request for help goes to the help viewer on the main window, with
+    // context help ended and the bars updated.
+    void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT) override;
+
     BOOL m_bWin4;
     CDC m_dcScreen;
+    // A DC of the default printer, from the start on; empty without one.
+    CDC m_dcPrinter;
     int m_nUIFontId;
     int m_cxChar;
     int m_cyChar;

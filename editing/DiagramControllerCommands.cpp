@@ -324,8 +324,11 @@ void CDiagramController::OnEditUndo()
     CDiagramModel* pModel = GetModel();
     if (!pModel)
         return;
-    if (CDiagramCommand* pCommand = pModel->Undo())
+    if (CDiagramCommand* pCommand = pModel->Undo()) {
+        // The formats kept for the toolbars are those of before the step.
+        InvalidateFormatCache();
         OnCommandUndone(pCommand);
+    }
 }
 
 void CDiagramController::OnUpdateEditUndo(CCmdUI* pCmdUI)
@@ -339,8 +342,10 @@ void CDiagramController::OnEditRedo()
     CDiagramModel* pModel = GetModel();
     if (!pModel)
         return;
-    if (CDiagramCommand* pCommand = pModel->Redo())
+    if (CDiagramCommand* pCommand = pModel->Redo()) {
+        InvalidateFormatCache();
         OnCommandDone(pCommand);
+    }
 }
 
 void CDiagramController::OnUpdateEditRedo(CCmdUI* pCmdUI)

@@ -75,6 +75,12 @@ public:
     void SaveStdProfileSettings();
     virtual void AddToRecentFileList(LPCSTR lpszPathName);
 
+    // Context help: TRUE while the user picks what to get help on.
+    BOOL m_bHelpMode = FALSE;
+    // A request for help (a HELP_* command and its data); the program
+    // decides where help is shown. The framework's own shows none.
+    virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT);
+
     // The command line.
     void ParseCommandLine(CCommandLineInfo& rCmdInfo);
     // Does what the command line asks; FALSE when the program is to end
@@ -91,6 +97,14 @@ public:
     virtual BOOL OnDDECommand(LPSTR lpszCommand);
     // Lets the main frame answer the shell's DDE conversations.
     void EnableShellOpen();
+    // Registers the file type of every document template with the shell,
+    // for this user only (HKEY_CURRENT_USER\Software\Classes): the type's
+    // name and the open verb (with bCompat also print and
+    // printto), each running the program with the file as one quoted
+    // argument, and the DDE commands once EnableShellOpen ran. An extension
+    // that names another file type is left to it. FALSE when a key could
+    // not be written.
+    BOOL RegisterShellFileTypes(BOOL bCompat = FALSE);
     ATOM m_atomApp = 0;
     ATOM m_atomSystemTopic = 0;
 

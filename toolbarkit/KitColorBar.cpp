@@ -2,9 +2,12 @@
 
 #include <commdlg.h>
 
+#include <cstdlib>
+
 #include <map>
 
 #include "framework/Palette.h"
+#include "toolbarkit/KitColorPaletteWnd.h"
 
 namespace {
 std::map<COLORREF, CString>& ColorNames()
@@ -112,6 +115,27 @@ void CKitColorBar::EnableOtherButton(LPCSTR lpszLabel, BOOL bEnable)
     m_strOther = lpszLabel != nullptr ? lpszLabel : "";
 }
 
+void CKitColorBar::EnableTearOff(UINT nTearOffID, LPCSTR lpszTitle)
+{
+    m_nTearOffID = nTearOffID;
+    m_strTearOffTitle = lpszTitle != nullptr ? lpszTitle : "";
+}
+
+void CKitColorBar::CopySettings(const CKitColorBar& src)
+{
+    m_colors = src.m_colors;
+    m_nColumns = src.m_nColumns;
+    m_bAutomatic = src.m_bAutomatic;
+    m_strAutomatic = src.m_strAutomatic;
+    m_crAutomatic = src.m_crAutomatic;
+    m_bOther = src.m_bOther;
+    m_strOther = src.m_strOther;
+    m_nCommandID = src.m_nCommandID;
+    m_color = src.m_color;
+    m_nTearOffID = src.m_nTearOffID;
+    m_strTearOffTitle = src.m_strTearOffTitle;
+}
+
 void CKitColorBar::SetColor(COLORREF color)
 {
     m_color = color;
@@ -123,6 +147,8 @@ CSize CKitColorBar::CalcSize() const
 {
     const int nRows = (GetCellCount() + m_nColumns - 1) / m_nColumns;
     int cy = 2 * kMargin + nRows * kCellSize;
+    if (HasTearOffStrip())
+        cy += kTearOffHeight;
     if (m_bAutomatic)
         cy += kButtonHeight + kMargin;
     if (m_bOther)
@@ -133,9 +159,12 @@ CSize CKitColorBar::CalcSize() const
 CRect CKitColorBar::GetCellRect(int nCell) const
 {
     const CSize size = CalcSize();
-    int yGrid = kMargin + (m_bAutomatic ? kButtonHeight + kMargin : 0);
+    const int yTop = HasTearOffStrip() ? kTearOffHeight : 0;
+    if (nCell == kTearOffCell)
+        return yTop != 0 ? CRect(0, 0, size.cx, kTearOffHeight) : CRect();
+    const int yGrid = yTop + kMargin + (m_bAutomatic ? kButtonHeight + kMargin : 0);
     if (nCell == kAutomaticCell)
-        return m_bAutomatic ? CRect(kMargin, kMargin, size.cx - kMargin, kMargin + kButtonHeight) : CRect();
+        return m_bAutomatic ? CRect(kMargin, yTop + kMargin, size.cx - kMargin, yTop + kMargin + kButtonHeight) : CRect();
     const int nRows = (GetCellCount() + m_nColumns - 1) / m_nColumns;
     if (nCell == kOtherCell) {
         const int y = yGrid + nRows * kCellSize + kMargin;
@@ -150,7 +179,7 @@ CRect CKitColorBar::GetCellRect(int nCell) const
 
 int CKitColorBar::HitTest(CPoint point) const
 {
-    for (int nCell = kOtherCell; nCell < GetCellCount(); ++nCell) {
+    for (int nCell = kTearOffCell; nCell < GetCellCount(); ++nCell) {
         if (nCell == kNone)
             continue;
         CRect rc = GetCellRect(nCell);
@@ -176,15 +205,7 @@ CKitColorBar* CKitColorBar::DropDown(const CKitColorBar& settings, CWnd* pOwner,
 {
     RegisterColorBarClass();
     CKitColorBar* pBar = new CKitColorBar;
-    pBar->m_colors = settings.m_colors;
-    pBar->m_nColumns = settings.m_nColumns;
-    pBar->m_bAutomatic = settings.m_bAutomatic;
-    pBar->m_strAutomatic = settings.m_strAutomatic;
-    pBar->m_crAutomatic = settings.m_crAutomatic;
-    pBar->m_bOther = settings.m_bOther;
-    pBar->m_strOther = settings.m_strOther;
-    pBar->m_nCommandID = settings.m_nCommandID;
-    pBar->m_color = settings.m_color;
+    pBar->CopySettings(settings);
     pBar->m_bPopup = TRUE;
     pBar->m_hWndOwner = AfxGetSafeHwnd(pOwner);
 
@@ -293,7 +314,7 @@ void CKitColorBar::Choose(int nCell)
     } else if (nCell >= 0 && nCell < GetCellCount()) {
         color = m_colors[static_cast<size_t>(nCell)];
     } else {
-        return;
+        return; // the tear-off strip or nothing
     }
     m_color = color;
     const HWND hTarget = NotifyTarget();
@@ -306,6 +327,15 @@ void CKitColorBar::Choose(int nCell)
         Invalidate();
     if (hTarget != nullptr)
         ::SendMessageA(hTarget, WM_KIT_COLORCHOSEN, nID, static_cast<LPARAM>(color));
+}
+
+void CKitColorBar::TearOff(CPoint ptScreen)
+{
+    CKitColorBar settings;
+    settings.CopySettings(*this);
+    const HWND hOwner = m_hWndOwner;
+    Close(); // deletes this popup
+    CKitColorPaletteWnd::TearOff(settings, hOwner, ptScreen, TRUE);
 }
 
 void CKitColorBar::Close()
@@ -359,6 +389,13 @@ void CKitColorBar::Paint(HDC hdc)
         ::DrawTextA(hdc, text, text.GetLength(), &rcText,
                     DT_SINGLELINE | DT_VCENTER | (bSwatch ? DT_LEFT : DT_CENTER));
     };
+    if (HasTearOffStrip()) {
+        // The strip to drag the palette off by: a band in the caption's
+        // colour, lit while the mouse is on it.
+        CRect rc = GetCellRect(kTearOffCell);
+        rc.DeflateRect(2, 2);
+        FillRectColor(hdc, rc, ::GetSysColor(m_nHotCell == kTearOffCell ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+    }
     if (m_bAutomatic)
         paintButton(kAutomaticCell, m_strAutomatic, TRUE);
     for (int i = 0; i < GetCellCount(); ++i) {
@@ -395,6 +432,14 @@ LRESULT CKitColorBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return DLGC_WANTARROWS | DLGC_WANTALLKEYS;
     case WM_MOUSEMOVE: {
         const CPoint pt(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        if (m_bTearing && (wParam & MK_LBUTTON) != 0 &&
+            (std::abs(pt.x - m_ptTearStart.x) > ::GetSystemMetrics(SM_CXDRAG) ||
+             std::abs(pt.y - m_ptTearStart.y) > ::GetSystemMetrics(SM_CYDRAG))) {
+            CPoint ptScreen(pt);
+            ClientToScreen(&ptScreen);
+            TearOff(ptScreen); // this popup is gone now
+            return 0;
+        }
         if (m_toolTip.m_hWnd != nullptr) {
             MSG msg = {m_hWnd, message, wParam, lParam, 0, {}};
             m_toolTip.RelayEvent(&msg);
@@ -412,11 +457,19 @@ LRESULT CKitColorBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         if (!m_bPopup)
             SetFocus();
-        SetHotCell(HitTest(pt));
+        const int nCell = HitTest(pt);
+        if (nCell == kTearOffCell) {
+            m_bTearing = TRUE;
+            m_ptTearStart = pt;
+        }
+        SetHotCell(nCell);
         return 0;
     }
     case WM_LBUTTONUP: {
         const CPoint pt(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        // A click on the strip that was not dragged far enough leaves the
+        // popup open.
+        m_bTearing = FALSE;
         const int nCell = HitTest(pt);
         if (nCell != kNone)
             Choose(nCell);

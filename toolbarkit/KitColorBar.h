@@ -5,7 +5,10 @@
 // colour (click, or Enter on the keyboard's cell) sends WM_KIT_COLORCHOSEN to
 // its owner and closes a popup; Esc or a click elsewhere closes a popup
 // without a choice. Each swatch has the colour's name as its tooltip, from
-// the kit's colour-name map.
+// the kit's colour-name map. A popup that may be torn off has a strip above
+// its cells: dragging the strip closes the popup and leaves the same colours
+// in a floating palette window (CKitColorPaletteWnd) that keeps telling the
+// popup's owner of every choice.
 #pragma once
 
 #include <windows.h>
@@ -28,8 +31,8 @@ public:
     ~CKitColorBar() override;
 
     // Cells of the bar: swatch indexes from 0, and the two buttons.
-    enum { kNone = -1, kAutomaticCell = -2, kOtherCell = -3 };
-    enum { kCellSize = 18, kMargin = 3, kButtonHeight = 22 };
+    enum { kNone = -1, kAutomaticCell = -2, kOtherCell = -3, kTearOffCell = -4 };
+    enum { kCellSize = 18, kMargin = 3, kButtonHeight = 22, kTearOffHeight = 9 };
 
     // Set-up, before the window is made.
     void SetPalette(CPalette* pPalette);
@@ -38,6 +41,14 @@ public:
     void EnableAutomaticButton(LPCSTR lpszLabel, COLORREF crAutomatic, BOOL bEnable = TRUE);
     void EnableOtherButton(LPCSTR lpszLabel, BOOL bEnable = TRUE);
     void SetCommandID(UINT nID) { m_nCommandID = nID; }
+    // A dropped popup offers its tear-off strip; the floating palette it
+    // leaves is known by nTearOffID (one window an id) and has the title.
+    void EnableTearOff(UINT nTearOffID, LPCSTR lpszTitle);
+    UINT GetTearOffID() const { return m_nTearOffID; }
+    const CString& GetTearOffTitle() const { return m_strTearOffTitle; }
+    // Takes the colours, columns, buttons, command, colour and tear-off of
+    // another bar (a set-up object).
+    void CopySettings(const CKitColorBar& src);
     UINT GetCommandID() const { return m_nCommandID; }
     // The colour shown as selected.
     void SetColor(COLORREF color);
@@ -57,6 +68,7 @@ public:
     COLORREF GetCellColor(int nCell) const { return m_colors[static_cast<size_t>(nCell)]; }
     int GetHotCell() const { return m_nHotCell; }
     BOOL IsPopup() const { return m_bPopup; }
+    BOOL HasTearOffStrip() const { return m_bPopup && m_nTearOffID != 0; }
     // The tooltip text of a swatch (its colour's name).
     BOOL GetCellTip(int nCell, CString& rText);
 
@@ -80,6 +92,9 @@ protected:
     void Choose(int nCell);
     void Close();
     void MoveHot(int dx, int dy);
+    // Leaves the floating palette at the screen point where the strip was
+    // dragged to, and closes the popup.
+    void TearOff(CPoint ptScreen);
     void AddTips();
     HWND NotifyTarget() const;
 
@@ -91,6 +106,10 @@ protected:
     BOOL m_bOther = FALSE;
     CString m_strOther;
     UINT m_nCommandID = 0;
+    UINT m_nTearOffID = 0;
+    CString m_strTearOffTitle;
+    BOOL m_bTearing = FALSE;
+    CPoint m_ptTearStart;
     COLORREF m_color = static_cast<COLORREF>(-2);
     int m_nHotCell = kNone;
     BOOL m_bPopup = FALSE;

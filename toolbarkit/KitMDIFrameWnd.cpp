@@ -2,6 +2,7 @@
 
 #include "framework/CmdUI.h"
 #include "framework/Menu.h"
+#include "toolbarkit/KitColorPaletteWnd.h"
 #include "toolbarkit/KitControlBar.h"
 #include "toolbarkit/KitIds.h"
 #include "toolbarkit/KitMenuBar.h"
@@ -60,16 +61,18 @@ void CKitMDIFrameWnd::RaiseOwnedWindows()
             auto* pFrame = reinterpret_cast<CKitMDIFrameWnd*>(lParam);
             if (!::IsWindowVisible(hWnd) || hWnd == pFrame->m_hWnd)
                 return TRUE;
-            // The frame's small frames, and windows meant to stay above
-            // every other (a splash window).
-            auto* pMini = dynamic_cast<CKitMiniFrameWnd*>(CWnd::FromHandlePermanent(hWnd));
-            const BOOL bSmallFrame = ::GetWindow(hWnd, GW_OWNER) == pFrame->m_hWnd && pMini != nullptr;
+            // The frame's small frames and torn-off palettes, and windows
+            // meant to stay above every other (a splash window).
+            CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+            auto* pMini = dynamic_cast<CKitMiniFrameWnd*>(pWnd);
+            const BOOL bSmallFrame = ::GetWindow(hWnd, GW_OWNER) == pFrame->m_hWnd &&
+                                     (pMini != nullptr || dynamic_cast<CKitColorPaletteWnd*>(pWnd) != nullptr);
             const BOOL bTopmost = (::GetWindowLongA(hWnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0 &&
                                   !(::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD);
             if (bSmallFrame || bTopmost) {
                 // While it is off the screen a small frame still counts as
                 // shown; hidden by the user meanwhile, it stays hidden.
-                if (bSmallFrame)
+                if (bSmallFrame && pMini != nullptr)
                     pMini->m_bRestacking = TRUE;
                 ::ShowWindow(hWnd, SW_HIDE);
                 pFrame->m_raised.push_back(hWnd);

@@ -107,6 +107,7 @@ BOOL CKitToolBar::SetButtons(const UINT* lpIDArray, int nIDCount)
         return FALSE;
     while (::SendMessageA(m_hWndToolBar, TB_DELETEBUTTON, 0, 0))
         ;
+    m_buttonObjects.clear();
     std::vector<TBBUTTON> buttons(static_cast<size_t>(nIDCount));
     int nImage = 0;
     for (int i = 0; i < nIDCount; i++) {
@@ -445,10 +446,66 @@ BOOL CKitToolBar::OnCommand(WPARAM wParam, LPARAM lParam)
     return CKitControlBar::OnCommand(wParam, lParam);
 }
 
+BOOL CKitToolBar::ReplaceButton(UINT nID, const CKitToolbarButton& button)
+{
+    const int nIndex = CommandToIndex(nID);
+    if (nIndex < 0)
+        return FALSE;
+    std::unique_ptr<CKitToolbarButton> pCopy = button.Clone();
+    if (pCopy == nullptr)
+        return FALSE;
+    pCopy->m_nID = nID;
+    if (pCopy->m_iImage >= 0) {
+        TBBUTTONINFOA info = {};
+        info.cbSize = sizeof(info);
+        info.dwMask = TBIF_BYINDEX | TBIF_IMAGE;
+        info.iImage = pCopy->m_iImage;
+        ::SendMessageA(m_hWndToolBar, TB_SETBUTTONINFOA, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&info));
+    }
+    if (pCopy->HasDropDown()) {
+        const DWORD dwEx = static_cast<DWORD>(::SendMessageA(m_hWndToolBar, TB_GETEXTENDEDSTYLE, 0, 0));
+        ::SendMessageA(m_hWndToolBar, TB_SETEXTENDEDSTYLE, 0, dwEx | TBSTYLE_EX_DRAWDDARROWS);
+        SetButtonStyle(nIndex, GetButtonStyle(nIndex) | TBBS_DROPDOWN);
+    }
+    for (auto& pOld : m_buttonObjects)
+        if (pOld->m_nID == nID) {
+            pOld = std::move(pCopy);
+            return TRUE;
+        }
+    m_buttonObjects.push_back(std::move(pCopy));
+    return TRUE;
+}
+
+CKitToolbarButton* CKitToolBar::GetButtonObject(UINT nID) const
+{
+    for (const auto& pButton : m_buttonObjects)
+        if (pButton->m_nID == nID)
+            return pButton.get();
+    return nullptr;
+}
+
+BOOL CKitToolBar::DropButton(UINT nID)
+{
+    CKitToolbarButton* pButton = GetButtonObject(nID);
+    const int nIndex = CommandToIndex(nID);
+    if (pButton == nullptr || nIndex < 0 || !pButton->HasDropDown())
+        return FALSE;
+    CRect rect;
+    GetItemRect(nIndex, &rect);
+    ClientToScreen(&rect);
+    return pButton->OnDropDown(this, rect);
+}
+
 BOOL CKitToolBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     auto* pHdr = reinterpret_cast<NMHDR*>(lParam);
     switch (pHdr->code) {
+    case TBN_DROPDOWN:
+        if (pHdr->hwndFrom != m_hWndToolBar)
+            break;
+        DropButton(static_cast<UINT>(reinterpret_cast<NMTOOLBARA*>(lParam)->iItem));
+        *pResult = TBDDRET_DEFAULT;
+        return TRUE;
     case TTN_GETDISPINFOA: {
         auto* pInfo = reinterpret_cast<NMTTDISPINFOA*>(lParam);
         static CString s_strTip;

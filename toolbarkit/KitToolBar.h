@@ -11,8 +11,12 @@
 
 #include <commctrl.h>
 
+#include <memory>
+#include <vector>
+
 #include "framework/String.h"
 #include "toolbarkit/KitControlBar.h"
+#include "toolbarkit/KitToolbarButton.h"
 
 // Button styles (low word: the control's TBSTYLE_*, high word: its TBSTATE_*,
 // with the enabled state turned into a disabled one).
@@ -74,6 +78,16 @@ public:
     // goes to the frame.
     void ShowChevronMenu();
 
+    // Puts a copy of the button object in place of the button of its
+    // command, with the object's image when it names one; a button that
+    // drops something gets an arrow. FALSE when the bar has no such button.
+    // Rebuilding the buttons drops the objects.
+    BOOL ReplaceButton(UINT nID, const CKitToolbarButton& button);
+    CKitToolbarButton* GetButtonObject(UINT nID) const;
+    // Drops what the button object of command nID offers, as a click on its
+    // arrow does; FALSE when there is nothing to drop.
+    virtual BOOL DropButton(UINT nID);
+
     // The toolbar control inside the bar.
     HWND GetToolBarCtrl() const { return m_hWndToolBar; }
 
@@ -92,6 +106,7 @@ protected:
     CSize m_sizeImage = CSize(16, 15);
     int m_nVisible = 0;
     BOOL m_bLayoutHorz = TRUE;
+    std::vector<std::unique_ptr<CKitToolbarButton>> m_buttonObjects;
 
     // Lays the control out for the bar's orientation: a row or a column.
     void ApplyOrientation(BOOL bHorz);

@@ -8,6 +8,8 @@
 #include "framework/FrameWnd.h"
 #include "resources/resource.h"
 #include "toolbarkit/KitColorBar.h"
+#include "toolbarkit/KitColorMenuButton.h"
+#include "toolbarkit/KitColorPaletteWnd.h"
 #include "toolbarkit/KitToolBarResource.h"
 #include "toolbarkit/KitToolCmdUI.h"
 #include "toolbars/FormatNotify.h"
@@ -238,7 +240,8 @@ UINT CAppToolBar::OpenDropDown(UINT nID, BOOL bRun)
 BOOL CAppToolBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     auto* pHdr = reinterpret_cast<NMHDR*>(lParam);
-    if (pHdr != nullptr && pHdr->hwndFrom == m_hWndToolBar && pHdr->code == TBN_DROPDOWN) {
+    if (pHdr != nullptr && pHdr->hwndFrom == m_hWndToolBar && pHdr->code == TBN_DROPDOWN &&
+        FindDropDown(static_cast<UINT>(reinterpret_cast<NMTOOLBARA*>(lParam)->iItem)) != nullptr) {
         OpenDropDown(static_cast<UINT>(reinterpret_cast<NMTOOLBARA*>(lParam)->iItem));
         *pResult = TBDDRET_DEFAULT;
         return TRUE;
@@ -251,7 +254,9 @@ BOOL CAppToolBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
             // none while no colour is known (a mixed selection).
             const COLORREF color = GetFormatButtonColor(nID);
             if (color != static_cast<COLORREF>(-1) && color != static_cast<COLORREF>(-2)) {
+                // The swatch lies under the picture, left of the arrow.
                 CRect rc = pDraw->nmcd.rc;
+                rc.right = rc.left + std::min<int>(rc.Width(), GetButtonSize().cx);
                 const int cx = std::min<int>(m_sizeImage.cx, rc.Width() - 4);
                 CRect swatch(rc.left + (rc.Width() - cx) / 2, rc.bottom - 6, 0, rc.bottom - 2);
                 swatch.right = swatch.left + cx;
@@ -276,38 +281,50 @@ BOOL CAppToolBar::IsColorCommand(UINT nID)
            nID == ID_FORMAT_TEXT_COLOR;
 }
 
+BOOL CAppToolBar::ReplaceByColorButton(UINT nID, UINT nTitle, COLORREF crAutomatic, UINT nAutoLabel)
+{
+    CString title, autoLabel;
+    title.LoadString(nTitle);
+    if (nAutoLabel != 0)
+        autoLabel.LoadString(nAutoLabel);
+    std::unique_ptr<CKitColorMenuButton> pButton =
+        CreateColorMenuButton(nID, title, crAutomatic, nAutoLabel != 0 ? static_cast<LPCSTR>(autoLabel) : nullptr);
+    return ReplaceButton(nID, *pButton);
+}
+
+CKitColorMenuButton* CAppToolBar::GetColorButton(UINT nID) const
+{
+    CKitToolbarButton* pButton = GetButtonObject(nID);
+    return pButton != nullptr && pButton->IsKindOf(RUNTIME_CLASS(CKitColorMenuButton))
+               ? static_cast<CKitColorMenuButton*>(pButton)
+               : nullptr;
+}
+
 CKitColorBar* CAppToolBar::DropColorPalette(UINT nID)
 {
-    const int nIndex = IsColorCommand(nID) ? CommandToIndex(nID) : -1;
-    if (nIndex < 0)
+    CKitColorMenuButton* pButton = GetColorButton(nID);
+    const int nIndex = CommandToIndex(nID);
+    if (pButton == nullptr || nIndex < 0)
         return nullptr;
     CRect rc;
     GetItemRect(nIndex, &rc);
     ClientToScreen(&rc);
-    CKitColorBar settings;
-    settings.SetPalette(GetNamedPalette());
-    settings.SetColumnsNumber(kNamedColorColumns);
-    settings.SetCommandID(nID);
-    CString label;
-    label.LoadString(IDS_COLOR_MORE);
-    settings.EnableOtherButton(label);
-    // Only the line colour has an automatic choice: no line at all.
-    if (nID == ID_FORMAT_LINE_COLOR) {
-        label.LoadString(IDS_COLOR_NO_LINE);
-        settings.EnableAutomaticButton(label, ::GetSysColor(COLOR_BTNFACE));
-    }
-    settings.SetColor(GetFormatButtonColor(nID));
-    return CKitColorBar::DropDown(settings, this, rc);
+    // The palette opens on the colour the button shows.
+    pButton->SetColor(GetFormatButtonColor(nID));
+    return pButton->OpenColorBar(this, rc);
+}
+
+BOOL CAppToolBar::DropButton(UINT nID)
+{
+    if (GetColorButton(nID) != nullptr)
+        return DropColorPalette(nID) != nullptr;
+    return CKitToolBar::DropButton(nID);
 }
 
 BOOL CAppToolBar::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    if (lParam != 0 && reinterpret_cast<HWND>(lParam) == m_hWndToolBar) {
-        const UINT nID = LOWORD(wParam);
-        if (IsColorCommand(nID) && DropColorPalette(nID) != nullptr)
-            return TRUE;
+    if (lParam != 0 && reinterpret_cast<HWND>(lParam) == m_hWndToolBar)
         return CKitToolBar::OnCommand(wParam, lParam);
-    }
     HWND hSource = reinterpret_cast<HWND>(lParam);
     int nCode = HIWORD(wParam);
     BOOL bForced = FALSE;
@@ -365,7 +382,25 @@ void CAppToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
                 }
         }
     }
+    // The update handlers store the selection's colours.
     CKitToolBar::OnUpdateCmdUI(pTarget, bDisableIfNoHndler);
+    // A colour button whose colour changed is drawn again, and a palette
+    // torn off it shows the colour too.
+    for (const auto& pButton : m_buttonObjects) {
+        if (!pButton->IsKindOf(RUNTIME_CLASS(CKitColorMenuButton)))
+            continue;
+        auto* pColorButton = static_cast<CKitColorMenuButton*>(pButton.get());
+        const COLORREF color = GetFormatButtonColor(pButton->m_nID);
+        if (pColorButton->GetColor() != color) {
+            pColorButton->SetColor(color);
+            RECT rc = {};
+            if (::SendMessageA(m_hWndToolBar, TB_GETRECT, pButton->m_nID, reinterpret_cast<LPARAM>(&rc)))
+                ::InvalidateRect(m_hWndToolBar, &rc, FALSE);
+        }
+        if (CKitColorPaletteWnd* pPalette = CKitColorPaletteWnd::Find(pColorButton->GetTearOffID()))
+            if (pPalette->GetColorBar().GetColor() != color)
+                pPalette->GetColorBar().SetColor(color);
+    }
 }
 
 LRESULT CAppToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -6,10 +6,12 @@
 //
 // On each idle update the bar asks the active view for the selection's
 // formats and hands them to its boxes before its buttons are enabled and
-// checked; a box's notifications reach it through the bar. A click on one
-// of the colour buttons (line, pattern, fill and text colour) drops the
-// named colour palette below it; the colour chosen there becomes the
-// button's colour and its command runs, which applies it to the selection.
+// checked; a box's notifications reach it through the bar. The colour
+// buttons (line, pattern, fill and text colour) are the kit's colour menu
+// buttons: a click runs the command with the colour the button shows; the
+// arrow drops the named colour palette below it, which may be torn off as a
+// floating palette. The colour chosen in either becomes the button's colour
+// and its command runs, which applies it to the selection.
 #pragma once
 
 #include <memory>
@@ -20,6 +22,7 @@
 
 class CFrameWnd;
 class CKitColorBar;
+class CKitColorMenuButton;
 
 class CAppToolBar : public CKitToolBar {
     DECLARE_DYNCREATE(CAppToolBar)
@@ -34,8 +37,11 @@ public:
     virtual BOOL Create(CFrameWnd* pParentFrame, UINT nIDResource, DWORD dwDockStyle);
 
     // Drops the named palette of colour command nID below its button, as a
-    // click does; null when the bar has no such button.
+    // click on its arrow does; null when the bar has no such button.
     CKitColorBar* DropColorPalette(UINT nID);
+    BOOL DropButton(UINT nID) override;
+    // The colour menu button of command nID; null when the bar has none.
+    CKitColorMenuButton* GetColorButton(UINT nID) const;
     static BOOL IsColorCommand(UINT nID);
 
     // The boxes of the bar.
@@ -77,6 +83,11 @@ protected:
     // A tool palette: the commands of toolbar resource nPalette, their images
     // added to the bar's.
     BOOL ReplaceByPalette(UINT nPlaceholder, UINT nPalette);
+    // Makes the button of colour command nID a colour menu button titled
+    // with string nTitle; with crAutomatic other than -2 its automatic
+    // button shows that colour, labelled with string nAutoLabel.
+    BOOL ReplaceByColorButton(UINT nID, UINT nTitle, COLORREF crAutomatic = static_cast<COLORREF>(-2),
+                              UINT nAutoLabel = 0);
     // Drops the boxes and drop-downs before the buttons are rebuilt.
     void ClearSpecialButtons();
     // Shows command nID on the button at nIndex with image nImage.

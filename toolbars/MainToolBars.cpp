@@ -39,6 +39,7 @@ void CFormatTextToolBar::OnReset()
     CAppToolBar::OnReset();
     InsertComboInPlace(CreateFontNameComboButton());
     InsertComboInPlace(CreateFontSizeComboButton());
+    ReplaceByColorButton(ID_FORMAT_TEXT_COLOR, IDS_COLOR_TEXT);
 }
 
 void CFormatShapeToolBar::OnReset()
@@ -46,6 +47,9 @@ void CFormatShapeToolBar::OnReset()
     CAppToolBar::OnReset();
     InsertComboInPlace(CreateStyleComboButton());
     InsertComboInPlace(CreateLayerComboButton());
+    ReplaceByColorButton(ID_FORMAT_LINE_COLOR, IDS_COLOR_LINE, ::GetSysColor(COLOR_BTNFACE), IDS_COLOR_NO_LINE);
+    ReplaceByColorButton(ID_FORMAT_PATTERN_COLOR, IDS_COLOR_FILL_FOREGROUND);
+    ReplaceByColorButton(ID_FORMAT_FILL_COLOR, IDS_COLOR_FILL_BACKGROUND);
     InsertComboInPlace(CreateFillPatternComboButton());
     InsertComboInPlace(CreateLinePatternComboButton());
     InsertComboInPlace(CreateLineWidthComboButton());

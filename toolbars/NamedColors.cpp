@@ -7,6 +7,7 @@
 #include "resources/resource.h"
 #include "toolbarkit/KitColorBar.h"
 #include "toolbarkit/KitColorButton.h"
+#include "toolbarkit/KitColorMenuButton.h"
 
 const NamedColor NamedColorTable[kNamedColorCount] = {
     {RGB(0, 0, 0), "Black"},
@@ -84,4 +85,22 @@ void SetupColorButton(CKitColorButton& button)
     button.EnableOtherButton(more);
     button.SetColumnsNumber(kNamedColorColumns);
     button.SetPalette(GetNamedPalette());
+}
+
+std::unique_ptr<CKitColorMenuButton> CreateColorMenuButton(UINT nID, LPCSTR lpszTitle, COLORREF crAutomatic,
+                                                           LPCSTR lpszAutoLabel)
+{
+    auto pButton = std::make_unique<CKitColorMenuButton>(nID, lpszTitle, GetNamedPalette());
+    CString label;
+    if (crAutomatic != static_cast<COLORREF>(-2)) {
+        if (lpszAutoLabel == nullptr)
+            label.LoadString(IDS_COLOR_AUTOMATIC);
+        pButton->EnableAutomaticButton(lpszAutoLabel != nullptr ? lpszAutoLabel : static_cast<LPCSTR>(label),
+                                       crAutomatic);
+    }
+    label.LoadString(IDS_COLOR_MORE);
+    pButton->EnableOtherButton(label);
+    pButton->SetColumnsNumber(kNamedColorColumns);
+    pButton->EnableTearOff(nID);
+    return pButton;
 }

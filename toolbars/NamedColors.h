@@ -5,8 +5,11 @@
 
 #include <windows.h>
 
+#include <memory>
+
 class CPalette;
 class CKitColorButton;
+class CKitColorMenuButton;
 
 struct NamedColor {
     COLORREF color;
@@ -25,3 +28,12 @@ CPalette* GetNamedPalette();
 // A dialog's colour push button: the named palette in eight columns and the
 // "&More colors..." button.
 void SetupColorButton(CKitColorButton& button);
+
+// The colour menu button of a toolbar for command nID: the title as its
+// text, the named palette in eight columns, "&More colors...", and a
+// palette that tears off as the floating palette of the command. With an
+// automatic colour other than -2 the automatic button shows it as swatch,
+// labelled lpszAutoLabel ("Automatic..." when null). The caller hands a copy
+// to a toolbar.
+std::unique_ptr<CKitColorMenuButton> CreateColorMenuButton(UINT nID, LPCSTR lpszTitle, COLORREF crAutomatic,
+                                                           LPCSTR lpszAutoLabel);

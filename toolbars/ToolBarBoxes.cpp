@@ -43,6 +43,57 @@ void ClearBox(CComboBox& box)
         box.SetWindowText("");
 }
 
+// Selects the list's entry of a font size, or else shows the size as text.
+void SelectSize(CComboBox& box, int nSize)
+{
+    CString text;
+    text.Format("%d", nSize);
+    const int nExact = box.FindStringExact(-1, text);
+    if (nExact >= 0)
+        box.SetCurSel(nExact);
+    else
+        SetBoxText(box, text);
+}
+
+// The entry chosen in the list, or else the text typed in the edit field
+// (which trails the list while a choice is being made).
+CString ChosenText(const CToolBarFormatCombo& box)
+{
+    CString text;
+    const int nSel = box.GetCurSel();
+    if (nSel >= 0)
+        box.GetLBText(nSel, text);
+    else
+        text = box.GetText();
+    return text;
+}
+
+// The box emptied for a new list of the active diagram's entries; the
+// diagram, or null when there is none.
+CDiagramModel* EmptyForDiagramList(CComboBox& box)
+{
+    box.ResetContent();
+    return GetActiveDiagramModel();
+}
+
+// What an update does with an answer before its value: with no answer the
+// box is emptied and disabled, with a mixed one (the selection differs)
+// emptied. TRUE when the value itself is to be shown.
+BOOL ShowsValue(CToolBarFormatCombo& box, BOOL bAnswered, BOOL bMixed)
+{
+    if (!bAnswered) {
+        ClearBox(box);
+        box.EnableBox(FALSE);
+        return FALSE;
+    }
+    box.EnableBox(TRUE);
+    if (bMixed) {
+        ClearBox(box);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 } // namespace
 
 // ---- style -------------------------------------------------------------------
@@ -66,8 +117,7 @@ CString CToolBarStyleCombo::CompleteStyleName(LPCSTR pszRecordName)
 
 void CToolBarStyleCombo::OnDropDown()
 {
-    ResetContent();
-    CDiagramModel* pModel = GetActiveDiagramModel();
+    CDiagramModel* pModel = EmptyForDiagramList(*this);
     if (pModel == nullptr)
         return;
     CStyleList* pStyles = pModel->GetStyles();
@@ -80,19 +130,11 @@ BOOL CToolBarStyleCombo::UpdateFromState(const FORMATSTATE* pState)
     if (!CToolBarFormatCombo::UpdateFromState(pState))
         return FALSE;
     const FORMATSHAPE& shape = pState->shape.record;
-    if (!shape.bAnswered) {
-        ClearBox(*this);
-        EnableBox(FALSE);
-        return NoteShown();
+    if (ShowsValue(*this, shape.bAnswered, shape.bStyleMixed)) {
+        char szName[FORMAT_STYLE_NAME_SIZE];
+        ::lstrcpynA(szName, shape.szStyle, FORMAT_STYLE_NAME_SIZE);
+        SetBoxText(*this, CompleteStyleName(szName));
     }
-    EnableBox(TRUE);
-    if (shape.bStyleMixed) {
-        ClearBox(*this);
-        return NoteShown();
-    }
-    char szName[FORMAT_STYLE_NAME_SIZE];
-    ::lstrcpynA(szName, shape.szStyle, FORMAT_STYLE_NAME_SIZE);
-    SetBoxText(*this, CompleteStyleName(szName));
     return NoteShown();
 }
 
@@ -100,12 +142,7 @@ void CToolBarStyleCombo::Commit(CWnd* pBar)
 {
     if (!IsEdited())
         return;
-    CString name;
-    const int nSel = GetCurSel();
-    if (nSel >= 0)
-        GetLBText(nSel, name);
-    else
-        name = GetText();
+    const CString name = ChosenText(*this);
     if (name.IsEmpty())
         return;
     // A longer name travels as its first 127 characters, which the view
@@ -121,8 +158,7 @@ void CToolBarStyleCombo::Commit(CWnd* pBar)
 
 void CToolBarLayerCombo::OnDropDown()
 {
-    ResetContent();
-    CDiagramModel* pModel = GetActiveDiagramModel();
+    CDiagramModel* pModel = EmptyForDiagramList(*this);
     if (pModel == nullptr)
         return;
     CLayerList* pLayers = pModel->GetLayers();
@@ -139,21 +175,13 @@ BOOL CToolBarLayerCombo::UpdateFromState(const FORMATSTATE* pState)
     if (!CToolBarFormatCombo::UpdateFromState(pState))
         return FALSE;
     const FORMATSHAPE& shape = pState->shape.record;
-    if (!shape.bAnswered) {
-        ClearBox(*this);
-        EnableBox(FALSE);
-        return NoteShown();
+    if (ShowsValue(*this, shape.bAnswered, shape.bLayerMixed)) {
+        CString name;
+        if (CDiagramModel* pModel = GetActiveDiagramModel())
+            if (CLayer* pLayer = pModel->FindLayer(shape.nLayer))
+                name = pLayer->GetName();
+        SetBoxText(*this, name);
     }
-    EnableBox(TRUE);
-    if (shape.bLayerMixed) {
-        ClearBox(*this);
-        return NoteShown();
-    }
-    CString name;
-    if (CDiagramModel* pModel = GetActiveDiagramModel())
-        if (CLayer* pLayer = pModel->FindLayer(shape.nLayer))
-            name = pLayer->GetName();
-    SetBoxText(*this, name);
     return NoteShown();
 }
 
@@ -343,16 +371,8 @@ BOOL CToolBarFontNameCombo::UpdateFromState(const FORMATSTATE* pState)
     const CHARFORMATA& cf = pState->text.record.cf;
     char szFace[LF_FACESIZE];
     ::lstrcpynA(szFace, cf.szFaceName, LF_FACESIZE);
-    if (!pState->text.record.bAnswered || szFace[0] == '\0') {
-        ClearBox(*this);
-        EnableBox(FALSE);
+    if (!ShowsValue(*this, pState->text.record.bAnswered && szFace[0] != '\0', pState->text.record.bFaceMixed))
         return NoteShown();
-    }
-    EnableBox(TRUE);
-    if (pState->text.record.bFaceMixed) {
-        ClearBox(*this);
-        return NoteShown();
-    }
     int nFound = -1;
     for (int i = 0, n = GetCount(); i < n && nFound < 0; i++) {
         const SToolBarFontRecord* pRecord = GetRecord(i);
@@ -403,12 +423,7 @@ void CToolBarFontNameCombo::Commit(CWnd* pBar)
 
 int CToolBarFontSizeCombo::ParseSize() const
 {
-    CString text;
-    const int nSel = GetCurSel();
-    if (nSel >= 0)
-        GetLBText(nSel, text);
-    else
-        text = GetText();
+    const CString text = ChosenText(*this);
     const char* p = text;
     while (*p == ' ' || *p == '\t')
         p++;
@@ -430,15 +445,8 @@ int CToolBarFontSizeCombo::ParseSize() const
 void CToolBarFontSizeCombo::ShowSize(int nSize)
 {
     m_nLastSize = nSize;
-    if (ParseSize() == nSize)
-        return;
-    CString text;
-    text.Format("%d", nSize);
-    const int nExact = FindStringExact(-1, text);
-    if (nExact >= 0)
-        SetCurSel(nExact);
-    else
-        SetBoxText(*this, text);
+    if (ParseSize() != nSize)
+        SelectSize(*this, nSize);
 }
 
 int CALLBACK CToolBarFontSizeCombo::EnumSizeProc(const LOGFONTA*, const TEXTMETRICA* ptm, DWORD dwType, LPARAM lParam)
@@ -525,13 +533,7 @@ void CToolBarFontSizeCombo::OnDropDown()
     }
     if (nSize > 0) {
         m_nLastSize = -1;
-        CString text;
-        text.Format("%d", nSize);
-        const int nExact = FindStringExact(-1, text);
-        if (nExact >= 0)
-            SetCurSel(nExact);
-        else
-            SetWindowText(text);
+        SelectSize(*this, nSize);
         m_nLastSize = nSize;
     }
 }
@@ -545,17 +547,8 @@ BOOL CToolBarFontSizeCombo::UpdateFromState(const FORMATSTATE* pState)
         LimitText(m_nTextLimit);
     }
     const FORMATTEXT& text = pState->text.record;
-    if (!text.bAnswered) {
-        ClearBox(*this);
-        EnableBox(FALSE);
-        return NoteShown();
-    }
-    EnableBox(TRUE);
-    if (text.bSizeMixed) {
-        ClearBox(*this);
-        return NoteShown();
-    }
-    ShowSize(text.cf.yHeight <= 0 ? 8 : static_cast<int>(text.cf.yHeight));
+    if (ShowsValue(*this, text.bAnswered, text.bSizeMixed))
+        ShowSize(text.cf.yHeight <= 0 ? 8 : static_cast<int>(text.cf.yHeight));
     return NoteShown();
 }
 

@@ -29,10 +29,14 @@
 #include "framework/MessageBoxRecorder.h"
 #include "framework/ModalSeam.h"
 #include "framework/RecentFileList.h"
+#include "framework/PrinterSeam.h"
 #include "framework/MultiDocTemplate.h"
 #include "document/DiagramDocSettings.h"
 #include "document/DiagramModel.h"
 #include "toolbarkit/KitColorBar.h"
+#include "toolbarkit/KitColorMenuButton.h"
+#include "toolbarkit/KitColorPaletteWnd.h"
+#include "framework/CmdUI.h"
 #include "toolbarkit/KitContextMenuManager.h"
 #include "toolbarkit/KitDockBar.h"
 #include "resources/resource.h"
@@ -677,18 +681,61 @@ void ReleaseMouseOn(CKitColorBar* pPalette, int nCell)
 }
 } // namespace
 
-TEST_F(DiagramApp, AColourButtonDropsTheNamedPaletteAndRunsItsCommandWithTheChoice)
+namespace {
+// A click of the toolbar control at a point of the button of nID: its arrow
+// (bArrow) or its face.
+void ClickToolButton(CAppToolBar* pBar, UINT nID, BOOL bArrow)
+{
+    RECT rc = {};
+    ::SendMessageA(pBar->GetToolBarCtrl(), TB_GETRECT, nID, reinterpret_cast<LPARAM>(&rc));
+    const LPARAM at = MAKELPARAM(bArrow ? rc.right - 4 : rc.left + 8, (rc.top + rc.bottom) / 2);
+    ::SendMessageA(pBar->GetToolBarCtrl(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::SendMessageA(pBar->GetToolBarCtrl(), WM_LBUTTONUP, 0, at);
+}
+
+// The colour that the idle update of the bar stores for command nID: the
+// selection's.
+COLORREF SelectionColor(CAppToolBar* pBar, CFrameWnd* pFrame, UINT nID)
+{
+    pBar->OnUpdateCmdUI(pFrame, TRUE);
+    return GetFormatButtonColor(nID);
+}
+} // namespace
+
+TEST_F(DiagramApp, AColourButtonsArrowDropsTheNamedPaletteAndItsChoiceRunsTheCommand)
 {
     CAppToolBar* pBar = Main()->GetToolBar(IDR_TB_FORMAT_SHAPE);
     ASSERT_NE(nullptr, pBar);
-    const LPARAM hCtrl = reinterpret_cast<LPARAM>(pBar->GetToolBarCtrl());
-    // A click on the Fill colour button drops the palette below the button.
-    pBar->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FORMAT_FILL_COLOR, BN_CLICKED), hCtrl);
+    // The four colour buttons are the kit's colour menu buttons, titled;
+    // only the line colour has an automatic choice.
+    const struct {
+        UINT nBar, nID;
+        const char* pszTitle;
+        BOOL bAutomatic;
+    } buttons[] = {{IDR_TB_FORMAT_SHAPE, ID_FORMAT_LINE_COLOR, "Line color", TRUE},
+                   {IDR_TB_FORMAT_SHAPE, ID_FORMAT_PATTERN_COLOR, "Foreground Fill Color", FALSE},
+                   {IDR_TB_FORMAT_SHAPE, ID_FORMAT_FILL_COLOR, "Background Fill Color", FALSE},
+                   {IDR_TB_FORMAT_TEXT, ID_FORMAT_TEXT_COLOR, "Text color", FALSE}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.pszTitle);
+        CAppToolBar* pOwner = Main()->GetToolBar(b.nBar);
+        ASSERT_NE(nullptr, pOwner);
+        CKitColorMenuButton* pButton = pOwner->GetColorButton(b.nID);
+        ASSERT_NE(nullptr, pButton);
+        EXPECT_STREQ(b.pszTitle, pButton->m_strText);
+        EXPECT_EQ(b.nID, pButton->GetTearOffID());
+        EXPECT_EQ(b.bAutomatic, !pButton->GetSettings().GetCellRect(CKitColorBar::kAutomaticCell).IsRectEmpty());
+        EXPECT_NE(0u, pOwner->GetButtonStyle(pOwner->CommandToIndex(b.nID)) & TBBS_DROPDOWN);
+    }
+
+    // A click on the Fill colour button's arrow drops the palette below it.
+    ClickToolButton(pBar, ID_FORMAT_FILL_COLOR, TRUE);
     CKitColorBar* pPalette = DroppedPalette();
     ASSERT_NE(nullptr, pPalette);
     EXPECT_EQ(40, pPalette->GetCellCount());
     EXPECT_TRUE(pPalette->GetCellRect(CKitColorBar::kAutomaticCell).IsRectEmpty());
     EXPECT_FALSE(pPalette->GetCellRect(CKitColorBar::kOtherCell).IsRectEmpty());
+    EXPECT_TRUE(pPalette->HasTearOffStrip());
     CRect rcButton, rcPalette;
     pBar->GetItemRect(pBar->CommandToIndex(ID_FORMAT_FILL_COLOR), &rcButton);
     pBar->ClientToScreen(&rcButton);
@@ -698,9 +745,14 @@ TEST_F(DiagramApp, AColourButtonDropsTheNamedPaletteAndRunsItsCommandWithTheChoi
     EXPECT_EQ(nullptr, DroppedPalette());
     EXPECT_EQ(RGB(255, 215, 0), GetFormatButtonColor(ID_FORMAT_FILL_COLOR));
 
+    // The face of the button runs the command with the colour shown; it
+    // drops nothing.
+    ClickToolButton(pBar, ID_FORMAT_FILL_COLOR, FALSE);
+    EXPECT_EQ(nullptr, DroppedPalette());
+
     // The Line colour button offers No Line, which stores the automatic
     // colour that the controller applies as a transparent line.
-    pBar->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FORMAT_LINE_COLOR, BN_CLICKED), hCtrl);
+    ClickToolButton(pBar, ID_FORMAT_LINE_COLOR, TRUE);
     pPalette = DroppedPalette();
     ASSERT_NE(nullptr, pPalette);
     EXPECT_FALSE(pPalette->GetCellRect(CKitColorBar::kAutomaticCell).IsRectEmpty());
@@ -709,7 +761,7 @@ TEST_F(DiagramApp, AColourButtonDropsTheNamedPaletteAndRunsItsCommandWithTheChoi
     EXPECT_EQ(static_cast<COLORREF>(-1), GetFormatButtonColor(ID_FORMAT_LINE_COLOR));
 
     // Esc closes a dropped palette without a choice.
-    pBar->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FORMAT_PATTERN_COLOR, BN_CLICKED), hCtrl);
+    ClickToolButton(pBar, ID_FORMAT_PATTERN_COLOR, TRUE);
     pPalette = DroppedPalette();
     ASSERT_NE(nullptr, pPalette);
     pPalette->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
@@ -717,16 +769,105 @@ TEST_F(DiagramApp, AColourButtonDropsTheNamedPaletteAndRunsItsCommandWithTheChoi
     EXPECT_EQ(static_cast<COLORREF>(-1), GetFormatButtonColor(ID_FORMAT_PATTERN_COLOR));
 }
 
+TEST_F(DiagramApp, APaletteTornOffItsButtonFloatsAndKeepsColouringTheSelection)
+{
+    CAppToolBar* pBar = Main()->GetToolBar(IDR_TB_FORMAT_SHAPE);
+    ASSERT_NE(nullptr, pBar);
+    CChildFrame* pFrame = Main()->GetActiveDiagramFrame();
+    ASSERT_NE(nullptr, pFrame);
+    auto* pView = dynamic_cast<CDiagramView*>(pFrame->GetView());
+    ASSERT_NE(nullptr, pView);
+    CDiagramModel* pModel = pView->GetDiagramModel();
+    // A rectangle drawn with the tool stays selected.
+    Send(WM_COMMAND, ID_TOOL_RECTANGLE);
+    pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 60));
+    pView->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(100, 90));
+    pView->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(140, 120));
+    pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(140, 120));
+    PumpMessages();
+    CDiagramCommand* pDrawn = pModel->CanUndo();
+    ASSERT_NE(nullptr, pDrawn);
+    PumpMessages();
+    const COLORREF drawnFill = SelectionColor(pBar, Main(), ID_FORMAT_FILL_COLOR);
+    ASSERT_NE(RGB(0, 0, 255), drawnFill);
+
+    // The strip above the colours, pressed and dragged away, leaves the
+    // palette floating under the mouse, titled with the button's title.
+    ClickToolButton(pBar, ID_FORMAT_FILL_COLOR, TRUE);
+    CKitColorBar* pPalette = DroppedPalette();
+    ASSERT_NE(nullptr, pPalette);
+    const CRect strip = pPalette->GetCellRect(CKitColorBar::kTearOffCell);
+    ASSERT_FALSE(strip.IsRectEmpty());
+    const CPoint grab(strip.left + 20, strip.top + 4);
+    pPalette->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(grab.x, grab.y));
+    // A small move is not a tear yet.
+    pPalette->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(grab.x + 1, grab.y + 1));
+    ASSERT_EQ(pPalette, DroppedPalette());
+    EXPECT_EQ(nullptr, CKitColorPaletteWnd::Find(ID_FORMAT_FILL_COLOR));
+    pPalette->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(grab.x + 150, grab.y + 200));
+    CKitColorPaletteWnd* pFloating = CKitColorPaletteWnd::Find(ID_FORMAT_FILL_COLOR);
+    ASSERT_NE(nullptr, pFloating);
+    EXPECT_EQ(nullptr, DroppedPalette()) << "the drop-down stays open beside its torn-off copy";
+    EXPECT_TRUE(pFloating->IsWindowVisible());
+    EXPECT_TRUE(pFloating->IsDragging());
+    CString title;
+    pFloating->GetWindowText(title);
+    EXPECT_STREQ("Background Fill Color", title);
+    EXPECT_EQ(Main()->m_hWnd, ::GetWindow(pFloating->m_hWnd, GW_OWNER));
+    // It follows the mouse until the button is let go.
+    CRect before, after;
+    pFloating->GetWindowRect(&before);
+    pFloating->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(60, 10));
+    pFloating->GetWindowRect(&after);
+    EXPECT_NE(before.TopLeft(), after.TopLeft());
+    pFloating->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(60, 10));
+    EXPECT_FALSE(pFloating->IsDragging());
+    EXPECT_NE(pFloating->m_hWnd, ::GetCapture());
+
+    // A colour chosen in the floating palette colours the selection as one
+    // command that undo takes back; the palette stays for the next choice.
+    CKitColorBar& floatingBar = pFloating->GetColorBar();
+    EXPECT_EQ(40, floatingBar.GetCellCount());
+    EXPECT_FALSE(floatingBar.HasTearOffStrip());
+    ReleaseMouseOn(&floatingBar, 13); // Blue
+    PumpMessages();
+    EXPECT_EQ(RGB(0, 0, 255), SelectionColor(pBar, Main(), ID_FORMAT_FILL_COLOR));
+    EXPECT_NE(pDrawn, pModel->CanUndo());
+    Send(WM_COMMAND, ID_EDIT_UNDO);
+    PumpMessages();
+    EXPECT_EQ(pDrawn, pModel->CanUndo());
+    EXPECT_EQ(drawnFill, SelectionColor(pBar, Main(), ID_FORMAT_FILL_COLOR));
+    ASSERT_EQ(pFloating, CKitColorPaletteWnd::Find(ID_FORMAT_FILL_COLOR));
+    ReleaseMouseOn(&floatingBar, 16); // Red
+    PumpMessages();
+    EXPECT_EQ(RGB(255, 0, 0), SelectionColor(pBar, Main(), ID_FORMAT_FILL_COLOR));
+    // The idle update shows the selection's colour in the floating palette.
+    EXPECT_EQ(RGB(255, 0, 0), floatingBar.GetColor());
+
+    // Tearing the same palette off again moves the one window; closing it
+    // ends it.
+    ClickToolButton(pBar, ID_FORMAT_FILL_COLOR, TRUE);
+    pPalette = DroppedPalette();
+    ASSERT_NE(nullptr, pPalette);
+    pPalette->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(grab.x, grab.y));
+    pPalette->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(grab.x + 300, grab.y + 40));
+    EXPECT_EQ(pFloating, CKitColorPaletteWnd::Find(ID_FORMAT_FILL_COLOR));
+    pFloating->SendMessage(WM_LBUTTONUP, 0, 0);
+    pFloating->SendMessage(WM_CLOSE, 0, 0);
+    EXPECT_EQ(nullptr, CKitColorPaletteWnd::Find(ID_FORMAT_FILL_COLOR));
+}
+
 namespace {
 struct HelpRequest {
     CString strFile;
     UINT nCommand;
     HH_FTS_QUERY query;
+    DWORD_PTR dwData;
 };
 std::vector<HelpRequest> g_helpRequests;
 HWND WINAPI RecordHelp(HWND, LPCSTR lpszFile, UINT nCommand, DWORD_PTR dwData)
 {
-    HelpRequest request = {lpszFile, nCommand, {}};
+    HelpRequest request = {lpszFile, nCommand, {}, dwData};
     if (nCommand == HH_DISPLAY_SEARCH && dwData)
         request.query = *reinterpret_cast<const HH_FTS_QUERY*>(dwData);
     g_helpRequests.push_back(request);
@@ -767,6 +908,139 @@ TEST_F(DiagramApp, TheHelpMenuOpensTheHelpFileBesideTheProgramAndTheSupportPage)
     EXPECT_FALSE(query.fStemmedSearch || query.fTitleOnly || query.fExecute);
     EXPECT_EQ(nullptr, query.pszWindow);
     EXPECT_NE(-1, g_strSupportURL.Find("?source=app"));
+}
+
+TEST_F(DiagramApp, AHelpRequestEndsContextHelpUpdatesTheBarsAndReachesTheViewer)
+{
+    const struct {
+        UINT nCmd;
+        DWORD_PTR dwData;
+        UINT nViewerCommand;
+        BOOL bFile;
+    } cases[] = {{HELP_CONTEXT, 0x20000 + 1006, HH_HELP_CONTEXT, TRUE},
+                 {HELP_FINDER, 0, HH_DISPLAY_TOC, TRUE},
+                 {HELP_QUIT, 0, HH_CLOSE_ALL, FALSE}};
+    HtmlHelpProc pOldHelp = SetHtmlHelpProc(&RecordHelp);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nCmd);
+        PumpMessages();
+        g_helpRequests.clear();
+        m_pApp->m_bHelpMode = TRUE;
+        m_pApp->WinHelp(c.dwData, c.nCmd);
+        EXPECT_FALSE(m_pApp->m_bHelpMode);
+        MSG msg;
+        EXPECT_TRUE(::PeekMessageA(&msg, Main()->m_hWnd, WM_KICKIDLE, WM_KICKIDLE, PM_REMOVE));
+        ASSERT_EQ(1u, g_helpRequests.size());
+        EXPECT_EQ(c.nViewerCommand, g_helpRequests[0].nCommand);
+        EXPECT_EQ(c.dwData, g_helpRequests[0].dwData);
+        if (c.bFile) {
+            EXPECT_STREQ(m_pApp->m_strHelpPath, g_helpRequests[0].strFile);
+        }
+    }
+    SetHtmlHelpProc(pOldHelp);
+}
+
+TEST_F(DiagramApp, TheRecentFileListKeepsItsFirstEntriesWhenItsRoomChanges)
+{
+    // Eight files opened, the last on top.
+    for (int i = 1; i <= 8; ++i) {
+        char szPath[32];
+        std::snprintf(szPath, sizeof(szPath), "C:\\d\\file%d.lvd", i);
+        m_pApp->AddToRecentFileList(szPath);
+    }
+    auto entries = [this] {
+        std::vector<CString> names;
+        for (int i = 1; i <= 16; ++i) {
+            char szEntry[16];
+            std::snprintf(szEntry, sizeof(szEntry), "File%d", i);
+            const CString name = m_pApp->GetProfileString("Recent File List", szEntry);
+            if (!name.IsEmpty())
+                names.push_back(name);
+        }
+        return names;
+    };
+    m_pApp->SetRecentFileListSize(4);
+    m_pApp->SaveStdProfileSettings();
+    std::vector<CString> kept = entries();
+    ASSERT_EQ(4u, kept.size());
+    EXPECT_STREQ("C:\\d\\file8.lvd", kept[0]);
+    EXPECT_STREQ("C:\\d\\file5.lvd", kept[3]);
+    // More room keeps them and takes new ones; none and too much are bounded.
+    m_pApp->SetRecentFileListSize(6);
+    m_pApp->AddToRecentFileList("C:\\d\\file9.lvd");
+    m_pApp->SaveStdProfileSettings();
+    kept = entries();
+    ASSERT_EQ(5u, kept.size());
+    EXPECT_STREQ("C:\\d\\file9.lvd", kept[0]);
+    m_pApp->SetRecentFileListSize(0);
+    m_pApp->SaveStdProfileSettings();
+    EXPECT_TRUE(entries().empty());
+    m_pApp->SetRecentFileListSize(1000);
+    for (int i = 1; i <= 20; ++i) {
+        char szPath[32];
+        std::snprintf(szPath, sizeof(szPath), "C:\\e\\file%d.lvd", i);
+        m_pApp->AddToRecentFileList(szPath);
+    }
+    m_pApp->SaveStdProfileSettings();
+    EXPECT_EQ(16u, entries().size());
+}
+
+namespace {
+CString ClassesValue(LPCSTR lpszKey, HKEY hRoot = HKEY_CURRENT_USER)
+{
+    CString strKey = CString("Software\\Classes\\") + lpszKey;
+    char szValue[MAX_PATH] = {};
+    LONG cb = sizeof(szValue);
+    HKEY hKey = nullptr;
+    if (::RegOpenKeyExA(hRoot, strKey, 0, KEY_QUERY_VALUE, &hKey) != ERROR_SUCCESS)
+        return CString("(none)");
+    ::RegQueryValueA(hKey, nullptr, szValue, &cb);
+    ::RegCloseKey(hKey);
+    return CString(szValue);
+}
+} // namespace
+
+TEST_F(DiagramApp, TheDiagramFileTypeIsTheUsersAndRunsTheProgramWithTheFileQuoted)
+{
+    char szProgram[MAX_PATH];
+    ::GetModuleFileNameA(nullptr, szProgram, MAX_PATH);
+    const CString program = CString("\"") + szProgram + "\"";
+    const struct {
+        LPCSTR pszKey;
+        CString expected;
+    } rows[] = {
+        {".lvd", "Lorvane.Document"},
+        {"Lorvane.Document", "Lorvane Document"},
+        {"Lorvane.Document\\shell\\open\\command", program + " \"%1\""},
+        {"Lorvane.Document\\shell\\print\\command", program + " /p \"%1\""},
+        {"Lorvane.Document\\shell\\printto\\command", program + " /pt \"%1\" \"%2\" \"%3\" \"%4\""},
+        {"Lorvane.Document\\shell\\open\\ddeexec", "[open(\"%1\")]"},
+        {"Lorvane.Document\\shell\\printto\\ddeexec", "[printto(\"%1\",\"%2\",\"%3\",\"%4\")]"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_STREQ(row.expected, ClassesValue(row.pszKey)) << row.pszKey;
+        // Nothing is written for every user of the machine.
+        EXPECT_STREQ("(none)", ClassesValue(row.pszKey, HKEY_LOCAL_MACHINE)) << row.pszKey;
+    }
+
+    // An extension that another program's type holds stays with it.
+    EndApp();
+    ::RegSetValueA(HKEY_CURRENT_USER, "Software\\Classes\\.lvd", REG_SZ, "Other.Drawing", 13);
+    StartApp();
+    EXPECT_STREQ("Other.Drawing", ClassesValue(".lvd"));
+    ::RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Classes\\.lvd");
+}
+
+TEST_F(DiagramApp, TheApplicationHoldsADCOfTheDefaultPrinter)
+{
+    EndApp();
+    {
+        CPrinterSeam seam(850, 1100, 100);
+        StartApp();
+        EXPECT_EQ(&seam, CPrinterSeam::FromHDC(m_pApp->m_dcPrinter.m_hDC));
+        EndApp();
+    }
+    StartApp();
 }
 
 TEST_F(DiagramApp, ThePlainStartShowsTheSplashAndItsSummaryNamesTheVersion)
