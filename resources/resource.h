@@ -25,6 +25,7 @@
 #include "res_toolbars.h"
 #include "res_dialogs_common.h"
 #include "res_dialogs_format.h"
+#include "res_dialogs_customize.h"
 #include "res_painteditor.h"
 #include "res_libraries.h"
 #include "res_appshell.h"
