@@ -144,8 +144,11 @@ void CKitCommandsListBox::OnLButtonUp(UINT, CPoint point)
     DropLine(nLine, pt);
 }
 
-void CKitCommandsListBox::OnCaptureChanged(CWnd*)
+void CKitCommandsListBox::OnCaptureChanged(CWnd* pWnd)
 {
-    m_bDragging = FALSE;
+    // The list takes the mouse itself when the button goes down: that is
+    // no end of the drag.
+    if (pWnd == nullptr || pWnd->m_hWnd != m_hWnd)
+        m_bDragging = FALSE;
     Default();
 }
