@@ -19,6 +19,7 @@
 #include "app/FirstInstance.h"
 #include "app/HelpCommands.h"
 #include "app/MainFrame.h"
+#include "app/MainFrameCustomize.h"
 #include "app/SplashWnd.h"
 #include "app/WorkspaceProfile.h"
 #include "dialogs/FormatDialogs.h"
@@ -37,6 +38,8 @@
 #include "framework/RegKey.h"
 #include "resources/resource.h"
 #include "toolbarkit/KitContextMenuManager.h"
+#include "toolbarkit/KitMouseManager.h"
+#include "toolbarkit/KitRegistry.h"
 
 CMultiDocTemplate* g_pDiagramTemplate = nullptr;
 
@@ -231,7 +234,11 @@ BOOL CDiagramApp::InitInstance()
     }
     SetRegistryBase(GetWorkspaceRegistryBase(m_strProfile));
     InitHelpPath();
+    InitMouseManager();
     InitContextMenuManager();
+    InitKeyboardManager();
+    EnableUserTools(ID_TOOLS_USER_PLACEHOLDER, ID_TOOLS_USER_FIRST, ID_TOOLS_USER_LAST);
+    InstallCustomizeHooks(m_pOptions);
 
     // File > Open and Save As ask through the program's own dialog, whose
     // diagrams place is the folder of the options.
@@ -452,6 +459,12 @@ void CDiagramApp::PreLoadState()
         {IDS_CONTEXT_LIBRARY_OBJECT, 1024},
         {IDS_CONTEXT_HYPERLINK, 1033},
     };
+    if (CKitMouseManager* pMouse = GetMouseManager()) {
+        CString strView;
+        strView.LoadString(IDS_CUST_DIAGRAM_VIEW);
+        if (pMouse->GetViewIdByName(strView) < 0)
+            pMouse->AddView(IDR_DIAGRAM, strView, IDR_DIAGRAM);
+    }
     CKitContextMenuManager* pManager = GetContextMenuManager();
     if (pManager == nullptr)
         return;
@@ -460,6 +473,30 @@ void CDiagramApp::PreLoadState()
         if (strName.LoadString(menu.nName) && pManager->GetMenuByName(strName) == 0)
             pManager->AddMenu(strName, menu.nMenu);
     }
+}
+
+void CDiagramApp::SetCurrentWorkspaceName(LPCSTR lpszName)
+{
+    m_strProfile = lpszName != nullptr ? lpszName : "";
+    // The kit saves its state where the workspace in use lives.
+    SetRegistryBase(GetWorkspaceRegistryBase(m_strProfile));
+}
+
+BOOL CDiagramApp::LoadWorkspaceProfile(LPCSTR lpszSection)
+{
+    auto* pFrame = dynamic_cast<CMainFrame*>(static_cast<CWnd*>(m_pMainWnd));
+    if (pFrame == nullptr || lpszSection == nullptr)
+        return FALSE;
+    // A section that holds nothing leaves the screen as it is.
+    CKitRegistry section;
+    if (!section.Open(GetRegistryPath(lpszSection), FALSE))
+        return FALSE;
+    pFrame->RemoveAllUserToolBars();
+    pFrame->RecalcLayout();
+    pFrame->EnableUserToolBars(ID_VIEW_USER_TOOLBAR_FIRST, ID_VIEW_USER_TOOLBAR_LAST);
+    const BOOL bLoaded = LoadState(pFrame, lpszSection);
+    pFrame->RecalcLayout();
+    return bLoaded;
 }
 
 int CDiagramApp::ExitInstance()

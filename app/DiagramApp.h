@@ -79,6 +79,15 @@ public:
     // SW_SHOWNORMAL.
     static BOOL DecideSplash(int& nCmdShow, const CCommandLineInfo& cmdInfo);
 
+    // The workspaces: the key that holds them ("Workspace2.16"), the one in
+    // use (the kit keeps its state under that one's key), and the switch to
+    // another: its user toolbars, bars, keys, mouse and tools come in place
+    // of those on screen. Nothing changes when the section holds no state.
+    CString GetWorkspaceBaseName() const override { return m_strRegistryBase; }
+    CString GetCurrentWorkspaceName() const override { return m_strProfile; }
+    void SetCurrentWorkspaceName(LPCSTR lpszName) override;
+    BOOL LoadWorkspaceProfile(LPCSTR lpszSection) override;
+
 protected:
     // Registers the context menus with the kit's manager.
     void PreLoadState() override;

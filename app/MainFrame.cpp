@@ -50,6 +50,9 @@ ON_UPDATE_COMMAND_UI(ID_VIEW_OBJECT_EXPLORER, &CMainFrame::OnUpdateViewPane)
 ON_UPDATE_COMMAND_UI(ID_VIEW_LIBRARY, &CMainFrame::OnUpdateViewPane)
 ON_UPDATE_COMMAND_UI(ID_VIEW_PAN_ZOOM, &CMainFrame::OnUpdateViewPane)
 ON_MESSAGE(WM_KIT_TOOLBARMENU, &CMainFrame::OnToolBarMenu)
+ON_COMMAND(ID_VIEW_CUSTOMIZE, &CMainFrame::OnViewCustomize)
+ON_COMMAND(ID_WINDOW_MANAGER, &CMainFrame::OnWindowManager)
+ON_COMMAND(ID_HELP_KEYBOARD_MAP, &CMainFrame::OnHelpKeyboardMap)
 END_MESSAGE_MAP()
 
 namespace {
@@ -180,6 +183,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA lpcs)
     DockControlBarLeftOf(GetToolBar(IDR_TB_DRAWING), GetToolBar(IDR_TB_ZOOM));
     DockControlBar(GetToolBar(IDR_TB_LAYOUT), AFX_IDW_DOCKBAR_BOTTOM);
     DockControlBarLeftOf(GetToolBar(IDR_TB_VIEW), GetToolBar(IDR_TB_LAYOUT));
+    // The user's own toolbars come back with the workspace's state.
+    EnableUserToolBars(ID_VIEW_USER_TOOLBAR_FIRST, ID_VIEW_USER_TOOLBAR_LAST);
     return 0;
 }
 
@@ -533,18 +538,24 @@ void CMainFrame::FillToolBarMenu(HMENU hMenu)
 {
     while (::GetMenuItemCount(hMenu) > 0)
         ::DeleteMenu(hMenu, 0, MF_BYPOSITION);
-    // The list of menu 1008 without the lines of user toolbars, of which
-    // there are none yet.
+    // The list of menu 1008; a user toolbar's line shows its title, the
+    // lines of toolbars that do not exist go.
     CMenu menu;
     if (!menu.LoadMenu(IDR_TOOLBAR_MENU))
         return;
     HMENU hList = ::GetSubMenu(menu.m_hMenu, 0);
     for (int i = 0; hList && i < ::GetMenuItemCount(hList); ++i) {
         const UINT nID = ::GetMenuItemID(hList, i);
-        if (nID >= ID_VIEW_USER_TOOLBAR_FIRST && nID <= ID_VIEW_USER_TOOLBAR_LAST)
-            continue;
         char szText[128] = "";
         ::GetMenuStringA(hList, i, szText, sizeof(szText), MF_BYPOSITION);
+        if (nID >= ID_VIEW_USER_TOOLBAR_FIRST && nID <= ID_VIEW_USER_TOOLBAR_LAST) {
+            CKitToolBar* pUser = FindUserToolBar(nID);
+            if (pUser == nullptr)
+                continue;
+            CString strTitle;
+            pUser->GetWindowText(strTitle);
+            lstrcpynA(szText, strTitle, sizeof(szText));
+        }
         ::AppendMenuA(hMenu, nID == 0 ? MF_SEPARATOR : MF_STRING, nID, szText);
     }
 }

@@ -62,6 +62,9 @@ public:
     CKitStatusBar m_wndStatusBar;
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The kit's frame, then the two default tools when the user has none.
+    BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                   CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
@@ -115,6 +118,9 @@ public:
     void OnUpdateViewPane(CCmdUI* pCmdUI);
     LRESULT OnToolBarMenu(WPARAM wParam, LPARAM lParam);
     BOOL OnShowPopupMenu(CMenu* pMenuPopup) override;
+    void OnViewCustomize();
+    void OnWindowManager();
+    void OnHelpKeyboardMap();
 
     DECLARE_MESSAGE_MAP()
 };

@@ -13,7 +13,9 @@
 #include "resources/resource.h"
 #include "shapes/LabelComponent.h"
 #include "shapes/SymbolComponent.h"
+#include "toolbarkit/KitMouseManager.h"
 #include "toolbarkit/KitPrintPreviewView.h"
+#include "toolbarkit/KitWorkspace.h"
 
 IMPLEMENT_DYNCREATE(CDiagramViewBase, CView)
 
@@ -22,6 +24,7 @@ ON_WM_CREATE()
 ON_WM_SIZE()
 ON_WM_ERASEBKGND()
 ON_WM_CONTEXTMENU()
+ON_WM_LBUTTONDBLCLK()
 ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, &CDiagramViewBase::OnToolTipNeedText)
 ON_COMMAND(ID_FILE_PRINT, &CView::OnFilePrint)
 ON_COMMAND(ID_FILE_PRINT_DIRECT, &CView::OnFilePrint)
@@ -51,6 +54,18 @@ int CDiagramViewBase::OnCreate(LPCREATESTRUCTA lpCreateStruct)
     m_viewport.Attach(this, nullptr);
     m_viewport.SetModel(GetDiagramModel());
     return 0;
+}
+
+void CDiagramViewBase::OnLButtonDblClk(UINT, CPoint)
+{
+    // The diagram views are registered under their document kind's id.
+    const int kDiagramViewId = 1006;
+    CKitWorkspace* pWorkspace = CKitWorkspace::GetInstance();
+    CKitMouseManager* pMouse = pWorkspace != nullptr ? pWorkspace->GetMouseManager() : nullptr;
+    if (pMouse != nullptr)
+        pMouse->OnViewDoubleClick(this, kDiagramViewId);
+    else
+        ::MessageBeep(static_cast<UINT>(-1));
 }
 
 void CDiagramViewBase::OnSize(UINT nType, int cx, int cy)

@@ -73,6 +73,9 @@ protected:
 
     int OnCreate(LPCREATESTRUCTA lpCreateStruct);
     void OnSize(UINT nType, int cx, int cy);
+    // A double click that no layer of the view used runs the command the
+    // user gave it on the Customize sheet's Mouse page (or beeps).
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
     BOOL OnEraseBkgnd(CDC* pDC);
     void OnContextMenu(CWnd* pWnd, CPoint point);
     BOOL OnToolTipNeedText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);

@@ -22,6 +22,14 @@ public:
     BOOL AddMenu(LPCSTR lpszName, UINT uiMenuResId);
     UINT GetMenuByName(LPCSTR lpszName) const;
     int GetCount() const { return static_cast<int>(m_menus.size()); }
+    // The names in the order they were added.
+    std::vector<CString> GetMenuNames() const
+    {
+        std::vector<CString> names;
+        for (const Entry& entry : m_menus)
+            names.push_back(entry.strName);
+        return names;
+    }
 
     // Shows the first popup of menu resource uiMenuResId at the screen
     // point; the chosen command goes to pWndOwner's command routing and,

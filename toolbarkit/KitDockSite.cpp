@@ -284,6 +284,18 @@ void CKitDockSite::RemoveBar(CKitControlBar* pBar)
     pBar->m_pDockSite = nullptr;
 }
 
+void CKitDockSite::DestroyBar(CKitControlBar* pBar)
+{
+    if (pBar == nullptr)
+        return;
+    if (pBar->m_hWnd != nullptr)
+        Detach(pBar);
+    RemoveBar(pBar);
+    if (pBar->m_hWnd != nullptr)
+        pBar->DestroyWindow();
+    m_pFrame->RecalcLayout();
+}
+
 void CKitDockSite::UpdateFloatingBars(BOOL bDisableIfNoHndler)
 {
     for (CKitMiniFrameWnd* pMini : m_miniFrames) {

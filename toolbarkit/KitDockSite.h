@@ -55,6 +55,9 @@ public:
     CKitControlBar* FindBar(UINT nID) const;
     // Forgets a bar whose window goes.
     void RemoveBar(CKitControlBar* pBar);
+    // Takes the bar out of its row or small frame, forgets it and destroys
+    // its window (the object stays its owner's).
+    void DestroyBar(CKitControlBar* pBar);
     // Idle update of the floating bars, which are not the frame's
     // descendants.
     void UpdateFloatingBars(BOOL bDisableIfNoHndler);

@@ -24,3 +24,13 @@
 // button).
 #define WM_KIT_COLORCHOSEN 0x8111
 #define KIT_COLOR_AUTOMATIC (static_cast<COLORREF>(-1))
+
+// The Customize sheet asks the frame for a new user toolbar (lParam: its
+// name; the result is the toolbar or null) and to delete one (lParam: the
+// toolbar; non-zero when it was a user toolbar and is gone).
+#define WM_CREATE_USER_TOOLBAR 0x8103
+#define WM_DELETE_USER_TOOLBAR 0x8104
+
+// The message that refuses one user toolbar too many ("%d": how many there
+// may be); the program's string table holds it.
+#define IDS_KIT_USER_TOOLBARS_LIMIT 5038

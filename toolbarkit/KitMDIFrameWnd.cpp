@@ -1,12 +1,18 @@
 #include "toolbarkit/KitMDIFrameWnd.h"
 
+#include <algorithm>
+
 #include "framework/CmdUI.h"
 #include "framework/Menu.h"
+#include "framework/MessageBox.h"
 #include "toolbarkit/KitColorPaletteWnd.h"
 #include "toolbarkit/KitControlBar.h"
 #include "toolbarkit/KitIds.h"
 #include "toolbarkit/KitMenuBar.h"
 #include "toolbarkit/KitMiniFrameWnd.h"
+#include "toolbarkit/KitRegistry.h"
+#include "toolbarkit/KitToolBar.h"
+#include "toolbarkit/KitUserToolsManager.h"
 #include "toolbarkit/KitWorkspace.h"
 
 IMPLEMENT_DYNCREATE(CKitMDIFrameWnd, CMDIFrameWnd)
@@ -20,6 +26,8 @@ ON_WM_WINDOWPOSCHANGED()
 ON_WM_ACTIVATE()
 ON_MESSAGE(WM_KIT_RAISEFLOATING, &CKitMDIFrameWnd::OnKitRaiseFloating)
 ON_MESSAGE(WM_KIT_RECALCLAYOUT, &CKitMDIFrameWnd::OnKitRecalcLayout)
+ON_MESSAGE(WM_CREATE_USER_TOOLBAR, &CKitMDIFrameWnd::OnCreateUserToolBarMessage)
+ON_MESSAGE(WM_DELETE_USER_TOOLBAR, &CKitMDIFrameWnd::OnDeleteUserToolBarMessage)
 ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, &CKitMDIFrameWnd::OnUpdateControlBarMenu)
 ON_COMMAND_EX(ID_VIEW_STATUS_BAR, &CKitMDIFrameWnd::OnBarCheck)
 ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, &CKitMDIFrameWnd::OnUpdateControlBarMenu)
@@ -212,7 +220,173 @@ LRESULT CALLBACK CKitMDIFrameWnd::ClientProc(HWND hWnd, UINT message, WPARAM wPa
     return lResult;
 }
 
-BOOL CKitMDIFrameWnd::OnShowPopupMenu(CMenu*) { return TRUE; }
+BOOL CKitMDIFrameWnd::OnShowPopupMenu(CMenu* pMenuPopup)
+{
+    // The user's tools stand where the menu has their placeholder.
+    CKitWorkspace* pWorkspace = CKitWorkspace::GetInstance();
+    CKitUserToolsManager* pTools = pWorkspace != nullptr ? pWorkspace->GetUserToolsManager() : nullptr;
+    if (pTools != nullptr && pMenuPopup != nullptr)
+        pTools->ReplaceToolsEntry(pMenuPopup->m_hMenu);
+    return TRUE;
+}
+
+BOOL CKitMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    CKitWorkspace* pWorkspace = CKitWorkspace::GetInstance();
+    CKitUserToolsManager* pTools = pWorkspace != nullptr ? pWorkspace->GetUserToolsManager() : nullptr;
+    if (pTools != nullptr && pTools->IsUserToolCmd(nID) && pHandlerInfo == nullptr) {
+        if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
+            static_cast<CCmdUI*>(pExtra)->Enable(pTools->FindTool(nID) != nullptr);
+            return TRUE;
+        }
+        if (nCode == CN_COMMAND) {
+            if (!pTools->InvokeTool(nID))
+                ::MessageBeep(MB_ICONEXCLAMATION);
+            return TRUE;
+        }
+    }
+    if (m_nFirstUserToolBar != 0 && nID >= m_nFirstUserToolBar && nID <= m_nLastUserToolBar && pHandlerInfo == nullptr) {
+        CKitToolBar* pBar = FindUserToolBar(nID);
+        if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
+            auto* pCmdUI = static_cast<CCmdUI*>(pExtra);
+            pCmdUI->Enable(pBar != nullptr);
+            pCmdUI->SetCheck(pBar != nullptr && (pBar->GetStyle() & WS_VISIBLE) != 0);
+            return TRUE;
+        }
+        if (nCode == CN_COMMAND) {
+            if (pBar != nullptr)
+                ShowControlBar(pBar, (pBar->GetStyle() & WS_VISIBLE) == 0, FALSE);
+            return TRUE;
+        }
+    }
+    return CKitDockHost<CMDIFrameWnd>::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+void CKitMDIFrameWnd::EnableUserToolBars(UINT nFirstID, UINT nLastID)
+{
+    if (nFirstID == 0 || nLastID < nFirstID)
+        return;
+    m_nFirstUserToolBar = nFirstID;
+    m_nLastUserToolBar = nLastID;
+}
+
+BOOL CKitMDIFrameWnd::IsUserToolBar(const CKitControlBar* pBar) const
+{
+    return std::find(m_userToolBars.begin(), m_userToolBars.end(), pBar) != m_userToolBars.end();
+}
+
+CKitToolBar* CKitMDIFrameWnd::FindUserToolBar(UINT nID) const
+{
+    for (CKitToolBar* pBar : m_userToolBars) {
+        if (pBar->m_hWnd != nullptr && static_cast<UINT>(pBar->GetDlgCtrlID()) == nID)
+            return pBar;
+    }
+    return nullptr;
+}
+
+CKitToolBar* CKitMDIFrameWnd::NewUserToolBar() { return new CKitToolBar; }
+
+CKitToolBar* CKitMDIFrameWnd::MakeUserToolBar(UINT nID, LPCSTR lpszName)
+{
+    CKitToolBar* pBar = NewUserToolBar();
+    const DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_GRIPPER | CBRS_TOP | CBRS_BORDER_BOTTOM | CBRS_HIDE_INPLACE;
+    if (!pBar->Create(this, dwStyle, nID)) {
+        delete pBar;
+        return nullptr;
+    }
+    pBar->SetWindowText(lpszName != nullptr ? lpszName : "");
+    pBar->SetBarStyle(pBar->GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
+    pBar->EnableDocking(CBRS_ALIGN_ANY);
+    m_userToolBars.push_back(pBar);
+    return pBar;
+}
+
+CKitToolBar* CKitMDIFrameWnd::CreateUserToolBar(LPCSTR lpszName)
+{
+    UINT nFree = 0;
+    if (m_nFirstUserToolBar != 0) {
+        for (UINT nID = m_nFirstUserToolBar; nID <= m_nLastUserToolBar && nFree == 0; ++nID) {
+            if (FindUserToolBar(nID) == nullptr)
+                nFree = nID;
+        }
+    }
+    if (nFree == 0) {
+        CString strFormat, strText;
+        if (!strFormat.LoadString(IDS_KIT_USER_TOOLBARS_LIMIT))
+            strFormat = "You can't create more than %d user-defined toolbars!";
+        strText.Format(strFormat, static_cast<int>(m_nFirstUserToolBar != 0 ? m_nLastUserToolBar - m_nFirstUserToolBar + 1 : 0));
+        AfxMessageBox(strText, MB_OK | MB_ICONINFORMATION);
+        return nullptr;
+    }
+    CKitToolBar* pBar = MakeUserToolBar(nFree, lpszName);
+    if (pBar == nullptr)
+        return nullptr;
+    pBar->SetCustomized(TRUE);
+    FloatControlBar(pBar, CPoint(::GetSystemMetrics(SM_CXFULLSCREEN) / 2, ::GetSystemMetrics(SM_CYFULLSCREEN) / 2),
+                    CBRS_ALIGN_TOP);
+    RecalcLayout();
+    return pBar;
+}
+
+BOOL CKitMDIFrameWnd::DeleteUserToolBar(CKitToolBar* pBar)
+{
+    auto it = std::find(m_userToolBars.begin(), m_userToolBars.end(), pBar);
+    if (it == m_userToolBars.end())
+        return FALSE;
+    m_userToolBars.erase(it);
+    m_dockSite.DestroyBar(pBar);
+    delete pBar;
+    RecalcLayout();
+    return TRUE;
+}
+
+void CKitMDIFrameWnd::RemoveAllUserToolBars()
+{
+    while (!m_userToolBars.empty())
+        DeleteUserToolBar(m_userToolBars.back());
+}
+
+void CKitMDIFrameWnd::LoadUserToolBars(const CKitRegistry& key)
+{
+    RemoveAllUserToolBars();
+    if (m_nFirstUserToolBar == 0 || !key.IsOpen())
+        return;
+    for (UINT nID = m_nFirstUserToolBar; nID <= m_nLastUserToolBar; ++nID) {
+        CString strValue, strName;
+        strValue.Format("UserToolBar%u", nID);
+        if (!key.ReadString(strValue, strName, 256))
+            continue;
+        CKitToolBar* pBar = MakeUserToolBar(nID, strName);
+        if (pBar == nullptr)
+            continue;
+        pBar->SetCustomized(TRUE);
+        // Where it stood comes with the docking state; until then it floats.
+        FloatControlBar(pBar, CPoint(::GetSystemMetrics(SM_CXFULLSCREEN) / 2, ::GetSystemMetrics(SM_CYFULLSCREEN) / 2),
+                        CBRS_ALIGN_TOP);
+    }
+}
+
+void CKitMDIFrameWnd::SaveUserToolBars(CKitRegistry& key) const
+{
+    for (CKitToolBar* pBar : m_userToolBars) {
+        if (pBar->m_hWnd == nullptr)
+            continue;
+        CString strValue, strName;
+        strValue.Format("UserToolBar%u", static_cast<UINT>(pBar->GetDlgCtrlID()));
+        pBar->GetWindowText(strName);
+        key.WriteString(strValue, strName);
+    }
+}
+
+LRESULT CKitMDIFrameWnd::OnCreateUserToolBarMessage(WPARAM, LPARAM lParam)
+{
+    return reinterpret_cast<LRESULT>(CreateUserToolBar(reinterpret_cast<LPCSTR>(lParam)));
+}
+
+LRESULT CKitMDIFrameWnd::OnDeleteUserToolBarMessage(WPARAM, LPARAM lParam)
+{
+    return DeleteUserToolBar(reinterpret_cast<CKitToolBar*>(lParam)) ? 1 : 0;
+}
 
 BOOL CKitMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
 {

@@ -10,6 +10,8 @@
 #include "toolbarkit/KitDockHost.h"
 
 class CKitMenuBar;
+class CKitRegistry;
+class CKitToolBar;
 
 class CKitMDIFrameWnd : public CKitDockHost<CMDIFrameWnd> {
     DECLARE_DYNCREATE(CKitMDIFrameWnd)
@@ -38,7 +40,35 @@ public:
     // show: the frame may change its items; FALSE keeps it closed.
     virtual BOOL OnShowPopupMenu(CMenu* pMenuPopup);
 
+    // ---- The user's own toolbars ----
+    // Their window ids (one per toolbar) run from nFirstID to nLastID.
+    void EnableUserToolBars(UINT nFirstID, UINT nLastID);
+    UINT GetFirstUserToolBarID() const { return m_nFirstUserToolBar; }
+    UINT GetLastUserToolBarID() const { return m_nLastUserToolBar; }
+    const std::vector<CKitToolBar*>& GetUserToolBars() const { return m_userToolBars; }
+    BOOL IsUserToolBar(const CKitControlBar* pBar) const;
+    CKitToolBar* FindUserToolBar(UINT nID) const;
+    // A new empty toolbar with the name as title, floating in the middle of
+    // the screen; null (after telling the user) when all ids are taken.
+    CKitToolBar* CreateUserToolBar(LPCSTR lpszName);
+    // FALSE when the bar is not one of the user's.
+    BOOL DeleteUserToolBar(CKitToolBar* pBar);
+    void RemoveAllUserToolBars();
+    // The toolbars stored under the open key ("UserToolBar<id>": the title)
+    // are made again; the old ones go first.
+    void LoadUserToolBars(const CKitRegistry& key);
+    void SaveUserToolBars(CKitRegistry& key) const;
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
 protected:
+    // The object of a user toolbar; the program may give its own kind.
+    virtual CKitToolBar* NewUserToolBar();
+    CKitToolBar* MakeUserToolBar(UINT nID, LPCSTR lpszName);
+    UINT m_nFirstUserToolBar = 0;
+    UINT m_nLastUserToolBar = 0;
+    std::vector<CKitToolBar*> m_userToolBars;
+
     CKitMenuBar* m_pMenuBar = nullptr;
     // The MDI client's own procedure: the frame takes the menus that the
     // client would put into the window's menu line.
@@ -62,6 +92,8 @@ public:
     void RaiseOwnedWindows();
     LRESULT OnKitRaiseFloating(WPARAM, LPARAM);
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCreateUserToolBarMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDeleteUserToolBarMessage(WPARAM wParam, LPARAM lParam);
 
 private:
     enum : UINT_PTR { kRaiseTimer = 0x4B52, kReshowTimer = 0x4B53 };

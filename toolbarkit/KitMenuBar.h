@@ -52,6 +52,10 @@ public:
     static const std::vector<UINT>& GetBasicCommands();
 
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+    // Its buttons are the menu's popups.
+    BOOL CanTakeButtons() const override { return FALSE; }
+    // Back to the frame's menu as loaded: nothing of the bar is stored.
+    BOOL RestoreOriginalState() override { return TRUE; }
     // Docked in a row the bar takes all the room it gets.
     CSize CalcLayout(int nLength, BOOL bHorz) override;
     void GetInsideRect(CRect& rect) const override;

@@ -21,6 +21,70 @@ BOOL CKitRegistry::Open(LPCSTR lpszPath, BOOL bCreate)
     return m_hKey != nullptr;
 }
 
+BOOL CKitRegistry::OpenExisting(LPCSTR lpszPath)
+{
+    Close();
+    if (lpszPath == nullptr ||
+        ::RegOpenKeyExA(HKEY_CURRENT_USER, lpszPath, 0, KEY_READ | KEY_WRITE, &m_hKey) != ERROR_SUCCESS)
+        m_hKey = nullptr;
+    return m_hKey != nullptr;
+}
+
+void CKitRegistry::DeleteAllValues()
+{
+    if (m_hKey == nullptr)
+        return;
+    // Deleting shifts the indices: always take the first one left.
+    for (int nGuard = 0; nGuard < 100000; ++nGuard) {
+        char szName[1024];
+        DWORD cchName = sizeof(szName);
+        if (::RegEnumValueA(m_hKey, 0, szName, &cchName, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        if (::RegDeleteValueA(m_hKey, szName) != ERROR_SUCCESS)
+            break;
+    }
+}
+
+BOOL CKitRegistry::DeleteValue(LPCSTR lpszName)
+{
+    return m_hKey != nullptr && ::RegDeleteValueA(m_hKey, lpszName) == ERROR_SUCCESS;
+}
+
+std::vector<CString> CKitRegistry::GetSubKeyNames() const
+{
+    std::vector<CString> names;
+    for (DWORD nIndex = 0; m_hKey != nullptr; ++nIndex) {
+        char szName[1025];
+        DWORD cchName = sizeof(szName);
+        if (::RegEnumKeyExA(m_hKey, nIndex, szName, &cchName, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        names.emplace_back(szName);
+    }
+    return names;
+}
+
+BOOL CKitRegistry::DeleteKeyTree(LPCSTR lpszPath)
+{
+    if (lpszPath == nullptr || *lpszPath == '\0')
+        return FALSE;
+    HKEY hKey = nullptr;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, lpszPath, 0, KEY_READ | KEY_WRITE, &hKey) != ERROR_SUCCESS)
+        return FALSE;
+    // The subkeys first: a key with subkeys cannot be deleted.
+    std::vector<CString> children;
+    for (DWORD nIndex = 0;; ++nIndex) {
+        char szName[1025];
+        DWORD cchName = sizeof(szName);
+        if (::RegEnumKeyExA(hKey, nIndex, szName, &cchName, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        children.emplace_back(szName);
+    }
+    ::RegCloseKey(hKey);
+    for (const CString& strChild : children)
+        DeleteKeyTree(CString(lpszPath) + "\\" + strChild);
+    return ::RegDeleteKeyA(HKEY_CURRENT_USER, lpszPath) == ERROR_SUCCESS;
+}
+
 void CKitRegistry::Close()
 {
     if (m_hKey != nullptr)

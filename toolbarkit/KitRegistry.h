@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "framework/String.h"
 
 class CKitRegistry {
@@ -17,6 +19,9 @@ public:
     // Opens lpszPath below HKEY_CURRENT_USER; with bCreate the key is made
     // when missing, otherwise a missing key gives FALSE.
     BOOL Open(LPCSTR lpszPath, BOOL bCreate);
+    // Opens an existing key for reading and writing; a missing key is not
+    // made.
+    BOOL OpenExisting(LPCSTR lpszPath);
     void Close();
     BOOL IsOpen() const { return m_hKey != nullptr; }
     HKEY GetKey() const { return m_hKey; }
@@ -31,6 +36,15 @@ public:
     BOOL WriteDWORD(LPCSTR lpszName, DWORD dwValue);
     BOOL WriteBinary(LPCSTR lpszName, const void* pData, DWORD cbSize);
     BOOL WriteString(LPCSTR lpszName, LPCSTR lpszValue);
+
+    // Removes every value of the key (its subkeys stay).
+    void DeleteAllValues();
+    BOOL DeleteValue(LPCSTR lpszName);
+    // The names of the key's subkeys, in the registry's order (names up to
+    // 1024 characters).
+    std::vector<CString> GetSubKeyNames() const;
+    // Removes the key lpszPath below HKEY_CURRENT_USER with all its subkeys.
+    static BOOL DeleteKeyTree(LPCSTR lpszPath);
 
     // The path below HKEY_CURRENT_USER of the application's own key
     // (Software\<maker>\<application>), from the running application.

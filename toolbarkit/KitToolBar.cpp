@@ -9,6 +9,7 @@
 #include "framework/Resource.h"
 #include "toolbarkit/KitDockSite.h"
 #include "toolbarkit/KitIds.h"
+#include "toolbarkit/KitKeyboardManager.h"
 #include "toolbarkit/KitToolBarResource.h"
 #include "toolbarkit/KitToolCmdUI.h"
 #include "toolbarkit/KitVisualManager.h"
@@ -89,6 +90,8 @@ BOOL CKitToolBar::LoadToolBar(UINT nIDResource)
 
     if (!SetButtons(resource.m_items.data(), static_cast<int>(resource.m_items.size())))
         return FALSE;
+    m_nResourceID = nIDResource;
+    m_bCustomized = FALSE;
     // The bar's title is the string of its resource id.
     CString strTitle;
     if (strTitle.LoadString(nIDResource)) {
@@ -423,6 +426,29 @@ void CKitToolBar::SendButtonCommand(int nIndex)
         pTarget->SendMessage(WM_COMMAND, MAKEWPARAM(nID, 0), 0);
 }
 
+CString CKitToolBar::GetTipText(UINT nID) const
+{
+    if (!GetShowToolTips())
+        return CString();
+    CString strTip = LoadCommandText(nID, TRUE);
+    if (strTip.IsEmpty() || !GetShowShortcutKeys())
+        return strTip;
+    // The key that runs the command, from the table the frame translates
+    // with now.
+    CFrameWnd* pFrame = GetDockingFrame();
+    if (auto* pTop = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(::GetAncestor(m_hWnd, GA_ROOT))))
+        pFrame = pTop;
+    if (pFrame != nullptr) {
+        CString strKeys = CKitKeyboardManager::GetCommandKeys(pFrame->m_hAccelTable, nID);
+        const int nComma = strKeys.Find(',');
+        if (nComma >= 0)
+            strKeys = strKeys.Left(nComma);
+        if (!strKeys.IsEmpty())
+            strTip += " (" + strKeys + ")";
+    }
+    return strTip;
+}
+
 CString CKitToolBar::LoadCommandText(UINT nID, BOOL bToolTip)
 {
     CString strFull;
@@ -438,6 +464,9 @@ BOOL CKitToolBar::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     // A button's click: the command goes to the frame, as from a menu.
     if (lParam != 0 && reinterpret_cast<HWND>(lParam) == m_hWndToolBar) {
+        // While customising, the buttons are being arranged, not used.
+        if (IsCustomizeMode())
+            return TRUE;
         CWnd* pTarget = GetDockingFrame();
         if (pTarget != nullptr)
             pTarget->SendMessage(WM_COMMAND, MAKEWPARAM(LOWORD(wParam), 0), 0);
@@ -509,7 +538,7 @@ BOOL CKitToolBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
     case TTN_GETDISPINFOA: {
         auto* pInfo = reinterpret_cast<NMTTDISPINFOA*>(lParam);
         static CString s_strTip;
-        s_strTip = LoadCommandText(static_cast<UINT>(pHdr->idFrom), TRUE);
+        s_strTip = GetTipText(static_cast<UINT>(pHdr->idFrom));
         pInfo->lpszText = const_cast<LPSTR>(static_cast<LPCSTR>(s_strTip));
         pInfo->hinst = nullptr;
         *pResult = 0;
@@ -517,7 +546,7 @@ BOOL CKitToolBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
     }
     case TTN_GETDISPINFOW: {
         auto* pInfo = reinterpret_cast<NMTTDISPINFOW*>(lParam);
-        CString strTip = LoadCommandText(static_cast<UINT>(pHdr->idFrom), TRUE);
+        CString strTip = GetTipText(static_cast<UINT>(pHdr->idFrom));
         static WCHAR s_szTip[256];
         int n = ::MultiByteToWideChar(CP_ACP, 0, strTip, -1, s_szTip, 256);
         s_szTip[n > 0 ? std::min(n, 255) : 0] = 0;
@@ -565,6 +594,13 @@ BOOL CKitToolBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 
 void CKitToolBar::OnContextMenu(CWnd*, CPoint pos)
 {
+    if (IsCustomizeMode()) {
+        int nIndex = HitTestButton(pos);
+        if (nIndex >= 0) {
+            ShowButtonMenu(nIndex, pos);
+            return;
+        }
+    }
     // The frame shows its toolbar menu.
     CWnd* pTarget = GetDockingFrame();
     if (pTarget != nullptr)

@@ -87,6 +87,76 @@ public:
     // Drops what the button object of command nID offers, as a click on its
     // arrow does; FALSE when there is nothing to drop.
     virtual BOOL DropButton(UINT nID);
+    // Screen tips on the buttons, and the command's shortcut key in them.
+    static void SetShowToolTips(BOOL bShow);
+    static BOOL GetShowToolTips();
+    static void SetShowShortcutKeys(BOOL bShow);
+    static BOOL GetShowShortcutKeys();
+
+    // ---- Customisation ----
+    // While the Customize sheet is open every bar is in customisation mode:
+    // a click on a button runs nothing, commands dropped on a bar become
+    // buttons, a right click on a button offers its menu.
+    static void SetCustomizeMode(BOOL bOn);
+    static BOOL IsCustomizeMode();
+
+    // A button as the bar keeps it beyond the control: its command (0 a
+    // separator), whether it shows its text, has no image or starts a group,
+    // and its text.
+    enum { ButtonShowText = 0x01, ButtonNoImage = 0x02, ButtonGroup = 0x04 };
+    struct SButton {
+        UINT nID = 0;
+        DWORD dwFlags = 0;
+        CString strText;
+    };
+    std::vector<SButton> GetButtons() const;
+    // Lays the bar out with these buttons: a command the bar shows already
+    // keeps its image and its special button; another takes its picture from
+    // the menus' images (the text of its tooltip when it has none).
+    BOOL SetCustomButtons(const std::vector<SButton>& buttons);
+    // Puts a button for the command before the button nIndex (-1: at the
+    // end). FALSE for command 0 or a bar that cannot take buttons.
+    virtual BOOL InsertButton(UINT nID, int nIndex = -1);
+    BOOL RemoveButton(int nIndex);
+    // The button index before which a command dropped at the screen point
+    // goes (the count when after the last one).
+    int GetDropIndex(CPoint ptScreen) const;
+    // The button under the screen point, or -1.
+    int HitTestButton(CPoint ptScreen) const;
+    // A command dropped at the screen point; FALSE when the bar takes none.
+    virtual BOOL OnDropCommand(UINT nID, CPoint ptScreen);
+    // The image index the button shows (-1 when none).
+    int GetButtonImage(int nIndex) const;
+    HIMAGELIST GetImageList() const { return m_hImages; }
+    // Sets what the button shows: text, image or both, and its text.
+    BOOL SetButtonAppearance(int nIndex, BOOL bShowImage, BOOL bShowText, LPCSTR lpszText);
+
+    // The user changed the buttons: the workspace stores them.
+    BOOL IsCustomized() const { return m_bCustomized; }
+    void SetCustomized(BOOL bCustomized) { m_bCustomized = bCustomized; }
+    // Back to the buttons of the resource; FALSE for a bar without one.
+    BOOL CanBeRestored() const { return m_nResourceID != 0; }
+    virtual BOOL RestoreOriginalState();
+    UINT GetResourceID() const { return m_nResourceID; }
+    // The menu bar and the program's special bars take no dropped buttons.
+    virtual BOOL CanTakeButtons() const { return TRUE; }
+
+    // The customisation's button menu: a right click on a button while
+    // customising. The program shows the appearance dialog through this
+    // hook (FALSE when the user cancelled).
+    typedef BOOL (*AppearanceHandler)(CKitToolBar* pBar, int nIndex);
+    static void SetAppearanceHandler(AppearanceHandler pfnHandler);
+    // Runs the button menu command on button nIndex (the menu's ids).
+    enum {
+        ButtonMenuDelete = 1,
+        ButtonMenuAppearance,
+        ButtonMenuImage,
+        ButtonMenuText,
+        ButtonMenuImageAndText,
+        ButtonMenuStartGroup,
+        ButtonMenuReset
+    };
+    void OnButtonMenuCommand(int nIndex, UINT nCmd);
 
     // The toolbar control inside the bar.
     HWND GetToolBarCtrl() const { return m_hWndToolBar; }
@@ -101,6 +171,12 @@ public:
     void GetInsideRect(CRect& rect) const override;
 
 protected:
+    UINT m_nResourceID = 0;
+    BOOL m_bCustomized = FALSE;
+    // Shows the button menu for button nIndex at the screen point.
+    void ShowButtonMenu(int nIndex, CPoint ptScreen);
+    // Texts beside images need the control's list style.
+    void EnableMixedText();
     HWND m_hWndToolBar = nullptr;
     HIMAGELIST m_hImages = nullptr;
     CSize m_sizeImage = CSize(16, 15);
@@ -113,6 +189,9 @@ protected:
     // The text of string nID after its '\n' (the tool tip), or before it
     // (the prompt).
     static CString LoadCommandText(UINT nID, BOOL bToolTip);
+    // The tooltip of a button as the options want it (empty when tips are
+    // off).
+    CString GetTipText(UINT nID) const;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 

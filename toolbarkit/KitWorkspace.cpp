@@ -1,8 +1,17 @@
 #include "toolbarkit/KitWorkspace.h"
 
+#include <cstring>
+#include <vector>
+
 #include "framework/FrameWnd.h"
+#include "framework/WinApp.h"
 #include "toolbarkit/KitContextMenuManager.h"
 #include "toolbarkit/KitDockSite.h"
+#include "toolbarkit/KitKeyboardManager.h"
+#include "toolbarkit/KitMDIFrameWnd.h"
+#include "toolbarkit/KitMouseManager.h"
+#include "toolbarkit/KitToolBar.h"
+#include "toolbarkit/KitUserToolsManager.h"
 #include "toolbarkit/KitMenuImages.h"
 #include "toolbarkit/KitRegistry.h"
 #include "toolbarkit/KitVisualManager.h"
@@ -30,6 +39,39 @@ constexpr DWORD kPlacementVersion = 1;
 const char kBarsKey[] = "Bars";
 const char kFrameKey[] = "Frame";
 const char kPlacementValue[] = "Placement";
+const char kToolBarsKey[] = "Toolbars";
+const char kKeyboardKey[] = "Keyboard";
+const char kMouseKey[] = "Mouse";
+const char kToolsKey[] = "Tools";
+// More buttons than a bar can show: a longer value is not ours.
+const size_t kMaxButtons = 512;
+
+struct ButtonRecord {
+    DWORD dwID;
+    DWORD dwFlags;
+};
+static_assert(sizeof(ButtonRecord) == 8, "a stored button is eight bytes");
+
+CString BarValue(LPCSTR lpszPrefix, UINT nID)
+{
+    CString str;
+    str.Format("%s%u", lpszPrefix, nID);
+    return str;
+}
+
+// The kit toolbars of the frame's dock site (the menu bar takes no buttons).
+std::vector<CKitToolBar*> CustomizableBars(CFrameWnd* pFrame)
+{
+    std::vector<CKitToolBar*> bars;
+    if (CKitDockSite* pSite = CKitDockSite::FromFrame(pFrame)) {
+        for (CKitControlBar* pBar : pSite->GetBars()) {
+            auto* pToolBar = dynamic_cast<CKitToolBar*>(pBar);
+            if (pToolBar != nullptr && pToolBar->m_hWnd != nullptr && pToolBar->CanTakeButtons())
+                bars.push_back(pToolBar);
+        }
+    }
+    return bars;
+}
 } // namespace
 
 CKitWorkspace::CKitWorkspace() { Instance() = this; }
@@ -67,6 +109,32 @@ BOOL CKitWorkspace::LoadState(CFrameWnd* pFrame, LPCSTR lpszSectionName)
     CKitRegistry section;
     if (pFrame == nullptr || strPath.IsEmpty() || !section.Open(strPath, FALSE))
         return FALSE;
+    CKitRegistry toolbars;
+    toolbars.Open(strPath + "\\" + kToolBarsKey, FALSE);
+    // The user's own toolbars exist before the docking puts them in place.
+    auto* pKitFrame = dynamic_cast<CKitMDIFrameWnd*>(pFrame);
+    if (pKitFrame != nullptr)
+        pKitFrame->LoadUserToolBars(toolbars);
+    if (toolbars.IsOpen()) {
+        for (CKitToolBar* pBar : CustomizableBars(pFrame))
+            LoadToolBarButtons(toolbars, pBar);
+    }
+    if (m_pKeyboardManager != nullptr) {
+        m_pKeyboardManager->SetFrame(pFrame);
+        CKitRegistry keys;
+        if (keys.Open(strPath + "\\" + kKeyboardKey, FALSE))
+            m_pKeyboardManager->LoadState(keys);
+    }
+    if (m_pMouseManager != nullptr) {
+        CKitRegistry mouse;
+        if (mouse.Open(strPath + "\\" + kMouseKey, FALSE))
+            m_pMouseManager->LoadState(mouse);
+    }
+    if (m_pUserToolsManager != nullptr) {
+        CKitRegistry tools;
+        if (tools.Open(strPath + "\\" + kToolsKey, FALSE))
+            m_pUserToolsManager->LoadState(tools);
+    }
     if (CKitDockSite* pSite = CKitDockSite::FromFrame(pFrame)) {
         CKitRegistry bars;
         if (bars.Open(strPath + "\\" + kBarsKey, FALSE))
@@ -98,6 +166,31 @@ BOOL CKitWorkspace::SaveState(CFrameWnd* pFrame, LPCSTR lpszSectionName)
         SavePlacement(pFrame, frame);
     else
         bSaved = FALSE;
+    CKitRegistry toolbars;
+    if (toolbars.Open(strPath + "\\" + kToolBarsKey, TRUE)) {
+        toolbars.DeleteAllValues();
+        for (CKitToolBar* pBar : CustomizableBars(pFrame)) {
+            if (pBar->IsCustomized())
+                SaveToolBarButtons(toolbars, pBar);
+        }
+        if (auto* pKitFrame = dynamic_cast<CKitMDIFrameWnd*>(pFrame))
+            pKitFrame->SaveUserToolBars(toolbars);
+    }
+    if (m_pKeyboardManager != nullptr) {
+        CKitRegistry keys;
+        if (keys.Open(strPath + "\\" + kKeyboardKey, TRUE))
+            m_pKeyboardManager->SaveState(keys);
+    }
+    if (m_pMouseManager != nullptr) {
+        CKitRegistry mouse;
+        if (mouse.Open(strPath + "\\" + kMouseKey, TRUE))
+            m_pMouseManager->SaveState(mouse);
+    }
+    if (m_pUserToolsManager != nullptr) {
+        CKitRegistry tools;
+        if (tools.Open(strPath + "\\" + kToolsKey, TRUE))
+            m_pUserToolsManager->SaveState(tools);
+    }
     SaveCustomState();
     return bSaved;
 }
@@ -164,10 +257,106 @@ BOOL CKitWorkspace::InitContextMenuManager()
     return TRUE;
 }
 
+BOOL CKitWorkspace::InitKeyboardManager()
+{
+    if (m_pKeyboardManager == nullptr)
+        m_pKeyboardManager = new CKitKeyboardManager;
+    return TRUE;
+}
+
+BOOL CKitWorkspace::InitMouseManager()
+{
+    if (m_pMouseManager == nullptr)
+        m_pMouseManager = new CKitMouseManager;
+    return TRUE;
+}
+
+BOOL CKitWorkspace::EnableUserTools(UINT uiCmdToolsDummy, UINT uiCmdFirst, UINT uiCmdLast)
+{
+    if (m_pUserToolsManager != nullptr || uiCmdFirst == 0 || uiCmdLast < uiCmdFirst)
+        return FALSE;
+    m_pUserToolsManager = new CKitUserToolsManager(uiCmdToolsDummy, uiCmdFirst, uiCmdLast);
+    return TRUE;
+}
+
+BOOL CKitWorkspace::LoadWorkspaceProfile(LPCSTR lpszSection)
+{
+    CWinApp* pApp = AfxGetApp();
+    auto* pFrame = pApp != nullptr ? dynamic_cast<CFrameWnd*>(static_cast<CWnd*>(pApp->m_pMainWnd)) : nullptr;
+    return LoadState(pFrame, lpszSection);
+}
+
+BOOL CKitWorkspace::RemoveSection(LPCSTR lpszSection)
+{
+    if (lpszSection == nullptr || *lpszSection == '\0')
+        return FALSE;
+    return CKitRegistry::DeleteKeyTree(GetRegistryPath(lpszSection));
+}
+
+void CKitWorkspace::SaveToolBarButtons(CKitRegistry& key, const CKitToolBar* pBar)
+{
+    const UINT nID = static_cast<UINT>(pBar->GetDlgCtrlID());
+    std::vector<ButtonRecord> records;
+    std::vector<char> texts;
+    for (const CKitToolBar::SButton& button : pBar->GetButtons()) {
+        records.push_back(ButtonRecord{button.nID, button.dwFlags});
+        LPCSTR psz = button.strText;
+        texts.insert(texts.end(), psz, psz + lstrlenA(psz) + 1);
+    }
+    key.WriteBinary(BarValue("Buttons", nID), records.data(), static_cast<DWORD>(records.size() * sizeof(ButtonRecord)));
+    key.WriteBinary(BarValue("Texts", nID), texts.data(), static_cast<DWORD>(texts.size()));
+}
+
+BOOL CKitWorkspace::LoadToolBarButtons(const CKitRegistry& key, CKitToolBar* pBar)
+{
+    const UINT nID = static_cast<UINT>(pBar->GetDlgCtrlID());
+    const CString strButtons = BarValue("Buttons", nID);
+    DWORD dwType = 0, cbData = 0;
+    if (::RegQueryValueExA(key.GetKey(), strButtons, nullptr, &dwType, nullptr, &cbData) != ERROR_SUCCESS ||
+        dwType != REG_BINARY || cbData % sizeof(ButtonRecord) != 0 || cbData / sizeof(ButtonRecord) > kMaxButtons)
+        return FALSE;
+    std::vector<ButtonRecord> records(cbData / sizeof(ButtonRecord));
+    if (!records.empty() && !key.ReadBinary(strButtons, records.data(), cbData))
+        return FALSE;
+    // The texts: one zero-terminated string per button; a value that does
+    // not hold exactly that many is left out.
+    std::vector<CString> texts;
+    const CString strTexts = BarValue("Texts", nID);
+    DWORD cbTexts = 0;
+    if (::RegQueryValueExA(key.GetKey(), strTexts, nullptr, &dwType, nullptr, &cbTexts) == ERROR_SUCCESS &&
+        dwType == REG_BINARY && cbTexts > 0 && cbTexts <= kMaxButtons * 256) {
+        std::vector<char> buffer(cbTexts);
+        if (key.ReadBinary(strTexts, buffer.data(), cbTexts) && buffer.back() == '\0') {
+            for (size_t i = 0; i < buffer.size(); i += strlen(buffer.data() + i) + 1)
+                texts.emplace_back(buffer.data() + i);
+        }
+    }
+    if (texts.size() != records.size())
+        texts.assign(records.size(), CString());
+    std::vector<CKitToolBar::SButton> buttons;
+    const DWORD dwKnown = CKitToolBar::ButtonShowText | CKitToolBar::ButtonNoImage | CKitToolBar::ButtonGroup;
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (records[i].dwID > 0xFFFF || (records[i].dwFlags & ~dwKnown) != 0)
+            return FALSE;
+        CKitToolBar::SButton button;
+        button.nID = records[i].dwID;
+        button.dwFlags = records[i].dwFlags;
+        button.strText = texts[i].Left(255);
+        buttons.push_back(button);
+    }
+    return pBar->SetCustomButtons(buttons);
+}
+
 void CKitWorkspace::CleanUp()
 {
     delete m_pContextMenuManager;
     m_pContextMenuManager = nullptr;
+    delete m_pKeyboardManager;
+    m_pKeyboardManager = nullptr;
+    delete m_pMouseManager;
+    m_pMouseManager = nullptr;
+    delete m_pUserToolsManager;
+    m_pUserToolsManager = nullptr;
     CKitVisualManager::DestroyInstance();
     CKitMenuImages::CleanUp();
 }

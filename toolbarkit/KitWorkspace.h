@@ -12,7 +12,11 @@
 
 class CFrameWnd;
 class CKitContextMenuManager;
+class CKitKeyboardManager;
+class CKitMouseManager;
 class CKitRegistry;
+class CKitToolBar;
+class CKitUserToolsManager;
 
 class CKitWorkspace {
 public:
@@ -47,6 +51,31 @@ public:
 
     BOOL InitContextMenuManager();
     CKitContextMenuManager* GetContextMenuManager() const { return m_pContextMenuManager; }
+    BOOL InitKeyboardManager();
+    CKitKeyboardManager* GetKeyboardManager() const { return m_pKeyboardManager; }
+    BOOL InitMouseManager();
+    CKitMouseManager* GetMouseManager() const { return m_pMouseManager; }
+    // The user's tools stand in the menus in place of uiCmdToolsDummy and
+    // run with the commands uiCmdFirst to uiCmdLast.
+    BOOL EnableUserTools(UINT uiCmdToolsDummy, UINT uiCmdFirst, UINT uiCmdLast);
+    CKitUserToolsManager* GetUserToolsManager() const { return m_pUserToolsManager; }
+
+    // ---- Workspaces: named sets of the kit's state side by side ----
+    // The key that holds them ("Workspace2.16") and the one in use.
+    virtual CString GetWorkspaceBaseName() const { return CString(); }
+    virtual CString GetCurrentWorkspaceName() const { return CString(); }
+    virtual void SetCurrentWorkspaceName(LPCSTR) {}
+    // Brings the state of another section (base name, a backslash and the
+    // workspace's name) into the frame; FALSE when it could not be loaded.
+    virtual BOOL LoadWorkspaceProfile(LPCSTR lpszSection);
+    // Removes a section with everything under it.
+    BOOL RemoveSection(LPCSTR lpszSection);
+
+    // The buttons of a customised toolbar under the open key ("Buttons<id>"
+    // and "Texts<id>"); loading checks every record and ignores a value of
+    // another shape. FALSE when nothing usable was stored.
+    static void SaveToolBarButtons(CKitRegistry& key, const CKitToolBar* pBar);
+    static BOOL LoadToolBarButtons(const CKitRegistry& key, CKitToolBar* pBar);
 
     // The kit's global clean-up: its managers, the visual manager and its
     // shared drawing objects.
@@ -61,6 +90,9 @@ protected:
     CString m_strRegistryBase;
     UINT m_nLoadedShowCmd = 0;
     CKitContextMenuManager* m_pContextMenuManager = nullptr;
+    CKitKeyboardManager* m_pKeyboardManager = nullptr;
+    CKitMouseManager* m_pMouseManager = nullptr;
+    CKitUserToolsManager* m_pUserToolsManager = nullptr;
 
     static void SavePlacement(CFrameWnd* pFrame, CKitRegistry& key);
     // A placement read back is used only when its rectangle is sane and

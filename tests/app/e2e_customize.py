@@ -1,0 +1,255 @@
+#!/usr/bin/python3
+"""The Customize sheet in the real Lorvane.exe, as a user meets it:
+
+1. Tools > Customize opens the sheet (the frame's bars enter customisation).
+2. On the Commands page the File category's first command is dragged onto
+   the View toolbar: it becomes a button there.
+3. On the Command Bars page New makes a toolbar named "My Bar".
+4. On the Keyboard page Ctrl+Shift+K is assigned to the first command of
+   the File category (Close).
+5. On the Tools page a new tool runs Notepad with a file name argument
+   that holds a blank and an ampersand.
+6. Close, then the program is closed and started again: the button, the
+   toolbar, the key and the tool are all still there (registry below
+   "Workspace2.16"), Ctrl+Shift+K closes the diagram, and the tool's
+   command starts Notepad with its file.
+
+Usage: e2e_customize.py --wine WINE --exe Lorvane.exe --probe lorvane_probe.exe --out FOLDER
+"""
+import argparse
+import os
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from lorvane_session import APP_KEY, Session, windows_path  # noqa: E402
+
+ID_VIEW_CUSTOMIZE = 32805
+ID_TOOL_FIRST = 32818
+VIEW_BAR = 1017
+PROFILE = APP_KEY + r"\Workspace2.16\_Default"
+IDC_TREE = 28768
+IDC_CATEGORIES = 28703
+IDC_COMMANDS = 28704
+IDC_TB_NEW = 28710
+IDC_TB_NAME = 28689
+IDC_KB_COMMANDS = 28723
+IDC_KB_NEW_KEY = 28726
+IDC_KB_ASSIGN = 28727
+IDC_TOOLS_NEW = 27401
+IDC_TOOLS_NAME = 27405
+IDC_TOOLS_COMMAND = 2017
+IDC_TOOLS_ARGUMENTS = 2019
+TOOL_FILE = "tool arg & more.txt"
+
+
+def check(condition, message, *details):
+    if not condition:
+        raise AssertionError(message + ("" if not details else ": " + " ".join(repr(d) for d in details)))
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
+
+
+def click(x, y, button=1):
+    xdotool("mousemove", x, y)
+    time.sleep(0.2)
+    xdotool("click", button)
+    time.sleep(0.6)
+
+
+def point(s, control):
+    out = s.probe("control-point", control, check=False).split()
+    check(len(out) == 3 and out[0] == "point", "no control %d in a dialog" % control, out)
+    return int(out[1]), int(out[2])
+
+
+def shot(s, name):
+    time.sleep(1.0)
+    s.screenshot(name)
+
+
+def visible_windows(name):
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.split()
+
+
+def wait_window(name, timeout=30):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        found = visible_windows(name)
+        if found:
+            return found[0].decode()
+        time.sleep(0.3)
+    raise AssertionError("no window %r" % name)
+
+
+def next_page(s, key="Down"):
+    """The tree's empty middle takes the focus; the key moves to the next
+    page (the page then has the focus)."""
+    click(*point(s, IDC_TREE))
+    xdotool("key", key)
+    time.sleep(1.0)
+
+
+def drag_to(s, x0, y0, x1, y1, steps=12):
+    """A left-button drag with pauses, so that the program sees each move."""
+    xdotool("mousemove", x0, y0)
+    time.sleep(0.3)
+    xdotool("mousedown", 1)
+    time.sleep(0.3)
+    for i in range(1, steps + 1):
+        xdotool("mousemove", x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
+        time.sleep(0.1)
+    time.sleep(0.3)
+    shot(s, "e2e_customize_dragging.png")
+    xdotool("mouseup", 1)
+    time.sleep(1.5)
+
+
+def bar_rect(s, bar):
+    out = s.probe("bar", bar, check=False).split()
+    check(len(out) == 6 and out[0] == "bar", "no bar %d" % bar, out)
+    return tuple(int(v) for v in out[2:])
+
+
+def close_notepad():
+    for window in visible_windows("Notepad"):
+        xdotool("windowclose", window.decode())
+    time.sleep(1.0)
+
+
+def customise(s):
+    s.probe("command", ID_VIEW_CUSTOMIZE)
+    wait_window("^Customize$")
+    shot(s, "e2e_customize_customization.png")
+
+    # 2. Commands page: Command Bars, Menus, Commands.
+    for _ in range(3):
+        next_page(s)
+    click(*point(s, IDC_CATEGORIES))
+    xdotool("key", "Home")
+    time.sleep(0.5)
+    shot(s, "e2e_customize_commands.png")
+    lx, ly = point(s, IDC_COMMANDS)
+    before = bar_rect(s, VIEW_BAR)
+    # The first line of the command list, dragged past the bar's last button.
+    commands_top = ly - 100
+    drag_to(s, lx - 60, commands_top + 12, before[2] - 6, (before[1] + before[3]) // 2)
+    after = bar_rect(s, VIEW_BAR)
+    check(after[2] - after[0] > before[2] - before[0], "the View bar did not grow", before, after)
+    shot(s, "e2e_customize_dropped.png")
+
+    # 3. Command Bars page: Up three times from Commands.
+    for _ in range(2):
+        next_page(s, "Up")
+    shot(s, "e2e_customize_toolbars.png")
+    click(*point(s, IDC_TB_NEW))
+    wait_window("^Toolbar Name$")
+    xdotool("type", "My Bar")
+    xdotool("key", "Return")
+    time.sleep(1.5)
+    shot(s, "e2e_customize_new_toolbar.png")
+
+    # 4. Keyboard page: Menus, Commands, Keyboard.
+    for _ in range(3):
+        next_page(s)
+    click(*point(s, IDC_KB_COMMANDS))
+    xdotool("key", "Home")
+    time.sleep(0.5)
+    click(*point(s, IDC_KB_NEW_KEY))
+    xdotool("key", "ctrl+shift+k")
+    time.sleep(0.8)
+    shot(s, "e2e_customize_keyboard.png")
+    click(*point(s, IDC_KB_ASSIGN))
+
+    # 5. Tools page: Mouse, Tools.
+    next_page(s)
+    shot(s, "e2e_customize_mouse.png")
+    next_page(s)
+    click(*point(s, IDC_TOOLS_NEW))
+    click(*point(s, IDC_TOOLS_NAME))
+    xdotool("key", "End", "shift+Home", "BackSpace")
+    xdotool("type", "Note Tool")
+    click(*point(s, IDC_TOOLS_COMMAND))
+    xdotool("type", "notepad.exe")
+    click(*point(s, IDC_TOOLS_ARGUMENTS))
+    xdotool("type", '"%s"' % windows_path(os.path.join(s.out, TOOL_FILE)))
+    time.sleep(0.5)
+    shot(s, "e2e_customize_tools.png")
+    next_page(s)
+    shot(s, "e2e_customize_options.png")
+    for _ in range(8):
+        next_page(s, "Up")
+    shot(s, "e2e_customize_workspace.png")
+    xdotool("key", "Escape")
+    time.sleep(1.0)
+    check(not visible_windows("^Customize$"), "the sheet stayed open")
+
+
+def run(s, started):
+    with open(os.path.join(s.out, TOOL_FILE), "w") as f:
+        f.write("written by the end-to-end test\n")
+    process, _, _ = s.start_and_wait_for_paint()
+    started.append(process)
+    customise(s)
+    s.close(process)
+
+    # 6. What survived, as stored.
+    buttons = s.reg_value(PROFILE + r"\Toolbars", "Buttons%d" % VIEW_BAR) or ""
+    check(buttons != "", "the View bar's buttons were not stored")
+    check(s.reg_value(PROFILE + r"\Toolbars", "UserToolBar32807") == "My Bar", "the new toolbar was not stored")
+    keys = (s.reg_value(PROFILE + r"\Keyboard", "Default") or "").lower()
+    # Ctrl+Shift+K for command 32977: flags 0x0D, key 0x4B, command 0x80D1.
+    check("0d004b00d180" in keys, "the shortcut key was not stored", keys)
+    check(s.reg_value(PROFILE + r"\Tools", "Name2") == "Note Tool", "the tool was not stored")
+
+    process, _, _ = s.start_and_wait_for_paint()
+    started.append(process)
+    after = bar_rect(s, VIEW_BAR)
+    shot(s, "e2e_customize_restart.png")
+    check(after[2] - after[0] > 0, "the View bar is gone")
+    state = s.state()
+    check(len(state.docs) == 1, "one diagram at start", state)
+    # The keys go to the diagram the user clicked into.
+    view = [int(v) for v in s.probe("view").split()[1:]]
+    click((view[0] + view[2]) // 2, (view[1] + view[3]) // 2)
+    xdotool("key", "ctrl+shift+k")
+    shot(s, "e2e_customize_key_pressed.png")
+    # The new diagram asks whether to keep it: No.
+    if visible_windows("^Lorvane$"):
+        xdotool("key", "n")
+    s.wait_until(lambda st: len(st.docs) == 0, 20, "Ctrl+Shift+K to close the diagram")
+    s.probe("command", ID_TOOL_FIRST + 2)
+    wait_window("^%s - Notepad$" % TOOL_FILE.replace("&", "."), timeout=40)
+    shot(s, "e2e_customize_tool_ran.png")
+    close_notepad()
+    s.close(process)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--wine", required=True)
+    parser.add_argument("--exe", required=True)
+    parser.add_argument("--probe", required=True)
+    parser.add_argument("--out", required=True)
+    args = parser.parse_args()
+    s = Session(args.wine, args.exe, args.probe, args.out)
+    s.reg("delete", APP_KEY, "/f")
+    started = []
+    try:
+        run(s, started)
+    finally:
+        close_notepad()
+        for process in started:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+    print("e2e_customize: all steps passed")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,443 @@
+// The Customize sheet against a real kit frame: the catalogue built from
+// menus and toolbars, the Commands, Keyboard and Workspace pages, and the
+// Windows dialog. The pages are shot into testout for a look.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdio>
+
+#include <string>
+#include <vector>
+
+#include "dialogs/CommandsPage.h"
+#include "dialogs/CustomizeSheet.h"
+#include "dialogs/KeyboardPage.h"
+#include "dialogs/ToolBarsPage.h"
+#include "dialogs/WindowsManagerDlg.h"
+#include "dialogs/WorkspacePage.h"
+#include "framework/MessageBoxRecorder.h"
+#include "framework/WinApp.h"
+#include "resources/resource.h"
+#include "toolbarkit/KitKeyboardManager.h"
+#include "toolbarkit/KitMDIFrameWnd.h"
+#include "toolbarkit/KitRegistry.h"
+#include "toolbarkit/KitToolBar.h"
+#include "toolbarkit/KitVisualManager.h"
+#include "toolbarkit/KitWorkspace.h"
+
+namespace {
+
+const char kSheetMaker[] = "Lorvane Customize Sheet Tests";
+const char kSheetApp[] = "CustomizeSheet";
+
+void SheetPump()
+{
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+std::string SheetAppKey() { return std::string("Software\\") + kSheetMaker; }
+std::string WorkspaceKey(const char* pszName)
+{
+    return SheetAppKey() + "\\" + kSheetApp + "\\Workspace2.16\\" + pszName;
+}
+
+// The application: the current workspace is its own, and loading a
+// workspace can be made to fail.
+class CSheetTestApp : public CWinApp, public CKitWorkspace {
+public:
+    CSheetTestApp() : CWinApp(kSheetApp)
+    {
+        SetRegistryKey(kSheetMaker);
+        SetCurrentWorkspaceName("_Default");
+        InitKeyboardManager();
+    }
+    CString m_strCurrent;
+    std::vector<CString> loads;
+    BOOL bLoadFails = FALSE;
+
+    CString GetWorkspaceBaseName() const override { return "Workspace2.16"; }
+    CString GetCurrentWorkspaceName() const override { return m_strCurrent; }
+    void SetCurrentWorkspaceName(LPCSTR lpszName) override
+    {
+        m_strCurrent = lpszName;
+        SetRegistryBase(CString("Workspace2.16\\") + lpszName);
+    }
+    BOOL LoadWorkspaceProfile(LPCSTR lpszSection) override
+    {
+        loads.emplace_back(lpszSection);
+        return bLoadFails ? FALSE : CKitWorkspace::LoadWorkspaceProfile(lpszSection);
+    }
+};
+
+class CSheetTestFrame : public CKitMDIFrameWnd {
+public:
+    CKitToolBar bar;
+
+protected:
+    int OnCreate(LPCREATESTRUCTA lpcs)
+    {
+        if (CKitMDIFrameWnd::OnCreate(lpcs) == -1)
+            return -1;
+        if (!bar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER, IDR_KIT_TEST_TOOLBAR) ||
+            !bar.LoadToolBar(IDR_KIT_TEST_TOOLBAR))
+            return -1;
+        bar.EnableDocking(CBRS_ALIGN_ANY);
+        EnableDocking(CBRS_ALIGN_ANY);
+        DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
+        EnableUserToolBars(9720, 9729);
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CSheetTestFrame, CKitMDIFrameWnd)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+// Saves the window as a 24-bit BMP in the working folder.
+void ShootWindow(HWND hWnd, const char* pszFile)
+{
+    ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    SheetPump();
+    RECT rect;
+    ::GetWindowRect(hWnd, &rect);
+    const int cx = rect.right - rect.left, cy = rect.bottom - rect.top;
+    HDC hScreen = ::GetDC(nullptr);
+    HDC hMem = ::CreateCompatibleDC(hScreen);
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = cx;
+    bmi.bmiHeader.biHeight = cy;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 24;
+    void* pBits = nullptr;
+    HBITMAP hDib = ::CreateDIBSection(hScreen, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    HGDIOBJ hOld = ::SelectObject(hMem, hDib);
+    ::BitBlt(hMem, 0, 0, cx, cy, hScreen, rect.left, rect.top, SRCCOPY);
+    ::SelectObject(hMem, hOld);
+    const DWORD cbBits = ((static_cast<DWORD>(cx) * 3 + 3) & ~3u) * static_cast<DWORD>(cy);
+    BITMAPFILEHEADER bfh = {};
+    bfh.bfType = 0x4D42;
+    bfh.bfOffBits = sizeof(bfh) + sizeof(bmi.bmiHeader);
+    bfh.bfSize = bfh.bfOffBits + cbBits;
+    if (FILE* f = std::fopen(pszFile, "wb")) {
+        std::fwrite(&bfh, sizeof(bfh), 1, f);
+        std::fwrite(&bmi.bmiHeader, sizeof(bmi.bmiHeader), 1, f);
+        std::fwrite(pBits, 1, cbBits, f);
+        std::fclose(f);
+    }
+    ::DeleteObject(hDib);
+    ::DeleteDC(hMem);
+    ::ReleaseDC(nullptr, hScreen);
+}
+
+struct CustomizeSheetTest : ::testing::Test {
+    CSheetTestApp* pApp = nullptr;
+    CSheetTestFrame* pFrame = nullptr;
+    CCustomizeSheet* pSheet = nullptr;
+
+    void SetUp() override
+    {
+        CKitRegistry::DeleteKeyTree(SheetAppKey().c_str());
+        pApp = new CSheetTestApp;
+        pFrame = new CSheetTestFrame;
+        ASSERT_TRUE(pFrame->LoadFrame(IDR_KIT_TEST_MENU, WS_OVERLAPPEDWINDOW));
+        ACCEL keys[] = {{FVIRTKEY | FCONTROL, 'R', ID_KIT_TEST_RED}};
+        pFrame->m_hAccelTable = ::CreateAcceleratorTableA(keys, 1);
+        pFrame->SetWindowPos(nullptr, 0, 0, 900, 650, SWP_NOZORDER);
+        pFrame->ShowWindow(SW_SHOWNORMAL);
+        pApp->m_pMainWnd = pFrame;
+        SheetPump();
+    }
+    void TearDown() override
+    {
+        if (pSheet != nullptr && ::IsWindow(pSheet->m_hWnd))
+            pSheet->DestroyWindow();
+        SheetPump();
+        pApp->m_pMainWnd = nullptr;
+        if (::IsWindow(pFrame->m_hWnd))
+            pFrame->DestroyWindow();
+        SheetPump();
+        CKitVisualManager::DestroyInstance();
+        delete pApp;
+        CKitRegistry::DeleteKeyTree(SheetAppKey().c_str());
+    }
+    void OpenSheet()
+    {
+        pSheet = new CCustomizeSheet(pFrame, TRUE, 0x0F);
+        pSheet->AddToolBar("Test bar one toolbar", IDR_KIT_TEST_TOOLBAR);
+        pSheet->EnableUserToolBars(TRUE);
+        ASSERT_TRUE(pSheet->Create());
+        SheetPump();
+    }
+    template <class Page>
+    Page* ShowPage(Page* pPage)
+    {
+        pSheet->SetActivePage(pPage);
+        SheetPump();
+        return pPage;
+    }
+};
+
+TEST_F(CustomizeSheetTest, TheCatalogueNamesCommandsByMenuPathAndListsEachOnce)
+{
+    CCustomizeSheet sheet(pFrame, FALSE, 0);
+    HMENU hMenu = ::CreateMenu();
+    HMENU hFile = ::CreatePopupMenu();
+    HMENU hRecent = ::CreatePopupMenu();
+    ::AppendMenuA(hFile, MF_STRING, 100, "&Open...\tCtrl+O");
+    ::AppendMenuA(hFile, MF_STRING, 101, "Save &As...\tCtrl+S");
+    ::AppendMenuA(hFile, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuA(hRecent, MF_STRING, 102, "&Open...");
+    ::AppendMenuA(hFile, MF_POPUP, reinterpret_cast<UINT_PTR>(hRecent), "&Recent");
+    ::AppendMenuA(hFile, MF_STRING, 57616, "1 recent file");
+    ::AppendMenuA(hMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(hFile), "&File");
+    sheet.AddMenu(hMenu, FALSE, nullptr, nullptr);
+    sheet.AddMenu(hMenu, FALSE, nullptr, nullptr);
+    ::DestroyMenu(hMenu);
+    ASSERT_TRUE(sheet.AddToolBar("Bar", IDR_KIT_TEST_TOOLBAR));
+    EXPECT_FALSE(sheet.AddToolBar("Missing", 9999));
+
+    const CCustomizeEntryList* pFile = sheet.GetCategory("File");
+    ASSERT_NE(nullptr, pFile);
+    std::vector<std::string> lines;
+    for (const auto& pEntry : *pFile)
+        lines.push_back(std::string(pEntry->strText) + "|" + std::string(pEntry->strFullName));
+    // The recent file is never offered; the submenu is an entry of its own;
+    // each command is there once although the menu was added twice.
+    EXPECT_EQ((std::vector<std::string>{"Open...|FileOpen...", "Save As...|FileSaveAs...", "Recent|",
+                                        "Open...|FileRecentOpen..."}),
+              lines);
+    // Two "Open..." lines tell themselves apart by their full names.
+    EXPECT_STREQ("FileOpen...", sheet.GetLineText(*(*pFile)[0], *pFile, FALSE));
+    EXPECT_STREQ("Save As...", sheet.GetLineText(*(*pFile)[1], *pFile, FALSE));
+    EXPECT_STREQ("Red", sheet.GetCommandText(ID_KIT_TEST_RED));
+    EXPECT_EQ(nullptr, sheet.GetCommandText(57616));
+
+    HWND hCombo = ::CreateWindowA("COMBOBOX", "", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 100, 100, pFrame->m_hWnd, nullptr,
+                                  nullptr, nullptr);
+    sheet.FillCategoryCombo(hCombo, FALSE);
+    std::vector<std::string> names;
+    for (int i = 0; i < ::SendMessageA(hCombo, CB_GETCOUNT, 0, 0); ++i) {
+        char sz[64] = "";
+        ::SendMessageA(hCombo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(sz));
+        names.push_back(sz);
+    }
+    // "New Menu" holds no real command; "All Commands" comes last.
+    EXPECT_EQ((std::vector<std::string>{"File", "Bar", "All Commands"}), names);
+    ::DestroyWindow(hCombo);
+}
+
+TEST_F(CustomizeSheetTest, TheSheetPutsTheFrameIntoCustomisationWhileOpen)
+{
+    OpenSheet();
+    EXPECT_TRUE(CKitToolBar::IsCustomizeMode());
+    EXPECT_EQ(pSheet, CCustomizeSheet::GetCurrent());
+    EXPECT_FALSE(::IsWindowEnabled(pFrame->m_hWndMDIClient));
+    EXPECT_FALSE(pSheet->GetDlgItem(IDOK)->IsWindowVisible());
+    CString strClose;
+    pSheet->GetDlgItem(IDCANCEL)->GetWindowText(strClose);
+    EXPECT_STREQ("Close", strClose);
+    ShootWindow(pSheet->m_hWnd, "customize_customization.bmp");
+    // The Close button ends it all.
+    pSheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    SheetPump();
+    pSheet = nullptr;
+    EXPECT_FALSE(CKitToolBar::IsCustomizeMode());
+    EXPECT_EQ(nullptr, CCustomizeSheet::GetCurrent());
+    EXPECT_TRUE(::IsWindowEnabled(pFrame->m_hWndMDIClient));
+}
+
+TEST_F(CustomizeSheetTest, ACommandDraggedFromTheCommandsPageLandsOnTheToolbar)
+{
+    OpenSheet();
+    CCommandsPage* pPage = ShowPage(pSheet->GetCommandsPage());
+    ASSERT_TRUE(pPage->SelectCategory("Test bar one toolbar"));
+    ASSERT_TRUE(pPage->SelectCommand("Blue"));
+    EXPECT_STREQ("Paints in blue", pPage->GetDescription());
+    ShootWindow(pSheet->m_hWnd, "customize_commands.bmp");
+    CCustomizeCommandsList& list = pPage->GetCommandList();
+    const int nLine = list.GetCurSel();
+    // Dropped past the last button: appended.
+    RECT rc;
+    pFrame->bar.GetWindowRect(&rc);
+    EXPECT_TRUE(list.DropLine(nLine, CPoint(rc.right - 3, (rc.top + rc.bottom) / 2)));
+    const auto buttons = pFrame->bar.GetButtons();
+    ASSERT_EQ(6u, buttons.size());
+    EXPECT_EQ(static_cast<UINT>(ID_KIT_TEST_BLUE), buttons.back().nID);
+    // Dropped anywhere else: nothing.
+    EXPECT_FALSE(list.DropLine(nLine, CPoint(rc.left + 20, rc.bottom + 200)));
+}
+
+TEST_F(CustomizeSheetTest, KeyboardPageAssignsAndRemovesKeysThroughManyAssignments)
+{
+    OpenSheet();
+    CKeyboardPage* pPage = ShowPage(pSheet->GetKeyboardPage());
+    ASSERT_TRUE(pPage->SelectCategory("Test bar one toolbar"));
+    ASSERT_TRUE(pPage->SelectCommand("Green"));
+    // A key that is taken shows its owner and cannot be assigned again.
+    pPage->SetCapturedKey('R', FCONTROL);
+    EXPECT_STREQ("Red", pPage->GetAssignedTo());
+    EXPECT_FALSE(pPage->Assign());
+    // Shift makes it another key.
+    pPage->SetCapturedKey('R', FCONTROL | FSHIFT);
+    EXPECT_STREQ("[Unassigned]", pPage->GetAssignedTo());
+    ShootWindow(pSheet->m_hWnd, "customize_keyboard.bmp");
+    // Enough keys that the working table grows more than once.
+    for (WORD wKey = '0'; wKey <= '9'; ++wKey) {
+        pPage->SetCapturedKey(wKey, FCONTROL | FALT);
+        ASSERT_TRUE(pPage->Assign()) << static_cast<char>(wKey);
+    }
+    EXPECT_STREQ("Ctrl+Alt+0", CKitKeyboardManager::GetCommandKeys(pFrame->m_hAccelTable, ID_KIT_TEST_GREEN).Left(10));
+    // The first key line still names the first key assigned.
+    ASSERT_TRUE(pPage->SelectKeyLine(0));
+    ASSERT_GE(pPage->GetSelectedKey(), 0);
+    const ACCEL chosen = pPage->GetEntries()[static_cast<size_t>(pPage->GetSelectedKey())];
+    EXPECT_EQ('0', chosen.key);
+    ASSERT_TRUE(pPage->Remove());
+    const CString strKeys = CKitKeyboardManager::GetCommandKeys(pFrame->m_hAccelTable, ID_KIT_TEST_GREEN);
+    EXPECT_EQ(-1, strKeys.Find("Ctrl+Alt+0"));
+    EXPECT_NE(-1, strKeys.Find("Ctrl+Alt+9"));
+    EXPECT_STREQ("Ctrl+R", CKitKeyboardManager::GetCommandKeys(pFrame->m_hAccelTable, ID_KIT_TEST_RED));
+    EXPECT_EQ(-1, pPage->GetSelectedKey());
+}
+
+TEST_F(CustomizeSheetTest, ToolBarsPageMakesRenamesAndDeletesUserToolBars)
+{
+    OpenSheet();
+    CToolBarsPage* pPage = ShowPage(pSheet->GetToolBarsPage());
+    const int nBefore = pPage->GetLineCount();
+    CKitToolBar* pBar = pPage->NewToolBar("Mine");
+    ASSERT_NE(nullptr, pBar);
+    EXPECT_EQ(nBefore + 1, pPage->GetLineCount());
+    EXPECT_EQ(pBar, pPage->GetSelectedBar());
+    EXPECT_TRUE(pPage->IsLineChecked(pPage->FindLine(pBar)));
+    EXPECT_TRUE(pPage->GetDlgItem(IDC_CUST_TB_DELETE)->IsWindowEnabled());
+    ShootWindow(pSheet->m_hWnd, "customize_toolbars.bmp");
+    ASSERT_TRUE(pPage->RenameSelected("Ours"));
+    EXPECT_STREQ("Ours", pPage->GetLineText(pPage->FindLine(pBar)));
+    // Unchecking a line hides its bar.
+    pPage->OnLineChecked(pPage->FindLine(&pFrame->bar), FALSE);
+    EXPECT_FALSE(pFrame->bar.IsWindowVisible());
+    pPage->SelectLine(pPage->FindLine(pBar));
+    ASSERT_TRUE(pPage->DeleteSelected());
+    EXPECT_EQ(nBefore, pPage->GetLineCount());
+    EXPECT_TRUE(pFrame->GetUserToolBars().empty());
+}
+
+TEST_F(CustomizeSheetTest, WorkspacesAreNamedUniquelyAndBackslashesRefused)
+{
+    OpenSheet();
+    CWorkspacePage* pPage = ShowPage(pSheet->GetWorkspacePage());
+    // Nothing stored yet: "_Default" alone.
+    EXPECT_EQ((std::vector<CString>{"_Default"}), pPage->GetNames());
+    ASSERT_TRUE(pPage->NewWorkspace("Work", "first"));
+    ASSERT_TRUE(pPage->NewWorkspace("Work", "second"));
+    ASSERT_TRUE(pPage->NewWorkspace("work", "third"));
+    EXPECT_EQ((std::vector<CString>{"_Default", "Work", "Work1", "work2"}), pPage->GetNames());
+    EXPECT_STREQ("work2", pApp->GetCurrentWorkspaceName());
+    EXPECT_STREQ("second", pPage->ReadDescription("Work1"));
+    ShootWindow(pSheet->m_hWnd, "customize_workspace.bmp");
+    // A backslash would put the workspace's keys under another key.
+    EXPECT_FALSE(pPage->NewWorkspace("Work\\Nested", "x"));
+    EXPECT_FALSE(CWorkspaceNameDlg::IsValidName("a\\b"));
+    CKitRegistry key;
+    EXPECT_FALSE(key.Open(WorkspaceKey("Work\\Nested").c_str(), FALSE));
+    EXPECT_STREQ("work2", pApp->GetCurrentWorkspaceName());
+}
+
+TEST_F(CustomizeSheetTest, DeletingAnotherWorkspaceLeavesTheCurrentOneAlone)
+{
+    OpenSheet();
+    CWorkspacePage* pPage = ShowPage(pSheet->GetWorkspacePage());
+    ASSERT_TRUE(pPage->NewWorkspace("Other", ""));
+    ASSERT_TRUE(pPage->NewWorkspace("Mine", ""));
+    pApp->loads.clear();
+    pPage->SendDlgItemMessage(IDC_CUST_WS_LIST, LB_SETCURSEL, static_cast<WPARAM>(pPage->FindName("Other")), 0);
+    ASSERT_TRUE(pPage->DeleteSelected());
+    // No switch, nothing loaded: the layout on screen stays "Mine".
+    EXPECT_TRUE(pApp->loads.empty());
+    EXPECT_STREQ("Mine", pApp->GetCurrentWorkspaceName());
+    CString strLabel;
+    pPage->GetDlgItem(IDC_CUST_CURRENT_NAME)->GetWindowText(strLabel);
+    EXPECT_STREQ("Mine", strLabel);
+    CKitRegistry key;
+    EXPECT_FALSE(key.Open(WorkspaceKey("Other").c_str(), FALSE));
+    // Deleting the current one goes to "_Default".
+    pPage->SendDlgItemMessage(IDC_CUST_WS_LIST, LB_SETCURSEL, static_cast<WPARAM>(pPage->FindName("Mine")), 0);
+    ASSERT_TRUE(pPage->DeleteSelected());
+    EXPECT_STREQ("_Default", pApp->GetCurrentWorkspaceName());
+}
+
+TEST_F(CustomizeSheetTest, AFailedActivationKeepsTheWorkspaceAndItsLabel)
+{
+    OpenSheet();
+    CWorkspacePage* pPage = ShowPage(pSheet->GetWorkspacePage());
+    ASSERT_TRUE(pPage->NewWorkspace("Kept", "the one"));
+    ASSERT_TRUE(pPage->NewWorkspace("Broken", ""));
+    ASSERT_TRUE(pPage->Activate("Kept"));
+    pApp->bLoadFails = TRUE;
+    EXPECT_FALSE(pPage->Activate("Broken"));
+    EXPECT_STREQ("Kept", pApp->GetCurrentWorkspaceName());
+    CString strLabel;
+    pPage->GetDlgItem(IDC_CUST_CURRENT_NAME)->GetWindowText(strLabel);
+    EXPECT_STREQ("Kept", strLabel);
+}
+
+// A plain MDI child for the Windows dialog.
+HWND NewChild(HWND hClient, const char* pszTitle, BOOL bSysMenu = TRUE)
+{
+    static ATOM s_atom = 0;
+    if (s_atom == 0) {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = ::DefMDIChildProcA;
+        wc.hInstance = ::GetModuleHandleA(nullptr);
+        wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        wc.lpszClassName = "LorvaneCustTestChild";
+        s_atom = ::RegisterClassA(&wc);
+    }
+    return ::CreateWindowExA(WS_EX_MDICHILD, "LorvaneCustTestChild", pszTitle,
+                             WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_THICKFRAME | (bSysMenu ? WS_SYSMENU : 0), 0, 0,
+                             200, 150, hClient, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+}
+
+TEST_F(CustomizeSheetTest, WindowsDialogEnablesByTheSelectionAndClosesWindows)
+{
+    HWND hA = NewChild(pFrame->m_hWndMDIClient, "Alpha");
+    HWND hB = NewChild(pFrame->m_hWndMDIClient, "Beta");
+    HWND hC = NewChild(pFrame->m_hWndMDIClient, "Gamma");
+    ASSERT_TRUE(hA && hB && hC);
+    CWindowsManagerDlg dlg(pFrame, FALSE);
+    ASSERT_TRUE(dlg.Create(IDD_CUST_WINDOWS, pFrame));
+    dlg.ShowWindow(SW_SHOW);
+    EXPECT_EQ(3u, dlg.GetListedWindows().size());
+    EXPECT_TRUE(dlg.IsArrangeable());
+    // The active window is selected: one line.
+    EXPECT_TRUE(dlg.GetDlgItem(IDC_CUST_WIN_ACTIVATE)->IsWindowEnabled());
+    EXPECT_FALSE(dlg.GetDlgItem(IDC_CUST_WIN_CASCADE)->IsWindowEnabled());
+    EXPECT_FALSE(dlg.GetDlgItem(IDC_CUST_WIN_HELP)->IsWindowVisible());
+    dlg.SelectWindows({hA, hB});
+    EXPECT_FALSE(dlg.GetDlgItem(IDC_CUST_WIN_ACTIVATE)->IsWindowEnabled());
+    EXPECT_TRUE(dlg.GetDlgItem(IDC_CUST_WIN_CASCADE)->IsWindowEnabled());
+    ShootWindow(dlg.m_hWnd, "customize_windows.bmp");
+    dlg.Arrange(WM_MDICASCADE, 0);
+    EXPECT_TRUE(::IsIconic(hC));
+    EXPECT_FALSE(::IsIconic(hA));
+    dlg.SelectWindows({hA, hB});
+    dlg.CloseSelected();
+    EXPECT_FALSE(::IsWindow(hA));
+    EXPECT_FALSE(::IsWindow(hB));
+    EXPECT_EQ(1u, dlg.GetListedWindows().size());
+    dlg.DestroyWindow();
+    ::DestroyWindow(hC);
+}
+
+} // namespace

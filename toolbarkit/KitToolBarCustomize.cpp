@@ -1,0 +1,362 @@
+// The customisation of a kit toolbar: its buttons as the user arranged them,
+// commands dropped on it, and the button menu.
+#include <algorithm>
+
+#include "framework/FrameWnd.h"
+#include "framework/Menu.h"
+#include "toolbarkit/KitDockSite.h"
+#include "toolbarkit/KitMenuImages.h"
+#include "toolbarkit/KitToolBar.h"
+
+namespace {
+BOOL& CustomizeFlag()
+{
+    static BOOL s_bCustomizing = FALSE;
+    return s_bCustomizing;
+}
+
+CKitToolBar::AppearanceHandler& Appearance()
+{
+    static CKitToolBar::AppearanceHandler s_pfn = nullptr;
+    return s_pfn;
+}
+
+// The tooltip part of a command's string, the button text of a command
+// without a picture.
+CString CommandLabel(UINT nID)
+{
+    CString str;
+    if (nID == 0 || !str.LoadString(nID))
+        return CString();
+    int nNewLine = str.Find('\n');
+    return nNewLine >= 0 ? str.Mid(nNewLine + 1) : str;
+}
+} // namespace
+
+namespace {
+BOOL& ToolTipsFlag()
+{
+    static BOOL s_bTips = TRUE;
+    return s_bTips;
+}
+BOOL& ShortcutKeysFlag()
+{
+    static BOOL s_bKeys = TRUE;
+    return s_bKeys;
+}
+} // namespace
+
+void CKitToolBar::SetShowToolTips(BOOL bShow) { ToolTipsFlag() = bShow; }
+BOOL CKitToolBar::GetShowToolTips() { return ToolTipsFlag(); }
+void CKitToolBar::SetShowShortcutKeys(BOOL bShow) { ShortcutKeysFlag() = bShow; }
+BOOL CKitToolBar::GetShowShortcutKeys() { return ShortcutKeysFlag(); }
+
+void CKitToolBar::SetCustomizeMode(BOOL bOn) { CustomizeFlag() = bOn; }
+BOOL CKitToolBar::IsCustomizeMode() { return CustomizeFlag(); }
+void CKitToolBar::SetAppearanceHandler(AppearanceHandler pfnHandler) { Appearance() = pfnHandler; }
+
+std::vector<CKitToolBar::SButton> CKitToolBar::GetButtons() const
+{
+    std::vector<SButton> buttons;
+    const int nCount = GetCount();
+    for (int i = 0; i < nCount; ++i) {
+        TBBUTTON tb = {};
+        if (!::SendMessageA(m_hWndToolBar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&tb)))
+            continue;
+        SButton button;
+        // A box stands on a separator that keeps its command.
+        button.nID = static_cast<UINT>(tb.idCommand);
+        if ((tb.fsStyle & TBSTYLE_SEP) && tb.idCommand == 0) {
+            buttons.push_back(button);
+            continue;
+        }
+        if (tb.fsStyle & BTNS_SHOWTEXT)
+            button.dwFlags |= ButtonShowText;
+        if (!(tb.fsStyle & TBSTYLE_SEP) && tb.iBitmap == I_IMAGENONE)
+            button.dwFlags |= ButtonNoImage;
+        if (tb.fsStyle & TBSTYLE_GROUP)
+            button.dwFlags |= ButtonGroup;
+        button.strText = GetButtonText(i);
+        buttons.push_back(button);
+    }
+    return buttons;
+}
+
+void CKitToolBar::EnableMixedText()
+{
+    if (m_hWndToolBar == nullptr)
+        return;
+    const LONG lStyle = ::GetWindowLongA(m_hWndToolBar, GWL_STYLE);
+    if (!(lStyle & TBSTYLE_LIST))
+        ::SetWindowLongA(m_hWndToolBar, GWL_STYLE, lStyle | TBSTYLE_LIST);
+    const DWORD dwEx = static_cast<DWORD>(::SendMessageA(m_hWndToolBar, TB_GETEXTENDEDSTYLE, 0, 0));
+    if (!(dwEx & TBSTYLE_EX_MIXEDBUTTONS))
+        ::SendMessageA(m_hWndToolBar, TB_SETEXTENDEDSTYLE, 0, dwEx | TBSTYLE_EX_MIXEDBUTTONS);
+}
+
+BOOL CKitToolBar::SetCustomButtons(const std::vector<SButton>& buttons)
+{
+    if (m_hWndToolBar == nullptr)
+        return FALSE;
+    // What the bar shows now, by command: images and special buttons stay.
+    std::vector<TBBUTTON> current;
+    for (int i = 0; i < GetCount(); ++i) {
+        TBBUTTON tb = {};
+        if (::SendMessageA(m_hWndToolBar, TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&tb)))
+            current.push_back(tb);
+    }
+    std::vector<TBBUTTON> built;
+    std::vector<CString> texts;
+    BOOL bAnyText = FALSE;
+    for (const SButton& button : buttons) {
+        TBBUTTON tb = {};
+        tb.iString = -1;
+        if (button.nID == 0) {
+            tb.fsStyle = TBSTYLE_SEP;
+            tb.iBitmap = 6;
+            built.push_back(tb);
+            texts.emplace_back();
+            continue;
+        }
+        auto it = std::find_if(current.begin(), current.end(), [&button](const TBBUTTON& cur) {
+            return cur.idCommand == static_cast<int>(button.nID);
+        });
+        if (it != current.end()) {
+            tb = *it;
+            tb.iString = -1;
+            tb.fsState &= static_cast<BYTE>(~TBSTATE_WRAP);
+            // The same command twice is one button with its image twice.
+            if (!(tb.fsStyle & TBSTYLE_SEP) && tb.iBitmap == I_IMAGENONE && !(button.dwFlags & ButtonNoImage)) {
+                // It had no image before: it may take one now.
+                if (HBITMAP hBitmap = CKitMenuImages::GetImage(button.nID)) {
+                    if (m_hImages != nullptr)
+                        tb.iBitmap = ImageList_AddMasked(m_hImages, hBitmap, ::GetSysColor(COLOR_MENU));
+                }
+            }
+        } else {
+            tb.idCommand = static_cast<int>(button.nID);
+            tb.fsStyle = TBSTYLE_BUTTON;
+            tb.fsState = TBSTATE_ENABLED;
+            tb.iBitmap = I_IMAGENONE;
+            HBITMAP hBitmap = CKitMenuImages::GetImage(button.nID);
+            if (hBitmap != nullptr && m_hImages == nullptr) {
+                m_hImages = ImageList_Create(m_sizeImage.cx, m_sizeImage.cy, ILC_COLOR24 | ILC_MASK, 1, 4);
+                ::SendMessageA(m_hWndToolBar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_hImages));
+            }
+            if (hBitmap != nullptr) {
+                BITMAP bm = {};
+                ::GetObjectA(hBitmap, sizeof(bm), &bm);
+                if (bm.bmWidth == m_sizeImage.cx && bm.bmHeight == m_sizeImage.cy)
+                    tb.iBitmap = ImageList_AddMasked(m_hImages, hBitmap, ::GetSysColor(COLOR_MENU));
+            }
+        }
+        BOOL bShowsText = FALSE;
+        if (!(tb.fsStyle & TBSTYLE_SEP)) {
+            if (button.dwFlags & ButtonNoImage)
+                tb.iBitmap = I_IMAGENONE;
+            const BOOL bText = (button.dwFlags & ButtonShowText) != 0 || tb.iBitmap == I_IMAGENONE;
+            tb.fsStyle = static_cast<BYTE>(bText ? (tb.fsStyle | BTNS_SHOWTEXT | BTNS_AUTOSIZE)
+                                                 : (tb.fsStyle & ~BTNS_SHOWTEXT));
+            if (button.dwFlags & ButtonGroup)
+                tb.fsStyle |= TBSTYLE_GROUP;
+            else
+                tb.fsStyle &= static_cast<BYTE>(~TBSTYLE_GROUP);
+            bAnyText |= bText;
+            bShowsText = bText;
+        }
+        built.push_back(tb);
+        // Only a button that shows its text gets one: the control would put
+        // any text under the images.
+        CString strText = bShowsText ? button.strText : CString();
+        if (strText.IsEmpty() && bShowsText)
+            strText = CommandLabel(button.nID);
+        texts.push_back(strText);
+    }
+    if (bAnyText)
+        EnableMixedText();
+    while (::SendMessageA(m_hWndToolBar, TB_DELETEBUTTON, 0, 0))
+        ;
+    if (!built.empty() && !::SendMessageA(m_hWndToolBar, TB_ADDBUTTONSA, static_cast<WPARAM>(built.size()),
+                                          reinterpret_cast<LPARAM>(built.data())))
+        return FALSE;
+    for (size_t i = 0; i < built.size(); ++i) {
+        if (!(built[i].fsStyle & TBSTYLE_SEP) && !texts[i].IsEmpty()) {
+            TBBUTTONINFOA info = {};
+            info.cbSize = sizeof(info);
+            info.dwMask = TBIF_BYINDEX | TBIF_TEXT;
+            info.pszText = const_cast<LPSTR>(static_cast<LPCSTR>(texts[i]));
+            ::SendMessageA(m_hWndToolBar, TB_SETBUTTONINFOA, i, reinterpret_cast<LPARAM>(&info));
+        }
+    }
+    ::SendMessageA(m_hWndToolBar, TB_AUTOSIZE, 0, 0);
+    m_nVisible = GetCount();
+    ApplyOrientation(IsHorizontal());
+    m_bCustomized = TRUE;
+    if (CKitDockSite* pSite = GetDockSite())
+        pSite->GetFrame()->RecalcLayout();
+    Invalidate();
+    return TRUE;
+}
+
+BOOL CKitToolBar::InsertButton(UINT nID, int nIndex)
+{
+    if (nID == 0 || !CanTakeButtons() || m_hWndToolBar == nullptr)
+        return FALSE;
+    std::vector<SButton> buttons = GetButtons();
+    SButton button;
+    button.nID = nID;
+    if (nIndex < 0 || nIndex > static_cast<int>(buttons.size()))
+        nIndex = static_cast<int>(buttons.size());
+    buttons.insert(buttons.begin() + nIndex, button);
+    return SetCustomButtons(buttons);
+}
+
+BOOL CKitToolBar::RemoveButton(int nIndex)
+{
+    std::vector<SButton> buttons = GetButtons();
+    if (nIndex < 0 || nIndex >= static_cast<int>(buttons.size()))
+        return FALSE;
+    buttons.erase(buttons.begin() + nIndex);
+    return SetCustomButtons(buttons);
+}
+
+int CKitToolBar::HitTestButton(CPoint ptScreen) const
+{
+    if (m_hWndToolBar == nullptr)
+        return -1;
+    POINT pt = ptScreen;
+    ::ScreenToClient(m_hWndToolBar, &pt);
+    for (int i = 0; i < GetCount(); ++i) {
+        RECT rc;
+        if (::SendMessageA(m_hWndToolBar, TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&rc)) &&
+            ::PtInRect(&rc, pt) && GetItemID(i) != 0)
+            return i;
+    }
+    return -1;
+}
+
+int CKitToolBar::GetDropIndex(CPoint ptScreen) const
+{
+    POINT pt = ptScreen;
+    ::ScreenToClient(m_hWndToolBar, &pt);
+    const BOOL bHorz = IsHorizontal();
+    const int nCount = GetCount();
+    for (int i = 0; i < nCount; ++i) {
+        RECT rc;
+        if (!::SendMessageA(m_hWndToolBar, TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&rc)))
+            continue;
+        // Before the first button whose middle lies beyond the point.
+        const int nMiddle = bHorz ? (rc.left + rc.right) / 2 : (rc.top + rc.bottom) / 2;
+        if ((bHorz ? pt.x : pt.y) < nMiddle)
+            return i;
+    }
+    return nCount;
+}
+
+BOOL CKitToolBar::OnDropCommand(UINT nID, CPoint ptScreen)
+{
+    if (!CanTakeButtons())
+        return FALSE;
+    return InsertButton(nID, GetDropIndex(ptScreen));
+}
+
+int CKitToolBar::GetButtonImage(int nIndex) const
+{
+    TBBUTTON tb = {};
+    if (m_hWndToolBar == nullptr ||
+        !::SendMessageA(m_hWndToolBar, TB_GETBUTTON, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&tb)) ||
+        (tb.fsStyle & TBSTYLE_SEP) || tb.iBitmap == I_IMAGENONE)
+        return -1;
+    return tb.iBitmap;
+}
+
+BOOL CKitToolBar::SetButtonAppearance(int nIndex, BOOL bShowImage, BOOL bShowText, LPCSTR lpszText)
+{
+    std::vector<SButton> buttons = GetButtons();
+    if (nIndex < 0 || nIndex >= static_cast<int>(buttons.size()) || buttons[nIndex].nID == 0)
+        return FALSE;
+    SButton& button = buttons[nIndex];
+    button.dwFlags &= ~static_cast<DWORD>(ButtonShowText | ButtonNoImage);
+    if (bShowText)
+        button.dwFlags |= ButtonShowText;
+    if (!bShowImage)
+        button.dwFlags |= ButtonNoImage;
+    if (lpszText != nullptr)
+        button.strText = lpszText;
+    return SetCustomButtons(buttons);
+}
+
+BOOL CKitToolBar::RestoreOriginalState()
+{
+    if (m_nResourceID == 0)
+        return FALSE;
+    // Bars that draw text beside images go back to pictures only.
+    if (m_hWndToolBar != nullptr)
+        ::SetWindowLongA(m_hWndToolBar, GWL_STYLE, ::GetWindowLongA(m_hWndToolBar, GWL_STYLE) & ~TBSTYLE_LIST);
+    return LoadToolBar(m_nResourceID);
+}
+
+void CKitToolBar::ShowButtonMenu(int nIndex, CPoint ptScreen)
+{
+    CMenu menu;
+    if (!menu.CreatePopupMenu())
+        return;
+    const std::vector<SButton> buttons = GetButtons();
+    if (nIndex < 0 || nIndex >= static_cast<int>(buttons.size()))
+        return;
+    const SButton& button = buttons[nIndex];
+    const BOOL bNoImage = (button.dwFlags & ButtonNoImage) != 0;
+    const BOOL bText = (button.dwFlags & ButtonShowText) != 0 || bNoImage;
+    menu.AppendMenu(MF_STRING | (CanBeRestored() ? 0 : MF_GRAYED), ButtonMenuReset, "&Reset to Default");
+    menu.AppendMenu(MF_STRING, ButtonMenuDelete, "&Delete");
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_STRING | (Appearance() ? 0 : MF_GRAYED), ButtonMenuAppearance, "&Button Appearance...");
+    menu.AppendMenu(MF_STRING | (!bText ? MF_CHECKED : 0), ButtonMenuImage, "&Image");
+    menu.AppendMenu(MF_STRING | (bNoImage ? MF_CHECKED : 0), ButtonMenuText, "&Text");
+    menu.AppendMenu(MF_STRING | (bText && !bNoImage ? MF_CHECKED : 0), ButtonMenuImageAndText, "Image &and Text");
+    menu.AppendMenu(MF_SEPARATOR);
+    menu.AppendMenu(MF_STRING | (nIndex > 0 && buttons[nIndex - 1].nID == 0 ? MF_CHECKED : 0), ButtonMenuStartGroup,
+                    "&Start Group");
+    const UINT nCmd = static_cast<UINT>(::TrackPopupMenu(menu.m_hMenu, TPM_LEFTALIGN | TPM_RETURNCMD | TPM_NONOTIFY,
+                                                         ptScreen.x, ptScreen.y, 0, m_hWnd, nullptr));
+    if (nCmd != 0)
+        OnButtonMenuCommand(nIndex, nCmd);
+}
+
+void CKitToolBar::OnButtonMenuCommand(int nIndex, UINT nCmd)
+{
+    std::vector<SButton> buttons = GetButtons();
+    if (nIndex < 0 || nIndex >= static_cast<int>(buttons.size()))
+        return;
+    switch (nCmd) {
+    case ButtonMenuReset:
+        RestoreOriginalState();
+        break;
+    case ButtonMenuDelete:
+        RemoveButton(nIndex);
+        break;
+    case ButtonMenuAppearance:
+        if (Appearance() != nullptr)
+            Appearance()(this, nIndex);
+        break;
+    case ButtonMenuImage:
+        SetButtonAppearance(nIndex, TRUE, FALSE, nullptr);
+        break;
+    case ButtonMenuText:
+        SetButtonAppearance(nIndex, FALSE, TRUE, nullptr);
+        break;
+    case ButtonMenuImageAndText:
+        SetButtonAppearance(nIndex, TRUE, TRUE, nullptr);
+        break;
+    case ButtonMenuStartGroup:
+        // A group starts after a separator: add one before, or take it away.
+        if (nIndex > 0 && buttons[nIndex - 1].nID == 0)
+            buttons.erase(buttons.begin() + (nIndex - 1));
+        else
+            buttons.insert(buttons.begin() + nIndex, SButton());
+        SetCustomButtons(buttons);
+        break;
+    default:
+        break;
+    }
+}
