@@ -22,24 +22,30 @@ inline unsigned long long BigEndian64(const BYTE* p)
     return __builtin_bswap64(v);
 }
 
-typedef unsigned __int128 Key;
+// A string's bytes 2 to 16 as two numbers, most significant first, the
+// lowest byte of the second 0: within a group (the first two bytes) keys
+// compare as strings do.
+struct Key {
+    unsigned long long hi;
+    unsigned long long lo;
+};
 
-// A string's bytes 2 to 16 as one number, most significant first, its lowest
-// byte 0: within a group (the first two bytes) keys compare as strings do.
+inline bool operator<(const Key& a, const Key& b) { return a.hi < b.hi || (a.hi == b.hi && a.lo < b.lo); }
+inline bool operator==(const Key& a, const Key& b) { return a.hi == b.hi && a.lo == b.lo; }
+
 // The last byte was stored a moment ago: it is read on its own, as a load of
 // eight bytes over a fresh one-byte store waits for the store to finish.
 inline Key KeyAt(const BYTE* p)
 {
-    return (Key(BigEndian64(p + 2)) << 64) | (BigEndian64(p + 8) << 16) | (unsigned(p[16]) << 8);
+    return Key{BigEndian64(p + 2), (BigEndian64(p + 8) << 16) | (unsigned(p[16]) << 8)};
 }
 
 // The number of equal leading bytes (up to 17) of two strings of one group.
-inline int EqualPrefix(Key a, Key b)
+inline int EqualPrefix(const Key& a, const Key& b)
 {
-    const unsigned long long hi = (unsigned long long)(a >> 64) ^ (unsigned long long)(b >> 64);
-    if (hi)
+    if (const unsigned long long hi = a.hi ^ b.hi)
         return 2 + __builtin_clzll(hi) / 8;
-    const unsigned long long lo = (unsigned long long)a ^ (unsigned long long)b;
+    const unsigned long long lo = a.lo ^ b.lo;
     return lo ? 10 + __builtin_clzll(lo) / 8 : 17;
 }
 
