@@ -5,12 +5,6 @@
 
 class CViewportController;
 
-// How a controller tells its state: the editing controller's own state,
-// and -1 for any other controller. Tests may install another answer; null
-// puts the editing controller's back.
-using ControllerStateQuery = int (*)(CViewportController* pController);
-void SetControllerStateQuery(ControllerStateQuery pfnQuery);
-
 // The state of the controller (-1 for null); a value outside -1..57 counts
 // as -1, so that the caller can index the state texts with it.
 int GetControllerState(CViewportController* pController);

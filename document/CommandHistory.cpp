@@ -55,13 +55,20 @@ CDiagramCommand* CCommandHistory::Undo()
             ++nPassedOver;
             continue;
         }
-        if (!pCommand->Undo()) {
+        int nUndone = 0;
+        try {
+            nUndone = pCommand->Undo();
+        } catch (...) {
+            // A command that throws has put back what it changed: the rings
+            // stay as they were, as for a refusal.
+            PutBack(m_undo, m_redo, pCommand, nPassedOver);
+            throw;
+        }
+        if (!nUndone) {
             // The diagram still holds the change: the command stays on the
             // undo ring, and so do the ones passed over on the way to it,
             // so that a redo never runs what was not undone.
-            m_undo.Push(pCommand);
-            for (; nPassedOver > 0; --nPassedOver)
-                m_undo.Push(m_redo.Pop());
+            PutBack(m_undo, m_redo, pCommand, nPassedOver);
             return nullptr;
         }
         m_redo.Push(pCommand);
@@ -79,17 +86,29 @@ CDiagramCommand* CCommandHistory::Redo()
             ++nPassedOver;
             continue;
         }
-        if (!pCommand->Execute()) {
+        int nDone = 0;
+        try {
+            nDone = pCommand->Execute();
+        } catch (...) {
+            PutBack(m_redo, m_undo, pCommand, nPassedOver);
+            throw;
+        }
+        if (!nDone) {
             // The change is not in the diagram: the command stays where it
             // was, and so do the ones passed over on the way to it, so that
             // the undo ring names only what the diagram holds.
-            m_redo.Push(pCommand);
-            for (; nPassedOver > 0; --nPassedOver)
-                m_redo.Push(m_undo.Pop());
+            PutBack(m_redo, m_undo, pCommand, nPassedOver);
             return nullptr;
         }
         m_undo.Push(pCommand);
         return pCommand;
     }
     return nullptr;
+}
+
+void CCommandHistory::PutBack(CCommandRing& from, CCommandRing& to, CDiagramCommand* pCommand, int nPassedOver)
+{
+    from.Push(pCommand);
+    for (; nPassedOver > 0; --nPassedOver)
+        from.Push(to.Pop());
 }

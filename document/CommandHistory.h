@@ -48,6 +48,9 @@ public:
 
 private:
     static void DeleteAll(CCommandRing& ring);
+    // Returns a command that did not run to the ring it came from, with the
+    // nPassedOver commands moved on the way to it.
+    static void PutBack(CCommandRing& from, CCommandRing& to, CDiagramCommand* pCommand, int nPassedOver);
 
     CEventSource m_listeners;
     CCommandRing m_undo;

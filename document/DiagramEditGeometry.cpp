@@ -241,21 +241,44 @@ void CDiagramModel::MoveComponents(CComponentList* pList, int dx, int dy)
     for (int i = nListed; i < working.GetSize(); ++i)
         listed.insert(working[i]);
     CGeometryChange change(&working);
-    for (int i = 0; i < working.GetSize(); ++i) {
-        CComponent* pComponent = working[i];
-        CLabelComponent* pLabel = dynamic_cast<CLabelComponent*>(pComponent);
-        if (pLabel && pLabel->GetOwner() && pLabel->IsTextOrientationEnabled() &&
-            listed.count(pLabel->GetOwner()) == 0) {
-            // A label placed by its symbol moves by changing its distance
-            // from it; a translation would be undone by the next placement.
-            pLabel->OffsetSpacing(dx, dy);
-            continue;
+    // What each component has moved by, so that a move that throws half-way
+    // takes back what it did: the diagram is then as it was.
+    struct SMoved {
+        int dx, dy;
+        bool bSpacing;
+    };
+    std::vector<SMoved> moved;
+    moved.reserve(static_cast<size_t>(working.GetSize()));
+    try {
+        for (int i = 0; i < working.GetSize(); ++i) {
+            CComponent* pComponent = working[i];
+            CLabelComponent* pLabel = dynamic_cast<CLabelComponent*>(pComponent);
+            if (pLabel && pLabel->GetOwner() && pLabel->IsTextOrientationEnabled() &&
+                listed.count(pLabel->GetOwner()) == 0) {
+                // A label placed by its symbol moves by changing its distance
+                // from it; a translation would be undone by the next placement.
+                pLabel->OffsetSpacing(dx, dy);
+                moved.push_back(SMoved{dx, dy, true});
+                continue;
+            }
+            int ndx = dx, ndy = dy;
+            if (pComponent->ConstrainMove(&ndx, &ndy)) {
+                pComponent->Translate(ndx, ndy);
+                DropIdentityTransform(pComponent);
+            } else {
+                ndx = ndy = 0;
+            }
+            moved.push_back(SMoved{ndx, ndy, false});
         }
-        int ndx = dx, ndy = dy;
-        if (pComponent->ConstrainMove(&ndx, &ndy)) {
-            pComponent->Translate(ndx, ndy);
-            DropIdentityTransform(pComponent);
+    } catch (...) {
+        for (int i = static_cast<int>(moved.size()) - 1; i >= 0; --i) {
+            const SMoved& by = moved[static_cast<size_t>(i)];
+            if (by.bSpacing)
+                static_cast<CLabelComponent*>(working[i])->OffsetSpacing(-by.dx, -by.dy);
+            else if (by.dx != 0 || by.dy != 0)
+                working[i]->Translate(-by.dx, -by.dy);
         }
+        throw;
     }
     change.Finish();
     SetChangedFlag(1);

@@ -1,5 +1,6 @@
 #include "document/LzssCodec.h"
 
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -21,16 +22,31 @@ inline unsigned long long BigEndian64(const BYTE* p)
     return __builtin_bswap64(v);
 }
 
-// The number of equal leading bytes (up to 17) of two strings given as their
-// three parts.
-inline int EqualPrefix(unsigned long long a0, unsigned long long a1, BYTE a2, unsigned long long b0,
-                       unsigned long long b1, BYTE b2)
+// A string's bytes 2 to 16 as two numbers, most significant first, the
+// lowest byte of the second 0: within a group (the first two bytes) keys
+// compare as strings do.
+struct Key {
+    unsigned long long hi;
+    unsigned long long lo;
+};
+
+inline bool operator<(const Key& a, const Key& b) { return a.hi < b.hi || (a.hi == b.hi && a.lo < b.lo); }
+inline bool operator==(const Key& a, const Key& b) { return a.hi == b.hi && a.lo == b.lo; }
+
+// The last byte was stored a moment ago: it is read on its own, as a load of
+// eight bytes over a fresh one-byte store waits for the store to finish.
+inline Key KeyAt(const BYTE* p)
 {
-    if (a0 != b0)
-        return __builtin_clzll(a0 ^ b0) / 8;
-    if (a1 != b1)
-        return 8 + __builtin_clzll(a1 ^ b1) / 8;
-    return a2 == b2 ? 17 : 16;
+    return Key{BigEndian64(p + 2), (BigEndian64(p + 8) << 16) | (unsigned(p[16]) << 8)};
+}
+
+// The number of equal leading bytes (up to 17) of two strings of one group.
+inline int EqualPrefix(const Key& a, const Key& b)
+{
+    if (const unsigned long long hi = a.hi ^ b.hi)
+        return 2 + __builtin_clzll(hi) / 8;
+    const unsigned long long lo = a.lo ^ b.lo;
+    return lo ? 10 + __builtin_clzll(lo) / 8 : 17;
 }
 
 } // namespace
@@ -45,52 +61,133 @@ struct CLzssCodec::SDictionary {
         PoolSize = 16384,
         FirstRun = 4
     };
-    // By ring position: the string's bytes as numbers, most significant
-    // first (0-7, 8-15, 16), its rank, and whether it is in the order.
-    unsigned long long key0[RingSize];
-    unsigned long long key1[RingSize];
-    BYTE key2[RingSize];
+    // By ring position: the string's group and key, its place in the pool,
+    // its rank, and whether it is in the order.
+    Key key[RingSize];
+    WORD group[RingSize];
+    WORD index[RingSize];
     BYTE inOrder[RingSize];
     int rank[RingSize];
     int nextRank;
     // By group (the first two bytes): the block that last used it (its run
-    // is empty before), the run's length, room and place in the pool.
+    // is empty before), the run's length, the place of its first string in
+    // the pool, and the room the run may take there on either side. A string
+    // goes in, or leaves, by moving the shorter side of the run.
+    // Together, as a search reads them all.
+    struct SGroup {
+        int block;
+        WORD size;
+        WORD room;
+        WORD run;
+        WORD base;
+    };
     int block;
-    int groupBlock[Groups];
-    WORD groupSize[Groups];
-    WORD groupRoom[Groups];
-    int groupRun[Groups];
+    SGroup groups[Groups];
     // The groups that hold strings, a bit each, and the words of those bits
     // that are not zero.
     unsigned long long groupBits[Groups / 64];
     unsigned long long wordBits[Groups / 64 / 64];
-    // The runs: positions, and their strings' first eight bytes beside them.
+    // The runs of positions.
     int nPoolUsed;
     WORD pool[PoolSize];
-    unsigned long long poolKey0[PoolSize];
 
-    int Size(int g) const { return groupBlock[g] == block ? groupSize[g] : 0; }
-    bool Less(int q, unsigned long long k1, BYTE k2) const
+    int Size(int g) const { return groups[g].block == block ? groups[g].size : 0; }
+    // The index in a run of the first of its count strings from first on
+    // that is not less than the key.
+    int LowerBound(const WORD* run, int first, int count, Key k) const
     {
-        return key1[q] < k1 || (key1[q] == k1 && key2[q] < k2);
-    }
-    // The index in group g's run of the first string not less than the key.
-    int LowerBound(int g, unsigned long long k0, unsigned long long k1, BYTE k2) const
-    {
-        const WORD* positions = pool + groupRun[g];
-        const unsigned long long* keys = poolKey0 + groupRun[g];
-        int first = 0;
-        int count = Size(g);
         while (count > 0) {
             const int half = count / 2;
-            const int middle = first + half;
-            bool less = keys[middle] < k0;
-            if (keys[middle] == k0)
-                less = Less(positions[middle], k1, k2);
-            first = less ? middle + 1 : first;
+            const bool less = key[run[first + half]] < k;
+            first = less ? first + half + 1 : first;
             count = less ? count - half - 1 : half;
         }
         return first;
+    }
+    // The place of a string that is not in group g's run, n strings long:
+    // the previous string's match often continues into the string that
+    // follows it, which then lies next to the new one in the order.
+    int PlaceOf(int g, int n, Key k, int hint) const
+    {
+        const WORD* run = pool + groups[g].run;
+        if (hint > 0 && inOrder[hint] && group[hint] == g) {
+            const int i = index[hint] - groups[g].run;
+            if (key[hint] < k) {
+                if (i + 1 == n || !(key[run[i + 1]] < k))
+                    return i + 1;
+                return LowerBound(run, i + 2, n - i - 2, k);
+            }
+            if (i == 0 || key[run[i - 1]] < k)
+                return i;
+            return LowerBound(run, 0, i - 1, k);
+        }
+        return LowerBound(run, 0, n, k);
+    }
+    // Moves the strings from index first to last (excluded) of group g's run
+    // by one place, keeping their places in the pool right.
+    void Shift(int g, int first, int last, int by)
+    {
+        const int run = groups[g].run;
+        if (by > 0) {
+            for (int j = last - 1; j >= first; --j) {
+                pool[run + j + 1] = pool[run + j];
+                index[pool[run + j + 1]] = WORD(run + j + 1);
+            }
+        } else {
+            for (int j = first; j < last; ++j) {
+                pool[run + j - 1] = pool[run + j];
+                index[pool[run + j - 1]] = WORD(run + j - 1);
+            }
+        }
+    }
+    // Puts p at index at of group g's run.
+    void InsertAt(int g, int at, int p)
+    {
+        if (groups[g].block != block) {
+            groups[g].block = block;
+            groups[g].size = 0;
+            groups[g].room = 0;
+        }
+        const int n = groups[g].size;
+        if (groups[g].room == n)
+            Grow(g);
+        const bool bRoomBefore = groups[g].run > groups[g].base;
+        const bool bRoomAfter = groups[g].run + n < groups[g].base + groups[g].room;
+        if (bRoomBefore && (at < n - at || !bRoomAfter)) {
+            Shift(g, 0, at, -1);
+            --groups[g].run;
+        } else {
+            Shift(g, at, n, 1);
+        }
+        pool[groups[g].run + at] = WORD(p);
+        index[p] = WORD(groups[g].run + at);
+        groups[g].size = WORD(n + 1);
+    }
+    // Takes the string at index at out of group g's run.
+    void RemoveAt(int g, int at)
+    {
+        const int n = groups[g].size;
+        if (at < n - 1 - at) {
+            Shift(g, 0, at, 1);
+            ++groups[g].run;
+        } else {
+            Shift(g, at + 1, n, -1);
+        }
+        groups[g].size = WORD(n - 1);
+    }
+    // Lays group g's run out in the middle of nRoom places from the pool's
+    // place nBase on, from the positions given.
+    void Place(int g, const WORD* positions, int nBase, int nRoom)
+    {
+        const int n = groups[g].size;
+        const int run = nBase + (nRoom - n) / 2;
+        for (int j = 0; j < n; ++j) {
+            pool[run + j] = positions[j];
+            index[positions[j]] = WORD(run + j);
+        }
+        groups[g].base = WORD(nBase);
+        groups[g].room = WORD(nRoom);
+        groups[g].run = WORD(run);
     }
     void Mark(int g, bool bHolds)
     {
@@ -139,25 +236,17 @@ struct CLzssCodec::SDictionary {
         }
         return (w << 6) | __builtin_ctzll(bits);
     }
-    // Room in group g's run for one more string.
-    void MakeRoom(int g)
+    // Room in group g's run for one more string: a place twice as large.
+    void Grow(int g)
     {
-        if (groupBlock[g] != block) {
-            groupBlock[g] = block;
-            groupSize[g] = 0;
-            groupRoom[g] = 0;
-        }
-        if (groupSize[g] < groupRoom[g])
-            return;
-        const int nRoom = groupRoom[g] ? groupRoom[g] * 2 : FirstRun;
+        const int nRoom = groups[g].room ? groups[g].room * 2 : FirstRun;
         if (nPoolUsed + nRoom > PoolSize)
             PackPool();
-        const int run = nPoolUsed;
+        const int nBase = nPoolUsed;
         nPoolUsed += nRoom;
-        std::memcpy(pool + run, pool + groupRun[g], sizeof(WORD) * groupSize[g]);
-        std::memcpy(poolKey0 + run, poolKey0 + groupRun[g], sizeof(poolKey0[0]) * groupSize[g]);
-        groupRun[g] = run;
-        groupRoom[g] = WORD(nRoom);
+        WORD positions[RingSize];
+        std::memcpy(positions, pool + groups[g].run, sizeof(WORD) * groups[g].size);
+        Place(g, positions, nBase, nRoom);
     }
     // Lays the runs of the groups that hold strings out anew from the
     // pool's start, each with room for as many again: fewer than 3,000
@@ -165,16 +254,13 @@ struct CLzssCodec::SDictionary {
     void PackPool()
     {
         std::vector<WORD> positions(pool, pool + nPoolUsed);
-        std::vector<unsigned long long> keys(poolKey0, poolKey0 + nPoolUsed);
         nPoolUsed = 0;
         for (int w = 0; w < Groups / 64; ++w) {
             for (unsigned long long bits = groupBits[w]; bits; bits &= bits - 1) {
                 const int g = (w << 6) | __builtin_ctzll(bits);
-                std::memcpy(pool + nPoolUsed, positions.data() + groupRun[g], sizeof(WORD) * groupSize[g]);
-                std::memcpy(poolKey0 + nPoolUsed, keys.data() + groupRun[g], sizeof(poolKey0[0]) * groupSize[g]);
-                groupRun[g] = nPoolUsed;
-                groupRoom[g] = WORD(groupSize[g] < FirstRun / 2 ? FirstRun : 2 * groupSize[g]);
-                nPoolUsed += groupRoom[g];
+                const int nRoom = groups[g].size < FirstRun / 2 ? FirstRun : 2 * groups[g].size;
+                Place(g, positions.data() + groups[g].run, nPoolUsed, nRoom);
+                nPoolUsed += nRoom;
             }
         }
     }
@@ -192,23 +278,35 @@ void CLzssCodec::StoreInRing(int position, BYTE by)
         m_pRing[position + RingSize] = by;
 }
 
+namespace {
+
+// The dictionary of the last codec that ended, for the next one: it takes
+// most of a megabyte, and a library's save packs each item's blocks with a
+// codec of their own. Each block starts with an empty dictionary, so what an
+// earlier codec left in it changes nothing.
+std::atomic<void*> g_pSpareDictionary{nullptr};
+
+} // namespace
+
 CLzssCodec::~CLzssCodec()
 {
-    delete m_pDictionary;
+    delete static_cast<SDictionary*>(g_pSpareDictionary.exchange(m_pDictionary));
     delete[] m_pRing;
 }
 
 void CLzssCodec::ResetDictionary()
 {
+    if (!m_pDictionary)
+        m_pDictionary = static_cast<SDictionary*>(g_pSpareDictionary.exchange(nullptr));
     if (!m_pDictionary) {
         m_pDictionary = new SDictionary;
-        std::memset(m_pDictionary->groupBlock, 0, sizeof m_pDictionary->groupBlock);
+        std::memset(m_pDictionary->groups, 0, sizeof m_pDictionary->groups);
         m_pDictionary->block = 0;
     }
     SDictionary& d = *m_pDictionary;
     // A new block number empties every group at once.
     if (++d.block == 0) {
-        std::memset(d.groupBlock, 0, sizeof d.groupBlock);
+        std::memset(d.groups, 0, sizeof d.groups);
         d.block = 1;
     }
     d.nextRank = 0;
@@ -224,49 +322,39 @@ int CLzssCodec::InsertString(int p)
     if (p == 0)
         return 0;
     SDictionary& d = *m_pDictionary;
-    const unsigned long long key0 = BigEndian64(m_pRing + p);
-    const unsigned long long key1 = BigEndian64(m_pRing + p + 8);
-    const BYTE key2 = m_pRing[p + 16];
-    d.key0[p] = key0;
-    d.key1[p] = key1;
-    d.key2[p] = key2;
-    d.inOrder[p] = 1;
-    const int g = int(key0 >> 48);
+    const Key key = KeyAt(m_pRing + p);
+    const int g = (m_pRing[p] << 8) | m_pRing[p + 1];
     const int n = d.Size(g);
-    const int at = d.LowerBound(g, key0, key1, key2);
+    const int at = n > 0 ? d.PlaceOf(g, n, key, (m_matchPosition + 1) & kRingMask) : 0;
+    d.key[p] = key;
+    d.group[p] = WORD(g);
     int best = 0;
     int position = 0;
     if (n > 0) {
-        const WORD* run = d.pool + d.groupRun[g];
-        const int before = at > 0 ? run[at - 1] : -1;
-        const int after = at < n ? run[at] : -1;
-        const int nAfter = after < 0 ? -1 : EqualPrefix(key0, key1, key2, d.key0[after], d.key1[after], d.key2[after]);
-        if (nAfter == LookAhead) {
+        const WORD* run = d.pool + d.groups[g].run;
+        if (at < n && d.key[run[at]] == key) {
             // p replaces the equal string, which leaves the order.
-            d.pool[d.groupRun[g] + at] = WORD(p);
+            const int after = run[at];
+            d.pool[d.groups[g].run + at] = WORD(p);
+            d.index[p] = d.index[after];
             d.rank[p] = d.rank[after];
+            d.inOrder[p] = 1;
             d.inOrder[after] = 0;
             m_matchPosition = after;
             return LookAhead;
         }
-        const int nBefore =
-            before < 0 ? -1 : EqualPrefix(key0, key1, key2, d.key0[before], d.key1[before], d.key2[before]);
-        if (nBefore > nAfter || (nBefore == nAfter && d.rank[before] > d.rank[after])) {
+        const int nAfter = at < n ? EqualPrefix(key, d.key[run[at]]) : -1;
+        const int nBefore = at > 0 ? EqualPrefix(key, d.key[run[at - 1]]) : -1;
+        if (nBefore > nAfter || (nBefore == nAfter && d.rank[run[at - 1]] > d.rank[run[at]])) {
             best = nBefore;
-            position = before;
+            position = run[at - 1];
         } else {
             best = nAfter;
-            position = after;
+            position = run[at];
         }
     }
-    d.MakeRoom(g);
-    WORD* run = d.pool + d.groupRun[g];
-    unsigned long long* keys = d.poolKey0 + d.groupRun[g];
-    std::memmove(run + at + 1, run + at, sizeof(WORD) * (n - at));
-    std::memmove(keys + at + 1, keys + at, sizeof(keys[0]) * (n - at));
-    run[at] = WORD(p);
-    keys[at] = key0;
-    d.groupSize[g] = WORD(n + 1);
+    d.InsertAt(g, at, p);
+    d.inOrder[p] = 1;
     if (n == 0)
         d.Mark(g, true);
     d.rank[p] = d.nextRank++;
@@ -280,10 +368,10 @@ void CLzssCodec::RemoveString(int p)
     if (!d.inOrder[p])
         return;
     d.inOrder[p] = 0;
-    const int g = int(d.key0[p] >> 48);
+    const int g = d.group[p];
     const int n = d.Size(g);
-    const int at = d.LowerBound(g, d.key0[p], d.key1[p], d.key2[p]);
-    WORD* run = d.pool + d.groupRun[g];
+    const int at = d.index[p] - d.groups[g].run;
+    const WORD* run = d.pool + d.groups[g].run;
     // The neighbours in the whole order, across groups where p ends its own.
     int before = -1;
     if (at > 0) {
@@ -291,7 +379,7 @@ void CLzssCodec::RemoveString(int p)
     } else {
         const int h = d.GroupBefore(g);
         if (h >= 0)
-            before = d.pool[d.groupRun[h] + d.groupSize[h] - 1];
+            before = d.pool[d.groups[h].run + d.groups[h].size - 1];
     }
     if (before >= 0 && d.rank[before] > d.rank[p]) {
         int after = -1;
@@ -300,19 +388,16 @@ void CLzssCodec::RemoveString(int p)
         } else {
             const int h = d.GroupAfter(g);
             if (h >= 0)
-                after = d.pool[d.groupRun[h]];
+                after = d.pool[d.groups[h].run];
         }
         if (after >= 0 && d.rank[after] > d.rank[p])
             d.rank[before] = d.rank[p];
     }
-    unsigned long long* keys = d.poolKey0 + d.groupRun[g];
-    std::memmove(run + at, run + at + 1, sizeof(WORD) * (n - at - 1));
-    std::memmove(keys + at, keys + at + 1, sizeof(keys[0]) * (n - at - 1));
-    d.groupSize[g] = WORD(n - 1);
+    d.RemoveAt(g, at);
     if (n == 1) {
         // An empty group gives up its run: packing the pool keeps the runs of
         // the groups that hold strings only.
-        d.groupRoom[g] = 0;
+        d.groups[g].room = 0;
         d.Mark(g, false);
     }
 }
@@ -370,12 +455,53 @@ int CLzssCodec::Encode(const BYTE* pInput, int nInput, BYTE* pOutput, int nCapac
     return nCoded >= nCapacity ? -1 : nCoded;
 }
 
+namespace {
+
+// A match's bytes, appended to the output at nOut. The ring takes the output
+// only when the block ends, so a ring position written in this block is read
+// from the output, where it lies dist bytes back (a position 0 back is one
+// full ring back); older positions are read from the ring.
+inline void CopyMatch(const BYTE* ring, BYTE* pOutput, int nOut, int position, int nLength)
+{
+    int dist = ((1 + nOut) - position) & kRingMask;
+    if (dist == 0)
+        dist = CLzssCodec::RingSize;
+    BYTE* pTo = pOutput + nOut;
+    if (dist <= nOut) {
+        const BYTE* pFrom = pTo - dist;
+        if (dist >= nLength) {
+            std::memcpy(pTo, pFrom, size_t(nLength));
+        } else {
+            for (int i = 0; i < nLength; ++i)
+                pTo[i] = pFrom[i];
+        }
+        return;
+    }
+    for (int i = 0; i < nLength; ++i)
+        pTo[i] = nOut + i >= dist ? pTo[i - dist] : ring[(position + i) & kRingMask];
+}
+
+} // namespace
+
 int CLzssCodec::Decode(const BYTE* pInput, int nInput, BYTE* pOutput, int nCapacity)
 {
-    std::memset(pOutput, 0, nCapacity);
-    BYTE* const ring = m_pRing;
     int nOut = 0;
-    int current = 1;
+    const int nResult = DecodeInto(pInput, nInput, pOutput, nCapacity, &nOut);
+    // The area is zero beyond what was produced.
+    if (nCapacity > nOut)
+        std::memset(pOutput + nOut, 0, size_t(nCapacity - nOut));
+    // The ring ends as if each byte had gone into it as it was produced:
+    // byte j at position 1 + j.
+    const int nKeep = nOut < RingSize ? nOut : RingSize;
+    for (int j = nOut - nKeep; j < nOut; ++j)
+        m_pRing[(1 + j) & kRingMask] = pOutput[j];
+    return nResult;
+}
+
+int CLzssCodec::DecodeInto(const BYTE* pInput, int nInput, BYTE* pOutput, int nCapacity, int* pnOut)
+{
+    const BYTE* const ring = m_pRing;
+    int& nOut = *pnOut;
     // While eight bytes are left from the next bit on, an item is read from
     // one eight-byte load: no field can run past the end there, and the end
     // item is only near the end.
@@ -385,12 +511,9 @@ int CLzssCodec::Decode(const BYTE* pInput, int nInput, BYTE* pOutput, int nCapac
         while ((nBit >> 3) <= nFastEnd) {
             const unsigned long long word = BigEndian64(pInput + (nBit >> 3)) << (nBit & 7);
             if (word >> 63) {
-                const BYTE by = BYTE(word >> 55);
                 if (nOut >= nCapacity)
                     return -1;
-                pOutput[nOut++] = by;
-                ring[current] = by;
-                current = (current + 1) & kRingMask;
+                pOutput[nOut++] = BYTE(word >> 55);
                 nBit += 9;
                 continue;
             }
@@ -399,12 +522,8 @@ int CLzssCodec::Decode(const BYTE* pInput, int nInput, BYTE* pOutput, int nCapac
             nBit += 14;
             if (nOut + nLength > nCapacity)
                 return -1;
-            for (int i = 0; i < nLength; ++i) {
-                const BYTE by = ring[(position + i) & kRingMask];
-                pOutput[nOut++] = by;
-                ring[current] = by;
-                current = (current + 1) & kRingMask;
-            }
+            CopyMatch(ring, pOutput, nOut, position, nLength);
+            nOut += nLength;
         }
     }
     // The last bytes bit by bit, where fields that run past the end read as
@@ -419,8 +538,6 @@ int CLzssCodec::Decode(const BYTE* pInput, int nInput, BYTE* pOutput, int nCapac
             if (nOut >= nCapacity)
                 return -1;
             pOutput[nOut++] = by;
-            ring[current] = by;
-            current = (current + 1) & kRingMask;
             continue;
         }
         const int position = int(bits.GetBits(9));
@@ -429,11 +546,7 @@ int CLzssCodec::Decode(const BYTE* pInput, int nInput, BYTE* pOutput, int nCapac
         const int nLength = int(bits.GetBits(4)) + MinMatch;
         if (nOut + nLength > nCapacity)
             return -1;
-        for (int i = 0; i < nLength; ++i) {
-            const BYTE by = ring[(position + i) & kRingMask];
-            pOutput[nOut++] = by;
-            ring[current] = by;
-            current = (current + 1) & kRingMask;
-        }
+        CopyMatch(ring, pOutput, nOut, position, nLength);
+        nOut += nLength;
     }
 }

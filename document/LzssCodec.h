@@ -38,6 +38,9 @@ public:
 
 private:
     void StoreInRing(int position, BYTE by);
+    // Decode without the ring's update, which Decode makes at the end; the
+    // bytes produced go to *pnOut also when the answer is -1.
+    int DecodeInto(const BYTE* pInput, int nInput, BYTE* pOutput, int nCapacity, int* pnOut);
     // The coder's dictionary: the strings of the ring positions coded last
     // (at most RingSize - LookAhead of them), each the 17 bytes from its
     // position, kept sorted and each string only once, from its latest
@@ -52,6 +55,9 @@ private:
     // The order is kept in groups of the strings with the same first two
     // bytes, each a sorted run of its own: a match of fewer than two bytes
     // is never coded, so a string looks for its match in its group only.
+    // Each string knows its place in its run, so that it leaves without a
+    // search, and a new string is first looked for beside the string that
+    // follows the previous one's match.
     struct SDictionary;
     void ResetDictionary();
     int InsertString(int p);

@@ -8,16 +8,22 @@ int CMacroCommand::Execute()
 {
     m_nRan = 0;
     const int nCount = m_subCommands.GetSize();
-    for (int i = 0; i < nCount; ++i) {
-        if (m_subCommands[i] && !m_subCommands[i]->Execute()) {
-            // The macro is one step: what ran before the failure is undone,
-            // the last first, and the diagram is as it was before the call.
-            for (int j = i - 1; j >= 0; --j) {
-                if (m_subCommands[j])
-                    m_subCommands[j]->Undo();
+    int i = 0;
+    try {
+        for (; i < nCount; ++i) {
+            if (m_subCommands[i] && !m_subCommands[i]->Execute()) {
+                // The macro is one step: what ran before the failure is
+                // undone, the last first, and the diagram is as it was before
+                // the call.
+                UndoFirst(i);
+                return 0;
             }
-            return 0;
         }
+    } catch (...) {
+        // A part that threw left nothing behind (each part keeps itself
+        // whole); the parts before it are undone and the caller hears why.
+        UndoFirst(i);
+        throw;
     }
     m_nRan = nCount;
     return 1;
@@ -27,19 +33,38 @@ int CMacroCommand::Undo()
 {
     // Only what the last execution ran is undone.
     const int nRan = std::min(m_nRan, m_subCommands.GetSize());
-    for (int i = nRan - 1; i >= 0; --i) {
-        if (m_subCommands[i] && !m_subCommands[i]->Undo()) {
-            // The ones undone already run again, so that the macro is
-            // still wholly in the diagram.
-            for (int j = i + 1; j < nRan; ++j) {
-                if (m_subCommands[j])
-                    m_subCommands[j]->Execute();
+    int i = nRan - 1;
+    try {
+        for (; i >= 0; --i) {
+            if (m_subCommands[i] && !m_subCommands[i]->Undo()) {
+                // The ones undone already run again, so that the macro is
+                // still wholly in the diagram.
+                RedoAfter(i, nRan);
+                return 0;
             }
-            return 0;
         }
+    } catch (...) {
+        RedoAfter(i, nRan);
+        throw;
     }
     m_nRan = 0;
     return 1;
+}
+
+void CMacroCommand::UndoFirst(int nCount)
+{
+    for (int j = nCount - 1; j >= 0; --j) {
+        if (m_subCommands[j])
+            m_subCommands[j]->Undo();
+    }
+}
+
+void CMacroCommand::RedoAfter(int nIndex, int nRan)
+{
+    for (int j = nIndex + 1; j < nRan; ++j) {
+        if (m_subCommands[j])
+            m_subCommands[j]->Execute();
+    }
 }
 
 void CMacroCommand::AddSubCommand(CDiagramCommand* pCommand)

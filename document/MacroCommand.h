@@ -2,7 +2,8 @@
 // It is one step: when a sub-command fails, the ones that ran before it are
 // undone and the macro answers 0; its undo undoes what the execution ran,
 // the last first, and when one of those undos fails the ones already undone
-// run again and the macro answers 0.
+// run again and the macro answers 0. A sub-command that throws is treated
+// the same way, and the exception goes on to the caller.
 #pragma once
 
 #include "document/CommandTypes.h"
@@ -33,6 +34,11 @@ public:
     virtual CCommandList* GetSubCommandList() { return &m_subCommands; }
 
 private:
+    // Undoes the first nCount sub-commands, the last first.
+    void UndoFirst(int nCount);
+    // Runs again the sub-commands after nIndex up to nRan.
+    void RedoAfter(int nIndex, int nRan);
+
     CCommandList m_subCommands;
     // How many sub-commands, from the first, the last execution ran and no
     // undo has reversed since.

@@ -63,6 +63,7 @@ public:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
     ControllerState GetState() const { return m_state; }
+    int GetStatusState() override { return static_cast<int>(m_state); }
     // Stores the state and sends WM_STATUS_STATE to the main window.
     void SetState(ControllerState state);
     // Loads the cursor from the program's resources (or the system's) and

@@ -4,14 +4,6 @@
 
 #include "framework/ScrollBar.h"
 
-namespace {
-
-// The next id for a child window of a view; views of every document share
-// the count.
-UINT g_nNextChildWindowId = 2561;
-
-} // namespace
-
 CViewViewport::CViewViewport()
     : m_cyHScroll(::GetSystemMetrics(SM_CYHSCROLL)), m_cxVScroll(::GetSystemMetrics(SM_CXVSCROLL))
 {}
@@ -24,7 +16,7 @@ BOOL CViewViewport::HasScrollBars() const
            m_pSizeBox->GetSafeHwnd();
 }
 
-UINT CViewViewport::AllocateChildWindowId() { return g_nNextChildWindowId++; }
+UINT CViewViewport::AllocateChildWindowId() { return m_nNextChildWindowId++; }
 
 CScrollBar* CViewViewport::CreateScrollBarObject() { return new CScrollBar; }
 

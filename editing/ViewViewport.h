@@ -27,7 +27,7 @@ public:
     virtual BOOL UpdateScrollBarVisibility();
     virtual void LayoutScrollBars(int dx, int dy);
     virtual void RepaintAll(BOOL bUpdateNow);
-    // Ids for the child windows, one process-wide count from 2561.
+    // Ids for the viewport's child windows in its host, counted from 2561.
     virtual UINT AllocateChildWindowId();
     virtual CScrollBar* CreateScrollBarObject();
     // Each answers 1 for a message from its own bar, 0 for another window's.
@@ -82,4 +82,7 @@ private:
     BOOL m_bInitialized = FALSE;
     BOOL m_bHorzShown = TRUE;
     BOOL m_bVertShown = TRUE;
+    // The host's child windows are the viewport's bars: their ids need only
+    // differ among themselves.
+    UINT m_nNextChildWindowId = 2561;
 };

@@ -42,6 +42,9 @@ public:
     virtual CComponentList* GetSelection() { return nullptr; }
     // The selection itself, which hears every change of the diagram.
     virtual CSelection* GetSelectionObject() { return nullptr; }
+    // The editing state the status bar tells (0 to 57), or -1 for a
+    // controller that has none.
+    virtual int GetStatusState() { return -1; }
     virtual BOOL UsesVertexHandles(CComponent* pComponent);
 
     // The message filter: mouse messages, WM_CTLCOLOR (and its forms per

@@ -31,7 +31,7 @@ cmake -S "$HERE" -B "$BUILD" -G Ninja \
   -DCMAKE_C_FLAGS="$FLAGS" -DCMAKE_CXX_FLAGS="$FLAGS" >"$BUILD/configure.log" 2>&1 ||
   { cat "$BUILD/configure.log" >&2; exit 1; }
 say "ubsan [$ARCH]: compiling and linking"
-cmake --build "$BUILD" -j "$(nproc)" 2>&1 | progress_filter "ubsan build"
+cmake --build "$BUILD" -j "${LORVANE_JOBS:-$(nproc)}" 2>&1 | progress_filter "ubsan build"
 say "ubsan [$ARCH]: built"
 [ "$BUILD_ONLY" = 1 ] && exit 0
 
@@ -40,5 +40,5 @@ unset DISPLAY
 say "ubsan: starting a display and a fresh Wine prefix"
 wine_session_start "$BUILD/wineprefix" fresh "$ARCH"
 say "ubsan: running the tests"
-ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" "$@" 2>&1 | progress_filter "ubsan test"
+ctest --test-dir "$BUILD" --output-on-failure -j "${LORVANE_JOBS:-$(nproc)}" "$@" 2>&1 | progress_filter "ubsan test"
 say "ubsan: done"

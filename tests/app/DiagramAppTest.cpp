@@ -232,13 +232,9 @@ public:
     void ConstrainToAxis(const POINT*, POINT*) override {}
     void SnapComponentToGrid(CComponent*, int) override {}
     void KeepComponentInPage(CComponent*) override {}
+    int GetStatusState() override { return m_nState; }
     int m_nState = 0;
 };
-int StateOf(CViewportController* pController)
-{
-    auto* pStates = dynamic_cast<StateController*>(pController);
-    return pStates ? pStates->m_nState : -1;
-}
 } // namespace
 
 TEST_F(DiagramApp, TheIdleTextIsTheActiveToolsState)
@@ -253,7 +249,6 @@ TEST_F(DiagramApp, TheIdleTextIsTheActiveToolsState)
     StateController controller;
     CViewportController* pOwn = pView->GetViewport()->GetController();
     pView->GetViewport()->SetController(&controller, FALSE);
-    SetControllerStateQuery(&StateOf);
     struct {
         int nState;
         const char* pszText;
@@ -274,14 +269,14 @@ TEST_F(DiagramApp, TheIdleTextIsTheActiveToolsState)
     Send(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>("Saving..."));
     EXPECT_STREQ("Saving...", Pane(0));
 
-    // Leaving the view shows "Ready"; coming back shows its tool's state.
+    // Another view shows its own controller's state; coming back shows this
+    // view's tool's state.
     controller.m_nState = 12;
     ASSERT_NE(nullptr, g_pDiagramTemplate->OpenDocumentFile(nullptr, TRUE));
-    EXPECT_STREQ("Ready", Pane(0));
+    EXPECT_STREQ("Ready to select.", Pane(0));
     Main()->MDIActivate(pFirst);
     EXPECT_STREQ("Ready to create a rectangle.", Pane(0));
 
-    SetControllerStateQuery(nullptr);
     pView->GetViewport()->SetController(nullptr, FALSE);
     Send(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
     EXPECT_STREQ("Ready", Pane(0));

@@ -254,3 +254,60 @@ TEST(DiagramCommandTest, MacroWithARefusedPartLeavesTheDiagramsBytes)
     EXPECT_EQ(before, DiagramBytes(fixture.Diagram()));
     EXPECT_EQ(nullptr, fixture.Diagram()->CanUndo());
 }
+
+TEST(DiagramCommandTest, MacroWhosePartThrowsTakesBackWhatRanAndStaysOutOfTheHistory)
+{
+    // Part k throws: the parts before it are undone, the last first, the
+    // exception reaches the caller and the history is as it was.
+    const struct {
+        int nThrowing;
+        std::vector<std::string> log;
+    } cases[] = {
+        {0, {"1+threw"}},
+        {1, {"1+", "2+threw", "1-"}},
+        {2, {"1+", "2+", "3+threw", "2-", "1-"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nThrowing);
+        DiagramHolder diagram;
+        std::vector<std::string> log;
+        CLoggingCommand* parts[3];
+        CMacroCommand* pEarlier = NewLoggedMacro(diagram.p, nullptr, parts);
+        ASSERT_EQ(1, diagram.p->ExecuteCommand(pEarlier));
+        std::unique_ptr<CMacroCommand> pMacro(NewLoggedMacro(diagram.p, &log, parts));
+        parts[c.nThrowing]->m_bThrows = true;
+        EXPECT_THROW(diagram.p->ExecuteCommand(pMacro.get()), std::runtime_error);
+        EXPECT_EQ(c.log, log);
+        EXPECT_EQ(pEarlier, diagram.p->CanUndo());
+        EXPECT_EQ(nullptr, diagram.p->CanRedo());
+    }
+}
+
+TEST(DiagramCommandTest, UndoOrRedoThatThrowsLeavesTheMacroAndTheRingsWhereTheyWere)
+{
+    DiagramHolder diagram;
+    std::vector<std::string> log;
+    CLoggingCommand* parts[3];
+    CMacroCommand* pMacro = NewLoggedMacro(diagram.p, &log, parts);
+    ASSERT_EQ(1, diagram.p->ExecuteCommand(pMacro));
+
+    // The second part's undo throws: the third runs again.
+    parts[1]->m_bUndoThrows = true;
+    log.clear();
+    EXPECT_THROW(diagram.p->Undo(), std::runtime_error);
+    EXPECT_EQ((std::vector<std::string>{"3-", "2-threw", "3+"}), log);
+    EXPECT_EQ(pMacro, diagram.p->CanUndo());
+    EXPECT_EQ(nullptr, diagram.p->CanRedo());
+
+    parts[1]->m_bUndoThrows = false;
+    ASSERT_EQ(pMacro, diagram.p->Undo());
+    // The third part throws on redo: the first two are taken back.
+    parts[2]->m_bThrows = true;
+    log.clear();
+    EXPECT_THROW(diagram.p->Redo(), std::runtime_error);
+    EXPECT_EQ((std::vector<std::string>{"1+", "2+", "3+threw", "2-", "1-"}), log);
+    EXPECT_EQ(pMacro, diagram.p->CanRedo());
+    EXPECT_EQ(nullptr, diagram.p->CanUndo());
+    parts[2]->m_bThrows = false;
+    EXPECT_EQ(pMacro, diagram.p->Redo());
+}

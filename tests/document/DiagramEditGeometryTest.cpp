@@ -4,6 +4,8 @@
 // vertex operations.
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "GeometryTestSupport.h"
 #include "model/Geometry.h"
 #include "model/PropertyIds.h"
@@ -147,6 +149,48 @@ TEST(DiagramMove, AZeroOffsetDoesNothingAndAMoveKeepsThePreviousBounds)
     EXPECT_TRUE(RectIs(expected, pRect));
     EXPECT_TRUE(SameRect(before, pRect->GetPreviousBounds()));
     EXPECT_EQ(1, diagram->GetChangedFlag());
+}
+
+namespace {
+
+// A rectangle whose translation throws once a shared count of translations
+// runs out, as one that cannot allocate would.
+class CThrowingRectangle : public CRectangleComponent {
+public:
+    explicit CThrowingRectangle(int* pnLeft) : m_pnLeft(pnLeft) {}
+    void Translate(int dx, int dy) override
+    {
+        if ((*m_pnLeft)-- == 0)
+            throw std::bad_alloc();
+        CRectangleComponent::Translate(dx, dy);
+    }
+
+private:
+    int* m_pnLeft;
+};
+
+} // namespace
+
+TEST(DiagramMove, AMoveThatThrowsHalfWayPutsBackWhatMoved)
+{
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        CGeometryDiagram diagram;
+        int nLeft = k;
+        CComponentList list;
+        std::vector<RECT> before;
+        for (int i = 0; i < 4; ++i) {
+            CRectangleComponent* pRect = new CThrowingRectangle(&nLeft);
+            pRect->CreatePlain(10 + 100 * i, 10, 60 + 100 * i, 40);
+            diagram->AppendChild(pRect);
+            pRect->UpdateBounds(nullptr, FALSE);
+            list.Add(pRect);
+            before.push_back(BoundsOf(pRect));
+        }
+        EXPECT_THROW(diagram->MoveComponents(&list, 15, -5), std::bad_alloc);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE(RectIs(before[size_t(i)], list[i])) << i;
+    }
 }
 
 TEST(DiagramMove, AContainerCarriesWhatLiesWhollyInsideIt)

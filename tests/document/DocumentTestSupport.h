@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,18 +32,25 @@ public:
     int Execute() override
     {
         if (m_pLog)
-            m_pLog->push_back(m_name + "+");
+            m_pLog->push_back(m_name + (m_bThrows ? "+threw" : "+"));
+        if (m_bThrows)
+            throw std::runtime_error(m_name);
         return m_bSucceeds ? 1 : 0;
     }
     int Undo() override
     {
         if (m_pLog)
-            m_pLog->push_back(m_name + (m_bUndoSucceeds ? "-" : "-failed"));
+            m_pLog->push_back(m_name + (m_bUndoThrows ? "-threw" : m_bUndoSucceeds ? "-" : "-failed"));
+        if (m_bUndoThrows)
+            throw std::runtime_error(m_name);
         return m_bUndoSucceeds ? 1 : 0;
     }
 
     BOOL m_bSucceeds = TRUE;
     BOOL m_bUndoSucceeds = TRUE;
+    // Throw instead of answering, as an operation that runs out of memory.
+    bool m_bThrows = false;
+    bool m_bUndoThrows = false;
     static int s_nAlive;
 
 private:
