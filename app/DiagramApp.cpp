@@ -512,18 +512,6 @@ int CDiagramApp::ExitInstance()
     return nResult;
 }
 
-void CDiagramApp::SetRecentFileListSize(int nSize)
-{
-    if (!m_pRecentFileList)
-        return;
-    if (nSize < 0)
-        nSize = 0;
-    if (nSize > AFX_MRU_MAX_COUNT)
-        nSize = AFX_MRU_MAX_COUNT;
-    m_pRecentFileList->m_nSize = nSize;
-    m_pRecentFileList->m_arrNames.resize(static_cast<size_t>(nSize));
-}
-
 void CDiagramApp::OnToolsOptions()
 {
     // The sheet edits the active diagram's view too, when there is one.

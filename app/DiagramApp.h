@@ -32,9 +32,6 @@ public:
     // written when the main frame closes.
     void LoadSettings();
     BOOL SaveSettings();
-    // Resizes the recent-file list at once: the last entries drop when it
-    // shrinks (it holds at most AFX_MRU_MAX_COUNT).
-    void SetRecentFileListSize(int nSize);
     const CRecentFileList* GetRecentFileList() const { return m_pRecentFileList; }
     // Writes the profile's name into the workspace key (only when the key
     // exists: it is not made for the name).
