@@ -24,7 +24,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from lorvane_session import APP_KEY, Session, windows_path  # noqa: E402
+from lorvane_session import APP_KEY, Session, check, windows_path, xdotool  # noqa: E402
 
 ID_VIEW_CUSTOMIZE = 32805
 ID_TOOL_FIRST = 32818
@@ -43,15 +43,6 @@ IDC_TOOLS_NAME = 27405
 IDC_TOOLS_COMMAND = 2017
 IDC_TOOLS_ARGUMENTS = 2019
 TOOL_FILE = "tool arg & more.txt"
-
-
-def check(condition, message, *details):
-    if not condition:
-        raise AssertionError(message + ("" if not details else ": " + " ".join(repr(d) for d in details)))
-
-
-def xdotool(*args):
-    subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
 
 
 def click(x, y, button=1):

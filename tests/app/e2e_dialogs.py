@@ -28,7 +28,7 @@ from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from lorvane_session import APP_KEY, Session, windows_path  # noqa: E402
+from lorvane_session import APP_KEY, Session, check, control_point, view_rect, windows_path, xdotool  # noqa: E402
 
 ID_TOOL_TEXT = 32834
 ID_TOOL_POINTER = 32828
@@ -45,15 +45,6 @@ IDC_SHEET_TREE = 28768
 ZOOM_300 = 28901
 TEMPLATE_CATEGORY = "E2E Flow"
 TEMPLATE_NAME = "Valve chart"
-
-
-def check(condition, message, *details):
-    if not condition:
-        raise AssertionError(message + ("" if not details else ": " + " ".join(repr(d) for d in details)))
-
-
-def xdotool(*args):
-    subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
 
 
 def click(x, y, button=1):
@@ -82,18 +73,6 @@ def wait_gone(name, timeout=30):
         if time.monotonic() > end:
             raise AssertionError("the window %r stayed" % name)
         time.sleep(0.2)
-
-
-def view_rect(s):
-    out = s.probe("view", check=False).split()
-    check(len(out) == 5 and out[0] == "view", "no diagram view", out)
-    return tuple(int(v) for v in out[1:])
-
-
-def control_point(s, control):
-    out = s.probe("control-point", control, check=False).split()
-    check(len(out) == 3 and out[0] == "point", "no control %d in a dialog" % control, out)
-    return int(out[1]), int(out[2])
 
 
 def focus_is(s, kind, timeout=20):

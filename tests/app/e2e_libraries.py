@@ -24,13 +24,12 @@ import shutil
 import sys
 import time
 
-from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "oracles"))
 import lvl_format  # noqa: E402
-from lorvane_session import (APP_KEY, Session, check, context_menu, control_point, drag,  # noqa: E402
+from lorvane_session import (APP_KEY, Session, check, context_menu, control_point, drag, shot,  # noqa: E402
                              view_rect, wait_gone, windows_path, x_window, xdotool)
 
 ID_TOOL_RECTANGLE = 32910
@@ -41,13 +40,6 @@ SECOND_LIBRARY = "Second Library.lvl"
 SECOND_RED = (230, 30, 40)
 IDOK = 1
 IDC_PAINT_CANVAS = 1321
-
-
-def shot(s, name):
-    time.sleep(1.0)
-    s.screenshot(name)
-    with Image.open(os.path.join(s.out, name)) as image:
-        return image.convert("RGB")
 
 
 def find_colour(image, box, colour, tolerance=12):

@@ -18,26 +18,16 @@ import subprocess
 import sys
 import time
 
-from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from lorvane_session import APP_KEY, Session, windows_path  # noqa: E402
+from lorvane_session import APP_KEY, Session, check, shot, view_rect, windows_path, xdotool  # noqa: E402
 
 ID_INSERT_OBJECT = 33017
 ID_EDIT_COPY = 0xE122
 ID_EDIT_PASTE_SPECIAL = 0xE127
 ID_TOOL_RECTANGLE = 32910
 SHAPE_BLUE = (0, 128, 255)
-
-
-def check(condition, message, *details):
-    if not condition:
-        raise AssertionError(message + ("" if not details else ": " + " ".join(repr(d) for d in details)))
-
-
-def xdotool(*args):
-    subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
 
 
 def drag(x0, y0, x1, y1, steps=6):
@@ -49,19 +39,6 @@ def drag(x0, y0, x1, y1, steps=6):
         time.sleep(0.1)
     xdotool("mouseup", 1)
     time.sleep(1.0)
-
-
-def view_rect(s):
-    out = s.probe("view", check=False).split()
-    check(len(out) == 5 and out[0] == "view", "no diagram view", out)
-    return tuple(int(v) for v in out[1:])
-
-
-def shot(s, name):
-    time.sleep(1.0)
-    s.screenshot(name)
-    with Image.open(os.path.join(s.out, name)) as image:
-        return image.convert("RGB")
 
 
 def count_colour(image, box, colour, tolerance=12):

@@ -27,7 +27,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from e2e_libraries import check, control_point, shot, wait_gone, x_window, xdotool  # noqa: E402
-from lorvane_session import APP_KEY, Session  # noqa: E402
+from lorvane_session import APP_KEY, Session, view_rect  # noqa: E402
 
 SETTINGS_KEY = APP_KEY + r"\Settings"
 IDOK = 1
@@ -62,12 +62,6 @@ def menu(letters):
     xdotool("key", "alt+" + letters[0])
     time.sleep(0.7)
     xdotool("key", letters[1])
-
-
-def view_rect(s):
-    out = s.probe("view", check=False).split()
-    check(len(out) == 5 and out[0] == "view", "no diagram view", out)
-    return tuple(int(v) for v in out[1:])
 
 
 def grid_pitch(image, box):

@@ -13,15 +13,13 @@ Usage: e2e_panes.py --wine WINE --exe Lorvane.exe --probe lorvane_probe.exe --ou
 """
 import argparse
 import os
-import subprocess
 import sys
 import time
 
-from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from lorvane_session import APP_KEY, Session  # noqa: E402
+from lorvane_session import APP_KEY, Session, check, shot, view_rect, xdotool  # noqa: E402
 
 ID_TOOL_RECTANGLE = 32910
 ID_VIEW_OBJECT_EXPLORER = 32900
@@ -29,15 +27,6 @@ ID_VIEW_PAN_ZOOM = 44680
 HIGHLIGHT = (48, 150, 250)
 HANDLE_GREEN = (0, 255, 0)
 THUMB_GREY = (0xAC, 0xAC, 0xAC)
-
-
-def check(condition, message, *details):
-    if not condition:
-        raise AssertionError(message + ("" if not details else ": " + " ".join(repr(d) for d in details)))
-
-
-def xdotool(*args):
-    subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
 
 
 def drag(x0, y0, x1, y1, steps=6):
@@ -50,19 +39,6 @@ def drag(x0, y0, x1, y1, steps=6):
     time.sleep(0.3)
     xdotool("mouseup", 1)
     time.sleep(1.0)
-
-
-def view_rect(s):
-    out = s.probe("view", check=False).split()
-    check(len(out) == 5 and out[0] == "view", "no diagram view", out)
-    return tuple(int(v) for v in out[1:])
-
-
-def shot(s, name):
-    time.sleep(1.0)
-    s.screenshot(name)
-    with Image.open(os.path.join(s.out, name)) as image:
-        return image.convert("RGB")
 
 
 def pixels_of(image, box, colour, tolerance=12):

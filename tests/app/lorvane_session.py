@@ -88,6 +88,15 @@ def type_into_edit(s, text):
     raise AssertionError("the edit box does not take %r" % text)
 
 
+def shot(s, name):
+    """The screen, once it has settled, saved under the name: an RGB image."""
+    from PIL import Image
+    time.sleep(1.0)
+    s.screenshot(name)
+    with Image.open(os.path.join(s.out, name)) as image:
+        return image.convert("RGB")
+
+
 def context_menu(s, x, y):
     """Right-clicks at the point until the program's popup menu shows (a
     busy program may miss the first click)."""
