@@ -305,17 +305,9 @@ void CLayersheetPage::OnDelete()
         return;
     m_list.DeleteString(nSel);
     m_list.SetCurSel(nSel - 1);
-    if (pEntry->m_nFlags & ENTRY_FROM_DIAGRAM) {
-        pEntry->m_nFlags |= ENTRY_DELETED;
+    if (RemoveSheetEntry(m_entries, pEntry)) {
         m_bDeleted = TRUE;
         SetModified(TRUE);
-    } else {
-        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-            if (it->get() == pEntry) {
-                m_entries.erase(it);
-                break;
-            }
-        }
     }
     UpdateButtons();
 }

@@ -18,6 +18,24 @@ class CStyle;
 // Edit flags of a style or layer entry.
 enum { ENTRY_FROM_DIAGRAM = 1, ENTRY_NEW = 2, ENTRY_EDITED = 4, ENTRY_DELETED = 8 };
 
+// Takes a deleted entry out of the page's list: one standing for a diagram's
+// style or layer is only marked (Apply deletes it there) and TRUE returned;
+// one added on the page goes.
+template <class Entry>
+BOOL RemoveSheetEntry(std::vector<std::unique_ptr<Entry>>& entries, Entry* pEntry)
+{
+    if (pEntry->m_nFlags & ENTRY_FROM_DIAGRAM) {
+        pEntry->m_nFlags |= ENTRY_DELETED;
+        return TRUE;
+    }
+    for (auto it = entries.begin(); it != entries.end(); ++it)
+        if (it->get() == pEntry) {
+            entries.erase(it);
+            break;
+        }
+    return FALSE;
+}
+
 class CStyleEntry {
 public:
     // The working copy is a clone of the style; with ENTRY_FROM_DIAGRAM the
