@@ -94,8 +94,7 @@ CPaintArea::~CPaintArea()
 {
     delete m_pDragBase;
     m_pDragBase = nullptr;
-    DeleteSnapshots();
-    FreeSpareSnapshots();
+    m_history.Free();
 }
 
 void CPaintArea::LoadCursors()
@@ -900,8 +899,14 @@ void CPaintArea::OnTimer(UINT_PTR nIDEvent)
     CPoint pt;
     ::GetCursorPos(&pt);
     ScreenToClient(&pt);
-    Spray(ClientToImage(pt));
-    Invalidate(FALSE);
+    const CPoint at = ClientToImage(pt);
+    Spray(at);
+    // Only the sprayed circle is painted again: a tick on a large picture
+    // then costs no stretch of the whole of it.
+    const int r = m_nSprayFactor * m_nLineWidth;
+    CRect sprayed = ImageToClient(CRect(at.x - r, at.y - r, at.x + r + 1, at.y + r + 1));
+    sprayed.InflateRect(2, 2);
+    InvalidateRect(&sprayed, FALSE);
     SetModified(TRUE);
 }
 

@@ -1,17 +1,17 @@
 // CPaintArea: the canvas window of the picture editor ("PaintArea"). Shows
 // one CPaintBitmap zoomed and scrolled and turns mouse and keyboard input
-// into the paint tools; undo by whole-image snapshots, the clipboard and
-// resizing (PaintAreaEdit.cpp); the text tool (PaintAreaText.cpp).
+// into the paint tools; undo by the changes each step made, the clipboard
+// and resizing (PaintAreaEdit.cpp); the text tool (PaintAreaText.cpp).
 #pragma once
 
 #include <windows.h>
 
 #include "framework/Font.h"
-#include "framework/PtrList.h"
 #include "framework/String.h"
 #include "framework/Wnd.h"
 #include "painteditor/InputTextDlg.h"
 #include "painteditor/PaintBitmap.h"
+#include "painteditor/PaintUndoHistory.h"
 
 class CImageTracker;
 
@@ -102,7 +102,7 @@ public:
     BOOL ResizeImage();
     // The resize itself, as the Resize Image dialog's answer asks for it.
     BOOL ApplyResize(int nWidth, int nHeight, int nBitsPerPixel, BOOL bCrop);
-    int GetUndoCount() const { return m_undo.GetCount(); }
+    int GetUndoCount() const { return m_history.GetCount(); }
 
     // Text tool.
     void SetText(const CString& text);
@@ -112,11 +112,9 @@ public:
     BOOL TrackTextBox(CImageTracker& tracker);
 
     CPaintBitmap m_image;
-    CPtrList m_undo{10};
-    // Snapshot memory the undo list gave back (undone states, a saved or
-    // new picture): the next snapshots reuse it, since first use of fresh
-    // memory costs a large picture far more than the copy.
-    CPtrList m_spareSnapshots{10};
+    // The undo steps: each keeps only what its change did, so that a step
+    // on a large picture needs no new picture-sized memory.
+    CPaintUndoHistory m_history;
     CPaintBitmap* m_pDragBase = nullptr;
     CPaintBitmap m_floating;
     int m_nVertRange = 0;
@@ -158,7 +156,6 @@ public:
     int m_nSprayDots = 10;
     CInputTextDlg m_textDlg;
     CString m_cropQuestion;
-    POSITION m_posCurrent = nullptr;
     double m_zoom = 1.0;
     BOOL m_bModified = FALSE;
     CRect m_selection;
@@ -210,15 +207,12 @@ private:
     void ClearSourceArea();
     void RedrawNow();
     void DeleteSnapshots();
-    CPaintBitmap* TakeSnapshotBuffer();
-    void GiveBackSnapshot(CPaintBitmap* pSnapshot);
-    void FreeSpareSnapshots();
     COLORREF BackgroundColor() const;
     BOOL TakeBackText();
     void PushTextSnapshot();
 
-    // The snapshot pushed before the text in the box was drawn: the text's
-    // own undo step, taken back when the text is drawn anew, but only while
-    // it is still the last step.
-    CPaintBitmap* m_pTextSnapshot = nullptr;
+    // The step opened before the text in the box was drawn: the text's own
+    // undo step, taken back when the text is drawn anew, but only while it
+    // is still the last step.
+    UINT m_nTextStep = 0;
 };

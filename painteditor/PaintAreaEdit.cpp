@@ -1,5 +1,5 @@
-// The canvas's editing services: undo by whole-image snapshots, clearing,
-// the clipboard, replacing and resizing the image.
+// The canvas's editing services: undo, clearing, the clipboard, replacing
+// and resizing the image.
 #include <algorithm>
 #include <cstring>
 
@@ -11,86 +11,24 @@
 
 void CPaintArea::DeleteSnapshots()
 {
-    while (!m_undo.IsEmpty())
-        GiveBackSnapshot(static_cast<CPaintBitmap*>(m_undo.RemoveTail()));
-    m_posCurrent = nullptr;
-    m_pTextSnapshot = nullptr;
-    // Memory shaped for another picture is of no further use.
-    POSITION pos = m_spareSnapshots.GetHeadPosition();
-    while (pos) {
-        const POSITION at = pos;
-        const auto* pSpare = static_cast<CPaintBitmap*>(m_spareSnapshots.GetNext(pos));
-        if (pSpare->GetWidth() != m_image.GetWidth() || pSpare->GetHeight() != m_image.GetHeight() ||
-            pSpare->GetBitsPerPixel() != m_image.GetBitsPerPixel()) {
-            delete pSpare;
-            m_spareSnapshots.RemoveAt(at);
-        }
-    }
-}
-
-void CPaintArea::FreeSpareSnapshots()
-{
-    while (!m_spareSnapshots.IsEmpty())
-        delete static_cast<CPaintBitmap*>(m_spareSnapshots.RemoveTail());
-}
-
-CPaintBitmap* CPaintArea::TakeSnapshotBuffer()
-{
-    if (!m_spareSnapshots.IsEmpty())
-        return static_cast<CPaintBitmap*>(m_spareSnapshots.RemoveTail());
-    return new CPaintBitmap;
-}
-
-void CPaintArea::GiveBackSnapshot(CPaintBitmap* pSnapshot)
-{
-    // The undo list and the spares together never hold more than the undo
-    // depth and the newest state.
-    if (pSnapshot->GetBits() && m_spareSnapshots.GetCount() + m_undo.GetCount() <= m_nUndoDepth)
-        m_spareSnapshots.AddTail(pSnapshot);
-    else
-        delete pSnapshot;
+    // The history's reference copy takes the picture's shape now, so that
+    // the first change of a new picture finds its memory ready.
+    m_history.Reset(m_image);
+    m_nTextStep = 0;
 }
 
 void CPaintArea::PushUndoSnapshot()
 {
-    m_pTextSnapshot = nullptr;
-    if (m_posCurrent && !m_undo.IsEmpty()) {
-        // The undone states can no longer be redone.
-        while (m_undo.GetTailPosition() != m_posCurrent)
-            GiveBackSnapshot(static_cast<CPaintBitmap*>(m_undo.RemoveTail()));
-        GiveBackSnapshot(static_cast<CPaintBitmap*>(m_undo.RemoveTail()));
-    }
-    m_posCurrent = nullptr;
-    // With the list full, the oldest snapshot makes room and lends its
-    // memory to the new one.
-    CPaintBitmap* pCopy = m_undo.GetCount() >= m_nUndoDepth ? static_cast<CPaintBitmap*>(m_undo.RemoveHead())
-                                                            : TakeSnapshotBuffer();
-    if (!pCopy->CopyFrom(m_image)) {
-        delete pCopy;
-        return;
-    }
-    m_undo.AddTail(pCopy);
+    m_nTextStep = 0;
+    m_history.BeginStep(m_image, m_nUndoDepth);
 }
 
 BOOL CPaintArea::UndoStep()
 {
-    if (m_undo.IsEmpty())
+    if (m_history.GetCount() == 0)
         return FALSE;
     m_bFloatingActive = FALSE;
-    if (!m_posCurrent) {
-        auto* pNewest = TakeSnapshotBuffer();
-        if (!pNewest->CopyFrom(m_image)) {
-            delete pNewest;
-            return FALSE;
-        }
-        m_posCurrent = m_undo.AddTail(pNewest);
-    }
-    if (m_posCurrent == m_undo.GetHeadPosition())
-        return FALSE;
-    POSITION pos = m_posCurrent;
-    m_undo.GetPrev(pos);
-    m_posCurrent = pos;
-    if (!m_image.CopyFrom(*static_cast<CPaintBitmap*>(m_undo.GetAt(m_posCurrent))))
+    if (!m_history.Undo(m_image))
         return FALSE;
     OnImageChanged();
     SelectAll();
@@ -108,12 +46,7 @@ BOOL CPaintArea::Undo()
 
 BOOL CPaintArea::Redo()
 {
-    if (!m_posCurrent || m_undo.IsEmpty() || m_posCurrent == m_undo.GetTailPosition())
-        return FALSE;
-    POSITION pos = m_posCurrent;
-    m_undo.GetNext(pos);
-    m_posCurrent = pos;
-    if (!m_image.CopyFrom(*static_cast<CPaintBitmap*>(m_undo.GetAt(m_posCurrent))))
+    if (!m_history.Redo(m_image))
         return FALSE;
     OnImageChanged();
     if (m_hWnd)
@@ -121,15 +54,9 @@ BOOL CPaintArea::Redo()
     return TRUE;
 }
 
-BOOL CPaintArea::CanUndo() const
-{
-    return !m_undo.IsEmpty() && m_posCurrent != m_undo.GetHeadPosition();
-}
+BOOL CPaintArea::CanUndo() const { return m_history.CanUndo(); }
 
-BOOL CPaintArea::CanRedo() const
-{
-    return m_posCurrent != nullptr && !m_undo.IsEmpty() && m_posCurrent != m_undo.GetTailPosition();
-}
+BOOL CPaintArea::CanRedo() const { return m_history.CanRedo(); }
 
 void CPaintArea::SetModified(BOOL bModified)
 {
@@ -286,14 +213,9 @@ BOOL CPaintArea::ApplyResize(int nWidth, int nHeight, int nBitsPerPixel, BOOL bC
         return FALSE;
     PushUndoSnapshot();
     if (!m_image.ChangeFormat(nWidth, nHeight, 1, nBitsPerPixel, origin)) {
-        // The snapshot just taken stands for no change: it goes again (and
+        // The step just opened stands for no change: it goes again (and
         // gives the picture back should the copy have emptied it).
-        if (!m_undo.IsEmpty()) {
-            auto* pBefore = static_cast<CPaintBitmap*>(m_undo.RemoveTail());
-            if (!m_image.IsValid())
-                m_image.CopyFrom(*pBefore);
-            GiveBackSnapshot(pBefore);
-        }
+        m_history.CancelStep(m_image);
         return FALSE;
     }
     SetModified(TRUE);

@@ -7,21 +7,19 @@
 void CPaintArea::PushTextSnapshot()
 {
     PushUndoSnapshot();
-    const POSITION tail = m_undo.GetTailPosition();
-    m_pTextSnapshot = tail ? static_cast<CPaintBitmap*>(m_undo.GetAt(tail)) : nullptr;
+    m_nTextStep = m_history.GetOpenStepId();
 }
 
 BOOL CPaintArea::TakeBackText()
 {
     // Only the text's own step goes: after a clear, a paste or a resize the
     // earlier drawing stays in the image and the text starts a new step.
-    if (!m_pTextSnapshot || m_posCurrent != nullptr || m_undo.IsEmpty() ||
-        m_undo.GetAt(m_undo.GetTailPosition()) != m_pTextSnapshot)
+    if (!m_history.IsLastStep(m_nTextStep))
         return FALSE;
     const CRect keep = m_selection;
     const BOOL ok = UndoStep();
     m_selection = keep;
-    m_pTextSnapshot = nullptr;
+    m_nTextStep = 0;
     return ok;
 }
 

@@ -40,10 +40,13 @@ int main(int argc, char** argv)
                   nullptr, nullptr);
     CPaintArea canvas;
     canvas.CreateEx(0, "PaintArea", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 860, 640), &host, 1321);
+    const double tCreate = BenchNow();
     if (!canvas.CreateImage(side, side, 1, 32)) {
         std::printf("cannot make a %d x %d picture\n", side, side);
         return 1;
     }
+    std::printf("new %d x %d picture (with the undo history's reference copy): %.1f ms\n", side, side,
+                (BenchNow() - tCreate) * 1000);
     canvas.CenterImage(TRUE);
     canvas.SizeToFit();
     canvas.UpdateWindow();
@@ -95,14 +98,22 @@ int main(int argc, char** argv)
     for (int i = 0; i < 5; ++i)
         std::printf(" %.1f", fills[static_cast<size_t>(i)] * 1000);
     std::printf(" ms\n");
-    std::vector<double> snapshots;
-    for (int i = 0; i < 5; ++i) {
-        CPaintBitmap copy;
+    std::printf("undo history: %d steps in %.1f KB\n", canvas.GetUndoCount(),
+                static_cast<double>(canvas.m_history.GetStepBytes()) / 1024);
+    std::vector<double> undos, redos;
+    for (int i = 0; i < 4; ++i) {
         const double t0 = BenchNow();
-        copy.CopyFrom(canvas.m_image);
-        snapshots.push_back(BenchNow() - t0);
+        canvas.Undo();
+        undos.push_back(BenchNow() - t0);
     }
-    std::printf("undo snapshot of %d x %d: %.1f ms median\n", side, side, Median(snapshots) * 1000);
+    for (int i = 0; i < 4; ++i) {
+        const double t0 = BenchNow();
+        canvas.Redo();
+        redos.push_back(BenchNow() - t0);
+    }
+    std::printf("undo of a fill: %.1f ms median, %.1f ms worst; redo: %.1f ms median, %.1f ms worst\n",
+                Median(undos) * 1000, *std::max_element(undos.begin(), undos.end()) * 1000, Median(redos) * 1000,
+                *std::max_element(redos.begin(), redos.end()) * 1000);
     const double worstFill = *std::max_element(fills.begin(), fills.end());
     std::printf("flood fill of %d x %d (ragged region, whole picture): click %.1f ms median, %.1f ms worst of %zu "
                 "(undo snapshot + fill + repaint), fill alone %.1f ms\n",
@@ -114,7 +125,9 @@ int main(int argc, char** argv)
     POINT screen = mid;
     canvas.ClientToScreen(&screen);
     ::SetCursorPos(screen.x, screen.y);
+    const double tPress = BenchNow();
     canvas.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(mid.x, mid.y));
+    const double press = BenchNow() - tPress;
     canvas.KillTimer(CPaintArea::kAirbrushTimer); // the ticks are sent by hand
     std::vector<double> ticks;
     for (int i = 0; i < 200; ++i) {
@@ -125,9 +138,9 @@ int main(int argc, char** argv)
     }
     canvas.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(mid.x, mid.y));
     const double worst = *std::max_element(ticks.begin(), ticks.end());
+    std::printf("airbrush press (opens the undo step): %.1f ms\n", press * 1000);
     std::printf("airbrush tick on %d x %d at %d %% (spray + repaint): %.2f ms median, %.2f ms worst of %zu\n", side,
                 side, canvas.GetZoomPercent(), Median(ticks) * 1000, worst * 1000, ticks.size());
-    std::printf("airbrush press start (undo snapshot of the picture): see the fill click\n");
     canvas.DestroyWindow();
     host.DestroyWindow();
     return 0;
