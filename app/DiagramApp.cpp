@@ -37,6 +37,7 @@
 #include "framework/RecentFileList.h"
 #include "framework/RegKey.h"
 #include "resources/resource.h"
+#include "toolbarkit/KitColorPaletteWnd.h"
 #include "toolbarkit/KitContextMenuManager.h"
 #include "toolbarkit/KitMouseManager.h"
 #include "toolbarkit/KitRegistry.h"
@@ -487,10 +488,17 @@ BOOL CDiagramApp::LoadWorkspaceProfile(LPCSTR lpszSection)
     auto* pFrame = dynamic_cast<CMainFrame*>(static_cast<CWnd*>(m_pMainWnd));
     if (pFrame == nullptr || lpszSection == nullptr)
         return FALSE;
-    // A section that holds nothing leaves the screen as it is.
+    // A section that holds nothing (a workspace removed meanwhile, a name
+    // that was never saved) leaves the screen as it is: taking the bars down
+    // first would leave the user without them.
     CKitRegistry section;
     if (!section.Open(GetRegistryPath(lpszSection), FALSE))
         return FALSE;
+    section.Close();
+    // The user's toolbars and the palettes torn off go; the section's come
+    // back with the rest of its state (values of another shape are passed
+    // over by the kit's readers).
+    CKitColorPaletteWnd::DestroyAll();
     pFrame->RemoveAllUserToolBars();
     pFrame->RecalcLayout();
     pFrame->EnableUserToolBars(ID_VIEW_USER_TOOLBAR_FIRST, ID_VIEW_USER_TOOLBAR_LAST);

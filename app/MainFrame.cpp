@@ -151,6 +151,23 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA lpcs)
 {
     if (CKitMDIFrameWnd::OnCreate(lpcs) == -1)
         return -1;
+    // Without its images the customisation still works, without user images.
+    if (m_userImages.Load(IDB_USER_IMAGES))
+        CKitUserImages::SetUserImages(&m_userImages);
+    // The commands that personalised menus always show (32805 and 32973
+    // stand twice, as they always have).
+    static const UINT kBasicCommands[] = {
+    57600, 32788, 33003, 57601, 32790, 57603, 57602, 32789, 57607, 57605,
+    57612, 33016, 57665, 57635, 57637, 57643, 57632, 32806, 59393, 59392,
+    32805, 32901, 32885, 32891, 32893, 32902, 32994, 32995, 32996, 32973,
+    32859, 32863, 32861, 32862, 32864, 32865, 32871, 32872, 32870, 32873,
+    32874, 32855, 32856, 32858, 32857, 32877, 32875, 32876, 32878, 33007,
+    33008, 32879, 32880, 32881, 32882, 32883, 32884, 32907, 32909, 32908,
+    32910, 32911, 32912, 32913, 32905, 32906, 32834, 44689, 32835, 32802,
+    33017, 32973, 32988, 32817, 32805, 32990, 32999, 57651, 57648, 32979,
+    57664,
+    };
+    CKitMenuBar::SetBasicCommands(kBasicCommands, static_cast<int>(sizeof(kBasicCommands) / sizeof(kBasicCommands[0])));
     if (!m_wndMenuBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_BORDER_BOTTOM,
                              AFX_IDW_MENUBAR))
         return -1;
@@ -201,6 +218,8 @@ void CMainFrame::OnClose()
 void CMainFrame::OnDestroy()
 {
     ::RemovePropA(m_hWnd, LORVANE_FIRST_PAINT_PROP);
+    if (CKitUserImages::GetUserImages() == &m_userImages)
+        CKitUserImages::SetUserImages(nullptr);
     CKitMDIFrameWnd::OnDestroy();
 }
 

@@ -10,6 +10,7 @@
 #include "toolbarkit/KitMenuBar.h"
 #include "toolbarkit/KitStatusBar.h"
 #include "toolbarkit/KitToolBar.h"
+#include "toolbarkit/KitUserImages.h"
 #include "toolbars/DrawingToolBar.h"
 #include "toolbars/FormatShapeToolBar.h"
 #include "toolbars/FormatTextToolBar.h"
@@ -60,6 +61,9 @@ public:
     CViewToolBar m_wndViewBar;
     CLayoutToolBar m_wndLayoutBar;
     CKitStatusBar m_wndStatusBar;
+    // The user-defined button images the customisation offers; the kit
+    // keeps them with each workspace's state.
+    CKitUserImages m_userImages;
 
     BOOL PreTranslateMessage(MSG* pMsg) override;
     // The kit's frame, then the two default tools when the user has none.

@@ -32,3 +32,4 @@
 #include "res_painteditor.h"
 #include "res_libraries.h"
 #include "res_appshell.h"
+#include "res_app_userimages.h"

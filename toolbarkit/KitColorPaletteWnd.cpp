@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 #include "framework/Rect.h"
 
@@ -21,6 +22,18 @@ CKitColorPaletteWnd* CKitColorPaletteWnd::Find(UINT nTearOffID)
     if (it == OpenPalettes().end() || !::IsWindow(it->second))
         return nullptr;
     return static_cast<CKitColorPaletteWnd*>(CWnd::FromHandlePermanent(it->second));
+}
+
+void CKitColorPaletteWnd::DestroyAll()
+{
+    // Each window leaves the list as it goes: the handles are taken first.
+    std::vector<HWND> windows;
+    for (const auto& entry : OpenPalettes())
+        windows.push_back(entry.second);
+    for (HWND hWnd : windows)
+        if (::IsWindow(hWnd))
+            ::DestroyWindow(hWnd);
+    OpenPalettes().clear();
 }
 
 CKitColorPaletteWnd* CKitColorPaletteWnd::TearOff(const CKitColorBar& settings, HWND hWndNotify, CPoint ptScreen,

@@ -18,6 +18,9 @@ public:
     static CKitColorPaletteWnd* TearOff(const CKitColorBar& settings, HWND hWndNotify, CPoint ptScreen, BOOL bDrag);
     // The open palette of the tear-off id, or null.
     static CKitColorPaletteWnd* Find(UINT nTearOffID);
+    // Closes every palette torn off (a workspace loaded anew brings its
+    // own bars).
+    static void DestroyAll();
 
     CKitColorBar& GetColorBar() { return m_bar; }
     UINT GetTearOffID() const { return m_nTearOffID; }

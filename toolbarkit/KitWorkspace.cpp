@@ -11,6 +11,7 @@
 #include "toolbarkit/KitMDIFrameWnd.h"
 #include "toolbarkit/KitMouseManager.h"
 #include "toolbarkit/KitToolBar.h"
+#include "toolbarkit/KitUserImages.h"
 #include "toolbarkit/KitUserToolsManager.h"
 #include "toolbarkit/KitMenuImages.h"
 #include "toolbarkit/KitRegistry.h"
@@ -43,6 +44,8 @@ const char kToolBarsKey[] = "Toolbars";
 const char kKeyboardKey[] = "Keyboard";
 const char kMouseKey[] = "Mouse";
 const char kToolsKey[] = "Tools";
+// The user-defined button images, a value of the section itself.
+const char kUserImagesValue[] = "UserImages";
 // More buttons than a bar can show: a longer value is not ours.
 const size_t kMaxButtons = 512;
 
@@ -140,6 +143,10 @@ BOOL CKitWorkspace::LoadState(CFrameWnd* pFrame, LPCSTR lpszSectionName)
         if (bars.Open(strPath + "\\" + kBarsKey, FALSE))
             pSite->LoadState(bars);
     }
+    // A section without images of its own (or with a damaged value) keeps
+    // the images there are.
+    if (CKitUserImages* pImages = CKitUserImages::GetUserImages())
+        pImages->Read(section, kUserImagesValue);
     CKitRegistry frame;
     if (frame.Open(strPath + "\\" + kFrameKey, FALSE))
         m_nLoadedShowCmd = LoadPlacement(pFrame, frame);
@@ -190,6 +197,11 @@ BOOL CKitWorkspace::SaveState(CFrameWnd* pFrame, LPCSTR lpszSectionName)
         CKitRegistry tools;
         if (tools.Open(strPath + "\\" + kToolsKey, TRUE))
             m_pUserToolsManager->SaveState(tools);
+    }
+    if (CKitUserImages* pImages = CKitUserImages::GetUserImages()) {
+        CKitRegistry images;
+        if (images.Open(strPath, TRUE))
+            pImages->Save(images, kUserImagesValue);
     }
     SaveCustomState();
     return bSaved;

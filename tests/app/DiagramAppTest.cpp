@@ -4,7 +4,10 @@
 // and ends it.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <algorithm>
+#include <commctrl.h>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 #include "RegistryKeyFixture.h"
@@ -39,6 +42,9 @@
 #include "framework/CmdUI.h"
 #include "toolbarkit/KitContextMenuManager.h"
 #include "toolbarkit/KitDockBar.h"
+#include "toolbarkit/KitMenuBar.h"
+#include "toolbarkit/KitRegistry.h"
+#include "toolbarkit/KitUserImages.h"
 #include "resources/resource.h"
 
 namespace {
@@ -1088,4 +1094,156 @@ TEST_F(DiagramApp, ToolsOptionsEditsTheActiveDiagramAndKeepsTheOptionsAtOnce)
     ::RegCloseKey(hKey);
     EXPECT_EQ(3, options.m_nGenNudge);
     EXPECT_EQ(4, options.m_nMaxMRU);
+}
+
+namespace {
+
+// Every value under a key and its subkeys becomes three stray bytes.
+void SpoilRegistryTree(HKEY hKey)
+{
+    char name[256];
+    for (DWORD i = 0;; ++i) {
+        DWORD cch = sizeof(name);
+        if (::RegEnumValueA(hKey, i, name, &cch, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        const BYTE stray[3] = {0xFF, 0x00, 0x7F};
+        ::RegSetValueExA(hKey, name, 0, REG_BINARY, stray, sizeof(stray));
+    }
+    for (DWORD i = 0;; ++i) {
+        DWORD cch = sizeof(name);
+        if (::RegEnumKeyExA(hKey, i, name, &cch, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        HKEY hSub = nullptr;
+        if (::RegOpenKeyExA(hKey, name, 0, KEY_ALL_ACCESS, &hSub) == ERROR_SUCCESS) {
+            SpoilRegistryTree(hSub);
+            ::RegCloseKey(hSub);
+        }
+    }
+}
+
+CString BarTitle(const CKitToolBar* pBar)
+{
+    CString title;
+    pBar->GetWindowText(title);
+    return title;
+}
+
+} // namespace
+
+TEST_F(DiagramApp, TheKitGetsTheBasicCommandsAndTheUserImagesWhichTheWorkspaceKeeps)
+{
+    const std::vector<UINT>& basic = CKitMenuBar::GetBasicCommands();
+    ASSERT_EQ(81u, basic.size());
+    EXPECT_EQ(57600u, basic.front());
+    EXPECT_EQ(57664u, basic.back());
+    EXPECT_EQ(2, std::count(basic.begin(), basic.end(), 32805u));
+
+    CKitUserImages* pImages = CKitUserImages::GetUserImages();
+    ASSERT_EQ(&Main()->m_userImages, pImages);
+    ASSERT_EQ(8, pImages->GetCount());
+    EXPECT_EQ(0xC0C0C0u, pImages->GetImage(0)[0]); // a corner shows through
+    HIMAGELIST hList = pImages->CreateImageList();
+    EXPECT_EQ(8, ImageList_GetImageCount(hList));
+    ImageList_Destroy(hList);
+
+    // An image the user made comes back after a restart.
+    std::vector<DWORD> mine(CKitUserImages::kImageWidth * CKitUserImages::kImageHeight, 0x0000FF);
+    mine[0] = 0x123456;
+    ASSERT_EQ(8, pImages->AddImage(mine));
+    {
+        CMessageBoxRecorder boxes(IDNO);
+        Send(WM_CLOSE, 0);
+    }
+    ASSERT_EQ(nullptr, m_pApp->m_pMainWnd);
+    EXPECT_EQ(nullptr, CKitUserImages::GetUserImages());
+    m_pApp->ExitInstance();
+    delete m_pApp;
+    m_pApp = nullptr;
+    StartApp();
+    pImages = CKitUserImages::GetUserImages();
+    ASSERT_NE(nullptr, pImages);
+    ASSERT_EQ(9, pImages->GetCount());
+    EXPECT_EQ(mine, pImages->GetImage(8));
+}
+
+TEST(UserImages, AStoredCollectionOfAnotherShapeLeavesTheImagesAsTheyAre)
+{
+    const char kPath[] = "Software\\Brenmoor Systems\\LorvaneUserImagesTest";
+    DeleteRegistryTree(HKEY_CURRENT_USER, kPath);
+    CKitRegistry key;
+    ASSERT_TRUE(key.Open(kPath, TRUE));
+    CKitUserImages images;
+    ASSERT_TRUE(images.Load(IDB_USER_IMAGES));
+    ASSERT_EQ(8, images.GetCount());
+    ASSERT_TRUE(images.Save(key, "Good"));
+    DWORD good[4 + 8 * 240];
+    ASSERT_TRUE(key.ReadBinary("Good", good, sizeof(good)));
+
+    const auto with = [&](std::initializer_list<std::pair<int, DWORD>> changes, DWORD cb) {
+        std::vector<DWORD> v(good, good + 4 + 8 * 240);
+        for (const auto& c : changes)
+            v[static_cast<size_t>(c.first)] = c.second;
+        key.WriteBinary("Bad", v.data(), cb);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> write;
+    } cases[] = {
+        {"cut inside the header", [&] { with({}, 10); }},
+        {"one image short", [&] { with({}, sizeof(good) - 960); }},
+        {"a count beyond the data", [&] { with({{1, 9}}, sizeof(good)); }},
+        {"a huge count", [&] { with({{1, 0x40000000}}, sizeof(good)); }},
+        {"images of another width", [&] { with({{2, 32}}, sizeof(good)); }},
+        {"another version", [&] { with({{0, 2}}, sizeof(good)); }},
+        {"a number instead", [&] { key.WriteDWORD("Bad", 8); }},
+    };
+    CKitUserImages other;
+    ASSERT_EQ(0, other.AddImage(std::vector<DWORD>(240, 0xABCDEF)));
+    for (const auto& c : cases) {
+        c.write();
+        EXPECT_FALSE(other.Read(key, "Bad")) << c.what;
+        ASSERT_EQ(1, other.GetCount()) << c.what;
+        EXPECT_EQ(0xABCDEFu, other.GetImage(0)[5]) << c.what;
+    }
+    ASSERT_TRUE(other.Read(key, "Good"));
+    EXPECT_EQ(8, other.GetCount());
+    EXPECT_EQ(images.GetImage(7), other.GetImage(7));
+    key.Close();
+    DeleteRegistryTree(HKEY_CURRENT_USER, kPath);
+}
+
+TEST_F(DiagramApp, LoadingAWorkspaceBringsItsUserToolbarsAndTakesTornOffPalettesAway)
+{
+    const char kOther[] = "Workspace2.16\\Other";
+    ASSERT_NE(nullptr, Main()->CreateUserToolBar("Mine"));
+    m_pApp->SaveState(Main(), kOther);
+    Main()->RemoveAllUserToolBars();
+    ASSERT_NE(nullptr, Main()->CreateUserToolBar("Theirs"));
+    ASSERT_NE(nullptr, Main()->CreateUserToolBar("Third"));
+    CKitColorBar settings;
+    settings.EnableTearOff(27, "Fill Color");
+    ASSERT_NE(nullptr, CKitColorPaletteWnd::TearOff(settings, Main()->m_hWnd, CPoint(200, 200), FALSE));
+
+    // A workspace that was never saved leaves the screen as it is.
+    EXPECT_FALSE(m_pApp->LoadWorkspaceProfile("Workspace2.16\\Missing"));
+    EXPECT_EQ(2u, Main()->GetUserToolBars().size());
+    EXPECT_NE(nullptr, CKitColorPaletteWnd::Find(27));
+
+    ASSERT_TRUE(m_pApp->LoadWorkspaceProfile(kOther));
+    ASSERT_EQ(1u, Main()->GetUserToolBars().size());
+    EXPECT_STREQ("Mine", BarTitle(Main()->GetUserToolBars()[0]));
+    EXPECT_EQ(nullptr, CKitColorPaletteWnd::Find(27));
+    EXPECT_TRUE(Main()->GetToolBar(IDR_TB_STANDARD)->IsWindowVisible());
+
+    // A damaged workspace loads what it can: the bars the program always
+    // has stay, the user images too.
+    HKEY hKey = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, ::RegOpenKeyExA(HKEY_CURRENT_USER, m_pApp->GetRegistryPath(kOther), 0, KEY_ALL_ACCESS,
+                                             &hKey));
+    SpoilRegistryTree(hKey);
+    ::RegCloseKey(hKey);
+    ASSERT_TRUE(m_pApp->LoadWorkspaceProfile(kOther));
+    EXPECT_TRUE(Main()->GetUserToolBars().empty());
+    EXPECT_TRUE(Main()->GetToolBar(IDR_TB_STANDARD)->IsWindowVisible());
+    EXPECT_EQ(8, Main()->m_userImages.GetCount());
 }
