@@ -8,16 +8,63 @@ namespace {
 enum : DWORD { kTokenSkip = 0, kTokenRun = 1, kTokenLiteral = 2 };
 constexpr DWORD kMaxTokenCount = (1u << 30) - 1;
 
-// A skip or a run, split where it is longer than a token counts.
-void EmitToken(std::vector<DWORD>& out, DWORD kind, size_t nCount, const DWORD* pValues, BOOL bRun)
+// Codes the difference into pOut and answers its length in words; with a
+// null pOut it only counts, so that the code's memory is taken once at its
+// size.
+size_t CodeDifference(const DWORD* pBefore, const DWORD* pAfter, size_t nWords, DWORD* pOut)
 {
-    while (nCount > 0) {
-        const DWORD n = static_cast<DWORD>(std::min<size_t>(nCount, kMaxTokenCount));
-        out.push_back((kind << 30) | n);
-        if (bRun)
-            out.push_back(*pValues);
-        nCount -= n;
+    size_t nOut = 0;
+    const auto put = [&](DWORD word) {
+        if (pOut != nullptr)
+            pOut[nOut] = word;
+        ++nOut;
+    };
+    // A skip or a run, split where it is longer than a token counts.
+    const auto token = [&](DWORD kind, size_t nCount, const DWORD* pValue) {
+        while (nCount > 0) {
+            const DWORD n = static_cast<DWORD>(std::min<size_t>(nCount, kMaxTokenCount));
+            put((kind << 30) | n);
+            if (pValue != nullptr)
+                put(*pValue);
+            nCount -= n;
+        }
+    };
+    const auto diff = [&](size_t i) { return pBefore[i] ^ pAfter[i]; };
+    size_t i = 0;
+    while (i < nWords) {
+        const DWORD x = diff(i);
+        size_t j = i + 1;
+        if (x == 0) {
+            while (j < nWords && pBefore[j] == pAfter[j])
+                ++j;
+            token(kTokenSkip, j - i, nullptr);
+            i = j;
+            continue;
+        }
+        while (j < nWords && diff(j) == x)
+            ++j;
+        if (j - i >= 3) {
+            token(kTokenRun, j - i, &x);
+            i = j;
+            continue;
+        }
+        // Literal words up to an unchanged word or a run of three (a token
+        // counts at most 2^30 - 1 words, more than the largest picture has).
+        size_t k = i;
+        const size_t at = nOut;
+        put(0);
+        while (k < nWords && k - i < kMaxTokenCount) {
+            const DWORD y = diff(k);
+            if (y == 0 || (k + 2 < nWords && diff(k + 1) == y && diff(k + 2) == y))
+                break;
+            put(y);
+            ++k;
+        }
+        if (pOut != nullptr)
+            pOut[at] = (static_cast<DWORD>(kTokenLiteral) << 30) | static_cast<DWORD>(k - i);
+        i = k;
     }
+    return nOut;
 }
 
 size_t PixelWords(const CPaintBitmap& image)
@@ -68,41 +115,12 @@ BOOL SamePixels(const CPaintBitmap& a, const CPaintBitmap& b)
 void CPaintUndoHistory::EncodeDifference(const DWORD* pBefore, const DWORD* pAfter, size_t nWords,
                                          std::vector<DWORD>& out)
 {
-    out.clear();
-    const auto diff = [&](size_t i) { return pBefore[i] ^ pAfter[i]; };
-    size_t i = 0;
-    while (i < nWords) {
-        const DWORD x = diff(i);
-        size_t j = i + 1;
-        if (x == 0) {
-            while (j < nWords && pBefore[j] == pAfter[j])
-                ++j;
-            EmitToken(out, kTokenSkip, j - i, nullptr, FALSE);
-            i = j;
-            continue;
-        }
-        while (j < nWords && diff(j) == x)
-            ++j;
-        if (j - i >= 3) {
-            EmitToken(out, kTokenRun, j - i, &x, TRUE);
-            i = j;
-            continue;
-        }
-        // Literal words up to an unchanged word or a run of three (a token
-        // counts at most 2^30 - 1 words, more than the largest picture has).
-        size_t k = i;
-        const size_t token = out.size();
-        out.push_back(0);
-        while (k < nWords && k - i < kMaxTokenCount) {
-            const DWORD y = diff(k);
-            if (y == 0 || (k + 2 < nWords && diff(k + 1) == y && diff(k + 2) == y))
-                break;
-            out.push_back(y);
-            ++k;
-        }
-        out[token] = (static_cast<DWORD>(kTokenLiteral) << 30) | static_cast<DWORD>(k - i);
-        i = k;
-    }
+    // Counted first: a vector that grew while coding would touch new memory
+    // several times over, which on a large picture costs more than the
+    // second pass over warm pixels.
+    std::vector<DWORD>().swap(out);
+    out.resize(CodeDifference(pBefore, pAfter, nWords, nullptr));
+    CodeDifference(pBefore, pAfter, nWords, out.data());
 }
 
 BOOL CPaintUndoHistory::ApplyDifference(const std::vector<DWORD>& code, DWORD* pWords, size_t nWords)
@@ -155,7 +173,6 @@ void CPaintUndoHistory::Free()
     m_bOpen = FALSE;
     m_reference.Free();
     m_referencePalette.clear();
-    std::vector<DWORD>().swap(m_scratch);
 }
 
 BOOL CPaintUndoHistory::IsLastStep(UINT nId) const
@@ -216,10 +233,7 @@ void CPaintUndoHistory::CloseStep(const CPaintBitmap& image)
         ::GdiFlush();
         const size_t nWords = PixelWords(image);
         auto* pReference = static_cast<DWORD*>(m_reference.GetBits());
-        // Coded into warm memory that serves every step, then kept at its
-        // size: a growing vector would touch new memory several times over.
-        EncodeDifference(pReference, static_cast<const DWORD*>(image.GetBits()), nWords, m_scratch);
-        step.difference.assign(m_scratch.begin(), m_scratch.end());
+        EncodeDifference(pReference, static_cast<const DWORD*>(image.GetBits()), nWords, step.difference);
         // The reference follows the picture: only the changed words move.
         ApplyDifference(step.difference, pReference, nWords);
         return;

@@ -81,5 +81,4 @@ private:
     // it), with its palette's colours.
     CPaintBitmap m_reference;
     std::vector<PALETTEENTRY> m_referencePalette;
-    std::vector<DWORD> m_scratch;
 };
