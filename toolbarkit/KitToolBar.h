@@ -125,6 +125,9 @@ public:
     int HitTestButton(CPoint ptScreen) const;
     // A command dropped at the screen point; FALSE when the bar takes none.
     virtual BOOL OnDropCommand(UINT nID, CPoint ptScreen);
+    // A command being dragged over the screen point: whether a drop there
+    // would be taken (a bar may open something to drop into).
+    virtual BOOL OnDragOver(CPoint ptScreen) { (void)ptScreen; return CanTakeButtons(); }
     // The image index the button shows (-1 when none).
     int GetButtonImage(int nIndex) const;
     HIMAGELIST GetImageList() const { return m_hImages; }

@@ -21,6 +21,7 @@
 #include "toolbarkit/KitMDIFrameWnd.h"
 #include "toolbarkit/KitMenuBar.h"
 #include "toolbarkit/KitMiniFrameWnd.h"
+#include "toolbarkit/KitPopupMenuWnd.h"
 #include "toolbarkit/KitRegistry.h"
 #include "toolbarkit/KitSizingControlBar.h"
 #include "toolbarkit/KitStatusBar.h"
@@ -751,3 +752,124 @@ TEST_F(KitFrameTest, TheLookSwitchesBetweenClassicAndXPAndIsShot)
 }
 
 } // namespace
+
+namespace {
+struct SMenuItem {
+    UINT nID; // 0 separator, -1 submenu
+    std::string strText;
+};
+std::vector<SMenuItem> MenuItems(HMENU hMenu)
+{
+    std::vector<SMenuItem> items;
+    for (int i = 0; i < ::GetMenuItemCount(hMenu); ++i) {
+        char sz[128] = "";
+        ::GetMenuStringA(hMenu, static_cast<UINT>(i), sz, sizeof(sz), MF_BYPOSITION);
+        const UINT nState = ::GetMenuState(hMenu, static_cast<UINT>(i), MF_BYPOSITION);
+        UINT nID = ::GetSubMenu(hMenu, i) != nullptr ? static_cast<UINT>(-1)
+                   : (nState & MF_SEPARATOR)       ? 0
+                                                   : ::GetMenuItemID(hMenu, i);
+        items.push_back({nID, sz});
+    }
+    return items;
+}
+bool operator==(const SMenuItem& a, const SMenuItem& b) { return a.nID == b.nID && a.strText == b.strText; }
+void PrintTo(const SMenuItem& item, std::ostream* os) { *os << item.nID << ":" << item.strText; }
+
+CPoint ItemCentre(CKitToolBar& bar, int nIndex)
+{
+    CRect rect;
+    bar.GetItemRect(nIndex, &rect);
+    bar.ClientToScreen(&rect);
+    return rect.CenterPoint();
+}
+
+// A press on an item of the column, a move and a release at the screen point.
+void DragItem(CKitPopupMenuBar& bar, int nIndex, CPoint ptTo)
+{
+    HWND hCtrl = bar.GetToolBarCtrl();
+    CRect rect;
+    ::SendMessageA(hCtrl, TB_GETITEMRECT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&rect));
+    const CPoint ptFrom = rect.CenterPoint();
+    ::SendMessageA(hCtrl, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptFrom.x, ptFrom.y));
+    POINT pt = ptTo;
+    ::ScreenToClient(hCtrl, &pt);
+    ::SendMessageA(hCtrl, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    ::SendMessageA(hCtrl, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+}
+} // namespace
+
+TEST_F(KitFrameTest, AnEditedPopupGoesBackIntoItsMenuWithItsSubmenusAndKeys)
+{
+    HMENU hMenu = ::CreatePopupMenu();
+    HMENU hMore = ::CreatePopupMenu();
+    HMENU hGone = ::CreatePopupMenu();
+    ::AppendMenuA(hMore, MF_STRING, ID_KIT_TEST_BLUE, "&Blue");
+    ::AppendMenuA(hMenu, MF_STRING, ID_KIT_TEST_COPY, "&Copy\tCtrl+C");
+    ::AppendMenuA(hMenu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuA(hMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(hMore), "&More");
+    ::AppendMenuA(hMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(hGone), "&Gone");
+    ::AppendMenuA(hMenu, MF_STRING, ID_KIT_TEST_RED, "&Red");
+    CKitToolBar::SetCustomizeMode(TRUE);
+    auto* pWnd = new CKitPopupMenuWnd;
+    ASSERT_TRUE(pWnd->Create(pFrame, "Edit", CPoint(300, 300), hMenu, TRUE, TRUE));
+    CKitPopupMenuBar& bar = *pWnd->GetMenuBar();
+    ASSERT_EQ(5, bar.GetCount());
+    // The column shows the texts without their keys.
+    EXPECT_STREQ("&Copy", bar.GetButtonText(0));
+
+    // A command dropped before the submenu; the other submenu dragged off
+    // to nowhere goes; the first item dragged below the last one moves.
+    EXPECT_TRUE(bar.OnDropCommand(ID_KIT_TEST_GREEN, ItemCentre(bar, 2) - CSize(0, 3)));
+    DragItem(bar, 4, CPoint(5, 5));
+    EXPECT_EQ(5, bar.GetCount());
+    CRect rectLast;
+    bar.GetItemRect(bar.GetCount() - 1, &rectLast);
+    bar.ClientToScreen(&rectLast);
+    DragItem(bar, 0, CPoint(rectLast.CenterPoint().x, rectLast.bottom - 1));
+    SaveScreenshot(pWnd, "kit_popup_menu.bmp");
+    pWnd->DestroyWindow();
+    Pump();
+    CKitToolBar::SetCustomizeMode(FALSE);
+
+    const std::vector<SMenuItem> expected = {{0, ""},
+                                             {ID_KIT_TEST_GREEN, "Green"},
+                                             {static_cast<UINT>(-1), "&More"},
+                                             {ID_KIT_TEST_RED, "&Red"},
+                                             {ID_KIT_TEST_COPY, "&Copy\tCtrl+C"}};
+    EXPECT_EQ(expected, MenuItems(hMenu));
+    // The submenu kept is the same menu with its item; the one dropped is
+    // destroyed.
+    EXPECT_EQ(hMore, ::GetSubMenu(hMenu, 2));
+    EXPECT_EQ(1, ::GetMenuItemCount(hMore));
+    EXPECT_FALSE(::IsMenu(hGone));
+    ::DestroyMenu(hMenu);
+}
+
+TEST_F(KitFrameTest, WhileCustomisingTheMenuBarOpensItsPopupsForEditing)
+{
+    CKitMenuBar& bar = pFrame->menuBar;
+    HMENU hEdit = ::GetSubMenu(bar.GetMenu(), 1);
+    CKitToolBar::SetCustomizeMode(TRUE);
+    // A drag that passes over a title opens it; a drop on the title puts the
+    // command at the end of its popup.
+    EXPECT_TRUE(bar.OnDragOver(ItemCentre(bar, 1)));
+    ASSERT_NE(nullptr, bar.GetDropDown());
+    EXPECT_EQ(1, bar.GetDropDownItem());
+    EXPECT_EQ(0, pFrame->nPopups);
+    EXPECT_TRUE(bar.OnDropCommand(ID_KIT_TEST_CROSS, ItemCentre(bar, 1)));
+    EXPECT_EQ(3, bar.GetDropDown()->GetMenuBar()->GetCount());
+    // A click on another title opens that one and the first goes back into
+    // its menu.
+    bar.SendMessage(WM_COMMAND, MAKEWPARAM(bar.GetItemID(0), BN_CLICKED),
+                    reinterpret_cast<LPARAM>(bar.GetToolBarCtrl()));
+    Pump();
+    EXPECT_EQ(0, bar.GetDropDownItem());
+    EXPECT_EQ(3, ::GetMenuItemCount(hEdit));
+    EXPECT_EQ(static_cast<UINT>(ID_KIT_TEST_CROSS), ::GetMenuItemID(hEdit, 2));
+    CKitToolBar::SetCustomizeMode(FALSE);
+    bar.CloseDropDown();
+    EXPECT_EQ(nullptr, bar.GetDropDown());
+    // Outside customisation nothing is dropped on the titles.
+    EXPECT_FALSE(bar.OnDropCommand(ID_KIT_TEST_CROSS, ItemCentre(bar, 1)));
+    EXPECT_EQ(0, pFrame->nPopups);
+}
