@@ -214,8 +214,9 @@ void CMenusPage::OnResetFrameMenu()
     const int nSel = static_cast<int>(SendDlgItemMessage(IDC_CUST_MENU_FRAME, CB_GETCURSEL, 0, 0));
     if (m_pMenuBar == nullptr || nSel < 0)
         return;
-    CString strText;
-    strText.Format(CString(MAKEINTRESOURCEA(IDS_CUST_RESET_MENU)), static_cast<LPCSTR>(GetComboText(IDC_CUST_MENU_FRAME, nSel)));
+    CString strFormat, strText;
+    strFormat.LoadString(IDS_CUST_RESET_MENU);
+    strText.Format(strFormat, static_cast<LPCSTR>(GetComboText(IDC_CUST_MENU_FRAME, nSel)));
     if (AfxMessageBox(strText, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     // The edits stay in the menu being replaced: nothing goes back into it.
@@ -320,8 +321,9 @@ void CMenusPage::OnResetContextMenu()
     if (pManager == nullptr || nSel <= 0)
         return;
     const CString strName = GetComboText(IDC_CUST_MENU_CONTEXT, nSel);
-    CString strText;
-    strText.Format(CString(MAKEINTRESOURCEA(IDS_CUST_RESET_MENU)), static_cast<LPCSTR>(strName));
+    CString strFormat, strText;
+    strFormat.LoadString(IDS_CUST_RESET_MENU);
+    strText.Format(strFormat, static_cast<LPCSTR>(strName));
     if (AfxMessageBox(strText, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     // The window's items are the ones being dropped: it closes without
