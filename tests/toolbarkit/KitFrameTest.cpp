@@ -809,6 +809,14 @@ TEST_F(KitFrameTest, AnEditedPopupGoesBackIntoItsMenuWithItsSubmenusAndKeys)
     ::AppendMenuA(hMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(hMore), "&More");
     ::AppendMenuA(hMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(hGone), "&Gone");
     ::AppendMenuA(hMenu, MF_STRING, ID_KIT_TEST_RED, "&Red");
+    // The menus' picture of Red, which the column shows too.
+    ASSERT_TRUE(CKitMenuBar::AddMenuImages(IDR_KIT_TEST_TOOLBAR));
+    HBITMAP hCopyImage = CKitMenuImages::GetImage(ID_KIT_TEST_RED);
+    ASSERT_NE(nullptr, hCopyImage);
+    BITMAP bm = {};
+    ::GetObjectA(hCopyImage, sizeof(bm), &bm);
+    std::vector<BYTE> imageBefore(static_cast<size_t>(bm.bmWidthBytes) * bm.bmHeight);
+    ::GetBitmapBits(hCopyImage, static_cast<LONG>(imageBefore.size()), imageBefore.data());
     CKitToolBar::SetCustomizeMode(TRUE);
     auto* pWnd = new CKitPopupMenuWnd;
     ASSERT_TRUE(pWnd->Create(pFrame, "Edit", CPoint(300, 300), hMenu, TRUE, TRUE));
@@ -816,6 +824,11 @@ TEST_F(KitFrameTest, AnEditedPopupGoesBackIntoItsMenuWithItsSubmenusAndKeys)
     ASSERT_EQ(5, bar.GetCount());
     // The column shows the texts without their keys.
     EXPECT_STREQ("&Copy", bar.GetButtonText(0));
+    EXPECT_GE(bar.GetButtonImage(4), 0);
+    // The shared picture is left as it was (a masked add would blacken it).
+    std::vector<BYTE> imageAfter(imageBefore.size());
+    ::GetBitmapBits(hCopyImage, static_cast<LONG>(imageAfter.size()), imageAfter.data());
+    EXPECT_TRUE(imageBefore == imageAfter);
 
     // A command dropped before the submenu; the other submenu dragged off
     // to nowhere goes; the first item dragged below the last one moves.
@@ -843,6 +856,7 @@ TEST_F(KitFrameTest, AnEditedPopupGoesBackIntoItsMenuWithItsSubmenusAndKeys)
     EXPECT_EQ(1, ::GetMenuItemCount(hMore));
     EXPECT_FALSE(::IsMenu(hGone));
     ::DestroyMenu(hMenu);
+    CKitMenuImages::CleanUp();
 }
 
 TEST_F(KitFrameTest, WhileCustomisingTheMenuBarOpensItsPopupsForEditing)
