@@ -13,6 +13,7 @@
 #include "toolbarkit/KitToolBar.h"
 #include "toolbarkit/KitUserToolsManager.h"
 #include "toolbarkit/KitMenuImages.h"
+#include "toolbarkit/KitMenuStore.h"
 #include "toolbarkit/KitRegistry.h"
 #include "toolbarkit/KitVisualManager.h"
 
@@ -43,6 +44,7 @@ const char kToolBarsKey[] = "Toolbars";
 const char kKeyboardKey[] = "Keyboard";
 const char kMouseKey[] = "Mouse";
 const char kToolsKey[] = "Tools";
+const char kMenusKey[] = "Menus";
 // More buttons than a bar can show: a longer value is not ours.
 const size_t kMaxButtons = 512;
 
@@ -140,6 +142,11 @@ BOOL CKitWorkspace::LoadState(CFrameWnd* pFrame, LPCSTR lpszSectionName)
         if (bars.Open(strPath + "\\" + kBarsKey, FALSE))
             pSite->LoadState(bars);
     }
+    {
+        CKitRegistry menus;
+        if (menus.Open(strPath + "\\" + kMenusKey, FALSE))
+            CKitMenuStore::LoadState(menus, pFrame, m_pContextMenuManager);
+    }
     CKitRegistry frame;
     if (frame.Open(strPath + "\\" + kFrameKey, FALSE))
         m_nLoadedShowCmd = LoadPlacement(pFrame, frame);
@@ -190,6 +197,11 @@ BOOL CKitWorkspace::SaveState(CFrameWnd* pFrame, LPCSTR lpszSectionName)
         CKitRegistry tools;
         if (tools.Open(strPath + "\\" + kToolsKey, TRUE))
             m_pUserToolsManager->SaveState(tools);
+    }
+    {
+        CKitRegistry menus;
+        if (menus.Open(strPath + "\\" + kMenusKey, TRUE))
+            CKitMenuStore::SaveState(menus, pFrame, m_pContextMenuManager);
     }
     SaveCustomState();
     return bSaved;

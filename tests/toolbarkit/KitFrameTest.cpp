@@ -12,6 +12,7 @@
 #include "framework/AfxMessages.h"
 #include "framework/CmdUI.h"
 #include "framework/Menu.h"
+#include "framework/Resource.h"
 #include "framework/WinApp.h"
 #include "resources/resource.h"
 #include "toolbarkit/KitContextMenuManager.h"
@@ -21,6 +22,7 @@
 #include "toolbarkit/KitMDIFrameWnd.h"
 #include "toolbarkit/KitMenuBar.h"
 #include "toolbarkit/KitMiniFrameWnd.h"
+#include "toolbarkit/KitMenuStore.h"
 #include "toolbarkit/KitPopupMenuWnd.h"
 #include "toolbarkit/KitRegistry.h"
 #include "toolbarkit/KitSizingControlBar.h"
@@ -886,4 +888,77 @@ TEST_F(KitFrameTest, WhileCustomisingTheMenuBarOpensItsPopupsForEditing)
     // Outside customisation nothing is dropped on the titles.
     EXPECT_FALSE(bar.OnDropCommand(ID_KIT_TEST_CROSS, ItemCentre(bar, 1)));
     EXPECT_EQ(0, pFrame->nPopups);
+}
+
+TEST_F(KitFrameTest, EditedMenusAndTheirLookComeBackAfterARestart)
+{
+    CKitMenuBar::SetMenuAnimation(CKitMenuBar::AnimationFade);
+    CKitMenuBar::SetMenuShadows(FALSE);
+    CKitToolBar::SetCustomizeMode(TRUE);
+    ASSERT_TRUE(pFrame->menuBar.OnDropCommand(ID_KIT_TEST_CROSS, ItemCentre(pFrame->menuBar, 0)));
+    pFrame->menuBar.CloseDropDown();
+    CKitToolBar::SetCustomizeMode(FALSE);
+    Close();
+    CKitMenuBar::SetMenuAnimation(CKitMenuBar::AnimationNone);
+    CKitMenuBar::SetMenuShadows(TRUE);
+
+    pFrame = NewFrame();
+    ASSERT_NE(nullptr, pFrame);
+    HMENU hPaint = ::GetSubMenu(pFrame->menuBar.GetMenu(), 0);
+    ASSERT_EQ(3, ::GetMenuItemCount(hPaint));
+    EXPECT_EQ(static_cast<UINT>(ID_KIT_TEST_CROSS), ::GetMenuItemID(hPaint, 2));
+    EXPECT_EQ(CKitMenuBar::AnimationFade, CKitMenuBar::GetMenuAnimation());
+    EXPECT_FALSE(CKitMenuBar::GetMenuShadows());
+    CKitMenuBar::SetMenuShadows(TRUE);
+    CKitMenuBar::SetMenuAnimation(CKitMenuBar::AnimationNone);
+}
+
+TEST_F(KitFrameTest, AStoredMenuThatDoesNotParseWholeChangesNothing)
+{
+    HMENU hSource = ::LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_KIT_TEST_MENU));
+    const std::vector<BYTE> good = CKitMenuStore::Encode(hSource);
+    ::DestroyMenu(hSource);
+    ASSERT_GT(good.size(), 20u);
+    HMENU hTarget = ::CreateMenu();
+    ::AppendMenuA(hTarget, MF_STRING, ID_KIT_TEST_RED, "Keep");
+    // Every cut: either a whole list of items or nothing changes.
+    for (size_t n = 1; n < good.size(); ++n) {
+        if (!CKitMenuStore::Decode(good.data(), n, hTarget)) {
+            ASSERT_EQ(1, ::GetMenuItemCount(hTarget)) << n;
+            continue;
+        }
+        ::DeleteMenu(hTarget, 0, MF_BYPOSITION);
+        while (::GetMenuItemCount(hTarget) > 0)
+            ::DeleteMenu(hTarget, 0, MF_BYPOSITION);
+        ::AppendMenuA(hTarget, MF_STRING, ID_KIT_TEST_RED, "Keep");
+    }
+    std::vector<BYTE> nested;
+    for (int i = 0; i < 12; ++i) {
+        nested.push_back(3);
+        nested.push_back('a');
+        nested.push_back(0);
+    }
+    nested.insert(nested.end(), 12, 0);
+    const std::string longText(300, 'x');
+    std::vector<BYTE> longItem = {1, 1, 0, 0, 0};
+    longItem.insert(longItem.end(), longText.begin(), longText.end());
+    longItem.push_back(0);
+    const std::vector<std::vector<BYTE>> hostile = {
+        {9},                                 // no such record
+        {1, 0, 0, 1, 0, 'a', 0},             // command beyond 0xFFFF
+        {1, 0, 0, 0, 0, 'a', 0},             // command 0
+        {1, 1, 0, 0, 0, 'a'},                // text without its end
+        {3, 'P', 0, 2},                      // popup without its end
+        nested,                              // too deep
+        longItem,                            // text too long
+    };
+    for (const auto& bytes : hostile) {
+        EXPECT_FALSE(CKitMenuStore::Decode(bytes.data(), bytes.size(), hTarget));
+        EXPECT_EQ(1, ::GetMenuItemCount(hTarget));
+    }
+    // The whole value comes back item for item.
+    ASSERT_TRUE(CKitMenuStore::Decode(good.data(), good.size(), hTarget));
+    EXPECT_EQ(good, CKitMenuStore::Encode(hTarget));
+    EXPECT_EQ(3, ::GetMenuItemCount(hTarget));
+    ::DestroyMenu(hTarget);
 }
