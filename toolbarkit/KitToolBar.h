@@ -92,6 +92,9 @@ public:
     static BOOL GetShowToolTips();
     static void SetShowShortcutKeys(BOOL bShow);
     static BOOL GetShowShortcutKeys();
+    // Every bar shows its pictures at twice their size, or back at theirs.
+    static void SetLargeIcons(BOOL bLarge);
+    static BOOL IsLargeIcons();
 
     // ---- Customisation ----
     // While the Customize sheet is open every bar is in customisation mode:
@@ -182,7 +185,12 @@ protected:
     void EnableMixedText();
     HWND m_hWndToolBar = nullptr;
     HIMAGELIST m_hImages = nullptr;
+    // The pictures scaled up while large icons are on (m_hImages stays the
+    // list that the buttons' image indices refer to).
+    HIMAGELIST m_hLargeImages = nullptr;
     CSize m_sizeImage = CSize(16, 15);
+    // Gives the control the pictures at the size the option asks for.
+    void ApplyIconSize();
     int m_nVisible = 0;
     BOOL m_bLayoutHorz = TRUE;
     std::vector<std::unique_ptr<CKitToolbarButton>> m_buttonObjects;

@@ -204,6 +204,8 @@ BOOL CKitToolBar::SetCustomButtons(const std::vector<SButton>& buttons)
     m_nVisible = GetCount();
     ApplyOrientation(IsHorizontal());
     m_bCustomized = TRUE;
+    if (IsLargeIcons())
+        ApplyIconSize();
     if (CKitDockSite* pSite = GetDockSite())
         pSite->GetFrame()->RecalcLayout();
     Invalidate();

@@ -962,3 +962,26 @@ TEST_F(KitFrameTest, AStoredMenuThatDoesNotParseWholeChangesNothing)
     EXPECT_EQ(3, ::GetMenuItemCount(hTarget));
     ::DestroyMenu(hTarget);
 }
+
+TEST_F(KitFrameTest, LargeIconsDoubleEveryBarsPicturesAndOutliveARebuild)
+{
+    auto iconSize = [](CKitToolBar& bar) {
+        auto hList = reinterpret_cast<HIMAGELIST>(::SendMessageA(bar.GetToolBarCtrl(), TB_GETIMAGELIST, 0, 0));
+        int cx = 0, cy = 0;
+        ImageList_GetIconSize(hList, &cx, &cy);
+        return CSize(cx, cy);
+    };
+    const CSize small = iconSize(pFrame->bar1);
+    const int nSmallHeight = pFrame->bar1.CalcFullSize(TRUE).cy;
+    CKitToolBar::SetLargeIcons(TRUE);
+    EXPECT_EQ(CSize(small.cx * 2, small.cy * 2), iconSize(pFrame->bar1));
+    EXPECT_EQ(CSize(small.cx * 2, small.cy * 2), iconSize(pFrame->bar2));
+    EXPECT_GE(pFrame->bar1.CalcFullSize(TRUE).cy, nSmallHeight + small.cy);
+    // Buttons laid out anew keep the large pictures.
+    ASSERT_TRUE(pFrame->bar1.InsertButton(ID_KIT_TEST_COPY, 0));
+    EXPECT_EQ(CSize(small.cx * 2, small.cy * 2), iconSize(pFrame->bar1));
+    SaveScreenshot(pFrame, "kit_large_icons.bmp");
+    CKitToolBar::SetLargeIcons(FALSE);
+    EXPECT_EQ(small, iconSize(pFrame->bar1));
+    EXPECT_EQ(nSmallHeight, pFrame->bar1.CalcFullSize(TRUE).cy);
+}
