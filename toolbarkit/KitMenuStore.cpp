@@ -2,14 +2,10 @@
 
 #include <cstring>
 
-#include "framework/DocManager.h"
 #include "framework/FrameWnd.h"
 #include "framework/Resource.h"
-#include "framework/MultiDocTemplate.h"
 #include "framework/String.h"
-#include "framework/WinApp.h"
 #include "toolbarkit/KitContextMenuManager.h"
-#include "toolbarkit/KitMDIFrameWnd.h"
 #include "toolbarkit/KitMenuBar.h"
 #include "toolbarkit/KitRegistry.h"
 
@@ -170,24 +166,6 @@ void ReadStoredMenu(const CKitRegistry& key, LPCSTR lpszKind, UINT uiResId, HMEN
         CKitMenuStore::Decode(data.data(), data.size(), hMenu);
 }
 
-// The frame menus by resource: the default one and each document kind's.
-template <class Fn>
-void ForEachFrameMenu(CFrameWnd* pFrame, Fn fn)
-{
-    auto* pKitFrame = dynamic_cast<CKitMDIFrameWnd*>(pFrame);
-    CKitMenuBar* pBar = pKitFrame != nullptr ? pKitFrame->GetMenuBar() : nullptr;
-    if (pBar != nullptr)
-        fn(pBar->GetDefaultMenuResId(), pBar->GetDefaultMenu());
-    CWinApp* pApp = AfxGetApp();
-    if (pApp == nullptr || pApp->m_pDocManager == nullptr)
-        return;
-    POSITION pos = pApp->m_pDocManager->GetFirstDocTemplatePosition();
-    while (pos != nullptr) {
-        auto* pTemplate = dynamic_cast<CMultiDocTemplate*>(pApp->m_pDocManager->GetNextDocTemplate(pos));
-        if (pTemplate != nullptr && pTemplate->m_hMenuShared != nullptr)
-            fn(pTemplate->GetResourceID(), pTemplate->m_hMenuShared);
-    }
-}
 } // namespace
 
 std::vector<BYTE> CKitMenuStore::Encode(HMENU hMenu)
@@ -232,7 +210,9 @@ void CKitMenuStore::SaveState(CKitRegistry& key, CFrameWnd* pFrame, CKitContextM
 {
     key.WriteDWORD(kAnimationValue, static_cast<DWORD>(CKitMenuBar::GetMenuAnimation()));
     key.WriteDWORD(kShadowsValue, CKitMenuBar::GetMenuShadows() ? 1 : 0);
-    ForEachFrameMenu(pFrame, [&key](UINT uiResId, HMENU hMenu) { WriteStoredMenu(key, "Frame", uiResId, hMenu); });
+    // The frame menus are not stored: the MDI client keeps the handle of
+    // their Window submenu, which a load would replace.
+    (void)pFrame;
     if (pContextMenus != nullptr) {
         for (const CString& strName : pContextMenus->GetMenuNames()) {
             UINT uiResId = 0;
@@ -249,7 +229,7 @@ void CKitMenuStore::LoadState(const CKitRegistry& key, CFrameWnd* pFrame, CKitCo
         CKitMenuBar::SetMenuAnimation(dwValue <= CKitMenuBar::AnimationFade ? static_cast<int>(dwValue) : 0);
     if (key.ReadDWORD(kShadowsValue, dwValue))
         CKitMenuBar::SetMenuShadows(dwValue != 0);
-    ForEachFrameMenu(pFrame, [&key](UINT uiResId, HMENU hMenu) { ReadStoredMenu(key, "Frame", uiResId, hMenu); });
+    (void)pFrame;
     if (pContextMenus != nullptr) {
         for (const CString& strName : pContextMenus->GetMenuNames()) {
             UINT uiResId = 0;

@@ -1,7 +1,7 @@
-// CKitMenuStore: the user's menus in the workspace. Each frame menu (the
-// default one and each document kind's) and each context menu that differs
-// from its resource is kept as one binary value below the "Menus" key, with
-// the menus' animation and shadow settings beside them. A value is read
+// CKitMenuStore: the user's menus in the workspace. Each context menu that
+// differs from its resource is kept as one binary value below the "Menus"
+// key, with the menus' animation and shadow settings beside them (the frame
+// menus are not kept yet: the MDI client holds their Window submenu). A value is read
 // with every count, depth and text length bounded; one that does not parse
 // whole leaves its menu as it is.
 #pragma once
