@@ -9,6 +9,7 @@ BEGIN_MESSAGE_MAP(CCustomizeOptionsPage, CPrefsPropertyPage)
 ON_BN_CLICKED(IDC_CUST_OPT_TIPS, &CCustomizeOptionsPage::OnTooltips)
 ON_BN_CLICKED(IDC_CUST_OPT_TIP_KEYS, &CCustomizeOptionsPage::OnShortcutKeys)
 ON_BN_CLICKED(IDC_CUST_OPT_LOOKXP, &CCustomizeOptionsPage::OnLookXP)
+ON_BN_CLICKED(IDC_CUST_OPT_LARGE, &CCustomizeOptionsPage::OnLargeIcons)
 END_MESSAGE_MAP()
 
 namespace {
@@ -32,7 +33,7 @@ void CCustomizeOptionsPage::SetLookHandlers(std::function<BOOL()> getLook, std::
 
 CCustomizeOptionsPage::CCustomizeOptionsPage(BOOL bMenuBar)
     : CPrefsPropertyPage(IDD_CUST_OPTIONS), m_bShowTooltips(CKitToolBar::GetShowToolTips()),
-      m_bShowShortcutKeys(CKitToolBar::GetShowShortcutKeys()), m_bLookXP(GetLook() ? GetLook()() : FALSE),
+      m_bShowShortcutKeys(CKitToolBar::GetShowShortcutKeys()), m_bLargeIcons(CKitToolBar::IsLargeIcons()), m_bLookXP(GetLook() ? GetLook()() : FALSE),
       m_bMenuBar(bMenuBar)
 {
 }
@@ -42,6 +43,7 @@ void CCustomizeOptionsPage::DoDataExchange(CDataExchange* pDX)
     CPrefsPropertyPage::DoDataExchange(pDX);
     DDX_Check(pDX, IDC_CUST_OPT_TIPS, m_bShowTooltips);
     DDX_Check(pDX, IDC_CUST_OPT_TIP_KEYS, m_bShowShortcutKeys);
+    DDX_Check(pDX, IDC_CUST_OPT_LARGE, m_bLargeIcons);
     DDX_Check(pDX, IDC_CUST_OPT_LOOKXP, m_bLookXP);
 }
 
@@ -49,9 +51,9 @@ BOOL CCustomizeOptionsPage::OnInitDialog()
 {
     CPrefsPropertyPage::OnInitDialog();
     GetDlgItem(IDC_CUST_OPT_TIP_KEYS)->EnableWindow(m_bShowTooltips);
-    // The program has no personalised menus, and its buttons have one size.
+    // The program never switches personalised menus on.
     for (int nID : {IDC_CUST_OPT_PERSONAL_LABEL, IDC_CUST_OPT_PERSONAL_LINE, IDC_CUST_OPT_RECENT_FIRST,
-                    IDC_CUST_OPT_FULL_MENUS, IDC_CUST_OPT_RESET_USAGE, IDC_CUST_OPT_LARGE}) {
+                    IDC_CUST_OPT_FULL_MENUS, IDC_CUST_OPT_RESET_USAGE}) {
         GetDlgItem(nID)->ShowWindow(SW_HIDE);
         GetDlgItem(nID)->EnableWindow(FALSE);
     }
@@ -80,4 +82,10 @@ void CCustomizeOptionsPage::OnLookXP()
     UpdateData(TRUE);
     if (SetLook())
         SetLook()(m_bLookXP);
+}
+
+void CCustomizeOptionsPage::OnLargeIcons()
+{
+    UpdateData(TRUE);
+    CKitToolBar::SetLargeIcons(m_bLargeIcons);
 }

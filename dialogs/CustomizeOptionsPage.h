@@ -1,6 +1,6 @@
 // CCustomizeOptionsPage: the Options page of the Customize sheet. Switches
-// the toolbars' screen tips, the shortcut keys in them and the program's XP
-// look; each check box takes effect at once.
+// the toolbars' screen tips, the shortcut keys in them, large icons and the
+// program's XP look; each check box takes effect at once.
 #pragma once
 
 #include <functional>
@@ -19,6 +19,7 @@ public:
 
     BOOL m_bShowTooltips;
     BOOL m_bShowShortcutKeys;
+    BOOL m_bLargeIcons;
     BOOL m_bLookXP;
 
 protected:
@@ -29,5 +30,6 @@ public:
     void OnTooltips();
     void OnShortcutKeys();
     void OnLookXP();
+    void OnLargeIcons();
     DECLARE_MESSAGE_MAP()
 };

@@ -418,6 +418,11 @@ void CCustomizeSheet::SetFrameCustomizeMode(BOOL bOn)
             ::EnableWindow(hChild, !bOn);
         }
     }
+    // A popup left open for editing puts its items back into its menu.
+    if (!bOn)
+        if (auto* pKitFrame = dynamic_cast<CKitMDIFrameWnd*>(m_pFrame))
+            if (CKitMenuBar* pMenuBar = pKitFrame->GetMenuBar())
+                pMenuBar->CloseDropDown();
     CKitToolBar::SetCustomizeMode(bOn);
 }
 

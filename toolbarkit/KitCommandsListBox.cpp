@@ -121,7 +121,7 @@ void CKitCommandsListBox::OnMouseMove(UINT, CPoint point)
     POINT pt = point;
     ::ClientToScreen(m_hWnd, &pt);
     CKitToolBar* pBar = FindToolBarAt(pt);
-    ::SetCursor(::LoadCursor(nullptr, pBar != nullptr && pBar->CanTakeButtons() ? IDC_ARROW : IDC_NO));
+    ::SetCursor(::LoadCursor(nullptr, pBar != nullptr && pBar->OnDragOver(pt) ? IDC_ARROW : IDC_NO));
 }
 
 void CKitCommandsListBox::OnLButtonUp(UINT, CPoint point)

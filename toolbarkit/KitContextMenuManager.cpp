@@ -18,6 +18,12 @@ CKitContextMenuManager::PopupChooser CKitContextMenuManager::SetPopupChooser(Pop
     return pfnOld;
 }
 
+CKitContextMenuManager::~CKitContextMenuManager()
+{
+    for (const Entry& entry : m_menus)
+        ::DestroyMenu(entry.hMenu);
+}
+
 BOOL CKitContextMenuManager::AddMenu(LPCSTR lpszName, UINT uiMenuResId)
 {
     if (lpszName == nullptr || GetMenuByName(lpszName) != 0)
@@ -25,8 +31,33 @@ BOOL CKitContextMenuManager::AddMenu(LPCSTR lpszName, UINT uiMenuResId)
     CMenu menu;
     if (!menu.LoadMenu(uiMenuResId))
         return FALSE;
-    m_menus.push_back({CString(lpszName), uiMenuResId});
+    m_menus.push_back({CString(lpszName), uiMenuResId, menu.Detach()});
     return TRUE;
+}
+
+HMENU CKitContextMenuManager::GetMenuHandle(LPCSTR lpszName, UINT* puiMenuResId) const
+{
+    for (const Entry& entry : m_menus)
+        if (lpszName != nullptr && entry.strName == lpszName) {
+            if (puiMenuResId != nullptr)
+                *puiMenuResId = entry.uiMenuResId;
+            return entry.hMenu;
+        }
+    return nullptr;
+}
+
+BOOL CKitContextMenuManager::ResetMenu(LPCSTR lpszName)
+{
+    for (Entry& entry : m_menus)
+        if (lpszName != nullptr && entry.strName == lpszName) {
+            CMenu menu;
+            if (!menu.LoadMenu(entry.uiMenuResId))
+                return FALSE;
+            ::DestroyMenu(entry.hMenu);
+            entry.hMenu = menu.Detach();
+            return TRUE;
+        }
+    return FALSE;
 }
 
 UINT CKitContextMenuManager::GetMenuByName(LPCSTR lpszName) const
@@ -73,10 +104,17 @@ BOOL CKitContextMenuManager::ShowPopupMenu(UINT uiMenuResId, int x, int y, CWnd*
 {
     if (pnChosen != nullptr)
         *pnChosen = 0;
+    // The menu as the user edited it, or as the resource has it.
+    HMENU hKept = nullptr;
+    for (const Entry& entry : m_menus)
+        if (entry.uiMenuResId == uiMenuResId && ::IsMenu(entry.hMenu)) {
+            hKept = entry.hMenu;
+            break;
+        }
     CMenu menu;
-    if (!menu.LoadMenu(uiMenuResId))
+    if (hKept == nullptr && !menu.LoadMenu(uiMenuResId))
         return FALSE;
-    HMENU hPopup = ::GetSubMenu(menu.m_hMenu, 0);
+    HMENU hPopup = ::GetSubMenu(hKept != nullptr ? hKept : menu.m_hMenu, 0);
     if (hPopup == nullptr)
         return FALSE;
     UINT nCmd = TrackPopupMenu(hPopup, x, y, pWndOwner);

@@ -15,12 +15,21 @@ class CWnd;
 class CKitContextMenuManager {
 public:
     CKitContextMenuManager() = default;
-    ~CKitContextMenuManager() = default;
+    ~CKitContextMenuManager();
+    CKitContextMenuManager(const CKitContextMenuManager&) = delete;
+    CKitContextMenuManager& operator=(const CKitContextMenuManager&) = delete;
 
     // Registers menu resource uiMenuResId under a name; FALSE when the menu
     // cannot be loaded or the name is taken.
     BOOL AddMenu(LPCSTR lpszName, UINT uiMenuResId);
     UINT GetMenuByName(LPCSTR lpszName) const;
+    // The menu that the manager keeps for the name (its first popup is the
+    // context menu; the user's edits go into it), and its resource id; null
+    // when the name is unknown.
+    HMENU GetMenuHandle(LPCSTR lpszName, UINT* puiMenuResId = nullptr) const;
+    // Loads the name's menu from its resource again, dropping the edits;
+    // FALSE when the name is unknown or the resource cannot be loaded.
+    BOOL ResetMenu(LPCSTR lpszName);
     int GetCount() const { return static_cast<int>(m_menus.size()); }
     // The names in the order they were added.
     std::vector<CString> GetMenuNames() const
@@ -31,7 +40,8 @@ public:
         return names;
     }
 
-    // Shows the first popup of menu resource uiMenuResId at the screen
+    // Shows the first popup of menu resource uiMenuResId (as edited, when it
+    // is one of the manager's) at the screen
     // point; the chosen command goes to pWndOwner's command routing and,
     // when pnChosen is given, into it (0 for none). FALSE when the menu
     // cannot be loaded.
@@ -51,6 +61,7 @@ private:
     struct Entry {
         CString strName;
         UINT uiMenuResId;
+        HMENU hMenu;
     };
     std::vector<Entry> m_menus;
 };

@@ -176,6 +176,7 @@ BOOL CKitMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pP
     if (!CMDIFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))
         return FALSE;
     if (m_pMenuBar != nullptr) {
+        m_pMenuBar->SetDefaultMenuResId(nIDResource);
         SetMenuBar(m_pMenuBar);
         // The menu went into the bar while the window was made; it stays
         // the frame's own menu for when the last document closes.

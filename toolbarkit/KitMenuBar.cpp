@@ -8,6 +8,7 @@
 #include "toolbarkit/KitDockSite.h"
 #include "toolbarkit/KitMDIFrameWnd.h"
 #include "toolbarkit/KitMenuImages.h"
+#include "toolbarkit/KitPopupMenuWnd.h"
 #include "toolbarkit/KitVisualManager.h"
 
 #ifndef I_IMAGENONE
@@ -19,6 +20,7 @@ IMPLEMENT_DYNAMIC(CKitMenuBar, CKitToolBar)
 BEGIN_MESSAGE_MAP(CKitMenuBar, CKitToolBar)
 ON_WM_PAINT()
 ON_WM_LBUTTONDOWN()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 namespace {
@@ -29,10 +31,45 @@ std::vector<UINT>& BasicCommands()
     static std::vector<UINT> s_commands;
     return s_commands;
 }
+
+struct SMenuLook {
+    int nAnimation = CKitMenuBar::AnimationNone;
+    BOOL bShadows = TRUE;
+};
+SMenuLook& MenuLook()
+{
+    static SMenuLook s_look;
+    return s_look;
+}
 } // namespace
+
+void CKitMenuBar::SetMenuAnimation(int nAnimation)
+{
+    MenuLook().nAnimation = nAnimation >= AnimationNone && nAnimation <= AnimationFade ? nAnimation : AnimationNone;
+}
+int CKitMenuBar::GetMenuAnimation() { return MenuLook().nAnimation; }
+void CKitMenuBar::SetMenuShadows(BOOL bShadows) { MenuLook().bShadows = bShadows != FALSE; }
+BOOL CKitMenuBar::GetMenuShadows() { return MenuLook().bShadows; }
+
+UINT CKitMenuBar::GetAnimationFlags()
+{
+    // The system fades its menus by its own setting; the others it draws
+    // as asked.
+    switch (MenuLook().nAnimation) {
+    case AnimationUnfold:
+        return TPM_HORPOSANIMATION | TPM_VERPOSANIMATION;
+    case AnimationSlide:
+        return TPM_VERPOSANIMATION;
+    case AnimationFade:
+        return 0;
+    default:
+        return TPM_NOANIMATION;
+    }
+}
 
 CKitMenuBar::~CKitMenuBar()
 {
+    CloseDropDown();
     CWnd* pParentFrame = GetDockingFrame();
     if (auto* pFrame = dynamic_cast<CKitMDIFrameWnd*>(pParentFrame))
         if (pFrame->GetMenuBar() == this)
@@ -53,6 +90,8 @@ BOOL CKitMenuBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
 
 void CKitMenuBar::SetMenu(HMENU hMenu)
 {
+    // What was being edited goes back into its menu first.
+    CloseDropDown();
     m_hMenu = hMenu;
     if (m_hWndToolBar == nullptr)
         return;
@@ -169,6 +208,14 @@ void CKitMenuBar::RunPopup(int nIndex, BOOL bFromKeyboard)
     UINT nButtonID = GetItemID(nIndex);
     if (m_hMenu == nullptr || nButtonID < kFirstButtonID)
         return;
+    if (IsCustomizeMode()) {
+        // A second click on the open title closes it.
+        if (m_pDropDown != nullptr && m_nDropDownItem == nIndex)
+            CloseDropDown();
+        else
+            OpenDropDown(nIndex);
+        return;
+    }
     int nItem = static_cast<int>(nButtonID - kFirstButtonID);
     CWnd* pTarget = GetDockingFrame();
     if (pTarget == nullptr)
@@ -195,10 +242,97 @@ void CKitMenuBar::RunPopup(int nIndex, BOOL bFromKeyboard)
         ::PostMessageA(pTarget->m_hWnd, WM_KEYDOWN, VK_DOWN, 0);
     // The frame owns the popup: it brings the items up to date and gets the
     // chosen command, as with its own menu line.
-    ::TrackPopupMenu(hPopup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, IsHorizontal() ? rect.left : rect.right,
+    ::TrackPopupMenu(hPopup, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON | GetAnimationFlags(), IsHorizontal() ? rect.left : rect.right,
                      IsHorizontal() ? rect.bottom : rect.top, 0, pTarget->m_hWnd, nullptr);
     if (m_hWndToolBar != nullptr)
         ::SendMessageA(m_hWndToolBar, TB_PRESSBUTTON, nButtonID, MAKELPARAM(FALSE, 0));
+}
+
+BOOL CKitMenuBar::OpenDropDown(int nIndex)
+{
+    CloseDropDown();
+    const UINT nButtonID = GetItemID(nIndex);
+    if (m_hMenu == nullptr || nButtonID < kFirstButtonID)
+        return FALSE;
+    HMENU hPopup = ::GetSubMenu(m_hMenu, static_cast<int>(nButtonID - kFirstButtonID));
+    if (hPopup == nullptr)
+        return FALSE;
+    RECT rect;
+    GetItemRect(nIndex, &rect);
+    ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<LPPOINT>(&rect), 2);
+    auto* pWnd = new CKitPopupMenuWnd;
+    const CPoint pt = IsHorizontal() ? CPoint(rect.left, rect.bottom) : CPoint(rect.right, rect.top);
+    if (!pWnd->Create(this, GetButtonText(nIndex), pt, hPopup, FALSE, TRUE)) {
+        delete pWnd;
+        return FALSE;
+    }
+    pWnd->SetCloseHandler(&CKitMenuBar::OnDropDownClosed, this);
+    m_pDropDown = pWnd;
+    m_nDropDownItem = nIndex;
+    ::SendMessageA(m_hWndToolBar, TB_PRESSBUTTON, nButtonID, MAKELPARAM(TRUE, 0));
+    return TRUE;
+}
+
+void CKitMenuBar::CloseDropDown()
+{
+    if (m_pDropDown != nullptr && m_pDropDown->m_hWnd != nullptr)
+        m_pDropDown->DestroyWindow();
+    m_pDropDown = nullptr;
+    m_nDropDownItem = -1;
+}
+
+void CKitMenuBar::OnDropDownClosed(CKitPopupMenuWnd* pWnd, void* pContext)
+{
+    auto* pBar = static_cast<CKitMenuBar*>(pContext);
+    if (pBar->m_pDropDown != pWnd)
+        return;
+    if (pBar->m_hWndToolBar != nullptr && pBar->m_nDropDownItem >= 0)
+        ::SendMessageA(pBar->m_hWndToolBar, TB_PRESSBUTTON, pBar->GetItemID(pBar->m_nDropDownItem), MAKELPARAM(FALSE, 0));
+    pBar->m_pDropDown = nullptr;
+    pBar->m_nDropDownItem = -1;
+}
+
+void CKitMenuBar::OnDestroy()
+{
+    CloseDropDown();
+    CKitToolBar::OnDestroy();
+}
+
+BOOL CKitMenuBar::OnDragOver(CPoint ptScreen)
+{
+    if (!IsCustomizeMode())
+        return FALSE;
+    const int nIndex = HitTestButton(ptScreen);
+    if (nIndex < 0)
+        return FALSE;
+    if (m_nDropDownItem != nIndex)
+        OpenDropDown(nIndex);
+    return TRUE;
+}
+
+BOOL CKitMenuBar::OnDropCommand(UINT nID, CPoint ptScreen)
+{
+    if (!IsCustomizeMode() || nID == 0)
+        return FALSE;
+    const int nIndex = HitTestButton(ptScreen);
+    if (nIndex < 0 || (m_nDropDownItem != nIndex && !OpenDropDown(nIndex)) || m_pDropDown == nullptr)
+        return FALSE;
+    if (!m_pDropDown->GetMenuBar()->InsertButton(nID, -1))
+        return FALSE;
+    m_pDropDown->RecalcLayout();
+    return TRUE;
+}
+
+HMENU CKitMenuBar::GetDefaultMenu() const
+{
+    CFrameWnd* pFrame = GetDockingFrame();
+    return pFrame != nullptr ? pFrame->m_hMenuDefault : nullptr;
+}
+
+void CKitMenuBar::SetDefaultMenu(HMENU hMenu)
+{
+    if (CFrameWnd* pFrame = GetDockingFrame())
+        pFrame->m_hMenuDefault = hMenu;
 }
 
 BOOL CKitMenuBar::AddMenuImages(UINT nIDToolBarResource)

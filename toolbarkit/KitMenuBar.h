@@ -10,6 +10,8 @@
 #include "toolbarkit/KitIds.h"
 #include "toolbarkit/KitToolBar.h"
 
+class CKitPopupMenuWnd;
+
 class CKitMenuBar : public CKitToolBar {
     DECLARE_DYNAMIC(CKitMenuBar)
 public:
@@ -51,6 +53,38 @@ public:
     static void SetBasicCommands(const UINT* pCommands, int nCount);
     static const std::vector<UINT>& GetBasicCommands();
 
+    // ---- Customisation ----
+    // While customising, a click on a title opens its popup for editing
+    // (CKitPopupMenuWnd) instead of running it; a command dropped on a
+    // title goes to the end of its popup, and a drag that passes over a
+    // title opens it so that the command can be dropped in place.
+    BOOL OnDropCommand(UINT nID, CPoint ptScreen) override;
+    BOOL OnDragOver(CPoint ptScreen) override;
+    // The popup open for editing, or null; closing it puts its items back
+    // into the menu.
+    CKitPopupMenuWnd* GetDropDown() const { return m_pDropDown; }
+    int GetDropDownItem() const { return m_nDropDownItem; }
+    BOOL OpenDropDown(int nIndex);
+    void CloseDropDown();
+
+    // The frame's menu when no document is open, and the menu resource it
+    // comes from (0 when unknown).
+    HMENU GetDefaultMenu() const;
+    void SetDefaultMenu(HMENU hMenu);
+    UINT GetDefaultMenuResId() const { return m_uiDefaultMenuResId; }
+    void SetDefaultMenuResId(UINT uiResId) { m_uiDefaultMenuResId = uiResId; }
+
+    // How the popups open: 0 at once, 1 unfolding, 2 sliding, 3 fading; and
+    // whether they cast a shadow. The system draws the animations of its
+    // menus where it can; the kit's own popups get the shadow.
+    enum { AnimationNone, AnimationUnfold, AnimationSlide, AnimationFade };
+    static void SetMenuAnimation(int nAnimation);
+    static int GetMenuAnimation();
+    static void SetMenuShadows(BOOL bShadows);
+    static BOOL GetMenuShadows();
+    // The TrackPopupMenu flags for the animation.
+    static UINT GetAnimationFlags();
+
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
     // Its buttons are the menu's popups.
     BOOL CanTakeButtons() const override { return FALSE; }
@@ -68,6 +102,10 @@ public:
 
 protected:
     HMENU m_hMenu = nullptr;
+    CKitPopupMenuWnd* m_pDropDown = nullptr;
+    int m_nDropDownItem = -1;
+    UINT m_uiDefaultMenuResId = 0;
+    static void OnDropDownClosed(CKitPopupMenuWnd* pWnd, void* pContext);
     BOOL m_bMDIButtons = FALSE;
     int m_nKeyboardItem = -1;
     BOOL m_bAltAlone = FALSE;
@@ -84,5 +122,6 @@ protected:
 public:
     void OnPaint();
     void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnDestroy();
     DECLARE_MESSAGE_MAP()
 };

@@ -30,13 +30,72 @@ END_MESSAGE_MAP()
 
 namespace {
 constexpr int kChevron = 12;
+
+// The bars that exist, for the options that switch them all.
+std::vector<CKitToolBar*>& LiveBars()
+{
+    static std::vector<CKitToolBar*> s_bars;
+    return s_bars;
+}
+void RememberBar(CKitToolBar* pBar)
+{
+    if (std::find(LiveBars().begin(), LiveBars().end(), pBar) == LiveBars().end())
+        LiveBars().push_back(pBar);
+}
+void ForgetBar(CKitToolBar* pBar)
+{
+    LiveBars().erase(std::remove(LiveBars().begin(), LiveBars().end(), pBar), LiveBars().end());
+}
+BOOL& LargeIconsFlag()
+{
+    static BOOL s_bLarge = FALSE;
+    return s_bLarge;
+}
+
+// The list's pictures drawn at twice their size.
+HIMAGELIST ScaledImageList(HIMAGELIST hImages, CSize size)
+{
+    const int nCount = ImageList_GetImageCount(hImages);
+    HIMAGELIST hLarge = ImageList_Create(size.cx * 2, size.cy * 2, ILC_COLOR24 | ILC_MASK, nCount, 4);
+    if (hLarge == nullptr)
+        return nullptr;
+    const COLORREF crMask = RGB(255, 0, 255);
+    HDC hScreen = ::GetDC(nullptr);
+    HDC hSmall = ::CreateCompatibleDC(hScreen);
+    HDC hBig = ::CreateCompatibleDC(hScreen);
+    for (int i = 0; i < nCount; ++i) {
+        HBITMAP hbmSmall = ::CreateCompatibleBitmap(hScreen, size.cx, size.cy);
+        HBITMAP hbmBig = ::CreateCompatibleBitmap(hScreen, size.cx * 2, size.cy * 2);
+        HGDIOBJ hOldSmall = ::SelectObject(hSmall, hbmSmall);
+        HGDIOBJ hOldBig = ::SelectObject(hBig, hbmBig);
+        HBRUSH hMask = ::CreateSolidBrush(crMask);
+        RECT rc = {0, 0, size.cx, size.cy};
+        ::FillRect(hSmall, &rc, hMask);
+        ::DeleteObject(hMask);
+        ImageList_Draw(hImages, i, hSmall, 0, 0, ILD_NORMAL);
+        ::SetStretchBltMode(hBig, COLORONCOLOR);
+        ::StretchBlt(hBig, 0, 0, size.cx * 2, size.cy * 2, hSmall, 0, 0, size.cx, size.cy, SRCCOPY);
+        ::SelectObject(hSmall, hOldSmall);
+        ::SelectObject(hBig, hOldBig);
+        ImageList_AddMasked(hLarge, hbmBig, crMask);
+        ::DeleteObject(hbmSmall);
+        ::DeleteObject(hbmBig);
+    }
+    ::DeleteDC(hSmall);
+    ::DeleteDC(hBig);
+    ::ReleaseDC(nullptr, hScreen);
+    return hLarge;
+}
 constexpr int kBorder = 2;
 } // namespace
 
 CKitToolBar::~CKitToolBar()
 {
+    ForgetBar(this);
     if (m_hImages != nullptr)
         ImageList_Destroy(m_hImages);
+    if (m_hLargeImages != nullptr)
+        ImageList_Destroy(m_hLargeImages);
 }
 
 BOOL CKitToolBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
@@ -63,11 +122,13 @@ BOOL CKitToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, U
         return FALSE;
     ::SendMessageA(m_hWndToolBar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     ::SendMessageA(m_hWndToolBar, TB_SETBITMAPSIZE, 0, MAKELPARAM(m_sizeImage.cx, m_sizeImage.cy));
+    RememberBar(this);
     return TRUE;
 }
 
 void CKitToolBar::OnDestroy()
 {
+    ForgetBar(this);
     m_hWndToolBar = nullptr;
     Default();
 }
@@ -101,6 +162,8 @@ BOOL CKitToolBar::LoadToolBar(UINT nIDResource)
         SetWindowText(strTitle);
     }
     OnReset();
+    if (IsLargeIcons())
+        ApplyIconSize();
     return TRUE;
 }
 
@@ -624,4 +687,40 @@ void CKitToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
         state.m_nID = nID;
         state.DoUpdate(pTarget, bDisableIfNoHndler);
     }
+}
+
+void CKitToolBar::SetLargeIcons(BOOL bLarge)
+{
+    LargeIconsFlag() = bLarge != FALSE;
+    const std::vector<CKitToolBar*> bars = LiveBars();
+    for (CKitToolBar* pBar : bars)
+        pBar->ApplyIconSize();
+}
+
+BOOL CKitToolBar::IsLargeIcons() { return LargeIconsFlag(); }
+
+void CKitToolBar::ApplyIconSize()
+{
+    if (m_hLargeImages != nullptr) {
+        ImageList_Destroy(m_hLargeImages);
+        m_hLargeImages = nullptr;
+    }
+    if (m_hWndToolBar == nullptr || m_hImages == nullptr)
+        return;
+    HIMAGELIST hShown = m_hImages;
+    CSize size = m_sizeImage;
+    if (IsLargeIcons()) {
+        m_hLargeImages = ScaledImageList(m_hImages, m_sizeImage);
+        if (m_hLargeImages != nullptr) {
+            hShown = m_hLargeImages;
+            size = CSize(m_sizeImage.cx * 2, m_sizeImage.cy * 2);
+        }
+    }
+    ::SendMessageA(m_hWndToolBar, TB_SETBITMAPSIZE, 0, MAKELPARAM(size.cx, size.cy));
+    ::SendMessageA(m_hWndToolBar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(hShown));
+    ::SendMessageA(m_hWndToolBar, TB_AUTOSIZE, 0, 0);
+    ApplyOrientation(IsHorizontal());
+    if (CKitDockSite* pSite = GetDockSite())
+        pSite->GetFrame()->RecalcLayout();
+    Invalidate();
 }

@@ -92,6 +92,9 @@ public:
     static BOOL GetShowToolTips();
     static void SetShowShortcutKeys(BOOL bShow);
     static BOOL GetShowShortcutKeys();
+    // Every bar shows its pictures at twice their size, or back at theirs.
+    static void SetLargeIcons(BOOL bLarge);
+    static BOOL IsLargeIcons();
 
     // ---- Customisation ----
     // While the Customize sheet is open every bar is in customisation mode:
@@ -125,6 +128,9 @@ public:
     int HitTestButton(CPoint ptScreen) const;
     // A command dropped at the screen point; FALSE when the bar takes none.
     virtual BOOL OnDropCommand(UINT nID, CPoint ptScreen);
+    // A command being dragged over the screen point: whether a drop there
+    // would be taken (a bar may open something to drop into).
+    virtual BOOL OnDragOver(CPoint ptScreen) { (void)ptScreen; return CanTakeButtons(); }
     // The image index the button shows (-1 when none).
     int GetButtonImage(int nIndex) const;
     HIMAGELIST GetImageList() const { return m_hImages; }
@@ -179,7 +185,12 @@ protected:
     void EnableMixedText();
     HWND m_hWndToolBar = nullptr;
     HIMAGELIST m_hImages = nullptr;
+    // The pictures scaled up while large icons are on (m_hImages stays the
+    // list that the buttons' image indices refer to).
+    HIMAGELIST m_hLargeImages = nullptr;
     CSize m_sizeImage = CSize(16, 15);
+    // Gives the control the pictures at the size the option asks for.
+    void ApplyIconSize();
     int m_nVisible = 0;
     BOOL m_bLayoutHorz = TRUE;
     std::vector<std::unique_ptr<CKitToolbarButton>> m_buttonObjects;

@@ -31,6 +31,18 @@ CString CommandLabel(UINT nID)
     int nNewLine = str.Find('\n');
     return nNewLine >= 0 ? str.Mid(nNewLine + 1) : str;
 }
+
+// Adding with a mask colour blackens that colour in the bitmap given: the
+// menus share their pictures, so a copy goes into the list.
+int AddSharedImage(HIMAGELIST hImages, HBITMAP hBitmap)
+{
+    HBITMAP hCopy = static_cast<HBITMAP>(::CopyImage(hBitmap, IMAGE_BITMAP, 0, 0, 0));
+    if (hCopy == nullptr)
+        return -1;
+    const int nImage = ImageList_AddMasked(hImages, hCopy, ::GetSysColor(COLOR_MENU));
+    ::DeleteObject(hCopy);
+    return nImage;
+}
 } // namespace
 
 namespace {
@@ -130,7 +142,7 @@ BOOL CKitToolBar::SetCustomButtons(const std::vector<SButton>& buttons)
                 // It had no image before: it may take one now.
                 if (HBITMAP hBitmap = CKitMenuImages::GetImage(button.nID)) {
                     if (m_hImages != nullptr)
-                        tb.iBitmap = ImageList_AddMasked(m_hImages, hBitmap, ::GetSysColor(COLOR_MENU));
+                        tb.iBitmap = AddSharedImage(m_hImages, hBitmap);
                 }
             }
         } else {
@@ -147,7 +159,7 @@ BOOL CKitToolBar::SetCustomButtons(const std::vector<SButton>& buttons)
                 BITMAP bm = {};
                 ::GetObjectA(hBitmap, sizeof(bm), &bm);
                 if (bm.bmWidth == m_sizeImage.cx && bm.bmHeight == m_sizeImage.cy)
-                    tb.iBitmap = ImageList_AddMasked(m_hImages, hBitmap, ::GetSysColor(COLOR_MENU));
+                    tb.iBitmap = AddSharedImage(m_hImages, hBitmap);
             }
         }
         BOOL bShowsText = FALSE;
@@ -192,6 +204,8 @@ BOOL CKitToolBar::SetCustomButtons(const std::vector<SButton>& buttons)
     m_nVisible = GetCount();
     ApplyOrientation(IsHorizontal());
     m_bCustomized = TRUE;
+    if (IsLargeIcons())
+        ApplyIconSize();
     if (CKitDockSite* pSite = GetDockSite())
         pSite->GetFrame()->RecalcLayout();
     Invalidate();

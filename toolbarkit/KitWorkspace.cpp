@@ -14,6 +14,7 @@
 #include "toolbarkit/KitUserImages.h"
 #include "toolbarkit/KitUserToolsManager.h"
 #include "toolbarkit/KitMenuImages.h"
+#include "toolbarkit/KitMenuStore.h"
 #include "toolbarkit/KitRegistry.h"
 #include "toolbarkit/KitVisualManager.h"
 
@@ -46,6 +47,7 @@ const char kMouseKey[] = "Mouse";
 const char kToolsKey[] = "Tools";
 // The user-defined button images, a value of the section itself.
 const char kUserImagesValue[] = "UserImages";
+const char kMenusKey[] = "Menus";
 // More buttons than a bar can show: a longer value is not ours.
 const size_t kMaxButtons = 512;
 
@@ -147,6 +149,11 @@ BOOL CKitWorkspace::LoadState(CFrameWnd* pFrame, LPCSTR lpszSectionName)
     // the images there are.
     if (CKitUserImages* pImages = CKitUserImages::GetUserImages())
         pImages->Read(section, kUserImagesValue);
+    {
+        CKitRegistry menus;
+        if (menus.Open(strPath + "\\" + kMenusKey, FALSE))
+            CKitMenuStore::LoadState(menus, pFrame, m_pContextMenuManager);
+    }
     CKitRegistry frame;
     if (frame.Open(strPath + "\\" + kFrameKey, FALSE))
         m_nLoadedShowCmd = LoadPlacement(pFrame, frame);
@@ -202,6 +209,11 @@ BOOL CKitWorkspace::SaveState(CFrameWnd* pFrame, LPCSTR lpszSectionName)
         CKitRegistry images;
         if (images.Open(strPath, TRUE))
             pImages->Save(images, kUserImagesValue);
+    }
+    {
+        CKitRegistry menus;
+        if (menus.Open(strPath + "\\" + kMenusKey, TRUE))
+            CKitMenuStore::SaveState(menus, pFrame, m_pContextMenuManager);
     }
     SaveCustomState();
     return bSaved;

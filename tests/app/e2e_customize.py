@@ -2,8 +2,11 @@
 """The Customize sheet in the real Lorvane.exe, as a user meets it:
 
 1. Tools > Customize opens the sheet (the frame's bars enter customisation).
-2. On the Commands page the File category's first command is dragged onto
-   the View toolbar: it becomes a button there.
+2. On the Menus page a context menu is chosen: it opens for editing and
+   goes again with the dashes. On the Commands page the File category's
+   first command is dragged onto the View toolbar: it becomes a button
+   there; dragged onto the menu bar's File title, it opens that menu for
+   editing and goes to its end (seen in the File menu after the sheet).
 3. On the Command Bars page New makes a toolbar named "My Bar".
 4. On the Keyboard page Ctrl+Shift+K is assigned to the first command of
    the File category (Close).
@@ -29,6 +32,8 @@ from lorvane_session import APP_KEY, Session, check, windows_path, xdotool  # no
 ID_VIEW_CUSTOMIZE = 32805
 ID_TOOL_FIRST = 32818
 VIEW_BAR = 1017
+MENU_BAR = 0xE806
+IDC_MENU_CONTEXT = 28714
 PROFILE = APP_KEY + r"\Workspace2.16\_Default"
 IDC_TREE = 28768
 IDC_CATEGORIES = 28703
@@ -86,7 +91,7 @@ def next_page(s, key="Down"):
     time.sleep(1.0)
 
 
-def drag_to(s, x0, y0, x1, y1, steps=12):
+def drag_to(s, x0, y0, x1, y1, steps=12, name="e2e_customize_dragging.png"):
     """A left-button drag with pauses, so that the program sees each move."""
     xdotool("mousemove", x0, y0)
     time.sleep(0.3)
@@ -96,7 +101,7 @@ def drag_to(s, x0, y0, x1, y1, steps=12):
         xdotool("mousemove", x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
         time.sleep(0.1)
     time.sleep(0.3)
-    shot(s, "e2e_customize_dragging.png")
+    shot(s, name)
     xdotool("mouseup", 1)
     time.sleep(1.5)
 
@@ -118,9 +123,21 @@ def customise(s):
     wait_window("^Customize$")
     shot(s, "e2e_customize_customization.png")
 
-    # 2. Commands page: Command Bars, Menus, Commands.
-    for _ in range(3):
+    # 2. Menus page (Command Bars, Menus): the first context menu opens as a
+    # window of its own and closes with the dashes.
+    for _ in range(2):
         next_page(s)
+    click(*point(s, IDC_MENU_CONTEXT))
+    xdotool("key", "Down", "Return")
+    time.sleep(1.0)
+    check(visible_windows("^Diagram menu$"), "the context menu did not open for editing")
+    shot(s, "e2e_customize_menus.png")
+    click(*point(s, IDC_MENU_CONTEXT))
+    xdotool("key", "Home", "Return")
+    time.sleep(1.0)
+    check(not visible_windows("^Diagram menu$"), "the context menu stayed open")
+    # Commands page.
+    next_page(s)
     click(*point(s, IDC_CATEGORIES))
     xdotool("key", "Home")
     time.sleep(0.5)
@@ -133,6 +150,12 @@ def customise(s):
     after = bar_rect(s, VIEW_BAR)
     check(after[2] - after[0] > before[2] - before[0], "the View bar did not grow", before, after)
     shot(s, "e2e_customize_dropped.png")
+    # The same command onto the menu bar's first title (File).
+    menu = bar_rect(s, MENU_BAR)
+    drag_to(s, lx - 60, commands_top + 12, menu[0] + 24, (menu[1] + menu[3]) // 2,
+            name="e2e_customize_menu_dragging.png")
+    check(visible_windows("^&File$"), "the File menu did not open for editing")
+    shot(s, "e2e_customize_menu_dropped.png")
 
     # 3. Command Bars page: Up three times from Commands.
     for _ in range(2):
@@ -179,6 +202,13 @@ def customise(s):
     xdotool("key", "Escape")
     time.sleep(1.0)
     check(not visible_windows("^Customize$"), "the sheet stayed open")
+    check(not visible_windows("^&File$"), "the File menu stayed open for editing")
+    # The File menu as the program shows it now ends with the command.
+    click(menu[0] + 24, (menu[1] + menu[3]) // 2)
+    check(s.probe("menu", check=False).strip() == "menu", "the File menu did not open")
+    shot(s, "e2e_customize_menu_after.png")
+    xdotool("key", "Escape")
+    time.sleep(0.5)
 
 
 def run(s, started):

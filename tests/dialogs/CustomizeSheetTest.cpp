@@ -15,14 +15,18 @@
 #include "dialogs/CommandsPage.h"
 #include "dialogs/CustomizeSheet.h"
 #include "dialogs/KeyboardPage.h"
+#include "dialogs/MenusPage.h"
 #include "dialogs/ToolBarsPage.h"
 #include "dialogs/WindowsManagerDlg.h"
 #include "dialogs/WorkspacePage.h"
 #include "framework/MessageBoxRecorder.h"
 #include "framework/WinApp.h"
 #include "resources/resource.h"
+#include "toolbarkit/KitContextMenuManager.h"
 #include "toolbarkit/KitKeyboardManager.h"
 #include "toolbarkit/KitMDIFrameWnd.h"
+#include "toolbarkit/KitMenuBar.h"
+#include "toolbarkit/KitPopupMenuWnd.h"
 #include "toolbarkit/KitRegistry.h"
 #include "toolbarkit/KitToolBar.h"
 #include "toolbarkit/KitVisualManager.h"
@@ -57,6 +61,8 @@ public:
         SetRegistryKey(kSheetMaker);
         SetCurrentWorkspaceName("_Default");
         InitKeyboardManager();
+        InitContextMenuManager();
+        GetContextMenuManager()->AddMenu("Test menu", IDR_KIT_TEST_CONTEXT);
     }
     CString m_strCurrent;
     std::vector<CString> loads;
@@ -78,6 +84,7 @@ public:
 
 class CSheetTestFrame : public CKitMDIFrameWnd {
 public:
+    CKitMenuBar menuBar;
     CKitToolBar bar;
 
 protected:
@@ -85,11 +92,13 @@ protected:
     {
         if (CKitMDIFrameWnd::OnCreate(lpcs) == -1)
             return -1;
-        if (!bar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER, IDR_KIT_TEST_TOOLBAR) ||
+        if (!menuBar.Create(this) ||
+            !bar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER, IDR_KIT_TEST_TOOLBAR) ||
             !bar.LoadToolBar(IDR_KIT_TEST_TOOLBAR))
             return -1;
         bar.EnableDocking(CBRS_ALIGN_ANY);
         EnableDocking(CBRS_ALIGN_ANY);
+        DockControlBar(&menuBar, AFX_IDW_DOCKBAR_TOP);
         DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
         EnableUserToolBars(9720, 9729);
         return 0;
@@ -441,3 +450,136 @@ TEST_F(CustomizeSheetTest, WindowsDialogEnablesByTheSelectionAndClosesWindows)
 }
 
 } // namespace
+
+namespace {
+void SelectLine(CWnd* pPage, int nID, int nLine)
+{
+    pPage->SendDlgItemMessage(nID, CB_SETCURSEL, static_cast<WPARAM>(nLine), 0);
+    pPage->SendMessage(WM_COMMAND, MAKEWPARAM(nID, CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(pPage->GetDlgItem(nID)->m_hWnd));
+    SheetPump();
+}
+void ClickButton(CWnd* pPage, int nID)
+{
+    pPage->SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), reinterpret_cast<LPARAM>(pPage->GetDlgItem(nID)->m_hWnd));
+    SheetPump();
+}
+CPoint TitleCentre(CKitToolBar& bar, int nIndex)
+{
+    CRect rect;
+    bar.GetItemRect(nIndex, &rect);
+    bar.ClientToScreen(&rect);
+    return rect.CenterPoint();
+}
+} // namespace
+
+TEST_F(CustomizeSheetTest, MenusPageEditsTheDefaultMenuAndResetsItOnlyAfterAsking)
+{
+    HMENU hDefault = pFrame->m_hMenuDefault;
+    ASSERT_NE(nullptr, hDefault);
+    OpenSheet();
+    CMenusPage* pPage = ShowPage(pSheet->GetMenusPage());
+    EXPECT_STREQ("Default application menu. Appears when no documents are open.", pPage->GetDescription());
+    EXPECT_EQ(hDefault, pPage->GetMenuShown());
+    ASSERT_TRUE(pFrame->menuBar.OnDropCommand(ID_KIT_TEST_CROSS, TitleCentre(pFrame->menuBar, 0)));
+    ShootWindow(pFrame->m_hWnd, "customize_menus_frame.bmp");
+    ShootWindow(pSheet->m_hWnd, "customize_menus.bmp");
+
+    CMessageBoxRecorder boxes(IDNO);
+    ClickButton(pPage, IDC_CUST_MENU_FRAME_RESET);
+    EXPECT_STREQ("All your changes will be lost! Do you really want to reset the menu 'Default Menu'?",
+                 boxes.GetLastText());
+    EXPECT_EQ(hDefault, pFrame->menuBar.GetMenu());
+    pFrame->menuBar.CloseDropDown();
+    EXPECT_EQ(3, ::GetMenuItemCount(::GetSubMenu(hDefault, 0)));
+
+    boxes.SetAnswer(IDYES);
+    ClickButton(pPage, IDC_CUST_MENU_FRAME_RESET);
+    HMENU hFresh = pFrame->menuBar.GetMenu();
+    EXPECT_NE(hDefault, hFresh);
+    EXPECT_EQ(hFresh, pFrame->m_hMenuDefault);
+    EXPECT_EQ(2, ::GetMenuItemCount(::GetSubMenu(hFresh, 0)));
+    // The page opened on the default menu: the fresh one stays after it.
+    EXPECT_EQ(hFresh, pPage->GetMenuToRestore());
+    pSheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    SheetPump();
+    pSheet = nullptr;
+    EXPECT_EQ(hFresh, pFrame->menuBar.GetMenu());
+}
+
+TEST_F(CustomizeSheetTest, AContextMenuOpensWhereTheLastOneWasAndKeepsItsEdits)
+{
+    CMenusPage::SetPreviewPosition(CPoint(100, 100));
+    OpenSheet();
+    CMenusPage* pPage = ShowPage(pSheet->GetMenusPage());
+    CKitContextMenuManager* pManager = pApp->GetContextMenuManager();
+    HMENU hContext = ::GetSubMenu(pManager->GetMenuHandle("Test menu"), 0);
+
+    SelectLine(pPage, IDC_CUST_MENU_CONTEXT, 1);
+    CKitPopupMenuWnd* pPreview = pPage->GetContextPreview();
+    ASSERT_NE(nullptr, pPreview);
+    EXPECT_EQ(static_cast<UINT>(IDR_KIT_TEST_CONTEXT), pPage->GetContextMenuId());
+    EXPECT_TRUE(pPage->GetDlgItem(IDC_CUST_MENU_CONTEXT_RESET)->IsWindowEnabled());
+    CRect rect;
+    pPreview->GetWindowRect(&rect);
+    EXPECT_EQ(CPoint(100, 100), rect.TopLeft());
+    ASSERT_TRUE(pPreview->GetMenuBar()->InsertButton(ID_KIT_TEST_RED));
+    ShootWindow(pPreview->m_hWnd, "customize_context_menu.bmp");
+    pPreview->SetWindowPos(nullptr, 160, 180, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    // Back to the dashes: the window goes, its place and items stay.
+    SelectLine(pPage, IDC_CUST_MENU_CONTEXT, 0);
+    EXPECT_EQ(nullptr, pPage->GetContextPreview());
+    EXPECT_FALSE(pPage->GetDlgItem(IDC_CUST_MENU_CONTEXT_RESET)->IsWindowEnabled());
+    EXPECT_EQ(3, ::GetMenuItemCount(hContext));
+    SelectLine(pPage, IDC_CUST_MENU_CONTEXT, 1);
+    ASSERT_NE(nullptr, pPage->GetContextPreview());
+    pPage->GetContextPreview()->GetWindowRect(&rect);
+    EXPECT_EQ(CPoint(160, 180), rect.TopLeft());
+
+    // A reset brings the resource's items back into the open window.
+    CMessageBoxRecorder boxes(IDYES);
+    ClickButton(pPage, IDC_CUST_MENU_CONTEXT_RESET);
+    EXPECT_STREQ("All your changes will be lost! Do you really want to reset the menu 'Test menu'?",
+                 boxes.GetLastText());
+    ASSERT_NE(nullptr, pPage->GetContextPreview());
+    EXPECT_EQ(2, pPage->GetContextPreview()->GetMenuBar()->GetCount());
+    HMENU hFresh = ::GetSubMenu(pManager->GetMenuHandle("Test menu"), 0);
+    EXPECT_EQ(2, ::GetMenuItemCount(hFresh));
+
+    // Closing the sheet with the window open keeps its edits.
+    ASSERT_TRUE(pPage->GetContextPreview()->GetMenuBar()->InsertButton(ID_KIT_TEST_GREEN, 0));
+    pSheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    SheetPump();
+    pSheet = nullptr;
+    EXPECT_EQ(3, ::GetMenuItemCount(hFresh));
+    EXPECT_EQ(static_cast<UINT>(ID_KIT_TEST_GREEN), ::GetMenuItemID(hFresh, 0));
+}
+
+TEST_F(CustomizeSheetTest, MenuAnimationAndShadowsAreSetOnlyWhereTheSheetOffersThem)
+{
+    struct Case {
+        DWORD dwOptions;
+        BOOL bShown;
+    };
+    for (const Case& c : {Case{0x0F, TRUE}, Case{0x06, FALSE}}) {
+        SCOPED_TRACE(c.dwOptions);
+        CKitMenuBar::SetMenuAnimation(CKitMenuBar::AnimationNone);
+        CKitMenuBar::SetMenuShadows(TRUE);
+        pSheet = new CCustomizeSheet(pFrame, TRUE, c.dwOptions);
+        ASSERT_TRUE(pSheet->Create());
+        CMenusPage* pPage = ShowPage(pSheet->GetMenusPage());
+        EXPECT_EQ(c.bShown, pPage->GetDlgItem(IDC_CUST_MENU_SHADOWS)->IsWindowVisible());
+        EXPECT_EQ(c.bShown, pPage->GetDlgItem(IDC_CUST_MENU_ANIMATION)->IsWindowVisible());
+        if (c.bShown) {
+            pPage->SendDlgItemMessage(IDC_CUST_MENU_ANIMATION, CB_SETCURSEL, CKitMenuBar::AnimationSlide, 0);
+            pPage->CheckDlgButton(IDC_CUST_MENU_SHADOWS, BST_UNCHECKED);
+        }
+        pSheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        SheetPump();
+        pSheet = nullptr;
+        EXPECT_EQ(c.bShown ? CKitMenuBar::AnimationSlide : CKitMenuBar::AnimationNone, CKitMenuBar::GetMenuAnimation());
+        EXPECT_EQ(!c.bShown, CKitMenuBar::GetMenuShadows());
+    }
+    CKitMenuBar::SetMenuShadows(TRUE);
+}

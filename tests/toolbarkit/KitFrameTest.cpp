@@ -12,6 +12,7 @@
 #include "framework/AfxMessages.h"
 #include "framework/CmdUI.h"
 #include "framework/Menu.h"
+#include "framework/Resource.h"
 #include "framework/WinApp.h"
 #include "resources/resource.h"
 #include "toolbarkit/KitContextMenuManager.h"
@@ -21,6 +22,8 @@
 #include "toolbarkit/KitMDIFrameWnd.h"
 #include "toolbarkit/KitMenuBar.h"
 #include "toolbarkit/KitMiniFrameWnd.h"
+#include "toolbarkit/KitMenuStore.h"
+#include "toolbarkit/KitPopupMenuWnd.h"
 #include "toolbarkit/KitRegistry.h"
 #include "toolbarkit/KitSizingControlBar.h"
 #include "toolbarkit/KitStatusBar.h"
@@ -751,3 +754,227 @@ TEST_F(KitFrameTest, TheLookSwitchesBetweenClassicAndXPAndIsShot)
 }
 
 } // namespace
+
+namespace {
+struct SMenuItem {
+    UINT nID; // 0 separator, -1 submenu
+    std::string strText;
+};
+std::vector<SMenuItem> MenuItems(HMENU hMenu)
+{
+    std::vector<SMenuItem> items;
+    for (int i = 0; i < ::GetMenuItemCount(hMenu); ++i) {
+        char sz[128] = "";
+        ::GetMenuStringA(hMenu, static_cast<UINT>(i), sz, sizeof(sz), MF_BYPOSITION);
+        const UINT nState = ::GetMenuState(hMenu, static_cast<UINT>(i), MF_BYPOSITION);
+        UINT nID = ::GetSubMenu(hMenu, i) != nullptr ? static_cast<UINT>(-1)
+                   : (nState & MF_SEPARATOR)       ? 0
+                                                   : ::GetMenuItemID(hMenu, i);
+        items.push_back({nID, sz});
+    }
+    return items;
+}
+bool operator==(const SMenuItem& a, const SMenuItem& b) { return a.nID == b.nID && a.strText == b.strText; }
+void PrintTo(const SMenuItem& item, std::ostream* os) { *os << item.nID << ":" << item.strText; }
+
+CPoint ItemCentre(CKitToolBar& bar, int nIndex)
+{
+    CRect rect;
+    bar.GetItemRect(nIndex, &rect);
+    bar.ClientToScreen(&rect);
+    return rect.CenterPoint();
+}
+
+// A press on an item of the column, a move and a release at the screen point.
+void DragItem(CKitPopupMenuBar& bar, int nIndex, CPoint ptTo)
+{
+    HWND hCtrl = bar.GetToolBarCtrl();
+    CRect rect;
+    ::SendMessageA(hCtrl, TB_GETITEMRECT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&rect));
+    const CPoint ptFrom = rect.CenterPoint();
+    ::SendMessageA(hCtrl, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptFrom.x, ptFrom.y));
+    POINT pt = ptTo;
+    ::ScreenToClient(hCtrl, &pt);
+    ::SendMessageA(hCtrl, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    ::SendMessageA(hCtrl, WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+}
+} // namespace
+
+TEST_F(KitFrameTest, AnEditedPopupGoesBackIntoItsMenuWithItsSubmenusAndKeys)
+{
+    HMENU hMenu = ::CreatePopupMenu();
+    HMENU hMore = ::CreatePopupMenu();
+    HMENU hGone = ::CreatePopupMenu();
+    ::AppendMenuA(hMore, MF_STRING, ID_KIT_TEST_BLUE, "&Blue");
+    ::AppendMenuA(hMenu, MF_STRING, ID_KIT_TEST_COPY, "&Copy\tCtrl+C");
+    ::AppendMenuA(hMenu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuA(hMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(hMore), "&More");
+    ::AppendMenuA(hMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(hGone), "&Gone");
+    ::AppendMenuA(hMenu, MF_STRING, ID_KIT_TEST_RED, "&Red");
+    // The menus' picture of Red, which the column shows too.
+    ASSERT_TRUE(CKitMenuBar::AddMenuImages(IDR_KIT_TEST_TOOLBAR));
+    HBITMAP hCopyImage = CKitMenuImages::GetImage(ID_KIT_TEST_RED);
+    ASSERT_NE(nullptr, hCopyImage);
+    BITMAP bm = {};
+    ::GetObjectA(hCopyImage, sizeof(bm), &bm);
+    std::vector<BYTE> imageBefore(static_cast<size_t>(bm.bmWidthBytes) * bm.bmHeight);
+    ::GetBitmapBits(hCopyImage, static_cast<LONG>(imageBefore.size()), imageBefore.data());
+    CKitToolBar::SetCustomizeMode(TRUE);
+    auto* pWnd = new CKitPopupMenuWnd;
+    ASSERT_TRUE(pWnd->Create(pFrame, "Edit", CPoint(300, 300), hMenu, TRUE, TRUE));
+    CKitPopupMenuBar& bar = *pWnd->GetMenuBar();
+    ASSERT_EQ(5, bar.GetCount());
+    // The column shows the texts without their keys.
+    EXPECT_STREQ("&Copy", bar.GetButtonText(0));
+    EXPECT_GE(bar.GetButtonImage(4), 0);
+    // The shared picture is left as it was (a masked add would blacken it).
+    std::vector<BYTE> imageAfter(imageBefore.size());
+    ::GetBitmapBits(hCopyImage, static_cast<LONG>(imageAfter.size()), imageAfter.data());
+    EXPECT_TRUE(imageBefore == imageAfter);
+
+    // A command dropped before the submenu; the other submenu dragged off
+    // to nowhere goes; the first item dragged below the last one moves.
+    EXPECT_TRUE(bar.OnDropCommand(ID_KIT_TEST_GREEN, ItemCentre(bar, 2) - CSize(0, 3)));
+    DragItem(bar, 4, CPoint(5, 5));
+    EXPECT_EQ(5, bar.GetCount());
+    CRect rectLast;
+    bar.GetItemRect(bar.GetCount() - 1, &rectLast);
+    bar.ClientToScreen(&rectLast);
+    DragItem(bar, 0, CPoint(rectLast.CenterPoint().x, rectLast.bottom - 1));
+    SaveScreenshot(pWnd, "kit_popup_menu.bmp");
+    pWnd->DestroyWindow();
+    Pump();
+    CKitToolBar::SetCustomizeMode(FALSE);
+
+    const std::vector<SMenuItem> expected = {{0, ""},
+                                             {ID_KIT_TEST_GREEN, "Green"},
+                                             {static_cast<UINT>(-1), "&More"},
+                                             {ID_KIT_TEST_RED, "&Red"},
+                                             {ID_KIT_TEST_COPY, "&Copy\tCtrl+C"}};
+    EXPECT_EQ(expected, MenuItems(hMenu));
+    // The submenu kept is the same menu with its item; the one dropped is
+    // destroyed.
+    EXPECT_EQ(hMore, ::GetSubMenu(hMenu, 2));
+    EXPECT_EQ(1, ::GetMenuItemCount(hMore));
+    EXPECT_FALSE(::IsMenu(hGone));
+    ::DestroyMenu(hMenu);
+    CKitMenuImages::CleanUp();
+}
+
+TEST_F(KitFrameTest, WhileCustomisingTheMenuBarOpensItsPopupsForEditing)
+{
+    CKitMenuBar& bar = pFrame->menuBar;
+    HMENU hEdit = ::GetSubMenu(bar.GetMenu(), 1);
+    CKitToolBar::SetCustomizeMode(TRUE);
+    // A drag that passes over a title opens it; a drop on the title puts the
+    // command at the end of its popup.
+    EXPECT_TRUE(bar.OnDragOver(ItemCentre(bar, 1)));
+    ASSERT_NE(nullptr, bar.GetDropDown());
+    EXPECT_EQ(1, bar.GetDropDownItem());
+    EXPECT_EQ(0, pFrame->nPopups);
+    EXPECT_TRUE(bar.OnDropCommand(ID_KIT_TEST_CROSS, ItemCentre(bar, 1)));
+    EXPECT_EQ(3, bar.GetDropDown()->GetMenuBar()->GetCount());
+    // A click on another title opens that one and the first goes back into
+    // its menu.
+    bar.SendMessage(WM_COMMAND, MAKEWPARAM(bar.GetItemID(0), BN_CLICKED),
+                    reinterpret_cast<LPARAM>(bar.GetToolBarCtrl()));
+    Pump();
+    EXPECT_EQ(0, bar.GetDropDownItem());
+    EXPECT_EQ(3, ::GetMenuItemCount(hEdit));
+    EXPECT_EQ(static_cast<UINT>(ID_KIT_TEST_CROSS), ::GetMenuItemID(hEdit, 2));
+    CKitToolBar::SetCustomizeMode(FALSE);
+    bar.CloseDropDown();
+    EXPECT_EQ(nullptr, bar.GetDropDown());
+    // Outside customisation nothing is dropped on the titles.
+    EXPECT_FALSE(bar.OnDropCommand(ID_KIT_TEST_CROSS, ItemCentre(bar, 1)));
+    EXPECT_EQ(0, pFrame->nPopups);
+}
+
+TEST_F(KitFrameTest, TheMenusLookComesBackAfterARestart)
+{
+    CKitMenuBar::SetMenuAnimation(CKitMenuBar::AnimationFade);
+    CKitMenuBar::SetMenuShadows(FALSE);
+    Close();
+    CKitMenuBar::SetMenuAnimation(CKitMenuBar::AnimationNone);
+    CKitMenuBar::SetMenuShadows(TRUE);
+
+    pFrame = NewFrame();
+    ASSERT_NE(nullptr, pFrame);
+    EXPECT_EQ(CKitMenuBar::AnimationFade, CKitMenuBar::GetMenuAnimation());
+    EXPECT_FALSE(CKitMenuBar::GetMenuShadows());
+    CKitMenuBar::SetMenuShadows(TRUE);
+    CKitMenuBar::SetMenuAnimation(CKitMenuBar::AnimationNone);
+}
+
+TEST_F(KitFrameTest, AStoredMenuThatDoesNotParseWholeChangesNothing)
+{
+    HMENU hSource = ::LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_KIT_TEST_MENU));
+    const std::vector<BYTE> good = CKitMenuStore::Encode(hSource);
+    ::DestroyMenu(hSource);
+    ASSERT_GT(good.size(), 20u);
+    HMENU hTarget = ::CreateMenu();
+    ::AppendMenuA(hTarget, MF_STRING, ID_KIT_TEST_RED, "Keep");
+    // Every cut: either a whole list of items or nothing changes.
+    for (size_t n = 1; n < good.size(); ++n) {
+        if (!CKitMenuStore::Decode(good.data(), n, hTarget)) {
+            ASSERT_EQ(1, ::GetMenuItemCount(hTarget)) << n;
+            continue;
+        }
+        ::DeleteMenu(hTarget, 0, MF_BYPOSITION);
+        while (::GetMenuItemCount(hTarget) > 0)
+            ::DeleteMenu(hTarget, 0, MF_BYPOSITION);
+        ::AppendMenuA(hTarget, MF_STRING, ID_KIT_TEST_RED, "Keep");
+    }
+    std::vector<BYTE> nested;
+    for (int i = 0; i < 12; ++i) {
+        nested.push_back(3);
+        nested.push_back('a');
+        nested.push_back(0);
+    }
+    nested.insert(nested.end(), 12, 0);
+    const std::string longText(300, 'x');
+    std::vector<BYTE> longItem = {1, 1, 0, 0, 0};
+    longItem.insert(longItem.end(), longText.begin(), longText.end());
+    longItem.push_back(0);
+    const std::vector<std::vector<BYTE>> hostile = {
+        {9},                                 // no such record
+        {1, 0, 0, 1, 0, 'a', 0},             // command beyond 0xFFFF
+        {1, 0, 0, 0, 0, 'a', 0},             // command 0
+        {1, 1, 0, 0, 0, 'a'},                // text without its end
+        {3, 'P', 0, 2},                      // popup without its end
+        nested,                              // too deep
+        longItem,                            // text too long
+    };
+    for (const auto& bytes : hostile) {
+        EXPECT_FALSE(CKitMenuStore::Decode(bytes.data(), bytes.size(), hTarget));
+        EXPECT_EQ(1, ::GetMenuItemCount(hTarget));
+    }
+    // The whole value comes back item for item.
+    ASSERT_TRUE(CKitMenuStore::Decode(good.data(), good.size(), hTarget));
+    EXPECT_EQ(good, CKitMenuStore::Encode(hTarget));
+    EXPECT_EQ(3, ::GetMenuItemCount(hTarget));
+    ::DestroyMenu(hTarget);
+}
+
+TEST_F(KitFrameTest, LargeIconsDoubleEveryBarsPicturesAndOutliveARebuild)
+{
+    auto iconSize = [](CKitToolBar& bar) {
+        auto hList = reinterpret_cast<HIMAGELIST>(::SendMessageA(bar.GetToolBarCtrl(), TB_GETIMAGELIST, 0, 0));
+        int cx = 0, cy = 0;
+        ImageList_GetIconSize(hList, &cx, &cy);
+        return CSize(cx, cy);
+    };
+    const CSize small = iconSize(pFrame->bar1);
+    const int nSmallHeight = pFrame->bar1.CalcFullSize(TRUE).cy;
+    CKitToolBar::SetLargeIcons(TRUE);
+    EXPECT_EQ(CSize(small.cx * 2, small.cy * 2), iconSize(pFrame->bar1));
+    EXPECT_EQ(CSize(small.cx * 2, small.cy * 2), iconSize(pFrame->bar2));
+    EXPECT_GE(pFrame->bar1.CalcFullSize(TRUE).cy, nSmallHeight + small.cy);
+    // Buttons laid out anew keep the large pictures.
+    ASSERT_TRUE(pFrame->bar1.InsertButton(ID_KIT_TEST_COPY, 0));
+    EXPECT_EQ(CSize(small.cx * 2, small.cy * 2), iconSize(pFrame->bar1));
+    SaveScreenshot(pFrame, "kit_large_icons.bmp");
+    CKitToolBar::SetLargeIcons(FALSE);
+    EXPECT_EQ(small, iconSize(pFrame->bar1));
+    EXPECT_EQ(nSmallHeight, pFrame->bar1.CalcFullSize(TRUE).cy);
+}

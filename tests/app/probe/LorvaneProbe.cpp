@@ -40,6 +40,8 @@ const char kMainClass[] = "LorvaneClass";
 // The property the diagram view sets on the main window after its first paint.
 const char kFirstPaintProp[] = "LorvaneFirstPaint";
 const UINT kFirstToolBar = 1011, kLastToolBar = 1017;
+// The menu bar's id (the kit's AFX_IDW_MENUBAR).
+const UINT kMenuBar = 0xE806;
 // The dock bars' control ids (the framework's AFX_IDW_DOCKBAR_*).
 const UINT kDockTop = 0xE81B, kDockLeft = 0xE81C, kDockRight = 0xE81D, kDockBottom = 0xE81E;
 // The framework's AFX_IDW_STATUS_BAR and AFX_IDW_PANE_FIRST (a frame's view).
@@ -132,7 +134,9 @@ std::vector<Bar> ToolBars(HWND hMain)
     std::vector<Bar> bars;
     for (HWND h : Descendants(hMain)) {
         const UINT nID = static_cast<UINT>(::GetDlgCtrlID(h));
-        if (nID < kFirstToolBar || nID > kLastToolBar || ClassOf(h) == "ToolbarWindow32")
+        if ((nID < kFirstToolBar || nID > kLastToolBar) && nID != kMenuBar)
+            continue;
+        if (ClassOf(h) == "ToolbarWindow32")
             continue;
         Bar bar{nID, h, ::IsWindowVisible(h) != FALSE, static_cast<UINT>(::GetDlgCtrlID(::GetParent(h))), {}};
         ::GetWindowRect(h, &bar.rc);
