@@ -170,7 +170,10 @@ LPCSTR FindSwitch(LPCSTR lpszName)
 
 // An access violation inside the program, for the tests of the crash
 // report: the address is read at run time, so no compiler sees it coming.
-volatile ULONG_PTR g_nFaultAddress = 0;
+// It lies in the first page, which is never mapped, but is not null: a build
+// with the undefined-behaviour checks would trap on a null write before the
+// access violation that the report is about.
+volatile ULONG_PTR g_nFaultAddress = 16;
 void InduceFault() { *reinterpret_cast<volatile int*>(g_nFaultAddress) = 1; }
 } // namespace
 

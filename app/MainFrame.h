@@ -6,6 +6,7 @@
 #pragma once
 
 #include <vector>
+#include "editing/FormatButtonColors.h"
 #include "toolbarkit/KitMDIFrameWnd.h"
 #include "toolbarkit/KitMenuBar.h"
 #include "toolbarkit/KitStatusBar.h"
@@ -21,7 +22,7 @@
 
 class CChildFrame;
 
-class CMainFrame : public CKitMDIFrameWnd {
+class CMainFrame : public CKitMDIFrameWnd, public IFormatButtonColorsOwner {
     DECLARE_DYNCREATE(CMainFrame)
 public:
     CMainFrame() = default;
@@ -70,11 +71,16 @@ public:
     BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                    CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
 
+    // The colours of the format toolbars' colour buttons, one set for every
+    // view.
+    CFormatButtonColors& GetFormatButtonColors() override { return m_formatButtonColors; }
+
 protected:
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
 
     BOOL m_bFullScreen = FALSE;
     BOOL m_bProgress = FALSE;
+    CFormatButtonColors m_formatButtonColors;
     CKitToolBar m_wndFullScreenBar;
 
     // What full-screen mode hid and changed, to put back when it ends.

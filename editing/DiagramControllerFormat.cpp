@@ -1,5 +1,4 @@
 #include <cstring>
-#include <map>
 #include <memory>
 
 #include "document/DiagramModel.h"
@@ -11,6 +10,7 @@
 #include "document/StyleCommands.h"
 #include "editing/DiagramController.h"
 #include "editing/DiagramViewport.h"
+#include "editing/FormatButtonColors.h"
 #include "editing/ViewportDC.h"
 #include "framework/CmdUI.h"
 #include "model/ComponentText.h"
@@ -27,10 +27,12 @@
 
 namespace {
 
-std::map<UINT, COLORREF>& ButtonColors()
+// The main window's button colours; none while there is no main window or
+// it keeps none.
+CFormatButtonColors* MainWindowButtonColors()
 {
-    static std::map<UINT, COLORREF> colors;
-    return colors;
+    auto* pOwner = dynamic_cast<IFormatButtonColorsOwner*>(AfxGetMainWnd());
+    return pOwner != nullptr ? &pOwner->GetFormatButtonColors() : nullptr;
 }
 
 const DWORD kReadable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE |
@@ -105,11 +107,15 @@ BOOL IsFormatMessageAccessible(const NMHDR* pHeader, BOOL bWrite)
 
 COLORREF GetFormatButtonColor(UINT nCommandId)
 {
-    auto it = ButtonColors().find(nCommandId);
-    return it == ButtonColors().end() ? static_cast<COLORREF>(-1) : it->second;
+    const CFormatButtonColors* pColors = MainWindowButtonColors();
+    return pColors != nullptr ? pColors->Get(nCommandId) : static_cast<COLORREF>(-1);
 }
 
-void SetFormatButtonColor(UINT nCommandId, COLORREF color) { ButtonColors()[nCommandId] = color; }
+void SetFormatButtonColor(UINT nCommandId, COLORREF color)
+{
+    if (CFormatButtonColors* pColors = MainWindowButtonColors())
+        pColors->Set(nCommandId, color);
+}
 
 void CDiagramController::OnFormatNotify(UINT, NMHDR* pHeader, LRESULT* pResult)
 {

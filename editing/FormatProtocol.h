@@ -176,6 +176,7 @@ BOOL IsFormatMessageAccessible(const NMHDR* pHeader, BOOL bWrite);
 
 // The colour that the toolbar's colour button of a command shows, which the
 // colour commands apply; (COLORREF)-1 while none was chosen. The toolbars
-// set it when the user picks a colour.
+// set it when the user picks a colour. The main window keeps the colours
+// (editing/FormatButtonColors.h): without one that does, nothing is kept.
 COLORREF GetFormatButtonColor(UINT nCommandId);
 void SetFormatButtonColor(UINT nCommandId, COLORREF color);

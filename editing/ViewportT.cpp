@@ -6,22 +6,9 @@
 #include "framework/String.h"
 #include "resources/resource.h"
 
-namespace {
-
-ViewportControllerFactory g_pfnControllerFactory = nullptr;
-
-} // namespace
-
-ViewportControllerFactory SetViewportControllerFactory(ViewportControllerFactory pfnFactory)
-{
-    ViewportControllerFactory pfnOld = g_pfnControllerFactory;
-    g_pfnControllerFactory = pfnFactory;
-    return pfnOld;
-}
-
 CViewportController* CViewportT::NewController()
 {
-    return g_pfnControllerFactory ? g_pfnControllerFactory(this) : CreateDiagramController(this);
+    return m_pfnControllerFactory ? m_pfnControllerFactory(this) : CreateDiagramController(this);
 }
 
 BOOL CViewportT::CreateController()

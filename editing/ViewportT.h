@@ -6,6 +6,12 @@
 
 #include "editing/BufferedViewportLayer.h"
 
+class CViewportController;
+
+// Makes the controller of one viewport; tests give a viewport a recording
+// controller this way, or one that answers NULL to leave it without one.
+typedef CViewportController* (*ViewportControllerFactory)(CDiagramViewport* pViewport);
+
 class CViewportT : public CBufferedViewportLayer {
 public:
     CViewportT() = default;
@@ -18,15 +24,16 @@ public:
     // first, the control windows of the window components last.
     void OnInitialUpdate() override;
 
-protected:
-    // The editing controller for this viewport, from the installed factory;
-    // the diagram editing controller while none is installed.
-    virtual CViewportController* NewController();
-};
+    // The factory of this viewport's controllers, used from the next
+    // CreateController on (set it before the view's window is made); NULL
+    // (the default) makes the diagram editing controller.
+    void SetControllerFactory(ViewportControllerFactory pfnFactory) { m_pfnControllerFactory = pfnFactory; }
 
-// Makes the controllers of the viewports that complete themselves here, in
-// place of the diagram editing controller; tests install recording ones, or
-// one that answers NULL to leave viewports without a controller. Answers the
-// factory it replaces (NULL: the editing controller).
-typedef CViewportController* (*ViewportControllerFactory)(CDiagramViewport* pViewport);
-ViewportControllerFactory SetViewportControllerFactory(ViewportControllerFactory pfnFactory);
+protected:
+    // The editing controller for this viewport, from its factory; the
+    // diagram editing controller while it has none.
+    virtual CViewportController* NewController();
+
+private:
+    ViewportControllerFactory m_pfnControllerFactory = nullptr;
+};

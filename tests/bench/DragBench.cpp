@@ -66,7 +66,6 @@ double Median(std::vector<double> v)
 // every top-level symbol (CDiagramViewport::FindPortAt) at the same points.
 static int RunLinkBench(int nComponents, int nMoves)
 {
-    SetViewportControllerFactory(&CreateDiagramController);
     SScaleLayout layout(2);
     CDiagramModel* pDiagram = NewScaleDiagram(nComponents, &layout);
     pDiagram->SetEditMode(TRUE);
@@ -140,7 +139,6 @@ int main(int argc, char** argv)
     const int nSelected = argc > 2 ? std::atoi(argv[2]) : 1000;
     const int nMoves = argc > 3 ? std::atoi(argv[3]) : 200;
 
-    SetViewportControllerFactory(&CreateDiagramController);
     SScaleLayout layout(2);
     CDiagramModel* pDiagram = NewScaleDiagram(nComponents, &layout);
     pDiagram->SetEditMode(TRUE);

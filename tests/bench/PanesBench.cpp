@@ -86,7 +86,6 @@ public:
 int main(int argc, char** argv)
 {
     const int nComponents = argc > 1 ? std::atoi(argv[1]) : 10000;
-    SetViewportControllerFactory(&CreateDiagramController);
     auto* pMain = new CMDIFrameWnd;
     if (!pMain->Create(nullptr, "panes bench", WS_OVERLAPPEDWINDOW, RECT{0, 0, 1280, 1000})) {
         std::printf("no main window (is there a display?)\n");

@@ -58,7 +58,6 @@ int main(int argc, char** argv)
 {
     const int nComponents = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int nSelected = argc > 2 ? std::atoi(argv[2]) : 1000;
-    SetViewportControllerFactory(&CreateDiagramController);
 
     auto* pMain = new CMDIFrameWnd;
     RECT rect = {0, 0, 1280, 1000};

@@ -135,8 +135,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(SUCCEEDED(::OleInitialize(nullptr)));
-        m_pfnOld = SetViewportControllerFactory(&MakeClipController);
         view.pDiagram = diagram.Diagram();
+        view.GetViewport()->SetControllerFactory(&MakeClipController);
         ASSERT_TRUE(view.CreateEx(0, nullptr, "view", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr));
         view.OnInitialUpdate();
         ::ShowWindow(view.m_hWnd, SW_SHOWNOACTIVATE);
@@ -144,7 +144,6 @@ protected:
     void TearDown() override
     {
         view.DestroyWindow();
-        SetViewportControllerFactory(m_pfnOld);
         ::OleSetClipboard(nullptr);
         ::OleUninitialize();
     }
@@ -179,7 +178,6 @@ protected:
 
     CFixtureDiagram diagram;
     CTestDiagramView view;
-    ViewportControllerFactory m_pfnOld = nullptr;
     std::vector<CComponent*> m_read;
 };
 
@@ -501,6 +499,7 @@ public:
     CSecondView()
     {
         view.pDiagram = diagram.Diagram();
+        view.GetViewport()->SetControllerFactory(&MakeClipController);
         EXPECT_TRUE(view.CreateEx(0, nullptr, "second", WS_POPUP, 660, 0, 500, 480, nullptr, nullptr));
         view.OnInitialUpdate();
         ::ShowWindow(view.m_hWnd, SW_SHOWNOACTIVATE);

@@ -58,19 +58,11 @@ public:
     BOOL IsShapeFormatCached() const { return m_bShapeFormatValid; }
 };
 
-// While it lives, every viewport that completes itself gets the controller
-// above.
-class CCommandsControllerFactory {
-public:
-    CCommandsControllerFactory() : m_pfnOld(SetViewportControllerFactory(&Make)) {}
-    ~CCommandsControllerFactory() { SetViewportControllerFactory(m_pfnOld); }
-    CCommandsControllerFactory(const CCommandsControllerFactory&) = delete;
-    CCommandsControllerFactory& operator=(const CCommandsControllerFactory&) = delete;
-
-private:
-    static CViewportController* Make(CDiagramViewport* pViewport) { return new CCommandsController(pViewport); }
-    ViewportControllerFactory m_pfnOld;
-};
+// The controller above, for a view's viewport.
+inline CViewportController* MakeCommandsController(CDiagramViewport* pViewport)
+{
+    return new CCommandsController(pViewport);
+}
 
 // What an update handler said about one item: -1 while it said nothing.
 class CRecordingCmdUI : public CCmdUI {
@@ -90,6 +82,7 @@ public:
     CCommandsFixture()
     {
         view.pDiagram = diagram.Diagram();
+        view.GetViewport()->SetControllerFactory(&MakeCommandsController);
         EXPECT_TRUE(view.CreateEx(0, nullptr, "view", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr));
         view.OnInitialUpdate();
         ::ShowWindow(view.m_hWnd, SW_SHOWNOACTIVATE);
@@ -135,7 +128,6 @@ public:
         return bytes;
     }
 
-    CCommandsControllerFactory factory;
     CFixtureDiagram diagram;
     CTestDiagramView view;
 };

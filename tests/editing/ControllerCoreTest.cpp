@@ -689,8 +689,10 @@ TEST_F(ControllerCore, NewComponentsGetTheCanvasDefaultsWhileTheyApply)
 }
 
 // Without a factory every view makes the editing controller; a factory that
-// answers NULL leaves the view without one.
-TEST(ControllerCreation, EveryViewMakesTheEditingControllerUnlessAFactoryDecides)
+// answers NULL leaves the view without one. A factory belongs to its own
+// viewport: a view made while another view has one still makes the editing
+// controller.
+TEST(ControllerCreation, EveryViewMakesTheEditingControllerUnlessItsFactoryDecides)
 {
     {
         CControllerBench b;
@@ -700,6 +702,9 @@ TEST(ControllerCreation, EveryViewMakesTheEditingControllerUnlessAFactoryDecides
     }
     {
         CControllerBench b([](CDiagramViewport*) -> CViewportController* { return nullptr; });
+        EXPECT_EQ(nullptr, b.Viewport().GetController());
+        CControllerBench other;
+        EXPECT_NE(nullptr, other.Controller());
         EXPECT_EQ(nullptr, b.Viewport().GetController());
     }
 }

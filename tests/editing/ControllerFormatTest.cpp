@@ -8,6 +8,7 @@
 #include "ControllerCommandsSupport.h"
 #include "document/CommandHistory.h"
 #include "document/Style.h"
+#include "editing/FormatButtonColors.h"
 #include "model/ComponentText.h"
 #include "model/FontProperties.h"
 #include "model/FillProperties.h"
@@ -55,6 +56,21 @@ void GiveShapeGroups(CComponent* pComponent)
     if (!pComponent->FindProperty(PROPID_FILL, FALSE))
         pComponent->AddProperty(&fill);
 }
+
+// A main window that keeps the colour buttons' colours, the main window
+// while it lives.
+class CButtonColorsMainWnd : public CWnd, public IFormatButtonColorsOwner {
+public:
+    CButtonColorsMainWnd() : m_pOldMain(AfxGetMainWnd()) { AfxSetMainWnd(this); }
+    ~CButtonColorsMainWnd() override { AfxSetMainWnd(m_pOldMain); }
+    CButtonColorsMainWnd(const CButtonColorsMainWnd&) = delete;
+    CButtonColorsMainWnd& operator=(const CButtonColorsMainWnd&) = delete;
+    CFormatButtonColors& GetFormatButtonColors() override { return m_colors; }
+
+private:
+    CWnd* m_pOldMain;
+    CFormatButtonColors m_colors;
+};
 
 // A history that takes no command, as a diagram that refuses a change.
 class CRefusingHistory : public CCommandHistory {
@@ -387,6 +403,7 @@ TEST_F(ControllerFormatTest, RecordsFromWindowsNotOursOrWithAHeaderCutShortAreIg
 // another colour it makes one.
 TEST_F(ControllerFormatTest, AColourButtonThatChangesNothingMakesNoCommand)
 {
+    CButtonColorsMainWnd main;
     const struct {
         UINT nID;
         const char* pszTarget;
@@ -412,6 +429,30 @@ TEST_F(ControllerFormatTest, AColourButtonThatChangesNothingMakesNoCommand)
         EXPECT_EQ(nullptr, fixture.Diagram()->CanUndo());
         fixture.Controller()->ClearSelection();
     }
+}
+
+// The colours live in the main window: each main window has its own, and
+// without one a chosen colour is kept nowhere.
+TEST(FormatButtonColors, EachMainWindowKeepsItsOwn)
+{
+    CWnd* pOldMain = AfxGetMainWnd();
+    AfxSetMainWnd(nullptr);
+    SetFormatButtonColor(ID_FORMAT_FILL_COLOR, RGB(255, 0, 0));
+    EXPECT_EQ(static_cast<COLORREF>(-1), GetFormatButtonColor(ID_FORMAT_FILL_COLOR));
+    {
+        CButtonColorsMainWnd first;
+        EXPECT_EQ(static_cast<COLORREF>(-1), GetFormatButtonColor(ID_FORMAT_FILL_COLOR));
+        SetFormatButtonColor(ID_FORMAT_FILL_COLOR, RGB(255, 0, 0));
+        {
+            CButtonColorsMainWnd second;
+            EXPECT_EQ(static_cast<COLORREF>(-1), GetFormatButtonColor(ID_FORMAT_FILL_COLOR));
+            SetFormatButtonColor(ID_FORMAT_FILL_COLOR, RGB(0, 0, 255));
+            SetFormatButtonColor(ID_FORMAT_LINE_COLOR, RGB(0, 255, 0));
+        }
+        EXPECT_EQ(RGB(255, 0, 0), GetFormatButtonColor(ID_FORMAT_FILL_COLOR));
+        EXPECT_EQ(static_cast<COLORREF>(-1), GetFormatButtonColor(ID_FORMAT_LINE_COLOR));
+    }
+    AfxSetMainWnd(pOldMain);
 }
 
 TEST_F(ControllerFormatTest, FontCommandsFollowTheTextRecord)

@@ -21,6 +21,7 @@ public:
     {
         a.Diagram()->SetEditMode(TRUE);
         viewB.pDiagram = a.Diagram();
+        viewB.GetViewport()->SetControllerFactory(&MakeCommandsController);
         EXPECT_TRUE(viewB.CreateEx(0, nullptr, "view B", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr));
         viewB.OnInitialUpdate();
         ::ShowWindow(viewB.m_hWnd, SW_SHOWNOACTIVATE);

@@ -20,15 +20,20 @@
 
 #include "DiagramViewTestSupport.h"
 #include "editing/DiagramController.h"
+#include "editing/FormatButtonColors.h"
 #include "editing/StatusReports.h"
 #include "framework/Archive.h"
 #include "framework/MemFile.h"
 #include "toolbarkit/KitContextMenuManager.h"
 
 // The application's main window as the controller reports to it: every
-// status message is stored, the floats copied during the send.
-class CStatusRecorderWnd : public CWnd {
+// status message is stored, the floats copied during the send. It keeps the
+// colour buttons' colours, as the program's main window does.
+class CStatusRecorderWnd : public CWnd, public IFormatButtonColorsOwner {
 public:
+    CFormatButtonColors buttonColors;
+    CFormatButtonColors& GetFormatButtonColors() override { return buttonColors; }
+
     std::vector<int> states;                      // WM_STATUS_STATE, in order
     std::vector<std::array<float, 2>> cursors;    // WM_STATUS_CURSOR (empty: 0)
     std::vector<std::array<float, 4>> selections; // WM_STATUS_SELECTION
@@ -127,8 +132,7 @@ class CControllerBench {
 public:
     // pfnFactory NULL: the view makes the real editing controller.
     explicit CControllerBench(ViewportControllerFactory pfnFactory = nullptr, int cx = 480, int cy = 360)
-        : m_pfnOldFactory(SetViewportControllerFactory(pfnFactory)),
-          m_pfnOldChooser(CKitContextMenuManager::SetPopupChooser(&RecordPopup))
+        : m_pfnOldChooser(CKitContextMenuManager::SetPopupChooser(&RecordPopup))
     {
         PopupsShown().clear();
         PopupAnswer() = 0;
@@ -141,6 +145,7 @@ public:
         ::ShowWindow(main.m_hWnd, SW_SHOWNOACTIVATE);
         ::SetWindowPos(main.m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         view.pDiagram = diagram.Diagram();
+        view.GetViewport()->SetControllerFactory(pfnFactory);
         EXPECT_TRUE(view.CreateEx(0, nullptr, "view", WS_CHILD | WS_VISIBLE, 0, 0, cx, cy, main.m_hWnd, nullptr));
         view.OnInitialUpdate();
         main.hCommandTarget = view.m_hWnd;
@@ -154,7 +159,6 @@ public:
         view.DestroyWindow();
         AfxSetMainWnd(m_pOldMain);
         main.DestroyWindow();
-        SetViewportControllerFactory(m_pfnOldFactory);
         CKitContextMenuManager::SetPopupChooser(m_pfnOldChooser);
         CViewportController::ResetCaptureOwner();
         ClearKeys();
@@ -327,7 +331,6 @@ public:
 private:
     void Send(UINT message, UINT nFlags, POINT pt) { ::SendMessageA(Hwnd(), message, nFlags, MAKELPARAM(pt.x, pt.y)); }
 
-    ViewportControllerFactory m_pfnOldFactory;
     CKitContextMenuManager::PopupChooser m_pfnOldChooser;
     CWnd* m_pOldMain = nullptr;
 };

@@ -33,19 +33,8 @@ protected:
     void PostNcDestroy() override {}
 };
 
-// While it lives, every viewport that completes itself gets a recording
-// controller that keeps a selection.
-class CTestControllerFactory {
-public:
-    CTestControllerFactory() : m_pfnOld(SetViewportControllerFactory(&Make)) {}
-    ~CTestControllerFactory() { SetViewportControllerFactory(m_pfnOld); }
-    CTestControllerFactory(const CTestControllerFactory&) = delete;
-    CTestControllerFactory& operator=(const CTestControllerFactory&) = delete;
-
-private:
-    static CViewportController* Make(CDiagramViewport*) { return new CTestController; }
-    ViewportControllerFactory m_pfnOld;
-};
+// A recording controller that keeps a selection, for a view's viewport.
+inline CViewportController* MakeTestController(CDiagramViewport*) { return new CTestController; }
 
 // The fixture diagram in a view of cx x cy pixels at the screen's top-left,
 // shown and past its first display and first paint.
@@ -58,6 +47,7 @@ public:
         // the test did not draw.
         ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
         view.pDiagram = diagram.Diagram();
+        view.GetViewport()->SetControllerFactory(&MakeTestController);
         EXPECT_TRUE(view.CreateEx(0, nullptr, "view", WS_POPUP, 0, 0, cx, cy, nullptr, nullptr));
         view.OnInitialUpdate();
         ::ShowWindow(view.m_hWnd, SW_SHOWNOACTIVATE);
@@ -83,7 +73,6 @@ public:
     }
     void MouseMove(POINT device) { view.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(device.x, device.y)); }
 
-    CTestControllerFactory factory;
     CFixtureDiagram diagram;
     CTestDiagramView view;
 };

@@ -48,7 +48,6 @@ class PanesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_pfnOld = SetViewportControllerFactory(&CreateDiagramController);
         pMain = new CMDIFrameWnd;
         ASSERT_TRUE(pMain->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW, RECT{0, 0, 1000, 700}));
         AfxSetMainWnd(pMain);
@@ -96,7 +95,6 @@ protected:
         pDiagram->SetCommandHistory(nullptr);
         delete pHistory;
         pDiagram->Release();
-        SetViewportControllerFactory(m_pfnOld);
     }
     CDiagramController* Controller()
     {
@@ -141,7 +139,6 @@ protected:
     CDiagramModel* pDiagram = nullptr;
     CCommandHistory* pHistory = nullptr;
     CComponent* rects[3] = {};
-    ViewportControllerFactory m_pfnOld = nullptr;
 };
 
 TEST_F(PanesTest, TheTreeFollowsInsertDeleteGroupAndUndo)

@@ -85,7 +85,6 @@ class ToolBarFormatTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_pfnOld = SetViewportControllerFactory(&CreateDiagramController);
         pMain = new CMDIFrameWnd;
         RECT rect = {0, 0, 1000, 600};
         ASSERT_TRUE(pMain->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW, rect));
@@ -116,7 +115,6 @@ protected:
         // The view's layers hold the diagram: the view goes first.
         delete &view;
         pDiagram->Release();
-        SetViewportControllerFactory(m_pfnOld);
     }
 
     void OpenChild()
@@ -199,7 +197,6 @@ protected:
         return -1;
     }
 
-    ViewportControllerFactory m_pfnOld = nullptr;
     CMDIFrameWnd* pMain = nullptr;
     CMDIChildWnd* pChild = nullptr;
     CFormatTestView& view = *new CFormatTestView;
