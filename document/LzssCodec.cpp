@@ -30,9 +30,8 @@ struct Key {
     unsigned long long lo;
 };
 
-// Compared as one 128-bit number, without a branch on the first half.
-inline unsigned __int128 Wide(const Key& k) { return (static_cast<unsigned __int128>(k.hi) << 64) | k.lo; }
-inline bool operator<(const Key& a, const Key& b) { return Wide(a) < Wide(b); }
+// Without a branch on the first half.
+inline bool operator<(const Key& a, const Key& b) { return (a.hi < b.hi) | ((a.hi == b.hi) & (a.lo < b.lo)); }
 inline bool operator==(const Key& a, const Key& b) { return ((a.hi ^ b.hi) | (a.lo ^ b.lo)) == 0; }
 
 // The last byte was stored a moment ago: it is read on its own, as a load of
