@@ -30,8 +30,9 @@ struct Key {
     unsigned long long lo;
 };
 
-inline bool operator<(const Key& a, const Key& b) { return a.hi < b.hi || (a.hi == b.hi && a.lo < b.lo); }
-inline bool operator==(const Key& a, const Key& b) { return a.hi == b.hi && a.lo == b.lo; }
+// Without a branch on the first half.
+inline bool operator<(const Key& a, const Key& b) { return (a.hi < b.hi) | ((a.hi == b.hi) & (a.lo < b.lo)); }
+inline bool operator==(const Key& a, const Key& b) { return ((a.hi ^ b.hi) | (a.lo ^ b.lo)) == 0; }
 
 // The last byte was stored a moment ago: it is read on its own, as a load of
 // eight bytes over a fresh one-byte store waits for the store to finish.
@@ -54,140 +55,74 @@ inline int EqualPrefix(const Key& a, const Key& b)
 struct CLzssCodec::SDictionary {
     enum {
         Groups = 1 << 16,
-        // Group runs move to the end of the pool as they grow, doubling, and
-        // the pool starts over with each block: a block of 1024 bytes needs
-        // fewer than 9,000 places. A longer input packs the pool when it
-        // runs out.
-        PoolSize = 16384,
-        FirstRun = 4
+        // Ring position 0 never holds a string: it is the list's end on both
+        // sides, and its group is none.
+        End = 0
     };
-    // By ring position: the string's group and key, its place in the pool,
-    // its rank, and whether it is in the order.
+    // By ring position: the string's group and key, its neighbours in the
+    // order (a list through all groups, closed by End), its rank, and whether
+    // it is in the order.
     Key key[RingSize];
-    WORD group[RingSize];
-    WORD index[RingSize];
+    int group[RingSize];
+    WORD prev[RingSize];
+    WORD next[RingSize];
     BYTE inOrder[RingSize];
     int rank[RingSize];
     int nextRank;
-    // By group (the first two bytes): the block that last used it (its run
-    // is empty before), the run's length, the place of its first string in
-    // the pool, and the room the run may take there on either side. A string
-    // goes in, or leaves, by moving the shorter side of the run.
-    // Together, as a search reads them all.
+    // By group (the first two bytes): its first and last string in the
+    // order, valid while the group holds strings.
     struct SGroup {
-        int block;
-        WORD size;
-        WORD room;
-        WORD run;
-        WORD base;
+        WORD first;
+        WORD last;
     };
-    int block;
     SGroup groups[Groups];
     // The groups that hold strings, a bit each, and the words of those bits
-    // that are not zero.
+    // that are not zero: a block starts with none.
     unsigned long long groupBits[Groups / 64];
     unsigned long long wordBits[Groups / 64 / 64];
-    // The runs of positions.
-    int nPoolUsed;
-    WORD pool[PoolSize];
 
-    int Size(int g) const { return groups[g].block == block ? groups[g].size : 0; }
-    // The index in a run of the first of its count strings from first on
-    // that is not less than the key.
-    int LowerBound(const WORD* run, int first, int count, Key k) const
+    bool Holds(int g) const { return (groupBits[g >> 6] >> (g & 63)) & 1; }
+    // The neighbours in group g of a string that is not in it: the first
+    // string not less than the key (*pAfter) and the one before it
+    // (*pBefore), End where there is none. The walk starts from the hint,
+    // a string that the previous one's match makes likely to lie next to
+    // the new one in the order, or else from the group's first string.
+    void PlaceOf(int g, Key k, int hint, int* pBefore, int* pAfter) const
     {
-        while (count > 0) {
-            const int half = count / 2;
-            const bool less = key[run[first + half]] < k;
-            first = less ? first + half + 1 : first;
-            count = less ? count - half - 1 : half;
-        }
-        return first;
-    }
-    // The place of a string that is not in group g's run, n strings long:
-    // the previous string's match often continues into the string that
-    // follows it, which then lies next to the new one in the order.
-    int PlaceOf(int g, int n, Key k, int hint) const
-    {
-        const WORD* run = pool + groups[g].run;
-        if (hint > 0 && inOrder[hint] && group[hint] == g) {
-            const int i = index[hint] - groups[g].run;
-            if (key[hint] < k) {
-                if (i + 1 == n || !(key[run[i + 1]] < k))
-                    return i + 1;
-                return LowerBound(run, i + 2, n - i - 2, k);
+        int s = groups[g].first;
+        if (hint != End && inOrder[hint] && group[hint] == g)
+            s = hint;
+        if (key[s] < k) {
+            int x = next[s];
+            while (group[x] == g && key[x] < k) {
+                s = x;
+                x = next[x];
             }
-            if (i == 0 || key[run[i - 1]] < k)
-                return i;
-            return LowerBound(run, 0, i - 1, k);
-        }
-        return LowerBound(run, 0, n, k);
-    }
-    // Moves the strings from index first to last (excluded) of group g's run
-    // by one place, keeping their places in the pool right.
-    void Shift(int g, int first, int last, int by)
-    {
-        const int run = groups[g].run;
-        if (by > 0) {
-            for (int j = last - 1; j >= first; --j) {
-                pool[run + j + 1] = pool[run + j];
-                index[pool[run + j + 1]] = WORD(run + j + 1);
+            *pBefore = s;
+            *pAfter = group[x] == g ? x : End;
+        } else {
+            int x = prev[s];
+            while (group[x] == g && !(key[x] < k)) {
+                s = x;
+                x = prev[x];
             }
-        } else {
-            for (int j = first; j < last; ++j) {
-                pool[run + j - 1] = pool[run + j];
-                index[pool[run + j - 1]] = WORD(run + j - 1);
-            }
+            *pAfter = s;
+            *pBefore = group[x] == g ? x : End;
         }
     }
-    // Puts p at index at of group g's run.
-    void InsertAt(int g, int at, int p)
+    // Links p into the order after string a (End: at the start).
+    void LinkAfter(int a, int p)
     {
-        if (groups[g].block != block) {
-            groups[g].block = block;
-            groups[g].size = 0;
-            groups[g].room = 0;
-        }
-        const int n = groups[g].size;
-        if (groups[g].room == n)
-            Grow(g);
-        const bool bRoomBefore = groups[g].run > groups[g].base;
-        const bool bRoomAfter = groups[g].run + n < groups[g].base + groups[g].room;
-        if (bRoomBefore && (at < n - at || !bRoomAfter)) {
-            Shift(g, 0, at, -1);
-            --groups[g].run;
-        } else {
-            Shift(g, at, n, 1);
-        }
-        pool[groups[g].run + at] = WORD(p);
-        index[p] = WORD(groups[g].run + at);
-        groups[g].size = WORD(n + 1);
+        const int b = next[a];
+        prev[p] = WORD(a);
+        next[p] = WORD(b);
+        next[a] = WORD(p);
+        prev[b] = WORD(p);
     }
-    // Takes the string at index at out of group g's run.
-    void RemoveAt(int g, int at)
+    void Unlink(int p)
     {
-        const int n = groups[g].size;
-        if (at < n - 1 - at) {
-            Shift(g, 0, at, 1);
-            ++groups[g].run;
-        } else {
-            Shift(g, at + 1, n, -1);
-        }
-        groups[g].size = WORD(n - 1);
-    }
-    // Lays group g's run out in the middle of nRoom places from the pool's
-    // place nBase on, from the positions given.
-    void Place(int g, const WORD* positions, int nBase, int nRoom)
-    {
-        const int n = groups[g].size;
-        const int run = nBase + (nRoom - n) / 2;
-        for (int j = 0; j < n; ++j) {
-            pool[run + j] = positions[j];
-            index[positions[j]] = WORD(run + j);
-        }
-        groups[g].base = WORD(nBase);
-        groups[g].room = WORD(nRoom);
-        groups[g].run = WORD(run);
+        next[prev[p]] = next[p];
+        prev[next[p]] = prev[p];
     }
     void Mark(int g, bool bHolds)
     {
@@ -201,7 +136,7 @@ struct CLzssCodec::SDictionary {
         else
             wordBits[w >> 6] &= ~(1ull << (w & 63));
     }
-    // The nearest group before (after) g that holds strings, or -1.
+    // The nearest group before g that holds strings, or -1.
     int GroupBefore(int g) const
     {
         int w = g >> 6;
@@ -219,49 +154,13 @@ struct CLzssCodec::SDictionary {
         }
         return (w << 6) | (63 - __builtin_clzll(bits));
     }
-    int GroupAfter(int g) const
+    // Empties the bits of the groups that hold strings.
+    void ClearBits()
     {
-        int w = g >> 6;
-        unsigned long long bits = (g & 63) == 63 ? 0 : groupBits[w] & ~((2ull << (g & 63)) - 1);
-        if (!bits) {
-            int s = w >> 6;
-            unsigned long long words = (w & 63) == 63 ? 0 : wordBits[s] & ~((2ull << (w & 63)) - 1);
-            while (!words) {
-                if (++s >= Groups / 64 / 64)
-                    return -1;
-                words = wordBits[s];
-            }
-            w = (s << 6) | __builtin_ctzll(words);
-            bits = groupBits[w];
-        }
-        return (w << 6) | __builtin_ctzll(bits);
-    }
-    // Room in group g's run for one more string: a place twice as large.
-    void Grow(int g)
-    {
-        const int nRoom = groups[g].room ? groups[g].room * 2 : FirstRun;
-        if (nPoolUsed + nRoom > PoolSize)
-            PackPool();
-        const int nBase = nPoolUsed;
-        nPoolUsed += nRoom;
-        WORD positions[RingSize];
-        std::memcpy(positions, pool + groups[g].run, sizeof(WORD) * groups[g].size);
-        Place(g, positions, nBase, nRoom);
-    }
-    // Lays the runs of the groups that hold strings out anew from the
-    // pool's start, each with room for as many again: fewer than 3,000
-    // places.
-    void PackPool()
-    {
-        std::vector<WORD> positions(pool, pool + nPoolUsed);
-        nPoolUsed = 0;
-        for (int w = 0; w < Groups / 64; ++w) {
-            for (unsigned long long bits = groupBits[w]; bits; bits &= bits - 1) {
-                const int g = (w << 6) | __builtin_ctzll(bits);
-                const int nRoom = groups[g].size < FirstRun / 2 ? FirstRun : 2 * groups[g].size;
-                Place(g, positions.data() + groups[g].run, nPoolUsed, nRoom);
-                nPoolUsed += nRoom;
-            }
+        for (int s = 0; s < Groups / 64 / 64; ++s) {
+            for (unsigned long long words = wordBits[s]; words; words &= words - 1)
+                groupBits[(s << 6) | __builtin_ctzll(words)] = 0;
+            wordBits[s] = 0;
         }
     }
 };
@@ -300,20 +199,15 @@ void CLzssCodec::ResetDictionary()
         m_pDictionary = static_cast<SDictionary*>(g_pSpareDictionary.exchange(nullptr));
     if (!m_pDictionary) {
         m_pDictionary = new SDictionary;
-        std::memset(m_pDictionary->groups, 0, sizeof m_pDictionary->groups);
-        m_pDictionary->block = 0;
+        std::memset(m_pDictionary->groupBits, 0, sizeof m_pDictionary->groupBits);
+        std::memset(m_pDictionary->wordBits, 0, sizeof m_pDictionary->wordBits);
     }
     SDictionary& d = *m_pDictionary;
-    // A new block number empties every group at once.
-    if (++d.block == 0) {
-        std::memset(d.groups, 0, sizeof d.groups);
-        d.block = 1;
-    }
     d.nextRank = 0;
-    d.nPoolUsed = 0;
+    d.ClearBits();
     std::memset(d.inOrder, 0, sizeof d.inOrder);
-    std::memset(d.groupBits, 0, sizeof d.groupBits);
-    std::memset(d.wordBits, 0, sizeof d.wordBits);
+    d.prev[SDictionary::End] = d.next[SDictionary::End] = SDictionary::End;
+    d.group[SDictionary::End] = -1;
 }
 
 int CLzssCodec::InsertString(int p)
@@ -324,41 +218,57 @@ int CLzssCodec::InsertString(int p)
     SDictionary& d = *m_pDictionary;
     const Key key = KeyAt(m_pRing + p);
     const int g = (m_pRing[p] << 8) | m_pRing[p + 1];
-    const int n = d.Size(g);
-    const int at = n > 0 ? d.PlaceOf(g, n, key, (m_matchPosition + 1) & kRingMask) : 0;
+    SDictionary::SGroup& group = d.groups[g];
+    int before = SDictionary::End;
+    int after = SDictionary::End;
+    if (d.Holds(g))
+        d.PlaceOf(g, key, (m_matchPosition + 1) & kRingMask, &before, &after);
     d.key[p] = key;
-    d.group[p] = WORD(g);
-    int best = 0;
-    int position = 0;
-    if (n > 0) {
-        const WORD* run = d.pool + d.groups[g].run;
-        if (at < n && d.key[run[at]] == key) {
-            // p replaces the equal string, which leaves the order.
-            const int after = run[at];
-            d.pool[d.groups[g].run + at] = WORD(p);
-            d.index[p] = d.index[after];
-            d.rank[p] = d.rank[after];
-            d.inOrder[p] = 1;
-            d.inOrder[after] = 0;
-            m_matchPosition = after;
-            return LookAhead;
-        }
-        const int nAfter = at < n ? EqualPrefix(key, d.key[run[at]]) : -1;
-        const int nBefore = at > 0 ? EqualPrefix(key, d.key[run[at - 1]]) : -1;
-        if (nBefore > nAfter || (nBefore == nAfter && d.rank[run[at - 1]] > d.rank[run[at]])) {
-            best = nBefore;
-            position = run[at - 1];
-        } else {
-            best = nAfter;
-            position = run[at];
-        }
-    }
-    d.InsertAt(g, at, p);
+    d.group[p] = g;
     d.inOrder[p] = 1;
-    if (n == 0)
+    if (before == SDictionary::End && after == SDictionary::End) {
+        // The first string of its group goes in after the last string of
+        // the nearest group before, with nothing to match.
+        const int h = d.GroupBefore(g);
+        d.LinkAfter(h >= 0 ? int(d.groups[h].last) : int(SDictionary::End), p);
+        group.first = group.last = WORD(p);
         d.Mark(g, true);
+        d.rank[p] = d.nextRank++;
+        m_matchPosition = 0;
+        return 0;
+    }
+    if (after != SDictionary::End && d.key[after] == key) {
+        // p replaces the equal string, which leaves the order.
+        d.LinkAfter(d.prev[after], p);
+        d.Unlink(after);
+        if (group.first == after)
+            group.first = WORD(p);
+        if (group.last == after)
+            group.last = WORD(p);
+        d.rank[p] = d.rank[after];
+        d.inOrder[after] = 0;
+        m_matchPosition = after;
+        return LookAhead;
+    }
+    const int nAfter = after != SDictionary::End ? EqualPrefix(key, d.key[after]) : -1;
+    const int nBefore = before != SDictionary::End ? EqualPrefix(key, d.key[before]) : -1;
+    int best;
+    if (nBefore > nAfter || (nBefore == nAfter && d.rank[before] > d.rank[after])) {
+        best = nBefore;
+        m_matchPosition = before;
+    } else {
+        best = nAfter;
+        m_matchPosition = after;
+    }
+    if (before != SDictionary::End) {
+        d.LinkAfter(before, p);
+        if (group.last == before)
+            group.last = WORD(p);
+    } else {
+        d.LinkAfter(d.prev[after], p);
+        group.first = WORD(p);
+    }
     d.rank[p] = d.nextRank++;
-    m_matchPosition = position;
     return best;
 }
 
@@ -368,38 +278,21 @@ void CLzssCodec::RemoveString(int p)
     if (!d.inOrder[p])
         return;
     d.inOrder[p] = 0;
-    const int g = d.group[p];
-    const int n = d.Size(g);
-    const int at = d.index[p] - d.groups[g].run;
-    const WORD* run = d.pool + d.groups[g].run;
     // The neighbours in the whole order, across groups where p ends its own.
-    int before = -1;
-    if (at > 0) {
-        before = run[at - 1];
-    } else {
-        const int h = d.GroupBefore(g);
-        if (h >= 0)
-            before = d.pool[d.groups[h].run + d.groups[h].size - 1];
-    }
-    if (before >= 0 && d.rank[before] > d.rank[p]) {
-        int after = -1;
-        if (at + 1 < n) {
-            after = run[at + 1];
-        } else {
-            const int h = d.GroupAfter(g);
-            if (h >= 0)
-                after = d.pool[d.groups[h].run];
-        }
-        if (after >= 0 && d.rank[after] > d.rank[p])
-            d.rank[before] = d.rank[p];
-    }
-    d.RemoveAt(g, at);
-    if (n == 1) {
-        // An empty group gives up its run: packing the pool keeps the runs of
-        // the groups that hold strings only.
-        d.groups[g].room = 0;
+    const int before = d.prev[p];
+    const int after = d.next[p];
+    if (before != SDictionary::End && d.rank[before] > d.rank[p] && after != SDictionary::End &&
+        d.rank[after] > d.rank[p])
+        d.rank[before] = d.rank[p];
+    d.Unlink(p);
+    const int g = d.group[p];
+    SDictionary::SGroup& group = d.groups[g];
+    if (group.first == p)
+        group.first = WORD(d.group[after] == g ? after : SDictionary::End);
+    if (group.last == p)
+        group.last = WORD(d.group[before] == g ? before : SDictionary::End);
+    if (group.first == SDictionary::End)
         d.Mark(g, false);
-    }
 }
 
 int CLzssCodec::Encode(const BYTE* pInput, int nInput, BYTE* pOutput, int nCapacity)

@@ -52,12 +52,12 @@ private:
     // string whose neighbours on both sides rank later than it passes its
     // rank on, when it leaves, to the neighbour before it.
     //
-    // The order is kept in groups of the strings with the same first two
-    // bytes, each a sorted run of its own: a match of fewer than two bytes
-    // is never coded, so a string looks for its match in its group only.
-    // Each string knows its place in its run, so that it leaves without a
-    // search, and a new string is first looked for beside the string that
-    // follows the previous one's match.
+    // The order is one list linked both ways, in groups of the strings with
+    // the same first two bytes: a match of fewer than two bytes is never
+    // coded, so a string looks for its match in its group only. A string
+    // leaves, and finds its neighbours for the ranks, without a search; a
+    // new string is looked for by a walk from the string that follows the
+    // previous one's match, which mostly lies right beside it.
     struct SDictionary;
     void ResetDictionary();
     int InsertString(int p);

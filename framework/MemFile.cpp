@@ -104,7 +104,15 @@ void CMemFile::GrowFile(DWORD dwNewLen)
         return;
     if (m_nGrowBytes == 0)
         AfxThrowMemoryException();
-    const ULONGLONG rounded = (static_cast<ULONGLONG>(dwNewLen) + m_nGrowBytes - 1) / m_nGrowBytes * m_nGrowBytes;
+    // At least half as much again as the buffer holds: a file written piece
+    // by piece is copied a few times over, not once per step (a big block's
+    // reallocation copies it whole).
+    ULONGLONG wanted = dwNewLen;
+    if (wanted < m_nBufferSize + static_cast<ULONGLONG>(m_nBufferSize) / 2)
+        wanted = m_nBufferSize + static_cast<ULONGLONG>(m_nBufferSize) / 2;
+    if (wanted > ULONG_MAX - m_nGrowBytes)
+        wanted = dwNewLen;
+    const ULONGLONG rounded = (wanted + m_nGrowBytes - 1) / m_nGrowBytes * m_nGrowBytes;
     if (rounded > ULONG_MAX)
         AfxThrowMemoryException();
     const DWORD newSize = static_cast<DWORD>(rounded);

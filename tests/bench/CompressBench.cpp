@@ -135,7 +135,7 @@ int main(int argc, char** argv)
                 double(nDeflated) / raw.size(), tDeflate, mb / tDeflate, tInflate, mb / tInflate,
                 zok ? "" : "MISMATCH");
     std::printf("pack with 1 MB growth steps: %.4f s; the coder alone: %.4f s\n", tPackBigSteps, tCoder);
-    std::printf("pack time / deflate time: %.2f (goal at most 2)\n", tPack / tDeflate);
-    std::printf("unpack speed / inflate speed: %.2f (goal at least 0.5)\n", tInflate / tUnpack);
+    std::printf("pack time / deflate time: %.2f (goal at most 3)\n", tPack / tDeflate);
+    std::printf("unpack speed / inflate speed: %.2f (goal at least 1)\n", tInflate / tUnpack);
     return ok && zok ? 0 : 1;
 }

@@ -133,9 +133,9 @@ void RunDiagram(int nBoxes)
     root.UpdateBounds(nullptr, FALSE);
     const double recalc = BenchNow() - t;
 
-    // A memory file that grows a megabyte at a time: at the framework's
-    // default of one kilobyte, reallocating would cost more than storing.
-    CMemFile file(1 << 20);
+    // A memory file of the framework's default step, as the document
+    // stores its payload into.
+    CMemFile file;
     t = BenchNow();
     {
         CArchive ar(&file, CArchive::store);

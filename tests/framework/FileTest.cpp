@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -112,6 +113,38 @@ TEST(MemFile, GrowsZeroFillsGapsAndDetaches)
     EXPECT_EQ(f.GetLength(), 0u);
     EXPECT_EQ(p[40], 'z');
     std::free(p);
+}
+
+// Counts the reallocations of its buffer.
+class CCountingMemFile : public CMemFile {
+public:
+    explicit CCountingMemFile(UINT nGrowBytes) : CMemFile(nGrowBytes) {}
+    int m_nReallocs = 0;
+
+protected:
+    BYTE* Realloc(BYTE* lpMem, DWORD nBytes) override
+    {
+        ++m_nReallocs;
+        return CMemFile::Realloc(lpMem, nBytes);
+    }
+};
+
+TEST(MemFile, ABigFileWrittenInPiecesIsReallocatedAFewTimesOnly)
+{
+    // Each reallocation of a big buffer copies it: one per step of 1,024
+    // bytes made saving a large document quadratic.
+    CCountingMemFile f(1024);
+    std::vector<BYTE> piece(1000);
+    for (int i = 0; i < 8000; ++i) {
+        std::memset(piece.data(), i & 0xFF, piece.size());
+        f.Write(piece.data(), UINT(piece.size()));
+    }
+    EXPECT_EQ(f.GetLength(), 8000000u);
+    EXPECT_LT(f.m_nReallocs, 40);
+    f.Seek(7999 * 1000, CFile::begin);
+    BYTE last[1000];
+    ASSERT_EQ(f.Read(last, sizeof last), 1000u);
+    EXPECT_EQ(last[999], 7999 & 0xFF);
 }
 
 TEST(MemFile, AttachedBuffers)
