@@ -13,21 +13,26 @@ namespace {
 const HTREEITEM kFreedHandle = reinterpret_cast<HTREEITEM>(static_cast<UINT_PTR>(0xFEEEFEEEu));
 } // namespace
 
-// Changing many rows: the list view stops drawing while the outermost work
-// runs, and the user sees a wait cursor.
+// Changing many rows: nothing is drawn while the outermost work runs; then
+// the rows from the first one that changed down are drawn once, and the
+// scroll bar once. The user sees a wait cursor. (The list view's own redraw
+// switch is not used: switching it on again redraws the whole list and its
+// frame.)
 struct CTreeListCtrl::CRowWork {
     CTreeListCtrl* m_pTree;
     CWaitCursor m_wait;
-    explicit CRowWork(CTreeListCtrl* pTree) : m_pTree(pTree)
-    {
-        if (m_pTree->m_nRedrawSuspended++ == 0 && m_pTree->m_hWnd)
-            m_pTree->SetRedraw(FALSE);
-    }
+    explicit CRowWork(CTreeListCtrl* pTree) : m_pTree(pTree) { ++m_pTree->m_nRedrawSuspended; }
     ~CRowWork()
     {
         if (--m_pTree->m_nRedrawSuspended == 0 && m_pTree->m_hWnd) {
-            m_pTree->SetRedraw(TRUE);
-            m_pTree->Invalidate(FALSE);
+            if (m_pTree->m_nDirtyFrom >= 0)
+                m_pTree->InvalidateRowsFrom(m_pTree->m_nDirtyFrom);
+            if (m_pTree->m_bScrollBarStale)
+                m_pTree->RedrawScrollBar();
+        }
+        if (m_pTree->m_nRedrawSuspended == 0) {
+            m_pTree->m_nDirtyFrom = -1;
+            m_pTree->m_bScrollBarStale = FALSE;
         }
     }
 };
@@ -126,8 +131,12 @@ int CTreeListCtrl::RowOf(CTreeListItem* pItem, BOOL bCheck)
 void CTreeListCtrl::InvalidateRowsFrom(int nRow)
 {
     // The rows from nRow down moved or changed; the ones above did not.
-    if (!m_hWnd || m_nRedrawSuspended)
+    if (!m_hWnd)
         return;
+    if (m_nRedrawSuspended) {
+        m_nDirtyFrom = m_nDirtyFrom < 0 ? nRow : std::min(m_nDirtyFrom, nRow);
+        return;
+    }
     RECT client = {};
     ::GetClientRect(m_hWnd, &client);
     RECT rc = client;
@@ -139,6 +148,68 @@ void CTreeListCtrl::InvalidateRowsFrom(int nRow)
     }
     if (rc.top < rc.bottom)
         ::InvalidateRect(m_hWnd, &rc, FALSE);
+}
+
+void CTreeListCtrl::SetListCount()
+{
+    // The list view sets its scroll bars on every change of the count, and
+    // drawing a scroll bar costs more than a screen of rows (under Wine a
+    // good part of the time a change of one row may take). The count is
+    // therefore set while the window counts as hidden, as the default
+    // handling of WM_SETREDRAW makes it, without the list view's own redraw
+    // switch (which redraws everything when switched on); the scroll bar
+    // is drawn again only when its thumb moved or a bar came or went.
+    const DWORD dwStyle = GetStyle();
+    if (!(dwStyle & WS_VISIBLE)) {
+        ::SendMessageA(m_hWnd, LVM_SETITEMCOUNT, m_rows.size(), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+        return;
+    }
+    SCROLLBARINFO before = {};
+    before.cbSize = sizeof(before);
+    ::GetScrollBarInfo(m_hWnd, OBJID_VSCROLL, &before);
+    RECT clientBefore = {};
+    ::GetClientRect(m_hWnd, &clientBefore);
+    // Hiding validates the window: what was due to be drawn is kept.
+    HRGN hPending = ::CreateRectRgn(0, 0, 0, 0);
+    const BOOL bPending = hPending && ::GetUpdateRgn(m_hWnd, hPending, FALSE) > NULLREGION;
+    ::DefWindowProcA(m_hWnd, WM_SETREDRAW, FALSE, 0);
+    ::SendMessageA(m_hWnd, LVM_SETITEMCOUNT, m_rows.size(), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    ::DefWindowProcA(m_hWnd, WM_SETREDRAW, TRUE, 0);
+    if (bPending)
+        ::InvalidateRgn(m_hWnd, hPending, FALSE);
+    if (hPending)
+        ::DeleteObject(hPending);
+    SCROLLBARINFO after = {};
+    after.cbSize = sizeof(after);
+    ::GetScrollBarInfo(m_hWnd, OBJID_VSCROLL, &after);
+    RECT clientAfter = {};
+    ::GetClientRect(m_hWnd, &clientAfter);
+    if (!::EqualRect(&clientBefore, &clientAfter) || ((GetStyle() ^ dwStyle) & (WS_VSCROLL | WS_HSCROLL))) {
+        // A bar came or went: the frame and every row.
+        ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
+    } else if (before.xyThumbTop != after.xyThumbTop || before.xyThumbBottom != after.xyThumbBottom ||
+               before.rgstate[0] != after.rgstate[0]) {
+        m_bScrollBarStale = TRUE;
+        if (!m_nRedrawSuspended)
+            RedrawScrollBar();
+    }
+}
+
+void CTreeListCtrl::RedrawScrollBar()
+{
+    // The vertical bar only: its range is set to what it is, through a
+    // value that differs, so that the system draws it once.
+    m_bScrollBarStale = FALSE;
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    if (!::GetScrollInfo(m_hWnd, SB_VERT, &si))
+        return;
+    si.fMask = SIF_RANGE;
+    ++si.nMax;
+    ::SetScrollInfo(m_hWnd, SB_VERT, &si, FALSE);
+    --si.nMax;
+    ::SetScrollInfo(m_hWnd, SB_VERT, &si, TRUE);
 }
 
 void CTreeListCtrl::MoveRowStates(int nAt, int nRemoved, int nInserted, const std::vector<int>& selected, int nFocus,
@@ -190,7 +261,7 @@ void CTreeListCtrl::InsertRows(int nAt, const std::vector<CTreeListItem*>& items
     m_rows.insert(m_rows.begin() + nAt, items.begin(), items.end());
     for (size_t i = 0; i < items.size(); ++i)
         items[i]->m_nRowHint = nAt + static_cast<int>(i);
-    ::SendMessageA(m_hWnd, LVM_SETITEMCOUNT, m_rows.size(), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    SetListCount();
     MoveRowStates(nAt, 0, static_cast<int>(items.size()), selected, nFocus, nMark);
     // The previous sibling's lines reach down to the new rows now.
     int nFrom = nAt - 1;
@@ -231,7 +302,7 @@ void CTreeListCtrl::RemoveRows(int nAt, int nCount)
             staying.push_back(nRow);
     m_rows.erase(m_rows.begin() + nAt, m_rows.begin() + nAt + nCount);
     MoveRowStates(nAt, nCount, 0, staying, nFocus, nMark);
-    ::SendMessageA(m_hWnd, LVM_SETITEMCOUNT, m_rows.size(), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    SetListCount();
     InvalidateRowsFrom(std::max(nAt - 1, 0));
 }
 

@@ -170,6 +170,8 @@ private:
     void RemoveRows(int nAt, int nCount);
     void MoveRowStates(int nAt, int nRemoved, int nInserted, const std::vector<int>& selected, int nFocus, int nMark);
     void InvalidateRowsFrom(int nRow);
+    void SetListCount();
+    void RedrawScrollBar();
     void CollectSubtreeRows(CTreeListItem* pItem, std::vector<CTreeListItem*>& out);
     int InsertSubtreeRows(CTreeListItem* pItem, int nRow);
     void RemoveSubtreeRows(CTreeListItem* pItem, BOOL bWithOwnRow = FALSE);
@@ -200,6 +202,10 @@ private:
     // Raised while the control moves selection and focus with its rows:
     // those changes are no news to the parent.
     int m_nMovingStates = 0;
+    // While the redraw is suspended: the first row that changed, and
+    // whether the scroll bar is to be drawn again.
+    int m_nDirtyFrom = -1;
+    BOOL m_bScrollBarStale = FALSE;
     // Every live item but the root: a handle is checked here before use.
     std::unordered_set<CTreeListItem*> m_live;
     DWORD m_dwTreeStyle = 0;
