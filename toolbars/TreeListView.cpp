@@ -73,6 +73,8 @@ BOOL CTreeListCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UI
 void CTreeListCtrl::PreSubclassWindow()
 {
     // An existing list view: its style tells the tree style and the flags.
+    // It must have been made an owner-data list (LVS_OWNERDATA cannot be
+    // given to a list view after its creation): the rows live here.
     const DWORD s = static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_STYLE));
     m_dwTreeStyle = 0;
     m_dwExStyle = 0;
