@@ -81,6 +81,13 @@ BOOL CChildFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO
 {
     if (m_wndLibraryBar.m_hWnd && m_wndLibraryBar.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
+    // While the Object Explorer has the keyboard focus (its context menu
+    // gives it the focus too), its own commands act on its entries.
+    const HWND hFocus = ::GetFocus();
+    if (m_wndObjectExplorer.m_hWnd && hFocus &&
+        (hFocus == m_wndObjectExplorer.m_hWnd || ::IsChild(m_wndObjectExplorer.m_hWnd, hFocus)) &&
+        m_wndObjectExplorer.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
     return CKitMDIChildWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 

@@ -36,7 +36,8 @@ public:
     CKitSizingControlBar* GetPane(UINT nCommand);
 
     void ActivateFrame(int nCmdShow = -1) override;
-    // Every command goes to the Library Bar first, then the usual way.
+    // Every command goes to the Library Bar first, then to the Object
+    // Explorer while it has the keyboard focus, then the usual way.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     CObjectExplorerBar m_wndObjectExplorer;

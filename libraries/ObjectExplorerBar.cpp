@@ -640,8 +640,12 @@ BOOL CObjectExplorerBar::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHAND
             return TRUE;
         }
         if (nCode == CN_COMMAND) {
-            if (!pHandlerInfo)
+            if (pHandlerInfo) {
+                pHandlerInfo->pTarget = this;
+                pHandlerInfo->pEntry = nullptr;
+            } else {
                 OnProperties();
+            }
             return TRUE;
         }
     }

@@ -11,24 +11,28 @@ IMPLEMENT_DYNAMIC(CTreeListCtrl, CListCtrl)
 namespace {
 // The value that freed memory carries in a debugging heap: never an item.
 const HTREEITEM kFreedHandle = reinterpret_cast<HTREEITEM>(static_cast<UINT_PTR>(0xFEEEFEEEu));
-const UINT kTreeStateImageBits = 0xF000;
 } // namespace
 
-// Changing many rows: the list view stops drawing while the outermost work
-// runs, and the user sees a wait cursor.
+// Changing many rows: nothing is drawn while the outermost work runs; then
+// the rows from the first one that changed down are drawn once, and the
+// scroll bar once. The user sees a wait cursor. (The list view's own redraw
+// switch is not used: switching it on again redraws the whole list and its
+// frame.)
 struct CTreeListCtrl::CRowWork {
     CTreeListCtrl* m_pTree;
     CWaitCursor m_wait;
-    explicit CRowWork(CTreeListCtrl* pTree) : m_pTree(pTree)
-    {
-        if (m_pTree->m_nRedrawSuspended++ == 0 && m_pTree->m_hWnd)
-            m_pTree->SetRedraw(FALSE);
-    }
+    explicit CRowWork(CTreeListCtrl* pTree) : m_pTree(pTree) { ++m_pTree->m_nRedrawSuspended; }
     ~CRowWork()
     {
         if (--m_pTree->m_nRedrawSuspended == 0 && m_pTree->m_hWnd) {
-            m_pTree->SetRedraw(TRUE);
-            m_pTree->Invalidate(FALSE);
+            if (m_pTree->m_nDirtyFrom >= 0)
+                m_pTree->InvalidateRowsFrom(m_pTree->m_nDirtyFrom);
+            if (m_pTree->m_bScrollBarStale)
+                m_pTree->RedrawScrollBar();
+        }
+        if (m_pTree->m_nRedrawSuspended == 0) {
+            m_pTree->m_nDirtyFrom = -1;
+            m_pTree->m_bScrollBarStale = FALSE;
         }
     }
 };
@@ -98,50 +102,208 @@ BOOL CTreeListCtrl::MustHaveRow(CTreeListItem* pItem)
 
 int CTreeListCtrl::RowOf(CTreeListItem* pItem, BOOL bCheck)
 {
-    if (!m_hWnd || pItem == &m_root)
+    if (!m_hWnd || pItem == &m_root || m_rows.empty())
         return -1;
-    const int nCount = CListCtrl::GetItemCount();
+    const int nCount = static_cast<int>(m_rows.size());
     const int nHint = pItem->m_nRowHint;
-    if (nHint >= 0 && nHint < nCount && CListCtrl::GetItemData(nHint) == reinterpret_cast<DWORD_PTR>(pItem))
+    if (nHint >= 0 && nHint < nCount && m_rows[static_cast<size_t>(nHint)] == pItem)
         return nHint;
     if (bCheck && !MustHaveRow(pItem))
         return -1;
     // Rows move by a few places when rows before them come or go: the search
-    // starts a little before the old place and wraps round.
-    LVFINDINFOA find = {};
-    find.flags = LVFI_PARAM | LVFI_WRAP;
-    find.lParam = reinterpret_cast<LPARAM>(pItem);
-    const int nStart = nHint > 0 ? std::min(nHint, nCount) - 17 : -1;
-    const int nRow = CListCtrl::FindItem(&find, std::max(nStart, -1));
+    // goes outwards from the old place.
+    const int nFrom = std::min(std::max(nHint, 0), nCount - 1);
+    int nRow = -1;
+    for (int d = 0; nFrom - d >= 0 || nFrom + d < nCount; ++d) {
+        if (nFrom + d < nCount && m_rows[static_cast<size_t>(nFrom + d)] == pItem) {
+            nRow = nFrom + d;
+            break;
+        }
+        if (d > 0 && nFrom - d >= 0 && m_rows[static_cast<size_t>(nFrom - d)] == pItem) {
+            nRow = nFrom - d;
+            break;
+        }
+    }
     pItem->m_nRowHint = nRow;
     return nRow;
 }
 
-int CTreeListCtrl::InsertRowAt(CTreeListItem* pItem, int nRow)
+void CTreeListCtrl::InvalidateRowsFrom(int nRow)
 {
-    LVITEMA lv = {};
-    lv.mask = LVIF_TEXT | LVIF_PARAM;
-    lv.iItem = nRow;
-    lv.pszText = LPSTR_TEXTCALLBACK;
-    lv.lParam = reinterpret_cast<LPARAM>(pItem);
-    const int nAt = CListCtrl::InsertItem(&lv);
-    pItem->m_nRowHint = nAt;
-    if (nAt < 0)
-        return nAt;
-    LVITEMA set = {};
-    set.iItem = nAt;
-    if (pItem->m_item.iImage >= 0) {
-        set.mask |= LVIF_IMAGE;
-        set.iImage = pItem->m_item.iImage;
+    // The rows from nRow down moved or changed; the ones above did not.
+    if (!m_hWnd)
+        return;
+    if (m_nRedrawSuspended) {
+        m_nDirtyFrom = m_nDirtyFrom < 0 ? nRow : std::min(m_nDirtyFrom, nRow);
+        return;
     }
-    if (pItem->m_item.state & kTreeStateImageBits) {
-        set.mask |= LVIF_STATE;
-        set.state = pItem->m_item.state & kTreeStateImageBits;
-        set.stateMask = LVIS_STATEIMAGEMASK;
+    RECT client = {};
+    ::GetClientRect(m_hWnd, &client);
+    RECT rc = client;
+    if (nRow > 0) {
+        RECT row = {};
+        row.left = LVIR_BOUNDS;
+        if (::SendMessageA(m_hWnd, LVM_GETITEMRECT, static_cast<WPARAM>(nRow), reinterpret_cast<LPARAM>(&row)))
+            rc.top = std::max(client.top, row.top);
     }
-    if (set.mask)
-        CListCtrl::SetItem(&set);
-    return nAt;
+    if (rc.top < rc.bottom)
+        ::InvalidateRect(m_hWnd, &rc, FALSE);
+}
+
+void CTreeListCtrl::SetListCount()
+{
+    // The list view sets its scroll bars on every change of the count, and
+    // drawing a scroll bar costs more than a screen of rows (under Wine a
+    // good part of the time a change of one row may take). The count is
+    // therefore set while the window counts as hidden, as the default
+    // handling of WM_SETREDRAW makes it, without the list view's own redraw
+    // switch (which redraws everything when switched on); the scroll bar
+    // is drawn again only when its thumb moved or a bar came or went.
+    const DWORD dwStyle = GetStyle();
+    if (!(dwStyle & WS_VISIBLE)) {
+        ::SendMessageA(m_hWnd, LVM_SETITEMCOUNT, m_rows.size(), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+        return;
+    }
+    SCROLLBARINFO before = {};
+    before.cbSize = sizeof(before);
+    ::GetScrollBarInfo(m_hWnd, OBJID_VSCROLL, &before);
+    RECT clientBefore = {};
+    ::GetClientRect(m_hWnd, &clientBefore);
+    // Hiding validates the window: what was due to be drawn is kept.
+    HRGN hPending = ::CreateRectRgn(0, 0, 0, 0);
+    const BOOL bPending = hPending && ::GetUpdateRgn(m_hWnd, hPending, FALSE) > NULLREGION;
+    ::DefWindowProcA(m_hWnd, WM_SETREDRAW, FALSE, 0);
+    ::SendMessageA(m_hWnd, LVM_SETITEMCOUNT, m_rows.size(), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    ::DefWindowProcA(m_hWnd, WM_SETREDRAW, TRUE, 0);
+    if (bPending)
+        ::InvalidateRgn(m_hWnd, hPending, FALSE);
+    if (hPending)
+        ::DeleteObject(hPending);
+    SCROLLBARINFO after = {};
+    after.cbSize = sizeof(after);
+    ::GetScrollBarInfo(m_hWnd, OBJID_VSCROLL, &after);
+    RECT clientAfter = {};
+    ::GetClientRect(m_hWnd, &clientAfter);
+    if (!::EqualRect(&clientBefore, &clientAfter) || ((GetStyle() ^ dwStyle) & (WS_VSCROLL | WS_HSCROLL))) {
+        // A bar came or went: the frame and every row.
+        ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
+    } else if (before.xyThumbTop != after.xyThumbTop || before.xyThumbBottom != after.xyThumbBottom ||
+               before.rgstate[0] != after.rgstate[0]) {
+        m_bScrollBarStale = TRUE;
+        if (!m_nRedrawSuspended)
+            RedrawScrollBar();
+    }
+}
+
+void CTreeListCtrl::RedrawScrollBar()
+{
+    // The vertical bar only: its range is set to what it is, through a
+    // value that differs, so that the system draws it once.
+    m_bScrollBarStale = FALSE;
+    SCROLLINFO si = {};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    if (!::GetScrollInfo(m_hWnd, SB_VERT, &si))
+        return;
+    si.fMask = SIF_RANGE;
+    ++si.nMax;
+    ::SetScrollInfo(m_hWnd, SB_VERT, &si, FALSE);
+    --si.nMax;
+    ::SetScrollInfo(m_hWnd, SB_VERT, &si, TRUE);
+}
+
+void CTreeListCtrl::MoveRowStates(int nAt, int nRemoved, int nInserted, const std::vector<int>& selected, int nFocus,
+                                  int nMark)
+{
+    // The list view keeps selection and focus by row number: rows after the
+    // change keep theirs at their new numbers. Rows that only move are no
+    // news to the parent.
+    const int nShift = nInserted - nRemoved;
+    ++m_nMovingStates;
+    std::vector<int> moved;
+    for (int nRow : selected)
+        if (nRow >= nAt + nRemoved)
+            moved.push_back(nRow + nShift);
+    for (int nRow : selected)
+        if (nRow >= nAt + nRemoved && !std::binary_search(moved.begin(), moved.end(), nRow))
+            CListCtrl::SetItemState(nRow, 0, LVIS_SELECTED);
+    for (int nRow : moved)
+        if (!std::binary_search(selected.begin(), selected.end(), nRow))
+            CListCtrl::SetItemState(nRow, LVIS_SELECTED, LVIS_SELECTED);
+    if (nFocus >= nAt + nRemoved && nShift != 0)
+        CListCtrl::SetItemState(nFocus + nShift, LVIS_FOCUSED, LVIS_FOCUSED);
+    if (nMark >= nAt + nRemoved && nShift != 0)
+        ::SendMessageA(m_hWnd, LVM_SETSELECTIONMARK, 0, nMark + nShift);
+    --m_nMovingStates;
+}
+
+namespace {
+// The selected rows from nFrom on, in order.
+std::vector<int> TreeListSelectedFrom(CListCtrl& list, int nFrom)
+{
+    std::vector<int> rows;
+    if (::SendMessageA(list.m_hWnd, LVM_GETSELECTEDCOUNT, 0, 0) == 0)
+        return rows;
+    for (int nRow = nFrom - 1; (nRow = list.GetNextItem(nRow, LVNI_SELECTED)) >= 0;)
+        rows.push_back(nRow);
+    return rows;
+}
+} // namespace
+
+void CTreeListCtrl::InsertRows(int nAt, const std::vector<CTreeListItem*>& items)
+{
+    if (!m_hWnd || items.empty())
+        return;
+    nAt = std::min(std::max(nAt, 0), static_cast<int>(m_rows.size()));
+    const std::vector<int> selected = TreeListSelectedFrom(*this, nAt);
+    const int nFocus = CListCtrl::GetNextItem(-1, LVNI_FOCUSED);
+    const int nMark = static_cast<int>(::SendMessageA(m_hWnd, LVM_GETSELECTIONMARK, 0, 0));
+    m_rows.insert(m_rows.begin() + nAt, items.begin(), items.end());
+    for (size_t i = 0; i < items.size(); ++i)
+        items[i]->m_nRowHint = nAt + static_cast<int>(i);
+    SetListCount();
+    MoveRowStates(nAt, 0, static_cast<int>(items.size()), selected, nFocus, nMark);
+    // The previous sibling's lines reach down to the new rows now.
+    int nFrom = nAt - 1;
+    for (CTreeListItem* p = items.front()->m_pPrev; p; p = p->m_pPrev)
+        if (p->m_bShown) {
+            const int nRow = RowOf(p);
+            if (nRow >= 0)
+                nFrom = std::min(nFrom, nRow);
+            break;
+        }
+    InvalidateRowsFrom(std::max(nFrom, 0));
+}
+
+void CTreeListCtrl::RemoveRows(int nAt, int nCount)
+{
+    if (!m_hWnd || nAt < 0 || nCount <= 0 || nAt >= static_cast<int>(m_rows.size()))
+        return;
+    nCount = std::min(nCount, static_cast<int>(m_rows.size()) - nAt);
+    const std::vector<int> selected = TreeListSelectedFrom(*this, nAt);
+    int nFocus = CListCtrl::GetNextItem(-1, LVNI_FOCUSED);
+    const int nMark = static_cast<int>(::SendMessageA(m_hWnd, LVM_GETSELECTIONMARK, 0, 0));
+    // A selected row that goes is deselected first, and the parent hears of
+    // it, while its item is still there.
+    for (int nRow : selected)
+        if (nRow < nAt + nCount)
+            CListCtrl::SetItemState(nRow, 0, LVIS_SELECTED);
+    if (nFocus >= nAt && nFocus < nAt + nCount) {
+        CListCtrl::SetItemState(nFocus, 0, LVIS_FOCUSED);
+        nFocus = -1;
+    }
+    for (int i = nAt; i < nAt + nCount; ++i)
+        m_rows[static_cast<size_t>(i)]->m_nRowHint = -1;
+    // The rows that stay keep their states at their new numbers; the old
+    // numbers at the end of the list are cleared before the list shrinks.
+    std::vector<int> staying;
+    for (int nRow : selected)
+        if (nRow >= nAt + nCount)
+            staying.push_back(nRow);
+    m_rows.erase(m_rows.begin() + nAt, m_rows.begin() + nAt + nCount);
+    MoveRowStates(nAt, nCount, 0, staying, nFocus, nMark);
+    SetListCount();
+    InvalidateRowsFrom(std::max(nAt - 1, 0));
 }
 
 CTreeListItem* CTreeListCtrl::PrevInPreorder(CTreeListItem* pItem)
@@ -166,49 +328,84 @@ CTreeListItem* CTreeListCtrl::NextInPreorder(CTreeListItem* pItem, BOOL bRowsOnl
     return nullptr;
 }
 
+CTreeListItem* CTreeListCtrl::ItemWithRowBefore(CTreeListItem* pItem)
+{
+    // The last row of the nearest shown previous sibling's subtree: down
+    // through expanded items to their last shown child. Without one, the
+    // parent.
+    for (CTreeListItem* s = pItem->m_pPrev; s; s = s->m_pPrev) {
+        if (!s->m_bShown)
+            continue;
+        CTreeListItem* q = s;
+        while (q->m_bExpanded) {
+            CTreeListItem* c = q->m_pLastChild;
+            while (c && !c->m_bShown)
+                c = c->m_pPrev;
+            if (!c)
+                break;
+            q = c;
+        }
+        return q;
+    }
+    return pItem->m_pParent == &m_root ? nullptr : pItem->m_pParent;
+}
+
 void CTreeListCtrl::GiveRow(CTreeListItem* pItem)
 {
     if (pItem->m_pParent && pItem->m_pParent->m_item.cChildren == 0)
         pItem->m_pParent->m_item.cChildren = 1;
     if (!m_hWnd || !MustHaveRow(pItem))
         return;
-    // The nearest earlier item with a row: a previous sibling's last visible
-    // descendant, else the parent.
-    int nRow = -1;
-    for (CTreeListItem* p = pItem; (p = PrevInPreorder(p)) != nullptr && p != &m_root;) {
-        if (!MustHaveRow(p))
+    CTreeListItem* pBefore = ItemWithRowBefore(pItem);
+    const int nRow = pBefore ? RowOf(pBefore) : -1;
+    InsertRows(nRow + 1, {pItem});
+}
+
+void CTreeListCtrl::CollectSubtreeRows(CTreeListItem* pItem, std::vector<CTreeListItem*>& out)
+{
+    // Child by child, each followed by the rows of its own visible children.
+    for (CTreeListItem* p = pItem->m_pFirstChild; p; p = p->m_pNext) {
+        if (!p->m_bShown)
             continue;
-        nRow = RowOf(p);
-        if (nRow >= 0)
-            break;
+        out.push_back(p);
+        if (p->m_bExpanded)
+            CollectSubtreeRows(p, out);
     }
-    InsertRowAt(pItem, nRow + 1);
 }
 
 int CTreeListCtrl::InsertSubtreeRows(CTreeListItem* pItem, int nRow)
 {
-    for (CTreeListItem* p = pItem->m_pFirstChild; p; p = p->m_pNext) {
-        if (!p->m_bShown)
-            continue;
-        InsertRowAt(p, nRow++);
-        if (p->m_bExpanded)
-            nRow = InsertSubtreeRows(p, nRow);
-    }
-    return nRow;
+    std::vector<CTreeListItem*> rows;
+    CollectSubtreeRows(pItem, rows);
+    InsertRows(nRow, rows);
+    return nRow + static_cast<int>(rows.size());
 }
 
-void CTreeListCtrl::RemoveSubtreeRows(CTreeListItem* pItem)
+void CTreeListCtrl::RemoveSubtreeRows(CTreeListItem* pItem, BOOL bWithOwnRow)
 {
-    for (CTreeListItem* p = pItem->m_pFirstChild; p; p = p->m_pNext) {
-        if (p->m_bExpanded)
-            RemoveSubtreeRows(p);
-        // The expanded flags above may have changed already: the row is
-        // looked for whatever they say.
-        const int nRow = RowOf(p, FALSE);
-        if (nRow >= 0)
-            CListCtrl::DeleteItem(nRow);
-        p->m_nRowHint = -1;
+    // The rows of the item's descendants follow its row without a gap. The
+    // expanded flags may have changed already: the rows are found by their
+    // items' ancestry, whatever the flags say.
+    int nRow = -1;
+    if (pItem != &m_root) {
+        nRow = RowOf(pItem, FALSE);
+        if (nRow < 0)
+            return;
     }
+    int nEnd = nRow + 1;
+    const int nCount = static_cast<int>(m_rows.size());
+    while (nEnd < nCount) {
+        CTreeListItem* p = m_rows[static_cast<size_t>(nEnd)]->m_pParent;
+        while (p && p != pItem)
+            p = p->m_pParent;
+        if (!p)
+            break;
+        ++nEnd;
+    }
+    if (bWithOwnRow && nRow >= 0)
+        RemoveRows(nRow, nEnd - nRow);
+    else
+        RemoveRows(nRow + 1, nEnd - nRow - 1);
 }
 
 int CTreeListCtrl::Depth(CTreeListItem* pItem)
@@ -252,6 +449,7 @@ HTREEITEM CTreeListCtrl::InsertItem(LPCSTR lpszItem, HTREEITEM hParent, HTREEITE
     }
     if (bFirstChild) {
         pParent->m_pFirstChild = pItem;
+        pParent->m_pLastChild = pItem;
     } else if (!pAfter) {
         pItem->m_pNext = pParent->m_pFirstChild;
         pParent->m_pFirstChild->m_pPrev = pItem;
@@ -261,6 +459,8 @@ HTREEITEM CTreeListCtrl::InsertItem(LPCSTR lpszItem, HTREEITEM hParent, HTREEITE
         pItem->m_pNext = pAfter->m_pNext;
         if (pAfter->m_pNext)
             pAfter->m_pNext->m_pPrev = pItem;
+        else
+            pParent->m_pLastChild = pItem;
         pAfter->m_pNext = pItem;
     }
     GiveRow(pItem);
@@ -276,6 +476,7 @@ void CTreeListCtrl::DestroyChildren(CTreeListItem* pItem)
 {
     CTreeListItem* p = pItem->m_pFirstChild;
     pItem->m_pFirstChild = nullptr;
+    pItem->m_pLastChild = nullptr;
     while (p) {
         CTreeListItem* pNext = p->m_pNext;
         DestroyChildren(p);
@@ -295,6 +496,8 @@ void CTreeListCtrl::Unlink(CTreeListItem* pItem)
         pItem->m_pParent->m_pFirstChild = pItem->m_pNext;
     if (pItem->m_pNext)
         pItem->m_pNext->m_pPrev = pItem->m_pPrev;
+    else if (pItem->m_pParent)
+        pItem->m_pParent->m_pLastChild = pItem->m_pPrev;
     pItem->m_pPrev = pItem->m_pNext = nullptr;
 }
 
@@ -304,8 +507,7 @@ BOOL CTreeListCtrl::DeleteItem(HTREEITEM hItem)
     if (!pItem)
         return FALSE;
     if (pItem == &m_root) {
-        if (m_hWnd)
-            CListCtrl::DeleteAllItems();
+        RemoveRows(0, static_cast<int>(m_rows.size()));
         DestroyChildren(&m_root);
         m_pDropHilite = nullptr;
         return TRUE;
@@ -341,20 +543,17 @@ BOOL CTreeListCtrl::HideItem(HTREEITEM hItem, BOOL bHide)
         return TRUE;
     CRowWork work(this);
     CTreeListItem* pPrevSibling = pItem->m_pPrev;
+    // The rows above whose tree lines change: only where the item's level
+    // shows at all.
+    CTreeListItem* pParent = pItem->m_pParent;
     CTreeListItem* pPrevRow = nullptr;
-    for (CTreeListItem* p = pItem; (p = PrevInPreorder(p)) != nullptr && p != &m_root;)
-        if (MustHaveRow(p)) {
-            pPrevRow = p;
-            break;
-        }
+    if (pParent == &m_root || (pParent->m_bExpanded && MustHaveRow(pParent)))
+        pPrevRow = ItemWithRowBefore(pItem);
     if (bHide) {
         const int nRow = RowOf(pItem);
+        if (nRow >= 0)
+            RemoveSubtreeRows(pItem, TRUE); // its descendants' rows come after it
         pItem->m_bShown = FALSE;
-        if (nRow >= 0) {
-            if (pItem->m_bExpanded)
-                RemoveSubtreeRows(pItem);
-            CListCtrl::DeleteItem(nRow); // its descendants' rows came after it
-        }
         pItem->m_nRowHint = -1;
     } else {
         pItem->m_bShown = TRUE;
@@ -389,7 +588,8 @@ void CTreeListCtrl::ChangeExpansion(CTreeListItem* pItem, UINT nCode, BOOL bClim
         pItem->m_bExpanded = !pItem->m_bExpanded;
         break;
     case TVE_COLLAPSERESET:
-        if (bHadRow && pItem->m_bExpanded)
+        // The root has no row of its own, but its children's rows go too.
+        if ((bHadRow || pItem == &m_root) && pItem->m_bExpanded)
             RemoveSubtreeRows(pItem);
         DestroyChildren(pItem);
         pItem->m_item.cChildren = 0;
@@ -498,9 +698,10 @@ HTREEITEM CTreeListCtrl::GetNextItem(HTREEITEM hItem, UINT nCode)
         return GetItemAtRow(nOther);
     }
     case TVGN_DROPHILITE: {
+        // One item at most carries the drop highlight.
         const int nFrom = pItem && pItem != &m_root ? RowOf(pItem) : -1;
-        const int nRow = CListCtrl::GetNextItem(nFrom, LVNI_DROPHILITED);
-        return nRow >= 0 ? GetItemAtRow(nRow) : nullptr;
+        const int nRow = m_pDropHilite ? RowOf(m_pDropHilite) : -1;
+        return nRow > nFrom ? GetItemAtRow(nRow) : nullptr;
     }
     case TVGN_CARET: {
         const int nRow = CListCtrl::GetNextItem(-1, LVNI_FOCUSED);
@@ -531,9 +732,9 @@ HTREEITEM CTreeListCtrl::GetItemAtRow(int nRow)
 {
     if (nRow == -1)
         return m_root.Handle();
-    if (!m_hWnd || nRow < 0 || nRow >= CListCtrl::GetItemCount())
+    if (!m_hWnd)
         return nullptr;
-    CTreeListItem* p = reinterpret_cast<CTreeListItem*>(CListCtrl::GetItemData(nRow));
+    CTreeListItem* p = RowItem(nRow);
     if (p)
         p->m_nRowHint = nRow;
     return p ? p->Handle() : nullptr;
@@ -570,9 +771,9 @@ BOOL CTreeListCtrl::Select(HTREEITEM hItem, UINT nCode)
         if (m_pDropHilite) {
             const int nRow = RowOf(m_pDropHilite);
             m_pDropHilite->m_item.state &= ~TVIS_DROPHILITED;
-            if (nRow >= 0)
-                CListCtrl::SetItemState(nRow, 0, LVIS_DROPHILITED);
             m_pDropHilite = nullptr;
+            if (nRow >= 0)
+                CListCtrl::RedrawItems(nRow, nRow);
             UpdateWindow();
         }
         return hItem == nullptr;
@@ -700,24 +901,11 @@ BOOL CTreeListCtrl::SetItem(TVITEMA* pItem)
     BOOL bResult = TRUE;
     const int nRow = RowOf(p);
     if (nRow >= 0) {
-        LVITEMA lv = {};
-        lv.iItem = nRow;
-        if (pItem->mask & TVIF_IMAGE) {
-            lv.mask |= LVIF_IMAGE;
-            lv.iImage = p->m_item.iImage;
-        }
-        if (pItem->mask & TVIF_STATE) {
-            const UINT kMirrored = kTreeStateImageBits | TVIS_SELECTED | TVIS_OVERLAYMASK | TVIS_CUT | TVIS_DROPHILITED;
-            if (stateMask & kMirrored) {
-                lv.mask |= LVIF_STATE;
-                lv.stateMask = stateMask & kMirrored;
-                lv.state = newState & kMirrored;
-            }
-        }
-        if (lv.mask)
-            bResult = CListCtrl::SetItem(&lv);
-        else
-            CListCtrl::RedrawItems(nRow, nRow);
+        // The list view holds the row's selection; images and the other
+        // states are painted from the item.
+        if ((pItem->mask & TVIF_STATE) && (stateMask & TVIS_SELECTED))
+            bResult = CListCtrl::SetItemState(nRow, newState & TVIS_SELECTED, LVIS_SELECTED);
+        CListCtrl::RedrawItems(nRow, nRow);
     }
     if ((pItem->mask & TVIF_STATE) && (stateMask & TVIS_EXPANDED))
         Expand(p->Handle(), (newState & TVIS_EXPANDED) ? TVE_EXPAND : TVE_COLLAPSE);
@@ -726,7 +914,7 @@ BOOL CTreeListCtrl::SetItem(TVITEMA* pItem)
             m_pDropHilite->m_item.state &= ~TVIS_DROPHILITED;
             const int nOld = RowOf(m_pDropHilite);
             if (nOld >= 0)
-                CListCtrl::SetItemState(nOld, 0, LVIS_DROPHILITED);
+                CListCtrl::RedrawItems(nOld, nOld);
         }
         m_pDropHilite = p;
         UpdateWindow();
@@ -911,6 +1099,9 @@ void CTreeListCtrl::SortLevel(CTreeListItem* pParent, int nColumn, BOOL bAscendi
             }
         }
     }
+    pParent->m_pLastChild = pParent->m_pFirstChild;
+    while (pParent->m_pLastChild && pParent->m_pLastChild->m_pNext)
+        pParent->m_pLastChild = pParent->m_pLastChild->m_pNext;
     if (bRecurse)
         for (CTreeListItem* p = pParent->m_pFirstChild; p; p = p->m_pNext)
             SortLevel(p, nColumn, bAscending, pfnCompare, lParam, TRUE);
@@ -927,8 +1118,7 @@ BOOL CTreeListCtrl::SortChildren(HTREEITEM hItem, int nColumn, BOOL bAscending, 
     const BOOL bWasExpanded = pItem->m_bExpanded;
     if (bWasExpanded) {
         if (pItem == &m_root) {
-            if (m_hWnd)
-                CListCtrl::DeleteAllItems();
+            RemoveRows(0, static_cast<int>(m_rows.size()));
         } else if (RowOf(pItem) >= 0) {
             RemoveSubtreeRows(pItem);
         }

@@ -1,7 +1,10 @@
 // CTreeListCtrl: a tree shown in an owner-drawn report list view. The
 // control keeps the hierarchy in its own items and gives each item that can
 // be seen (shown, and every ancestor shown and expanded) one row of the list,
-// in pre-order, indented by its depth. Towards its parent it speaks the tree
+// in pre-order, indented by its depth. The list view is an owner-data list:
+// it knows only how many rows there are and which are selected and focused;
+// the control keeps the item of each row and paints every row from its items,
+// so a row that comes or goes costs no more than the rows it moves. Towards its parent it speaks the tree
 // view's language: HTREEITEM handles, TVITEM records, the TVN_
 // notifications; a parent written for a tree view works with it. Differences:
 // TVN_BEGINLABELEDIT is answered non-zero to allow the edit, and
@@ -12,6 +15,7 @@
 #include <commctrl.h>
 
 #include <unordered_set>
+#include <vector>
 
 #include "framework/Edit.h"
 #include "framework/ListCtrl.h"
@@ -148,16 +152,32 @@ private:
 
     BOOL Initialise();
     LRESULT Notify(NMHDR* pHeader);
+    void NotifySelChanged(CTreeListItem* pItem, BOOL bSelected);
     void NotifyItem(UINT nCode, CTreeListItem* pItem, UINT nAction, BOOL bOld, LRESULT* pResult = nullptr);
 
     BOOL MustHaveRow(CTreeListItem* pItem);
     // The item's row, -1 without one; with bCheck an item that must have no
     // row is not looked for.
     int RowOf(CTreeListItem* pItem, BOOL bCheck = TRUE);
+    CTreeListItem* RowItem(int nRow) const
+    {
+        return nRow >= 0 && nRow < static_cast<int>(m_rows.size()) ? m_rows[static_cast<size_t>(nRow)] : nullptr;
+    }
     void GiveRow(CTreeListItem* pItem);
-    int InsertRowAt(CTreeListItem* pItem, int nRow);
+    // Rows come and go here only: the list view's count, selection and
+    // focus follow.
+    void InsertRows(int nAt, const std::vector<CTreeListItem*>& items);
+    void RemoveRows(int nAt, int nCount);
+    void MoveRowStates(int nAt, int nRemoved, int nInserted, const std::vector<int>& selected, int nFocus, int nMark);
+    void InvalidateRowsFrom(int nRow);
+    void SetListCount();
+    void RedrawScrollBar();
+    void CollectSubtreeRows(CTreeListItem* pItem, std::vector<CTreeListItem*>& out);
     int InsertSubtreeRows(CTreeListItem* pItem, int nRow);
-    void RemoveSubtreeRows(CTreeListItem* pItem);
+    void RemoveSubtreeRows(CTreeListItem* pItem, BOOL bWithOwnRow = FALSE);
+    // The item whose row comes right before the item's row would be, or
+    // null (row 0); pItem must be able to have a row.
+    CTreeListItem* ItemWithRowBefore(CTreeListItem* pItem);
     CTreeListItem* PrevInPreorder(CTreeListItem* pItem);
     CTreeListItem* NextInPreorder(CTreeListItem* pItem, BOOL bRowsOnly);
     void DestroyChildren(CTreeListItem* pItem);
@@ -177,6 +197,15 @@ private:
     BOOL OnLButton(UINT message, CPoint pt);
 
     CTreeListItem m_root;
+    // The item of every row, in row order.
+    std::vector<CTreeListItem*> m_rows;
+    // Raised while the control moves selection and focus with its rows:
+    // those changes are no news to the parent.
+    int m_nMovingStates = 0;
+    // While the redraw is suspended: the first row that changed, and
+    // whether the scroll bar is to be drawn again.
+    int m_nDirtyFrom = -1;
+    BOOL m_bScrollBarStale = FALSE;
     // Every live item but the root: a handle is checked here before use.
     std::unordered_set<CTreeListItem*> m_live;
     DWORD m_dwTreeStyle = 0;

@@ -84,13 +84,7 @@ public:
         m_cells.back()->nColumn = nColumn;
         return m_cells.back().get();
     }
-    CTreeListItem* LastChild()
-    {
-        CTreeListItem* p = m_pFirstChild;
-        while (p && p->m_pNext)
-            p = p->m_pNext;
-        return p;
-    }
+    CTreeListItem* LastChild() { return m_pLastChild; }
 
     TVITEMA m_item = {};
     BOOL m_bShown = TRUE;
@@ -100,8 +94,12 @@ public:
     CTreeListItem* m_pNext = nullptr;
     CTreeListItem* m_pPrev = nullptr;
     CTreeListItem* m_pFirstChild = nullptr;
+    // Kept with the links, so that appending under a parent with many
+    // children does not walk them all.
+    CTreeListItem* m_pLastChild = nullptr;
     std::vector<std::unique_ptr<CTreeListCell>> m_cells;
     // Where the item's row was last found: a guess checked before use, so
-    // that finding a row does not walk every row of a long list.
+    // that finding a row does not walk every row of a long list (rows that
+    // come or go before it move it by a few places).
     int m_nRowHint = -1;
 };

@@ -11,7 +11,8 @@ const UINT kTreeListStateImageBits = 0xF000;
 // The list-view style that the tree style and the extended flags make.
 DWORD TreeListStyleFor(DWORD dwTreeStyle, DWORD dwExStyle)
 {
-    DWORD s = LVS_REPORT | LVS_OWNERDRAWFIXED;
+    // Owner data: the control keeps the rows' items itself (see the header).
+    DWORD s = LVS_REPORT | LVS_OWNERDRAWFIXED | LVS_OWNERDATA;
     if (dwTreeStyle & TVS_EDITLABELS)
         s |= LVS_EDITLABELS;
     if (dwTreeStyle & TVS_SHOWSELALWAYS)
@@ -72,6 +73,8 @@ BOOL CTreeListCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UI
 void CTreeListCtrl::PreSubclassWindow()
 {
     // An existing list view: its style tells the tree style and the flags.
+    // It must have been made an owner-data list (LVS_OWNERDATA cannot be
+    // given to a list view after its creation): the rows live here.
     const DWORD s = static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_STYLE));
     m_dwTreeStyle = 0;
     m_dwExStyle = 0;
@@ -182,7 +185,9 @@ int CTreeListCtrl::HitTest(CPoint pt, UINT* pFlags)
     const int nRow = CListCtrl::HitTest(&info);
     UINT nFlags;
     if (nRow >= 0) {
-        CTreeListItem* p = reinterpret_cast<CTreeListItem*>(CListCtrl::GetItemData(nRow));
+        CTreeListItem* p = RowItem(nRow);
+        if (!p)
+            return -1;
         CRect row;
         CListCtrl::GetItemRect(nRow, &row, LVIR_BOUNDS);
         nFlags = TVHT_ONITEM;
@@ -224,8 +229,7 @@ void CTreeListCtrl::AutoSizeColumn(int nColumn)
     HGDIOBJ hOld = ::SelectObject(hdc, reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
     const SIZE image = TreeListImageSize(ListView_GetImageList(m_hWnd, LVSIL_SMALL));
     const SIZE state = TreeListImageSize(ListView_GetImageList(m_hWnd, LVSIL_STATE));
-    for (int nRow = 0; nRow < CListCtrl::GetItemCount(); ++nRow) {
-        CTreeListItem* p = reinterpret_cast<CTreeListItem*>(CListCtrl::GetItemData(nRow));
+    for (CTreeListItem* p : m_rows) {
         CString strText;
         int nWidth = 0;
         HGDIOBJ hCellOld = nullptr;
@@ -328,8 +332,8 @@ void CTreeListCtrl::DrawRow(const DRAWITEMSTRUCT* pDraw)
     if (!(pDraw->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)))
         return;
     const int nRow = static_cast<int>(pDraw->itemID);
-    CTreeListItem* pItem = reinterpret_cast<CTreeListItem*>(pDraw->itemData);
-    if (!pItem || !m_live.count(pItem))
+    CTreeListItem* pItem = RowItem(nRow);
+    if (!pItem)
         return;
     HDC hdc = pDraw->hDC;
     // The row's bounds, which the hit tests use too (the rectangle handed in
@@ -604,7 +608,7 @@ void CTreeListCtrl::OnTypeAhead(UINT nKey)
 {
     if ((::GetKeyState(VK_CONTROL) & 0x8000) || (::GetKeyState(VK_MENU) & 0x8000))
         return;
-    const int nCount = CListCtrl::GetItemCount();
+    const int nCount = static_cast<int>(m_rows.size());
     if (nCount < 2)
         return;
     if (m_nTypeAheadTimer)
@@ -752,6 +756,18 @@ void CTreeListCtrl::OnEndLabelEdit(NMLVDISPINFOA* pInfo)
     Notify(&nm.hdr);
 }
 
+void CTreeListCtrl::NotifySelChanged(CTreeListItem* pItem, BOOL bSelected)
+{
+    if (!pItem)
+        return;
+    NMTREEVIEWA nm = {};
+    nm.hdr.code = TVN_SELCHANGEDA;
+    nm.action = bSelected ? 1 : 0;
+    nm.itemNew.hItem = pItem->Handle();
+    nm.itemOld.hItem = pItem->Handle();
+    Notify(&nm.hdr);
+}
+
 BOOL CTreeListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     if (message == WM_DRAWITEM) {
@@ -781,29 +797,47 @@ BOOL CTreeListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LR
         return FALSE;
     case LVN_ITEMCHANGED: {
         const NMLISTVIEW* pList = reinterpret_cast<const NMLISTVIEW*>(lParam);
-        if (pList->iItem >= 0 && pList->uChanged == LVIF_STATE &&
-            ((pList->uOldState ^ pList->uNewState) & LVIS_SELECTED)) {
-            if (CTreeListItem* pItem = ItemOf(reinterpret_cast<HTREEITEM>(pList->lParam), FALSE)) {
-                NMTREEVIEWA nm = {};
-                nm.hdr.code = TVN_SELCHANGEDA;
-                nm.action = (pList->uNewState & LVIS_SELECTED) ? 1 : 0;
-                nm.itemNew.hItem = pItem->Handle();
-                nm.itemOld.hItem = pItem->Handle();
-                Notify(&nm.hdr);
-            }
-        }
+        if (pList->iItem >= 0 && pList->uChanged == LVIF_STATE && !m_nMovingStates &&
+            ((pList->uOldState ^ pList->uNewState) & LVIS_SELECTED))
+            NotifySelChanged(RowItem(pList->iItem), (pList->uNewState & LVIS_SELECTED) != 0);
+        *pResult = 0;
+        return TRUE;
+    }
+    case LVN_ODSTATECHANGED: {
+        // A range of rows changed at once (a shift-click): each row whose
+        // selection changed is news of its own.
+        const NMLVODSTATECHANGE* pRange = reinterpret_cast<const NMLVODSTATECHANGE*>(lParam);
+        if (!m_nMovingStates && ((pRange->uOldState ^ pRange->uNewState) & LVIS_SELECTED))
+            for (int nRow = std::max(pRange->iFrom, 0); nRow <= pRange->iTo; ++nRow)
+                NotifySelChanged(RowItem(nRow), (pRange->uNewState & LVIS_SELECTED) != 0);
         *pResult = 0;
         return TRUE;
     }
     case LVN_GETDISPINFOA: {
+        // The list view asks for what it shows or edits itself.
         NMLVDISPINFOA* pInfo = reinterpret_cast<NMLVDISPINFOA*>(lParam);
-        if ((pInfo->item.mask & LVIF_TEXT) && pInfo->item.pszText && pInfo->item.cchTextMax > 0) {
-            HTREEITEM hItem = GetItemAtRow(pInfo->item.iItem);
-            ::lstrcpynA(pInfo->item.pszText, GetItemText(hItem, pInfo->item.iSubItem), pInfo->item.cchTextMax);
+        CTreeListItem* pItem = RowItem(pInfo->item.iItem);
+        if (!pItem) {
+            *pResult = 0;
+            return TRUE;
         }
+        if ((pInfo->item.mask & LVIF_TEXT) && pInfo->item.pszText && pInfo->item.cchTextMax > 0)
+            ::lstrcpynA(pInfo->item.pszText, GetItemText(pItem->Handle(), pInfo->item.iSubItem),
+                        pInfo->item.cchTextMax);
+        if (pInfo->item.mask & LVIF_IMAGE)
+            pInfo->item.iImage = pItem->m_item.iImage;
+        if (pInfo->item.mask & LVIF_PARAM)
+            pInfo->item.lParam = reinterpret_cast<LPARAM>(pItem);
+        if (pInfo->item.mask & LVIF_INDENT)
+            pInfo->item.iIndent = 0;
         *pResult = 0;
         return TRUE;
     }
+    case LVN_ODFINDITEMA:
+        // The list view's own search by typed text: the control searches
+        // itself (type-ahead).
+        *pResult = -1;
+        return TRUE;
     case LVN_BEGINLABELEDITA:
         *pResult = OnBeginLabelEdit(reinterpret_cast<NMLVDISPINFOA*>(lParam));
         return TRUE;
@@ -871,6 +905,9 @@ LRESULT CTreeListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCDESTROY: {
         const LRESULT r = CListCtrl::WindowProc(message, wParam, lParam);
         m_bInitialised = FALSE;
+        for (CTreeListItem* p : m_rows)
+            p->m_nRowHint = -1;
+        m_rows.clear();
         return r;
     }
     default:

@@ -662,6 +662,51 @@ TEST_F(DiagramApp, TheDiagramsMenusReachTheirWindowAndPrintSetupIsTheApplication
 }
 
 namespace {
+UINT g_nExplorerPropertiesState = 0;
+
+UINT NoteExplorerProperties(HMENU hMenu, int, int, HWND)
+{
+    g_nExplorerPropertiesState = ::GetMenuState(hMenu, ID_VIEW_PROPERTIES, MF_BYCOMMAND);
+    return 0;
+}
+} // namespace
+
+// The Object Explorer's Properties acts on its own entries: its context menu
+// and the command while it has the focus reach the pane, which offers it even
+// when the view has nothing selected; with the focus in the view the view's
+// editor has it again.
+TEST_F(DiagramApp, TheObjectExplorersPropertiesReachThePaneWhileItHasTheFocus)
+{
+    CChildFrame* pFrame = Main()->GetActiveDiagramFrame();
+    ASSERT_NE(nullptr, pFrame);
+    auto* pView = dynamic_cast<CDiagramView*>(pFrame->GetView());
+    ASSERT_NE(nullptr, pView);
+    pView->GetDiagramModel()->SetEditMode(TRUE);
+    pFrame->ShowObjectExplorer(TRUE);
+    CObjectExplorerBar& explorer = pFrame->m_wndObjectExplorer;
+
+    g_nExplorerPropertiesState = MF_GRAYED;
+    auto pfnOld = CKitContextMenuManager::SetPopupChooser(&NoteExplorerProperties);
+    explorer.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(explorer.m_hWnd), MAKELPARAM(-1, -1));
+    CKitContextMenuManager::SetPopupChooser(pfnOld);
+    EXPECT_EQ(0u, g_nExplorerPropertiesState & (MF_GRAYED | MF_DISABLED));
+
+    AFX_CMDHANDLERINFO info = {};
+    EXPECT_TRUE(Main()->OnCmdMsg(ID_VIEW_PROPERTIES, CN_COMMAND, nullptr, &info));
+    EXPECT_EQ(static_cast<CCmdTarget*>(&explorer), info.pTarget);
+
+    explorer.GetTree().SetFocus();
+    info = {};
+    EXPECT_TRUE(Main()->OnCmdMsg(ID_VIEW_PROPERTIES, CN_COMMAND, nullptr, &info));
+    EXPECT_EQ(static_cast<CCmdTarget*>(&explorer), info.pTarget);
+
+    pView->SetFocus();
+    info = {};
+    Main()->OnCmdMsg(ID_VIEW_PROPERTIES, CN_COMMAND, nullptr, &info);
+    EXPECT_NE(static_cast<CCmdTarget*>(&explorer), info.pTarget);
+}
+
+namespace {
 // The named palette that a colour button dropped, or null.
 CKitColorBar* DroppedPalette()
 {

@@ -3,8 +3,8 @@
 // controller, the Object Explorer and the Pan & Zoom pane beside it. Reports
 // the time to fill the Object Explorer when the document opens, the time the
 // Object Explorer takes to follow a change of one component (a rename, an
-// insertion and its undo) and the time a scroll of the view takes to repaint
-// the Pan & Zoom pane.
+// insertion, a deletion, the undo of each, a move) and the time a scroll of
+// the view takes to repaint the Pan & Zoom pane.
 //
 // Run by hand under Wine with a display, e.g.
 //   wine build/tests/bench/panes_bench.exe [components]
@@ -19,6 +19,7 @@
 #include "ScaleDiagram.h"
 #include "document/CommandHistory.h"
 #include "document/DiagramModel.h"
+#include "document/GeometryCommands.h"
 #include "document/InsertDeleteCommands.h"
 #include "document/NotifyCommand.h"
 #include "editing/DiagramController.h"
@@ -144,25 +145,9 @@ int main(int argc, char** argv)
     const double fill = BenchNow() - t0;
     PanesPump();
 
-    // For comparison: the list view's own insertion and deletion of a row
-    // after 10,000 rows, as the tree-list asks for them.
-    std::vector<double> rawRow;
-    {
-        CTreeListCtrl& tree = explorer.GetTree();
-        for (int i = 0; i < 20; ++i) {
-            const int n = tree.CListCtrl::GetItemCount();
-            LVITEMA lv = {};
-            lv.mask = LVIF_TEXT | LVIF_PARAM;
-            lv.iItem = n;
-            lv.pszText = LPSTR_TEXTCALLBACK;
-            const double t = BenchNow();
-            tree.CListCtrl::InsertItem(&lv);
-            tree.CListCtrl::DeleteItem(n);
-            rawRow.push_back(BenchNow() - t);
-        }
-    }
-    // One component changes: renamed, then a new one comes and goes.
-    std::vector<double> rename, insert, undo;
+    // One component changes: renamed, a new one comes and goes, one of the
+    // diagram's goes and comes back, one moves.
+    std::vector<double> rename, insert, undo, remove, undoRemove, move;
     for (int i = 0; i < 40; ++i) {
         CComponent* pTarget = pDiagram->GetChild((i * 997) % pDiagram->GetChildCount());
         auto* pRename = new CRenameCommand(pDiagram);
@@ -178,6 +163,18 @@ int main(int argc, char** argv)
         pInsert->AddComponent(pRect);
         insert.push_back(paneShare(pInsert, FALSE));
         undo.push_back(paneShare(nullptr, TRUE));
+
+        // From the top half, so that the rows after it move too.
+        CComponent* pGone = pDiagram->GetChild((i * 131) % (pDiagram->GetChildCount() / 2));
+        auto* pDelete = new CDeleteCommand(pDiagram);
+        pDelete->AddComponent(pGone);
+        remove.push_back(paneShare(pDelete, FALSE));
+        undoRemove.push_back(paneShare(nullptr, TRUE));
+
+        auto* pMove = new CMoveCommand(pDiagram);
+        pMove->AddComponent(pDiagram->GetChild((i * 577) % pDiagram->GetChildCount()));
+        pMove->SetOffset(i % 2 ? 20 : -20, 10);
+        move.push_back(paneShare(pMove, FALSE));
     }
 
     // A scroll of the view, then the pane repainted.
@@ -204,7 +201,12 @@ int main(int argc, char** argv)
                 PanesWorst(insert) * 1000.0);
     std::printf("  undo of that insert (median / worst):         %.3f / %.3f ms\n", PanesMedian(undo) * 1000.0,
                 PanesWorst(undo) * 1000.0);
-    std::printf("  the list view's own row insert + delete:      %.3f ms\n", PanesMedian(rawRow) * 1000.0);
+    std::printf("  delete of one component (median / worst):     %.3f / %.3f ms\n", PanesMedian(remove) * 1000.0,
+                PanesWorst(remove) * 1000.0);
+    std::printf("  undo of that delete (median / worst):         %.3f / %.3f ms\n",
+                PanesMedian(undoRemove) * 1000.0, PanesWorst(undoRemove) * 1000.0);
+    std::printf("  move of one component (median / worst):       %.3f / %.3f ms\n", PanesMedian(move) * 1000.0,
+                PanesWorst(move) * 1000.0);
     std::printf("  Pan & Zoom repaint after a scroll (median / worst): %.3f / %.3f ms\n",
                 PanesMedian(paint) * 1000.0, PanesWorst(paint) * 1000.0);
     std::printf("  Pan & Zoom thumbnail drawn again on a resize: %.1f ms\n", render * 1000.0);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -302,6 +303,75 @@ TEST_F(TreeListTest, ClicksToggleButtonsSelectRowsAndCtrlAddsToTheSelection)
     EXPECT_EQ(2u, Selected().size());
     tree.SelectItem(nullptr);
     EXPECT_TRUE(Selected().empty());
+}
+
+// The list view keeps selection and focus by row number only: when rows come
+// or go before selected rows, selection, caret and highlight stay with their
+// items, and rows that only move are no news to the parent.
+TEST_F(TreeListTest, SelectionAndCaretStayWithTheirItemsWhenRowsComeAndGo)
+{
+    HTREEITEM p = tree.InsertItem("P");
+    tree.InsertItem("P1", p);
+    tree.InsertItem("P2", p);
+    HTREEITEM a = tree.InsertItem("A");
+    HTREEITEM b = tree.InsertItem("B");
+    HTREEITEM c = tree.InsertItem("C");
+    HTREEITEM d = tree.InsertItem("D");
+    tree.SelectItem(c);
+    tree.SelectItem(d);
+    host.notes.clear();
+    const std::vector<HTREEITEM> cd = {c, d};
+
+    HTREEITEM hNew = tree.InsertItem("new", TVI_ROOT, TVI_FIRST);
+    EXPECT_EQ(cd, Selected());
+    EXPECT_EQ(d, tree.GetSelectedItem());
+    tree.Expand(p, TVE_EXPAND);
+    EXPECT_EQ("new,P,P1,P2,A,B,C,D", Rows());
+    EXPECT_EQ(cd, Selected());
+    tree.DeleteItem(a);
+    EXPECT_EQ(cd, Selected());
+    EXPECT_EQ(d, tree.GetSelectedItem());
+    EXPECT_TRUE(host.Of(TVN_SELCHANGEDA).empty());
+
+    // A selected row that goes is deselected, and that is news.
+    tree.DeleteItem(c);
+    ASSERT_EQ(1u, host.Of(TVN_SELCHANGEDA).size());
+    EXPECT_EQ(c, host.Of(TVN_SELCHANGEDA)[0].hItem);
+    EXPECT_EQ(0u, host.Of(TVN_SELCHANGEDA)[0].action);
+    tree.Expand(p, TVE_COLLAPSE);
+    EXPECT_EQ(std::vector<HTREEITEM>{d}, Selected());
+    EXPECT_EQ(d, tree.GetSelectedItem());
+
+    // The highlight moves with the row without a full repaint.
+    ClickAt(OnText(b));
+    ASSERT_EQ(std::vector<HTREEITEM>{b}, Selected());
+    Repaint(tree.m_hWnd);
+    const CRect before = RowRect(b);
+    tree.InsertItem("newer", TVI_ROOT, TVI_FIRST);
+    tree.UpdateWindow();
+    const CRect after = RowRect(b);
+    ASSERT_EQ(before.top + before.Height(), after.top);
+    auto pixel = [&](int x, int y) {
+        HDC hdc = ::GetDC(tree.m_hWnd);
+        const COLORREF cr = ::GetPixel(hdc, x, y);
+        ::ReleaseDC(tree.m_hWnd, hdc);
+        return cr;
+    };
+    EXPECT_COLOR(::GetSysColor(COLOR_HIGHLIGHT), pixel(after.right - 5, after.top + 2));
+    EXPECT_COLOR(::GetSysColor(COLOR_WINDOW), pixel(before.right - 5, before.top + 2));
+
+    // Shift-click selects the range from the last clicked row, which moved
+    // too; each newly selected row is news of its own.
+    host.notes.clear();
+    SendClick(OnText(hNew), MK_SHIFT);
+    EXPECT_EQ((std::vector<HTREEITEM>{hNew, p, b}), Selected());
+    std::vector<HTREEITEM> news;
+    for (const auto& note : host.Of(TVN_SELCHANGEDA)) {
+        EXPECT_EQ(1u, note.action);
+        news.push_back(note.hItem);
+    }
+    EXPECT_NE(news.end(), std::find(news.begin(), news.end(), hNew));
+    EXPECT_NE(news.end(), std::find(news.begin(), news.end(), p));
 }
 
 TEST_F(TreeListTest, TypedLettersFindRowsFromTheFocusedOne)
