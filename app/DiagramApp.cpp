@@ -272,6 +272,10 @@ BOOL CDiagramApp::InitInstance()
     if (m_cmdInfo.m_bRunEmbedded || m_cmdInfo.m_bRunAutomated)
         return TRUE;
 
+    // The fault comes before anything that waits for the user: a plain
+    // start's chooser would hold it back.
+    if (FindSwitch(kInduceFaultSwitch))
+        InduceFault();
     const int nShow = GetMainWindowShowCommand(m_nCmdShow);
     if (m_cmdInfo.m_nShellCommand != CCommandLineInfo::FileNew) {
         if (!ProcessShellCommand(m_cmdInfo))
@@ -285,17 +289,18 @@ BOOL CDiagramApp::InitInstance()
             pMainFrame->ShowWindow(nShow);
             pMainFrame->UpdateWindow();
         }
-        // Until the chooser of diagram kinds exists, a plain start opens a
-        // new blank diagram.
-        g_pDiagramTemplate->OpenDocumentFile(nullptr, TRUE);
+        // Bars and menus are brought up to date before the chooser shows.
+        OnIdle(0);
+        RunNewDiagramChooser(1);
     }
     ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
     // A start for the shell's DDE: the splash would stand in front of what
     // the shell asked for.
     if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileDDE)
         DestroySplash();
-    if (FindSwitch(kInduceFaultSwitch))
-        InduceFault();
+    // The tip opens once the message loop runs.
+    if (m_cmdInfo.m_nShellCommand != CCommandLineInfo::FileDDE && CTipOfTheDayDlg::IsShownAtStartup())
+        pMainFrame->PostMessage(WM_COMMAND, ID_HELP_TIP_OF_THE_DAY, 0);
     return TRUE;
 }
 
@@ -370,6 +375,10 @@ INT_PTR CDiagramApp::RunNewDiagramChooser(int nStartPage)
     }
     const INT_PTR nResult = sheet.DoModal();
     if (nResult == IDOK && g_pDiagramTemplate) {
+        if (m_pMainWnd) {
+            m_pMainWnd->Invalidate();
+            m_pMainWnd->UpdateWindow();
+        }
         if (sheet.m_strChosenPath.IsEmpty())
             g_pDiagramTemplate->OpenDocumentFile(nullptr, TRUE);
         else

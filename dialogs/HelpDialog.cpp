@@ -24,23 +24,27 @@ void CHelpDialog::DoDataExchange(CDataExchange* pDX)
 BOOL CHelpDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    PrepareHelpButton(m_btnHelp, this);
+    return TRUE;
+}
 
+void CHelpDialog::PrepareHelpButton(CKitImageButton& button, CWnd* pDialog)
+{
     // A template may declare the button hidden or disabled: every dialog
     // offers help.
-    m_btnHelp.ShowWindow(SW_SHOW);
-    m_btnHelp.EnableWindow(TRUE);
+    button.ShowWindow(SW_SHOW);
+    button.EnableWindow(TRUE);
 
     // The face is the picture with a four-pixel margin on each side, square,
     // whatever size the template gave it.
-    m_btnHelp.SetImage(IDB_HELP_BUTTON);
-    const SIZE size = m_btnHelp.GetImageSize();
+    button.SetImage(IDB_HELP_BUTTON);
+    const SIZE size = button.GetImageSize();
 
     CRect rc;
-    m_btnHelp.GetClientRect(&rc);
-    m_btnHelp.MapWindowPoints(this, &rc);
+    button.GetClientRect(&rc);
+    button.MapWindowPoints(pDialog, &rc);
     const int nSide = std::max(size.cx + 8, size.cy + 8);
-    m_btnHelp.SetWindowPos(nullptr, rc.left, rc.top, nSide, nSide, SWP_NOACTIVATE | SWP_NOZORDER);
-    return TRUE;
+    button.SetWindowPos(nullptr, rc.left, rc.top, nSide, nSide, SWP_NOACTIVATE | SWP_NOZORDER);
 }
 
 void CHelpDialog::OnHelp() { ShowHelpContents(); }

@@ -16,6 +16,11 @@ public:
 
     BOOL OnInitDialog() override;
 
+    // Shows and enables a dialog's Help button, gives it the help picture
+    // and makes it square around it: dialogs that do not derive from this
+    // class share the look.
+    static void PrepareHelpButton(CKitImageButton& button, CWnd* pDialog);
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnHelp();

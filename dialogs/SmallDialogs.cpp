@@ -1,10 +1,14 @@
 #include "dialogs/SmallDialogs.h"
 
+#include <utility>
+
 #include "dialogs/CustomZoomDlg.h"
 #include "dialogs/ExportImageDlg.h"
 #include "dialogs/FindReplaceDlg.h"
+#include "dialogs/PosterPageSetupDlg.h"
 #include "dialogs/W2KFileDialog.h"
 #include "editing/EditingDialogs.h"
+#include "editing/PageSetupDialogRunner.h"
 
 namespace {
 
@@ -56,4 +60,41 @@ CSmallDialogs g_smallDialogs;
 
 } // namespace
 
-void InstallEditingDialogs() { SetEditingDialogs(&g_smallDialogs); }
+BOOL RunPosterPageSetup(PAGESETUPDLGA* pRecord, int* pColumns, int* pRows)
+{
+    CPosterPageSetupDlg dlg(PSD_MARGINS, nullptr);
+    // The dialog's own hooks, template and custom data run it; the record's
+    // go back to the caller untouched.
+    const PAGESETUPDLGA original = *pRecord;
+    PAGESETUPDLGA& psd = dlg.m_psd;
+    psd.Flags = (pRecord->Flags & ~PSD_RETURNDEFAULT) | psd.Flags;
+    psd.hDevMode = pRecord->hDevMode;
+    psd.hDevNames = pRecord->hDevNames;
+    psd.ptPaperSize = pRecord->ptPaperSize;
+    psd.rtMinMargin = pRecord->rtMinMargin;
+    psd.rtMargin = pRecord->rtMargin;
+    pRecord->hDevMode = pRecord->hDevNames = nullptr;
+    dlg.m_nColumns = static_cast<UINT>(*pColumns >= 1 && *pColumns <= CPosterPageSetupDlg::kMaxSheets ? *pColumns : 1);
+    dlg.m_nRows = static_cast<UINT>(*pRows >= 1 && *pRows <= CPosterPageSetupDlg::kMaxSheets ? *pRows : 1);
+    const BOOL bOK = dlg.DoModal() == IDOK;
+    // The printer blocks are the caller's again, whichever the dialog left.
+    *pRecord = original;
+    pRecord->hDevMode = std::exchange(psd.hDevMode, nullptr);
+    pRecord->hDevNames = std::exchange(psd.hDevNames, nullptr);
+    if (!bOK)
+        return FALSE;
+    const DWORD dwTheirs = PSD_ENABLEPAGESETUPHOOK | PSD_ENABLEPAGEPAINTHOOK | PSD_ENABLEPAGESETUPTEMPLATE;
+    pRecord->Flags = (psd.Flags & ~dwTheirs) | (original.Flags & dwTheirs);
+    pRecord->ptPaperSize = psd.ptPaperSize;
+    pRecord->rtMinMargin = psd.rtMinMargin;
+    pRecord->rtMargin = psd.rtMargin;
+    *pColumns = static_cast<int>(dlg.m_nColumns);
+    *pRows = static_cast<int>(dlg.m_nRows);
+    return TRUE;
+}
+
+void InstallEditingDialogs()
+{
+    SetEditingDialogs(&g_smallDialogs);
+    SetPageSetupDialogRunner(&RunPosterPageSetup);
+}

@@ -406,6 +406,9 @@ public:
     void OnEditFindReplace(UINT nID);
     void OnViewZoomCustom();
     void OnUpdateDialogCommand(CCmdUI* pCmdUI);
+    // ---- Page Setup (DiagramControllerPageSetup.cpp) -----------------------
+    void OnFilePageSetup();
+    void OnUpdateFilePageSetup(CCmdUI* pCmdUI);
     // The export's save dialog: TRUE with the path (the filter's extension
     // appended when the name has none) and the filter index.
     virtual BOOL ShowExportDialog(CString& strPath, int& nFilterIndex, UINT nTitleId, UINT nFilterId);

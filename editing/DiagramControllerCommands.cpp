@@ -205,6 +205,8 @@ const AFX_MSGMAP* PASCAL CDiagramController::GetCommandMap()
         ON_UPDATE_COMMAND_UI(ID_EDIT_REPLACE, &ThisClass::OnUpdateDialogCommand)
         ON_COMMAND(ID_VIEW_ZOOM_CUSTOM, &ThisClass::OnViewZoomCustom)
         ON_UPDATE_COMMAND_UI(ID_VIEW_ZOOM_CUSTOM, &ThisClass::OnUpdateDialogCommand)
+        ON_COMMAND(ID_FILE_PAGE_SETUP, &ThisClass::OnFilePageSetup)
+        ON_UPDATE_COMMAND_UI(ID_FILE_PAGE_SETUP, &ThisClass::OnUpdateFilePageSetup)
         ON_UPDATE_COMMAND_UI(ID_FORMAT_FONT, &ThisClass::OnUpdateFontCommand)
         ON_UPDATE_COMMAND_UI(ID_FORMAT_FONT_SIZE, &ThisClass::OnUpdateFontCommand)
         // The Format sheets (DiagramControllerDialogs.cpp).

@@ -28,6 +28,7 @@
 #include "res_dialogs_format.h"
 #include "res_dialogs_options.h"
 #include "res_dialogs_small.h"
+#include "res_dialogs_pagesetup.h"
 #include "res_dialogs_customize.h"
 #include "res_painteditor.h"
 #include "res_libraries.h"

@@ -12,6 +12,11 @@
    beside the program is chosen through File > From Template: a new
    diagram opens with the changed text in it.
 5. Help > Tip of the Day shows a tip.
+6. File > Page Setup on the tests' file printer: a poster of 2 x 1 sheets
+   makes the page twice as wide (the drawing exported at its own size).
+
+It starts as a user's first start does: the chooser of diagram kinds, a
+blank diagram, then the tip of the day.
 
 A screenshot of every dialog is kept in the output folder.
 
@@ -39,6 +44,12 @@ ID_FILE_EXPORT = 32926
 ID_FILE_SAVE_AS = 0xE104
 ID_FILE_FROM_TEMPLATE = 33003
 ID_HELP_TIP_OF_THE_DAY = 32982
+ID_FILE_PAGE_SETUP = 0xE105
+IDC_POSTER_COLUMNS = 28913
+IDC_POSTER_ROWS = 28915
+# The tests' file printer becomes the default printer for the run.
+PRINTER = "Lorvane File Printer,wineps.drv,LORVANE:"
+WINDOWS_KEY = r"HKCU\Software\Microsoft\Windows NT\CurrentVersion\Windows"
 IDC_FR_REPLACE_ALL = 1295
 IDC_FR_FIND_NEXT = 1296
 IDC_SHEET_TREE = 28768
@@ -152,8 +163,23 @@ def identify(path):
 
 
 def run(s, out_dir, templates_dir, started):
-    process, _, _ = s.start_and_wait_for_paint()
+    # 0. A plain start: the chooser of diagram kinds on its Blank page, then
+    # the tip of the day.
+    process = s.start(tips=True, chooser=None)
     started.append(process)
+    wait_window("Choose a diagram type", 120)
+    s.wait_for(s.splash_windows, lambda found: not found, 15, "the splash to go")
+    time.sleep(3.0)
+    s.screenshot("e2e_dialogs_chooser_startup.png")
+    xdotool("key", "Return")
+    wait_gone("Choose a diagram type")
+    wait_window("Tip of the Day", 60)
+    time.sleep(1.0)
+    s.screenshot("e2e_dialogs_tip_startup.png")
+    xdotool("key", "Escape")
+    wait_gone("Tip of the Day")
+    s.wait_until(lambda st: len(st.docs) == 1, 60, "the blank diagram")
+    time.sleep(1.0)
     view = view_rect(s)
 
     # 1. A text, then Replace All.
@@ -251,6 +277,25 @@ def run(s, out_dir, templates_dir, started):
     xdotool("key", "Return")
     wait_gone("Tip of the Day")
 
+    # 6. Page Setup: a poster of 2 x 1 sheets doubles the page's width.
+    open_dialog(s, ID_FILE_PAGE_SETUP, "Page Setup", "e2e_dialogs_page_setup.png")
+    for control, count in ((IDC_POSTER_COLUMNS, "2"), (IDC_POSTER_ROWS, "1")):
+        click(*control_point(s, control))
+        xdotool("key", "End", "shift+Home")
+        xdotool("type", "--delay", 40, count)
+    time.sleep(0.8)
+    s.screenshot("e2e_dialogs_page_setup_poster.png")
+    xdotool("key", "Return")
+    wait_gone("Page Setup")
+    poster = os.path.join(out_dir, "poster_png.png")
+    if os.path.exists(poster):
+        os.remove(poster)
+    export(s, "poster_png", 3, out_dir)
+    wait_file(poster)
+    with Image.open(os.path.join(out_dir, "drawing_png.png")) as one, Image.open(poster) as two:
+        check(abs(two.size[0] - 2 * one.size[0]) <= 2 and abs(two.size[1] - one.size[1]) <= 1,
+              "the 2 x 1 poster's page is not twice as wide", one.size, two.size)
+
     s.close(process)
 
 
@@ -263,6 +308,7 @@ def main():
     templates_dir = os.path.join(os.path.dirname(os.path.abspath(args.exe)), "Templates")
     made_templates = not os.path.exists(templates_dir)
     s.reg("delete", APP_KEY, "/f")
+    s.reg("add", WINDOWS_KEY, "/v", "Device", "/d", PRINTER, "/f", check=True)
     started = []
     try:
         run(s, args.out, templates_dir, started)
@@ -275,6 +321,7 @@ def main():
         if made_templates:
             shutil.rmtree(templates_dir, ignore_errors=True)
         s.reg("delete", APP_KEY, "/f")
+        s.reg("delete", WINDOWS_KEY, "/v", "Device", "/f")
     print("dialogs end-to-end: pass")
     return 0
 

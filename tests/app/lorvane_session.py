@@ -7,6 +7,7 @@ registry through Wine's reg tool, and the X display through xdotool."""
 import atexit
 import os
 import subprocess
+import threading
 import time
 
 APP_KEY = r"HKCU\Software\Brenmoor Systems\Lorvane"
@@ -174,12 +175,41 @@ class Session:
     def probe(self, *args, timeout=120, check=True):
         return self.run([self.probe_exe] + [str(a) for a in args], timeout=timeout, check=check)
 
-    def start(self, *args, prefix=()):
-        """Lorvane started with the arguments; the process, not waited for."""
+    def start(self, *args, prefix=(), tips=False, chooser="blank"):
+        """Lorvane started with the arguments; the process, not waited for.
+
+        Unless tips is set, the tip of the day is switched off for the start.
+        A plain start shows the chooser of diagram kinds: with chooser
+        "blank" it is answered with Return (a new blank diagram) as soon as
+        it shows; with None the caller answers it."""
+        if not tips:
+            self.reg("add", APP_KEY + r"\TipOfDay", "/v", "StartUp", "/t", "REG_DWORD", "/d", "0", "/f")
         process = subprocess.Popen(list(prefix) + [self.wine, self.exe] + list(args), cwd=self.out,
                                    stdout=self.log, stderr=self.log)
         self.processes.append(process)
+        if not args and chooser == "blank":
+            threading.Thread(target=self.answer_chooser, args=(process,), daemon=True).start()
         return process
+
+    @staticmethod
+    def answer_chooser(process, timeout=120):
+        """Return in the chooser of diagram kinds once it shows, again while
+        it stays; nothing once the program has ended. The chooser gets the
+        keyboard first: the splash may still hold it."""
+        end = time.monotonic() + timeout
+        answered = False
+        while time.monotonic() < end and process.poll() is None:
+            found = _visible_windows("Choose a diagram type")
+            if found:
+                time.sleep(0.5)
+                subprocess.run(["xdotool", "windowfocus", found[0]], stderr=subprocess.DEVNULL)
+                subprocess.run(["xdotool", "key", "Return"], stderr=subprocess.DEVNULL)
+                answered = True
+                time.sleep(1.0)
+            elif answered:
+                return
+            else:
+                time.sleep(0.2)
 
     def start_and_wait_for_paint(self, *args, timeout_ms=120000, prefix=()):
         """Starts Lorvane once a waiting probe is ready and returns the
