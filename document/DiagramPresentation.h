@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include "model/Component.h"
+
 class CDC;
 class CView;
 
@@ -19,6 +21,8 @@ public:
     virtual void GetRectInUnits(CView* pView, RECT* pHimetric, const RECT* pLogical) = 0;
     // The whole diagram in its page mode, in logical units of the DC.
     virtual void DrawForExport(CView* pView, CDC* pDC) = 0;
+    // The components selected in the view; null when it has no controller.
+    virtual CComponentList* GetSelection(CView* pView) = 0;
 };
 
 void SetDiagramPresentation(IDiagramPresentation* pPresentation);

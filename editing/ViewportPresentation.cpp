@@ -2,6 +2,7 @@
 
 #include "editing/DiagramView.h"
 #include "editing/ViewViewport.h"
+#include "editing/ViewportController.h"
 
 namespace {
 
@@ -32,6 +33,12 @@ public:
     {
         if (CDiagramViewport* pViewport = ViewportOf(pView))
             pViewport->DrawForExport(pDC, 0);
+    }
+    CComponentList* GetSelection(CView* pView) override
+    {
+        CDiagramViewport* pViewport = ViewportOf(pView);
+        CViewportController* pController = pViewport != nullptr ? pViewport->GetController() : nullptr;
+        return pController != nullptr ? pController->GetSelection() : nullptr;
     }
 };
 
