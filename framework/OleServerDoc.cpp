@@ -134,11 +134,12 @@ public:
             [&]() -> HRESULT {
                 if (dwSaveOption != OLECLOSE_NOSAVE && pDocument->IsModified() && !pDocument->SaveEmbedding())
                     return OLE_E_PROMPTSAVECANCELLED;
-                // The document goes; its destructor tells the containers.
+                // The windows go at once; the document itself closes when
+                // the container lets go of the object. Closing it here could
+                // end the program before the answer to this call is out.
                 if (pDocument->IsEmbedded())
-                    pDocument->OnCloseDocument();
-                else
-                    pDocument->NotifyClosed();
+                    pDocument->ShowDocument(FALSE);
+                pDocument->NotifyClosed();
                 return S_OK;
             },
             E_UNEXPECTED);
@@ -507,8 +508,12 @@ void COleServerDoc::ShowDocument(BOOL bShow)
             pFrame->ActivateFrame(SW_SHOW);
         if (hMain != nullptr)
             ::SetForegroundWindow(hMain);
-    } else if (pFrame != nullptr && pFrame->m_hWnd != hMain) {
-        ::ShowWindow(pFrame->m_hWnd, SW_HIDE);
+    } else {
+        if (pFrame != nullptr && pFrame->m_hWnd != hMain)
+            ::ShowWindow(pFrame->m_hWnd, SW_HIDE);
+        // A program started for containers keeps its window only for them.
+        if (hMain != nullptr && !AfxOleGetUserCtrl())
+            ::ShowWindow(hMain, SW_HIDE);
     }
     if (LPOLECLIENTSITE lpSite = GetClientSite()) {
         lpSite->AddRef();
