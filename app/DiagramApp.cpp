@@ -1,4 +1,7 @@
 #include "app/DiagramApp.h"
+#include "app/DiagramClassId.h"
+#include "editing/ViewportPresentation.h"
+#include "framework/OleServerDoc.h"
 #include "dialogs/PictureFileDialog.h"
 #include "editing/PictureEditorService.h"
 #include "editing/PictureFileChooser.h"
@@ -205,6 +208,8 @@ BOOL CDiagramApp::InitInstance()
     // The editing controller runs the picture editor through its interface.
     SetPictureEditor(GetPaintPictureEditor());
     SetPictureFileChooser(GetPictureFileDialogChooser());
+    // A diagram embedded in a container is measured and drawn by its view.
+    SetDiagramPresentation(GetViewportPresentation());
     CDiagramDocSettings::SetUserName(m_pOptions->m_strGenUserName);
     ParseCommandLine(m_cmdInfo);
     {
@@ -268,9 +273,20 @@ BOOL CDiagramApp::InitInstance()
     pMainFrame->DragAcceptFiles();
     EnableShellOpen();
     RegisterShellFileTypes(TRUE);
+    // Containers find the diagram's class with the file types.
+    m_server.ConnectTemplate(CLSID_LorvaneDiagram, g_pDiagramTemplate);
+    m_server.UpdateRegistry();
 
-    if (m_cmdInfo.m_bRunEmbedded || m_cmdInfo.m_bRunAutomated)
+    if (m_cmdInfo.m_bRunEmbedded || m_cmdInfo.m_bRunAutomated) {
+        // Started by the system for a container: the program goes when the
+        // last container lets go, and its window stays hidden until a verb
+        // opens a diagram.
+        AfxOleSetUserCtrl(FALSE);
+        if (!m_server.Register())
+            return FALSE;
+        DestroySplash();
         return TRUE;
+    }
 
     // The fault comes before anything that waits for the user: a plain
     // start's chooser would hold it back.
@@ -522,6 +538,7 @@ BOOL CDiagramApp::LoadWorkspaceProfile(LPCSTR lpszSection)
 int CDiagramApp::ExitInstance()
 {
     DestroySplash();
+    m_server.Revoke();
     CleanUp();
     const int nResult = CWinApp::ExitInstance();
     g_pDiagramTemplate = nullptr;

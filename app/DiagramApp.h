@@ -7,6 +7,7 @@
 // profile's name first and the settings last.
 #pragma once
 
+#include "framework/OleTemplateServer.h"
 #include <memory>
 
 #include "app/AppOptionsStore.h"
@@ -62,6 +63,8 @@ public:
     CString m_strProfile;
     CString m_strHelpPath;
     CCommandLineInfo m_cmdInfo;
+    // The diagram template's class factory for containers.
+    COleTemplateServer m_server;
 
     // Start-up shows the main window; tests that drive the frame off screen
     // may keep it hidden.

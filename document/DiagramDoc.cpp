@@ -1,7 +1,11 @@
 #include "document/DiagramDoc.h"
 
 #include "document/DiagramDocSettings.h"
+#include "document/DiagramClientItem.h"
+#include "document/DiagramPresentation.h"
 #include "framework/LogonName.h"
+#include "resources/resource.h"
+#include "shapes/OleObjectComponent.h"
 
 IMPLEMENT_DYNCREATE(CDiagramDoc, CDiagramDocBase)
 
@@ -58,4 +62,22 @@ void CDiagramDoc::LoadOtherStreams(LPSTORAGE lpStorage)
 {
     if (m_pSummary)
         m_pSummary->LoadFromStorage(lpStorage);
+}
+
+BOOL CDiagramDoc::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (nID == ID_EDIT_OBJECT && nCode == CN_COMMAND)
+        nID = ID_OLE_VERB_FIRST;
+    return CDiagramDocBase::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+COleClientItem* CDiagramDoc::GetPrimarySelectedItem(CView* pView)
+{
+    IDiagramPresentation* pPresentation = GetDiagramPresentation();
+    CComponentList* pSelection = pView != nullptr && pPresentation != nullptr ? pPresentation->GetSelection(pView)
+                                                                              : nullptr;
+    if (pSelection == nullptr || pSelection->GetSize() != 1)
+        return nullptr;
+    auto* pObject = dynamic_cast<COleObjectComponent*>((*pSelection)[0]);
+    return pObject != nullptr ? dynamic_cast<CDiagramClientItem*>(pObject->GetItem()) : nullptr;
 }

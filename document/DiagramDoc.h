@@ -19,6 +19,10 @@ public:
     // A failed open leaves a fresh summary, as for an empty document.
     BOOL OnOpenDocument(LPCSTR lpszPathName) override;
     BOOL OnSaveDocument(LPCSTR lpszPathName) override;
+    // Edit > Object runs the selected object's primary verb.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // The item of the OLE object that is the view's only selected component.
+    COleClientItem* GetPrimarySelectedItem(CView* pView) override;
 
     // Null until the document was made or opened.
     CSummaryInfo* GetSummaryInfo() const { return m_pSummary.get(); }

@@ -10,13 +10,15 @@
 #include "document/CompressedFile.h"
 #include "document/DiagramDocSettings.h"
 #include "document/DiagramModel.h"
+#include "document/DiagramServerItem.h"
 #include "document/NotifyCommand.h"
 #include "framework/Archive.h"
 #include "framework/DocTemplate.h"
 #include "framework/MemFile.h"
+#include "framework/WaitCursor.h"
 #include "resources/resource.h"
 
-IMPLEMENT_DYNCREATE(CDiagramDocBase, COleDocument)
+IMPLEMENT_DYNCREATE(CDiagramDocBase, COleServerDoc)
 
 const char CDiagramDocBase::szMagic[] = "Lorvane Document";
 
@@ -239,7 +241,7 @@ void CDiagramDocBase::AddLibrary(LPCSTR lpszName)
 
 void CDiagramDocBase::SetTitle(LPCSTR lpszTitle)
 {
-    COleDocument::SetTitle(lpszTitle);
+    COleServerDoc::SetTitle(lpszTitle);
     Notify(NOTIFY_DOCUMENT_TITLE, const_cast<char*>(static_cast<LPCSTR>(m_strTitle)));
 }
 
@@ -248,7 +250,7 @@ void CDiagramDocBase::SetPathName(LPCSTR lpszPathName, BOOL bAddToMRU)
     CString strTemplateExt;
     strTemplateExt.LoadString(IDS_TEMPLATE_EXTENSION);
     if (ExtensionOf(lpszPathName) != strTemplateExt) {
-        COleDocument::SetPathName(lpszPathName, bAddToMRU);
+        COleServerDoc::SetPathName(lpszPathName, bAddToMRU);
         return;
     }
     ClearPathName();
@@ -269,7 +271,7 @@ void CDiagramDocBase::DeleteContents()
 
 BOOL CDiagramDocBase::OnNewDocument()
 {
-    if (!COleDocument::OnNewDocument())
+    if (!COleServerDoc::OnNewDocument())
         return FALSE;
     m_bNewDiagram = TRUE;
     Notify(NOTIFY_DOCUMENT_OPENED, m_pDiagram);
@@ -287,9 +289,28 @@ BOOL CDiagramDocBase::OnNewDocument()
 BOOL CDiagramDocBase::OnOpenDocument(LPCSTR lpszPathName)
 {
     m_bNewDiagram = FALSE;
-    if (!COleDocument::OnOpenDocument(lpszPathName))
+    if (!COleServerDoc::OnOpenDocument(lpszPathName))
         return FALSE;
     Notify(NOTIFY_DOCUMENT_OPENED, m_pDiagram);
     RequestLibraries();
     return TRUE;
+}
+
+BOOL CDiagramDocBase::OnSaveDocument(LPCSTR lpszPathName)
+{
+    CWaitCursor wait;
+    // Containers showing the diagram take its new picture.
+    if (IsModified())
+        NotifyChanged(DVASPECT_CONTENT);
+    return COleServerDoc::OnSaveDocument(lpszPathName);
+}
+
+COleServerItem* CDiagramDocBase::OnGetEmbeddedItem() { return new CDiagramServerItem(this); }
+
+void CDiagramDocBase::OnLoadEmbedding(LPSTORAGE lpStorage)
+{
+    m_bNewDiagram = FALSE;
+    COleServerDoc::OnLoadEmbedding(lpStorage);
+    Notify(NOTIFY_DOCUMENT_OPENED, m_pDiagram);
+    RequestLibraries();
 }

@@ -10,7 +10,7 @@
 
 #include "document/CommandHistory.h"
 #include "document/IDiagramEventSink.h"
-#include "framework/OleDocument.h"
+#include "framework/OleServerDoc.h"
 #include "framework/String.h"
 #include "model/ObjectList.h"
 
@@ -21,7 +21,7 @@ class IDiagramModel;
 
 typedef CObjectList<CString*> CLibraryNameList;
 
-class CDiagramDocBase : public COleDocument {
+class CDiagramDocBase : public COleServerDoc {
     DECLARE_DYNCREATE(CDiagramDocBase)
 public:
     // The magic text at the start of "Contents" and the version written.
@@ -54,6 +54,9 @@ public:
     void DeleteContents() override;
     BOOL OnNewDocument() override;
     BOOL OnOpenDocument(LPCSTR lpszPathName) override;
+    // Containers showing the diagram hear that it changed, then the
+    // compound-file save, under the wait cursor.
+    BOOL OnSaveDocument(LPCSTR lpszPathName) override;
 
     // The library names in list order.
     int GetLibraryCount() { return m_libraries.GetSize(); }
@@ -67,6 +70,10 @@ public:
     virtual void OnDiagramEvent(IDiagramModel* pSource, CDiagramCommand* pCommand);
 
 protected:
+    COleServerItem* OnGetEmbeddedItem() override;
+    // The diagram from a container's storage, then the notifications of an
+    // opened document.
+    void OnLoadEmbedding(LPSTORAGE lpStorage) override;
     // Fires a notification with a payload to every listener of the diagram.
     void Notify(int nCode, void* pPayload);
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/Component.h"
 #include "model/Connection.h"
 #include "model/RefPtr.h"
 

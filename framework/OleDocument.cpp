@@ -2,6 +2,12 @@
 
 #include "framework/Archive.h"
 #include "framework/ArchiveException.h"
+#include "framework/CmdUI.h"
+#include "framework/FrameWnd.h"
+#include "framework/OleClientItem.h"
+#include "framework/View.h"
+#include "framework/WinApp.h"
+#include "resources/resource.h"
 #include "framework/FileException.h"
 #include "framework/OleStreamFile.h"
 
@@ -124,4 +130,41 @@ void COleDocument::LoadFromStorage(LPSTORAGE lpStorage)
         AfxThrowFileException(error.m_cause, error.m_lOsError, m_strPathName);
     }
     SerializeStream(this, file, CArchive::load);
+}
+
+COleClientItem* COleDocument::GetPrimarySelectedItem(CView*) { return nullptr; }
+
+// The view the verbs work in: the active view when it shows this document,
+// else the document's first.
+static CView* VerbView(COleDocument* pDocument)
+{
+    CWinApp* pApp = AfxGetApp();
+    auto* pMain = pApp != nullptr ? dynamic_cast<CFrameWnd*>(static_cast<CWnd*>(pApp->m_pMainWnd)) : nullptr;
+    CFrameWnd* pFrame = pMain != nullptr ? pMain->GetActiveFrame() : nullptr;
+    CView* pView = pFrame != nullptr ? pFrame->GetActiveView() : nullptr;
+    if (pView != nullptr && pView->GetDocument() == pDocument)
+        return pView;
+    POSITION pos = pDocument->GetFirstViewPosition();
+    return pos != nullptr ? pDocument->GetNextView(pos) : nullptr;
+}
+
+BOOL COleDocument::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    const UINT nKind = static_cast<UINT>(nCode);
+    if (nID >= ID_OLE_VERB_FIRST && nID <= ID_OLE_VERB_LAST && pHandlerInfo == nullptr &&
+        (nKind == CN_COMMAND || nKind == CN_UPDATE_COMMAND_UI)) {
+        CView* pView = VerbView(this);
+        COleClientItem* pItem = GetPrimarySelectedItem(pView);
+        if (nKind == CN_UPDATE_COMMAND_UI) {
+            if (pExtra == nullptr)
+                return FALSE;
+            static_cast<CCmdUI*>(pExtra)->Enable(pItem != nullptr);
+            return TRUE;
+        }
+        if (pItem == nullptr)
+            return FALSE;
+        pItem->DoVerb(static_cast<LONG>(nID - ID_OLE_VERB_FIRST), pView != nullptr ? pView->m_hWnd : nullptr);
+        return TRUE;
+    }
+    return CDocument::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }

@@ -12,9 +12,13 @@
 
 #include "framework/Document.h"
 
+class COleClientItem;
+class CView;
+
 class COleDocument : public CDocument {
     DECLARE_DYNAMIC(COleDocument)
 public:
+
     COleDocument() = default;
     ~COleDocument() override = default;
 
@@ -29,6 +33,13 @@ public:
         if (dwItemNumber >= m_dwNextItemNumber && dwItemNumber < 0xFFFFFFFF)
             m_dwNextItemNumber = dwItemNumber + 1;
     }
+
+    // The embedded item the user works with in the view (the one selected
+    // alone), or null.
+    virtual COleClientItem* GetPrimarySelectedItem(CView* pView);
+    // The verb commands run a verb of the primary selected item of the
+    // active view, and are enabled while there is one.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     // The root storage while the document is read or written (so that
     // Serialize may reach the other streams), null otherwise.

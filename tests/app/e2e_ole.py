@@ -8,9 +8,14 @@
    ellipse) shows in the diagram and its server's window opens.
 3. Edit > Paste Special with a picture on the clipboard lists the clipboard's
    formats; the picture chosen is pasted.
+4. Lorvane as the server: the tests' container (ole_container_tests.exe)
+   embeds a new diagram, which the system starts Lorvane -Embedding for, and
+   opens it; a rectangle drawn in Lorvane's window and File > Save update the
+   container, which receives the change notice and the diagram's picture.
+   When the container closes the object, Lorvane ends by itself.
 
 Usage: e2e_ole.py --wine WINE --exe Lorvane.exe --probe lorvane_probe.exe --server LorvaneTestShape.dll
-                  --out FOLDER
+                  --container ole_container_tests.exe --out FOLDER
 """
 import argparse
 import os
@@ -27,6 +32,7 @@ ID_INSERT_OBJECT = 33017
 ID_EDIT_COPY = 0xE122
 ID_EDIT_PASTE_SPECIAL = 0xE127
 ID_TOOL_RECTANGLE = 32910
+ID_FILE_SAVE = 0xE103
 SHAPE_BLUE = (0, 128, 255)
 
 
@@ -122,9 +128,41 @@ def run(s, server, started):
     s.close(process)
 
 
+def view_shown(s):
+    out = s.probe("view", check=False).split()
+    return len(out) == 5 and out[0] == "view"
+
+
+def embedded(s, container):
+    # 4. A container embeds a diagram and opens it.
+    env = dict(os.environ, LORVANE_CONTAINER_SHOW=windows_path(s.out))
+    process = subprocess.Popen([s.wine, container, "--gtest_filter=*ShownDiagram*"], cwd=s.out, env=env,
+                               stdout=subprocess.PIPE, stderr=s.log)
+    s.processes.append(process)
+    s.wait_for(lambda: view_shown(s), lambda shown: shown, 90, "the embedded diagram's window")
+    s.wait_for(s.splash_windows, lambda found: not found, 15, "the splash to go")
+    view = view_rect(s)
+    shot(s, "e2e_ole_server_shown.png")
+    s.probe("command", ID_TOOL_RECTANGLE)
+    x0, y0 = view[0] + 400, view[1] + 250
+    drag(x0, y0, x0 + 200, y0 + 120)
+    shot(s, "e2e_ole_server_drawn.png")
+    s.probe("command", ID_FILE_SAVE)
+    out, _ = process.communicate(timeout=120)
+    out = out.decode("cp1252", "replace")
+    check(process.returncode == 0 and "[  PASSED  ] 1 test" in out,
+          "the container did not get the saved diagram", out[-3000:])
+    from PIL import Image
+    with Image.open(os.path.join(s.out, "container_presentation.bmp")) as picture:
+        picture.save(os.path.join(s.out, "e2e_ole_container_presentation.png"))
+    # The container let go: the program started for it ends by itself.
+    s.wait_for(lambda: view_shown(s), lambda shown: not shown, 60, "the server to end")
+    shot(s, "e2e_ole_server_gone.png")
+
+
 def main():
     parser = argparse.ArgumentParser()
-    for name in ("wine", "exe", "probe", "server", "out"):
+    for name in ("wine", "exe", "probe", "server", "container", "out"):
         parser.add_argument("--" + name, required=True)
     args = parser.parse_args()
     s = Session(args.wine, args.exe, args.probe, args.out)
@@ -132,6 +170,7 @@ def main():
     started = []
     try:
         run(s, args.server, started)
+        embedded(s, args.container)
     finally:
         for process in started:
             if process.poll() is None:

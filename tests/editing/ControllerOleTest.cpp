@@ -8,6 +8,8 @@
 
 #include "ControllerTestSupport.h"
 #include "common/TestOleServer.h"
+#include "document/DiagramDoc.h"
+#include "editing/ViewportPresentation.h"
 #include "editing/ControllerState.h"
 #include "framework/ModalSeam.h"
 #include "resources/resource.h"
@@ -129,4 +131,47 @@ TEST_F(ControllerOleTest, InsertObjectEmbedsTheChosenClassOverTheDraggedRectangl
     b.Diagram()->Undo();
     b.Diagram()->Undo();
     EXPECT_EQ(nBefore, b.Diagram()->GetChildCount());
+}
+
+// The document's primary selected item is the object selected alone in the
+// view; Edit > Object runs its primary verb (the object opens).
+TEST_F(ControllerOleTest, EditObjectOpensTheObjectSelectedAlone)
+{
+    CControllerBench b;
+    IDiagramPresentation* pOldPresentation = GetDiagramPresentation();
+    SetDiagramPresentation(GetViewportPresentation());
+    bool bListed = false;
+    ::SendMessageA(b.Hwnd(), WM_COMMAND, ID_INSERT_OBJECT, 0);
+    {
+        auto scope = AnswerInsertObject("Lorvane Test Shape", &bListed);
+        b.Drag(b.ToDevice(300, 200), b.ToDevice(380, 250));
+    }
+    COleObjectComponent* pObject = LastOleObject(b);
+    ASSERT_NE(nullptr, pObject);
+    pObject->GetItem()->Close();
+    ASSERT_EQ(nullptr, FindTestShapeWindow());
+
+    CDiagramDoc doc;
+    doc.AddView(&b.view);
+    CComponentList* pSelection = b.Controller()->GetSelection();
+    ASSERT_EQ(1, pSelection->GetSize());
+    EXPECT_EQ(pObject->GetItem(), doc.GetPrimarySelectedItem(&b.view));
+    EXPECT_EQ(nullptr, doc.GetPrimarySelectedItem(nullptr));
+
+    // Not alone, or not an object: no item, and Edit > Object does nothing.
+    pSelection->Add(b.Get("RectA"));
+    EXPECT_EQ(nullptr, doc.GetPrimarySelectedItem(&b.view));
+    pSelection->SetSize(0);
+    pSelection->Add(b.Get("RectA"));
+    EXPECT_EQ(nullptr, doc.GetPrimarySelectedItem(&b.view));
+    EXPECT_FALSE(doc.OnCmdMsg(ID_EDIT_OBJECT, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(nullptr, FindTestShapeWindow());
+
+    pSelection->SetSize(0);
+    pSelection->Add(pObject);
+    EXPECT_TRUE(doc.OnCmdMsg(ID_EDIT_OBJECT, CN_COMMAND, nullptr, nullptr));
+    EXPECT_NE(nullptr, FindTestShapeWindow());
+    pObject->GetItem()->Close();
+    doc.RemoveView(&b.view);
+    SetDiagramPresentation(pOldPresentation);
 }

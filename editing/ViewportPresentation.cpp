@@ -1,0 +1,51 @@
+#include "editing/ViewportPresentation.h"
+
+#include "editing/DiagramView.h"
+#include "editing/ViewViewport.h"
+#include "editing/ViewportController.h"
+
+namespace {
+
+CDiagramViewport* ViewportOf(CView* pView)
+{
+    auto* pDiagramView = dynamic_cast<CDiagramViewBase*>(pView);
+    return pDiagramView != nullptr ? pDiagramView->GetViewport() : nullptr;
+}
+
+class CViewportPresentation : public IDiagramPresentation {
+public:
+    BOOL GetComponentsBounds(CView* pView, RECT* pLogical) override
+    {
+        ::SetRectEmpty(pLogical);
+        CDiagramViewport* pViewport = ViewportOf(pView);
+        if (pViewport == nullptr)
+            return FALSE;
+        pViewport->GetComponentsBounds(pLogical, nullptr);
+        return TRUE;
+    }
+    void GetRectInUnits(CView* pView, RECT* pHimetric, const RECT* pLogical) override
+    {
+        ::SetRectEmpty(pHimetric);
+        if (CDiagramViewport* pViewport = ViewportOf(pView))
+            pViewport->GetRectInUnits(pHimetric, pLogical);
+    }
+    void DrawForExport(CView* pView, CDC* pDC) override
+    {
+        if (CDiagramViewport* pViewport = ViewportOf(pView))
+            pViewport->DrawForExport(pDC, 0);
+    }
+    CComponentList* GetSelection(CView* pView) override
+    {
+        CDiagramViewport* pViewport = ViewportOf(pView);
+        CViewportController* pController = pViewport != nullptr ? pViewport->GetController() : nullptr;
+        return pController != nullptr ? pController->GetSelection() : nullptr;
+    }
+};
+
+} // namespace
+
+IDiagramPresentation* GetViewportPresentation()
+{
+    static CViewportPresentation presentation;
+    return &presentation;
+}
