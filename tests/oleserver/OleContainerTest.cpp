@@ -281,9 +281,23 @@ protected:
     // A new diagram embedded in the container's storage, running.
     void CreateDiagram()
     {
-        const HRESULT hr = ::OleCreate(CLSID_LorvaneDiagram, IID_IOleObject, OLERENDER_DRAW, nullptr,
-                                       static_cast<IOleClientSite*>(&m_site), m_site.m_lpStorage,
-                                       reinterpret_cast<void**>(&m_site.m_lpObject));
+        // The program that served the previous case may still be ending:
+        // while it goes, the system answers that the class is not there.
+        HRESULT hr = E_FAIL;
+        for (int nTry = 0; nTry < 40; ++nTry) {
+            hr = ::OleCreate(CLSID_LorvaneDiagram, IID_IOleObject, OLERENDER_DRAW, nullptr,
+                             static_cast<IOleClientSite*>(&m_site), m_site.m_lpStorage,
+                             reinterpret_cast<void**>(&m_site.m_lpObject));
+            if (hr != REGDB_E_CLASSNOTREG && hr != CO_E_SERVER_EXEC_FAILURE)
+                break;
+            PumpUntil([] { return false; }, 250);
+            // The failed creation left its streams: a new storage.
+            m_site.m_lpStorage->Release();
+            ASSERT_EQ(S_OK, ::StgCreateDocfile(nullptr,
+                                               STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE |
+                                                   STGM_DELETEONRELEASE,
+                                               0, &m_site.m_lpStorage));
+        }
         ASSERT_EQ(S_OK, hr) << std::hex << hr;
         ASSERT_EQ(S_OK, ::OleRun(m_site.m_lpObject));
         DWORD dwConnection = 0;
@@ -384,7 +398,11 @@ TEST_F(OleContainerTest, SavedDiagramLoadsAgainFromTheContainersStorage)
 
     ASSERT_EQ(S_OK, ::OleLoad(m_site.m_lpStorage, IID_IOleObject, static_cast<IOleClientSite*>(&m_site),
                               reinterpret_cast<void**>(&m_site.m_lpObject)));
-    ASSERT_EQ(S_OK, ::OleRun(m_site.m_lpObject));
+    // The program that served the closed object may still be ending.
+    HRESULT hr = E_FAIL;
+    for (int nTry = 0; nTry < 40 && (hr = ::OleRun(m_site.m_lpObject)) == REGDB_E_CLASSNOTREG; ++nTry)
+        PumpUntil([] { return false; }, 250);
+    ASSERT_EQ(S_OK, hr);
     SIZEL extent = {};
     EXPECT_EQ(S_OK, m_site.m_lpObject->GetExtent(DVASPECT_CONTENT, &extent));
     EXPECT_EQ(6000, extent.cx);
