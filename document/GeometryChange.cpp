@@ -1,5 +1,6 @@
 #include "document/GeometryChange.h"
 
+#include "shapes/ConnectorFollowBatch.h"
 #include "shapes/SymbolComponent.h"
 
 CGeometryChange::CGeometryChange(CComponentList* pList) : m_pList(pList)
@@ -18,6 +19,9 @@ CGeometryChange::CGeometryChange(CComponentList* pList) : m_pList(pList)
 
 void CGeometryChange::Finish()
 {
+    // Every component has changed by now: a connector between two of them
+    // is routed once, not once for each end.
+    CConnectorFollowBatch batch;
     for (int i = 0; i < m_pList->GetSize() && static_cast<size_t>(i) < m_before.size(); ++i) {
         CComponent* pComponent = (*m_pList)[i];
         if (!pComponent)

@@ -459,6 +459,7 @@ BOOL CDiagramViewport::ExportPicture(LPCSTR path, int type, CDC* pReference, int
             if (!GetPictureArea(pRef, nWhat, &R, &pixels))
                 return FALSE;
             CRasterBandCanvas canvas(pixels.cx, pixels.cy, kExportBandRows);
+            canvas.SetResolution(dpiX, dpiY);
             if (canvas.IsValid()) {
                 CWaitCursor wait;
                 std::vector<RECT> reach;

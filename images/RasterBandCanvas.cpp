@@ -1,9 +1,11 @@
 #include "images/RasterBandCanvas.h"
 
+#include "images/BottomUpRowWriter.h"
 #include "images/PictureLimits.h"
 #include "images/JpegRowWriter.h"
 #include "images/PngRowWriter.h"
 #include "images/RasterType.h"
+#include "images/TiffRowWriter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -56,7 +58,10 @@ BOOL CRasterBandCanvas::SavePng(const char* path, const FDrawBand& draw)
     return Save(path, RIT_PNG, -1, -1, draw);
 }
 
-bool CRasterBandCanvas::WritesInRows(int type) { return type == RIT_PNG || type == RIT_JPG; }
+bool CRasterBandCanvas::WritesInRows(int type)
+{
+    return type == RIT_PNG || type == RIT_JPG || type == RIT_TIF || CBottomUpRowWriter::Writes(type);
+}
 
 namespace {
 
@@ -83,7 +88,18 @@ BOOL CRasterBandCanvas::Save(const char* path, int type, int jpegQuality, int jp
     if (!IsValid() || !WritesInRows(type))
         return FALSE;
     std::unique_ptr<CBandRowSink> sink;
-    if (type == RIT_JPG) {
+    const bool bBottomUp = CBottomUpRowWriter::Writes(type);
+    if (bBottomUp) {
+        std::unique_ptr<TBandRowSink<CBottomUpRowWriter>> rows(new TBandRowSink<CBottomUpRowWriter>);
+        if (!rows->writer.Open(path, type, m_nWidth, m_nHeight, m_nDpiX, m_nDpiY))
+            return FALSE;
+        sink = std::move(rows);
+    } else if (type == RIT_TIF) {
+        std::unique_ptr<TBandRowSink<CTiffRowWriter>> tiff(new TBandRowSink<CTiffRowWriter>);
+        if (!tiff->writer.Open(path, m_nWidth, m_nHeight, m_nDpiX, m_nDpiY))
+            return FALSE;
+        sink = std::move(tiff);
+    } else if (type == RIT_JPG) {
         // The writer's defaults where the caller leaves them.
         std::unique_ptr<TBandRowSink<CJpegRowWriter>> jpeg(new TBandRowSink<CJpegRowWriter>);
         if (!jpeg->writer.Open(path, m_nWidth, m_nHeight, static_cast<BYTE>(jpegQuality == -1 ? 75 : jpegQuality),
@@ -98,7 +114,10 @@ BOOL CRasterBandCanvas::Save(const char* path, int type, int jpegQuality, int jp
     }
     CBandRowSink& writer = *sink;
     const size_t rowBytes = static_cast<size_t>(m_nWidth) * 3;
-    for (LONG top = 0; top < m_nHeight; top += m_nBandRows) {
+    // Files that store the bottom row first get the bands from the bottom.
+    const LONG nBands = (m_nHeight + m_nBandRows - 1) / m_nBandRows;
+    for (LONG nBand = 0; nBand < nBands; ++nBand) {
+        const LONG top = (bBottomUp ? nBands - 1 - nBand : nBand) * m_nBandRows;
         const LONG rows = std::min(m_nBandRows, m_nHeight - top);
         // Each band starts from the DC as the canvas made it.
         const int nSaved = ::SaveDC(m_dc.m_hDC);
@@ -109,7 +128,8 @@ BOOL CRasterBandCanvas::Save(const char* path, int type, int jpegQuality, int jp
         draw(&m_dc, rcBand);
         ::GdiFlush();
         ::RestoreDC(m_dc.m_hDC, nSaved);
-        for (LONG y = 0; y < rows; ++y) {
+        for (LONG i = 0; i < rows; ++i) {
+            const LONG y = bBottomUp ? rows - 1 - i : i;
             if (!writer.WriteRow(m_pBits + y * m_nStride))
                 return FALSE;
         }

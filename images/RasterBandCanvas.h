@@ -1,6 +1,6 @@
 // CRasterBandCanvas: a white true-colour picture drawn a band of rows at a
 // time into one DIB section as wide as the picture, each band's rows going
-// to a PNG file before the next band is drawn. An exported diagram is tens
+// to the file before the next band is drawn. An exported diagram is tens
 // of megabytes, and under Wine the first touch of fresh memory costs more
 // than drawing and coding the pixels: a band of a few megabytes, used again
 // for every band, takes that cost once. The file is the one the PNG writer
@@ -29,6 +29,12 @@ public:
     CRasterBandCanvas& operator=(const CRasterBandCanvas&) = delete;
 
     bool IsValid() const { return m_hBitmap != nullptr; }
+    // The resolution that the formats storing one write (72 dpi unless set).
+    void SetResolution(LONG dpiX, LONG dpiY)
+    {
+        m_nDpiX = dpiX;
+        m_nDpiY = dpiY;
+    }
     LONG GetBandRows() const { return m_nBandRows; }
 
     // Draws the bands from the top and writes the picture to a PNG file;
@@ -37,14 +43,16 @@ public:
     // Whether the picture writer of the raster type (RIT_...) takes the rows
     // one after another, so that Save can write it.
     static bool WritesInRows(int type);
-    // Draws the bands from the top and writes the picture to a file of the
-    // raster type, the bytes that CDib::Export writes for the true-colour
-    // picture without grey scale (the JPEG settings -1 for the writer's
-    // defaults); FALSE as for SavePng, and for a type not written in rows.
+    // Draws the bands and writes the picture to a file of the raster type,
+    // the bytes that CDib::Export writes for the true-colour picture without
+    // grey scale (the JPEG settings -1 for the writer's defaults); BMP and
+    // TGA, which store the bottom row first, get the bands from the bottom
+    // up. FALSE as for SavePng, and for a type not written in rows.
     BOOL Save(const char* path, int type, int jpegQuality, int jpegSmoothing, const FDrawBand& draw);
 
 private:
     LONG m_nWidth = 0, m_nHeight = 0, m_nBandRows = 0;
+    LONG m_nDpiX = 72, m_nDpiY = 72;
     size_t m_nStride = 0;
     BYTE* m_pBits = nullptr;
     HBITMAP m_hBitmap = nullptr;

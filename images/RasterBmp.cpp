@@ -244,3 +244,33 @@ BOOL CRasterImage::WriteBmp(FILE* file)
     }
     return TRUE;
 }
+
+bool CRasterImage::WriteTrueColourBmpHead(FILE* file, LONG width, LONG height, LONG dpiX, LONG dpiY)
+{
+    // The header of Make for a 24-bit picture, and the resolution SetDpiX
+    // and SetDpiY give it.
+    CRasterImage sizes;
+    sizes.SetDpiX(dpiX);
+    sizes.SetDpiY(dpiY);
+    BITMAPINFOHEADER bih = {};
+    bih.biSize = sizeof(BITMAPINFOHEADER);
+    bih.biWidth = width;
+    bih.biHeight = height;
+    bih.biPlanes = 1;
+    bih.biBitCount = 24;
+    bih.biCompression = BI_RGB;
+    const unsigned long long image =
+        (static_cast<unsigned long long>(width) * 24 + 31) / 32 * 4 * static_cast<unsigned long long>(height);
+    if (width <= 0 || height <= 0 || image + 54 > 0xFFFFFFFFull)
+        return false;
+    bih.biSizeImage = static_cast<DWORD>(image);
+    bih.biXPelsPerMeter = sizes.header.biXPelsPerMeter;
+    bih.biYPelsPerMeter = sizes.header.biYPelsPerMeter;
+    FileHeader bf;
+    bf.type = 0x4D42;
+    bf.size = static_cast<DWORD>(14 + sizeof bih + image);
+    bf.reserved1 = 0;
+    bf.reserved2 = 0;
+    bf.offBits = 14 + sizeof bih;
+    return WriteAll(file, &bf, sizeof bf) && WriteAll(file, &bih, sizeof bih);
+}

@@ -113,6 +113,10 @@ public:
     BOOL ReadTga(FILE* file);
     BOOL WriteTga(FILE* file);
     BOOL ReadPcx(FILE* file);
+    // What WriteBmp and WriteTga write before the rows of a 24-bit picture
+    // without alpha, for a writer that has the rows a band at a time.
+    static bool WriteTrueColourBmpHead(FILE* file, LONG width, LONG height, LONG dpiX, LONG dpiY);
+    static bool WriteTrueColourTgaHead(FILE* file, LONG width, LONG height);
 
     bool IsValid() const { return dib != nullptr; }
     LONG GetWidth() const { return header.biWidth; }

@@ -233,3 +233,15 @@ BOOL CRasterImage::WriteTga(FILE* file)
     }
     return TRUE;
 }
+
+bool CRasterImage::WriteTrueColourTgaHead(FILE* file, LONG width, LONG height)
+{
+    if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF)
+        return false;
+    TgaHeader th{};
+    th.imageType = 2;
+    th.width = static_cast<WORD>(width);
+    th.height = static_cast<WORD>(height);
+    th.pixelDepth = 24;
+    return WriteAll(file, &th, sizeof th);
+}

@@ -3,6 +3,7 @@
 // never reports anything itself: its messages are swallowed and its
 // failures come back as results that we turn into our texts.
 #include "images/RasterImage.h"
+#include "images/TiffRowWriter.h"
 
 #include "framework/OwnedHandle.h"
 #include "images/PictureLimits.h"
@@ -120,6 +121,47 @@ TiffPtr OpenTiff(FILE* file, const char* mode)
                                   TiffClose, TiffSize, TiffMap, TiffUnmap, options);
     TIFFOpenOptionsFree(options);
     return TiffPtr(tif);
+}
+
+// The fields of a picture written by WriteTif, but for its colour map and
+// its coding.
+void SetPictureFields(TIFF* t, LONG width, LONG height, WORD bpp, uint16_t samples, uint16_t photometric, LONG dpiX,
+                      LONG dpiY)
+{
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(width));
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(height));
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, static_cast<uint16_t>(bpp / samples));
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 1u);
+    TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    TIFFSetField(t, TIFFTAG_XRESOLUTION, static_cast<float>(dpiX));
+    TIFFSetField(t, TIFFTAG_YRESOLUTION, static_cast<float>(dpiY));
+    TIFFSetField(t, TIFFTAG_SUBFILETYPE, 0u);
+}
+
+// The coding of each depth: fax for 1 bit, PackBits for 8, JPEG in strips
+// of 8 rows for true colour.
+void SetCompressionFields(TIFF* t, WORD bpp, int jpegQuality)
+{
+    switch (bpp) {
+    case 1:
+        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX3);
+        break;
+    case 8:
+        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_PACKBITS);
+        break;
+    case 24:
+        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_JPEG);
+        TIFFSetField(t, TIFFTAG_JPEGQUALITY, jpegQuality);
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 8u);
+        break;
+    default:
+        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+        break;
+    }
 }
 
 // The most bytes of samples that one byte of the file can stand for under a
@@ -386,18 +428,7 @@ BOOL CRasterImage::WriteTif(FILE* file)
         photometric = ramp ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_PALETTE;
     }
 
-    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(header.biWidth));
-    TIFFSetField(t, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(header.biHeight));
-    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, samples);
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, static_cast<uint16_t>(bpp / samples));
-    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
-    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 1u);
-    TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-    TIFFSetField(t, TIFFTAG_XRESOLUTION, static_cast<float>(settings.dpiX));
-    TIFFSetField(t, TIFFTAG_YRESOLUTION, static_cast<float>(settings.dpiY));
-    TIFFSetField(t, TIFFTAG_SUBFILETYPE, 0u);
+    SetPictureFields(t, header.biWidth, header.biHeight, bpp, samples, photometric, settings.dpiX, settings.dpiY);
     uint16_t red[256] = {}, green[256] = {}, blue[256] = {};
     if (photometric == PHOTOMETRIC_PALETTE) {
         for (DWORD i = 0; i < entries; ++i) {
@@ -407,22 +438,7 @@ BOOL CRasterImage::WriteTif(FILE* file)
         }
         TIFFSetField(t, TIFFTAG_COLORMAP, red, green, blue);
     }
-    switch (bpp) {
-    case 1:
-        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX3);
-        break;
-    case 8:
-        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_PACKBITS);
-        break;
-    case 24:
-        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_JPEG);
-        TIFFSetField(t, TIFFTAG_JPEGQUALITY, static_cast<int>(settings.jpegQuality));
-        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 8u);
-        break;
-    default:
-        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
-        break;
-    }
+    SetCompressionFields(t, bpp, settings.jpegQuality);
 
     // The library may change the row it is given, so it gets a copy.
     std::vector<BYTE> row(static_cast<size_t>(settings.effWidth));
@@ -439,4 +455,70 @@ BOOL CRasterImage::WriteTif(FILE* file)
         return FALSE;
     }
     return TRUE;
+}
+
+// ---- Rows a band at a time ----
+
+struct CTiffRowWriter::SState {
+    FILE* file = nullptr;
+    TiffPtr tif;
+    LONG width = 0, height = 0, line = 0;
+    std::vector<BYTE> row;
+    bool failed = false;
+};
+
+CTiffRowWriter::CTiffRowWriter() : m(new SState) {}
+
+CTiffRowWriter::~CTiffRowWriter()
+{
+    m->tif.reset();
+    if (m->file)
+        std::fclose(m->file);
+}
+
+BOOL CTiffRowWriter::Open(const char* path, LONG width, LONG height, LONG dpiX, LONG dpiY)
+{
+    if (m->file || !path || width <= 0 || height <= 0)
+        return FALSE;
+    m->file = std::fopen(path, "wb");
+    if (!m->file)
+        return FALSE;
+    m->tif = OpenTiff(m->file, "wb");
+    if (!m->tif)
+        return FALSE;
+    SetPictureFields(m->tif.get(), width, height, 24, 3, PHOTOMETRIC_RGB, dpiX, dpiY);
+    // The quality a picture that nobody set one for has.
+    SetCompressionFields(m->tif.get(), 24, CRasterImage().GetJpegQuality());
+    m->width = width;
+    m->height = height;
+    m->row.resize(static_cast<size_t>(width) * 3);
+    return TRUE;
+}
+
+BOOL CTiffRowWriter::WriteRow(const BYTE* row)
+{
+    if (!m->tif || m->failed || m->line >= m->height || !row)
+        return FALSE;
+    // The library may change the row it is given, so it gets a copy, in
+    // the red, green, blue order of the file.
+    BYTE* out = m->row.data();
+    for (LONG x = 0; x < m->width; ++x, row += 3, out += 3) {
+        out[0] = row[2];
+        out[1] = row[1];
+        out[2] = row[0];
+    }
+    m->failed = TIFFWriteScanline(m->tif.get(), m->row.data(), static_cast<uint32_t>(m->line++), 0) < 0;
+    return m->failed ? FALSE : TRUE;
+}
+
+BOOL CTiffRowWriter::Close()
+{
+    if (!m->file)
+        return FALSE;
+    bool ok = m->tif && !m->failed && m->line == m->height && TIFFFlush(m->tif.get());
+    m->tif.reset();
+    ok = std::fflush(m->file) == 0 && ok;
+    ok = std::fclose(m->file) == 0 && ok;
+    m->file = nullptr;
+    return ok ? TRUE : FALSE;
 }

@@ -25,6 +25,7 @@
 #include "model/Rounding.h"
 #include "resources/resource.h"
 #include "shapes/ClassSchemaWord.h"
+#include "shapes/ConnectorFollowBatch.h"
 #include "shapes/DiagramRearranging.h"
 #include "shapes/DynamicConnectorLine.h"
 #include "shapes/LabelComponent.h"
@@ -257,9 +258,9 @@ void CConnector::GetConnectionsAtPort(int nPort, CConnectionList* pList)
 
 CSnapPoint* CConnector::GetAttachedPort(int nEnd)
 {
-    CConnectionList connections;
-    GetConnectionsAtPort(nEnd, &connections);
-    return connections.GetSize() > 0 ? GetOtherEnd(connections[0]) : nullptr;
+    // Asked at every route: the first record is found without a list.
+    CConnection* pFirst = GetFirstConnectionAt(GetPort(nEnd));
+    return pFirst ? GetOtherEnd(pFirst) : nullptr;
 }
 
 CComponent* CConnector::GetSourceComponent()
@@ -434,13 +435,40 @@ int CConnector::MovePort(CSnapPoint* pPort, int dx, int dy)
     return nResult;
 }
 
+CConnectorFollowBatch::SStamp CConnector::FollowStamp()
+{
+    CConnectorFollowBatch::SStamp stamp = {};
+    struct SEnd {
+        CSnapPoint* pPort;
+        void** ppPort;
+        POINT* pAt;
+        RECT* pOwner;
+    } ends[] = {{GetAttachedSourcePort(), &stamp.pSource, &stamp.source, &stamp.sourceOwner},
+                {GetAttachedTargetPort(), &stamp.pTarget, &stamp.target, &stamp.targetOwner}};
+    for (const SEnd& end : ends) {
+        *end.ppPort = end.pPort;
+        if (!end.pPort)
+            continue;
+        *end.pAt = end.pPort->GetPosition();
+        if (CComponent* pOwner = end.pPort->GetOwner())
+            *end.pOwner = pOwner->GetBoundsRect();
+    }
+    stamp.own = GetBoundsRect();
+    return stamp;
+}
+
 BOOL CConnector::FollowConnection(CConnection* pConnection)
 {
     if (!IsOwnConnection(pConnection))
         return FALSE;
+    CConnectorFollowBatch* pBatch = CConnectorFollowBatch::Current();
+    if (pBatch && pBatch->IsRouted(this, FollowStamp()))
+        return TRUE;
     RoutePath();
     UpdateEndPorts();
     UpdateBounds(nullptr, FALSE);
+    if (pBatch)
+        pBatch->NoteRouted(this, FollowStamp());
     return TRUE;
 }
 
@@ -546,6 +574,35 @@ bool CConnector::OnConnectionEvent(IEngineObject* pEvent)
 }
 
 int CDiagramRearranging::s_nDepth = 0;
+
+// ---- Following a change of many symbols ----
+
+CConnectorFollowBatch* CConnectorFollowBatch::s_pCurrent = nullptr;
+
+CConnectorFollowBatch::CConnectorFollowBatch() : m_pOuter(s_pCurrent) { s_pCurrent = this; }
+
+CConnectorFollowBatch::~CConnectorFollowBatch() { s_pCurrent = m_pOuter; }
+
+bool CConnectorFollowBatch::SStamp::operator==(const SStamp& o) const
+{
+    return pSource == o.pSource && pTarget == o.pTarget && source.x == o.source.x && source.y == o.source.y &&
+           target.x == o.target.x && target.y == o.target.y && ::EqualRect(&sourceOwner, &o.sourceOwner) &&
+           ::EqualRect(&targetOwner, &o.targetOwner) && ::EqualRect(&own, &o.own);
+}
+
+bool CConnectorFollowBatch::IsRouted(CConnector* pConnector, const SStamp& stamp) const
+{
+    const auto found = m_routed.find(pConnector);
+    return found != m_routed.end() && found->second.second == stamp;
+}
+
+void CConnectorFollowBatch::NoteRouted(CConnector* pConnector, const SStamp& stamp)
+{
+    auto& entry = m_routed[pConnector];
+    if (!entry.first)
+        entry.first = CRefPtr<CConnector>(pConnector);
+    entry.second = stamp;
+}
 
 LONG CConnector::OnEndDetached(CConnection* pConnection)
 {

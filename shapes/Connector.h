@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/IConnector.h"
+#include "shapes/ConnectorFollowBatch.h"
 #include "shapes/IConnectorPath.h"
 #include "shapes/IVertexList.h"
 #include "shapes/PointArray.h"
@@ -171,6 +172,8 @@ protected:
 
 private:
     CSnapPoint* GetAttachedPort(int nEnd);
+    // What a route depends on, for a batch that routes each connector once.
+    CConnectorFollowBatch::SStamp FollowStamp();
     BOOL IsOwnConnection(CConnection* pConnection);
     // Which end port the port is: SourceEnd, TargetEnd or -1.
     int EndIndexOf(CSnapPoint* pPort);

@@ -964,6 +964,24 @@ void CSymbolComponent::GetConnectionsAt(CSnapPoint* pPort, CConnectionList* pLis
     }
 }
 
+CConnection* CSymbolComponent::GetFirstConnectionAt(CSnapPoint* pPort)
+{
+    // The order of CollectConnectionsDeep: the symbol's own records, then
+    // each nested symbol's.
+    if (!pPort)
+        return nullptr;
+    for (int i = 0; i < m_connections.GetSize(); ++i) {
+        CConnection* pConnection = m_connections[i];
+        if (PortOf(pConnection->GetEndA()) == pPort || PortOf(pConnection->GetEndB()) == pPort)
+            return pConnection;
+    }
+    for (int i = 0; i < m_children.GetSize(); ++i)
+        if (CSymbolComponent* pChild = dynamic_cast<CSymbolComponent*>(m_children[i]))
+            if (CConnection* pFound = pChild->GetFirstConnectionAt(pPort))
+                return pFound;
+    return nullptr;
+}
+
 void CSymbolComponent::CollectConnectionsTo(CComponent* pComponent, CConnectionList* pList)
 {
     for (int i = 0; pComponent && i < m_connections.GetSize(); ++i) {

@@ -155,6 +155,8 @@ public:
     CConnection* FindConnectionDeep(CSnapPoint* pPortA, CSnapPoint* pPortB);
     // Every connection, nested ones included, with the port at either end.
     void GetConnectionsAt(CSnapPoint* pPort, CConnectionList* pList);
+    // The first of those, without listing them all.
+    CConnection* GetFirstConnectionAt(CSnapPoint* pPort);
     // Every own connection whose far end belongs directly to the component.
     void CollectConnectionsTo(CComponent* pComponent, CConnectionList* pList);
     // Removes each connection, nested ones included, whose far end does not

@@ -6,10 +6,11 @@
 // bytes that a plain rectangle inserted into a diagram takes.
 //
 // Run by hand under Wine, e.g. wine build/tests/bench/document_bench.exe
-// (an argument sets the number of rectangles).
+// (arguments: the number of rectangles, the rounds of move, undo and redo).
 #include <windows.h>
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -37,6 +38,12 @@ CDiagramModel* NewDiagram(int nItems)
     pDiagram->AddRef();
     pDiagram->SetPageSize(PageFor(nItems));
     return pDiagram;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
 SIZE_T PrivateBytes()
@@ -84,7 +91,7 @@ double Redraw(CDiagramModel* pDiagram)
     return elapsed;
 }
 
-void RunMoves(int nRects)
+void RunMoves(int nRects, int nRounds)
 {
     CDiagramModel* pDiagram = NewDiagram(nRects);
     std::vector<CSymbolComponent*> symbols;
@@ -119,23 +126,28 @@ void RunMoves(int nRects)
 
     const double redraw = Redraw(pDiagram);
 
-    CMoveCommand* pMove = new CMoveCommand(pDiagram);
-    pMove->SetOffset(3, 2);
-    for (CSymbolComponent* pSymbol : symbols)
-        pMove->AddComponent(pSymbol);
-    t = BenchNow();
-    pDiagram->ExecuteCommand(pMove);
-    const double execute = BenchNow() - t;
-    t = BenchNow();
-    pDiagram->Undo();
-    const double undo = BenchNow() - t;
-    t = BenchNow();
-    pDiagram->Redo();
-    const double redo = BenchNow() - t;
+    // The move, its undo and its redo, several rounds: the median of each.
+    std::vector<double> executes, undos, redos;
+    for (int round = 0; round < nRounds; ++round) {
+        CMoveCommand* pMove = new CMoveCommand(pDiagram);
+        pMove->SetOffset(3, 2);
+        for (CSymbolComponent* pSymbol : symbols)
+            pMove->AddComponent(pSymbol);
+        t = BenchNow();
+        pDiagram->ExecuteCommand(pMove);
+        executes.push_back(BenchNow() - t);
+        t = BenchNow();
+        pDiagram->Undo();
+        undos.push_back(BenchNow() - t);
+        t = BenchNow();
+        pDiagram->Redo();
+        redos.push_back(BenchNow() - t);
+    }
+    const double execute = Median(executes), undo = Median(undos), redo = Median(redos);
 
     std::printf("%d rectangles in symbols, %d connectors (%d-bit build)\n", nRects, static_cast<int>(connectors.size()),
                 static_cast<int>(sizeof(void*) * 8));
-    std::printf("  %-34s %10s %12s\n", "step", "ms", "x redraw");
+    std::printf("  %-34s %10s %12s   (moves: median of %d rounds)\n", "step", "ms", "x redraw", nRounds);
     std::printf("  %-34s %10.1f\n", "insert the symbols (one command)", insertSymbols * 1e3);
     std::printf("  %-34s %10.1f\n", "insert + connect the connectors", insertConnectors * 1e3);
     std::printf("  %-34s %10.1f %12.2f\n", "redraw into a bitmap", redraw * 1e3, 1.0);
@@ -173,7 +185,8 @@ int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     const int nRects = argc > 1 ? std::atoi(argv[1]) : 10000;
-    RunMoves(nRects > 1 ? nRects : 10000);
+    const int nRounds = argc > 2 ? std::atoi(argv[2]) : 5;
+    RunMoves(nRects > 1 ? nRects : 10000, nRounds > 0 ? nRounds : 1);
     RunMemory(100000);
     return 0;
 }

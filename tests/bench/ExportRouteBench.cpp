@@ -1,11 +1,13 @@
-// The program's picture export of the scale drawing (ScaleDiagram.h) to PNG
+// The program's picture export of the scale drawing (ScaleDiagram.h) to a file
 // at its own size, whole process and peak memory, each route in a process of
 // its own: "one" draws one picture of the whole page (RenderToBitmap), turns
 // it into a raster image and writes it (CDib::Export), as the export did;
 // "bands" is the viewport's ExportPicture, which draws and writes a band of
 // rows at a time. The two files must be the same bytes.
 //
-//   wine export_route_bench.exe [N]     N = 10,000 components by default
+//   wine export_route_bench.exe [N [format]]
+// N = 10,000 components by default; the format png (the default), jpg, bmp,
+// tga or tif.
 #include <windows.h>
 
 #include <psapi.h>
@@ -25,7 +27,25 @@
 
 namespace {
 
-std::string FileName(const char* route, int n) { return std::string("export_route_") + route + "_" + std::to_string(n) + ".png"; }
+struct SFormat {
+    const char* pszName;
+    int type;
+};
+const SFormat kFormats[] = {{"png", RIT_PNG}, {"jpg", RIT_JPG}, {"bmp", RIT_BMP}, {"tga", RIT_TGA}, {"tif", RIT_TIF}};
+
+// The format named, or null.
+const SFormat* FormatNamed(const std::string& name)
+{
+    for (const SFormat& format : kFormats)
+        if (name == format.pszName)
+            return &format;
+    return nullptr;
+}
+
+std::string FileName(const char* route, int n, const SFormat& format)
+{
+    return std::string("export_route_") + route + "_" + std::to_string(n) + "." + format.pszName;
+}
 
 double PeakMiB(SIZE_T PROCESS_MEMORY_COUNTERS::*field)
 {
@@ -36,7 +56,7 @@ double PeakMiB(SIZE_T PROCESS_MEMORY_COUNTERS::*field)
 }
 
 // One export in this process; prints its stages and peak memory.
-int Export(const std::string& route, int n)
+int Export(const std::string& route, int n, const SFormat& format)
 {
     const double t0 = BenchNow();
     SScaleLayout layout(2);
@@ -50,16 +70,16 @@ int Export(const std::string& route, int n)
         const RECT screen = {0, 0, 1280, 1024};
         viewport.SetBounds(&screen);
         viewport.OnInitialUpdate();
-        const std::string path = FileName(route.c_str(), n);
+        const std::string path = FileName(route.c_str(), n, format);
         if (route == "one") {
             CDib picture;
             if (!viewport.RenderToBitmap(&picture, nullptr, 0, 0, 0))
                 nExit = 3;
             tRender = BenchNow() - tBuilt;
-            if (!nExit && !picture.Export(path.c_str(), RIT_PNG, 96, 96, 0, -1, -1))
+            if (!nExit && !picture.Export(path.c_str(), format.type, 96, 96, 0, -1, -1))
                 nExit = 4;
             std::printf("one picture %ld x %ld\n", picture.GetWidth(), picture.GetHeight());
-        } else if (!viewport.ExportPicture(path.c_str(), RIT_PNG, nullptr, 0, 0, 0, 96, 96, 0, -1, -1)) {
+        } else if (!viewport.ExportPicture(path.c_str(), format.type, nullptr, 0, 0, 0, 96, 96, 0, -1, -1)) {
             nExit = 4;
         }
         tWrite = BenchNow() - tBuilt - tRender;
@@ -97,21 +117,28 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "message: %s\n", lpszText);
         return IDOK;
     });
-    if (argc == 3)
-        return Export(argv[1], std::atoi(argv[2]));
+    if (argc == 4) {
+        const SFormat* pFormat = FormatNamed(argv[3]);
+        return pFormat ? Export(argv[1], std::atoi(argv[2]), *pFormat) : 2;
+    }
     const int n = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const SFormat* pFormat = FormatNamed(argc > 2 ? argv[2] : "png");
+    if (!pFormat) {
+        std::printf("unknown format %s\n", argv[2]);
+        return 2;
+    }
     double seconds[2] = {0, 0};
     const char* routes[2] = {"one", "bands"};
     int nFailed = 0;
     std::printf("an empty process (Wine's start): %.0f ms\n", EmptyProcessSeconds() * 1000);
     for (int i = 0; i < 2; ++i) {
         std::fflush(stdout);
-        const int nExit = RunChild(std::string(routes[i]) + " " + std::to_string(n), &seconds[i]);
+        const int nExit = RunChild(std::string(routes[i]) + " " + std::to_string(n) + " " + pFormat->pszName, &seconds[i]);
         std::printf("%s: whole process %.0f ms%s\n", routes[i], seconds[i] * 1000, nExit == 0 ? "" : " (failed)");
         nFailed += nExit != 0;
     }
-    const std::vector<BYTE> one = ReadAll(FileName("one", n));
-    const bool bSame = !one.empty() && one == ReadAll(FileName("bands", n));
+    const std::vector<BYTE> one = ReadAll(FileName("one", n, *pFormat));
+    const bool bSame = !one.empty() && one == ReadAll(FileName("bands", n, *pFormat));
     std::printf("bands / one picture, whole process: %.2f (goal at most 0.3); files %s (%u bytes)\n",
                 seconds[1] / seconds[0], bSame ? "the same" : "DIFFER", unsigned(one.size()));
     return nFailed + (bSame ? 0 : 1);

@@ -63,7 +63,8 @@ TEST(ExportInBands, TheFileIsTheOnePicturesFile)
             const char* extension;
         } cases[] = {
             {0, RIT_PNG, -1, -1, "png"}, {2, RIT_PNG, -1, -1, "png"}, {0, RIT_JPG, -1, -1, "jpg"},
-            {2, RIT_JPG, 30, 40, "jpg"},
+            {2, RIT_JPG, 30, 40, "jpg"}, {0, RIT_BMP, -1, -1, "bmp"}, {2, RIT_BMP, -1, -1, "bmp"},
+            {0, RIT_TGA, -1, -1, "tga"}, {2, RIT_TIF, -1, -1, "tif"},
         };
         for (const Case& c : cases) {
             const std::string suffix = std::to_string(c.nWhat) + "_" + std::to_string(c.quality) + "." + c.extension;
@@ -76,8 +77,8 @@ TEST(ExportInBands, TheFileIsTheOnePicturesFile)
             CDib picture;
             ASSERT_TRUE(hosted.viewport.RenderToBitmap(&picture, nullptr, c.nWhat, 0, 0));
             ASSERT_GT(picture.GetHeight(), 3 * 256);
-            ASSERT_TRUE(picture.Export(one.c_str(), c.type, 96, 96, 0, c.quality, c.smoothing));
-            ASSERT_TRUE(hosted.viewport.ExportPicture(bands.c_str(), c.type, nullptr, c.nWhat, 0, 0, 96, 96, 0,
+            ASSERT_TRUE(picture.Export(one.c_str(), c.type, 120, 150, 0, c.quality, c.smoothing));
+            ASSERT_TRUE(hosted.viewport.ExportPicture(bands.c_str(), c.type, nullptr, c.nWhat, 0, 0, 120, 150, 0,
                                                       c.quality, c.smoothing));
             const Bytes want = ReadBytes(one);
             ASSERT_FALSE(want.empty());
@@ -86,7 +87,7 @@ TEST(ExportInBands, TheFileIsTheOnePicturesFile)
             std::unique_ptr<CRasterImage> image = picture.MakeRasterImage(c.type);
             ASSERT_TRUE(image);
             ASSERT_TRUE(WriteDump(bands + ".rgb", DumpOf(*image)));
-            list << bands << ' ' << c.type << " 96 96 0 " << (c.quality == -1 ? 75 : c.quality) << " 0\n";
+            list << bands << ' ' << c.type << " 120 150 0 " << (c.quality == -1 ? 75 : c.quality) << " 0\n";
         }
         // Sizes asked for and grey scale still go through the one picture.
         CDib picture;

@@ -29,6 +29,7 @@
 #include "model/RefPtr.h"
 #include "shapes/BlockArrowConnectorLines.h"
 #include "shapes/Connector.h"
+#include "shapes/ConnectorFollowBatch.h"
 #include "shapes/CurveConnectorLine.h"
 #include "shapes/DynamicConnectorLine.h"
 #include "shapes/LabelComponent.h"
@@ -221,6 +222,40 @@ TEST(Connector, AMovedSymbolReroutesEachKindOfPath)
         EXPECT_EQ(c.after.front().x, rc.left);
         EXPECT_EQ(2, pConnector->GetConnectionCount()) << "a connector re-routes rather than letting go";
         EXPECT_EQ(1, joined.pB->GetConnectionCount());
+    }
+}
+
+TEST(Connector, WhileABatchLivesItRoutesOnceYetFollowsAnEndThatMovedSinceItsRoute)
+{
+    // The symbols moved one after the other, each followed at once.
+    Joined reference;
+    Move(reference.pA, 0, 100);
+    Move(reference.pB, 30, 100);
+    const std::vector<POINT> expected = PathOf(*reference.pConnector);
+    ASSERT_EQ((std::vector<POINT>{{104, 150}, {226, 150}}), expected);
+
+    {
+        // The same in a batch: the route after A's move must not stand for
+        // the one after B's.
+        Joined joined;
+        CConnectorFollowBatch batch;
+        Move(joined.pA, 0, 100);
+        Move(joined.pB, 30, 100);
+        EXPECT_EQ(expected, PathOf(*joined.pConnector));
+    }
+    {
+        // Both moved first, as a move of the selection does, then each one's
+        // events handled: the second telling finds the route current.
+        Joined joined;
+        CConnectorFollowBatch batch;
+        joined.pA->Translate(0, 100);
+        joined.pB->Translate(30, 100);
+        CPointerMap map;
+        joined.pA->PropagateConnectionEvents(&map);
+        joined.pB->PropagateConnectionEvents(&map);
+        EXPECT_EQ(expected, PathOf(*joined.pConnector));
+        EXPECT_EQ(joined.pB->GetDefaultPort()->GetPosition(),
+                  joined.pConnector->GetEndPort(CConnector::TargetEnd)->GetPosition());
     }
 }
 
