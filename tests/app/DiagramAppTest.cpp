@@ -31,6 +31,7 @@
 #include "dialogs/PrefsPropertyPage.h"
 #include "framework/MessageBoxRecorder.h"
 #include "framework/ModalSeam.h"
+#include "dialogs/NewDiagramSheet.h"
 #include "framework/RecentFileList.h"
 #include "framework/PrinterSeam.h"
 #include "framework/MultiDocTemplate.h"
@@ -65,6 +66,22 @@ protected:
         m_pApp->m_lpCmdLine = m_szCmdLine;
         m_pApp->m_nCmdShow = SW_SHOWNORMAL;
         ASSERT_TRUE(m_pApp->InitApplication());
+        // A plain start asks for a kind of diagram (answered with its Blank
+        // page) and would post the tip of the day, which the tests keep off.
+        HKEY hTip = nullptr;
+        if (::RegCreateKeyExA(HKEY_CURRENT_USER, (std::string(kAppKey) + "\\TipOfDay").c_str(), 0, nullptr, 0,
+                              KEY_WRITE, nullptr, &hTip, nullptr) == ERROR_SUCCESS) {
+            const DWORD dwOff = 0;
+            ::RegSetValueExA(hTip, "StartUp", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dwOff), sizeof(dwOff));
+            ::RegCloseKey(hTip);
+        }
+        m_nChoosers = 0;
+        CModalHookScope chooser([this](CWnd* pModal) {
+            if (dynamic_cast<CNewDiagramSheet*>(pModal) != nullptr) {
+                ++m_nChoosers;
+                ::SendMessageA(pModal->m_hWnd, WM_COMMAND, IDOK, 0);
+            }
+        });
         ASSERT_TRUE(m_pApp->InitInstance());
     }
     void TearDown() override { EndApp(); }
@@ -116,6 +133,7 @@ protected:
 
     char m_szCmdLine[MAX_PATH + 3] = "";
     CDiagramApp* m_pApp = nullptr;
+    int m_nChoosers = 0; // choosers of a diagram kind the last start showed
 };
 
 } // namespace
@@ -131,6 +149,7 @@ TEST_F(DiagramApp, APlainStartShowsTheMainWindowWithOneBlankDiagram)
     EXPECT_EQ(Main()->m_hWnd, FindFirstInstance());
     EXPECT_EQ(nullptr, FindFirstInstance(Main()->m_hWnd));
 
+    EXPECT_EQ(1, m_nChoosers) << "a plain start asks for the kind of diagram";
     EXPECT_EQ(1, DiagramCount());
     CChildFrame* pChild = Main()->GetActiveDiagramFrame();
     ASSERT_NE(nullptr, pChild);
@@ -156,6 +175,7 @@ TEST_F(DiagramApp, ADiagramOnTheCommandLineOpensMaximisedLikeANewOne)
     // The file opens before the main window is shown.
     std::snprintf(m_szCmdLine, sizeof(m_szCmdLine), "\"%s\"", path.c_str());
     StartApp();
+    EXPECT_EQ(0, m_nChoosers) << "a file to open asks for nothing";
     CChildFrame* pChild = Main()->GetActiveDiagramFrame();
     ASSERT_NE(nullptr, pChild);
     EXPECT_STREQ("lorvane_command_line.lvd", ActiveDoc()->GetTitle());
