@@ -1,5 +1,6 @@
 #include "dialogs/CustomizeSheet.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "dialogs/CommandsPage.h"
@@ -293,6 +294,30 @@ CString CCustomizeSheet::GetLineText(const CCustomizeEntry& entry, const CCustom
     if (!entry.strFullName.IsEmpty() && (bAllCommands || CountText(list, entry.strText) > 1))
         return entry.strFullName;
     return entry.strText;
+}
+
+std::vector<std::pair<int, CMultiDocTemplate*>> CCustomizeSheet::AddDocTemplateLines(HWND hCombo, BOOL bMenus)
+{
+    std::vector<std::pair<int, CMultiDocTemplate*>> lines;
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == nullptr || pApp->m_pDocManager == nullptr)
+        return lines;
+    std::vector<UINT> seen;
+    POSITION pos = pApp->m_pDocManager->GetFirstDocTemplatePosition();
+    while (pos != nullptr) {
+        auto* pTemplate = dynamic_cast<CMultiDocTemplate*>(pApp->m_pDocManager->GetNextDocTemplate(pos));
+        if (pTemplate == nullptr || (bMenus ? pTemplate->m_hMenuShared == nullptr : pTemplate->m_hAccelTable == nullptr) ||
+            std::find(seen.begin(), seen.end(), pTemplate->GetResourceID()) != seen.end())
+            continue;
+        seen.push_back(pTemplate->GetResourceID());
+        CString strName;
+        pTemplate->GetDocString(strName, CDocTemplate::fileNewName);
+        const int nLine = static_cast<int>(
+            ::SendMessage(hCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(strName))));
+        ::SendMessage(hCombo, CB_SETITEMDATA, static_cast<WPARAM>(nLine), reinterpret_cast<LPARAM>(pTemplate));
+        lines.emplace_back(nLine, pTemplate);
+    }
+    return lines;
 }
 
 void CCustomizeSheet::FillCategoryCombo(HWND hCombo, BOOL bAll) const

@@ -9,12 +9,14 @@
 #include <map>
 #include <string>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "dialogs/PrefsPropertyPage.h"
 #include "dialogs/TreePropertySheet.h"
 
 class CFrameWnd;
+class CMultiDocTemplate;
 class CKitControlBar;
 class CWorkspacePage;
 class CCommandsPage;
@@ -68,6 +70,11 @@ public:
     // categories holding a real command; "All Commands" always last.
     void FillCategoryCombo(HWND hCombo, BOOL bAll) const;
     void FillCategoryList(HWND hList, BOOL bAll) const;
+    // Adds a line for each document template of the application that has a
+    // menu (bMenus) or a key table of its own, one per resource, named by
+    // its new-document name; each line's item data is its template. The
+    // lines in the order added.
+    static std::vector<std::pair<int, CMultiDocTemplate*>> AddDocTemplateLines(HWND hCombo, BOOL bMenus);
     virtual void FillAllCommandsList(HWND hList) const;
     // The text of the command in "All Commands", or null.
     LPCSTR GetCommandText(UINT nID) const;

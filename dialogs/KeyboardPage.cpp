@@ -58,26 +58,8 @@ BOOL CKeyboardPage::OnInitDialog()
     SendDlgItemMessage(IDC_CUST_CATEGORIES, CB_SETCURSEL, 0, 0);
     // Only keys with a modifier or a function key make shortcuts.
     SendDlgItemMessage(IDC_CUST_KB_NEW_KEY, HKM_SETRULES, HKCOMB_NONE, HOTKEYF_CONTROL);
-    if (m_bMenusToCategories) {
-        CWinApp* pApp = AfxGetApp();
-        std::vector<UINT> seen;
-        POSITION pos = pApp != nullptr && pApp->m_pDocManager != nullptr
-                           ? pApp->m_pDocManager->GetFirstDocTemplatePosition()
-                           : nullptr;
-        while (pos != nullptr) {
-            auto* pTemplate = dynamic_cast<CMultiDocTemplate*>(pApp->m_pDocManager->GetNextDocTemplate(pos));
-            if (pTemplate == nullptr || pTemplate->m_hAccelTable == nullptr ||
-                std::find(seen.begin(), seen.end(), pTemplate->GetResourceID()) != seen.end())
-                continue;
-            seen.push_back(pTemplate->GetResourceID());
-            CString strName;
-            pTemplate->GetDocString(strName, CDocTemplate::fileNewName);
-            const int nLine = static_cast<int>(
-                SendDlgItemMessage(IDC_CUST_KB_TABLE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(strName))));
-            SendDlgItemMessage(IDC_CUST_KB_TABLE, CB_SETITEMDATA, static_cast<WPARAM>(nLine),
-                               reinterpret_cast<LPARAM>(pTemplate));
-        }
-    }
+    if (m_bMenusToCategories)
+        CCustomizeSheet::AddDocTemplateLines(GetDlgItem(IDC_CUST_KB_TABLE)->m_hWnd, FALSE);
     if (m_pFrame != nullptr && m_pFrame->m_hAccelTable != nullptr) {
         CString strDefault;
         strDefault.LoadString(IDS_CUST_DEFAULT_TABLE);

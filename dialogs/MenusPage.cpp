@@ -88,24 +88,9 @@ BOOL CMenusPage::OnInitDialog()
         m_hMenuRestore = m_pMenuBar->GetMenu();
         int nSelect = -1;
         if (m_bMenusToCategories) {
-            CWinApp* pApp = AfxGetApp();
-            std::vector<UINT> seen;
-            POSITION pos = pApp != nullptr && pApp->m_pDocManager != nullptr
-                               ? pApp->m_pDocManager->GetFirstDocTemplatePosition()
-                               : nullptr;
-            while (pos != nullptr) {
-                auto* pTemplate = dynamic_cast<CMultiDocTemplate*>(pApp->m_pDocManager->GetNextDocTemplate(pos));
-                if (pTemplate == nullptr || pTemplate->m_hMenuShared == nullptr ||
-                    std::find(seen.begin(), seen.end(), pTemplate->GetResourceID()) != seen.end())
-                    continue;
-                seen.push_back(pTemplate->GetResourceID());
-                CString strName;
-                pTemplate->GetDocString(strName, CDocTemplate::fileNewName);
-                const int nLine = static_cast<int>(AddComboLine(this, IDC_CUST_MENU_FRAME, strName));
-                SendDlgItemMessage(IDC_CUST_MENU_FRAME, CB_SETITEMDATA, static_cast<WPARAM>(nLine),
-                                   reinterpret_cast<LPARAM>(pTemplate));
-                if (pTemplate->m_hMenuShared == m_hMenuRestore)
-                    nSelect = nLine;
+            for (const auto& line : CCustomizeSheet::AddDocTemplateLines(GetDlgItem(IDC_CUST_MENU_FRAME)->m_hWnd, TRUE)) {
+                if (line.second->m_hMenuShared == m_hMenuRestore)
+                    nSelect = line.first;
             }
         }
         CString strDefault;
