@@ -83,6 +83,10 @@ protected:
             }
         });
         ASSERT_TRUE(m_pApp->InitInstance());
+        // The message loop's first idle turns bring the bars up to date with
+        // the diagram the chooser opened.
+        for (LONG nCount = 0; nCount < 4 && m_pApp->OnIdle(nCount); ++nCount) {
+        }
     }
     void TearDown() override { EndApp(); }
     void EndApp()
@@ -827,12 +831,13 @@ TEST_F(DiagramApp, AColourButtonsArrowDropsTheNamedPaletteAndItsChoiceRunsTheCom
     EXPECT_EQ(static_cast<COLORREF>(-1), GetFormatButtonColor(ID_FORMAT_LINE_COLOR));
 
     // Esc closes a dropped palette without a choice.
+    const COLORREF patternBefore = GetFormatButtonColor(ID_FORMAT_PATTERN_COLOR);
     ClickToolButton(pBar, ID_FORMAT_PATTERN_COLOR, TRUE);
     pPalette = DroppedPalette();
     ASSERT_NE(nullptr, pPalette);
     pPalette->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_EQ(nullptr, DroppedPalette());
-    EXPECT_EQ(static_cast<COLORREF>(-1), GetFormatButtonColor(ID_FORMAT_PATTERN_COLOR));
+    EXPECT_EQ(patternBefore, GetFormatButtonColor(ID_FORMAT_PATTERN_COLOR));
 }
 
 TEST_F(DiagramApp, APaletteTornOffItsButtonFloatsAndKeepsColouringTheSelection)
