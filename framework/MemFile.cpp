@@ -112,25 +112,38 @@ void CMemFile::GrowFile(DWORD dwNewLen)
         wanted = m_nBufferSize + static_cast<ULONGLONG>(m_nBufferSize) / 2;
     if (wanted > ULONG_MAX - m_nGrowBytes)
         wanted = dwNewLen;
-    const ULONGLONG rounded = (wanted + m_nGrowBytes - 1) / m_nGrowBytes * m_nGrowBytes;
+    const auto roundUp = [this](ULONGLONG n) { return (n + m_nGrowBytes - 1) / m_nGrowBytes * m_nGrowBytes; };
+    ULONGLONG rounded = roundUp(wanted);
     if (rounded > ULONG_MAX)
         AfxThrowMemoryException();
-    const DWORD newSize = static_cast<DWORD>(rounded);
-    BYTE* p;
-    if (m_lpBuffer && !m_bAutoDelete) {
-        // Outgrowing a caller's buffer: continue in memory of our own.
-        p = Alloc(newSize);
-        if (!p)
-            AfxThrowMemoryException();
-        std::memcpy(p, m_lpBuffer, m_nFileSize < m_nBufferSize ? m_nFileSize : m_nBufferSize);
-        m_bAutoDelete = TRUE;
-    } else {
-        p = m_lpBuffer ? Realloc(m_lpBuffer, newSize) : Alloc(newSize);
+    const bool ownBuffer = !(m_lpBuffer && !m_bAutoDelete);
+    BYTE* p = TryGrowTo(static_cast<DWORD>(rounded));
+    if (!p) {
+        // The generous size may not fit in the address space when the exact
+        // one still does (a big file in a 32-bit process): try that before
+        // giving up.
+        const ULONGLONG exact = roundUp(dwNewLen);
+        if (exact < rounded && exact <= ULONG_MAX) {
+            rounded = exact;
+            p = TryGrowTo(static_cast<DWORD>(rounded));
+        }
         if (!p)
             AfxThrowMemoryException();
     }
+    if (!ownBuffer) {
+        // Outgrowing a caller's buffer: continue in memory of our own.
+        std::memcpy(p, m_lpBuffer, m_nFileSize < m_nBufferSize ? m_nFileSize : m_nBufferSize);
+        m_bAutoDelete = TRUE;
+    }
     m_lpBuffer = p;
-    m_nBufferSize = newSize;
+    m_nBufferSize = static_cast<DWORD>(rounded);
+}
+
+BYTE* CMemFile::TryGrowTo(DWORD nNewSize)
+{
+    if (m_lpBuffer && !m_bAutoDelete)
+        return Alloc(nNewSize);
+    return m_lpBuffer ? Realloc(m_lpBuffer, nNewSize) : Alloc(nNewSize);
 }
 
 void CMemFile::Close()

@@ -44,4 +44,7 @@ protected:
     DWORD m_nFileSize;
     BYTE* m_lpBuffer;
     BOOL m_bAutoDelete; // the file owns m_lpBuffer
+
+private:
+    BYTE* TryGrowTo(DWORD nNewSize); // null when the memory is not there
 };

@@ -147,6 +147,34 @@ TEST(MemFile, ABigFileWrittenInPiecesIsReallocatedAFewTimesOnly)
     EXPECT_EQ(last[999], 7999 & 0xFF);
 }
 
+// Refuses any buffer larger than its limit, as a full address space does.
+class CLimitedMemFile : public CMemFile {
+public:
+    CLimitedMemFile(UINT nGrowBytes, DWORD nLimit) : CMemFile(nGrowBytes), m_nLimit(nLimit) {}
+    DWORD m_nLimit;
+
+protected:
+    BYTE* Alloc(DWORD nBytes) override { return nBytes > m_nLimit ? nullptr : CMemFile::Alloc(nBytes); }
+    BYTE* Realloc(BYTE* lpMem, DWORD nBytes) override
+    {
+        return nBytes > m_nLimit ? nullptr : CMemFile::Realloc(lpMem, nBytes);
+    }
+};
+
+TEST(MemFile, GrowthFallsBackToTheExactSizeWhenTheGenerousOneIsRefused)
+{
+    // 600 KB then one more piece: the generous growth (900 KB) is refused,
+    // the 601 KB the file needs is not.
+    CLimitedMemFile f(1024, 700 * 1024);
+    std::vector<BYTE> piece(600 * 1024, 7);
+    f.Write(piece.data(), UINT(piece.size()));
+    f.Write(piece.data(), 1024);
+    EXPECT_EQ(f.GetLength(), 601u * 1024);
+    // Beyond the limit the write fails and the file keeps what it had.
+    EXPECT_TRUE(ThrowsMemory([&] { f.Write(piece.data(), 200 * 1024); }));
+    EXPECT_EQ(f.GetLength(), 601u * 1024);
+}
+
 TEST(MemFile, AttachedBuffers)
 {
     // Step 0: the file is the caller's bytes and cannot grow.
