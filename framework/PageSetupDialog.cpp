@@ -103,6 +103,10 @@ UINT_PTR CALLBACK CPageSetupDialog::SetupHook(HWND hWnd, UINT message, WPARAM wP
     auto* pRecord = reinterpret_cast<PAGESETUPDLGA*>(lParam);
     auto* pDlg = pRecord ? reinterpret_cast<CPageSetupDialog*>(pRecord->lCustData) : nullptr;
     const INT_PTR nResult = TakeOverDialog(pDlg, hWnd, wParam, lParam);
+    // The system's template has no position of its own: without this the
+    // dialog opens at the screen's corner, away from the window it serves.
+    if (pDlg != nullptr)
+        pDlg->CenterWindow();
     if (pDlg != nullptr && AfxHasModalHook())
         ::PostMessageA(hWnd, g_nRunModalHook, 0, 0);
     return static_cast<UINT_PTR>(nResult);

@@ -176,6 +176,17 @@ TEST(PosterPageSetup, TypingFollowsValidCountsWithoutMessagesAndOkChecksThem)
         EXPECT_STREQ("2", PosterFieldText(hDlg, IDC_POSTER_COLUMNS));
         EXPECT_STREQ("3", PosterFieldText(hDlg, IDC_POSTER_ROWS));
         EXPECT_FALSE(::IsRectEmpty(&dlg.GetPageTextRect())) << "the page sample told no printable area";
+        // It opens over the window it serves, not at the screen's corner.
+        RECT rcDlg, rcOver;
+        ::GetWindowRect(hDlg, &rcDlg);
+        HWND hOwner = ::GetWindow(hDlg, GW_OWNER);
+        if (hOwner != nullptr && ::IsWindowVisible(hOwner))
+            ::GetWindowRect(hOwner, &rcOver);
+        else
+            ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcOver, 0);
+        const POINT ptMid = {(rcDlg.left + rcDlg.right) / 2, (rcDlg.top + rcDlg.bottom) / 2};
+        EXPECT_TRUE(::PtInRect(&rcOver, ptMid));
+        EXPECT_FALSE(rcDlg.left == 0 && rcDlg.top == 0);
 
         PosterTypeField(hDlg, IDC_POSTER_COLUMNS, "4");
         EXPECT_EQ(4u, dlg.m_nColumns);
