@@ -1,11 +1,16 @@
 #include "toolbarkit/KitMenuStore.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "framework/DocManager.h"
 #include "framework/FrameWnd.h"
 #include "framework/Resource.h"
+#include "framework/MultiDocTemplate.h"
 #include "framework/String.h"
+#include "framework/WinApp.h"
 #include "toolbarkit/KitContextMenuManager.h"
+#include "toolbarkit/KitMDIFrameWnd.h"
 #include "toolbarkit/KitMenuBar.h"
 #include "toolbarkit/KitRegistry.h"
 
@@ -17,6 +22,9 @@ constexpr size_t kMaxStoredBytes = 64 * 1024;
 constexpr int kMaxStoredItems = 2048;
 constexpr int kMaxDepth = 8;
 constexpr size_t kMaxMenuText = 255;
+constexpr UINT kFirstRecentFile = 0xE110;
+constexpr UINT kLastRecentFile = 0xE11F;
+constexpr UINT kFirstWindowEntry = 0xFF00;
 const char kAnimationValue[] = "Animation";
 const char kShadowsValue[] = "Shadows";
 
@@ -54,19 +62,24 @@ void EncodeItems(HMENU hMenu, std::vector<BYTE>& out, int nDepth)
         }
         // The document windows' entries and the further recent files come
         // and go with the program's state.
-        if (info.wID >= 0xFF00 || (info.wID > 0xE110 && info.wID <= 0xE11F))
+        if (info.wID >= kFirstWindowEntry || (info.wID > kFirstRecentFile && info.wID <= kLastRecentFile))
             continue;
         out.push_back(kMenuRecCommand);
         const DWORD dwID = info.wID;
         const BYTE* p = reinterpret_cast<const BYTE*>(&dwID);
         out.insert(out.end(), p, p + sizeof(dwID));
-        PutMenuText(out, sz);
+        // The first recent file's text is the file's name once there is
+        // one: it is kept without, so that opening a file edits no menu.
+        PutMenuText(out, info.wID == kFirstRecentFile ? "" : sz);
     }
 }
 
 struct SMenuReader {
     const BYTE* p;
     const BYTE* pEnd;
+    // The menu being replaced: a command stored without its text takes the
+    // text it has there.
+    HMENU hOld;
     int nItems = 0;
     BOOL Text(CString& str)
     {
@@ -98,8 +111,12 @@ struct SMenuReader {
                 std::memcpy(&dwID, p, sizeof(dwID));
                 p += sizeof(dwID);
                 CString strText;
-                if (dwID == 0 || dwID > 0xFFFF || !Text(strText) ||
-                    !::AppendMenuA(hMenu, MF_STRING, dwID, strText))
+                if (dwID == 0 || dwID > 0xFFFF || !Text(strText))
+                    return FALSE;
+                char szOld[kMaxMenuText + 1] = "";
+                if (strText.IsEmpty() && ::GetMenuStringA(hOld, dwID, szOld, sizeof(szOld), MF_BYCOMMAND) > 0)
+                    strText = szOld;
+                if (!::AppendMenuA(hMenu, MF_STRING, dwID, strText))
                     return FALSE;
                 break;
             }
@@ -125,6 +142,22 @@ struct SMenuReader {
         return !bNested;
     }
 };
+
+// Moves hFrom's items to the end of hTo, submenus and all.
+void MoveItems(HMENU hFrom, HMENU hTo)
+{
+    while (::GetMenuItemCount(hFrom) > 0) {
+        MENUITEMINFOA info = {};
+        char sz[kMaxMenuText + 1] = "";
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU | MIIM_STRING;
+        info.dwTypeData = sz;
+        info.cch = sizeof(sz);
+        ::GetMenuItemInfoA(hFrom, 0, TRUE, &info);
+        ::RemoveMenu(hFrom, 0, MF_BYPOSITION);
+        ::InsertMenuItemA(hTo, static_cast<UINT>(::GetMenuItemCount(hTo)), TRUE, &info);
+    }
+}
 
 CString MenuValueName(LPCSTR lpszKind, UINT uiResId)
 {
@@ -166,6 +199,24 @@ void ReadStoredMenu(const CKitRegistry& key, LPCSTR lpszKind, UINT uiResId, HMEN
         CKitMenuStore::Decode(data.data(), data.size(), hMenu);
 }
 
+// The frame menus by resource: the default one and each document kind's.
+template <class Fn>
+void ForEachFrameMenu(CFrameWnd* pFrame, Fn fn)
+{
+    auto* pKitFrame = dynamic_cast<CKitMDIFrameWnd*>(pFrame);
+    CKitMenuBar* pBar = pKitFrame != nullptr ? pKitFrame->GetMenuBar() : nullptr;
+    if (pBar != nullptr)
+        fn(pBar->GetDefaultMenuResId(), pBar->GetDefaultMenu());
+    CWinApp* pApp = AfxGetApp();
+    if (pApp == nullptr || pApp->m_pDocManager == nullptr)
+        return;
+    POSITION pos = pApp->m_pDocManager->GetFirstDocTemplatePosition();
+    while (pos != nullptr) {
+        auto* pTemplate = dynamic_cast<CMultiDocTemplate*>(pApp->m_pDocManager->GetNextDocTemplate(pos));
+        if (pTemplate != nullptr && pTemplate->m_hMenuShared != nullptr)
+            fn(pTemplate->GetResourceID(), pTemplate->m_hMenuShared);
+    }
+}
 } // namespace
 
 std::vector<BYTE> CKitMenuStore::Encode(HMENU hMenu)
@@ -182,26 +233,54 @@ BOOL CKitMenuStore::Decode(const BYTE* pData, size_t cbData, HMENU hMenu)
         return FALSE;
     // Built aside first: a value cut short changes nothing.
     HMENU hBuilt = ::CreateMenu();
-    SMenuReader reader{pData, pData + cbData};
+    SMenuReader reader{pData, pData + cbData, hMenu};
     if (hBuilt == nullptr || !reader.Items(hBuilt, 0, FALSE)) {
         if (hBuilt != nullptr)
             ::DestroyMenu(hBuilt);
         return FALSE;
     }
-    while (::GetMenuItemCount(hMenu) > 0)
-        ::DeleteMenu(hMenu, 0, MF_BYPOSITION);
-    // The items move over with their submenus.
-    while (::GetMenuItemCount(hBuilt) > 0) {
-        MENUITEMINFOA info = {};
-        char sz[kMaxMenuText + 1] = "";
-        info.cbSize = sizeof(info);
-        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU | MIIM_STRING;
-        info.dwTypeData = sz;
-        info.cch = sizeof(sz);
-        ::GetMenuItemInfoA(hBuilt, 0, TRUE, &info);
-        ::RemoveMenu(hBuilt, 0, MF_BYPOSITION);
-        ::InsertMenuItemA(hMenu, static_cast<UINT>(::GetMenuItemCount(hMenu)), TRUE, &info);
+    // A submenu that comes back under its title keeps its handle: others
+    // hold it (the MDI client lists the document windows in the frame's
+    // Window submenu). Those that do not come back are destroyed.
+    struct SOldPopup {
+        CString strText;
+        HMENU hMenu;
+    };
+    std::vector<SOldPopup> oldPopups;
+    while (::GetMenuItemCount(hMenu) > 0) {
+        if (HMENU hSub = ::GetSubMenu(hMenu, 0)) {
+            char sz[kMaxMenuText + 1] = "";
+            ::GetMenuStringA(hMenu, 0, sz, sizeof(sz), MF_BYPOSITION);
+            oldPopups.push_back({sz, hSub});
+            ::RemoveMenu(hMenu, 0, MF_BYPOSITION);
+        } else {
+            ::DeleteMenu(hMenu, 0, MF_BYPOSITION);
+        }
     }
+    for (int i = 0; i < ::GetMenuItemCount(hBuilt); ++i) {
+        HMENU hSub = ::GetSubMenu(hBuilt, i);
+        if (hSub == nullptr)
+            continue;
+        char sz[kMaxMenuText + 1] = "";
+        ::GetMenuStringA(hBuilt, static_cast<UINT>(i), sz, sizeof(sz), MF_BYPOSITION);
+        auto it = std::find_if(oldPopups.begin(), oldPopups.end(),
+                               [&sz](const SOldPopup& old) { return old.strText == sz; });
+        if (it == oldPopups.end())
+            continue;
+        while (::GetMenuItemCount(it->hMenu) > 0)
+            ::DeleteMenu(it->hMenu, 0, MF_BYPOSITION);
+        MoveItems(hSub, it->hMenu);
+        MENUITEMINFOA info = {};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_SUBMENU;
+        info.hSubMenu = it->hMenu;
+        ::SetMenuItemInfoA(hBuilt, static_cast<UINT>(i), TRUE, &info);
+        ::DestroyMenu(hSub);
+        oldPopups.erase(it);
+    }
+    for (const SOldPopup& old : oldPopups)
+        ::DestroyMenu(old.hMenu);
+    MoveItems(hBuilt, hMenu);
     ::DestroyMenu(hBuilt);
     return TRUE;
 }
@@ -210,9 +289,7 @@ void CKitMenuStore::SaveState(CKitRegistry& key, CFrameWnd* pFrame, CKitContextM
 {
     key.WriteDWORD(kAnimationValue, static_cast<DWORD>(CKitMenuBar::GetMenuAnimation()));
     key.WriteDWORD(kShadowsValue, CKitMenuBar::GetMenuShadows() ? 1 : 0);
-    // The frame menus are not stored: the MDI client keeps the handle of
-    // their Window submenu, which a load would replace.
-    (void)pFrame;
+    ForEachFrameMenu(pFrame, [&key](UINT uiResId, HMENU hMenu) { WriteStoredMenu(key, "Frame", uiResId, hMenu); });
     if (pContextMenus != nullptr) {
         for (const CString& strName : pContextMenus->GetMenuNames()) {
             UINT uiResId = 0;
@@ -229,7 +306,15 @@ void CKitMenuStore::LoadState(const CKitRegistry& key, CFrameWnd* pFrame, CKitCo
         CKitMenuBar::SetMenuAnimation(dwValue <= CKitMenuBar::AnimationFade ? static_cast<int>(dwValue) : 0);
     if (key.ReadDWORD(kShadowsValue, dwValue))
         CKitMenuBar::SetMenuShadows(dwValue != 0);
-    (void)pFrame;
+    ForEachFrameMenu(pFrame, [&key](UINT uiResId, HMENU hMenu) { ReadStoredMenu(key, "Frame", uiResId, hMenu); });
+    // The bar shows the titles as loaded, and the MDI client lists the
+    // document windows again in the Window submenu.
+    if (auto* pKitFrame = dynamic_cast<CKitMDIFrameWnd*>(pFrame)) {
+        if (CKitMenuBar* pBar = pKitFrame->GetMenuBar(); pBar != nullptr && pBar->m_hWnd != nullptr)
+            pBar->SetMenu(pBar->GetMenu());
+        if (pKitFrame->m_hWndMDIClient != nullptr)
+            ::SendMessageA(pKitFrame->m_hWndMDIClient, WM_MDIREFRESHMENU, 0, 0);
+    }
     if (pContextMenus != nullptr) {
         for (const CString& strName : pContextMenus->GetMenuNames()) {
             UINT uiResId = 0;

@@ -48,6 +48,7 @@ const char kToolsKey[] = "Tools";
 // The user-defined button images, a value of the section itself.
 const char kUserImagesValue[] = "UserImages";
 const char kMenusKey[] = "Menus";
+const char kLargeIconsValue[] = "LargeIcons";
 // More buttons than a bar can show: a longer value is not ours.
 const size_t kMaxButtons = 512;
 
@@ -114,6 +115,10 @@ BOOL CKitWorkspace::LoadState(CFrameWnd* pFrame, LPCSTR lpszSectionName)
     CKitRegistry section;
     if (pFrame == nullptr || strPath.IsEmpty() || !section.Open(strPath, FALSE))
         return FALSE;
+    // The bars take their size before they are put in place.
+    DWORD dwLargeIcons = 0;
+    if (section.ReadDWORD(kLargeIconsValue, dwLargeIcons) && (dwLargeIcons != 0) != (CKitToolBar::IsLargeIcons() != 0))
+        CKitToolBar::SetLargeIcons(dwLargeIcons != 0);
     CKitRegistry toolbars;
     toolbars.Open(strPath + "\\" + kToolBarsKey, FALSE);
     // The user's own toolbars exist before the docking puts them in place.
@@ -205,10 +210,13 @@ BOOL CKitWorkspace::SaveState(CFrameWnd* pFrame, LPCSTR lpszSectionName)
         if (tools.Open(strPath + "\\" + kToolsKey, TRUE))
             m_pUserToolsManager->SaveState(tools);
     }
-    if (CKitUserImages* pImages = CKitUserImages::GetUserImages()) {
-        CKitRegistry images;
-        if (images.Open(strPath, TRUE))
-            pImages->Save(images, kUserImagesValue);
+    {
+        CKitRegistry section;
+        if (section.Open(strPath, TRUE)) {
+            section.WriteDWORD(kLargeIconsValue, CKitToolBar::IsLargeIcons() ? 1 : 0);
+            if (CKitUserImages* pImages = CKitUserImages::GetUserImages())
+                pImages->Save(section, kUserImagesValue);
+        }
     }
     {
         CKitRegistry menus;

@@ -6,14 +6,17 @@
    goes again with the dashes. On the Commands page the File category's
    first command is dragged onto the View toolbar: it becomes a button
    there; dragged onto the menu bar's File title, it opens that menu for
-   editing and goes to its end (seen in the File menu after the sheet).
+   editing and goes to its end (seen in the File menu after the sheet and
+   after the restart).
 3. On the Command Bars page New makes a toolbar named "My Bar".
 4. On the Keyboard page Ctrl+Shift+K is assigned to the first command of
    the File category (Close).
 5. On the Tools page a new tool runs Notepad with a file name argument
-   that holds a blank and an ampersand.
+   that holds a blank and an ampersand. On the Options page Large Icons
+   doubles the bars' pictures.
 6. Close, then the program is closed and started again: the button, the
-   toolbar, the key and the tool are all still there (registry below
+   toolbar, the key, the tool, the File menu's new item and the large
+   icons are all still there (registry below
    "Workspace2.16"), Ctrl+Shift+K closes the diagram, and the tool's
    command starts Notepad with its file.
 
@@ -47,6 +50,7 @@ IDC_TOOLS_NEW = 27401
 IDC_TOOLS_NAME = 27405
 IDC_TOOLS_COMMAND = 2017
 IDC_TOOLS_ARGUMENTS = 2019
+IDC_CUST_OPT_LARGE = 28732
 TOOL_FILE = "tool arg & more.txt"
 
 
@@ -195,6 +199,10 @@ def customise(s):
     time.sleep(0.5)
     shot(s, "e2e_customize_tools.png")
     next_page(s)
+    small = bar_rect(s, VIEW_BAR)
+    click(*point(s, IDC_CUST_OPT_LARGE))
+    large = bar_rect(s, VIEW_BAR)
+    check(large[3] - large[1] >= small[3] - small[1] + 12, "Large Icons left the View bar as it was", small, large)
     shot(s, "e2e_customize_options.png")
     for _ in range(8):
         next_page(s, "Up")
@@ -204,11 +212,13 @@ def customise(s):
     check(not visible_windows("^Customize$"), "the sheet stayed open")
     check(not visible_windows("^&File$"), "the File menu stayed open for editing")
     # The File menu as the program shows it now ends with the command.
+    menu = bar_rect(s, MENU_BAR)
     click(menu[0] + 24, (menu[1] + menu[3]) // 2)
     check(s.probe("menu", check=False).strip() == "menu", "the File menu did not open")
     shot(s, "e2e_customize_menu_after.png")
     xdotool("key", "Escape")
     time.sleep(0.5)
+    return small
 
 
 def run(s, started):
@@ -216,7 +226,8 @@ def run(s, started):
         f.write("written by the end-to-end test\n")
     process, _, _ = s.start_and_wait_for_paint()
     started.append(process)
-    customise(s)
+    # The View bar as it was before Large Icons.
+    before_restart = customise(s)
     s.close(process)
 
     # 6. What survived, as stored.
@@ -227,11 +238,21 @@ def run(s, started):
     # Ctrl+Shift+K for command 32977: flags 0x0D, key 0x4B, command 0x80D1.
     check("0d004b00d180" in keys, "the shortcut key was not stored", keys)
     check(s.reg_value(PROFILE + r"\Tools", "Name2") == "Note Tool", "the tool was not stored")
+    check("Frame" in s.reg("query", PROFILE + r"\Menus"), "the edited File menu was not stored")
 
     process, _, _ = s.start_and_wait_for_paint()
     started.append(process)
     after = bar_rect(s, VIEW_BAR)
     shot(s, "e2e_customize_restart.png")
+    # Pictures twice their size make the bar taller by their height.
+    check(after[3] - after[1] >= before_restart[3] - before_restart[1] + 12,
+          "the icons are small after the restart", before_restart, after)
+    menu = bar_rect(s, MENU_BAR)
+    click(menu[0] + 24, (menu[1] + menu[3]) // 2)
+    check(s.probe("menu", check=False).strip() == "menu", "the File menu did not open after the restart")
+    shot(s, "e2e_customize_menu_restart.png")
+    xdotool("key", "Escape")
+    time.sleep(0.5)
     check(after[2] - after[0] > 0, "the View bar is gone")
     state = s.state()
     check(len(state.docs) == 1, "one diagram at start", state)

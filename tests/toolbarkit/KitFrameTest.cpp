@@ -890,20 +890,101 @@ TEST_F(KitFrameTest, WhileCustomisingTheMenuBarOpensItsPopupsForEditing)
     EXPECT_EQ(0, pFrame->nPopups);
 }
 
-TEST_F(KitFrameTest, TheMenusLookComesBackAfterARestart)
+// Whether the MDI client lists a document window in the popup.
+bool ListsDocumentWindow(HMENU hPopup)
+{
+    for (int i = 0; i < ::GetMenuItemCount(hPopup); ++i) {
+        if (::GetMenuItemID(hPopup, i) >= AFX_IDM_FIRST_MDICHILD && ::GetMenuItemID(hPopup, i) != 0xFFFFFFFF)
+            return true;
+    }
+    return false;
+}
+
+TEST_F(KitFrameTest, EditedFrameMenusAndTheirLookComeBackAfterARestart)
 {
     CKitMenuBar::SetMenuAnimation(CKitMenuBar::AnimationFade);
     CKitMenuBar::SetMenuShadows(FALSE);
+    CKitToolBar::SetCustomizeMode(TRUE);
+    ASSERT_TRUE(pFrame->menuBar.OnDropCommand(ID_KIT_TEST_CROSS, ItemCentre(pFrame->menuBar, 0)));
+    pFrame->menuBar.CloseDropDown();
+    CKitToolBar::SetCustomizeMode(FALSE);
     Close();
     CKitMenuBar::SetMenuAnimation(CKitMenuBar::AnimationNone);
     CKitMenuBar::SetMenuShadows(TRUE);
 
     pFrame = NewFrame();
     ASSERT_NE(nullptr, pFrame);
+    HMENU hPaint = ::GetSubMenu(pFrame->menuBar.GetMenu(), 0);
+    ASSERT_EQ(3, ::GetMenuItemCount(hPaint));
+    EXPECT_EQ(static_cast<UINT>(ID_KIT_TEST_CROSS), ::GetMenuItemID(hPaint, 2));
+    EXPECT_EQ(3, pFrame->menuBar.GetCount());
     EXPECT_EQ(CKitMenuBar::AnimationFade, CKitMenuBar::GetMenuAnimation());
     EXPECT_FALSE(CKitMenuBar::GetMenuShadows());
     CKitMenuBar::SetMenuShadows(TRUE);
     CKitMenuBar::SetMenuAnimation(CKitMenuBar::AnimationNone);
+
+    // Loaded again while a document window is open (a workspace switch),
+    // the Window submenu stays the one the MDI client lists the window in.
+    auto* pChild = new CKitMDIChildWnd;
+    ASSERT_TRUE(pChild->Create(nullptr, "Doc", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault,
+                               pFrame));
+    Pump();
+    HMENU hWindow = ::GetSubMenu(pFrame->menuBar.GetMenu(), 2);
+    ASSERT_TRUE(ListsDocumentWindow(hWindow));
+    ASSERT_TRUE(pApp->LoadState(pFrame));
+    EXPECT_EQ(hWindow, ::GetSubMenu(pFrame->menuBar.GetMenu(), 2));
+    EXPECT_TRUE(ListsDocumentWindow(hWindow));
+    EXPECT_EQ(3, ::GetMenuItemCount(::GetSubMenu(pFrame->menuBar.GetMenu(), 0)));
+    pChild->DestroyWindow();
+    Pump();
+}
+
+TEST_F(KitFrameTest, AHostileStoredFrameMenuLeavesTheResourcesMenu)
+{
+    Close();
+    const std::string menus = std::string("Software\\") + kMaker + "\\" + kAppName + "\\" + kBase + "\\Menus";
+    char szName[32];
+    std::snprintf(szName, sizeof(szName), "Frame%u", IDR_KIT_TEST_MENU);
+    // Records: 2 a separator, 3 a popup.
+    const std::vector<BYTE> tooLarge(70000, 2);
+    const std::vector<std::vector<BYTE>> values = {
+        {2, 9},         // no such record
+        {3, 'P', 0, 2}, // popup without its end
+        tooLarge,       // more than a menu holds
+    };
+    for (size_t i = 0; i <= values.size(); ++i) {
+        CKitRegistry key;
+        ASSERT_TRUE(key.Open(menus.c_str(), TRUE));
+        if (i < values.size())
+            key.WriteBinary(szName, values[i].data(), static_cast<DWORD>(values[i].size()));
+        else
+            key.WriteDWORD(szName, 1); // the wrong type
+        key.Close();
+        pFrame = NewFrame();
+        ASSERT_NE(nullptr, pFrame);
+        HMENU hMenu = pFrame->menuBar.GetMenu();
+        EXPECT_EQ(3, ::GetMenuItemCount(hMenu)) << i;
+        EXPECT_EQ(2, ::GetMenuItemCount(::GetSubMenu(hMenu, 0))) << i;
+        Close();
+    }
+}
+
+TEST_F(KitFrameTest, OpeningARecentFileEditsNoMenu)
+{
+    // The first recent file's item shows the file's name; the menu is kept
+    // without it, and a stored menu takes the text the item has.
+    HMENU hMenu = ::CreateMenu();
+    ::AppendMenuA(hMenu, MF_STRING, 0xE110, "Recent File");
+    const std::vector<BYTE> fresh = CKitMenuStore::Encode(hMenu);
+    ::ModifyMenuA(hMenu, 0xE110, MF_BYCOMMAND | MF_STRING, 0xE110, "&1 C:\\drawing.ldg");
+    ::AppendMenuA(hMenu, MF_STRING, 0xE111, "&2 C:\\other.ldg");
+    EXPECT_EQ(fresh, CKitMenuStore::Encode(hMenu));
+    ::ModifyMenuA(hMenu, 0xE110, MF_BYCOMMAND | MF_STRING, 0xE110, "Recent File");
+    ASSERT_TRUE(CKitMenuStore::Decode(fresh.data(), fresh.size(), hMenu));
+    char sz[64] = "";
+    ::GetMenuStringA(hMenu, 0xE110, sz, sizeof(sz), MF_BYCOMMAND);
+    EXPECT_STREQ("Recent File", sz);
+    ::DestroyMenu(hMenu);
 }
 
 TEST_F(KitFrameTest, AStoredMenuThatDoesNotParseWholeChangesNothing)
@@ -977,4 +1058,34 @@ TEST_F(KitFrameTest, LargeIconsDoubleEveryBarsPicturesAndOutliveARebuild)
     CKitToolBar::SetLargeIcons(FALSE);
     EXPECT_EQ(small, iconSize(pFrame->bar1));
     EXPECT_EQ(nSmallHeight, pFrame->bar1.CalcFullSize(TRUE).cy);
+}
+
+TEST_F(KitFrameTest, LargeIconsComeBackAfterARestart)
+{
+    auto iconWidth = [](CKitToolBar& bar) {
+        auto hList = reinterpret_cast<HIMAGELIST>(::SendMessageA(bar.GetToolBarCtrl(), TB_GETIMAGELIST, 0, 0));
+        int cx = 0, cy = 0;
+        ImageList_GetIconSize(hList, &cx, &cy);
+        return cx;
+    };
+    const int nSmall = iconWidth(pFrame->bar1);
+    const int nSmallHeight = pFrame->bar1.CalcFullSize(TRUE).cy;
+    CKitToolBar::SetLargeIcons(TRUE);
+    Close();
+    // A new program starts with small icons until the workspace is read.
+    CKitToolBar::SetLargeIcons(FALSE);
+    pFrame = NewFrame();
+    ASSERT_NE(nullptr, pFrame);
+    EXPECT_TRUE(CKitToolBar::IsLargeIcons());
+    EXPECT_EQ(nSmall * 2, iconWidth(pFrame->bar1));
+    EXPECT_GT(ClientRectIn(pFrame, pFrame->bar1.m_hWnd).Height(), nSmallHeight);
+    SaveScreenshot(pFrame, "kit_large_icons_restart.bmp");
+    // Switched off, they stay off.
+    CKitToolBar::SetLargeIcons(FALSE);
+    Close();
+    CKitToolBar::SetLargeIcons(TRUE);
+    pFrame = NewFrame();
+    ASSERT_NE(nullptr, pFrame);
+    EXPECT_FALSE(CKitToolBar::IsLargeIcons());
+    EXPECT_EQ(nSmall, iconWidth(pFrame->bar1));
 }
