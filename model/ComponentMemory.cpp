@@ -1,5 +1,7 @@
 #include "model/ComponentMemory.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -32,6 +34,19 @@ struct SAheadBlock {
     char* pBase = nullptr;
     EState state = queued;
 };
+
+// Touching ahead pays only where the worker runs beside the reader: on a
+// single processor it costs the same page faults and a thread besides.
+bool CanTouchAhead()
+{
+    static const bool bCan = [] {
+        DWORD_PTR nProcess = 0, nSystem = 0;
+        if (!::GetProcessAffinityMask(::GetCurrentProcess(), &nProcess, &nSystem))
+            return false;
+        return (nProcess & (nProcess - 1)) != 0;
+    }();
+    return bCan;
+}
 
 struct SFreeSlot {
     SFreeSlot* pNext;
@@ -139,7 +154,7 @@ private:
         // come from memory already touched, and a worker would only cost.
         if (m_nGivenBack >= kBlockBytes)
             m_nGivenBack -= kBlockBytes;
-        else if (m_nScopes > 0)
+        else if (m_nScopes > 0 && CanTouchAhead())
             MakeAhead(nIndex);
         return block.release();
     }
