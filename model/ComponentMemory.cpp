@@ -57,6 +57,8 @@ bool CanTouchAhead()
 // pages already touched.
 const size_t kArenaBlocks = 32;
 const size_t kArenaBytes = kArenaBlocks * kBlockBytes;
+// Empty arenas kept rather than given back: about a drawing of 10,000 boxes.
+const size_t kKeptEmptyArenas = 8;
 
 class CBlockArenas {
 public:
@@ -83,6 +85,8 @@ public:
         while (pArena->bUsed[nIndex])
             ++nIndex;
         pArena->bUsed[nIndex] = true;
+        if (pArena->nUsed == 0 && m_nEmpty > 0)
+            --m_nEmpty;
         if (++pArena->nUsed == kArenaBlocks)
             UnlinkWithRoom(pArena);
         return pArena->pBase + nIndex * kBlockBytes;
@@ -103,6 +107,12 @@ public:
             LinkWithRoom(pArena);
         if (pArena->nUsed > 0)
             return;
+        // A few empty arenas stay for the next drawing, which then finds
+        // its memory touched, as it would in the heap.
+        if (m_nEmpty < kKeptEmptyArenas) {
+            ++m_nEmpty;
+            return;
+        }
         UnlinkWithRoom(pArena);
         m_arenas.erase(it);
         ::VirtualFree(pArena->pBase, 0, MEM_RELEASE);
@@ -145,6 +155,7 @@ private:
 
     std::map<const char*, SArena*> m_arenas; // by first byte
     SArena* m_pWithRoom = nullptr;
+    size_t m_nEmpty = 0; // arenas kept with no block in use
 };
 
 struct SFreeSlot {
