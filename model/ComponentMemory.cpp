@@ -57,8 +57,10 @@ bool CanTouchAhead()
 // pages already touched.
 const size_t kArenaBlocks = 32;
 const size_t kArenaBytes = kArenaBlocks * kBlockBytes;
-// Empty arenas kept rather than given back: about a drawing of 10,000 boxes.
-const size_t kKeptEmptyArenas = 8;
+// Empty arenas kept rather than given back (256 MB): a drawing opened after
+// another closed finds its memory touched, as it did in the heap, and the
+// first touch of fresh memory is what loading costs most.
+const size_t kKeptEmptyArenas = 64;
 
 class CBlockArenas {
 public:
