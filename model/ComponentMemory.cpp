@@ -1,5 +1,7 @@
 #include "model/ComponentMemory.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -31,6 +33,131 @@ struct SAheadBlock {
     enum EState { queued, touching, touched };
     char* pBase = nullptr;
     EState state = queued;
+};
+
+// Touching ahead pays only where the worker runs beside the reader: on a
+// single processor it costs the same page faults and a thread besides.
+bool CanTouchAhead()
+{
+    static const bool bCan = [] {
+        DWORD_PTR nProcess = 0, nSystem = 0;
+        if (!::GetProcessAffinityMask(::GetCurrentProcess(), &nProcess, &nSystem))
+            return false;
+        return (nProcess & (nProcess - 1)) != 0;
+    }();
+    return bCan;
+}
+
+// The blocks are carved from arenas of kArenaBlocks blocks each, taken from
+// the system and given back whole once none of their blocks is in use. Taken
+// from Wine's heap one by one, every block freed went back to the system on
+// its own, each time at the cost of a flush of the address translations:
+// freeing a big drawing cost far more per component than freeing a small
+// one. A block freed in an arena that lives on serves the next block, its
+// pages already touched.
+const size_t kArenaBlocks = 32;
+const size_t kArenaBytes = kArenaBlocks * kBlockBytes;
+// Empty arenas kept rather than given back (256 MB): a drawing opened after
+// another closed finds its memory touched, as it did in the heap, and the
+// first touch of fresh memory is what loading costs most.
+const size_t kKeptEmptyArenas = 64;
+
+class CBlockArenas {
+public:
+    // Called with the heap's lock held, as is Delete.
+    char* New()
+    {
+        SArena* pArena = m_pWithRoom;
+        if (!pArena) {
+            void* p = ::VirtualAlloc(nullptr, kArenaBytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+            if (!p)
+                throw std::bad_alloc();
+            std::unique_ptr<SArena> arena(new SArena);
+            arena->pBase = static_cast<char*>(p);
+            try {
+                m_arenas.emplace(arena->pBase, arena.get());
+            } catch (...) {
+                ::VirtualFree(p, 0, MEM_RELEASE);
+                throw;
+            }
+            pArena = arena.release();
+            LinkWithRoom(pArena);
+        }
+        size_t nIndex = 0;
+        while (pArena->bUsed[nIndex])
+            ++nIndex;
+        pArena->bUsed[nIndex] = true;
+        if (pArena->nUsed == 0 && m_nEmpty > 0)
+            --m_nEmpty;
+        if (++pArena->nUsed == kArenaBlocks)
+            UnlinkWithRoom(pArena);
+        return pArena->pBase + nIndex * kBlockBytes;
+    }
+
+    void Delete(char* p) noexcept
+    {
+        auto it = m_arenas.upper_bound(p);
+        if (it == m_arenas.begin())
+            return;
+        --it;
+        SArena* pArena = it->second;
+        const size_t nIndex = static_cast<size_t>(p - pArena->pBase) / kBlockBytes;
+        if (nIndex >= kArenaBlocks || !pArena->bUsed[nIndex])
+            return;
+        pArena->bUsed[nIndex] = false;
+        if (pArena->nUsed-- == kArenaBlocks)
+            LinkWithRoom(pArena);
+        if (pArena->nUsed > 0)
+            return;
+        // A few empty arenas stay for the next drawing, which then finds
+        // its memory touched, as it would in the heap.
+        if (m_nEmpty < kKeptEmptyArenas) {
+            ++m_nEmpty;
+            return;
+        }
+        UnlinkWithRoom(pArena);
+        m_arenas.erase(it);
+        ::VirtualFree(pArena->pBase, 0, MEM_RELEASE);
+        delete pArena;
+    }
+
+private:
+    struct SArena {
+        char* pBase = nullptr;
+        size_t nUsed = 0;
+        bool bUsed[kArenaBlocks] = {};
+        SArena* pPrev = nullptr;
+        SArena* pNext = nullptr;
+        bool bLinked = false;
+    };
+
+    void LinkWithRoom(SArena* pArena)
+    {
+        pArena->pPrev = nullptr;
+        pArena->pNext = m_pWithRoom;
+        if (m_pWithRoom)
+            m_pWithRoom->pPrev = pArena;
+        m_pWithRoom = pArena;
+        pArena->bLinked = true;
+    }
+
+    void UnlinkWithRoom(SArena* pArena)
+    {
+        if (!pArena->bLinked)
+            return;
+        if (pArena->pPrev)
+            pArena->pPrev->pNext = pArena->pNext;
+        else
+            m_pWithRoom = pArena->pNext;
+        if (pArena->pNext)
+            pArena->pNext->pPrev = pArena->pPrev;
+        pArena->pPrev = pArena->pNext = nullptr;
+        pArena->bLinked = false;
+    }
+
+    std::map<const char*, SArena*> m_arenas; // by first byte
+    SArena* m_pWithRoom = nullptr;
+    size_t m_nEmpty = 0; // arenas kept with no block in use
 };
 
 struct SFreeSlot {
@@ -104,7 +231,7 @@ public:
             m_blocks.erase(it);
             m_nBlockBytes -= kBlockBytes;
             m_nGivenBack += kBlockBytes;
-            ::operator delete(pBlock->pBase);
+            m_arenas.Delete(pBlock->pBase);
             delete pBlock;
         }
         return true;
@@ -126,11 +253,11 @@ private:
         block->nSlots = kBlockBytes / block->nSlotSize;
         block->pBase = TakeAhead(nIndex, lock);
         if (!block->pBase)
-            block->pBase = static_cast<char*>(::operator new(kBlockBytes));
+            block->pBase = m_arenas.New();
         try {
             m_blocks.emplace(block->pBase, block.get());
         } catch (...) {
-            ::operator delete(block->pBase);
+            m_arenas.Delete(block->pBase);
             throw;
         }
         m_nBlockBytes += kBlockBytes;
@@ -139,7 +266,7 @@ private:
         // come from memory already touched, and a worker would only cost.
         if (m_nGivenBack >= kBlockBytes)
             m_nGivenBack -= kBlockBytes;
-        else if (m_nScopes > 0)
+        else if (m_nScopes > 0 && CanTouchAhead())
             MakeAhead(nIndex);
         return block.release();
     }
@@ -181,11 +308,11 @@ private:
             ahead.reserve(kAheadBlocks);
             while (ahead.size() < kAheadBlocks) {
                 std::unique_ptr<SAheadBlock> pAhead(new SAheadBlock);
-                pAhead->pBase = static_cast<char*>(::operator new(kBlockBytes));
+                pAhead->pBase = m_arenas.New();
                 try {
                     m_queue.push_back(pAhead.get());
                 } catch (...) {
-                    ::operator delete(pAhead->pBase);
+                    m_arenas.Delete(pAhead->pBase);
                     throw;
                 }
                 ahead.push_back(pAhead.release());
@@ -248,7 +375,7 @@ public:
             for (SAheadBlock* pAhead : ahead) {
                 if (pAhead->state == SAheadBlock::touched)
                     m_nGivenBack += kBlockBytes;
-                ::operator delete(pAhead->pBase);
+                m_arenas.Delete(pAhead->pBase);
                 delete pAhead;
             }
             ahead.clear();
@@ -287,6 +414,7 @@ private:
     }
 
     std::mutex m_lock;
+    CBlockArenas m_arenas;
     // Held while a scope begins or ends, so that a scope that begins waits
     // for the worker of the last one to finish.
     std::mutex m_scopeLock;

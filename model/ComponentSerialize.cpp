@@ -22,6 +22,8 @@ const ULONGLONG kMinObjectSize = 2;
 // worker (model/ComponentMemory.h) while they are read. Starting a thread
 // takes milliseconds: a drawing of a thousand boxes loads faster without.
 const DWORD kPrefaultChildren = 5000;
+// The most children a list makes room for ahead of reading them.
+const DWORD kMaxReservedChildren = 1u << 20;
 
 // Whether the object lives by its count: such an object takes a reference
 // from the archive that read it (a component, a value, a connection), which
@@ -94,6 +96,11 @@ void CComponent::Serialize(CArchive& ar)
 
     const DWORD nChildren = ReadObjectCount(ar);
     RemoveAllChildren();
+    // The count is bounded by the bytes left, so the list takes its room
+    // once rather than growing step by step through a big drawing; from a
+    // file that cannot tell its length no more than kMaxReservedChildren.
+    if (nChildren > 0)
+        m_children.List().EnsureCapacity(static_cast<int>(std::min(nChildren, kMaxReservedChildren)));
     std::optional<CComponentMemoryPrefault> prefault;
     if (nChildren >= kPrefaultChildren)
         prefault.emplace();

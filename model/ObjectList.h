@@ -5,18 +5,24 @@
 
 #include <algorithm>
 #include <new>
+#include <type_traits>
 
 #include "framework/ArrayGrowth.h"
 #include "framework/Object.h"
+#include "model/ComponentMemory.h"
 #include "model/IObjectList.h"
 
 template <class TElement>
 class CObjectList : public CObject, public IObjectList<TElement> {
+    // The elements live in the component blocks: most lists belong to
+    // components, and a big drawing holds tens of thousands of short ones.
+    static_assert(std::is_trivially_copyable<TElement>::value, "the list copies its elements as bytes");
+
 public:
     explicit CObjectList(int nGrowBy = 0) : m_nGrowBy(nGrowBy < 0 ? 0 : nGrowBy) {}
     CObjectList(const CObjectList&) = delete;
     CObjectList& operator=(const CObjectList&) = delete;
-    ~CObjectList() override { delete[] m_pData; }
+    ~CObjectList() override { FreeComponentMemory(m_pData); }
 
     // The list's own comparisons, in the order instantiations override them.
     // Removes every occurrence, from the last element to the first.
@@ -86,6 +92,12 @@ public:
         m_nSize = nNewSize;
     }
     void SetGrowBy(int nGrowBy) { m_nGrowBy = nGrowBy < 0 ? 0 : nGrowBy; }
+    // Room for nCapacity elements in one step, for a count known ahead.
+    void EnsureCapacity(int nCapacity)
+    {
+        if (nCapacity > m_nMaxSize)
+            Reallocate(nCapacity);
+    }
     int GetCapacity() const { return m_nMaxSize; }
     int GetSize() const { return m_nSize; }
     TElement* GetData() { return m_pData; }
@@ -148,7 +160,7 @@ public:
     int GetCount() override { return m_nSize; }
     void RemoveAll() override
     {
-        delete[] m_pData;
+        FreeComponentMemory(m_pData);
         m_pData = nullptr;
         m_nSize = 0;
         m_nMaxSize = 0;
@@ -163,10 +175,16 @@ private:
     // The framework's array growth.
     void Reserve(int nNewSize)
     {
-        const int nNewMax = AfxArrayGrowCapacity(m_nSize, m_pData ? m_nMaxSize : 0, nNewSize, m_nGrowBy);
-        TElement* pNewData = new TElement[nNewMax];
+        Reallocate(AfxArrayGrowCapacity(m_nSize, m_pData ? m_nMaxSize : 0, nNewSize, m_nGrowBy));
+    }
+    void Reallocate(int nNewMax)
+    {
+        if (static_cast<size_t>(nNewMax) > static_cast<size_t>(-1) / sizeof(TElement))
+            throw std::bad_alloc();
+        TElement* pNewData =
+            static_cast<TElement*>(AllocateComponentMemory(static_cast<size_t>(nNewMax) * sizeof(TElement)));
         std::copy(m_pData, m_pData + m_nSize, pNewData);
-        delete[] m_pData;
+        FreeComponentMemory(m_pData);
         m_pData = pNewData;
         m_nMaxSize = nNewMax;
     }

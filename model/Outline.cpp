@@ -236,7 +236,7 @@ void COutline::Transformed(COutline& out, const CTransform* pTransform) const
 {
     Complete();
     out.m_pfnDeferred = nullptr;
-    std::vector<COutlinePolygon> mapped(m_polygons.size());
+    PolygonList mapped(m_polygons.size());
     for (size_t i = 0; i < m_polygons.size(); ++i)
         m_polygons[i].Transformed(mapped[i], pTransform);
     out.m_polygons.swap(mapped);

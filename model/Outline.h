@@ -89,7 +89,8 @@ private:
     // which a const reader may trigger.
     mutable PFNAPPENDPOLYGONS m_pfnDeferred = nullptr;
     mutable void* m_pDeferredContext = nullptr;
-    mutable std::vector<COutlinePolygon> m_polygons;
+    typedef std::vector<COutlinePolygon, TComponentAllocator<COutlinePolygon>> PolygonList;
+    mutable PolygonList m_polygons;
 };
 
 // Union of two normalised rectangles; an all-zero rectangle yields the other.

@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <vector>
 
+#include "model/ComponentMemory.h"
+
 class CTransform;
 
 class COutlinePolygon {
@@ -11,7 +13,9 @@ public:
     COutlinePolygon();
     COutlinePolygon(const POINT* pPoints, int nCount);
     COutlinePolygon(const COutlinePolygon& other);
+    COutlinePolygon(COutlinePolygon&& other) noexcept = default;
     COutlinePolygon& operator=(const COutlinePolygon& other);
+    COutlinePolygon& operator=(COutlinePolygon&& other) noexcept = default;
     ~COutlinePolygon();
 
     int GetCount() const { return static_cast<int>(m_points.size()); }
@@ -35,5 +39,6 @@ private:
     void RecalcBounds();
 
     RECT m_bounds;
-    std::vector<POINT> m_points;
+    // Every component holds outlines: their points live with the components.
+    std::vector<POINT, TComponentAllocator<POINT>> m_points;
 };

@@ -27,6 +27,7 @@
 #include "framework/File.h"
 #include "framework/MemFile.h"
 #include "framework/MessageBox.h"
+#include "model/ComponentMemory.h"
 #include "shapes/RectangleComponent.h"
 #include "shapes/SymbolComponent.h"
 
@@ -97,10 +98,12 @@ void TimeLoad(SLoadTimes& times, const std::function<CComponent*()>& load)
 // heap blocks.
 void PrintMemory(const char* pszWhat, std::vector<BYTE>& bytes)
 {
-    const size_t nBytesBefore = bench_allocations::g_nBytes, nBlocksBefore = bench_allocations::g_nBlocks;
+    // The component blocks come from the system, not through operator new.
+    const size_t nBytesBefore = bench_allocations::g_nBytes + GetComponentMemoryBlockBytes();
+    const size_t nBlocksBefore = bench_allocations::g_nBlocks;
     const size_t nCallsBefore = bench_allocations::g_nCalls;
     CComponent* pRoot = LoadFromMemory(bytes);
-    const double nBytes = double(bench_allocations::g_nBytes - nBytesBefore);
+    const double nBytes = double(bench_allocations::g_nBytes + GetComponentMemoryBlockBytes() - nBytesBefore);
     const double nBlocks = double(bench_allocations::g_nBlocks - nBlocksBefore);
     const double nCalls = double(bench_allocations::g_nCalls - nCallsBefore);
     const int nComponents = CountComponents(pRoot) - 1;

@@ -15,6 +15,7 @@
 
 #include "framework/Archive.h"
 #include "framework/MemFile.h"
+#include "model/ComponentMemory.h"
 #include "model/Connection.h"
 #include "model/PropertyPool.h"
 #include "model/SpatialIndex.h"
@@ -188,10 +189,12 @@ void RunIntern(int nNames)
 
 void RunMemory(int nRects)
 {
-    const size_t nBytesBefore = g_nBytes, nBlocksBefore = g_nBlocks;
+    // The component blocks come from the system, not through operator new.
+    auto held = [] { return g_nBytes + GetComponentMemoryBlockBytes(); };
+    const size_t nBytesBefore = held(), nBlocksBefore = g_nBlocks;
     {
         CBenchDiagram root(nRects);
-        const size_t nRootBytes = g_nBytes, nRootBlocks = g_nBlocks;
+        const size_t nRootBytes = held(), nRootBlocks = g_nBlocks;
         for (int i = 0; i < nRects; ++i) {
             const int x = (i % kColumns) * kPitch, y = (i / kColumns) * kPitch;
             CRectangleComponent* pRect = new CRectangleComponent;
@@ -199,14 +202,14 @@ void RunMemory(int nRects)
             root.AppendChild(pRect);
             pRect->UpdateBounds(nullptr, TRUE);
         }
-        const double bytes = double(g_nBytes - nRootBytes) / nRects;
+        const double bytes = double(held() - nRootBytes) / nRects;
         const double blocks = double(g_nBlocks - nRootBlocks) / nRects;
         // A heap block costs its header besides the bytes asked for.
         std::printf("%d plain rectangles in a root: %.0f bytes in %.1f blocks each (%.0f with 16-byte block "
                     "headers)\n",
                     nRects, bytes, blocks, bytes + 16 * blocks);
     }
-    std::printf("  left after the root is gone: %d bytes in %d blocks\n", int(g_nBytes - nBytesBefore),
+    std::printf("  left after the root is gone: %d bytes in %d blocks\n", int(held() - nBytesBefore),
                 int(g_nBlocks - nBlocksBefore));
 }
 

@@ -263,7 +263,10 @@ TEST(ComponentArchive, HostileCountsAndObjectsAreRefused)
     pComponent->Release();
     const size_t nValueCount = 9 + 4 + 4 + 16 + 9 + 24;
     const size_t nChildCount = nValueCount + 4 + 9 + 12;
-    for (DWORD count : {DWORD(2), DWORD(0x7FFFFFFF), DWORD(0x80000000), DWORD(0xFFFFFFFF)}) {
+    // The last count passes the check against the bytes left, so the child
+    // list makes room for it before the children turn out to be missing.
+    const DWORD nWithinLength = static_cast<DWORD>((good.size() - nChildCount) / 2);
+    for (DWORD count : {DWORD(2), DWORD(0x7FFFFFFF), DWORD(0x80000000), DWORD(0xFFFFFFFF), nWithinLength}) {
         std::vector<BYTE> values = good;
         PutDword(values, nValueCount, count);
         EXPECT_TRUE(LoadFails(values)) << count;

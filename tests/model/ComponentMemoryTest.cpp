@@ -95,6 +95,13 @@ TEST(ComponentMemory, ComponentsLiveInTheBlocks)
 
 namespace {
 
+// The worker touches ahead only where it can run beside the reader.
+bool RunsOnOneProcessorOnly()
+{
+    DWORD_PTR nProcess = 0, nSystem = 0;
+    return ::GetProcessAffinityMask(::GetCurrentProcess(), &nProcess, &nSystem) && (nProcess & (nProcess - 1)) == 0;
+}
+
 // Waits (a few seconds at most) until the worker has touched nCount blocks
 // more than before.
 bool WaitForTouched(size_t nBefore, size_t nCount)
@@ -111,6 +118,8 @@ bool WaitForTouched(size_t nBefore, size_t nCount)
 
 TEST(ComponentMemory, BlocksMadeAheadServeLaterObjectsUntouchedByTheWorker)
 {
+    if (RunsOnOneProcessorOnly())
+        GTEST_SKIP() << "one processor: nothing is touched ahead";
     // A size that no component class has: each block holds about a hundred.
     const size_t nSize = 976;
     const size_t nBefore = GetComponentMemoryBlockBytes();
@@ -176,6 +185,8 @@ TEST(ComponentMemory, BlocksMadeAheadServeLaterObjectsUntouchedByTheWorker)
 
 TEST(ComponentMemory, LoadingManyChildrenMakesTheirBlocksAhead)
 {
+    if (RunsOnOneProcessorOnly())
+        GTEST_SKIP() << "one processor: nothing is touched ahead";
     CComponent* pRoot = new CComponent;
     pRoot->AddRef();
     for (int i = 0; i < 6000; ++i)

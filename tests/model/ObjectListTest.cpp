@@ -72,6 +72,29 @@ TEST(ObjectList, GrowsLikeTheFrameworkArray)
     EXPECT_EQ(20, stepped.GetCapacity());
 }
 
+TEST(ObjectList, RoomMadeAheadKeepsTheElementsAndServesTheAdds)
+{
+    CObjectList<int*> list;
+    for (int i = 0; i < 3; ++i)
+        list.Add(&g_items[i]);
+    const int nHeld = list.GetCapacity();
+    list.EnsureCapacity(2); // less than held: nothing changes
+    EXPECT_EQ(nHeld, list.GetCapacity());
+    list.EnsureCapacity(1000);
+    EXPECT_EQ(1000, list.GetCapacity());
+    int** pData = list.GetData();
+    for (int i = 3; i < 1000; ++i)
+        list.Add(&g_items[i % 10]);
+    EXPECT_EQ(pData, list.GetData()) << "the adds fit in the room made";
+    EXPECT_EQ(1000, list.GetCapacity());
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(&g_items[i % 10], list[i]) << i;
+    list.RemoveAll();
+    EXPECT_EQ(0, list.GetCapacity());
+    list.Add(&g_items[4]);
+    EXPECT_EQ(&g_items[4], list[0]);
+}
+
 TEST(ObjectList, PositionsAndWrapAroundSearch)
 {
     CObjectList<int*> list;
