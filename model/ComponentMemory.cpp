@@ -57,10 +57,11 @@ bool CanTouchAhead()
 // pages already touched.
 const size_t kArenaBlocks = 32;
 const size_t kArenaBytes = kArenaBlocks * kBlockBytes;
-// Empty arenas kept rather than given back (256 MB): a drawing opened after
+// Empty arenas kept rather than given back (128 MB): a drawing opened after
 // another closed finds its memory touched, as it did in the heap, and the
-// first touch of fresh memory is what loading costs most.
-const size_t kKeptEmptyArenas = 64;
+// first touch of fresh memory is what loading costs most. No more than that:
+// in a 32-bit process the address space kept here is missing to pictures.
+const size_t kKeptEmptyArenas = 32;
 
 class CBlockArenas {
 public:
