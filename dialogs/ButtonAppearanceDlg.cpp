@@ -180,13 +180,17 @@ void CButtonAppearanceDlg::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStr
     }
     HDC hDC = lpDrawItemStruct->hDC;
     const RECT& rc = lpDrawItemStruct->rcItem;
-    const BOOL bSelected = (lpDrawItemStruct->itemState & ODS_SELECTED) != 0;
+    // The list's own selection decides: a focus change alone does not say
+    // which image is chosen.
+    const BOOL bSelected =
+        (lpDrawItemStruct->itemState & ODS_SELECTED) != 0 ||
+        ::SendMessageA(lpDrawItemStruct->hwndItem, LB_GETCURSEL, 0, 0) == static_cast<LRESULT>(lpDrawItemStruct->itemID);
     ::FillRect(hDC, &rc, ::GetSysColorBrush(COLOR_WINDOW));
     if (bSelected) {
-        // The chosen image sits in a sunken frame, as a pressed button.
+        // The chosen image sits on the selection colour in a sunken frame.
         RECT rcFrame = rc;
         ::InflateRect(&rcFrame, -1, -1);
-        ::FillRect(hDC, &rcFrame, ::GetSysColorBrush(COLOR_BTNFACE));
+        ::FillRect(hDC, &rcFrame, ::GetSysColorBrush(COLOR_HIGHLIGHT));
         ::DrawEdge(hDC, &rcFrame, BDR_SUNKENOUTER, BF_RECT);
     }
     if (m_hUserImages != nullptr)
