@@ -1,29 +1,37 @@
 #include "dialogs/ButtonAppearanceDlg.h"
 
-#include <commctrl.h>
-
 #include "framework/DataExchange.h"
 #include "framework/FrameWnd.h"
 #include "framework/MessageBox.h"
 #include "framework/WinApp.h"
 #include "resources/res_dialogs_customize.h"
 #include "toolbarkit/KitToolBar.h"
+#include "toolbarkit/KitUserImages.h"
 
 BEGIN_MESSAGE_MAP(CButtonAppearanceDlg, CHelpDialog)
 ON_BN_CLICKED(IDC_CUST_BA_IMAGE_ONLY, &CButtonAppearanceDlg::OnModeChange)
 ON_BN_CLICKED(IDC_CUST_BA_TEXT_ONLY, &CButtonAppearanceDlg::OnModeChange)
 ON_BN_CLICKED(IDC_CUST_BA_IMAGE_TEXT, &CButtonAppearanceDlg::OnModeChange)
+ON_BN_CLICKED(IDC_CUST_BA_DEFAULT_RADIO, &CButtonAppearanceDlg::OnDefaultImage)
+ON_BN_CLICKED(IDC_CUST_BA_USER_RADIO, &CButtonAppearanceDlg::OnUserImage)
+ON_LBN_SELCHANGE(IDC_CUST_BA_IMAGES, &CButtonAppearanceDlg::OnImageListChange)
 ON_WM_PAINT()
+ON_WM_DRAWITEM()
 END_MESSAGE_MAP()
 
 namespace {
 // The radios in dialog order: image only, text only, image and text.
 const int kModeIds[] = {IDC_CUST_BA_IMAGE_ONLY, IDC_CUST_BA_TEXT_ONLY, IDC_CUST_BA_IMAGE_TEXT};
+// A cell of the user image list: the image with a margin for the frame
+// around the chosen one.
+const int kImageCellWidth = CKitUserImages::kImageWidth + 8;
+const int kImageCellHeight = CKitUserImages::kImageHeight + 6;
 } // namespace
 
-CButtonAppearanceDlg::CButtonAppearanceDlg(CKitToolBar* pBar, int nIndex, CWnd* pParent)
+CButtonAppearanceDlg::CButtonAppearanceDlg(CKitToolBar* pBar, int nIndex, CKitUserImages* pImages, CWnd* pParent,
+                                           int nFirstUserImage)
     : CHelpDialog(IDD_CUST_BUTTON_APPEARANCE, pParent), m_bShowImage(TRUE), m_bShowText(FALSE), m_pBar(pBar),
-      m_nIndex(nIndex)
+      m_nIndex(nIndex), m_pImages(pImages), m_nFirstUserImage(nFirstUserImage < 0 ? 0 : nFirstUserImage)
 {
     if (m_pBar == nullptr)
         return;
@@ -32,8 +40,12 @@ CButtonAppearanceDlg::CButtonAppearanceDlg(CKitToolBar* pBar, int nIndex, CWnd* 
         return;
     const CKitToolBar::SButton& button = buttons[nIndex];
     m_nID = button.nID;
-    m_bHasImage = m_pBar->GetButtonImage(nIndex) >= 0;
-    m_bShowImage = (button.dwFlags & CKitToolBar::ButtonNoImage) == 0 && m_bHasImage;
+    m_nDefaultImage = m_pBar->GetButtonDefaultImage(nIndex);
+    m_nOpenUserImage = button.nUserImage;
+    // A command without an image of its own can only show a user image.
+    m_bUserImage = m_nOpenUserImage >= 0 || m_nDefaultImage < 0;
+    m_nImage = m_nOpenUserImage >= 0 ? m_nOpenUserImage : (m_bUserImage ? -1 : m_nDefaultImage);
+    m_bShowImage = (button.dwFlags & CKitToolBar::ButtonNoImage) == 0 && m_pBar->GetButtonImage(nIndex) >= 0;
     m_bShowText = (button.dwFlags & CKitToolBar::ButtonShowText) != 0 || !m_bShowImage;
     CString strText = button.strText;
     if (strText.IsEmpty()) {
@@ -51,6 +63,12 @@ CButtonAppearanceDlg::CButtonAppearanceDlg(CKitToolBar* pBar, int nIndex, CWnd* 
     m_nMode = !m_bShowImage ? 1 : (m_bShowText ? 2 : 0);
 }
 
+CButtonAppearanceDlg::~CButtonAppearanceDlg()
+{
+    if (m_hUserImages != nullptr)
+        ImageList_Destroy(m_hUserImages);
+}
+
 void CButtonAppearanceDlg::DoDataExchange(CDataExchange* pDX)
 {
     CHelpDialog::DoDataExchange(pDX);
@@ -66,25 +84,52 @@ BOOL CButtonAppearanceDlg::OnInitDialog()
     }
     CHelpDialog::OnInitDialog();
     CheckRadioButton(IDC_CUST_BA_IMAGE_ONLY, IDC_CUST_BA_IMAGE_TEXT, kModeIds[m_nMode]);
-    CheckDlgButton(IDC_CUST_BA_DEFAULT_RADIO, TRUE);
-    // No user-defined images: the list and its radio stay off.
-    GetDlgItem(IDC_CUST_BA_USER_RADIO)->EnableWindow(FALSE);
-    GetDlgItem(IDC_CUST_BA_IMAGES)->EnableWindow(FALSE);
-    if (!m_bHasImage) {
-        GetDlgItem(IDC_CUST_BA_IMAGE_ONLY)->EnableWindow(FALSE);
-        GetDlgItem(IDC_CUST_BA_IMAGE_TEXT)->EnableWindow(FALSE);
+    if (m_pImages != nullptr) {
+        FillImageList();
+    } else {
+        GetDlgItem(IDC_CUST_BA_USER_RADIO)->EnableWindow(FALSE);
+        GetDlgItem(IDC_CUST_BA_IMAGES)->EnableWindow(FALSE);
+        if (m_nImage < 0) {
+            GetDlgItem(IDC_CUST_BA_IMAGE_ONLY)->EnableWindow(FALSE);
+            GetDlgItem(IDC_CUST_BA_IMAGE_TEXT)->EnableWindow(FALSE);
+        }
     }
+    CheckDlgButton(m_bUserImage ? IDC_CUST_BA_USER_RADIO : IDC_CUST_BA_DEFAULT_RADIO, TRUE);
+    CheckDlgButton(m_bUserImage ? IDC_CUST_BA_DEFAULT_RADIO : IDC_CUST_BA_USER_RADIO, FALSE);
     EnableControls();
     return TRUE;
 }
 
-void CButtonAppearanceDlg::EnableControls()
+void CButtonAppearanceDlg::FillImageList()
 {
-    GetDlgItem(IDC_CUST_BA_TEXT)->EnableWindow(m_bShowText);
-    GetDlgItem(IDC_CUST_BA_DEFAULT_RADIO)->EnableWindow(m_bShowImage && m_bHasImage);
-    RECT rc;
+    if (m_hUserImages != nullptr)
+        ImageList_Destroy(m_hUserImages);
+    m_hUserImages = m_pImages->CreateImageList();
+    SendDlgItemMessage(IDC_CUST_BA_IMAGES, LB_RESETCONTENT, 0, 0);
+    SendDlgItemMessage(IDC_CUST_BA_IMAGES, LB_SETITEMHEIGHT, 0, kImageCellHeight);
+    SendDlgItemMessage(IDC_CUST_BA_IMAGES, LB_SETCOLUMNWIDTH, kImageCellWidth, 0);
+    for (int i = m_nFirstUserImage; i < m_pImages->GetCount(); ++i)
+        SendDlgItemMessage(IDC_CUST_BA_IMAGES, LB_ADDSTRING, 0, static_cast<LPARAM>(i));
+    const int nLine = m_bUserImage && m_nImage >= m_nFirstUserImage ? m_nImage - m_nFirstUserImage : -1;
+    SendDlgItemMessage(IDC_CUST_BA_IMAGES, LB_SETCURSEL, static_cast<WPARAM>(nLine), 0);
+}
+
+CRect CButtonAppearanceDlg::GetDefaultImageRect()
+{
+    CRect rc;
     GetDlgItem(IDC_CUST_BA_DEFAULT_AREA)->GetWindowRect(&rc);
     ScreenToClient(&rc);
+    return rc;
+}
+
+void CButtonAppearanceDlg::EnableControls()
+{
+    const BOOL bImages = m_pImages != nullptr;
+    GetDlgItem(IDC_CUST_BA_TEXT)->EnableWindow(m_bShowText);
+    GetDlgItem(IDC_CUST_BA_IMAGES)->EnableWindow(m_bShowImage && m_bUserImage && bImages);
+    GetDlgItem(IDC_CUST_BA_USER_RADIO)->EnableWindow(m_bShowImage && bImages);
+    GetDlgItem(IDC_CUST_BA_DEFAULT_RADIO)->EnableWindow(m_bShowImage && m_nDefaultImage >= 0);
+    const CRect rc = GetDefaultImageRect();
     InvalidateRect(&rc);
 }
 
@@ -99,16 +144,70 @@ void CButtonAppearanceDlg::OnModeChange()
     EnableControls();
 }
 
+void CButtonAppearanceDlg::OnUserImage()
+{
+    // The user picks the image from the list next.
+    m_nImage = -1;
+    m_bUserImage = TRUE;
+    SendDlgItemMessage(IDC_CUST_BA_IMAGES, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    CheckDlgButton(IDC_CUST_BA_USER_RADIO, TRUE);
+    CheckDlgButton(IDC_CUST_BA_DEFAULT_RADIO, FALSE);
+    EnableControls();
+}
+
+void CButtonAppearanceDlg::OnDefaultImage()
+{
+    m_nImage = m_nOpenUserImage >= 0 ? m_nOpenUserImage : m_nDefaultImage;
+    m_bUserImage = FALSE;
+    CheckDlgButton(IDC_CUST_BA_DEFAULT_RADIO, TRUE);
+    CheckDlgButton(IDC_CUST_BA_USER_RADIO, FALSE);
+    EnableControls();
+}
+
+void CButtonAppearanceDlg::OnImageListChange()
+{
+    const LRESULT nLine = SendDlgItemMessage(IDC_CUST_BA_IMAGES, LB_GETCURSEL, 0, 0);
+    m_nImage = nLine < 0 ? -1
+                         : static_cast<int>(SendDlgItemMessage(IDC_CUST_BA_IMAGES, LB_GETITEMDATA,
+                                                               static_cast<WPARAM>(nLine), 0));
+}
+
+void CButtonAppearanceDlg::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct)
+{
+    if (nIDCtl != IDC_CUST_BA_IMAGES || lpDrawItemStruct->itemID == static_cast<UINT>(-1)) {
+        CHelpDialog::OnDrawItem(nIDCtl, lpDrawItemStruct);
+        return;
+    }
+    HDC hDC = lpDrawItemStruct->hDC;
+    const RECT& rc = lpDrawItemStruct->rcItem;
+    // The list's own selection decides: a focus change alone does not say
+    // which image is chosen.
+    const BOOL bSelected =
+        (lpDrawItemStruct->itemState & ODS_SELECTED) != 0 ||
+        ::SendMessageA(lpDrawItemStruct->hwndItem, LB_GETCURSEL, 0, 0) == static_cast<LRESULT>(lpDrawItemStruct->itemID);
+    ::FillRect(hDC, &rc, ::GetSysColorBrush(COLOR_WINDOW));
+    if (bSelected) {
+        // The chosen image sits on the selection colour in a sunken frame.
+        RECT rcFrame = rc;
+        ::InflateRect(&rcFrame, -1, -1);
+        ::FillRect(hDC, &rcFrame, ::GetSysColorBrush(COLOR_HIGHLIGHT));
+        ::DrawEdge(hDC, &rcFrame, BDR_SUNKENOUTER, BF_RECT);
+    }
+    if (m_hUserImages != nullptr)
+        ImageList_Draw(m_hUserImages, static_cast<int>(lpDrawItemStruct->itemData), hDC,
+                       rc.left + (rc.right - rc.left - CKitUserImages::kImageWidth) / 2,
+                       rc.top + (rc.bottom - rc.top - CKitUserImages::kImageHeight) / 2, ILD_TRANSPARENT);
+    if (lpDrawItemStruct->itemState & ODS_FOCUS)
+        ::DrawFocusRect(hDC, &rc);
+}
+
 void CButtonAppearanceDlg::OnPaint()
 {
     PAINTSTRUCT ps;
     HDC hDC = ::BeginPaint(m_hWnd, &ps);
-    const int nImage = m_pBar != nullptr ? m_pBar->GetButtonImage(m_nIndex) : -1;
-    if (m_bShowImage && nImage >= 0 && m_pBar->GetImageList() != nullptr) {
-        RECT rc;
-        GetDlgItem(IDC_CUST_BA_DEFAULT_AREA)->GetWindowRect(&rc);
-        ScreenToClient(&rc);
-        ImageList_Draw(m_pBar->GetImageList(), nImage, hDC, rc.left + 2, rc.top + 2, ILD_TRANSPARENT);
+    if (m_bShowImage && m_nDefaultImage >= 0 && m_pBar != nullptr && m_pBar->GetImageList() != nullptr) {
+        const CRect rc = GetDefaultImageRect();
+        ImageList_Draw(m_pBar->GetImageList(), m_nDefaultImage, hDC, rc.left + 2, rc.top + 2, ILD_TRANSPARENT);
     }
     ::EndPaint(m_hWnd, &ps);
 }
@@ -117,7 +216,8 @@ void CButtonAppearanceDlg::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
-    if (m_bShowImage && !m_bHasImage) {
+    const int nImage = m_bUserImage ? m_nImage : m_nDefaultImage;
+    if (m_bShowImage && nImage < 0) {
         AfxMessageBox(IDS_CUST_SELECT_IMAGE, MB_OK);
         return;
     }
@@ -130,12 +230,12 @@ void CButtonAppearanceDlg::OnOK()
     if (!m_strAccelerator.IsEmpty())
         strText += "\t" + m_strAccelerator;
     if (m_pBar != nullptr)
-        m_pBar->SetButtonAppearance(m_nIndex, m_bShowImage, m_bShowText, strText);
+        m_pBar->SetButtonAppearance(m_nIndex, m_bShowImage, m_bShowText, strText, m_bUserImage ? m_nImage : -1);
     EndDialog(IDOK);
 }
 
 BOOL CButtonAppearanceDlg::RunForButton(CKitToolBar* pBar, int nIndex)
 {
-    CButtonAppearanceDlg dlg(pBar, nIndex, AfxGetMainWnd());
+    CButtonAppearanceDlg dlg(pBar, nIndex, CKitUserImages::GetUserImages(), AfxGetMainWnd());
     return dlg.DoModal() == IDOK;
 }

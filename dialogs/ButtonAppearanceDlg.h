@@ -1,41 +1,66 @@
-// CButtonAppearanceDlg: what a toolbar button shows (image, text or both)
-// and its text, opened from the button menu while customising. The
-// button's own image is the only one offered: the program has no
-// collection of user-defined images.
+// CButtonAppearanceDlg: what a toolbar button shows (image, text or both),
+// which image (the command's own or one of the user-defined images of the
+// kit's collection) and its text, opened from the button menu while
+// customising.
 #pragma once
+
+#include <windows.h>
+
+#include <commctrl.h>
 
 #include "dialogs/HelpDialog.h"
 
 class CKitToolBar;
+class CKitUserImages;
 
 class CButtonAppearanceDlg : public CHelpDialog {
 public:
-    CButtonAppearanceDlg(CKitToolBar* pBar, int nIndex, CWnd* pParent = nullptr);
+    // pImages: the user-defined images offered (null: none), from
+    // nFirstUserImage on.
+    CButtonAppearanceDlg(CKitToolBar* pBar, int nIndex, CKitUserImages* pImages, CWnd* pParent = nullptr,
+                         int nFirstUserImage = 0);
+    ~CButtonAppearanceDlg() override;
 
     BOOL OnInitDialog() override;
 
     BOOL m_bShowImage;
     BOOL m_bShowText;
+    // The button shows a user-defined image, and which (-1: none chosen).
+    BOOL m_bUserImage = FALSE;
+    int m_nImage = -1;
     CString m_strText;
     CString m_strAccelerator;
 
-    // The toolbar's button menu runs the dialog through this.
+    // The toolbar's button menu runs the dialog through this, with the
+    // kit's collection of user images.
     static BOOL RunForButton(CKitToolBar* pBar, int nIndex);
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
     void EnableControls();
+    void FillImageList();
+    CRect GetDefaultImageRect();
 
     CKitToolBar* m_pBar;
     int m_nIndex;
+    CKitUserImages* m_pImages;
+    int m_nFirstUserImage;
+    HIMAGELIST m_hUserImages = nullptr;
     UINT m_nID = 0;
-    BOOL m_bHasImage = FALSE;
+    // The command's own image in the bar's images (-1: none).
+    int m_nDefaultImage = -1;
+    // The user image the button showed when the dialog opened (-1: none).
+    int m_nOpenUserImage = -1;
     int m_nMode = 0;
     CString m_strDescription;
 
 public:
     void OnModeChange();
+    void OnDefaultImage();
+    void OnUserImage();
+    void OnImageListChange();
     void OnPaint();
+    void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
     DECLARE_MESSAGE_MAP()
 };

@@ -29,6 +29,8 @@
 #include "toolbarkit/KitWorkspace.h"
 
 BEGIN_MESSAGE_MAP(CCustomizeSheet, CTreePropertySheet)
+ON_WM_HELPINFO()
+ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 namespace {
@@ -419,6 +421,43 @@ void CCustomizeSheet::OnWindowMade()
     CurrentSheet() = this;
     if (m_pFrame != nullptr && m_pFrame->m_hWnd != nullptr)
         m_pFrame->SendMessage(WM_CUSTOMIZE_MODE, 1, 0);
+}
+
+BOOL CCustomizeSheet::OnHelpInfo(HELPINFO* pHelpInfo)
+{
+    // The frame has no use for F1 without context help: the request ends
+    // here rather than opening anything.
+    if ((m_dwOptions & OptionContextHelp) && pHelpInfo != nullptr && pHelpInfo->iContextType == HELPINFO_WINDOW &&
+        pHelpInfo->iCtrlId > 0) {
+        if (CWinApp* pApp = AfxGetApp())
+            pApp->WinHelp(ContextHelpBase + static_cast<DWORD_PTR>(pHelpInfo->iCtrlId), HELP_CONTEXTPOPUP);
+    }
+    return TRUE;
+}
+
+void CCustomizeSheet::OnContextMenu(CWnd* pWnd, CPoint pos)
+{
+    if (!(m_dwOptions & OptionContextHelp) || pWnd == nullptr || pWnd->m_hWnd == nullptr)
+        return;
+    HWND hTarget = pWnd->m_hWnd;
+    int nID = ::GetDlgCtrlID(hTarget);
+    if (nID < FirstHelpControl || nID > LastHelpControl) {
+        // A click on a page's control comes up through the page, which
+        // names itself: the control is the one under the point (the focus
+        // for the menu key).
+        if (pos.x == -1 && pos.y == -1) {
+            hTarget = ::GetFocus();
+        } else {
+            POINT pt = pos;
+            ::ScreenToClient(hTarget, &pt);
+            hTarget = ::ChildWindowFromPointEx(hTarget, pt, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+        }
+        nID = hTarget != nullptr ? ::GetDlgCtrlID(hTarget) : 0;
+    }
+    if (nID < FirstHelpControl || nID > LastHelpControl)
+        return;
+    if (CWinApp* pApp = AfxGetApp())
+        pApp->WinHelp(ContextHelpBase + static_cast<DWORD_PTR>(nID), HELP_CONTEXTPOPUP);
 }
 
 BOOL CCustomizeSheet::Create()

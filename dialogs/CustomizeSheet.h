@@ -140,5 +140,15 @@ protected:
     // The window exists: the frame is told and the sheet is the current one.
     void OnWindowMade();
 
+public:
+    // The help topic of a control's popup help: this base plus its id.
+    enum { ContextHelpBase = 0x41000, FirstHelpControl = 28703, LastHelpControl = 28736 };
+    // F1 on a control of a page (the page passes it up): with context help,
+    // the control's popup topic through the application's help; else
+    // nothing. TRUE: handled.
+    BOOL OnHelpInfo(HELPINFO* pHelpInfo);
+    // A right click on a control with a topic shows its popup help, with
+    // context help on.
+    void OnContextMenu(CWnd* pWnd, CPoint pos);
     DECLARE_MESSAGE_MAP()
 };

@@ -3,23 +3,30 @@
 #include <commctrl.h>
 
 #include "dialogs/CustomizeSheet.h"
+#include "framework/DC.h"
 #include "framework/FrameWnd.h"
+#include "framework/PrintDialog.h"
+#include "framework/WaitCursor.h"
 #include "resources/res_dialogs_customize.h"
 #include "toolbarkit/KitKeyboardManager.h"
 
 BEGIN_MESSAGE_MAP(CKeyboardMapDlg, CDialog)
 ON_CBN_SELCHANGE(IDC_CUST_KEYMAP_CATEGORY, &CKeyboardMapDlg::OnCategoryChange)
+ON_BN_CLICKED(IDC_CUST_KEYMAP_PRINT, &CKeyboardMapDlg::OnPrint)
 END_MESSAGE_MAP()
 
-CKeyboardMapDlg::CKeyboardMapDlg(CFrameWnd* pFrame) : CDialog(IDD_CUST_KEYMAP, pFrame), m_pFrame(pFrame) {}
+CKeyboardMapDlg::CKeyboardMapDlg(CFrameWnd* pFrame, BOOL bEnablePrint)
+    : CDialog(IDD_CUST_KEYMAP, pFrame), m_pFrame(pFrame), m_bEnablePrint(bEnablePrint)
+{
+}
 
 CKeyboardMapDlg::~CKeyboardMapDlg() = default;
 
 BOOL CKeyboardMapDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    // Printing the map is not offered.
-    GetDlgItem(IDC_CUST_KEYMAP_PRINT)->ShowWindow(SW_HIDE);
+    if (!m_bEnablePrint)
+        GetDlgItem(IDC_CUST_KEYMAP_PRINT)->ShowWindow(SW_HIDE);
     m_pCatalogue = std::make_unique<CCustomizeSheet>(m_pFrame, TRUE, 0);
     HWND hList = ::GetDlgItem(m_hWnd, IDC_CUST_KEYMAP_LIST);
     ListView_SetExtendedListViewStyle(hList, LVS_EX_FULLROWSELECT);
@@ -122,4 +129,104 @@ BOOL CKeyboardMapDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
         return TRUE;
     }
     return CDialog::OnNotify(wParam, lParam, pResult);
+}
+
+namespace {
+// The printed columns' shares of the page width, in percent: command,
+// keys, description.
+const int kMapColumnShare[] = {35, 20, 45};
+const char* const kMapColumnTitle[] = {"Command", "Keys", "Description"};
+} // namespace
+
+void CKeyboardMapDlg::OnPrint()
+{
+    CPrintDialog dlg(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_NOSELECTION,
+                     this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    HDC hDC = dlg.GetPrinterDC() != nullptr ? dlg.GetPrinterDC() : dlg.CreatePrinterDC();
+    if (hDC == nullptr)
+        return;
+    // The dialog keeps the DC and deletes it.
+    CDC dc;
+    dc.Attach(hDC);
+    dc.m_bPrinting = TRUE;
+    CWaitCursor wait;
+    PrintMap(&dc);
+    dc.Detach();
+}
+
+int CKeyboardMapDlg::PrintMap(CDC* pDC)
+{
+    CString strTitle;
+    GetWindowText(strTitle);
+    if (pDC->StartDoc(strTitle) <= 0)
+        return 0;
+    // A quarter inch inside what the printer can print on.
+    const int cxInset = pDC->GetDeviceCaps(LOGPIXELSX) / 4, cyInset = pDC->GetDeviceCaps(LOGPIXELSY) / 4;
+    CRect rcPage(cxInset, cyInset, pDC->GetDeviceCaps(HORZRES) - cxInset, pDC->GetDeviceCaps(VERTRES) - cyInset);
+    const int nLines = GetLineCount();
+    int nLine = 0, nPages = 0;
+    do {
+        if (pDC->StartPage() <= 0) {
+            pDC->AbortDoc();
+            return 0;
+        }
+        nLine = DrawMapPage(pDC, rcPage, nLine);
+        if (pDC->EndPage() <= 0) {
+            pDC->AbortDoc();
+            return 0;
+        }
+        ++nPages;
+    } while (nLine < nLines);
+    pDC->EndDoc();
+    return nPages;
+}
+
+int CKeyboardMapDlg::DrawMapPage(CDC* pDC, const CRect& rcPage, int nFirstLine)
+{
+    CFont font;
+    font.CreateFont(-::MulDiv(9, pDC->GetDeviceCaps(LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                    ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                    DEFAULT_PITCH | FF_SWISS, "Arial");
+    CFont* pOldFont = pDC->SelectObject(&font);
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(RGB(0, 0, 0));
+    TEXTMETRICA tm = {};
+    pDC->GetTextMetrics(&tm);
+    const int cyLine = tm.tmHeight + tm.tmExternalLeading + tm.tmHeight / 4;
+    const int cxGap = tm.tmAveCharWidth;
+    // The column edges across the page.
+    int xColumn[4] = {rcPage.left, 0, 0, rcPage.right};
+    xColumn[1] = rcPage.left + ::MulDiv(rcPage.Width(), kMapColumnShare[0], 100);
+    xColumn[2] = xColumn[1] + ::MulDiv(rcPage.Width(), kMapColumnShare[1], 100);
+    auto drawRow = [&](int y, const CString* pTexts) {
+        for (int i = 0; i < 3; ++i) {
+            CRect rcCell(xColumn[i], y, xColumn[i + 1] - cxGap, y + cyLine);
+            pDC->DrawText(pTexts[i], &rcCell, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        }
+    };
+    int y = rcPage.top;
+    CString strCategory;
+    GetDlgItemText(IDC_CUST_KEYMAP_CATEGORY, strCategory);
+    CRect rcCategory(rcPage.left, y, rcPage.right, y + cyLine);
+    pDC->DrawText(strCategory, &rcCategory, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    y += cyLine * 3 / 2;
+    const CString titles[3] = {kMapColumnTitle[0], kMapColumnTitle[1], kMapColumnTitle[2]};
+    drawRow(y, titles);
+    y += cyLine;
+    pDC->MoveTo(rcPage.left, y);
+    pDC->LineTo(rcPage.right, y);
+    y += cyLine / 4;
+    const int nLines = GetLineCount();
+    int nLine = nFirstLine;
+    // At least one line a page, so that a page too small still ends.
+    while (nLine < nLines && (nLine == nFirstLine || y + cyLine <= rcPage.bottom)) {
+        const CString texts[3] = {GetLineText(nLine, 0), GetLineText(nLine, 1), GetLineText(nLine, 2)};
+        drawRow(y, texts);
+        y += cyLine;
+        ++nLine;
+    }
+    pDC->SelectObject(pOldFont);
+    return nLine;
 }

@@ -105,12 +105,14 @@ public:
 
     // A button as the bar keeps it beyond the control: its command (0 a
     // separator), whether it shows its text, has no image or starts a group,
-    // and its text.
+    // its text, and the user-defined image it shows in place of its own
+    // (-1: its own; CKitUserImages holds the images).
     enum { ButtonShowText = 0x01, ButtonNoImage = 0x02, ButtonGroup = 0x04 };
     struct SButton {
         UINT nID = 0;
         DWORD dwFlags = 0;
         CString strText;
+        int nUserImage = -1;
     };
     std::vector<SButton> GetButtons() const;
     // Lays the bar out with these buttons: a command the bar shows already
@@ -133,9 +135,18 @@ public:
     virtual BOOL OnDragOver(CPoint ptScreen) { (void)ptScreen; return CanTakeButtons(); }
     // The image index the button shows (-1 when none).
     int GetButtonImage(int nIndex) const;
+    // The index of the button's own image in the bar's images, whichever
+    // image it shows (-1 when it has none).
+    int GetButtonDefaultImage(int nIndex) const;
+    // The user-defined image the button shows, or -1.
+    int GetButtonUserImage(int nIndex) const;
     HIMAGELIST GetImageList() const { return m_hImages; }
-    // Sets what the button shows: text, image or both, and its text.
-    BOOL SetButtonAppearance(int nIndex, BOOL bShowImage, BOOL bShowText, LPCSTR lpszText);
+    // Sets what the button shows: text, image or both, its text, and the
+    // user-defined image in place of its own (-1: its own again;
+    // KeepUserImage leaves it as it is).
+    enum { KeepUserImage = -2 };
+    BOOL SetButtonAppearance(int nIndex, BOOL bShowImage, BOOL bShowText, LPCSTR lpszText,
+                             int nUserImage = KeepUserImage);
 
     // The user changed the buttons: the workspace stores them.
     BOOL IsCustomized() const { return m_bCustomized; }

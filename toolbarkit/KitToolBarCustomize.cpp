@@ -7,6 +7,7 @@
 #include "toolbarkit/KitDockSite.h"
 #include "toolbarkit/KitMenuImages.h"
 #include "toolbarkit/KitToolBar.h"
+#include "toolbarkit/KitUserImages.h"
 
 namespace {
 BOOL& CustomizeFlag()
@@ -42,6 +43,38 @@ int AddSharedImage(HIMAGELIST hImages, HBITMAP hBitmap)
     const int nImage = ImageList_AddMasked(hImages, hCopy, ::GetSysColor(COLOR_MENU));
     ::DeleteObject(hCopy);
     return nImage;
+}
+
+// A button showing a user-defined image keeps in the control's item data
+// that image (low word) and its own image (high word), each plus one, so
+// that its own image comes back when the user image is dropped.
+DWORD_PTR UserImageData(int nUserImage, int nOwnImage)
+{
+    return MAKELONG(static_cast<WORD>(nUserImage + 1), static_cast<WORD>(nOwnImage >= 0 ? nOwnImage + 1 : 0));
+}
+int DataUserImage(DWORD_PTR dwData) { return static_cast<int>(LOWORD(dwData)) - 1; }
+int DataOwnImage(const TBBUTTON& tb)
+{
+    if (LOWORD(tb.dwData) != 0)
+        return static_cast<int>(HIWORD(tb.dwData)) - 1;
+    return (tb.fsStyle & TBSTYLE_SEP) || tb.iBitmap < 0 ? -1 : tb.iBitmap;
+}
+
+// The user image's slot in the bar's images, added there; -1 when there is
+// no such image or the bar's pictures have another size.
+int AddUserImage(HIMAGELIST hImages, int nUserImage)
+{
+    const CKitUserImages* pImages = CKitUserImages::GetUserImages();
+    int cx = 0, cy = 0;
+    if (pImages == nullptr || hImages == nullptr || !ImageList_GetIconSize(hImages, &cx, &cy) ||
+        cx != CKitUserImages::kImageWidth || cy != CKitUserImages::kImageHeight)
+        return -1;
+    HBITMAP hImage = pImages->CreateImageBitmap(nUserImage);
+    if (hImage == nullptr)
+        return -1;
+    const int nSlot = ImageList_AddMasked(hImages, hImage, CKitUserImages::kTransparent);
+    ::DeleteObject(hImage);
+    return nSlot;
 }
 } // namespace
 
@@ -89,9 +122,30 @@ std::vector<CKitToolBar::SButton> CKitToolBar::GetButtons() const
         if (tb.fsStyle & TBSTYLE_GROUP)
             button.dwFlags |= ButtonGroup;
         button.strText = GetButtonText(i);
+        if (!(tb.fsStyle & TBSTYLE_SEP))
+            button.nUserImage = DataUserImage(tb.dwData);
         buttons.push_back(button);
     }
     return buttons;
+}
+
+int CKitToolBar::GetButtonDefaultImage(int nIndex) const
+{
+    TBBUTTON tb = {};
+    if (m_hWndToolBar == nullptr ||
+        !::SendMessageA(m_hWndToolBar, TB_GETBUTTON, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&tb)))
+        return -1;
+    return DataOwnImage(tb);
+}
+
+int CKitToolBar::GetButtonUserImage(int nIndex) const
+{
+    TBBUTTON tb = {};
+    if (m_hWndToolBar == nullptr ||
+        !::SendMessageA(m_hWndToolBar, TB_GETBUTTON, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&tb)) ||
+        (tb.fsStyle & TBSTYLE_SEP))
+        return -1;
+    return DataUserImage(tb.dwData);
 }
 
 void CKitToolBar::EnableMixedText()
@@ -133,9 +187,18 @@ BOOL CKitToolBar::SetCustomButtons(const std::vector<SButton>& buttons)
         auto it = std::find_if(current.begin(), current.end(), [&button](const TBBUTTON& cur) {
             return cur.idCommand == static_cast<int>(button.nID);
         });
+        int nShownUserImage = -1; // the user image the kept button shows
         if (it != current.end()) {
             tb = *it;
             tb.iString = -1;
+            // Its own image first; a user image goes on top below.
+            nShownUserImage = DataUserImage(tb.dwData);
+            if (nShownUserImage >= 0 && (button.nUserImage != nShownUserImage || tb.iBitmap < 0)) {
+                const int nOwn = DataOwnImage(tb);
+                tb.iBitmap = nOwn >= 0 ? nOwn : I_IMAGENONE;
+                nShownUserImage = -1;
+            }
+            tb.dwData = 0;
             tb.fsState &= static_cast<BYTE>(~TBSTATE_WRAP);
             // The same command twice is one button with its image twice.
             if (!(tb.fsStyle & TBSTYLE_SEP) && tb.iBitmap == I_IMAGENONE && !(button.dwFlags & ButtonNoImage)) {
@@ -163,6 +226,23 @@ BOOL CKitToolBar::SetCustomButtons(const std::vector<SButton>& buttons)
             }
         }
         BOOL bShowsText = FALSE;
+        if (!(tb.fsStyle & TBSTYLE_SEP) && button.nUserImage >= 0) {
+            const int nOwn = tb.iBitmap >= 0 ? tb.iBitmap : -1;
+            if (nShownUserImage == button.nUserImage && it != current.end()) {
+                tb.dwData = it->dwData;
+            } else {
+                if (m_hImages == nullptr) {
+                    m_hImages = ImageList_Create(m_sizeImage.cx, m_sizeImage.cy, ILC_COLOR24 | ILC_MASK, 1, 4);
+                    ::SendMessageA(m_hWndToolBar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_hImages));
+                }
+                const int nSlot = AddUserImage(m_hImages, button.nUserImage);
+                // An image the collection does not hold: the button keeps
+                // its own one and the choice, for when it comes back.
+                if (nSlot >= 0)
+                    tb.iBitmap = nSlot;
+                tb.dwData = UserImageData(button.nUserImage, nOwn);
+            }
+        }
         if (!(tb.fsStyle & TBSTYLE_SEP)) {
             if (button.dwFlags & ButtonNoImage)
                 tb.iBitmap = I_IMAGENONE;
@@ -284,7 +364,7 @@ int CKitToolBar::GetButtonImage(int nIndex) const
     return tb.iBitmap;
 }
 
-BOOL CKitToolBar::SetButtonAppearance(int nIndex, BOOL bShowImage, BOOL bShowText, LPCSTR lpszText)
+BOOL CKitToolBar::SetButtonAppearance(int nIndex, BOOL bShowImage, BOOL bShowText, LPCSTR lpszText, int nUserImage)
 {
     std::vector<SButton> buttons = GetButtons();
     if (nIndex < 0 || nIndex >= static_cast<int>(buttons.size()) || buttons[nIndex].nID == 0)
@@ -297,6 +377,8 @@ BOOL CKitToolBar::SetButtonAppearance(int nIndex, BOOL bShowImage, BOOL bShowTex
         button.dwFlags |= ButtonNoImage;
     if (lpszText != nullptr)
         button.strText = lpszText;
+    if (nUserImage != KeepUserImage)
+        button.nUserImage = nUserImage < 0 ? -1 : nUserImage;
     return SetCustomButtons(buttons);
 }
 

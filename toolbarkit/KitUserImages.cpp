@@ -111,25 +111,34 @@ BOOL CKitUserImages::DeleteImage(int nIndex)
     return TRUE;
 }
 
+HBITMAP CKitUserImages::CreateImageBitmap(int nIndex) const
+{
+    if (nIndex < 0 || nIndex >= GetCount())
+        return nullptr;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = kImageWidth;
+    info.bmiHeader.biHeight = -kImageHeight; // from the top
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* pBits = nullptr;
+    HBITMAP hImage = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    if (hImage != nullptr)
+        std::memcpy(pBits, m_pixels.data() + static_cast<size_t>(nIndex) * kImagePixels, kImagePixels * sizeof(DWORD));
+    return hImage;
+}
+
 HIMAGELIST CKitUserImages::CreateImageList() const
 {
     const int nCount = GetCount();
     HIMAGELIST hList = ::ImageList_Create(kImageWidth, kImageHeight, ILC_COLOR24 | ILC_MASK, nCount, 4);
-    if (hList == nullptr || nCount == 0)
+    if (hList == nullptr)
         return hList;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = kImageWidth;
-    info.bmiHeader.biHeight = -kImageHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     for (int i = 0; i < nCount; ++i) {
-        void* pBits = nullptr;
-        HBITMAP hImage = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+        HBITMAP hImage = CreateImageBitmap(i);
         if (hImage == nullptr)
             break;
-        std::memcpy(pBits, m_pixels.data() + static_cast<size_t>(i) * kImagePixels, kImagePixels * sizeof(DWORD));
         ::ImageList_AddMasked(hList, hImage, kTransparent);
         ::DeleteObject(hImage);
     }

@@ -36,6 +36,9 @@ public:
     BOOL DeleteImage(int nIndex);
     // An image list of the images (the caller destroys it), silver masked.
     HIMAGELIST CreateImageList() const;
+    // One image as a 32-bit bitmap for the caller to delete; null for a bad
+    // index.
+    HBITMAP CreateImageBitmap(int nIndex) const;
     BOOL IsModified() const { return m_bModified; }
 
     // The collection in the value lpszName of an open key; reading checks

@@ -52,10 +52,13 @@ const char kLargeIconsValue[] = "LargeIcons";
 // More buttons than a bar can show: a longer value is not ours.
 const size_t kMaxButtons = 512;
 
+// dwFlags: the button's flags in the low word; with kRecordUserImage the
+// user-defined image it shows in the high word.
 struct ButtonRecord {
     DWORD dwID;
     DWORD dwFlags;
 };
+constexpr DWORD kRecordUserImage = 0x8000;
 static_assert(sizeof(ButtonRecord) == 8, "a stored button is eight bytes");
 
 CString BarValue(LPCSTR lpszPrefix, UINT nID)
@@ -119,6 +122,10 @@ BOOL CKitWorkspace::LoadState(CFrameWnd* pFrame, LPCSTR lpszSectionName)
     DWORD dwLargeIcons = 0;
     if (section.ReadDWORD(kLargeIconsValue, dwLargeIcons) && (dwLargeIcons != 0) != (CKitToolBar::IsLargeIcons() != 0))
         CKitToolBar::SetLargeIcons(dwLargeIcons != 0);
+    // A section without images of its own (or with a damaged value) keeps
+    // the images there are. The buttons that show them come after.
+    if (CKitUserImages* pImages = CKitUserImages::GetUserImages())
+        pImages->Read(section, kUserImagesValue);
     CKitRegistry toolbars;
     toolbars.Open(strPath + "\\" + kToolBarsKey, FALSE);
     // The user's own toolbars exist before the docking puts them in place.
@@ -150,10 +157,6 @@ BOOL CKitWorkspace::LoadState(CFrameWnd* pFrame, LPCSTR lpszSectionName)
         if (bars.Open(strPath + "\\" + kBarsKey, FALSE))
             pSite->LoadState(bars);
     }
-    // A section without images of its own (or with a damaged value) keeps
-    // the images there are.
-    if (CKitUserImages* pImages = CKitUserImages::GetUserImages())
-        pImages->Read(section, kUserImagesValue);
     {
         CKitRegistry menus;
         if (menus.Open(strPath + "\\" + kMenusKey, FALSE))
@@ -331,7 +334,10 @@ void CKitWorkspace::SaveToolBarButtons(CKitRegistry& key, const CKitToolBar* pBa
     std::vector<ButtonRecord> records;
     std::vector<char> texts;
     for (const CKitToolBar::SButton& button : pBar->GetButtons()) {
-        records.push_back(ButtonRecord{button.nID, button.dwFlags});
+        DWORD dwFlags = button.dwFlags;
+        if (button.nUserImage >= 0 && button.nUserImage < CKitUserImages::kMaxImages)
+            dwFlags |= kRecordUserImage | (static_cast<DWORD>(button.nUserImage) << 16);
+        records.push_back(ButtonRecord{button.nID, dwFlags});
         LPCSTR psz = button.strText;
         texts.insert(texts.end(), psz, psz + lstrlenA(psz) + 1);
     }
@@ -368,11 +374,15 @@ BOOL CKitWorkspace::LoadToolBarButtons(const CKitRegistry& key, CKitToolBar* pBa
     std::vector<CKitToolBar::SButton> buttons;
     const DWORD dwKnown = CKitToolBar::ButtonShowText | CKitToolBar::ButtonNoImage | CKitToolBar::ButtonGroup;
     for (size_t i = 0; i < records.size(); ++i) {
-        if (records[i].dwID > 0xFFFF || (records[i].dwFlags & ~dwKnown) != 0)
+        const DWORD dwFlags = records[i].dwFlags;
+        const BOOL bUserImage = (dwFlags & kRecordUserImage) != 0;
+        if (records[i].dwID > 0xFFFF || (LOWORD(dwFlags) & ~(dwKnown | kRecordUserImage)) != 0 ||
+            (!bUserImage && HIWORD(dwFlags) != 0) || (bUserImage && HIWORD(dwFlags) >= CKitUserImages::kMaxImages))
             return FALSE;
         CKitToolBar::SButton button;
         button.nID = records[i].dwID;
-        button.dwFlags = records[i].dwFlags;
+        button.dwFlags = LOWORD(dwFlags) & dwKnown;
+        button.nUserImage = bUserImage ? static_cast<int>(HIWORD(dwFlags)) : -1;
         button.strText = texts[i].Left(255);
         buttons.push_back(button);
     }

@@ -12,14 +12,20 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/ButtonAppearanceDlg.h"
 #include "dialogs/CommandsPage.h"
 #include "dialogs/CustomizeSheet.h"
+#include "dialogs/KeyboardMapDlg.h"
 #include "dialogs/KeyboardPage.h"
 #include "dialogs/MenusPage.h"
 #include "dialogs/ToolBarsPage.h"
 #include "dialogs/WindowsManagerDlg.h"
 #include "dialogs/WorkspacePage.h"
 #include "framework/MessageBoxRecorder.h"
+#include "framework/MetaFileDC.h"
+#include "framework/ModalSeam.h"
+#include "framework/PrintDialog.h"
+#include "framework/PrinterSeam.h"
 #include "framework/WinApp.h"
 #include "resources/resource.h"
 #include "toolbarkit/KitContextMenuManager.h"
@@ -29,6 +35,7 @@
 #include "toolbarkit/KitPopupMenuWnd.h"
 #include "toolbarkit/KitRegistry.h"
 #include "toolbarkit/KitToolBar.h"
+#include "toolbarkit/KitUserImages.h"
 #include "toolbarkit/KitVisualManager.h"
 #include "toolbarkit/KitWorkspace.h"
 
@@ -67,6 +74,9 @@ public:
     CString m_strCurrent;
     std::vector<CString> loads;
     BOOL bLoadFails = FALSE;
+    // The help requests that reached the application: topic and command.
+    std::vector<std::pair<DWORD_PTR, UINT>> helps;
+    void WinHelp(DWORD_PTR dwData, UINT nCmd) override { helps.emplace_back(dwData, nCmd); }
 
     CString GetWorkspaceBaseName() const override { return "Workspace2.16"; }
     CString GetCurrentWorkspaceName() const override { return m_strCurrent; }
@@ -582,4 +592,443 @@ TEST_F(CustomizeSheetTest, MenuAnimationAndShadowsAreSetOnlyWhereTheSheetOffersT
         EXPECT_EQ(!c.bShown, CKitMenuBar::GetMenuShadows());
     }
     CKitMenuBar::SetMenuShadows(TRUE);
+}
+
+namespace {
+
+void SheetClick(HWND hDlg, int nID)
+{
+    ::SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, nID)));
+    SheetPump();
+}
+
+std::vector<DWORD> FilledUserImage(COLORREF colour)
+{
+    const DWORD rgb = (static_cast<DWORD>(GetRValue(colour)) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+    return std::vector<DWORD>(CKitUserImages::kImageWidth * CKitUserImages::kImageHeight, rgb);
+}
+
+// The middle pixel of an image of the list, drawn on white.
+COLORREF ImageMiddle(HIMAGELIST hImages, int nImage)
+{
+    HDC hScreen = ::GetDC(nullptr);
+    HDC hMem = ::CreateCompatibleDC(hScreen);
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, 16, 15);
+    ::ReleaseDC(nullptr, hScreen);
+    HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+    RECT rc = {0, 0, 16, 15};
+    ::FillRect(hMem, &rc, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    ImageList_Draw(hImages, nImage, hMem, 0, 0, ILD_TRANSPARENT);
+    const COLORREF colour = ::GetPixel(hMem, 8, 7);
+    ::SelectObject(hMem, hOld);
+    ::DeleteObject(hBitmap);
+    ::DeleteDC(hMem);
+    return colour;
+}
+
+// The kit's collection of user images for the time of a test: magenta and
+// yellow.
+struct UserImagesScope {
+    CKitUserImages images;
+    UserImagesScope()
+    {
+        images.AddImage(FilledUserImage(RGB(255, 0, 255)));
+        images.AddImage(FilledUserImage(RGB(255, 255, 0)));
+        CKitUserImages::SetUserImages(&images);
+        CKitToolBar::SetAppearanceHandler(&CButtonAppearanceDlg::RunForButton);
+    }
+    ~UserImagesScope()
+    {
+        CKitUserImages::SetUserImages(nullptr);
+        CKitToolBar::SetAppearanceHandler(nullptr);
+    }
+};
+
+} // namespace
+
+TEST_F(CustomizeSheetTest, AUserImageChosenForAButtonShowsOnItAndComesBackWithTheWorkspace)
+{
+    UserImagesScope scope;
+    OpenSheet();
+    CKitToolBar& bar = pFrame->bar;
+    const COLORREF kRed = RGB(220, 0, 0), kYellow = RGB(255, 255, 0);
+    ASSERT_EQ(kRed, ImageMiddle(bar.GetImageList(), bar.GetButtonImage(0)));
+    int nOpened = 0;
+    {
+        CModalHookScope hook([&](CWnd* pModal) {
+            ++nOpened;
+            HWND hDlg = pModal->m_hWnd;
+            HWND hList = ::GetDlgItem(hDlg, IDC_CUST_BA_IMAGES);
+            EXPECT_TRUE(::IsDlgButtonChecked(hDlg, IDC_CUST_BA_DEFAULT_RADIO));
+            EXPECT_FALSE(::IsWindowEnabled(hList)) << "the list waits for the user-image radio";
+            EXPECT_EQ(2, ::SendMessageA(hList, LB_GETCOUNT, 0, 0));
+            SheetClick(hDlg, IDC_CUST_BA_USER_RADIO);
+            EXPECT_TRUE(::IsWindowEnabled(hList));
+            ::SendMessageA(hList, LB_SETCURSEL, 1, 0);
+            ::SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(IDC_CUST_BA_IMAGES, LBN_SELCHANGE),
+                           reinterpret_cast<LPARAM>(hList));
+            ShootWindow(hDlg, "button_appearance_user_image.bmp");
+            SheetClick(hDlg, IDOK);
+        });
+        // The button menu's Button Appearance... on the first button.
+        bar.OnButtonMenuCommand(0, CKitToolBar::ButtonMenuAppearance);
+    }
+    ASSERT_EQ(1, nOpened);
+    EXPECT_EQ(1, bar.GetButtonUserImage(0));
+    EXPECT_EQ(kYellow, ImageMiddle(bar.GetImageList(), bar.GetButtonImage(0)));
+    EXPECT_EQ(kRed, ImageMiddle(bar.GetImageList(), bar.GetButtonDefaultImage(0)));
+    ShootWindow(pFrame->m_hWnd, "toolbar_user_image.bmp");
+
+    // The workspace keeps the choice: the bar reset and loaded again.
+    ASSERT_TRUE(pApp->SaveState(pFrame));
+    ASSERT_TRUE(bar.RestoreOriginalState());
+    EXPECT_EQ(-1, bar.GetButtonUserImage(0));
+    ASSERT_TRUE(pApp->LoadState(pFrame));
+    EXPECT_EQ(1, bar.GetButtonUserImage(0));
+    EXPECT_EQ(kYellow, ImageMiddle(bar.GetImageList(), bar.GetButtonImage(0)));
+
+    // Opened again it shows the choice; the default image takes its place.
+    {
+        CModalHookScope hook([&](CWnd* pModal) {
+            HWND hDlg = pModal->m_hWnd;
+            EXPECT_TRUE(::IsDlgButtonChecked(hDlg, IDC_CUST_BA_USER_RADIO));
+            EXPECT_EQ(1, ::SendDlgItemMessageA(hDlg, IDC_CUST_BA_IMAGES, LB_GETCURSEL, 0, 0));
+            SheetClick(hDlg, IDC_CUST_BA_DEFAULT_RADIO);
+            SheetClick(hDlg, IDOK);
+        });
+        bar.OnButtonMenuCommand(0, CKitToolBar::ButtonMenuAppearance);
+    }
+    EXPECT_EQ(-1, bar.GetButtonUserImage(0));
+    EXPECT_EQ(kRed, ImageMiddle(bar.GetImageList(), bar.GetButtonImage(0)));
+}
+
+TEST_F(CustomizeSheetTest, ButtonAppearanceRefusesAMissingImageOrTextAndStaysOpen)
+{
+    UserImagesScope scope;
+    OpenSheet();
+    CKitToolBar& bar = pFrame->bar;
+    const struct {
+        const char* pszCase;
+        int nRadio;
+        const char* pszText;
+        const char* pszMessage;
+    } kCases[] = {
+        {"user image, none picked", IDC_CUST_BA_USER_RADIO, "Red", "You should select an image!"},
+        {"text only, no text", IDC_CUST_BA_TEXT_ONLY, "", "You should enter a text!"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszCase);
+        CMessageBoxRecorder boxes;
+        CModalHookScope hook([&](CWnd* pModal) {
+            HWND hDlg = pModal->m_hWnd;
+            if (c.nRadio == IDC_CUST_BA_TEXT_ONLY)
+                ::CheckRadioButton(hDlg, IDC_CUST_BA_IMAGE_ONLY, IDC_CUST_BA_IMAGE_TEXT, c.nRadio);
+            SheetClick(hDlg, c.nRadio);
+            ::SetDlgItemTextA(hDlg, IDC_CUST_BA_TEXT, c.pszText);
+            SheetClick(hDlg, IDOK);
+            EXPECT_TRUE(::IsWindowVisible(hDlg)) << "the dialog stays open";
+            EXPECT_STREQ(c.pszMessage, boxes.GetLastText());
+            SheetClick(hDlg, IDCANCEL);
+        });
+        bar.OnButtonMenuCommand(0, CKitToolBar::ButtonMenuAppearance);
+        EXPECT_EQ(1, boxes.GetCount());
+        EXPECT_EQ(-1, bar.GetButtonUserImage(0));
+        EXPECT_EQ(0u, bar.GetButtons()[0].dwFlags);
+    }
+    // Without a collection the user images are not offered.
+    CKitUserImages::SetUserImages(nullptr);
+    CModalHookScope hook([&](CWnd* pModal) {
+        HWND hDlg = pModal->m_hWnd;
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hDlg, IDC_CUST_BA_USER_RADIO)));
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hDlg, IDC_CUST_BA_IMAGES)));
+        SheetClick(hDlg, IDCANCEL);
+    });
+    bar.OnButtonMenuCommand(0, CKitToolBar::ButtonMenuAppearance);
+}
+
+TEST_F(CustomizeSheetTest, StoredButtonsWithUserImagesAreCheckedBeforeTheBarTakesThem)
+{
+    UserImagesScope scope;
+    CKitToolBar& bar = pFrame->bar;
+    const int nOriginal = bar.GetCount();
+    const std::string strKey = WorkspaceKey("_Default") + "\\Toolbars";
+    CString strValue;
+    strValue.Format("Buttons%u", static_cast<UINT>(IDR_KIT_TEST_TOOLBAR));
+    const struct {
+        const char* pszCase;
+        DWORD dwFlags;
+        bool bTaken;
+    } kCases[] = {
+        {"image past the largest collection", 0x8000 | (1024u << 16), false},
+        {"image number without its flag", 1u << 16, false},
+        {"second user image", 0x8000 | (1u << 16), true},
+        {"an image the collection lacks keeps the button's own", 0x8000 | (7u << 16), true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszCase);
+        ASSERT_TRUE(bar.RestoreOriginalState());
+        const DWORD record[2] = {static_cast<DWORD>(ID_KIT_TEST_RED), c.dwFlags};
+        HKEY hKey = nullptr;
+        ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_CURRENT_USER, strKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                                                   nullptr, &hKey, nullptr));
+        ::RegSetValueExA(hKey, strValue, 0, REG_BINARY, reinterpret_cast<const BYTE*>(record), sizeof(record));
+        ::RegCloseKey(hKey);
+        pApp->LoadState(pFrame);
+        if (!c.bTaken) {
+            EXPECT_EQ(nOriginal, bar.GetCount());
+            continue;
+        }
+        ASSERT_EQ(1, bar.GetCount());
+        const int nUser = static_cast<int>(c.dwFlags >> 16);
+        EXPECT_EQ(nUser, bar.GetButtonUserImage(0));
+        EXPECT_EQ(nUser == 1 ? RGB(255, 255, 0) : RGB(220, 0, 0),
+                  ImageMiddle(bar.GetImageList(), bar.GetButtonImage(0)));
+    }
+}
+
+TEST_F(CustomizeSheetTest, F1OnAPageControlAsksForItsPopupTopicOnlyWithContextHelp)
+{
+    for (DWORD dwOptions : {0x0Fu, 0x2Fu}) {
+        SCOPED_TRACE(dwOptions);
+        const bool bContextHelp = (dwOptions & CCustomizeSheet::OptionContextHelp) != 0;
+        pApp->helps.clear();
+        CMessageBoxRecorder boxes;
+        pSheet = new CCustomizeSheet(pFrame, TRUE, dwOptions);
+        ASSERT_TRUE(pSheet->Create());
+        SheetPump();
+        EXPECT_EQ(bContextHelp, (pSheet->GetExStyle() & WS_EX_CONTEXTHELP) != 0);
+        CKeyboardPage* pPage = ShowPage(pSheet->GetKeyboardPage());
+        HWND hCombo = ::GetDlgItem(pPage->m_hWnd, IDC_CUST_CATEGORIES);
+        ASSERT_NE(nullptr, hCombo);
+        // The control passes F1 up to its page, and the page to the sheet.
+        HELPINFO info = {};
+        info.cbSize = sizeof(info);
+        info.iContextType = HELPINFO_WINDOW;
+        info.iCtrlId = IDC_CUST_CATEGORIES;
+        info.hItemHandle = hCombo;
+        ::SendMessageA(hCombo, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+        // A right click on it asks for the same topic.
+        RECT rcCombo;
+        ::GetWindowRect(hCombo, &rcCombo);
+        ::SendMessageA(hCombo, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hCombo),
+                       MAKELPARAM(rcCombo.left + 4, rcCombo.top + 4));
+        SheetPump();
+        if (bContextHelp) {
+            const std::pair<DWORD_PTR, UINT> popup(0x41000 + IDC_CUST_CATEGORIES, HELP_CONTEXTPOPUP);
+            EXPECT_EQ((std::vector<std::pair<DWORD_PTR, UINT>>{popup, popup}), pApp->helps);
+        } else {
+            EXPECT_TRUE(pApp->helps.empty());
+        }
+        EXPECT_EQ(0, boxes.GetCount());
+        pSheet->DestroyWindow();
+        SheetPump();
+        pSheet = nullptr;
+    }
+}
+
+namespace {
+
+// The texts a metafile draws, in order.
+std::vector<std::string> MetafileTexts(HENHMETAFILE hMeta)
+{
+    std::vector<std::string> texts;
+    auto collect = [](HDC, HANDLETABLE*, const ENHMETARECORD* pRecord, int, LPARAM lParam) -> int {
+        auto* pTexts = reinterpret_cast<std::vector<std::string>*>(lParam);
+        if (pRecord->iType == EMR_EXTTEXTOUTW) {
+            auto* pText = reinterpret_cast<const EMREXTTEXTOUTW*>(pRecord);
+            auto* pChars = reinterpret_cast<const WCHAR*>(reinterpret_cast<const BYTE*>(pRecord) + pText->emrtext.offString);
+            char sz[512] = {};
+            ::WideCharToMultiByte(CP_ACP, 0, pChars, static_cast<int>(pText->emrtext.nChars), sz, sizeof(sz) - 1,
+                                  nullptr, nullptr);
+            pTexts->emplace_back(sz);
+        } else if (pRecord->iType == EMR_EXTTEXTOUTA) {
+            auto* pText = reinterpret_cast<const EMREXTTEXTOUTA*>(pRecord);
+            auto* pChars = reinterpret_cast<const char*>(pRecord) + pText->emrtext.offString;
+            pTexts->emplace_back(pChars, pText->emrtext.nChars);
+        }
+        return 1;
+    };
+    ::EnumEnhMetaFile(nullptr, hMeta, collect, &texts, nullptr);
+    return texts;
+}
+
+bool HasText(const std::vector<std::string>& texts, const CString& str)
+{
+    for (const std::string& text : texts) {
+        if (text == static_cast<LPCSTR>(str))
+            return true;
+    }
+    return false;
+}
+
+std::vector<std::string> DrawnMapPage(CKeyboardMapDlg& dlg, const CRect& rcPage, int nFirst, int& nNext)
+{
+    CMetaFileDC dc;
+    dc.CreateEnhanced(nullptr, nullptr, nullptr, nullptr);
+    nNext = dlg.DrawMapPage(&dc, rcPage, nFirst);
+    HENHMETAFILE hMeta = dc.CloseEnhanced();
+    std::vector<std::string> texts = MetafileTexts(hMeta);
+    ::DeleteEnhMetaFile(hMeta);
+    return texts;
+}
+
+// The unix name of a file of the working folder, for Wine's spooler.
+std::string UnixName(const char* pszFile)
+{
+    WCHAR szFull[MAX_PATH] = {};
+    WCHAR szFile[MAX_PATH] = {};
+    ::MultiByteToWideChar(CP_ACP, 0, pszFile, -1, szFile, MAX_PATH);
+    ::GetFullPathNameW(szFile, MAX_PATH, szFull, nullptr);
+    using UnixNameFn = char*(CDECL*)(LPCWSTR);
+    auto pfn = reinterpret_cast<UnixNameFn>(
+        reinterpret_cast<void (*)()>(::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (pfn == nullptr)
+        return std::string();
+    char* psz = pfn(szFull);
+    std::string str = psz != nullptr ? psz : "";
+    ::HeapFree(::GetProcessHeap(), 0, psz);
+    return str;
+}
+
+// The tests' file printer writes to a file of ours while this lives.
+class CSpoolToFile {
+public:
+    explicit CSpoolToFile(const char* pszFile) : m_strFile(pszFile)
+    {
+        ::DeleteFileA(pszFile);
+        ::RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\Printing\\Spooler", 0, nullptr, 0, KEY_ALL_ACCESS,
+                          nullptr, &m_hKey, nullptr);
+        char sz[1024] = {};
+        DWORD cb = sizeof(sz) - 1;
+        m_bHad = ::RegQueryValueExA(m_hKey, "LORVANE:", nullptr, nullptr, reinterpret_cast<BYTE*>(sz), &cb) ==
+                 ERROR_SUCCESS;
+        m_strOld = sz;
+        const std::string strUnix = UnixName(pszFile);
+        ::RegSetValueExA(m_hKey, "LORVANE:", 0, REG_SZ, reinterpret_cast<const BYTE*>(strUnix.c_str()),
+                         static_cast<DWORD>(strUnix.size() + 1));
+    }
+    ~CSpoolToFile()
+    {
+        if (m_bHad)
+            ::RegSetValueExA(m_hKey, "LORVANE:", 0, REG_SZ, reinterpret_cast<const BYTE*>(m_strOld.c_str()),
+                             static_cast<DWORD>(m_strOld.size() + 1));
+        else
+            ::RegDeleteValueA(m_hKey, "LORVANE:");
+        ::RegCloseKey(m_hKey);
+    }
+    CSpoolToFile(const CSpoolToFile&) = delete;
+    CSpoolToFile& operator=(const CSpoolToFile&) = delete;
+
+    // What the printer wrote, once its document is complete (empty when it
+    // never is).
+    std::string WaitForDocument() const
+    {
+        for (int i = 0; i < 100; ++i) {
+            std::string str;
+            if (FILE* f = std::fopen(m_strFile.c_str(), "rb")) {
+                char buffer[4096];
+                size_t n;
+                while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0)
+                    str.append(buffer, n);
+                std::fclose(f);
+            }
+            if (str.find("%%EOF") != std::string::npos)
+                return str;
+            ::Sleep(100);
+        }
+        return std::string();
+    }
+
+private:
+    std::string m_strFile;
+    HKEY m_hKey = nullptr;
+    bool m_bHad = false;
+    std::string m_strOld;
+};
+
+int CountOf(const std::string& str, const char* pszWhat)
+{
+    int n = 0;
+    for (size_t at = str.find(pszWhat); at != std::string::npos; at = str.find(pszWhat, at + 1))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+TEST_F(CustomizeSheetTest, TheKeyboardMapDrawsItsLinesPageByPage)
+{
+    CKeyboardMapDlg dlg(pFrame);
+    int nOpened = 0;
+    CModalHookScope hook([&](CWnd* pModal) {
+        ++nOpened;
+        HWND hDlg = pModal->m_hWnd;
+        EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(hDlg, IDC_CUST_KEYMAP_PRINT)));
+        ASSERT_TRUE(dlg.SelectCategory("All Commands"));
+        const int nLines = dlg.GetLineCount();
+        ASSERT_GE(nLines, 4);
+        // A page that holds them all: the category, the column titles and
+        // every line with its keys.
+        int nNext = 0;
+        std::vector<std::string> texts = DrawnMapPage(dlg, CRect(0, 0, 2000, 4000), 0, nNext);
+        EXPECT_EQ(nLines, nNext);
+        for (const char* psz : {"All Commands", "Command", "Keys", "Description", "Ctrl+R", "Paints in red"})
+            EXPECT_TRUE(HasText(texts, psz)) << psz;
+        for (int i = 0; i < nLines; ++i)
+            EXPECT_TRUE(HasText(texts, dlg.GetLineText(i, 0))) << i;
+        // A page too small for a line still takes one, and the next page
+        // goes on from there.
+        texts = DrawnMapPage(dlg, CRect(0, 0, 2000, 1), 2, nNext);
+        EXPECT_EQ(3, nNext);
+        EXPECT_TRUE(HasText(texts, dlg.GetLineText(2, 0)));
+        EXPECT_FALSE(HasText(texts, dlg.GetLineText(1, 0)));
+        EXPECT_FALSE(HasText(texts, dlg.GetLineText(3, 0)));
+        SheetClick(hDlg, IDCANCEL);
+    });
+    dlg.DoModal();
+    EXPECT_EQ(1, nOpened);
+}
+
+TEST_F(CustomizeSheetTest, PrintOnTheKeyboardMapPrintsEveryLine)
+{
+    // A printer whose page takes one line: a page per line.
+    {
+        CPrinterSeam seam(800, 60, 96);
+        CKeyboardMapDlg dlg(pFrame);
+        int nLines = 0;
+        CModalHookScope hook([&](CWnd* pModal) {
+            ASSERT_TRUE(dlg.SelectCategory("All Commands"));
+            nLines = dlg.GetLineCount();
+            SheetClick(pModal->m_hWnd, IDC_CUST_KEYMAP_PRINT);
+            SheetClick(pModal->m_hWnd, IDCANCEL);
+        });
+        dlg.DoModal();
+        EXPECT_EQ(1, seam.m_nStartDoc);
+        EXPECT_EQ(1, seam.m_nEndDoc);
+        EXPECT_STREQ("Keyboard Map", seam.m_strDocName);
+        ASSERT_EQ(static_cast<size_t>(nLines), seam.GetPages().size());
+        for (const CPrinterSeam::Page& page : seam.GetPages()) {
+            const RECT ink = page.GetInkBounds();
+            EXPECT_FALSE(::IsRectEmpty(&ink));
+        }
+    }
+    // The tests' file printer: the print dialog's choice, through the
+    // system's printing to a PostScript file.
+    CSpoolToFile spool("keyboard_map.ps");
+    AfxPrintDlgHook old = AfxSetPrintDlgHook([](PRINTDLGA& pd) {
+        pd.hDevNames = AfxCreateDevNames("winspool", "Lorvane File Printer", "LORVANE:");
+        return TRUE;
+    });
+    CKeyboardMapDlg dlg(pFrame);
+    CModalHookScope hook([&](CWnd* pModal) {
+        ASSERT_TRUE(dlg.SelectCategory("Paint"));
+        SheetClick(pModal->m_hWnd, IDC_CUST_KEYMAP_PRINT);
+        SheetClick(pModal->m_hWnd, IDCANCEL);
+    });
+    dlg.DoModal();
+    AfxSetPrintDlgHook(std::move(old));
+    const std::string strDocument = spool.WaitForDocument();
+    ASSERT_FALSE(strDocument.empty()) << "the file printer wrote nothing";
+    EXPECT_EQ(1, CountOf(strDocument, "%%Page: "));
+    EXPECT_NE(std::string::npos, strDocument.find("Keyboard Map"));
 }
