@@ -25,6 +25,7 @@ CRowDither::CRowDither(CRasterImage* pTarget, bool bErrorDiffusion)
 {
     m_row.resize(static_cast<size_t>(std::max<LONG>(m_nWidth, 0)) * 3);
     m_above.resize(m_row.size());
+    m_cache.assign(static_cast<size_t>(1) << kCacheBits, SCached{});
 }
 
 BOOL CRowDither::AddRow(const BYTE* row)
@@ -59,10 +60,11 @@ void CRowDither::Reduce(bool bAbove)
     for (LONG x = 0; x < m_nWidth; ++x) {
         BYTE* px = p + 3 * x;
         RGBQUAD c = {px[0], px[1], px[2], 0};
-        m_pTarget->SetPixelColor(x, y, c);
+        const BYTE index = Nearest(c);
+        m_pTarget->SetPixelIndex(x, y, index);
         if (!m_bDiffuse)
             continue;
-        const RGBQUAD q = m_pTarget->GetPixelColor(x, y);
+        const RGBQUAD q = m_pTarget->GetPaletteColor(index);
         const int error[3] = {c.rgbRed - q.rgbRed, c.rgbGreen - q.rgbGreen, c.rgbBlue - q.rgbBlue};
         if (x + 1 < m_nWidth)
             SpreadTo(px + 3, error, 7);
@@ -74,4 +76,18 @@ void CRowDither::Reduce(bool bAbove)
         if (x + 1 < m_nWidth)
             SpreadTo(up + 3 * (x + 1), error, 1);
     }
+}
+
+BYTE CRowDither::Nearest(RGBQUAD c)
+{
+    // A diagram has few colours, and a flat area after diffusion fewer
+    // still: the search over the palette is made once for each colour that
+    // lands in a slot of the cache.
+    const DWORD key = (static_cast<DWORD>(c.rgbRed) << 16) | (static_cast<DWORD>(c.rgbGreen) << 8) | c.rgbBlue;
+    SCached& slot = m_cache[(key * 2654435761u) >> (32 - kCacheBits)];
+    if (slot.key != key) {
+        slot.key = key;
+        slot.index = m_pTarget->GetNearestIndex(c);
+    }
+    return slot.index;
 }

@@ -28,10 +28,21 @@ public:
 private:
     // Reduces the held row; its error goes to m_above when bAbove.
     void Reduce(bool bAbove);
+    // The target's palette entry nearest a colour (its GetNearestIndex).
+    BYTE Nearest(RGBQUAD c);
+
+    // Colours looked up already, one a slot; a key no colour has marks an
+    // empty slot.
+    struct SCached {
+        DWORD key = 0xFFFFFFFF;
+        BYTE index = 0;
+    };
+    static const int kCacheBits = 12;
 
     CRasterImage* m_pTarget;
     bool m_bDiffuse;
     LONG m_nWidth, m_nHeight;
     LONG m_nGiven = 0;
     std::vector<BYTE> m_row, m_above;
+    std::vector<SCached> m_cache;
 };
