@@ -248,6 +248,17 @@ const LONG kExportBandRows = 256;
 // own (port markers), in pixels.
 const int kExportBandMargin = 8;
 
+// A DC of the screen, or null when there is none to be had.
+std::unique_ptr<CClientDC> NewScreenDC()
+{
+    try {
+        return std::unique_ptr<CClientDC>(new CClientDC(nullptr));
+    } catch (CResourceException* e) {
+        e->Delete();
+        return nullptr;
+    }
+}
+
 bool KeepsTrueColour(CDC* pDC)
 {
     HDC hDC = pDC->GetSafeHdc();
@@ -385,13 +396,9 @@ BOOL CDiagramViewport::RenderToBitmap(CDib* pTarget, CDC* pReference, int nWhat,
 {
     if (!pTarget)
         return FALSE;
-    std::unique_ptr<CClientDC> pScreen;
-    try {
-        pScreen.reset(new CClientDC(nullptr));
-    } catch (CResourceException* e) {
-        e->Delete();
+    std::unique_ptr<CClientDC> pScreen = NewScreenDC();
+    if (!pScreen)
         return FALSE;
-    }
     CDC* pRef = pReference ? pReference : pScreen.get();
 
     CRect R;
@@ -442,45 +449,44 @@ BOOL CDiagramViewport::RenderToBitmap(CDib* pTarget, CDC* pReference, int nWhat,
 BOOL CDiagramViewport::ExportPicture(LPCSTR path, int type, CDC* pReference, int nWhat, int cx, int cy, int dpiX,
                                      int dpiY, int grey, int jpegQuality, int jpegSmoothing)
 {
-    if ((cx < 2 || cy < 2) && !grey && CRasterBandCanvas::WritesInRows(type)) {
-        // The bands hold the true colours that the one picture's conversion
-        // keeps only where the screen and the reference device keep them.
-        std::unique_ptr<CClientDC> pScreen;
-        try {
-            pScreen.reset(new CClientDC(nullptr));
-        } catch (CResourceException* e) {
-            e->Delete();
+    // The bands hold the true colours that the one picture's conversion
+    // keeps only where the screen and the reference device keep them.
+    std::unique_ptr<CClientDC> pScreen = NewScreenDC();
+    if (!pScreen)
+        return FALSE;
+    CDC* pRef = pReference ? pReference : pScreen.get();
+    CRect R;
+    SIZE pixels;
+    if (KeepsTrueColour(pScreen.get()) && KeepsTrueColour(pRef)) {
+        if (!GetPictureArea(pRef, nWhat, &R, &pixels))
             return FALSE;
-        }
-        CDC* pRef = pReference ? pReference : pScreen.get();
-        CRect R;
-        SIZE pixels;
-        if (KeepsTrueColour(pScreen.get()) && KeepsTrueColour(pRef)) {
-            if (!GetPictureArea(pRef, nWhat, &R, &pixels))
-                return FALSE;
-            CRasterBandCanvas canvas(pixels.cx, pixels.cy, kExportBandRows);
-            canvas.SetResolution(dpiX, dpiY);
-            if (canvas.IsValid()) {
-                CWaitCursor wait;
-                std::vector<RECT> reach;
-                if (m_pModel) {
-                    CComponentList* pAll = m_pModel->GetChildArray();
-                    reach.reserve(static_cast<size_t>(pAll->GetSize()));
-                    for (int i = 0; i < pAll->GetSize(); ++i) {
-                        CComponent* pComponent = (*pAll)[i];
-                        reach.push_back(pComponent ? GetGrownBounds(pComponent, pComponent->GetBoundsRect(), SIZE{0, 0})
-                                                   : RECT{0, 0, 0, 0});
-                    }
+        CRasterBandCanvas canvas(pixels.cx, pixels.cy, kExportBandRows);
+        canvas.SetResolution(dpiX, dpiY);
+        if (canvas.IsValid()) {
+            CWaitCursor wait;
+            std::vector<RECT> reach;
+            if (m_pModel) {
+                CComponentList* pAll = m_pModel->GetChildArray();
+                reach.reserve(static_cast<size_t>(pAll->GetSize()));
+                for (int i = 0; i < pAll->GetSize(); ++i) {
+                    CComponent* pComponent = (*pAll)[i];
+                    reach.push_back(pComponent ? GetGrownBounds(pComponent, pComponent->GetBoundsRect(), SIZE{0, 0})
+                                               : RECT{0, 0, 0, 0});
                 }
-                const BOOL ok =
-                    canvas.Save(path, type, jpegQuality, jpegSmoothing, [&](CDC* pDC, const RECT& rcBand) {
-                        pDC->m_bPrinting = TRUE;
-                        DrawPicture(pDC, R, static_cast<int>(rcBand.top), &reach);
-                    });
+            }
+            const auto draw = [&](CDC* pDC, const RECT& rcBand) {
+                pDC->m_bPrinting = TRUE;
+                DrawPicture(pDC, R, static_cast<int>(rcBand.top), &reach);
+            };
+            // At the picture's own size, in colour, the formats written a row
+            // at a time never hold the picture whole.
+            if ((cx < 2 || cy < 2) && !grey && CRasterBandCanvas::WritesInRows(type)) {
+                const BOOL ok = canvas.Save(path, type, jpegQuality, jpegSmoothing, draw);
                 if (!ok)
                     AfxMessageBox(kPictureWriteFailed, MB_OK | MB_ICONERROR);
                 return ok;
             }
+            return canvas.Export(path, type, cx, cy, grey, jpegQuality, jpegSmoothing, draw);
         }
     }
     CDib picture;

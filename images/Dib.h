@@ -50,6 +50,11 @@ public:
     // not, and for JPEG the quality and smoothing (-1 keeps each). Failures
     // are shown in an error box.
     BOOL Export(LPCSTR path, int type, int dpiX, int dpiY, int grey, int jpegQuality, int jpegSmoothing);
+    // The second half of Export, for a picture made otherwise: image (true
+    // colour, or grey or reduced to a palette already) takes the grey, the
+    // resolution, the JPEG settings and for GIF the palette, and is saved.
+    static BOOL SaveExport(CRasterImage& image, LPCSTR path, int type, int dpiX, int dpiY, int grey, int jpegQuality,
+                           int jpegSmoothing);
 
     BOOL Draw(CDC* pDC, int x, int y, int cx, int cy, DWORD rop = SRCCOPY);
     int DrawDib(CDC* pDC, LPCRECT dst, LPCRECT src, const void* rows, const BITMAPINFO* header, UINT usage, DWORD rop);

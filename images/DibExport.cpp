@@ -63,16 +63,16 @@ std::unique_ptr<CRasterImage> CDib::MakeRasterImage(int type)
 namespace {
 
 // GIF holds at most 256 colours: the picture takes the colours an octree
-// chooses for it, and error diffusion makes up for the ones it lost. Entries
-// the tree does not fill stay white.
+// chooses for it, and error diffusion makes up for the ones it lost.
 BOOL ReduceToOptimisedPalette(CRasterImage& image)
 {
-    COctreeQuantizer quantizer(256, 7);
-    if (!quantizer.AddPixels(image.GetHeader(), image.GetBits()))
+    if (image.GetBpp() != 24)
         return FALSE;
+    CGifPalette colours;
+    for (LONG y = 0; y < image.GetHeight(); ++y)
+        colours.AddRow(image.GetBits(y), image.GetWidth());
     RGBQUAD palette[256];
-    std::memset(palette, 0xFF, sizeof palette);
-    quantizer.GetPalette(palette, 256);
+    colours.Get(palette);
     return image.DecreaseBpp(8, true, palette);
 }
 
@@ -86,21 +86,29 @@ BOOL CDib::Export(LPCSTR path, int type, int dpiX, int dpiY, int grey, int jpegQ
     std::unique_ptr<CRasterImage> image(MakeRasterImage(type));
     if (!image)
         return FALSE;
-    BOOL ok = !grey || image->GrayScale();
-    image->SetDpiX(dpiX);
-    image->SetDpiY(dpiY);
+    return SaveExport(*image, path, type, dpiX, dpiY, grey, jpegQuality, jpegSmoothing);
+}
+
+BOOL CDib::SaveExport(CRasterImage& image, LPCSTR path, int type, int dpiX, int dpiY, int grey, int jpegQuality,
+                      int jpegSmoothing)
+{
+    if (type < 0 || type >= RIT_COUNT)
+        return FALSE;
+    BOOL ok = !grey || image.GrayScale();
+    image.SetDpiX(dpiX);
+    image.SetDpiY(dpiY);
     if (type == RIT_JPG) {
         if (jpegQuality != -1)
-            image->SetJpegQuality(static_cast<BYTE>(jpegQuality));
+            image.SetJpegQuality(static_cast<BYTE>(jpegQuality));
         if (jpegSmoothing != -1)
-            image->SetJpegSmoothing(static_cast<BYTE>(jpegSmoothing));
+            image.SetJpegSmoothing(static_cast<BYTE>(jpegSmoothing));
     }
-    if (ok && type == RIT_GIF && image->GetBpp() > 8)
-        ok = ReduceToOptimisedPalette(*image);
-    ok = ok && image->Save(path, static_cast<DWORD>(type));
+    if (ok && type == RIT_GIF && image.GetBpp() > 8)
+        ok = ReduceToOptimisedPalette(image);
+    ok = ok && image.Save(path, static_cast<DWORD>(type));
     if (!ok) {
         // A file that could not be opened leaves no text of its own.
-        const char* text = image->GetLastError();
+        const char* text = image.GetLastError();
         AfxMessageBox(*text ? text : kPictureWriteFailed, MB_OK | MB_ICONERROR);
     }
     return ok;

@@ -1,6 +1,7 @@
 #include "images/OctreeQuantizer.h"
 
 #include <algorithm>
+#include <cstring>
 
 COctreeQuantizer::COctreeQuantizer(UINT maxColours, UINT colourBits)
     : maxColours(maxColours), colourBits(std::min(colourBits, 8u))
@@ -77,12 +78,21 @@ BOOL COctreeQuantizer::AddPixels(const BITMAPINFOHEADER& header, const BYTE* bit
     const LONG width = header.biWidth;
     const LONG height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
     const size_t rowSize = (static_cast<size_t>(width) * 3 + 3) & ~static_cast<size_t>(3);
-    for (LONG y = 0; y < height; ++y) {
-        const BYTE* p = bits + rowSize * y;
-        for (LONG x = 0; x < width; ++x, p += 3)
-            AddColour(p[2], p[1], p[0]);
-    }
+    for (LONG y = 0; y < height; ++y)
+        AddRow(bits + rowSize * y, width);
     return TRUE;
+}
+
+void COctreeQuantizer::AddRow(const BYTE* row, LONG width)
+{
+    for (LONG x = 0; x < width; ++x, row += 3)
+        AddColour(row[2], row[1], row[0]);
+}
+
+void CGifPalette::Get(RGBQUAD entries[256]) const
+{
+    std::memset(entries, 0xFF, 256 * sizeof(RGBQUAD));
+    m_tree.GetPalette(entries, 256);
 }
 
 void COctreeQuantizer::WriteLeaves(const Node& node, RGBQUAD* entries, UINT capacity, UINT& written)

@@ -21,6 +21,8 @@ public:
     // a multiple of 4 bytes). Other depths and compressed pictures are not
     // fed and give FALSE.
     BOOL AddPixels(const BITMAPINFOHEADER& header, const BYTE* bits);
+    // Feeds width pixels of blue, green and red bytes.
+    void AddRow(const BYTE* row, LONG width);
     void AddColour(BYTE red, BYTE green, BYTE blue);
 
     // Writes the leaves' average colours in tree order into at most `capacity`
@@ -50,4 +52,17 @@ private:
     Node* reducible[kMaxLevels] = {};
     UINT maxColours;
     UINT colourBits;
+};
+
+// The 256 colours of a picture written as GIF: an octree of seven levels fed
+// every pixel, rows from the bottom up as a picture holds them; entries the
+// tree does not fill stay white.
+class CGifPalette {
+public:
+    CGifPalette() : m_tree(256, 7) {}
+    void AddRow(const BYTE* row, LONG width) { m_tree.AddRow(row, width); }
+    void Get(RGBQUAD entries[256]) const;
+
+private:
+    COctreeQuantizer m_tree;
 };

@@ -1,6 +1,11 @@
 #include "images/RasterBandCanvas.h"
 
 #include "images/BottomUpRowWriter.h"
+#include "images/Dib.h"
+#include "images/OctreeQuantizer.h"
+#include "images/RasterImage.h"
+#include "images/RowDither.h"
+#include "images/RowResampler.h"
 #include "images/PictureLimits.h"
 #include "images/JpegRowWriter.h"
 #include "images/PngRowWriter.h"
@@ -112,9 +117,18 @@ BOOL CRasterBandCanvas::Save(const char* path, int type, int jpegQuality, int jp
             return FALSE;
         sink = std::move(png);
     }
-    CBandRowSink& writer = *sink;
-    const size_t rowBytes = static_cast<size_t>(m_nWidth) * 3;
     // Files that store the bottom row first get the bands from the bottom.
+    CBandRowSink& writer = *sink;
+    if (!DrawRows(bBottomUp, draw, [&writer](const BYTE* row) { return writer.WriteRow(row); }))
+        return FALSE;
+    return writer.Close();
+}
+
+BOOL CRasterBandCanvas::DrawRows(bool bBottomUp, const FDrawBand& draw, const FTakeRow& take)
+{
+    if (!IsValid())
+        return FALSE;
+    const size_t rowBytes = static_cast<size_t>(m_nWidth) * 3;
     const LONG nBands = (m_nHeight + m_nBandRows - 1) / m_nBandRows;
     for (LONG nBand = 0; nBand < nBands; ++nBand) {
         const LONG top = (bBottomUp ? nBands - 1 - nBand : nBand) * m_nBandRows;
@@ -130,9 +144,73 @@ BOOL CRasterBandCanvas::Save(const char* path, int type, int jpegQuality, int jp
         ::RestoreDC(m_dc.m_hDC, nSaved);
         for (LONG i = 0; i < rows; ++i) {
             const LONG y = bBottomUp ? rows - 1 - i : i;
-            if (!writer.WriteRow(m_pBits + y * m_nStride))
+            if (!take(m_pBits + y * m_nStride))
                 return FALSE;
         }
     }
-    return writer.Close();
+    return TRUE;
+}
+
+BOOL CRasterBandCanvas::Export(const char* path, int type, int cx, int cy, int grey, int jpegQuality,
+                               int jpegSmoothing, const FDrawBand& draw)
+{
+    if (!IsValid() || type < 0 || type >= RIT_COUNT)
+        return FALSE;
+    const auto save = [&](CRasterImage& image, int nGrey) {
+        return CDib::SaveExport(image, path, type, m_nDpiX, m_nDpiY, nGrey, jpegQuality, jpegSmoothing);
+    };
+    if (cx >= 2 && cy >= 2) {
+        // The picture at the size asked for is small enough to hold whole;
+        // the colour that the resampling never splits is the one a fresh
+        // picture calls transparent, as the picture drawn at once has it.
+        CRasterImage resized(cx, cy, 24, static_cast<DWORD>(type));
+        if (!resized.IsValid())
+            return FALSE;
+        CRowResampler resampler(&resized, m_nWidth, m_nHeight, CRasterImage().GetTransparentColor());
+        if (!DrawRows(true, draw, [&resampler](const BYTE* row) { return resampler.AddRow(row); }) ||
+            !resampler.Finish())
+            return FALSE;
+        return save(resized, grey);
+    }
+    LONG y = 0;
+    if (grey) {
+        CRasterImage image(m_nWidth, m_nHeight, 8, static_cast<DWORD>(type));
+        if (!image.IsValid())
+            return FALSE;
+        image.SetGrayPalette();
+        const BOOL drawn = DrawRows(true, draw, [&](const BYTE* row) {
+            BYTE* out = image.GetBits(y++);
+            for (LONG x = 0; x < m_nWidth; ++x, row += 3)
+                out[x] = CRasterImage::GreyLevel(row[2], row[1], row[0]);
+            return TRUE;
+        });
+        return drawn && save(image, 0);
+    }
+    if (type == RIT_GIF) {
+        CGifPalette colours;
+        if (!DrawRows(true, draw, [&](const BYTE* row) {
+                colours.AddRow(row, m_nWidth);
+                return TRUE;
+            }))
+            return FALSE;
+        RGBQUAD palette[256];
+        colours.Get(palette);
+        CRasterImage image(m_nWidth, m_nHeight, 8, static_cast<DWORD>(type));
+        if (!image.IsValid())
+            return FALSE;
+        image.SetPalette(palette, 256);
+        CRowDither dither(&image, true);
+        if (!DrawRows(true, draw, [&dither](const BYTE* row) { return dither.AddRow(row); }) || !dither.Finish())
+            return FALSE;
+        return save(image, 0);
+    }
+    CRasterImage image(m_nWidth, m_nHeight, 24, static_cast<DWORD>(type));
+    if (!image.IsValid())
+        return FALSE;
+    const size_t rowBytes = static_cast<size_t>(m_nWidth) * 3;
+    const BOOL drawn = DrawRows(true, draw, [&](const BYTE* row) {
+        std::memcpy(image.GetBits(y++), row, rowBytes);
+        return TRUE;
+    });
+    return drawn && save(image, 0);
 }

@@ -49,6 +49,24 @@ public:
     // TGA, which store the bottom row first, get the bands from the bottom
     // up. FALSE as for SavePng, and for a type not written in rows.
     BOOL Save(const char* path, int type, int jpegQuality, int jpegSmoothing, const FDrawBand& draw);
+    // Draws the bands into a picture held whole, at 8 bits a pixel for grey
+    // or GIF, and saves it as CDib::Export saves the same picture drawn at
+    // once (its type, the resolution set here, grey or not, JPEG settings
+    // or -1): the same file byte for byte. With cx and cy both 2 or more the
+    // bands are resampled to that size on their way (CRowResampler); a GIF
+    // of the picture's own size takes its palette in a first pass over the
+    // bands and its pixels in a second (CGifPalette, CRowDither). FALSE when
+    // the canvas is not valid, the picture could not be made or drawn (no
+    // message), or the file not written (a message, as Export gives it).
+    BOOL Export(const char* path, int type, int cx, int cy, int grey, int jpegQuality, int jpegSmoothing,
+                const FDrawBand& draw);
+    // Takes one row drawn: width pixels of blue, green and red bytes; FALSE
+    // stops the drawing.
+    typedef std::function<BOOL(const BYTE* row)> FTakeRow;
+    // Draws the bands and hands on their rows, the top row first or, with
+    // bBottomUp, the bottom row first (the bands then drawn from the bottom
+    // up). FALSE when the canvas is not valid or a row was refused.
+    BOOL DrawRows(bool bBottomUp, const FDrawBand& draw, const FTakeRow& take);
 
 private:
     LONG m_nWidth = 0, m_nHeight = 0, m_nBandRows = 0;

@@ -95,6 +95,11 @@ public:
     BOOL Resample(LONG newWidth, LONG newHeight, int mode = 0);
     BOOL DecreaseBpp(DWORD bpp, bool errorDiffusion, const RGBQUAD* palette);
     BOOL GrayScale();
+    // The grey that GrayScale gives a colour.
+    static BYTE GreyLevel(BYTE red, BYTE green, BYTE blue)
+    {
+        return static_cast<BYTE>((30 * red + 59 * green + 11 * blue) / 100);
+    }
     BOOL Mirror();
 
     // File formats; each works on an object of the format's own class.

@@ -1,12 +1,14 @@
 // Reduction to a palette, conversion to grey and mirroring of a picture.
 #include "images/RasterImage.h"
 
+#include "images/RowDither.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-BYTE GreyOf(RGBQUAD c) { return static_cast<BYTE>((30 * c.rgbRed + 59 * c.rgbGreen + 11 * c.rgbBlue) / 100); }
+BYTE GreyOf(RGBQUAD c) { return CRasterImage::GreyLevel(c.rgbRed, c.rgbGreen, c.rgbBlue); }
 
 BYTE Clamped(int v) { return static_cast<BYTE>(std::min(255, std::max(0, v))); }
 
@@ -41,8 +43,19 @@ BOOL CRasterImage::DecreaseBpp(DWORD bpp, bool errorDiffusion, const RGBQUAD* pa
     if (alpha && !result.AlphaCopy(*this))
         return FALSE;
 
+    if (!header.biClrUsed) {
+        // True colours: the rows as they are, the error carried in the
+        // ditherer's own rows.
+        CRowDither dither(&result, errorDiffusion);
+        for (LONG y = 0; y < header.biHeight; ++y)
+            dither.AddRow(GetBits(y));
+        dither.Finish();
+        Transfer(result);
+        return TRUE;
+    }
     // Rows from the bottom one up; the error of each pixel goes to its
-    // neighbours still to come, in sixteenths that add up to 14.
+    // neighbours still to come, in sixteenths that add up to 14. A palette
+    // picture takes the error into its own pixels, each nearest its palette.
     for (LONG y = 0; y < header.biHeight; ++y)
         for (LONG x = 0; x < header.biWidth; ++x) {
             const RGBQUAD c = GetPixelColor(x, y);

@@ -7,7 +7,13 @@
 //
 //   wine export_route_bench.exe [N [format]]
 // N = 10,000 components by default; the format png (the default), jpg, bmp,
-// tga or tif.
+// tga, tif or gif, each also as grey ("png-grey") or fitted to 1280 x 1024
+// ("png-fit").
+//   wine export_route_bench.exe --svg [N]
+// writes the same drawing as export_route_N.svg, page and picture the same
+// size, for the peers to export to PNG side by side, e.g.
+//   /usr/bin/time -v inkscape --export-type=png --export-filename=i.png export_route_10000.svg
+//   /usr/bin/time -v dia --export=d.png --filter=png export_route_10000.svg
 #include <windows.h>
 
 #include <psapi.h>
@@ -28,23 +34,38 @@
 namespace {
 
 struct SFormat {
-    const char* pszName;
+    std::string name; // as named: the extension, and "-grey" or "-fit" after it
     int type;
+    int grey;
+    int cx, cy; // the size asked for, 0 for the picture's own
 };
-const SFormat kFormats[] = {{"png", RIT_PNG}, {"jpg", RIT_JPG}, {"bmp", RIT_BMP}, {"tga", RIT_TGA}, {"tif", RIT_TIF}};
+const struct {
+    const char* pszExtension;
+    int type;
+} kTypes[] = {{"png", RIT_PNG}, {"jpg", RIT_JPG}, {"bmp", RIT_BMP}, {"tga", RIT_TGA}, {"tif", RIT_TIF}, {"gif", RIT_GIF}};
 
-// The format named, or null.
-const SFormat* FormatNamed(const std::string& name)
+// The format named ("png", "png-grey", "gif-fit", ...): false when unknown.
+// A size asked for is the screen's, 1280 x 1024.
+bool FormatNamed(const std::string& name, SFormat* pFormat)
 {
-    for (const SFormat& format : kFormats)
-        if (name == format.pszName)
-            return &format;
-    return nullptr;
+    const size_t dash = name.find('-');
+    const std::string extension = name.substr(0, dash), option = dash == std::string::npos ? "" : name.substr(dash + 1);
+    if (option != "" && option != "grey" && option != "fit")
+        return false;
+    for (const auto& t : kTypes)
+        if (extension == t.pszExtension) {
+            *pFormat = SFormat{name, t.type, option == "grey", option == "fit" ? 1280 : 0, option == "fit" ? 1024 : 0};
+            return true;
+        }
+    return false;
 }
 
 std::string FileName(const char* route, int n, const SFormat& format)
 {
-    return std::string("export_route_") + route + "_" + std::to_string(n) + "." + format.pszName;
+    const size_t dash = format.name.find('-');
+    const std::string extension = format.name.substr(0, dash);
+    const std::string option = dash == std::string::npos ? "" : "_" + format.name.substr(dash + 1);
+    return std::string("export_route_") + route + "_" + std::to_string(n) + option + "." + extension;
 }
 
 double PeakMiB(SIZE_T PROCESS_MEMORY_COUNTERS::*field)
@@ -73,13 +94,14 @@ int Export(const std::string& route, int n, const SFormat& format)
         const std::string path = FileName(route.c_str(), n, format);
         if (route == "one") {
             CDib picture;
-            if (!viewport.RenderToBitmap(&picture, nullptr, 0, 0, 0))
+            if (!viewport.RenderToBitmap(&picture, nullptr, 0, format.cx, format.cy))
                 nExit = 3;
             tRender = BenchNow() - tBuilt;
-            if (!nExit && !picture.Export(path.c_str(), format.type, 96, 96, 0, -1, -1))
+            if (!nExit && !picture.Export(path.c_str(), format.type, 96, 96, format.grey, -1, -1))
                 nExit = 4;
             std::printf("one picture %ld x %ld\n", picture.GetWidth(), picture.GetHeight());
-        } else if (!viewport.ExportPicture(path.c_str(), format.type, nullptr, 0, 0, 0, 96, 96, 0, -1, -1)) {
+        } else if (!viewport.ExportPicture(path.c_str(), format.type, nullptr, 0, format.cx, format.cy, 96, 96,
+                                           format.grey, -1, -1)) {
             nExit = 4;
         }
         tWrite = BenchNow() - tBuilt - tRender;
@@ -92,6 +114,38 @@ int Export(const std::string& route, int n, const SFormat& format)
                 PeakMiB(&PROCESS_MEMORY_COUNTERS::PeakWorkingSetSize),
                 PeakMiB(&PROCESS_MEMORY_COUNTERS::PeakPagefileUsage));
     return nExit;
+}
+
+// The boxes and the lines between them as an SVG picture of the page's
+// size in pixels, black one-pixel lines on white as the export draws them.
+int WriteSvg(int n)
+{
+    SScaleLayout layout(n * 2 / 3);
+    const std::string path = "export_route_" + std::to_string(n) + ".svg";
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f)
+        return 4;
+    std::fprintf(f,
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\">\n"
+                 "<rect x=\"0\" y=\"0\" width=\"%d\" height=\"%d\" fill=\"white\"/>\n"
+                 "<g fill=\"white\" stroke=\"black\" stroke-width=\"1\">\n",
+                 layout.PageWidth(), layout.PageHeight(), layout.PageWidth(), layout.PageHeight(), layout.PageWidth(),
+                 layout.PageHeight());
+    for (int i = 0; i < layout.nBoxes; ++i) {
+        const RECT r = layout.Box(i);
+        std::fprintf(f, "<rect x=\"%ld.5\" y=\"%ld.5\" width=\"%ld\" height=\"%ld\"/>\n", r.left, r.top,
+                     r.right - r.left, r.bottom - r.top);
+        if (i % 2 == 1) {
+            const POINT a = layout.RightPort(i - 1), b = layout.LeftPort(i);
+            std::fprintf(f, "<line x1=\"%ld\" y1=\"%ld.5\" x2=\"%ld\" y2=\"%ld.5\"/>\n", a.x, a.y, b.x, b.y);
+        }
+    }
+    std::fprintf(f, "</g>\n</svg>\n");
+    const bool bClosed = std::fclose(f) == 0;
+    std::printf("%s: %d boxes, %d lines, %d x %d\n", path.c_str(), layout.nBoxes, layout.nBoxes / 2,
+                layout.PageWidth(), layout.PageHeight());
+    return bClosed ? 0 : 4;
 }
 
 std::vector<BYTE> ReadAll(const std::string& path)
@@ -117,23 +171,24 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "message: %s\n", lpszText);
         return IDOK;
     });
-    if (argc == 4) {
-        const SFormat* pFormat = FormatNamed(argv[3]);
-        return pFormat ? Export(argv[1], std::atoi(argv[2]), *pFormat) : 2;
-    }
+    if (argc >= 2 && std::string(argv[1]) == "--svg")
+        return WriteSvg(argc > 2 ? std::atoi(argv[2]) : 10000);
+    SFormat format;
+    if (argc == 4)
+        return FormatNamed(argv[3], &format) ? Export(argv[1], std::atoi(argv[2]), format) : 2;
     const int n = argc > 1 ? std::atoi(argv[1]) : 10000;
-    const SFormat* pFormat = FormatNamed(argc > 2 ? argv[2] : "png");
-    if (!pFormat) {
+    if (!FormatNamed(argc > 2 ? argv[2] : "png", &format)) {
         std::printf("unknown format %s\n", argv[2]);
         return 2;
     }
+    const SFormat* pFormat = &format;
     double seconds[2] = {0, 0};
     const char* routes[2] = {"one", "bands"};
     int nFailed = 0;
     std::printf("an empty process (Wine's start): %.0f ms\n", EmptyProcessSeconds() * 1000);
     for (int i = 0; i < 2; ++i) {
         std::fflush(stdout);
-        const int nExit = RunChild(std::string(routes[i]) + " " + std::to_string(n) + " " + pFormat->pszName, &seconds[i]);
+        const int nExit = RunChild(std::string(routes[i]) + " " + std::to_string(n) + " " + pFormat->name, &seconds[i]);
         std::printf("%s: whole process %.0f ms%s\n", routes[i], seconds[i] * 1000, nExit == 0 ? "" : " (failed)");
         nFailed += nExit != 0;
     }

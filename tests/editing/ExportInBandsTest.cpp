@@ -89,12 +89,62 @@ TEST(ExportInBands, TheFileIsTheOnePicturesFile)
             ASSERT_TRUE(WriteDump(bands + ".rgb", DumpOf(*image)));
             list << bands << ' ' << c.type << " 120 150 0 " << (c.quality == -1 ? 75 : c.quality) << " 0\n";
         }
-        // Sizes asked for and grey scale still go through the one picture.
-        CDib picture;
-        ASSERT_TRUE(hosted.viewport.RenderToBitmap(&picture, nullptr, 0, 300, 200));
-        ASSERT_TRUE(picture.Export("one_picture_small.png", RIT_PNG, 96, 96, 0, -1, -1));
-        ASSERT_TRUE(hosted.viewport.ExportPicture("small.png", RIT_PNG, nullptr, 0, 300, 200, 96, 96, 0, -1, -1));
-        EXPECT_TRUE(ReadBytes("small.png") == ReadBytes("one_picture_small.png"));
+        EXPECT_EQ(boxes.GetCount(), 0);
+    }
+    pDiagram->Release();
+}
+
+// Grey, a size asked for and GIF draw in bands too: grey converts each band's
+// rows, a size resamples the rows as they come, and GIF takes its palette in
+// one pass over the bands and its pixels in a second. The files are the one
+// picture's all the same.
+TEST(ExportInBands, GreySizedAndGifFilesAreTheOnePicturesFiles)
+{
+    CDiagramModel* pDiagram = NewBandedDiagram();
+    {
+        CHostedViewport hosted(pDiagram, 500, 400);
+        std::ofstream list("exports_converted.txt");
+        CMessageBoxRecorder boxes;
+        const struct Case {
+            int nWhat, type, cx, cy, grey, quality;
+            const char* name;
+        } cases[] = {
+            {0, RIT_PNG, 0, 0, 1, -1, "grey.png"},
+            {2, RIT_BMP, 0, 0, 1, -1, "grey.bmp"},
+            {0, RIT_JPG, 0, 0, 1, 30, "grey.jpg"},
+            {0, RIT_TIF, 0, 0, 1, -1, "grey.tif"},
+            {0, RIT_GIF, 0, 0, 0, -1, "colour.gif"},
+            {2, RIT_GIF, 0, 0, 1, -1, "grey.gif"},
+            // Smaller both ways (area average), larger one way (bilinear).
+            {0, RIT_PNG, 300, 200, 0, -1, "small.png"},
+            {2, RIT_TIF, 1500, 601, 0, -1, "wide.tif"},
+            {0, RIT_GIF, 301, 199, 0, -1, "small.gif"},
+            {0, RIT_BMP, 400, 300, 1, -1, "small_grey.bmp"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::string one = std::string("one_picture_") + c.name;
+            const std::string bands = std::string("bands_") + c.name;
+            std::remove(one.c_str());
+            std::remove(bands.c_str());
+            CDib picture;
+            ASSERT_TRUE(hosted.viewport.RenderToBitmap(&picture, nullptr, c.nWhat, c.cx, c.cy));
+            ASSERT_TRUE(picture.Export(one.c_str(), c.type, 120, 150, c.grey, c.quality, -1));
+            ASSERT_TRUE(hosted.viewport.ExportPicture(bands.c_str(), c.type, nullptr, c.nWhat, c.cx, c.cy, 120, 150,
+                                                      c.grey, c.quality, -1));
+            const Bytes want = ReadBytes(one);
+            ASSERT_FALSE(want.empty());
+            EXPECT_TRUE(ReadBytes(bands) == want);
+
+            std::unique_ptr<CRasterImage> image = picture.MakeRasterImage(c.type);
+            ASSERT_TRUE(image);
+            if (c.grey) {
+                ASSERT_TRUE(image->GrayScale());
+            }
+            ASSERT_TRUE(WriteDump(bands + ".rgb", DumpOf(*image)));
+            list << bands << ' ' << c.type << " 120 150 " << c.grey << ' ' << (c.quality == -1 ? 75 : c.quality)
+                 << " 0\n";
+        }
         EXPECT_EQ(boxes.GetCount(), 0);
     }
     pDiagram->Release();

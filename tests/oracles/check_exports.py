@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Reads, on the Linux side, the pictures the export tests saved under Wine
-(listed in exports.txt as: name, format type, horizontal and vertical
+(listed in exports.txt and exports_*.txt as: name, format type, horizontal and vertical
 resolution, grey flag, JPEG quality, colours of the GIF's chosen palette)
 with PIL, identify, tiffinfo and giftext, and compares them with the pixels
 the tests left beside them in <name>.rgb."""
+import glob
 import os
 import subprocess
 import sys
@@ -77,7 +78,8 @@ def check(name, kind, dpi_x, dpi_y, grey, quality, colours):
 
 def main(folder):
     os.chdir(folder)
-    entries = [line.split() for line in open("exports.txt") if line.strip()]
+    # exports.txt, and the lists of other tests beside it (exports_*.txt).
+    entries = [line.split() for path in sorted(glob.glob("exports*.txt")) for line in open(path) if line.strip()]
     failures = []
     for name, *numbers in entries:
         failures += check(name, *map(int, numbers))
