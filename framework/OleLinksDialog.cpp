@@ -121,8 +121,13 @@ public:
         HRESULT hr = lpLink->SetSourceDisplayName(wsz);
         if (pchEaten != nullptr)
             *pchEaten = SUCCEEDED(hr) ? static_cast<ULONG>(std::strlen(lpszDisplayName)) : lenFileName;
-        if (SUCCEEDED(hr) && fValidateSource)
+        if (SUCCEEDED(hr) && fValidateSource) {
             hr = lpLink->Update(nullptr);
+            if (FAILED(hr))
+                m_unavailable.insert(dwLink);
+            else
+                m_unavailable.erase(dwLink);
+        }
         lpLink->Release();
         Modified();
         return hr;

@@ -286,7 +286,7 @@ public:
         return GetExtent(dwAspect, pSize);
     }
 
-    // IOleLink: the source is a name only; a source whose name begins with
+    // IOleLink: the source is a name only; a source whose name holds
     // "missing" cannot be reached, any other gives a new picture (a change)
     // on each update.
     HRESULT STDMETHODCALLTYPE SetUpdateOptions(DWORD dwUpdateOpt) override
@@ -374,7 +374,7 @@ private:
             m_pAdviseHolder->Release();
     }
     COLORREF Color() const { return kColors[m_nChanges % 3]; }
-    bool SourceReachable() const { return m_szSource[0] != L'\0' && wcsncmp(m_szSource, L"missing", 7) != 0; }
+    bool SourceReachable() const { return m_szSource[0] != L'\0' && wcsstr(m_szSource, L"missing") == nullptr; }
 
     ULONG m_nRefs = 1;
     IOleClientSite* m_pSite = nullptr;
