@@ -1,7 +1,9 @@
 #include "framework/OleConvertDialog.h"
 
 #include <cstring>
+#include <initializer_list>
 
+#include "framework/Document.h"
 #include "framework/MessageBox.h"
 #include "framework/ModalSeam.h"
 #include "framework/OleClientItem.h"
@@ -47,15 +49,6 @@ bool ReadsFormat(HKEY hClass, const char* pszFormat)
             return true;
     }
     return false;
-}
-
-CString ReplaceArgs(UINT nIDS, LPCSTR psz1, LPCSTR psz2)
-{
-    CString str;
-    str.LoadString(nIDS);
-    str.Replace("%1", psz1);
-    str.Replace("%2", psz2);
-    return str;
 }
 
 } // namespace
@@ -192,9 +185,9 @@ void COleConvertDialog::OnChoiceChange()
     CString strResult;
     if (pEntry != nullptr && !IsEqualCLSID(pEntry->clsid, m_cv.clsid)) {
         if (::IsDlgButtonChecked(m_hWnd, AFX_IDC_CONVERT_ACTIVATE_AS) == BST_CHECKED)
-            strResult = ReplaceArgs(AFX_IDS_CONVERT_RESULT_AS, m_strUserType, pEntry->strName);
+            strResult = AfxFormatString2(AFX_IDS_CONVERT_RESULT_AS, m_strUserType, pEntry->strName);
         else
-            strResult = ReplaceArgs(AFX_IDS_CONVERT_RESULT_TO, pEntry->strName, "");
+            strResult = AfxFormatString2(AFX_IDS_CONVERT_RESULT_TO, pEntry->strName, "");
     }
     ::SetDlgItemTextA(m_hWnd, AFX_IDC_CONVERT_RESULT, strResult);
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "framework/Document.h"
 #include "framework/MessageBox.h"
 #include "framework/OleClientItem.h"
 #include "framework/String.h"
@@ -19,16 +20,6 @@ namespace {
 
 // The dialog starts at the object's present size.
 const int kUnchangedScale = 100;
-
-// "%1" and "%2" of a string replaced.
-CString FormatTwo(UINT nIDS, LPCSTR psz1, LPCSTR psz2)
-{
-    CString str;
-    str.LoadString(nIDS);
-    str.Replace("%1", psz1);
-    str.Replace("%2", psz2);
-    return str;
-}
 
 // Hundredths of a millimetre as centimetres with two decimals.
 CString Centimetres(LONG nHimetric)
@@ -57,7 +48,7 @@ BOOL COlePropertiesDialog::OnInitDialog()
     SIZE extent = {0, 0};
     CString strSize;
     if (m_pItem != nullptr && m_pItem->GetExtent(&extent))
-        strSize = FormatTwo(AFX_IDS_OBJPROP_SIZE, Centimetres(extent.cx), Centimetres(extent.cy));
+        strSize = AfxFormatString2(AFX_IDS_OBJPROP_SIZE, Centimetres(extent.cx), Centimetres(extent.cy));
     ::SetDlgItemTextA(m_hWnd, AFX_IDC_OBJPROP_SIZE, strSize);
     HWND hSpin = ::GetDlgItem(m_hWnd, AFX_IDC_OBJPROP_SCALE_SPIN);
     ::SendMessageA(hSpin, UDM_SETRANGE32, m_nScaleMin, m_nScaleMax);
@@ -75,7 +66,7 @@ void COlePropertiesDialog::OnOK()
         char szMin[16], szMax[16];
         std::snprintf(szMin, sizeof(szMin), "%u", m_nScaleMin);
         std::snprintf(szMax, sizeof(szMax), "%u", m_nScaleMax);
-        AfxMessageBox(FormatTwo(AFX_IDS_OBJPROP_SCALE_RANGE, szMin, szMax), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(AfxFormatString2(AFX_IDS_OBJPROP_SCALE_RANGE, szMin, szMax), MB_OK | MB_ICONEXCLAMATION);
         HWND hEdit = ::GetDlgItem(m_hWnd, AFX_IDC_OBJPROP_SCALE);
         ::SetFocus(hEdit);
         ::SendMessageA(hEdit, EM_SETSEL, 0, -1);

@@ -13,6 +13,7 @@
 #include "document/DiagramClientItem.h"
 #include "document/DiagramDoc.h"
 #include "editing/ViewportPresentation.h"
+#include "framework/CmdUI.h"
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
 #include "framework/ModalSeam.h"
@@ -96,13 +97,13 @@ private:
     AfxMessageBoxHook m_oldBox;
 };
 
-void Press(HWND hDlg, int nId)
+void OleDialogPress(HWND hDlg, int nId)
 {
     ::SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, nId)));
 }
 
 // The dialog beside the diagram, and the screen kept.
-void KeepDialogShot(CControllerBench& b, HWND hDlg, const char* pszFile)
+void KeepOleDialogShot(CControllerBench& b, HWND hDlg, const char* pszFile)
 {
     ::SetWindowPos(hDlg, nullptr, 490, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     b.Pump();
@@ -110,14 +111,14 @@ void KeepDialogShot(CControllerBench& b, HWND hDlg, const char* pszFile)
     KeepScreenshot(nullptr, pszFile);
 }
 
-std::string ItemText(HWND hDlg, int nId)
+std::string OleDialogText(HWND hDlg, int nId)
 {
     char sz[256] = {};
     ::GetDlgItemTextA(hDlg, nId, sz, sizeof(sz));
     return sz;
 }
 
-std::vector<std::string> ListRows(HWND hList)
+std::vector<std::string> OleDialogRows(HWND hList)
 {
     std::vector<std::string> rows;
     const LRESULT n = ::SendMessageA(hList, LB_GETCOUNT, 0, 0);
@@ -129,7 +130,7 @@ std::vector<std::string> ListRows(HWND hList)
     return rows;
 }
 
-void SelectRow(HWND hDlg, int nList, const char* pszText)
+void OleDialogSelectRow(HWND hDlg, int nList, const char* pszText)
 {
     HWND hList = ::GetDlgItem(hDlg, nList);
     const LRESULT nRow =
@@ -139,7 +140,7 @@ void SelectRow(HWND hDlg, int nList, const char* pszText)
     ::SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(nList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(hList));
 }
 
-SIZE SizeOf(const COleObjectComponent* pObject)
+SIZE OleObjectSize(const COleObjectComponent* pObject)
 {
     const RECT rc = pObject->GetBoundsRect();
     return SIZE{rc.right - rc.left, rc.bottom - rc.top};
@@ -184,17 +185,17 @@ TEST_F(OleObjectDialogsTest, PropertiesScaleTheObjectAboutItsCorner)
         {
             CModalHookScope hook([&](CWnd* pModal) {
                 HWND hDlg = pModal->m_hWnd;
-                strType = ItemText(hDlg, AFX_IDC_OBJPROP_TYPE);
-                strSize = ItemText(hDlg, AFX_IDC_OBJPROP_SIZE);
+                strType = OleDialogText(hDlg, AFX_IDC_OBJPROP_TYPE);
+                strSize = OleDialogText(hDlg, AFX_IDC_OBJPROP_SIZE);
                 ::SetDlgItemTextA(hDlg, AFX_IDC_OBJPROP_SCALE, c.pszScale);
                 ::CheckDlgButton(hDlg, AFX_IDC_OBJPROP_RELATIVE, c.bRelative ? BST_CHECKED : BST_UNCHECKED);
                 if (!bShot) {
-                    KeepDialogShot(b, hDlg, "ole_properties_dialog.bmp");
+                    KeepOleDialogShot(b, hDlg, "ole_properties_dialog.bmp");
                     bShot = true;
                 }
-                Press(hDlg, IDOK);
+                OleDialogPress(hDlg, IDOK);
                 if (c.nOk == IDCANCEL)
-                    Press(hDlg, IDCANCEL);
+                    OleDialogPress(hDlg, IDCANCEL);
             });
             ::SendMessageA(b.Hwnd(), WM_COMMAND, ID_OLE_EDIT_PROPERTIES, 0);
         }
@@ -203,8 +204,8 @@ TEST_F(OleObjectDialogsTest, PropertiesScaleTheObjectAboutItsCorner)
         EXPECT_EQ(c.nMessages, m_messages.size()) << c.pszScale;
         EXPECT_EQ(60, pObject->GetBoundsRect().left) << c.pszScale;
         EXPECT_EQ(40, pObject->GetBoundsRect().top) << c.pszScale;
-        EXPECT_EQ(c.expected.cx, SizeOf(pObject).cx) << c.pszScale;
-        EXPECT_EQ(c.expected.cy, SizeOf(pObject).cy) << c.pszScale;
+        EXPECT_EQ(c.expected.cx, OleObjectSize(pObject).cx) << c.pszScale;
+        EXPECT_EQ(c.expected.cy, OleObjectSize(pObject).cy) << c.pszScale;
         // A new size is a change to be saved; no change is none.
         const bool bChanged = c.pszScale != std::string("100") && c.nOk == IDOK;
         EXPECT_EQ(bChanged, b.Diagram()->GetChangedFlag() != 0) << c.pszScale;
@@ -254,26 +255,26 @@ TEST_F(OleObjectDialogsTest, LinksListAndChangeTheDiagramsLinks)
         CModalHookScope hook([&](CWnd* pModal) {
             HWND hDlg = pModal->m_hWnd;
             HWND hList = ::GetDlgItem(hDlg, AFX_IDC_LINKS_LIST);
-            rowsAtStart = ListRows(hList);
-            strSource = ItemText(hDlg, AFX_IDC_LINKS_SOURCE);
-            KeepDialogShot(b, hDlg, "ole_links_dialog.bmp");
-            Press(hDlg, AFX_IDC_LINKS_MANUAL);
-            rowsManual = ListRows(hList);
-            Press(hDlg, AFX_IDC_LINKS_UPDATE_NOW);
-            Press(hDlg, AFX_IDC_LINKS_CHANGE_SOURCE);
-            rowsMoved = ListRows(hList);
+            rowsAtStart = OleDialogRows(hList);
+            strSource = OleDialogText(hDlg, AFX_IDC_LINKS_SOURCE);
+            KeepOleDialogShot(b, hDlg, "ole_links_dialog.bmp");
+            OleDialogPress(hDlg, AFX_IDC_LINKS_MANUAL);
+            rowsManual = OleDialogRows(hList);
+            OleDialogPress(hDlg, AFX_IDC_LINKS_UPDATE_NOW);
+            OleDialogPress(hDlg, AFX_IDC_LINKS_CHANGE_SOURCE);
+            rowsMoved = OleDialogRows(hList);
             crMoved = colour();
-            Press(hDlg, AFX_IDC_LINKS_OPEN_SOURCE);
+            OleDialogPress(hDlg, AFX_IDC_LINKS_OPEN_SOURCE);
             bOpened = FindTestShapeWindow() != nullptr;
             pItem->Close();
             // A source that is gone: the new source and an update are each
             // refused and told.
-            Press(hDlg, AFX_IDC_LINKS_CHANGE_SOURCE);
-            Press(hDlg, AFX_IDC_LINKS_UPDATE_NOW);
-            rowsMissing = ListRows(hList);
-            Press(hDlg, AFX_IDC_LINKS_BREAK);
-            rowsBroken = ListRows(hList);
-            Press(hDlg, IDCANCEL);
+            OleDialogPress(hDlg, AFX_IDC_LINKS_CHANGE_SOURCE);
+            OleDialogPress(hDlg, AFX_IDC_LINKS_UPDATE_NOW);
+            rowsMissing = OleDialogRows(hList);
+            OleDialogPress(hDlg, AFX_IDC_LINKS_BREAK);
+            rowsBroken = OleDialogRows(hList);
+            OleDialogPress(hDlg, IDCANCEL);
         });
         doc.OnCmdMsg(ID_OLE_EDIT_LINKS, CN_COMMAND, nullptr, nullptr);
     }
@@ -322,15 +323,15 @@ TEST_F(OleObjectDialogsTest, ConvertChangesOrActivatesAsTheObjectsClass)
         CModalHookScope hook([&](CWnd* pModal) {
             HWND hDlg = pModal->m_hWnd;
             if (pRows != nullptr)
-                *pRows = ListRows(::GetDlgItem(hDlg, AFX_IDC_CONVERT_LIST));
+                *pRows = OleDialogRows(::GetDlgItem(hDlg, AFX_IDC_CONVERT_LIST));
             ::CheckRadioButton(hDlg, AFX_IDC_CONVERT_TO, AFX_IDC_CONVERT_ACTIVATE_AS, nChoice);
-            SelectRow(hDlg, AFX_IDC_CONVERT_LIST, pszClass);
+            OleDialogSelectRow(hDlg, AFX_IDC_CONVERT_LIST, pszClass);
             if (pResult != nullptr)
-                *pResult = ItemText(hDlg, AFX_IDC_CONVERT_RESULT);
+                *pResult = OleDialogText(hDlg, AFX_IDC_CONVERT_RESULT);
             if (pszShot != nullptr) {
-                KeepDialogShot(b, hDlg, pszShot);
+                KeepOleDialogShot(b, hDlg, pszShot);
             }
-            Press(hDlg, nEnd);
+            OleDialogPress(hDlg, nEnd);
         });
         doc.SetModifiedFlag(FALSE);
         doc.OnCmdMsg(ID_OLE_EDIT_CONVERT, CN_COMMAND, nullptr, nullptr);
