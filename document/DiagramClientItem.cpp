@@ -1,5 +1,9 @@
 #include "document/DiagramClientItem.h"
 
+#include <cstdlib>
+
+#include "document/DiagramPresentation.h"
+
 #include "framework/Archive.h"
 #include "framework/OleDocument.h"
 #include "framework/View.h"
@@ -62,6 +66,60 @@ void CDiagramClientItem::RepaintOwner()
         if (pView != nullptr && pView->m_hWnd != nullptr)
             ::InvalidateRect(pView->m_hWnd, nullptr, FALSE);
     }
+}
+
+BOOL CDiagramClientItem::IsUsableExtent(const SIZE& extent)
+{
+    // Up to five metres a side: beyond that the object's answer is taken
+    // for garbage rather than filling the diagram with it.
+    // Some programs give the height upwards, as a negative number.
+    const LONG kMaxExtent = 500000;
+    const LONG cx = extent.cx, cy = extent.cy;
+    return cx != 0 && cy != 0 && cx >= -kMaxExtent && cx <= kMaxExtent && cy >= -kMaxExtent && cy <= kMaxExtent;
+}
+
+BOOL CDiagramClientItem::SizeOwnerFromExtent()
+{
+    COleDocument* pDocument = GetDocument();
+    IDiagramPresentation* pPresentation = GetDiagramPresentation();
+    if (m_pOwner == nullptr || pDocument == nullptr || pPresentation == nullptr)
+        return FALSE;
+    POSITION pos = pDocument->GetFirstViewPosition();
+    CView* pView = pos != nullptr ? pDocument->GetNextView(pos) : nullptr;
+    if (pView == nullptr)
+        return FALSE;
+    SIZE extent = {0, 0};
+    const BOOL bUsable = GetExtent(&extent) && IsUsableExtent(extent);
+    SIZE converted = extent;
+    if (bUsable && !pPresentation->DeviceSizeToLogical(pView, &converted))
+        return FALSE;
+    converted = SIZE{std::abs(converted.cx), std::abs(converted.cy)};
+    if (bUsable && converted.cx == m_sizeSaved.cx && converted.cy == m_sizeSaved.cy)
+        return TRUE;
+    // A sized object whose program now answers nonsense keeps its size.
+    if (!bUsable && (m_sizeSaved.cx != 0 || m_sizeSaved.cy != 0))
+        return TRUE;
+    RECT bounds = m_pOwner->GetBoundsRect();
+    LONG cx = DefaultSize, cy = DefaultSize;
+    if (bUsable && m_sizeSaved.cx == 0 && m_sizeSaved.cy == 0) {
+        cx = ::MulDiv(converted.cx, 10, 254);
+        cy = ::MulDiv(converted.cy, 10, 254);
+    } else if (bUsable && m_sizeSaved.cx != 0 && m_sizeSaved.cy != 0) {
+        // The object changed its size: the component follows in proportion,
+        // unless its program shows it in place and owns the size meanwhile.
+        if (GetItemState() == activeState || GetItemState() == activeUIState)
+            return TRUE;
+        cx = ::MulDiv(bounds.right - bounds.left, converted.cx, m_sizeSaved.cx);
+        cy = ::MulDiv(bounds.bottom - bounds.top, converted.cy, m_sizeSaved.cy);
+    }
+    // Never vanishing: a component of no width cannot be found again.
+    cx = cx > 0 ? cx : 1;
+    cy = cy > 0 ? cy : 1;
+    if (bUsable)
+        m_sizeSaved = converted;
+    m_pOwner->SetBounds(RECT{bounds.left, bounds.top, bounds.left + cx, bounds.top + cy});
+    RepaintOwner();
+    return TRUE;
 }
 
 void CDiagramClientItem::OnChange(OLE_NOTIFICATION nCode, DWORD)

@@ -19,6 +19,16 @@ public:
     SIZE GetSavedExtent() const { return m_sizeSaved; }
     // Invalidates the owner in the document's views.
     void RepaintOwner();
+    // Gives the owner the size the object asks for (its extent at the scale
+    // of the document's first view), keeping its left and top; an object
+    // without a sensible extent gets the default size. FALSE when there is
+    // no owner or no view to measure in.
+    BOOL SizeOwnerFromExtent();
+
+    // An extent (hundredths of a millimetre) an object may sensibly ask for.
+    static BOOL IsUsableExtent(const SIZE& extent);
+    // The size of an object without a usable extent, in logical units.
+    static constexpr int DefaultSize = 100;
 
 protected:
     void OnChange(OLE_NOTIFICATION nCode, DWORD dwParam) override;

@@ -35,6 +35,9 @@ public:
 
     // The document's diagram; never null while the document lives.
     virtual CDiagramModel* GetDiagram() { return m_pDiagram; }
+    // The items of the diagram's OLE objects, groups and symbols searched
+    // too, in drawing order (DiagramDocItems.cpp).
+    void GetClientItems(std::vector<COleClientItem*>& items) override;
 
     // The "Contents" stream: header, lengths and the compressed payload.
     void Serialize(CArchive& ar) override;

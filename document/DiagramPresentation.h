@@ -23,6 +23,9 @@ public:
     virtual void DrawForExport(CView* pView, CDC* pDC) = 0;
     // The components selected in the view; null when it has no controller.
     virtual CComponentList* GetSelection(CView* pView) = 0;
+    // A size in the view's device pixels as logical units at the view's
+    // scale; FALSE (the size unchanged) when the view shows no diagram.
+    virtual BOOL DeviceSizeToLogical(CView* /*pView*/, SIZE* /*pSize*/) { return FALSE; }
 };
 
 void SetDiagramPresentation(IDiagramPresentation* pPresentation);

@@ -389,6 +389,11 @@ public:
     void OnUpdateInsertPicture(CCmdUI* pCmdUI);
     void OnEditPicture();
     void OnUpdateEditPicture(CCmdUI* pCmdUI);
+    // The object properties of the OLE object selected alone
+    // (DiagramControllerOle.cpp).
+    class COleObjectComponent* GetFirstSelectedOleObject();
+    void OnOleEditProperties();
+    void OnUpdateOleEditProperties(CCmdUI* pCmdUI);
     // The scanner: the source chosen, one image acquired; it arrives later
     // through the window's messages (OnScannedImage).
     void OnPictureFromScanner();

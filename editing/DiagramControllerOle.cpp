@@ -2,6 +2,7 @@
 // object components that Insert Object and Paste Special make.
 #include "editing/DiagramController.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "document/DiagramClientItem.h"
@@ -11,9 +12,11 @@
 #include "framework/OleDataObject.h"
 #include "framework/OleDocument.h"
 #include "framework/OleInsertDialog.h"
+#include "framework/CmdUI.h"
 #include "framework/WaitCursor.h"
 #include "framework/Wnd.h"
 #include "model/RefPtr.h"
+#include "shapes/ObjectPropertiesDialog.h"
 #include "shapes/OleObjectComponent.h"
 
 namespace {
@@ -64,6 +67,14 @@ void CDiagramController::InsertOleObjectAt(const RECT& rect)
     auto* pComponent = static_cast<COleObjectComponent*>(pMade.Get());
     if (pComponent == nullptr || !pComponent->Create(rect))
         return;
+    // A rectangle without area (a drag along one axis) leaves the size to
+    // the object.
+    if (::IsRectEmpty(&rect)) {
+        auto* pItem = dynamic_cast<CDiagramClientItem*>(pComponent->GetItem());
+        if (pItem == nullptr || !pItem->SizeOwnerFromExtent())
+            pComponent->SetBounds(RECT{rect.left, rect.top, rect.left + CDiagramClientItem::DefaultSize,
+                                       rect.top + CDiagramClientItem::DefaultSize});
+    }
     ApplyDefaultProperties(pComponent);
     InsertComponent(pComponent, 1);
     if (COleObjectItem* pItem = pComponent->GetItem()) {
@@ -83,12 +94,48 @@ CComponent* CDiagramController::CreateOleObjectFromData(COleDataObject* pData, B
     // 100 logical units.
     RECT rect = {0, 0, 100, 100};
     SIZE extent;
-    if (pItem->GetExtent(&extent) && extent.cx != 0 && extent.cy != 0) {
-        rect.right = std::abs(::MulDiv(extent.cx, 10, 254));
-        rect.bottom = std::abs(::MulDiv(extent.cy, 10, 254));
+    if (pItem->GetExtent(&extent) && CDiagramClientItem::IsUsableExtent(extent)) {
+        rect.right = std::max(1, std::abs(::MulDiv(extent.cx, 10, 254)));
+        rect.bottom = std::max(1, std::abs(::MulDiv(extent.cy, 10, 254)));
     }
     if (!pComponent->Create(rect))
         return nullptr;
     pComponent->UpdateBounds(nullptr, FALSE);
     return HandOver(pComponent);
+}
+
+// ---- OLE Properties ----
+
+COleObjectComponent* CDiagramController::GetFirstSelectedOleObject()
+{
+    CComponentList* pSelection = GetSelection();
+    if (pSelection == nullptr || pSelection->GetSize() != 1)
+        return nullptr;
+    auto* pObject = dynamic_cast<COleObjectComponent*>((*pSelection)[0]);
+    return pObject != nullptr && pObject->GetItem() != nullptr ? pObject : nullptr;
+}
+
+void CDiagramController::OnUpdateOleEditProperties(CCmdUI* pCmdUI)
+{
+    CDiagramModel* pModel = GetModel();
+    pCmdUI->Enable(pModel != nullptr && pModel->IsEditMode() && !pModel->IsReadOnly() &&
+                   GetFirstSelectedOleObject() != nullptr);
+}
+
+void CDiagramController::OnOleEditProperties()
+{
+    COleObjectComponent* pObject = GetFirstSelectedOleObject();
+    CDiagramModel* pModel = GetModel();
+    if (pObject == nullptr || pModel == nullptr || !pModel->IsEditMode() || pModel->IsReadOnly())
+        return;
+    const RECT before = pObject->GetBoundsRect();
+    CObjectPropertiesDialog dlg(pObject->GetItem(), 10, 500, GetHostWnd());
+    if (dlg.DoModal() != IDOK)
+        return;
+    // A new size is a change of the diagram, to be saved and drawn.
+    if (!::EqualRect(&before, &pObject->GetBoundsRect())) {
+        pModel->SetChangedFlag(1);
+        if (m_pViewport != nullptr)
+            m_pViewport->InvalidateAllErase();
+    }
 }

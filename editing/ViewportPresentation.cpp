@@ -40,6 +40,14 @@ public:
         CViewportController* pController = pViewport != nullptr ? pViewport->GetController() : nullptr;
         return pController != nullptr ? pController->GetSelection() : nullptr;
     }
+    BOOL DeviceSizeToLogical(CView* pView, SIZE* pSize) override
+    {
+        CDiagramViewport* pViewport = ViewportOf(pView);
+        if (pViewport == nullptr || pViewport->GetHostWnd() == nullptr || pViewport->GetHostWnd()->m_hWnd == nullptr)
+            return FALSE;
+        pViewport->DPtoLP(pSize);
+        return TRUE;
+    }
 };
 
 } // namespace

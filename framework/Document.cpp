@@ -445,3 +445,10 @@ CString AfxFormatString1(UINT nIDS, LPCSTR lpsz1)
     strText.Replace("%1", lpsz1 ? lpsz1 : "");
     return strText;
 }
+
+CString AfxFormatString2(UINT nIDS, LPCSTR lpsz1, LPCSTR lpsz2)
+{
+    CString strText = AfxFormatString1(nIDS, lpsz1);
+    strText.Replace("%2", lpsz2 ? lpsz2 : "");
+    return strText;
+}

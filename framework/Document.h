@@ -134,3 +134,5 @@ CString AfxFullPath(LPCSTR lpszFileIn);
 BOOL AfxComparePath(LPCSTR lpszPath1, LPCSTR lpszPath2);
 // A string of the string table with %1 replaced by lpsz1.
 CString AfxFormatString1(UINT nIDS, LPCSTR lpsz1);
+// The same with "%2" replaced by lpsz2 as well.
+CString AfxFormatString2(UINT nIDS, LPCSTR lpsz1, LPCSTR lpsz2);

@@ -77,6 +77,23 @@ public:
     // document whose object's program is missing keeps the storage).
     BOOL HasStorage() const { return m_lpStorage != nullptr; }
 
+    // ---- Links and classes (OleClientItemLinks.cpp) ----
+    // The object's link (a reference for the caller), or null when the
+    // object is not linked to a source.
+    LPOLELINK GetLinkInterface() const;
+    // Turns a linked object into a still picture of what it shows now, cut
+    // from its source; FALSE when it is no link or the system failed.
+    BOOL FreezeLink();
+    // The class the item's storage names; FALSE without one.
+    BOOL GetClassID(CLSID* pClsid) const;
+    // Makes clsidNew the object's class for good: the storage keeps its data
+    // for the new class to read and is marked converted. FALSE (the object
+    // as it was) when the system failed.
+    BOOL ConvertTo(REFCLSID clsidNew);
+    // Every object of the item's class runs as clsidNew from now on, this
+    // one at once; the stored data stays as it is.
+    BOOL ActivateAs(REFCLSID clsidNew);
+
     // The item's record: the item number, the draw aspect, whether it is a
     // link, then where the storage is (none, a sub-storage of the document's
     // root storage, or inline bytes).
@@ -108,6 +125,8 @@ private:
     // missing leaves the storage alone.
     void LoadObject();
     void SetItemState(UINT nState);
+    // Lets the running object go and loads it again from the storage.
+    BOOL ReloadObject();
 
     COleDocument* m_pDocument;
     CSite* m_pSite = nullptr;

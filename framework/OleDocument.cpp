@@ -166,5 +166,9 @@ BOOL COleDocument::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
         pItem->DoVerb(static_cast<LONG>(nID - ID_OLE_VERB_FIRST), pView != nullptr ? pView->m_hWnd : nullptr);
         return TRUE;
     }
+    if (pHandlerInfo == nullptr && OnContainerCommand(nID, nCode, pExtra))
+        return TRUE;
     return CDocument::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
+
+CView* COleDocument::GetItemCommandView() { return VerbView(this); }

@@ -10,6 +10,8 @@
 
 #include <objbase.h>
 
+#include <vector>
+
 #include "framework/Document.h"
 
 class COleClientItem;
@@ -40,6 +42,11 @@ public:
     // The verb commands run a verb of the primary selected item of the
     // active view, and are enabled while there is one.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // The document's embedded items, in the document's order; none here.
+    virtual void GetClientItems(std::vector<COleClientItem*>& items) { items.clear(); }
+    // The view the item commands work in: the active view when it shows
+    // this document, else the document's first; may be null.
+    CView* GetItemCommandView();
 
     // The root storage while the document is read or written (so that
     // Serialize may reach the other streams), null otherwise.
@@ -58,6 +65,9 @@ protected:
     // The streams beside "Contents", for the subclass to write and read.
     virtual void SaveOtherStreams(LPSTORAGE /*lpStorage*/) {}
     virtual void LoadOtherStreams(LPSTORAGE /*lpStorage*/) {}
+    // Edit > Links and Convert of the primary selected item
+    // (OleDocumentCommands.cpp); FALSE for other commands.
+    BOOL OnContainerCommand(UINT nID, int nCode, void* pExtra);
 
     BOOL m_bCompoundFile = FALSE;
     DWORD m_dwNextItemNumber = 1;

@@ -14,6 +14,7 @@
 #include "res_framework_frames.h"
 #include "res_framework_dialogs.h"
 #include "res_framework_ole.h"
+#include "res_framework_oledialogs.h"
 #include "res_model.h"
 #include "res_modelgroups.h"
 #include "res_modelcomponent.h"

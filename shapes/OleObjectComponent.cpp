@@ -203,6 +203,19 @@ BOOL COleObjectComponent::FollowLink()
 
 // ---- Geometry ----
 
+void COleObjectComponent::SetBounds(const RECT& rect)
+{
+    if (::IsRectEmpty(&rect) || !::IsRectEmpty(&m_rcBounds)) {
+        CComponent::SetBounds(rect);
+        return;
+    }
+    // Nothing to scale from: the rectangle becomes the object's own.
+    m_rect = rect;
+    SetTransform(nullptr);
+    UpdateBounds(nullptr, FALSE);
+    OnBoundsChanged();
+}
+
 COutline* COleObjectComponent::GetBounds(COutline* pOut)
 {
     SetCornerOutline(*pOut, m_rect, GetTransform());

@@ -29,6 +29,9 @@ public:
     void DrawShape(CDC* pDC) override;
     COutline* GetBounds(COutline* pOut) override;
     void BuildOutline(COutline* pOutline) override;
+    // A component still without an area (made before its object told its
+    // size) takes the rectangle as it is; others scale to it.
+    void SetBounds(const RECT& rect) override;
     // Opens the object: its primary verb, or with Ctrl down its own window.
     BOOL FollowLink() override;
     bool QueryInterface(const GUID& iid, void** ppOut) override;

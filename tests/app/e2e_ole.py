@@ -6,6 +6,8 @@
 2. Insert > Object, a rectangle dragged in the diagram, "Lorvane Test Shape"
    chosen in the Insert Object dialog: the object's presentation (a blue
    ellipse) shows in the diagram and its server's window opens.
+   With the object selected, Edit > OLE Properties, Links and Convert
+   open their dialogs over the diagram (each closed with Escape).
 3. Edit > Paste Special with a picture on the clipboard lists the clipboard's
    formats; the picture chosen is pasted.
 4. Lorvane as the server: the tests' container (ole_container_tests.exe)
@@ -33,6 +35,9 @@ ID_EDIT_COPY = 0xE122
 ID_EDIT_PASTE_SPECIAL = 0xE127
 ID_TOOL_RECTANGLE = 32910
 ID_FILE_SAVE = 0xE103
+ID_OLE_EDIT_LINKS = 0xE201
+ID_OLE_EDIT_CONVERT = 0xE202
+ID_OLE_EDIT_PROPERTIES = 0xE204
 SHAPE_BLUE = (0, 128, 255)
 
 
@@ -110,6 +115,17 @@ def run(s, server, started):
     subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Lorvane Test Shape$", "windowclose"],
                    stderr=subprocess.DEVNULL)
     time.sleep(1.0)
+
+    # The object's dialogs, the new object still selected.
+    for command, title, name in ((ID_OLE_EDIT_PROPERTIES, "Object Properties", "e2e_ole_properties.png"),
+                                 (ID_OLE_EDIT_LINKS, "Links", "e2e_ole_links.png"),
+                                 (ID_OLE_EDIT_CONVERT, "Convert", "e2e_ole_convert.png")):
+        s.probe("command", command)
+        x_window(title)
+        time.sleep(0.3)
+        shot(s, name)
+        xdotool("key", "Escape")
+        wait_gone(title)
 
     # 3. Paste Special: a rectangle copied puts a picture of it on the
     # clipboard beside the diagram's own format.

@@ -4,14 +4,17 @@
 // followed by a double click, and copied through the clipboard.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "ControllerTestSupport.h"
 #include "common/TestOleServer.h"
+#include "document/DiagramClientItem.h"
 #include "document/DiagramDoc.h"
 #include "editing/ViewportPresentation.h"
 #include "editing/ControllerState.h"
 #include "framework/ModalSeam.h"
+#include "model/RefPtr.h"
 #include "resources/resource.h"
 #include "shapes/OleObjectComponent.h"
 #include "shapes/OleObjectItem.h"
@@ -174,4 +177,103 @@ TEST_F(ControllerOleTest, EditObjectOpensTheObjectSelectedAlone)
     pObject->GetItem()->Close();
     doc.RemoveView(&b.view);
     SetDiagramPresentation(pOldPresentation);
+}
+
+// A new object takes its size from its extent at the view's scale; an
+// object without a sensible extent gets the default size, and a sized object
+// follows a later change of its extent in proportion.
+TEST_F(ControllerOleTest, NewObjectIsSizedFromItsExtentAtTheViewsScale)
+{
+    CControllerBench b;
+    IDiagramPresentation* pOldPresentation = GetDiagramPresentation();
+    SetDiagramPresentation(GetViewportPresentation());
+    CDiagramDoc doc;
+    doc.AddView(&b.view);
+    CRefPtr<COleObjectComponent> pComponent(new COleObjectComponent);
+    auto* pItem = new CDiagramClientItem(&doc, pComponent.Get());
+    pComponent->AttachItem(pItem);
+    ASSERT_TRUE(pItem->CreateNewItem(TestShapeClassId()));
+    ASSERT_TRUE(pComponent->Create(RECT{40, 30, 40, 30}));
+
+    // The size the view's own conversion gives the extent (2 by 1 inches).
+    auto expected = [&](LONG cx, LONG cy) {
+        SIZE size = {cx, cy};
+        b.Viewport().DPtoLP(&size);
+        return SIZE{::MulDiv(std::abs(size.cx), 10, 254), ::MulDiv(std::abs(size.cy), 10, 254)};
+    };
+    auto sizeOf = [&] {
+        const RECT rc = pComponent->GetBoundsRect();
+        return SIZE{rc.right - rc.left, rc.bottom - rc.top};
+    };
+    auto setExtent = [&](LONG cx, LONG cy) {
+        SIZEL size = {cx, cy};
+        pItem->m_lpObject->SetExtent(DVASPECT_CONTENT, &size);
+    };
+
+    const SIZE atOne = expected(5080, 2540);
+    EXPECT_TRUE(pItem->SizeOwnerFromExtent());
+    EXPECT_EQ(atOne.cx, sizeOf().cx);
+    EXPECT_EQ(atOne.cy, sizeOf().cy);
+    EXPECT_EQ(40, pComponent->GetBoundsRect().left);
+    EXPECT_EQ(30, pComponent->GetBoundsRect().top);
+    EXPECT_NEAR(2 * atOne.cy, atOne.cx, 2);
+
+    // At twice the zoom the object covers as many pixels: half the units.
+    b.Viewport().SetZoom(200, 200);
+    pItem->Refresh();
+    EXPECT_TRUE(pItem->SizeOwnerFromExtent());
+    EXPECT_NEAR(atOne.cx / 2, sizeOf().cx, 1);
+    EXPECT_NEAR(atOne.cy / 2, sizeOf().cy, 1);
+    b.Viewport().SetZoom(100, 100);
+
+    // The object grows to twice its width: the component follows.
+    pItem->Refresh();
+    EXPECT_TRUE(pItem->SizeOwnerFromExtent());
+    setExtent(10160, 2540);
+    EXPECT_TRUE(pItem->SizeOwnerFromExtent());
+    EXPECT_NEAR(2 * atOne.cx, sizeOf().cx, 1);
+    EXPECT_EQ(atOne.cy, sizeOf().cy);
+    // Nonsense from an object already sized changes nothing.
+    setExtent(0, 0);
+    EXPECT_TRUE(pItem->SizeOwnerFromExtent());
+    EXPECT_NEAR(2 * atOne.cx, sizeOf().cx, 1);
+
+    // A new object without a sensible extent: the default size.
+    const SIZEL unusable[] = {{0, 0}, {5080, 0}, {0x7FFFFFFF, 2540}, {5080, -0x7FFFFFFF}, {600000, 600000}};
+    for (const SIZEL& extent : unusable) {
+        pItem->Refresh();
+        setExtent(extent.cx, extent.cy);
+        EXPECT_TRUE(pItem->SizeOwnerFromExtent());
+        EXPECT_EQ(CDiagramClientItem::DefaultSize, sizeOf().cx) << extent.cx << " x " << extent.cy;
+        EXPECT_EQ(CDiagramClientItem::DefaultSize, sizeOf().cy) << extent.cx << " x " << extent.cy;
+    }
+    // A height given upwards counts by its size.
+    pItem->Refresh();
+    setExtent(5080, -2540);
+    EXPECT_TRUE(pItem->SizeOwnerFromExtent());
+    EXPECT_EQ(atOne.cy, sizeOf().cy);
+
+    pItem->Close();
+    doc.RemoveView(&b.view);
+    SetDiagramPresentation(pOldPresentation);
+}
+
+// Insert > Object dragged along one axis leaves the size to the object;
+// with no view to measure in, the default size.
+TEST_F(ControllerOleTest, InsertObjectWithoutAnAreaTakesTheObjectsSize)
+{
+    CControllerBench b;
+    bool bListed = false;
+    ::SendMessageA(b.Hwnd(), WM_COMMAND, ID_INSERT_OBJECT, 0);
+    {
+        auto scope = AnswerInsertObject("Lorvane Test Shape", &bListed);
+        b.Drag(b.ToDevice(300, 200), b.ToDevice(380, 200));
+    }
+    COleObjectComponent* pObject = LastOleObject(b);
+    ASSERT_NE(nullptr, pObject);
+    const RECT rc = pObject->GetBoundsRect();
+    EXPECT_NEAR(300, rc.left, 3);
+    EXPECT_EQ(CDiagramClientItem::DefaultSize, rc.right - rc.left);
+    EXPECT_EQ(CDiagramClientItem::DefaultSize, rc.bottom - rc.top);
+    pObject->GetItem()->Close();
 }

@@ -3,16 +3,24 @@
 // the magic 'LTSO', the colour, and the number of times it was changed. Its
 // verbs open a top-level window "Lorvane Test Shape"; the message WM_APP
 // sent to that window changes the colour, as a user's edit would, and the
-// object tells its container.
+// object tells its container. The same module serves "Lorvane Test Link",
+// the shape as a link to a named source (kept in a stream "LinkSource"), and
+// "Lorvane Test Shape Two", a second class that reads the shape's data.
 #include <windows.h>
 #include <ole2.h>
 
 #include <cstring>
+#include <cwchar>
+#include <initializer_list>
 
 namespace {
 
 // {6C1A2F4E-3B7D-4E55-9A61-0D2B8E7F4A10}
 const CLSID CLSID_TestShape = {0x6c1a2f4e, 0x3b7d, 0x4e55, {0x9a, 0x61, 0x0d, 0x2b, 0x8e, 0x7f, 0x4a, 0x10}};
+// The same object as a link to a source of its own ("Lorvane Test Link"),
+// and a second class that reads the shape's data ("Lorvane Test Shape Two").
+const CLSID CLSID_TestLink = {0x6c1a2f4e, 0x3b7d, 0x4e55, {0x9a, 0x61, 0x0d, 0x2b, 0x8e, 0x7f, 0x4a, 0x11}};
+const CLSID CLSID_TestShapeTwo = {0x6c1a2f4e, 0x3b7d, 0x4e55, {0x9a, 0x61, 0x0d, 0x2b, 0x8e, 0x7f, 0x4a, 0x12}};
 const DWORD kMagic = 0x4F53544C; // "LTSO"
 const COLORREF kColors[] = {RGB(0, 128, 255), RGB(255, 64, 0), RGB(0, 160, 0)};
 const char kWindowClass[] = "LorvaneTestShapeWnd";
@@ -23,9 +31,10 @@ struct ShapeData {
     DWORD nChanges;
 };
 
-class CTestShape final : public IOleObject, public IDataObject, public IPersistStorage, public IViewObject2 {
+class CTestShape final : public IOleObject, public IDataObject, public IPersistStorage, public IViewObject2,
+                         public IOleLink {
 public:
-    CTestShape() { ::CreateOleAdviseHolder(&m_pAdviseHolder); }
+    explicit CTestShape(REFCLSID clsid) : m_clsid(clsid) { ::CreateOleAdviseHolder(&m_pAdviseHolder); }
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
@@ -41,6 +50,8 @@ public:
             *ppv = static_cast<IPersistStorage*>(this);
         else if (IsEqualIID(riid, IID_IViewObject) || IsEqualIID(riid, IID_IViewObject2))
             *ppv = static_cast<IViewObject2*>(this);
+        else if (IsEqualIID(riid, IID_IOleLink) && IsEqualCLSID(m_clsid, CLSID_TestLink))
+            *ppv = static_cast<IOleLink*>(this);
         else
             return E_NOINTERFACE;
         AddRef();
@@ -115,16 +126,19 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE EnumVerbs(IEnumOLEVERB**) override { return OLE_S_USEREG; }
-    HRESULT STDMETHODCALLTYPE Update() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Update() override { return IsEqualCLSID(m_clsid, CLSID_TestLink) ? Update(nullptr) : S_OK; }
     HRESULT STDMETHODCALLTYPE IsUpToDate() override { return S_OK; }
     HRESULT STDMETHODCALLTYPE GetUserClassID(CLSID* pClsid) override
     {
-        *pClsid = CLSID_TestShape;
+        *pClsid = m_clsid;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetUserType(DWORD dwForm, LPOLESTR* pszUserType) override
     {
-        const wchar_t* psz = dwForm == USERCLASSTYPE_SHORT ? L"Test Shape" : L"Lorvane Test Shape";
+        const bool bShort = dwForm == USERCLASSTYPE_SHORT;
+        const wchar_t* psz = IsEqualCLSID(m_clsid, CLSID_TestLink)       ? (bShort ? L"Test Link" : L"Lorvane Test Link")
+                             : IsEqualCLSID(m_clsid, CLSID_TestShapeTwo) ? (bShort ? L"Test Shape Two" : L"Lorvane Test Shape Two")
+                                                                        : (bShort ? L"Test Shape" : L"Lorvane Test Shape");
         const size_t nBytes = (wcslen(psz) + 1) * sizeof(wchar_t);
         *pszUserType = static_cast<LPOLESTR>(::CoTaskMemAlloc(nBytes));
         if (*pszUserType == nullptr)
@@ -181,7 +195,7 @@ public:
     // IPersistStorage
     HRESULT STDMETHODCALLTYPE GetClassID(CLSID* pClsid) override
     {
-        *pClsid = CLSID_TestShape;
+        *pClsid = m_clsid;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE IsDirty() override { return m_bDirty ? S_OK : S_FALSE; }
@@ -199,6 +213,10 @@ public:
         if (FAILED(hr) || nRead != sizeof(data) || data.magic != kMagic)
             return STG_E_READFAULT;
         m_nChanges = data.nChanges;
+        if (SUCCEEDED(pStg->OpenStream(L"LinkSource", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &pStream))) {
+            pStream->Read(m_szSource, sizeof(m_szSource) - sizeof(wchar_t), nullptr);
+            pStream->Release();
+        }
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE Save(IStorage* pStg, BOOL) override
@@ -211,6 +229,12 @@ public:
         ShapeData data = {kMagic, m_nChanges};
         hr = pStream->Write(&data, sizeof(data), nullptr);
         pStream->Release();
+        if (SUCCEEDED(hr) && IsEqualCLSID(m_clsid, CLSID_TestLink) &&
+            SUCCEEDED(hr = pStg->CreateStream(L"LinkSource", STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE, 0, 0,
+                                              &pStream))) {
+            hr = pStream->Write(m_szSource, sizeof(m_szSource), nullptr);
+            pStream->Release();
+        }
         return hr;
     }
     HRESULT STDMETHODCALLTYPE SaveCompleted(IStorage*) override
@@ -262,6 +286,58 @@ public:
         return GetExtent(dwAspect, pSize);
     }
 
+    // IOleLink: the source is a name only; a source whose name holds
+    // "missing" cannot be reached, any other gives a new picture (a change)
+    // on each update.
+    HRESULT STDMETHODCALLTYPE SetUpdateOptions(DWORD dwUpdateOpt) override
+    {
+        m_dwUpdate = dwUpdateOpt;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetUpdateOptions(DWORD* pdwUpdateOpt) override
+    {
+        *pdwUpdateOpt = m_dwUpdate;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetSourceMoniker(IMoniker*, REFCLSID) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetSourceMoniker(IMoniker** ppmk) override
+    {
+        *ppmk = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE SetSourceDisplayName(LPCOLESTR pszName) override
+    {
+        if (pszName == nullptr || wcslen(pszName) >= MAX_PATH)
+            return E_INVALIDARG;
+        wcscpy(m_szSource, pszName);
+        m_bDirty = true;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetSourceDisplayName(LPOLESTR* ppszName) override
+    {
+        const size_t nBytes = (wcslen(m_szSource) + 1) * sizeof(wchar_t);
+        *ppszName = static_cast<LPOLESTR>(::CoTaskMemAlloc(nBytes));
+        if (*ppszName == nullptr)
+            return E_OUTOFMEMORY;
+        std::memcpy(*ppszName, m_szSource, nBytes);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE BindToSource(DWORD, IBindCtx*) override { return SourceReachable() ? S_OK : MK_E_NOOBJECT; }
+    HRESULT STDMETHODCALLTYPE BindIfRunning() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetBoundSource(IUnknown** ppunk) override
+    {
+        *ppunk = nullptr;
+        return E_FAIL;
+    }
+    HRESULT STDMETHODCALLTYPE UnbindSource() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Update(IBindCtx*) override
+    {
+        if (!SourceReachable())
+            return MK_E_NOOBJECT;
+        Change();
+        return S_OK;
+    }
+
     // A user's edit in the object's window.
     void Change()
     {
@@ -298,6 +374,7 @@ private:
             m_pAdviseHolder->Release();
     }
     COLORREF Color() const { return kColors[m_nChanges % 3]; }
+    bool SourceReachable() const { return m_szSource[0] != L'\0' && wcsstr(m_szSource, L"missing") == nullptr; }
 
     ULONG m_nRefs = 1;
     IOleClientSite* m_pSite = nullptr;
@@ -305,6 +382,9 @@ private:
     IAdviseSink* m_pViewSink = nullptr;
     HWND m_hWnd = nullptr;
     SIZEL m_extent = {5080, 2540};
+    CLSID m_clsid;
+    DWORD m_dwUpdate = OLEUPDATE_ALWAYS;
+    wchar_t m_szSource[MAX_PATH] = L"C:\\Lorvane\\source.tst";
     DWORD m_nChanges = 0;
     bool m_bDirty = false;
 };
@@ -340,6 +420,7 @@ LRESULT CALLBACK ShapeWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPa
 
 class CFactory final : public IClassFactory {
 public:
+    explicit CFactory(REFCLSID clsid) : m_clsid(clsid) {}
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
     {
         if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IClassFactory)) {
@@ -362,15 +443,20 @@ public:
         wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
         wc.lpszClassName = kWindowClass;
         ::RegisterClassA(&wc);
-        auto* pShape = new CTestShape;
+        auto* pShape = new CTestShape(m_clsid);
         const HRESULT hr = pShape->QueryInterface(riid, ppv);
         pShape->Release();
         return hr;
     }
     HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
+
+private:
+    const CLSID m_clsid;
 };
 
-CFactory g_factory;
+CFactory g_factory(CLSID_TestShape);
+CFactory g_linkFactory(CLSID_TestLink);
+CFactory g_twoFactory(CLSID_TestShapeTwo);
 
 bool SetKey(HKEY hRoot, const char* pszKey, const char* pszName, const char* pszValue)
 {
@@ -394,11 +480,14 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID)
 
 STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv)
 {
-    if (!IsEqualCLSID(rclsid, CLSID_TestShape)) {
-        *ppv = nullptr;
-        return CLASS_E_CLASSNOTAVAILABLE;
-    }
-    return g_factory.QueryInterface(riid, ppv);
+    if (IsEqualCLSID(rclsid, CLSID_TestShape))
+        return g_factory.QueryInterface(riid, ppv);
+    if (IsEqualCLSID(rclsid, CLSID_TestLink))
+        return g_linkFactory.QueryInterface(riid, ppv);
+    if (IsEqualCLSID(rclsid, CLSID_TestShapeTwo))
+        return g_twoFactory.QueryInterface(riid, ppv);
+    *ppv = nullptr;
+    return CLASS_E_CLASSNOTAVAILABLE;
 }
 
 STDAPI DllCanUnloadNow() { return S_FALSE; }
@@ -426,5 +515,24 @@ STDAPI DllRegisterServer()
     bOk = bOk && SetKey(HKEY_CLASSES_ROOT, "LorvaneTest.Shape.1", nullptr, "Lorvane Test Shape") &&
           SetKey(HKEY_CLASSES_ROOT, "LorvaneTest.Shape.1\\CLSID", nullptr, "{6C1A2F4E-3B7D-4E55-9A61-0D2B8E7F4A10}") &&
           SetKey(HKEY_CLASSES_ROOT, "LorvaneTest.Shape.1\\Insertable", nullptr, "");
+    // The link and the second class run in the same module.
+    const char szLink[] = "CLSID\\{6C1A2F4E-3B7D-4E55-9A61-0D2B8E7F4A11}";
+    const char szTwo[] = "CLSID\\{6C1A2F4E-3B7D-4E55-9A61-0D2B8E7F4A12}";
+    for (const char* pszClass : {szLink, szTwo}) {
+        std::strcpy(szSub, pszClass);
+        std::strcat(szSub, "\\InprocServer32");
+        bOk = bOk && SetKey(HKEY_CLASSES_ROOT, szSub, nullptr, szPath) &&
+              SetKey(HKEY_CLASSES_ROOT, szSub, "ThreadingModel", "Apartment");
+    }
+    std::strcpy(szSub, szTwo);
+    std::strcat(szSub, "\\ProgID");
+    bOk = bOk && SetKey(HKEY_CLASSES_ROOT, szLink, nullptr, "Lorvane Test Link") &&
+          SetKey(HKEY_CLASSES_ROOT, szTwo, nullptr, "Lorvane Test Shape Two") &&
+          SetKey(HKEY_CLASSES_ROOT, szSub, nullptr, "LorvaneTest.Shape.2");
+    std::strcpy(szSub, szTwo);
+    std::strcat(szSub, "\\Conversion\\Readable\\Main");
+    bOk = bOk && SetKey(HKEY_CLASSES_ROOT, szSub, nullptr, "LorvaneTest.Shape.1") &&
+          SetKey(HKEY_CLASSES_ROOT, "LorvaneTest.Shape.2", nullptr, "Lorvane Test Shape Two") &&
+          SetKey(HKEY_CLASSES_ROOT, "LorvaneTest.Shape.2\\CLSID", nullptr, "{6C1A2F4E-3B7D-4E55-9A61-0D2B8E7F4A12}");
     return bOk ? S_OK : E_FAIL;
 }
