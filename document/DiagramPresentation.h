@@ -23,6 +23,10 @@ public:
     virtual void DrawForExport(CView* pView, CDC* pDC) = 0;
     // The components selected in the view; null when it has no controller.
     virtual CComponentList* GetSelection(CView* pView) = 0;
+    // A rectangle from the view's logical units to its window's pixels and
+    // back; FALSE (the rectangle unchanged) when the view shows no diagram.
+    virtual BOOL RectToDevice(CView* /*pView*/, RECT* /*pRect*/) { return FALSE; }
+    virtual BOOL RectToLogical(CView* /*pView*/, RECT* /*pRect*/) { return FALSE; }
 };
 
 void SetDiagramPresentation(IDiagramPresentation* pPresentation);

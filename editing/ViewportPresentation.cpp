@@ -2,6 +2,7 @@
 
 #include "editing/DiagramView.h"
 #include "editing/ViewViewport.h"
+#include "editing/ViewportDC.h"
 #include "editing/ViewportController.h"
 
 namespace {
@@ -39,6 +40,24 @@ public:
         CDiagramViewport* pViewport = ViewportOf(pView);
         CViewportController* pController = pViewport != nullptr ? pViewport->GetController() : nullptr;
         return pController != nullptr ? pController->GetSelection() : nullptr;
+    }
+    BOOL RectToDevice(CView* pView, RECT* pRect) override
+    {
+        CDiagramViewport* pViewport = ViewportOf(pView);
+        if (pViewport == nullptr || pRect == nullptr)
+            return FALSE;
+        CViewportDC dc(pViewport, 1);
+        dc.LPtoDP(pRect);
+        return TRUE;
+    }
+    BOOL RectToLogical(CView* pView, RECT* pRect) override
+    {
+        CDiagramViewport* pViewport = ViewportOf(pView);
+        if (pViewport == nullptr || pRect == nullptr)
+            return FALSE;
+        CViewportDC dc(pViewport, 1);
+        dc.DPtoLP(pRect);
+        return TRUE;
     }
 };
 

@@ -5,7 +5,9 @@
    Wine prefix with Wine's regsvr32.
 2. Insert > Object, a rectangle dragged in the diagram, "Lorvane Test Shape"
    chosen in the Insert Object dialog: the object's presentation (a blue
-   ellipse) shows in the diagram and its server's window opens.
+   ellipse) shows in the diagram and its server's window opens. A double
+   click activates the object in place: its window in the view takes the
+   focus and a click there changes its colour; Escape ends the activation.
 3. Edit > Paste Special with a picture on the clipboard lists the clipboard's
    formats; the picture chosen is pasted.
 4. Lorvane as the server: the tests' container (ole_container_tests.exe)
@@ -34,6 +36,7 @@ ID_EDIT_PASTE_SPECIAL = 0xE127
 ID_TOOL_RECTANGLE = 32910
 ID_FILE_SAVE = 0xE103
 SHAPE_BLUE = (0, 128, 255)
+SHAPE_ORANGE = (255, 64, 0)
 
 
 def drag(x0, y0, x1, y1, steps=6):
@@ -110,6 +113,22 @@ def run(s, server, started):
     subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Lorvane Test Shape$", "windowclose"],
                    stderr=subprocess.DEVNULL)
     time.sleep(1.0)
+
+    # In place, inside the view.
+    xdotool("mousemove", x0 + 80, y0 + 45)
+    xdotool("click", "--repeat", "2", "--delay", "80", "1")
+    time.sleep(1.5)
+    check(s.probe("focus", check=False).startswith("focus LorvaneTestShapeWnd"), "the object is not active in place")
+    xdotool("click", "1")
+    time.sleep(0.7)
+    image = shot(s, "e2e_ole_in_place.png")
+    check(count_colour(image, (x0, y0, x0 + 160, y0 + 90), SHAPE_ORANGE) > 200,
+          "the object's window in the view does not take the click")
+    xdotool("key", "Escape")
+    time.sleep(1.0)
+    check(not s.probe("focus", check=False).startswith("focus LorvaneTestShapeWnd"),
+          "Escape does not end the activation in place")
+    shot(s, "e2e_ole_in_place_ended.png")
 
     # 3. Paste Special: a rectangle copied puts a picture of it on the
     # clipboard beside the diagram's own format.
