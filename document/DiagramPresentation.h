@@ -27,6 +27,9 @@ public:
     // back; FALSE (the rectangle unchanged) when the view shows no diagram.
     virtual BOOL RectToDevice(CView* /*pView*/, RECT* /*pRect*/) { return FALSE; }
     virtual BOOL RectToLogical(CView* /*pView*/, RECT* /*pRect*/) { return FALSE; }
+    // Draws the component again in the view (its back buffer too); FALSE
+    // when the view shows no diagram.
+    virtual BOOL RepaintComponent(CView* /*pView*/, CComponent* /*pComponent*/) { return FALSE; }
 };
 
 void SetDiagramPresentation(IDiagramPresentation* pPresentation);

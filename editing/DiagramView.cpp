@@ -106,8 +106,9 @@ BOOL CDiagramViewBase::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRES
     BOOL bHandled = m_viewport.HandleWindowMessage(message, wParam, lParam, pResult);
     if (!bHandled)
         bHandled = CView::OnWndMsg(message, wParam, lParam, pResult);
-    // The object's window follows the scroll.
-    if (message == WM_HSCROLL || message == WM_VSCROLL || message == WM_MOUSEWHEEL)
+    // The object's window follows the scroll, and the diagram when the
+    // view's size changes.
+    if (message == WM_HSCROLL || message == WM_VSCROLL || message == WM_MOUSEWHEEL || message == WM_SIZE)
         if (COleClientItem* pActive = COleClientItem::GetInPlaceActiveItem(m_hWnd))
             if (pActive->GetItemState() == COleClientItem::activeUIState)
                 pActive->SetItemRects();

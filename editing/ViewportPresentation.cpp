@@ -50,6 +50,16 @@ public:
         dc.LPtoDP(pRect);
         return TRUE;
     }
+    BOOL RepaintComponent(CView* pView, CComponent* pComponent) override
+    {
+        CDiagramViewport* pViewport = ViewportOf(pView);
+        if (pViewport == nullptr || pComponent == nullptr || pView->m_hWnd == nullptr)
+            return FALSE;
+        CComponentList list;
+        list.Add(pComponent);
+        pViewport->InvalidateComponents(&list);
+        return TRUE;
+    }
     BOOL RectToLogical(CView* pView, RECT* pRect) override
     {
         CDiagramViewport* pViewport = ViewportOf(pView);

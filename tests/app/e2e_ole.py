@@ -119,10 +119,15 @@ def run(s, server, started):
     xdotool("click", "--repeat", "2", "--delay", "80", "1")
     time.sleep(1.5)
     check(s.probe("focus", check=False).startswith("focus LorvaneTestShapeWnd"), "the object is not active in place")
+    # The panes give way: the view, and the object's window in it, move.
+    moved = view_rect(s)
+    x2, y2 = x0 + moved[0] - view[0], y0 + moved[1] - view[1]
+    shot(s, "e2e_ole_activated.png")
+    xdotool("mousemove", x2 + 80, y2 + 45)
     xdotool("click", "1")
     time.sleep(0.7)
     image = shot(s, "e2e_ole_in_place.png")
-    check(count_colour(image, (x0, y0, x0 + 160, y0 + 90), SHAPE_ORANGE) > 200,
+    check(count_colour(image, (x2, y2, x2 + 160, y2 + 90), SHAPE_ORANGE) > 200,
           "the object's window in the view does not take the click")
     xdotool("key", "Escape")
     time.sleep(1.0)
