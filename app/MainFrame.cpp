@@ -384,6 +384,7 @@ LRESULT CMainFrame::OnInplaceActiveMode(WPARAM wParam, LPARAM)
         m_bMenuBarHidden = m_wndMenuBar.m_hWnd != nullptr && (m_wndMenuBar.GetStyle() & WS_VISIBLE) != 0;
         if (m_bMenuBarHidden)
             ShowControlBar(&m_wndMenuBar, FALSE, FALSE);
+        RecalcLayout();
     } else if (wParam == 0) {
         if (m_bMenuBarHidden)
             ShowControlBar(&m_wndMenuBar, TRUE, FALSE);
@@ -399,6 +400,9 @@ LRESULT CMainFrame::OnInplaceActiveMode(WPARAM wParam, LPARAM)
         m_bMenuBarHidden = FALSE;
         RecalcLayout();
     }
+    // The view got another size: the whole diagram is drawn again.
+    if (CDocument* pDoc = pFrame->GetActiveDocument())
+        pDoc->UpdateAllViews(nullptr);
     return 0;
 }
 
