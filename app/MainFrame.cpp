@@ -381,7 +381,13 @@ LRESULT CMainFrame::OnInplaceActiveMode(WPARAM wParam, LPARAM)
         m_bStatusBarHidden = (m_wndStatusBar.GetStyle() & WS_VISIBLE) != 0;
         if (m_bStatusBarHidden)
             ShowControlBar(&m_wndStatusBar, FALSE, FALSE);
+        m_bMenuBarHidden = m_wndMenuBar.m_hWnd != nullptr && (m_wndMenuBar.GetStyle() & WS_VISIBLE) != 0;
+        if (m_bMenuBarHidden)
+            ShowControlBar(&m_wndMenuBar, FALSE, FALSE);
+        RecalcLayout();
     } else if (wParam == 0) {
+        if (m_bMenuBarHidden)
+            ShowControlBar(&m_wndMenuBar, TRUE, FALSE);
         if (m_bPanZoomHidden)
             pFrame->ShowPane(ID_VIEW_PAN_ZOOM, TRUE);
         if (m_bLibraryBarHidden)
@@ -391,8 +397,12 @@ LRESULT CMainFrame::OnInplaceActiveMode(WPARAM wParam, LPARAM)
         if (m_bStatusBarHidden)
             ShowControlBar(&m_wndStatusBar, TRUE, FALSE);
         m_bPanZoomHidden = m_bLibraryBarHidden = m_bObjectExplorerHidden = m_bStatusBarHidden = FALSE;
+        m_bMenuBarHidden = FALSE;
         RecalcLayout();
     }
+    // The view got another size: the whole diagram is drawn again.
+    if (CDocument* pDoc = pFrame->GetActiveDocument())
+        pDoc->UpdateAllViews(nullptr);
     return 0;
 }
 

@@ -100,6 +100,8 @@ protected:
     BOOL m_bLibraryBarHidden = FALSE;
     BOOL m_bObjectExplorerHidden = FALSE;
     BOOL m_bStatusBarHidden = FALSE;
+    // The menu bar gives way to the object's shared menu line.
+    BOOL m_bMenuBarHidden = FALSE;
 
 public:
     int OnCreate(LPCREATESTRUCTA lpcs);

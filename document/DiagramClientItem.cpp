@@ -58,12 +58,14 @@ void CDiagramClientItem::RepaintOwner()
     COleDocument* pDocument = GetDocument();
     if (m_pOwner == nullptr || pDocument == nullptr)
         return;
-    // The views' own repaint of the owner's bounds: each view window is
-    // invalidated where the diagram is drawn.
+    // The views' own repaint of the owner's bounds, their back buffers
+    // too; a view that shows no diagram is invalidated whole.
+    IDiagramPresentation* pPresentation = GetDiagramPresentation();
     POSITION pos = pDocument->GetFirstViewPosition();
     while (pos != nullptr) {
         CView* pView = pDocument->GetNextView(pos);
-        if (pView != nullptr && pView->m_hWnd != nullptr)
+        if (pView != nullptr && pView->m_hWnd != nullptr &&
+            (pPresentation == nullptr || !pPresentation->RepaintComponent(pView, m_pOwner)))
             ::InvalidateRect(pView->m_hWnd, nullptr, FALSE);
     }
 }

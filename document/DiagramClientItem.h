@@ -9,6 +9,8 @@ class CDiagramClientItem : public COleObjectItem {
     DECLARE_SERIAL(CDiagramClientItem)
 public:
     explicit CDiagramClientItem(COleDocument* pContainerDoc = nullptr, COleObjectComponent* pOwner = nullptr);
+    // An item active in place is deactivated first.
+    ~CDiagramClientItem() override;
 
     // The framework's item record, then the saved extent (cx, cy).
     void Serialize(CArchive& ar) override;
@@ -30,8 +32,25 @@ public:
     // The size of an object without a usable extent, in logical units.
     static constexpr int DefaultSize = 100;
 
+    // The item UI-active in place in the application (at most one), or null.
+    static CDiagramClientItem* GetActiveUIItem();
+    // Closes that item (saving it when changed) and forgets it.
+    static void CloseActiveUIItem();
+
 protected:
     void OnChange(OLE_NOTIFICATION nCode, DWORD dwParam) override;
+    // In place (DiagramClientItemInPlace.cpp): the owner's bounds in the
+    // view's pixels; a move asked by the object moves the owner.
+    void OnGetItemPosition(RECT& rPosition) override;
+    BOOL OnChangeItemPosition(LPCRECT lpPosRect) override;
+    BOOL CanActivate() override;
+    void OnActivate() override;
+    void OnActivateUI() override;
+    void OnDeactivateUI(BOOL bUndoable) override;
+
+private:
+    // The view the item is active in, else the document's first view.
+    CView* PositionView() const;
 
 private:
     SIZE m_sizeSaved = {0, 0};

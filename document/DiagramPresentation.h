@@ -26,6 +26,13 @@ public:
     // A size in the view's device pixels as logical units at the view's
     // scale; FALSE (the size unchanged) when the view shows no diagram.
     virtual BOOL DeviceSizeToLogical(CView* /*pView*/, SIZE* /*pSize*/) { return FALSE; }
+    // A rectangle from the view's logical units to its window's pixels and
+    // back; FALSE (the rectangle unchanged) when the view shows no diagram.
+    virtual BOOL RectToDevice(CView* /*pView*/, RECT* /*pRect*/) { return FALSE; }
+    virtual BOOL RectToLogical(CView* /*pView*/, RECT* /*pRect*/) { return FALSE; }
+    // Draws the component again in the view (its back buffer too); FALSE
+    // when the view shows no diagram.
+    virtual BOOL RepaintComponent(CView* /*pView*/, CComponent* /*pComponent*/) { return FALSE; }
 };
 
 void SetDiagramPresentation(IDiagramPresentation* pPresentation);

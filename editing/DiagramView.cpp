@@ -1,5 +1,7 @@
 #include "editing/DiagramView.h"
 
+#include "framework/OleClientItem.h"
+
 #include <cstring>
 
 #include "document/DiagramModel.h"
@@ -7,6 +9,7 @@
 #include "editing/StatusReports.h"
 #include "editing/ViewportController.h"
 #include "framework/MessageBox.h"
+#include "framework/OleClientItem.h"
 #include "framework/PreviewView.h"
 #include "framework/ToolTipCtrl.h"
 #include "model/PropertyIds.h"
@@ -88,9 +91,27 @@ BOOL CDiagramViewBase::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRES
 {
     if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST)
         RelayToolTipMessage(message, wParam, lParam);
+    // A click in the view outside an object active in place (whose own
+    // window takes the clicks on it), or Escape, ends its activation.
+    if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
+        (message == WM_KEYDOWN && wParam == VK_ESCAPE)) {
+        if (COleClientItem* pActive = COleClientItem::GetInPlaceActiveItem(m_hWnd)) {
+            pActive->Close(OLECLOSE_SAVEIFDIRTY);
+            if (message == WM_KEYDOWN) {
+                *pResult = 0;
+                return TRUE;
+            }
+        }
+    }
     BOOL bHandled = m_viewport.HandleWindowMessage(message, wParam, lParam, pResult);
     if (!bHandled)
         bHandled = CView::OnWndMsg(message, wParam, lParam, pResult);
+    // The object's window follows the scroll, and the diagram when the
+    // view's size changes.
+    if (message == WM_HSCROLL || message == WM_VSCROLL || message == WM_MOUSEWHEEL || message == WM_SIZE)
+        if (COleClientItem* pActive = COleClientItem::GetInPlaceActiveItem(m_hWnd))
+            if (pActive->GetItemState() == COleClientItem::activeUIState)
+                pActive->SetItemRects();
     return bHandled;
 }
 

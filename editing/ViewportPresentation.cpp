@@ -2,6 +2,7 @@
 
 #include "editing/DiagramView.h"
 #include "editing/ViewViewport.h"
+#include "editing/ViewportDC.h"
 #include "editing/ViewportController.h"
 
 namespace {
@@ -46,6 +47,34 @@ public:
         if (pViewport == nullptr || pViewport->GetHostWnd() == nullptr || pViewport->GetHostWnd()->m_hWnd == nullptr)
             return FALSE;
         pViewport->DPtoLP(pSize);
+        return TRUE;
+    }
+    BOOL RectToDevice(CView* pView, RECT* pRect) override
+    {
+        CDiagramViewport* pViewport = ViewportOf(pView);
+        if (pViewport == nullptr || pRect == nullptr)
+            return FALSE;
+        CViewportDC dc(pViewport, 1);
+        dc.LPtoDP(pRect);
+        return TRUE;
+    }
+    BOOL RepaintComponent(CView* pView, CComponent* pComponent) override
+    {
+        CDiagramViewport* pViewport = ViewportOf(pView);
+        if (pViewport == nullptr || pComponent == nullptr || pView->m_hWnd == nullptr)
+            return FALSE;
+        CComponentList list;
+        list.Add(pComponent);
+        pViewport->InvalidateComponents(&list);
+        return TRUE;
+    }
+    BOOL RectToLogical(CView* pView, RECT* pRect) override
+    {
+        CDiagramViewport* pViewport = ViewportOf(pView);
+        if (pViewport == nullptr || pRect == nullptr)
+            return FALSE;
+        CViewportDC dc(pViewport, 1);
+        dc.DPtoLP(pRect);
         return TRUE;
     }
 };

@@ -35,9 +35,10 @@ void ThrowStorageFailure(CArchive& ar) { AfxThrowArchiveException(CArchiveExcept
 
 } // namespace
 
-// The item's client site and advise sink in one COM object. It lives as long
-// as the object holds it; the item detaches it when it lets the object go.
-class COleClientItem::CSite final : public IOleClientSite, public IAdviseSink {
+// The item's client site, in-place site and advise sink in one COM object.
+// It lives as long as the object holds it; the item detaches it when it lets
+// the object go.
+class COleClientItem::CSite final : public IOleClientSite, public IAdviseSink, public IOleInPlaceSite {
 public:
     explicit CSite(COleClientItem* pItem) : m_pItem(pItem) {}
     void Detach() { m_pItem = nullptr; }
@@ -50,6 +51,8 @@ public:
             *ppv = static_cast<IOleClientSite*>(this);
         else if (IsEqualIID(riid, IID_IAdviseSink))
             *ppv = static_cast<IAdviseSink*>(this);
+        else if (IsEqualIID(riid, IID_IOleInPlaceSite) || IsEqualIID(riid, IID_IOleWindow))
+            *ppv = static_cast<IOleInPlaceSite*>(this);
         else {
             *ppv = nullptr;
             return E_NOINTERFACE;
@@ -104,6 +107,55 @@ public:
     }
     HRESULT STDMETHODCALLTYPE RequestNewObjectLayout() override { return E_NOTIMPL; }
 
+    // IOleWindow
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND* phwnd) override
+    {
+        if (phwnd == nullptr)
+            return E_POINTER;
+        *phwnd = m_pItem != nullptr ? m_pItem->SiteWindow() : nullptr;
+        return *phwnd != nullptr ? S_OK : E_FAIL;
+    }
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return S_OK; }
+
+    // IOleInPlaceSite
+    HRESULT STDMETHODCALLTYPE CanInPlaceActivate() override
+    {
+        return AfxComGuard([&] { return m_pItem != nullptr && m_pItem->CanActivate() ? S_OK : S_FALSE; }, S_FALSE);
+    }
+    HRESULT STDMETHODCALLTYPE OnInPlaceActivate() override { return ItemCall([](COleClientItem* p) { p->SiteActivated(); }); }
+    HRESULT STDMETHODCALLTYPE OnUIActivate() override { return ItemCall([](COleClientItem* p) { p->OnActivateUI(); }); }
+    HRESULT STDMETHODCALLTYPE GetWindowContext(IOleInPlaceFrame** ppFrame, IOleInPlaceUIWindow** ppDoc,
+                                               LPRECT lprcPosRect, LPRECT lprcClipRect,
+                                               LPOLEINPLACEFRAMEINFO lpFrameInfo) override
+    {
+        return AfxComGuard(
+            [&] {
+                if (m_pItem == nullptr)
+                    return E_FAIL;
+                return m_pItem->SiteGetWindowContext(ppFrame, ppDoc, lprcPosRect, lprcClipRect, lpFrameInfo);
+            },
+            E_FAIL);
+    }
+    HRESULT STDMETHODCALLTYPE Scroll(SIZE) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE OnUIDeactivate(BOOL fUndoable) override
+    {
+        return ItemCall([=](COleClientItem* p) { p->OnDeactivateUI(fUndoable); });
+    }
+    HRESULT STDMETHODCALLTYPE OnInPlaceDeactivate() override
+    {
+        return ItemCall([](COleClientItem* p) { p->SiteDeactivated(); });
+    }
+    HRESULT STDMETHODCALLTYPE DiscardUndoState() override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE DeactivateAndUndo() override
+    {
+        return ItemCall([](COleClientItem* p) { p->Deactivate(); });
+    }
+    HRESULT STDMETHODCALLTYPE OnPosRectChange(LPCRECT lprcPosRect) override
+    {
+        return AfxComGuard(
+            [&] { return m_pItem != nullptr && m_pItem->OnChangeItemPosition(lprcPosRect) ? S_OK : E_FAIL; }, E_FAIL);
+    }
+
     // IAdviseSink
     void STDMETHODCALLTYPE OnDataChange(FORMATETC*, STGMEDIUM*) override {}
     void STDMETHODCALLTYPE OnViewChange(DWORD dwAspect, LONG) override
@@ -151,6 +203,18 @@ public:
 
 private:
     virtual ~CSite() = default;
+    template <class F>
+    HRESULT ItemCall(F work)
+    {
+        return AfxComGuard(
+            [&] {
+                if (m_pItem == nullptr)
+                    return E_FAIL;
+                work(m_pItem);
+                return S_OK;
+            },
+            E_FAIL);
+    }
     COleClientItem* m_pItem;
     LONG m_nRefs = 1;
 };
@@ -165,6 +229,9 @@ COleClientItem::~COleClientItem() { ReleaseAll(); }
 
 void COleClientItem::ReleaseAll()
 {
+    if (IsInPlaceActive())
+        Deactivate();
+    ReleaseInPlace();
     if (m_lpObject != nullptr) {
         LPOLEOBJECT lpObject = m_lpObject;
         m_lpObject = nullptr;
@@ -352,6 +419,7 @@ BOOL COleClientItem::DoVerb(LONG nVerb, HWND hWndParent, LPCRECT lpRect)
     RECT rc = {0, 0, 0, 0};
     if (lpRect != nullptr)
         rc = *lpRect;
+    m_hWndVerbParent = hWndParent;
     return SUCCEEDED(m_lpObject->DoVerb(nVerb, nullptr, m_pSite, 0, hWndParent, &rc));
 }
 
@@ -389,6 +457,8 @@ BOOL COleClientItem::GetExtent(LPSIZE lpSize)
 
 void COleClientItem::Close(OLECLOSE dwCloseOption)
 {
+    if (IsInPlaceActive())
+        Deactivate();
     if (m_lpObject != nullptr)
         m_lpObject->Close(dwCloseOption);
     SetItemState(m_lpObject != nullptr ? loadedState : emptyState);

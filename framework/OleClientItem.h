@@ -19,6 +19,8 @@
 class CDC;
 class COleDataObject;
 class COleDocument;
+class COleInPlaceFrame;
+class CView;
 
 // What an item's OnChange hears.
 enum OLE_NOTIFICATION {
@@ -94,6 +96,21 @@ public:
     // one at once; the stored data stays as it is.
     BOOL ActivateAs(REFCLSID clsidNew);
 
+    // ---- Activation in place (OleClientInPlace.cpp) ----
+    // The view the item is active in place in (or was last), null before.
+    CView* GetActiveView() const { return m_pView; }
+    BOOL IsInPlaceActive() const { return m_nItemState == activeState || m_nItemState == activeUIState; }
+    // The object's window while it is active in place, else null.
+    HWND GetInPlaceWindow() const;
+    // Ends the object's in-place activation; it stays running.
+    void Deactivate();
+    // Tells the object its position and clip rectangles (device units of
+    // the view): by default the position from OnGetItemPosition and the
+    // view's client area. FALSE when it is not active in place.
+    BOOL SetItemRects(LPCRECT lpPosRect = nullptr, LPCRECT lpClipRect = nullptr);
+    // The item active in place in the window (of any document), or null.
+    static COleClientItem* GetInPlaceActiveItem(HWND hWndView);
+
     // The item's record: the item number, the draw aspect, whether it is a
     // link, then where the storage is (none, a sub-storage of the document's
     // root storage, or inline bytes).
@@ -108,9 +125,43 @@ protected:
     // nothing and marks the document modified for OLE_CHANGED.
     virtual void OnChange(OLE_NOTIFICATION nCode, DWORD dwParam);
 
+    // The object's rectangle in the view, device units; the default is empty.
+    virtual void OnGetItemPosition(RECT& rPosition);
+    // The object asks to move to the rectangle (device units); the default
+    // moves its window there. FALSE refuses.
+    virtual BOOL OnChangeItemPosition(LPCRECT lpPosRect);
+    // Whether the object may activate in place now: it takes its view
+    // (the focus window's view of this document, else the window its verb
+    // named, else the document's first view) and answers whether that view
+    // has a window.
+    virtual BOOL CanActivate();
+    // The object became active in place (state active).
+    virtual void OnActivate();
+    // ... and shows its tools and menus (state UI-active).
+    virtual void OnActivateUI();
+    // ... and hides them again; the shared menu goes (state active).
+    virtual void OnDeactivateUI(BOOL bUndoable);
+    // ... and left the view (state loaded, or open when its own window shows).
+    virtual void OnDeactivate();
+    // The menu whose first popup (File) and "&Window" popup the container
+    // lends to the shared menu of an object active in place; the default is
+    // the frame window's own menu.
+    virtual HMENU OnGetContainerMenu(HWND hWndFrame);
+
+    CView* m_pView = nullptr;
+
 private:
     class CSite;
     friend class CSite;
+    friend class COleInPlaceFrame;
+
+    // What the client site's IOleInPlaceSite asks of the item.
+    HWND SiteWindow() const;
+    HRESULT SiteGetWindowContext(IOleInPlaceFrame** ppFrame, IOleInPlaceUIWindow** ppDoc, LPRECT lprcPosRect,
+                                 LPRECT lprcClipRect, LPOLEINPLACEFRAMEINFO lpFrameInfo);
+    void SiteActivated();
+    void SiteDeactivated();
+    void ReleaseInPlace();
 
     // Makes the item's empty storage; FALSE when the system cannot.
     BOOL CreateStorage();
@@ -135,4 +186,8 @@ private:
     DWORD m_dwConnection = 0;
     UINT m_nItemState = emptyState;
     BOOL m_bLinked = FALSE;
+    HWND m_hWndVerbParent = nullptr;
+    LPOLEINPLACEOBJECT m_lpInPlaceObject = nullptr;
+    COleInPlaceFrame* m_pInPlaceFrame = nullptr;
+    COleInPlaceFrame* m_pInPlaceDoc = nullptr;
 };

@@ -615,11 +615,14 @@ TEST_F(DiagramApp, AnObjectActiveInPlaceTakesThePanesAndTheStatusBarAway)
     EXPECT_FALSE(pFrame->IsPaneVisible(ID_VIEW_LIBRARY));
     EXPECT_FALSE(pFrame->IsPaneVisible(ID_VIEW_PAN_ZOOM));
     EXPECT_FALSE(Main()->m_wndStatusBar.IsWindowVisible());
+    // The object's menus take the menu bar's place.
+    EXPECT_FALSE(Main()->m_wndMenuBar.IsWindowVisible());
     Send(WM_INPLACE_ACTIVE_MODE, 0);
     EXPECT_TRUE(pFrame->IsPaneVisible(ID_VIEW_LIBRARY));
     EXPECT_TRUE(pFrame->IsPaneVisible(ID_VIEW_PAN_ZOOM));
     EXPECT_FALSE(pFrame->IsPaneVisible(ID_VIEW_OBJECT_EXPLORER)); // it was hidden before
     EXPECT_TRUE(Main()->m_wndStatusBar.IsWindowVisible());
+    EXPECT_TRUE(Main()->m_wndMenuBar.IsWindowVisible());
 
     // The Customize sheet hides the Pan & Zoom pane only while it is open,
     // and shows it afterwards only when it was shown.

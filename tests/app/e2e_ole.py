@@ -7,7 +7,9 @@
    chosen in the Insert Object dialog: the object's presentation (a blue
    ellipse) shows in the diagram and its server's window opens.
    With the object selected, Edit > OLE Properties, Links and Convert
-   open their dialogs over the diagram (each closed with Escape).
+   open their dialogs over the diagram (each closed with Escape). A double
+   click activates the object in place: its window in the view takes the
+   focus and a click there changes its colour; Escape ends the activation.
 3. Edit > Paste Special with a picture on the clipboard lists the clipboard's
    formats; the picture chosen is pasted.
 4. Lorvane as the server: the tests' container (ole_container_tests.exe)
@@ -39,6 +41,7 @@ ID_OLE_EDIT_LINKS = 0xE201
 ID_OLE_EDIT_CONVERT = 0xE202
 ID_OLE_EDIT_PROPERTIES = 0xE204
 SHAPE_BLUE = (0, 128, 255)
+SHAPE_ORANGE = (255, 64, 0)
 
 
 def drag(x0, y0, x1, y1, steps=6):
@@ -126,6 +129,27 @@ def run(s, server, started):
         shot(s, name)
         xdotool("key", "Escape")
         wait_gone(title)
+
+    # In place, inside the view.
+    xdotool("mousemove", x0 + 80, y0 + 45)
+    xdotool("click", "--repeat", "2", "--delay", "80", "1")
+    time.sleep(1.5)
+    check(s.probe("focus", check=False).startswith("focus LorvaneTestShapeWnd"), "the object is not active in place")
+    # The panes give way: the view, and the object's window in it, move.
+    moved = view_rect(s)
+    x2, y2 = x0 + moved[0] - view[0], y0 + moved[1] - view[1]
+    shot(s, "e2e_ole_activated.png")
+    xdotool("mousemove", x2 + 80, y2 + 45)
+    xdotool("click", "1")
+    time.sleep(0.7)
+    image = shot(s, "e2e_ole_in_place.png")
+    check(count_colour(image, (x2, y2, x2 + 160, y2 + 90), SHAPE_ORANGE) > 200,
+          "the object's window in the view does not take the click")
+    xdotool("key", "Escape")
+    time.sleep(1.0)
+    check(not s.probe("focus", check=False).startswith("focus LorvaneTestShapeWnd"),
+          "Escape does not end the activation in place")
+    shot(s, "e2e_ole_in_place_ended.png")
 
     # 3. Paste Special: a rectangle copied puts a picture of it on the
     # clipboard beside the diagram's own format.

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "ControllerTestSupport.h"
 #include "common/TestOleServer.h"
@@ -113,8 +114,10 @@ TEST_F(ControllerOleTest, InsertObjectEmbedsTheChosenClassOverTheDraggedRectangl
     EXPECT_EQ(TestShapeColor(0), ::GetPixel(hdc, middle.x, middle.y));
     ::ReleaseDC(b.Hwnd(), hdc);
 
-    // A double click follows it: the object opens in its own window.
-    b.DoubleClick(middle);
+    // Ctrl with a double click opens it in its own window.
+    b.HoldKey(VK_CONTROL, true);
+    b.DoubleClick(middle, MK_CONTROL);
+    b.HoldKey(VK_CONTROL, false);
     EXPECT_NE(nullptr, FindTestShapeWindow());
     pObject->GetItem()->Close();
 
@@ -173,7 +176,9 @@ TEST_F(ControllerOleTest, EditObjectOpensTheObjectSelectedAlone)
     pSelection->SetSize(0);
     pSelection->Add(pObject);
     EXPECT_TRUE(doc.OnCmdMsg(ID_EDIT_OBJECT, CN_COMMAND, nullptr, nullptr));
-    EXPECT_NE(nullptr, FindTestShapeWindow());
+    // The primary verb of the tests' server activates it in place.
+    EXPECT_TRUE(pObject->GetItem()->IsInPlaceActive());
+    EXPECT_NE(nullptr, pObject->GetItem()->GetInPlaceWindow());
     pObject->GetItem()->Close();
     doc.RemoveView(&b.view);
     SetDiagramPresentation(pOldPresentation);
@@ -276,4 +281,178 @@ TEST_F(ControllerOleTest, InsertObjectWithoutAnAreaTakesTheObjectsSize)
     EXPECT_EQ(CDiagramClientItem::DefaultSize, rc.right - rc.left);
     EXPECT_EQ(CDiagramClientItem::DefaultSize, rc.bottom - rc.top);
     pObject->GetItem()->Close();
+}
+
+namespace {
+
+// An object of the tests' server over the logical rectangle of the bench's
+// diagram, its item belonging to the document.
+COleObjectComponent* AddTestObject(CControllerBench& b, CDiagramDoc& doc, const RECT& rc)
+{
+    auto* pComponent = new COleObjectComponent;
+    auto* pItem = new CDiagramClientItem(&doc, pComponent);
+    pComponent->AttachItem(pItem);
+    b.Diagram()->AppendChild(pComponent);
+    EXPECT_TRUE(pItem->CreateNewItem(TestShapeClassId()));
+    EXPECT_TRUE(pComponent->Create(rc));
+    pComponent->UpdateBounds(nullptr, FALSE);
+    return pComponent;
+}
+
+// The window's rectangle in the client coordinates of its parent.
+RECT RectInParent(HWND hWnd)
+{
+    RECT rc;
+    ::GetWindowRect(hWnd, &rc);
+    ::MapWindowPoints(nullptr, ::GetParent(hWnd), reinterpret_cast<LPPOINT>(&rc), 2);
+    return rc;
+}
+
+std::vector<std::string> MenuTexts(HMENU hMenu)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < ::GetMenuItemCount(hMenu); ++i) {
+        char sz[64] = {};
+        ::GetMenuStringA(hMenu, static_cast<UINT>(i), sz, sizeof(sz), MF_BYPOSITION);
+        texts.emplace_back(sz);
+    }
+    return texts;
+}
+
+// The bench's main window with a menu line of its own, given back at the end.
+class CMenuLine {
+public:
+    explicit CMenuLine(HWND hWnd) : m_hWnd(hWnd), m_hMenu(::CreateMenu())
+    {
+        for (const char* psz : {"&File", "&Edit", "&Window"}) {
+            HMENU hPopup = ::CreatePopupMenu();
+            ::AppendMenuA(hPopup, MF_STRING, 1, "Item");
+            ::AppendMenuA(m_hMenu, MF_POPUP, reinterpret_cast<UINT_PTR>(hPopup), psz);
+        }
+        ::SetMenu(m_hWnd, m_hMenu);
+    }
+    ~CMenuLine()
+    {
+        ::SetMenu(m_hWnd, nullptr);
+        ::DestroyMenu(m_hMenu);
+    }
+    CMenuLine(const CMenuLine&) = delete;
+    CMenuLine& operator=(const CMenuLine&) = delete;
+    HMENU Menu() const { return m_hMenu; }
+
+private:
+    HWND m_hWnd;
+    HMENU m_hMenu;
+};
+
+} // namespace
+
+// A double click activates the object in place: its window lies over the
+// component in the view, its popup joins the container's File and Window in
+// the menu line, a move it asks for moves the component; Escape in its
+// window and a click in the view beside it end the activation.
+TEST_F(ControllerOleTest, ADoubleClickActivatesTheObjectInPlaceOverItsComponent)
+{
+    IDiagramPresentation* pOldPresentation = GetDiagramPresentation();
+    SetDiagramPresentation(GetViewportPresentation());
+    CDiagramDoc doc;
+    {
+        CControllerBench b;
+        doc.AddView(&b.view);
+        CMenuLine menu(b.main.m_hWnd);
+        COleObjectComponent* pObject = AddTestObject(b, doc, RECT{300, 200, 380, 250});
+        auto* pItem = static_cast<CDiagramClientItem*>(pObject->GetItem());
+        const POINT middle = b.ToDevice(340, 225);
+
+        b.DoubleClick(middle);
+        ASSERT_EQ(COleClientItem::activeUIState, pItem->GetItemState());
+        EXPECT_TRUE(pItem->IsInPlaceUIActive());
+        EXPECT_EQ(pItem, CDiagramClientItem::GetActiveUIItem());
+        EXPECT_EQ(pItem, COleClientItem::GetInPlaceActiveItem(b.Hwnd()));
+        EXPECT_EQ(nullptr, FindTestShapeWindow());
+        HWND hObject = pItem->GetInPlaceWindow();
+        ASSERT_NE(nullptr, hObject);
+        EXPECT_EQ(b.Hwnd(), ::GetParent(hObject));
+        const POINT topLeft = b.ToDevice(300, 200), bottomRight = b.ToDevice(380, 250);
+        const RECT rcObject = RectInParent(hObject);
+        EXPECT_EQ(topLeft.x, rcObject.left);
+        EXPECT_EQ(topLeft.y, rcObject.top);
+        EXPECT_EQ(bottomRight.x, rcObject.right);
+        EXPECT_EQ(bottomRight.y, rcObject.bottom);
+        EXPECT_EQ((std::vector<std::string>{"&File", "&Shape", "&Window"}), MenuTexts(::GetMenu(b.main.m_hWnd)));
+
+        // The object moves itself 20 pixels right: the component follows and
+        // the document is changed; the same rectangle again changes nothing.
+        doc.SetModifiedFlag(FALSE);
+        IOleClientSite* pSite = nullptr;
+        ASSERT_EQ(S_OK, pItem->m_lpObject->GetClientSite(&pSite));
+        IOleInPlaceSite* pInPlaceSite = nullptr;
+        ASSERT_EQ(S_OK, pSite->QueryInterface(IID_IOleInPlaceSite, reinterpret_cast<void**>(&pInPlaceSite)));
+        pSite->Release();
+        RECT rcMoved = rcObject;
+        ::OffsetRect(&rcMoved, 20, 0);
+        EXPECT_EQ(S_OK, pInPlaceSite->OnPosRectChange(&rcMoved));
+        const RECT rcBounds = pObject->GetBoundsRect();
+        EXPECT_EQ(b.ToLogical(POINT{rcMoved.left, rcMoved.top}).x, rcBounds.left);
+        EXPECT_EQ(200, rcBounds.top);
+        EXPECT_EQ(80, rcBounds.right - rcBounds.left);
+        EXPECT_EQ(rcMoved.left, RectInParent(hObject).left);
+        EXPECT_TRUE(doc.IsModified());
+        doc.SetModifiedFlag(FALSE);
+        EXPECT_EQ(S_OK, pInPlaceSite->OnPosRectChange(&rcMoved));
+        EXPECT_FALSE(doc.IsModified());
+        pInPlaceSite->Release();
+
+        // Escape in the object's window: the container's menu line is back,
+        // its popups whole.
+        ::SendMessageA(hObject, WM_KEYDOWN, VK_ESCAPE, 1);
+        EXPECT_FALSE(pItem->IsInPlaceActive());
+        EXPECT_FALSE(pItem->IsInPlaceUIActive());
+        EXPECT_EQ(nullptr, CDiagramClientItem::GetActiveUIItem());
+        EXPECT_FALSE(::IsWindow(hObject));
+        EXPECT_EQ(menu.Menu(), ::GetMenu(b.main.m_hWnd));
+        EXPECT_EQ((std::vector<std::string>{"&File", "&Edit", "&Window"}), MenuTexts(menu.Menu()));
+        EXPECT_TRUE(::IsMenu(::GetSubMenu(menu.Menu(), 2)));
+
+        // Again, then a click in the view beside the object.
+        b.DoubleClick(b.ToDevice(rcBounds.left + 40, 225));
+        ASSERT_TRUE(pItem->IsInPlaceActive());
+        b.Click(b.ToDevice(100, 100));
+        EXPECT_FALSE(pItem->IsInPlaceActive());
+        EXPECT_EQ(nullptr, pItem->GetInPlaceWindow());
+        EXPECT_EQ(nullptr, COleClientItem::GetInPlaceActiveItem(b.Hwnd()));
+        doc.RemoveView(&b.view);
+    }
+    SetDiagramPresentation(pOldPresentation);
+}
+
+// One object is UI-active in place at a time: activating a second closes
+// the first; deleting an active object's component ends its activation.
+TEST_F(ControllerOleTest, ActivatingASecondObjectInPlaceClosesTheFirst)
+{
+    IDiagramPresentation* pOldPresentation = GetDiagramPresentation();
+    SetDiagramPresentation(GetViewportPresentation());
+    CDiagramDoc doc;
+    {
+        CControllerBench b;
+        doc.AddView(&b.view);
+        COleObjectComponent* pFirst = AddTestObject(b, doc, RECT{40, 40, 120, 90});
+        COleObjectComponent* pSecond = AddTestObject(b, doc, RECT{300, 200, 380, 250});
+        ASSERT_TRUE(pFirst->GetItem()->DoVerb(OLEIVERB_PRIMARY, b.Hwnd()));
+        ASSERT_TRUE(pFirst->GetItem()->IsInPlaceActive());
+        ASSERT_TRUE(pSecond->GetItem()->DoVerb(OLEIVERB_PRIMARY, b.Hwnd()));
+        EXPECT_FALSE(pFirst->GetItem()->IsInPlaceActive());
+        EXPECT_TRUE(pSecond->GetItem()->IsInPlaceUIActive());
+        EXPECT_EQ(pSecond->GetItem(), CDiagramClientItem::GetActiveUIItem());
+
+        // The item goes with its component, its window and the pointer too.
+        HWND hObject = pSecond->GetItem()->GetInPlaceWindow();
+        ASSERT_NE(nullptr, hObject);
+        b.Diagram()->RemoveChildAt(b.Diagram()->IndexOfChild(pSecond));
+        EXPECT_FALSE(::IsWindow(hObject));
+        EXPECT_EQ(nullptr, CDiagramClientItem::GetActiveUIItem());
+        EXPECT_EQ(nullptr, COleClientItem::GetInPlaceActiveItem(b.Hwnd()));
+        doc.RemoveView(&b.view);
+    }
+    SetDiagramPresentation(pOldPresentation);
 }

@@ -6,6 +6,12 @@
 // object tells its container. The same module serves "Lorvane Test Link",
 // the shape as a link to a named source (kept in a stream "LinkSource"), and
 // "Lorvane Test Shape Two", a second class that reads the shape's data.
+//
+// In a container that offers an in-place site, the primary verb and the
+// in-place verbs activate the object in place instead: its window is a child
+// of the container's window over the object's rectangle, its popup "&Shape"
+// (one command, "&Change Colour") joins the container's menu line, and
+// Escape in its window ends the activation.
 #include <windows.h>
 #include <ole2.h>
 
@@ -24,6 +30,7 @@ const CLSID CLSID_TestShapeTwo = {0x6c1a2f4e, 0x3b7d, 0x4e55, {0x9a, 0x61, 0x0d,
 const DWORD kMagic = 0x4F53544C; // "LTSO"
 const COLORREF kColors[] = {RGB(0, 128, 255), RGB(255, 64, 0), RGB(0, 160, 0)};
 const char kWindowClass[] = "LorvaneTestShapeWnd";
+const UINT kCmdChangeColour = 100;
 HINSTANCE g_hInstance;
 
 struct ShapeData {
@@ -31,7 +38,12 @@ struct ShapeData {
     DWORD nChanges;
 };
 
-class CTestShape final : public IOleObject, public IDataObject, public IPersistStorage, public IViewObject2,
+class CTestShape final : public IOleObject,
+                         public IDataObject,
+                         public IPersistStorage,
+                         public IViewObject2,
+                         public IOleInPlaceObject,
+                         public IOleInPlaceActiveObject,
                          public IOleLink {
 public:
     explicit CTestShape(REFCLSID clsid) : m_clsid(clsid) { ::CreateOleAdviseHolder(&m_pAdviseHolder); }
@@ -52,6 +64,10 @@ public:
             *ppv = static_cast<IViewObject2*>(this);
         else if (IsEqualIID(riid, IID_IOleLink) && IsEqualCLSID(m_clsid, CLSID_TestLink))
             *ppv = static_cast<IOleLink*>(this);
+        else if (IsEqualIID(riid, IID_IOleInPlaceObject) || IsEqualIID(riid, IID_IOleWindow))
+            *ppv = static_cast<IOleInPlaceObject*>(this);
+        else if (IsEqualIID(riid, IID_IOleInPlaceActiveObject))
+            *ppv = static_cast<IOleInPlaceActiveObject*>(this);
         else
             return E_NOINTERFACE;
         AddRef();
@@ -86,6 +102,7 @@ public:
     HRESULT STDMETHODCALLTYPE SetHostNames(LPCOLESTR, LPCOLESTR) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE Close(DWORD dwSaveOption) override
     {
+        InPlaceDeactivate();
         if (m_bDirty && m_pSite && dwSaveOption != OLECLOSE_NOSAVE)
             m_pSite->SaveObject();
         if (m_hWnd) {
@@ -109,6 +126,11 @@ public:
             if (m_hWnd)
                 ::ShowWindow(m_hWnd, SW_HIDE);
             return S_OK;
+        }
+        if (iVerb == OLEIVERB_PRIMARY || iVerb == OLEIVERB_INPLACEACTIVATE || iVerb == OLEIVERB_UIACTIVATE) {
+            const HRESULT hr = ActivateInPlace(iVerb != OLEIVERB_INPLACEACTIVATE);
+            if (hr == S_OK || iVerb != OLEIVERB_PRIMARY)
+                return hr;
         }
         if (iVerb != OLEIVERB_PRIMARY && iVerb != OLEIVERB_OPEN && iVerb != OLEIVERB_SHOW)
             return OLEOBJ_S_INVALIDVERB;
@@ -338,6 +360,79 @@ public:
         return S_OK;
     }
 
+    // IOleWindow
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND* phwnd) override
+    {
+        *phwnd = m_hWndInPlace;
+        return m_hWndInPlace ? S_OK : E_FAIL;
+    }
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return S_OK; }
+
+    // IOleInPlaceObject
+    HRESULT STDMETHODCALLTYPE InPlaceDeactivate() override
+    {
+        if (m_pInPlaceSite == nullptr)
+            return S_OK;
+        UIDeactivate();
+        IOleInPlaceSite* pSite = m_pInPlaceSite;
+        m_pInPlaceSite = nullptr;
+        if (m_hWndInPlace) {
+            HWND h = m_hWndInPlace;
+            m_hWndInPlace = nullptr;
+            ::DestroyWindow(h);
+        }
+        if (m_pFrame) {
+            m_pFrame->Release();
+            m_pFrame = nullptr;
+        }
+        if (m_pDocWindow) {
+            m_pDocWindow->Release();
+            m_pDocWindow = nullptr;
+        }
+        pSite->OnInPlaceDeactivate();
+        pSite->Release();
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE UIDeactivate() override
+    {
+        if (!m_bUIActive)
+            return S_OK;
+        m_bUIActive = false;
+        if (m_pFrame) {
+            m_pFrame->SetMenu(nullptr, nullptr, nullptr);
+            if (m_hMenuShared) {
+                m_pFrame->RemoveMenus(m_hMenuShared);
+                ::DestroyMenu(m_hMenuShared);
+                m_hMenuShared = nullptr;
+            }
+            m_pFrame->SetActiveObject(nullptr, nullptr);
+        }
+        if (m_hOleMenu) {
+            ::OleDestroyMenuDescriptor(m_hOleMenu);
+            m_hOleMenu = nullptr;
+        }
+        if (m_pDocWindow)
+            m_pDocWindow->SetActiveObject(nullptr, nullptr);
+        if (m_pInPlaceSite)
+            m_pInPlaceSite->OnUIDeactivate(FALSE);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetObjectRects(LPCRECT lprcPosRect, LPCRECT) override
+    {
+        if (m_hWndInPlace && lprcPosRect)
+            ::MoveWindow(m_hWndInPlace, lprcPosRect->left, lprcPosRect->top, lprcPosRect->right - lprcPosRect->left,
+                         lprcPosRect->bottom - lprcPosRect->top, TRUE);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE ReactivateAndUndo() override { return INPLACE_E_NOTUNDOABLE; }
+
+    // IOleInPlaceActiveObject
+    HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG) override { return S_FALSE; }
+    HRESULT STDMETHODCALLTYPE OnFrameWindowActivate(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnDocWindowActivate(BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE ResizeBorder(LPCRECT, IOleInPlaceUIWindow*, BOOL) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE EnableModeless(BOOL) override { return S_OK; }
+
     // A user's edit in the object's window.
     void Change()
     {
@@ -345,6 +440,8 @@ public:
         m_bDirty = true;
         if (m_hWnd)
             ::InvalidateRect(m_hWnd, nullptr, TRUE);
+        if (m_hWndInPlace)
+            ::InvalidateRect(m_hWndInPlace, nullptr, TRUE);
         if (m_pViewSink)
             m_pViewSink->OnViewChange(DVASPECT_CONTENT, -1);
     }
@@ -362,10 +459,73 @@ public:
     HWND Window() const { return m_hWnd; }
 
 private:
+    // Activates the object in place in its container's window; S_FALSE when
+    // the container offers no in-place site or refuses now.
+    HRESULT ActivateInPlace(bool bUIActivate)
+    {
+        if (m_pInPlaceSite == nullptr) {
+            IOleInPlaceSite* pSite = nullptr;
+            if (m_pSite == nullptr ||
+                FAILED(m_pSite->QueryInterface(IID_IOleInPlaceSite, reinterpret_cast<void**>(&pSite))))
+                return S_FALSE;
+            if (pSite->CanInPlaceActivate() != S_OK) {
+                pSite->Release();
+                return S_FALSE;
+            }
+            m_pInPlaceSite = pSite;
+            pSite->OnInPlaceActivate();
+            HWND hWndParent = nullptr;
+            RECT rcPos = {}, rcClip = {};
+            OLEINPLACEFRAMEINFO info = {};
+            info.cb = sizeof(info);
+            if (FAILED(pSite->GetWindow(&hWndParent)) ||
+                FAILED(pSite->GetWindowContext(&m_pFrame, &m_pDocWindow, &rcPos, &rcClip, &info))) {
+                InPlaceDeactivate();
+                return E_FAIL;
+            }
+            m_hWndInPlace = ::CreateWindowExA(0, kWindowClass, "Test Shape In Place",
+                                              WS_CHILD | WS_VISIBLE | WS_BORDER | WS_CLIPSIBLINGS, rcPos.left,
+                                              rcPos.top, rcPos.right - rcPos.left, rcPos.bottom - rcPos.top,
+                                              hWndParent, nullptr, g_hInstance, this);
+            if (m_hWndInPlace == nullptr) {
+                InPlaceDeactivate();
+                return E_FAIL;
+            }
+            m_pSite->ShowObject();
+        }
+        if (bUIActivate && !m_bUIActive) {
+            m_bUIActive = true;
+            m_pInPlaceSite->OnUIActivate();
+            if (m_pFrame) {
+                m_pFrame->SetActiveObject(this, L"Test Shape");
+                m_hMenuShared = ::CreateMenu();
+                OLEMENUGROUPWIDTHS widths = {};
+                m_pFrame->InsertMenus(m_hMenuShared, &widths);
+                HMENU hPopup = ::CreatePopupMenu();
+                ::AppendMenuA(hPopup, MF_STRING, kCmdChangeColour, "&Change Colour");
+                ::InsertMenuA(m_hMenuShared, static_cast<UINT>(widths.width[0]), MF_BYPOSITION | MF_POPUP,
+                              reinterpret_cast<UINT_PTR>(hPopup), "&Shape");
+                widths.width[1] = 1;
+                m_hOleMenu = ::OleCreateMenuDescriptor(m_hMenuShared, &widths);
+                m_pFrame->SetMenu(m_hMenuShared, m_hOleMenu, m_hWndInPlace);
+            }
+            if (m_pDocWindow)
+                m_pDocWindow->SetActiveObject(this, L"Test Shape");
+            ::SetFocus(m_hWndInPlace);
+        }
+        return S_OK;
+    }
+
     ~CTestShape()
     {
         if (m_hWnd)
             ::DestroyWindow(m_hWnd);
+        if (m_hWndInPlace)
+            ::DestroyWindow(m_hWndInPlace);
+        for (IUnknown* p : {static_cast<IUnknown*>(m_pInPlaceSite), static_cast<IUnknown*>(m_pFrame),
+                            static_cast<IUnknown*>(m_pDocWindow)})
+            if (p)
+                p->Release();
         if (m_pSite)
             m_pSite->Release();
         if (m_pViewSink)
@@ -381,6 +541,13 @@ private:
     IOleAdviseHolder* m_pAdviseHolder = nullptr;
     IAdviseSink* m_pViewSink = nullptr;
     HWND m_hWnd = nullptr;
+    IOleInPlaceSite* m_pInPlaceSite = nullptr;
+    IOleInPlaceFrame* m_pFrame = nullptr;
+    IOleInPlaceUIWindow* m_pDocWindow = nullptr;
+    HWND m_hWndInPlace = nullptr;
+    HMENU m_hMenuShared = nullptr;
+    HOLEMENU m_hOleMenu = nullptr;
+    bool m_bUIActive = false;
     SIZEL m_extent = {5080, 2540};
     CLSID m_clsid;
     DWORD m_dwUpdate = OLEUPDATE_ALWAYS;
@@ -402,6 +569,19 @@ LRESULT CALLBACK ShapeWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPa
         if (pShape)
             pShape->Change();
         return 0;
+    case WM_COMMAND:
+        if (pShape && LOWORD(wParam) == kCmdChangeColour)
+            pShape->Change();
+        return 0;
+    case WM_KEYDOWN:
+        // Escape ends the activation in place.
+        if (pShape && wParam == VK_ESCAPE && (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD)) {
+            pShape->AddRef();
+            pShape->InPlaceDeactivate();
+            pShape->Release();
+            return 0;
+        }
+        break;
     case WM_PAINT:
         if (pShape) {
             pShape->PaintWindow(hWnd);
