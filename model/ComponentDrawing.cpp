@@ -7,6 +7,7 @@
 #include "framework/DC.h"
 #include "framework/Font.h"
 #include "framework/Pen.h"
+#include "model/AncestorChain.h"
 #include "model/ChildBoundsTree.h"
 #include "model/DrawingBand.h"
 #include "model/DrawingPass.h"
@@ -77,11 +78,11 @@ void CComponent::PopTransform() { CTransformStack::Current().Pop(); }
 
 void CComponent::PushAncestorTransforms()
 {
-    std::vector<CComponent*> ancestors;
+    CAncestorChain ancestors;
     for (CComponent* p = m_pParent; p; p = p->m_pParent)
-        ancestors.push_back(p);
-    for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it)
-        (*it)->PushTransform();
+        ancestors.Add(p);
+    for (int i = ancestors.GetSize() - 1; i >= 0; --i)
+        ancestors[i]->PushTransform();
 }
 
 void CComponent::PopAncestorTransforms()

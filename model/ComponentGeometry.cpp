@@ -6,6 +6,7 @@
 #include "framework/DC.h"
 #include "framework/FarGeometry.h"
 #include "framework/Rgn.h"
+#include "model/AncestorChain.h"
 #include "model/ChildBoundsTree.h"
 #include "model/ComponentSizing.h"
 #include "model/Geometry.h"
@@ -70,12 +71,14 @@ void CComponent::AssignTransform(const CTransform& transform)
 
 CTransform* CComponent::GetAncestorsTransform(CTransform* pInOut)
 {
-    std::vector<CComponent*> ancestors;
+    // Asked for every point of every moved component: the ancestors of a
+    // usual depth are listed on the stack, not on the heap.
+    CAncestorChain ancestors;
     for (CComponent* p = m_pParent; p; p = p->m_pParent)
-        ancestors.push_back(p);
+        ancestors.Add(p);
     // From the root down to the parent: the parent's transform applies first.
-    for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
-        if (CTransform* pTransform = (*it)->GetTransform())
+    for (int i = ancestors.GetSize() - 1; i >= 0; --i) {
+        if (CTransform* pTransform = ancestors[i]->GetTransform())
             pInOut->Multiply(pInOut, *pTransform);
     }
     return pInOut;

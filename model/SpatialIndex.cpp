@@ -87,15 +87,41 @@ public:
             }
             }
         }
-        if (!lowList.empty()) {
-            if (!m_pLow)
-                m_pLow.reset(new CNode(LowHalf()));
-            m_pLow->Insert(lowList, nMinCell, index);
-        }
-        if (!highList.empty()) {
-            if (!m_pHigh)
-                m_pHigh.reset(new CNode(HighHalf()));
-            m_pHigh->Insert(highList, nMinCell, index);
+        if (!lowList.empty())
+            Low()->Insert(lowList, nMinCell, index);
+        if (!highList.empty())
+            High()->Insert(highList, nMinCell, index);
+    }
+
+    // Insert for one entry, which is what every bounds update files: the
+    // same nodes, in the same order, without a list per level.
+    void InsertOne(const Entry& e, int nMinCell, CSpatialIndex& index)
+    {
+        CNode* pNode = this;
+        for (;;) {
+            if (pNode->m_rect.right - pNode->m_rect.left < nMinCell &&
+                pNode->m_rect.bottom - pNode->m_rect.top < nMinCell) {
+                pNode->Keep(e, index);
+                return;
+            }
+            switch (pNode->Classify(e.rect)) {
+            case 0:
+                pNode->Keep(e, index);
+                return;
+            case 1:
+                pNode = pNode->Low();
+                break;
+            case 2:
+                pNode = pNode->High();
+                break;
+            default: {
+                Entry low, high;
+                pNode->Cut(e, low, high);
+                pNode->Low()->InsertOne(low, nMinCell, index);
+                pNode->High()->InsertOne(high, nMinCell, index);
+                return;
+            }
+            }
         }
     }
 
@@ -154,6 +180,19 @@ public:
     }
 
 private:
+    CNode* Low()
+    {
+        if (!m_pLow)
+            m_pLow.reset(new CNode(LowHalf()));
+        return m_pLow.get();
+    }
+    CNode* High()
+    {
+        if (!m_pHigh)
+            m_pHigh.reset(new CNode(HighHalf()));
+        return m_pHigh.get();
+    }
+
     void Keep(const Entry& e, CSpatialIndex& index)
     {
         m_items.push_back(e);
@@ -262,16 +301,13 @@ void CSpatialIndex::InsertComponent(CGraphicBase* pComponent)
 {
     if (!m_pRoot || !pComponent)
         return;
-    std::vector<Entry> entries(1, MakeEntry(pComponent));
-    Apply(entries, true);
+    m_pRoot->InsertOne(MakeEntry(pComponent), m_nMinCell, *this);
 }
 
 void CSpatialIndex::RemoveComponent(CGraphicBase* pComponent)
 {
-    if (!m_pRoot || !pComponent)
-        return;
-    std::vector<Entry> entries(1, MakeEntry(pComponent));
-    Apply(entries, false);
+    if (m_pRoot && pComponent)
+        Unfile(pComponent);
 }
 
 CSpatialIndex::Found CSpatialIndex::FindAtPoint(int x, int y, int nTolerance) const

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <tuple>
 #include <vector>
 #include "model/Geometry.h"
 #include "model/GraphicBase.h"
@@ -176,6 +177,29 @@ TEST(SpatialIndex, AgreesWithAScanAfterRemovalsAndRefiling)
     };
     check("filed");
 
+    // Filed one at a time, as every bounds update files a component, each
+    // item lands in the same nodes with the same pieces as in the batch.
+    {
+        CSpatialIndex single;
+        single.Create(RECT{0, 0, 1000, 1000});
+        for (auto& item : items)
+            single.InsertComponent(item.get());
+        for (auto& item : items) {
+            std::vector<CSpatialIndex::EntryInfo> a = index.GetEntries(item.get()), b = single.GetEntries(item.get());
+            ASSERT_EQ(a.size(), b.size());
+            auto less = [](const CSpatialIndex::EntryInfo& x, const CSpatialIndex::EntryInfo& y) {
+                return std::make_tuple(x.nDepth, x.rect.left, x.rect.top, x.rect.right, x.rect.bottom) <
+                       std::make_tuple(y.nDepth, y.rect.left, y.rect.top, y.rect.right, y.rect.bottom);
+            };
+            std::sort(a.begin(), a.end(), less);
+            std::sort(b.begin(), b.end(), less);
+            for (size_t i = 0; i < a.size(); ++i) {
+                EXPECT_EQ(a[i].nDepth, b[i].nDepth);
+                EXPECT_TRUE(EqualRect(&a[i].rect, &b[i].rect));
+            }
+        }
+    }
+
     // Move a third of the items the way components do: out of the index,
     // change the bounds, back in. Remove another third for good.
     CItemList moved, removed;
@@ -201,6 +225,14 @@ TEST(SpatialIndex, AgreesWithAScanAfterRemovalsAndRefiling)
     gone.swap(items);
     items.swap(kept);
     check("refiled");
+
+    // Moved one by one, as a move command moves each component.
+    for (size_t i = 0; i < items.size(); i += 2) {
+        index.RemoveComponent(items[i].get());
+        items[i]->Move(randomRect());
+        index.InsertComponent(items[i].get());
+    }
+    check("refiled one by one");
 }
 
 TEST(SpatialIndex, RemovalFindsTheEntriesWhereverTheBoundsHaveGone)
