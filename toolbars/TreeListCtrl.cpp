@@ -48,6 +48,7 @@ CTreeListCtrl::~CTreeListCtrl()
 {
     // The whole tree goes without notifications.
     DestroyChildren(&m_root);
+    FreePictures();
     if (m_hDottedPen)
         ::DeleteObject(m_hDottedPen);
 }
@@ -153,8 +154,7 @@ void CTreeListCtrl::InvalidateRowsFrom(int nRow)
 void CTreeListCtrl::SetListCount()
 {
     // The list view sets its scroll bars on every change of the count, and
-    // drawing a scroll bar costs more than a screen of rows (under Wine a
-    // good part of the time a change of one row may take). The count is
+    // drawing a scroll bar costs more than a screen of rows. The count is
     // therefore set while the window counts as hidden, as the default
     // handling of WM_SETREDRAW makes it, without the list view's own redraw
     // switch (which redraws everything when switched on); the scroll bar
@@ -175,6 +175,11 @@ void CTreeListCtrl::SetListCount()
     ::DefWindowProcA(m_hWnd, WM_SETREDRAW, FALSE, 0);
     ::SendMessageA(m_hWnd, LVM_SETITEMCOUNT, m_rows.size(), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
     ::DefWindowProcA(m_hWnd, WM_SETREDRAW, TRUE, 0);
+    // The hidden window's scroll bar update leaves the whole frame due to
+    // be drawn at the next paint of any row (the bar costs more than a
+    // screen of rows): that is dropped here, and the bar is drawn below
+    // only when its thumb moved.
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_VALIDATE | RDW_NOFRAME);
     if (bPending)
         ::InvalidateRgn(m_hWnd, hPending, FALSE);
     if (hPending)
@@ -1037,6 +1042,8 @@ BOOL CTreeListCtrl::SetCellAttributes(HTREEITEM hItem, int nColumn, UINT nFlags,
 
 CImageList* CTreeListCtrl::SetImageList(CImageList* pImageList, int nKind)
 {
+    // A list given again may have new pictures under the same handle.
+    FreePictures();
     if (nKind == TVSIL_NORMAL)
         return CListCtrl::SetImageList(pImageList, LVSIL_SMALL);
     if (nKind == TVSIL_STATE)

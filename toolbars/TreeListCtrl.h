@@ -195,6 +195,13 @@ private:
     void OnEndLabelEdit(NMLVDISPINFOA* pInfo);
     void OnTypeAhead(UINT nKey);
     BOOL OnLButton(UINT message, CPoint pt);
+    // Draws picture nImage of the list at (x, y) on a background of crBack.
+    // Drawing through the image list costs more than the rest of a row, so
+    // each picture is drawn once on the background into a strip kept here
+    // and copied from there; the strip is made again when the list, its
+    // size or count, or the background changes.
+    void DrawPicture(HDC hdc, HIMAGELIST hList, int nImage, int x, int y, COLORREF crBack);
+    void FreePictures();
 
     CTreeListItem m_root;
     // The item of every row, in row order.
@@ -222,4 +229,13 @@ private:
     BOOL m_bEditAgain = FALSE;
     CString m_strTypeAhead;
     UINT_PTR m_nTypeAheadTimer = 0;
+    // The strip of pictures (see DrawPicture).
+    HDC m_hPictureDC = nullptr;
+    HBITMAP m_hPictureBitmap = nullptr;
+    HGDIOBJ m_hPictureOld = nullptr;
+    HIMAGELIST m_hPictureList = nullptr;
+    COLORREF m_crPictureBack = 0;
+    int m_nPictureCount = 0;
+    SIZE m_pictureSize = {};
+    std::vector<bool> m_pictureDrawn;
 };
