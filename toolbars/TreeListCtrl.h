@@ -170,7 +170,13 @@ private:
     void RemoveRows(int nAt, int nCount);
     void MoveRowStates(int nAt, int nRemoved, int nInserted, const std::vector<int>& selected, int nFocus, int nMark);
     void InvalidateRowsFrom(int nRow);
-    void SetListCount();
+    // nTopShift: rows that came (above 0) or went (below 0) before the
+    // first row in view; the list scrolls with them, so that the rows in
+    // view keep showing the same items.
+    void SetListCount(int nTopShift = 0);
+    // The rows that come or go at nAt, nCount of them, all before the first
+    // row in view: the shift for SetListCount, or 0.
+    int TopShiftFor(int nAt, int nCount);
     void RedrawScrollBar();
     void CollectSubtreeRows(CTreeListItem* pItem, std::vector<CTreeListItem*>& out);
     int InsertSubtreeRows(CTreeListItem* pItem, int nRow);

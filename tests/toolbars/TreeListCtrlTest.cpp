@@ -673,9 +673,26 @@ TEST_F(TreeListTest, RowsGoingAboveBelowAndAtTheEndKeepTheScrollBarTrue)
     EXPECT_EQ(nTop, tree.GetTopIndex());
     EXPECT_EQ(hFirst, tree.GetNextItem(nullptr, TVGN_FIRSTVISIBLE));
     barMatchesList();
-    tree.DeleteItem(items[10]);
+    // Above: the rows in view keep their items, and are not drawn again.
     tree.UpdateWindow();
+    tree.DeleteItem(items[10]);
+    EXPECT_EQ(nTop - 1, tree.GetTopIndex());
+    EXPECT_EQ(hFirst, tree.GetNextItem(nullptr, TVGN_FIRSTVISIBLE));
+    RECT pending = {};
+    EXPECT_FALSE(::GetUpdateRect(tree.m_hWnd, &pending, FALSE));
+    barMatchesList();
+    HTREEITEM hAbove = tree.InsertItem("Above", hParent, items[20]);
     EXPECT_EQ(nTop, tree.GetTopIndex());
+    EXPECT_EQ(hFirst, tree.GetNextItem(nullptr, TVGN_FIRSTVISIBLE));
+    barMatchesList();
+    // Rows above and in view go at once: the rows in view are drawn again.
+    const int nBefore = tree.GetTopIndex();
+    tree.Expand(hParent, TVE_COLLAPSE);
+    EXPECT_EQ(1, tree.CListCtrl::GetItemCount());
+    EXPECT_EQ(0, tree.GetTopIndex());
+    tree.Expand(hParent, TVE_EXPAND);
+    EXPECT_GT(nBefore, 0);
+    EXPECT_EQ(hAbove, tree.GetNextItem(items[20], TVGN_NEXT));
     barMatchesList();
 
     // At the end: the last row goes, and the list does not show a gap.
