@@ -48,6 +48,7 @@ CTreeListCtrl::~CTreeListCtrl()
 {
     // The whole tree goes without notifications.
     DestroyChildren(&m_root);
+    FreePictures();
     if (m_hDottedPen)
         ::DeleteObject(m_hDottedPen);
 }
@@ -150,11 +151,18 @@ void CTreeListCtrl::InvalidateRowsFrom(int nRow)
         ::InvalidateRect(m_hWnd, &rc, FALSE);
 }
 
-void CTreeListCtrl::SetListCount()
+int CTreeListCtrl::TopShiftFor(int nAt, int nCount)
+{
+    if (!(GetStyle() & WS_VISIBLE) || (m_dwExStyle & TLX_NOSCROLL))
+        return 0;
+    const int nTop = GetTopIndex();
+    return nTop > 0 && nAt + nCount <= nTop ? nCount : 0;
+}
+
+void CTreeListCtrl::SetListCount(int nTopShift)
 {
     // The list view sets its scroll bars on every change of the count, and
-    // drawing a scroll bar costs more than a screen of rows (under Wine a
-    // good part of the time a change of one row may take). The count is
+    // drawing a scroll bar costs more than a screen of rows. The count is
     // therefore set while the window counts as hidden, as the default
     // handling of WM_SETREDRAW makes it, without the list view's own redraw
     // switch (which redraws everything when switched on); the scroll bar
@@ -174,7 +182,14 @@ void CTreeListCtrl::SetListCount()
     const BOOL bPending = hPending && ::GetUpdateRgn(m_hWnd, hPending, FALSE) > NULLREGION;
     ::DefWindowProcA(m_hWnd, WM_SETREDRAW, FALSE, 0);
     ::SendMessageA(m_hWnd, LVM_SETITEMCOUNT, m_rows.size(), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    if (nTopShift != 0 && m_nRowHeight > 0)
+        ::SendMessageA(m_hWnd, LVM_SCROLL, 0, nTopShift * m_nRowHeight);
     ::DefWindowProcA(m_hWnd, WM_SETREDRAW, TRUE, 0);
+    // The hidden window's scroll bar update leaves the whole frame due to
+    // be drawn at the next paint of any row (the bar costs more than a
+    // screen of rows): that is dropped here, and the bar is drawn below
+    // only when its thumb moved.
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_VALIDATE | RDW_NOFRAME);
     if (bPending)
         ::InvalidateRgn(m_hWnd, hPending, FALSE);
     if (hPending)
@@ -258,11 +273,17 @@ void CTreeListCtrl::InsertRows(int nAt, const std::vector<CTreeListItem*>& items
     const std::vector<int> selected = TreeListSelectedFrom(*this, nAt);
     const int nFocus = CListCtrl::GetNextItem(-1, LVNI_FOCUSED);
     const int nMark = static_cast<int>(::SendMessageA(m_hWnd, LVM_GETSELECTIONMARK, 0, 0));
+    // Rows that come before the first row in view (and whose previous
+    // sibling's lines are out of view too) leave the rows in view as they
+    // are.
+    const int nShift = TopShiftFor(nAt - 1, 1) ? static_cast<int>(items.size()) : 0;
     m_rows.insert(m_rows.begin() + nAt, items.begin(), items.end());
     for (size_t i = 0; i < items.size(); ++i)
         items[i]->m_nRowHint = nAt + static_cast<int>(i);
-    SetListCount();
+    SetListCount(nShift);
     MoveRowStates(nAt, 0, static_cast<int>(items.size()), selected, nFocus, nMark);
+    if (nShift)
+        return;
     // The previous sibling's lines reach down to the new rows now.
     int nFrom = nAt - 1;
     for (CTreeListItem* p = items.front()->m_pPrev; p; p = p->m_pPrev)
@@ -300,10 +321,12 @@ void CTreeListCtrl::RemoveRows(int nAt, int nCount)
     for (int nRow : selected)
         if (nRow >= nAt + nCount)
             staying.push_back(nRow);
+    const int nShift = TopShiftFor(nAt, nCount);
     m_rows.erase(m_rows.begin() + nAt, m_rows.begin() + nAt + nCount);
     MoveRowStates(nAt, nCount, 0, staying, nFocus, nMark);
-    SetListCount();
-    InvalidateRowsFrom(std::max(nAt - 1, 0));
+    SetListCount(-nShift);
+    if (!nShift)
+        InvalidateRowsFrom(std::max(nAt - 1, 0));
 }
 
 CTreeListItem* CTreeListCtrl::PrevInPreorder(CTreeListItem* pItem)
@@ -1037,6 +1060,8 @@ BOOL CTreeListCtrl::SetCellAttributes(HTREEITEM hItem, int nColumn, UINT nFlags,
 
 CImageList* CTreeListCtrl::SetImageList(CImageList* pImageList, int nKind)
 {
+    // A list given again may have new pictures under the same handle.
+    FreePictures();
     if (nKind == TVSIL_NORMAL)
         return CListCtrl::SetImageList(pImageList, LVSIL_SMALL);
     if (nKind == TVSIL_STATE)

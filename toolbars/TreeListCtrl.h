@@ -170,7 +170,13 @@ private:
     void RemoveRows(int nAt, int nCount);
     void MoveRowStates(int nAt, int nRemoved, int nInserted, const std::vector<int>& selected, int nFocus, int nMark);
     void InvalidateRowsFrom(int nRow);
-    void SetListCount();
+    // nTopShift: rows that came (above 0) or went (below 0) before the
+    // first row in view; the list scrolls with them, so that the rows in
+    // view keep showing the same items.
+    void SetListCount(int nTopShift = 0);
+    // The rows that come or go at nAt, nCount of them, all before the first
+    // row in view: the shift for SetListCount, or 0.
+    int TopShiftFor(int nAt, int nCount);
     void RedrawScrollBar();
     void CollectSubtreeRows(CTreeListItem* pItem, std::vector<CTreeListItem*>& out);
     int InsertSubtreeRows(CTreeListItem* pItem, int nRow);
@@ -195,6 +201,13 @@ private:
     void OnEndLabelEdit(NMLVDISPINFOA* pInfo);
     void OnTypeAhead(UINT nKey);
     BOOL OnLButton(UINT message, CPoint pt);
+    // Draws picture nImage of the list at (x, y) on a background of crBack.
+    // Drawing through the image list costs more than the rest of a row, so
+    // each picture is drawn once on the background into a strip kept here
+    // and copied from there; the strip is made again when the list, its
+    // size or count, or the background changes.
+    void DrawPicture(HDC hdc, HIMAGELIST hList, int nImage, int x, int y, COLORREF crBack);
+    void FreePictures();
 
     CTreeListItem m_root;
     // The item of every row, in row order.
@@ -222,4 +235,13 @@ private:
     BOOL m_bEditAgain = FALSE;
     CString m_strTypeAhead;
     UINT_PTR m_nTypeAheadTimer = 0;
+    // The strip of pictures (see DrawPicture).
+    HDC m_hPictureDC = nullptr;
+    HBITMAP m_hPictureBitmap = nullptr;
+    HGDIOBJ m_hPictureOld = nullptr;
+    HIMAGELIST m_hPictureList = nullptr;
+    COLORREF m_crPictureBack = 0;
+    int m_nPictureCount = 0;
+    SIZE m_pictureSize = {};
+    std::vector<bool> m_pictureDrawn;
 };

@@ -258,6 +258,53 @@ void CTreeListCtrl::AutoSizeColumn(int nColumn)
 
 // ---- Painting ----
 
+void CTreeListCtrl::FreePictures()
+{
+    if (m_hPictureDC) {
+        ::SelectObject(m_hPictureDC, m_hPictureOld);
+        ::DeleteDC(m_hPictureDC);
+    }
+    if (m_hPictureBitmap)
+        ::DeleteObject(m_hPictureBitmap);
+    m_hPictureDC = nullptr;
+    m_hPictureBitmap = nullptr;
+    m_hPictureOld = nullptr;
+    m_hPictureList = nullptr;
+    m_pictureDrawn.clear();
+}
+
+void CTreeListCtrl::DrawPicture(HDC hdc, HIMAGELIST hList, int nImage, int x, int y, COLORREF crBack)
+{
+    const int nCount = ImageList_GetImageCount(hList);
+    const SIZE size = TreeListImageSize(hList);
+    if (nImage < 0 || nImage >= nCount || size.cx <= 0 || size.cy <= 0)
+        return;
+    if (hList != m_hPictureList || crBack != m_crPictureBack || nCount != m_nPictureCount ||
+        size.cx != m_pictureSize.cx || size.cy != m_pictureSize.cy || !m_hPictureDC) {
+        FreePictures();
+        m_hPictureDC = ::CreateCompatibleDC(hdc);
+        m_hPictureBitmap = m_hPictureDC ? ::CreateCompatibleBitmap(hdc, size.cx * nCount, size.cy) : nullptr;
+        if (!m_hPictureBitmap) {
+            FreePictures();
+            ImageList_Draw(hList, nImage, hdc, x, y, ILD_TRANSPARENT);
+            return;
+        }
+        m_hPictureOld = ::SelectObject(m_hPictureDC, m_hPictureBitmap);
+        const RECT all = {0, 0, size.cx * nCount, size.cy};
+        TreeListFill(m_hPictureDC, all, crBack);
+        m_hPictureList = hList;
+        m_crPictureBack = crBack;
+        m_nPictureCount = nCount;
+        m_pictureSize = size;
+        m_pictureDrawn.assign(static_cast<size_t>(nCount), false);
+    }
+    if (!m_pictureDrawn[static_cast<size_t>(nImage)]) {
+        ImageList_Draw(hList, nImage, m_hPictureDC, nImage * size.cx, 0, ILD_TRANSPARENT);
+        m_pictureDrawn[static_cast<size_t>(nImage)] = true;
+    }
+    ::BitBlt(hdc, x, y, size.cx, size.cy, m_hPictureDC, nImage * size.cx, 0, SRCCOPY);
+}
+
 void CTreeListCtrl::DrawLinesAndButton(HDC hdc, CTreeListItem* pItem, const RECT& row, int nRow, COLORREF crBack)
 {
     const int nEnd = row.left + GetIndentation(pItem->Handle());
@@ -399,9 +446,8 @@ void CTreeListCtrl::DrawRow(const DRAWITEMSTRUCT* pDraw)
                 RECT box = {cell.left, cell.top, cell.left + image.cx, cell.bottom};
                 TreeListFill(hdc, box, crBack);
                 if (nImage >= 0)
-                    ImageList_Draw(hImages, nImage, hdc, box.left,
-                                   box.top + std::max<LONG>(0, (row.bottom - row.top - image.cy) / 2),
-                                   ILD_TRANSPARENT);
+                    DrawPicture(hdc, hImages, nImage, box.left,
+                                box.top + std::max<LONG>(0, (row.bottom - row.top - image.cy) / 2), crBack);
                 cell.left += image.cx;
             }
         } else if (pCell && (pCell->nFlags & TLC_IMAGE) && hImages) {
@@ -904,6 +950,7 @@ LRESULT CTreeListCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_NCDESTROY: {
         const LRESULT r = CListCtrl::WindowProc(message, wParam, lParam);
+        FreePictures();
         m_bInitialised = FALSE;
         for (CTreeListItem* p : m_rows)
             p->m_nRowHint = -1;

@@ -177,6 +177,26 @@ int main(int argc, char** argv)
         move.push_back(paneShare(pMove, FALSE));
     }
 
+    // The same with the Object Explorer scrolled to the middle of the
+    // diagram, where the scroll bar's thumb moves as rows come and go: a
+    // component in view goes and comes back, one above the rows in view
+    // goes.
+    CTreeListCtrl& tree = explorer.GetTree();
+    tree.EnsureVisible(explorer.FindEntry(pDiagram->GetChild(pDiagram->GetChildCount() / 2)));
+    PanesPump();
+    std::vector<double> removeInView, undoInView, removeAbove;
+    for (int i = 0; i < 40; ++i) {
+        const int nRow = tree.GetTopIndex() + 1 + i % 20;
+        auto* pInView = reinterpret_cast<CComponent*>(tree.GetItemData(tree.GetItemAtRow(nRow)));
+        auto* pDelete = new CDeleteCommand(pDiagram);
+        pDelete->AddComponent(pInView);
+        removeInView.push_back(paneShare(pDelete, FALSE));
+        undoInView.push_back(paneShare(nullptr, TRUE));
+        auto* pAbove = new CDeleteCommand(pDiagram);
+        pAbove->AddComponent(pDiagram->GetChild(i * 37));
+        removeAbove.push_back(paneShare(pAbove, FALSE));
+    }
+
     // A scroll of the view, then the pane repainted.
     std::vector<double> paint;
     for (int i = 0; i < 40; ++i) {
@@ -207,6 +227,12 @@ int main(int argc, char** argv)
                 PanesMedian(undoRemove) * 1000.0, PanesWorst(undoRemove) * 1000.0);
     std::printf("  move of one component (median / worst):       %.3f / %.3f ms\n", PanesMedian(move) * 1000.0,
                 PanesWorst(move) * 1000.0);
+    std::printf("  scrolled to the middle: delete in view (median / worst): %.3f / %.3f ms\n",
+                PanesMedian(removeInView) * 1000.0, PanesWorst(removeInView) * 1000.0);
+    std::printf("  scrolled to the middle: its undo (median / worst):       %.3f / %.3f ms\n",
+                PanesMedian(undoInView) * 1000.0, PanesWorst(undoInView) * 1000.0);
+    std::printf("  scrolled to the middle: delete above (median / worst):   %.3f / %.3f ms\n",
+                PanesMedian(removeAbove) * 1000.0, PanesWorst(removeAbove) * 1000.0);
     std::printf("  Pan & Zoom repaint after a scroll (median / worst): %.3f / %.3f ms\n",
                 PanesMedian(paint) * 1000.0, PanesWorst(paint) * 1000.0);
     std::printf("  Pan & Zoom thumbnail drawn again on a resize: %.1f ms\n", render * 1000.0);

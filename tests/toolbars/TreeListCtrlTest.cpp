@@ -12,6 +12,7 @@
 
 #include "FlatTestSupport.h"
 #include "framework/Font.h"
+#include "framework/ImageList.h"
 #include "toolbars/TreeListCtrl.h"
 
 namespace {
@@ -74,11 +75,25 @@ protected:
     }
 };
 
+// Counts the frame paints the control receives.
+class CTreeListFrameCounter : public CTreeListCtrl {
+public:
+    int nFramePaints = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_NCPAINT)
+            ++nFramePaints;
+        return CTreeListCtrl::WindowProc(message, wParam, lParam);
+    }
+};
+
 const DWORD kTreeStyle = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_EDITLABELS | WS_CHILD | WS_VISIBLE;
 
 struct TreeListTest : ::testing::Test {
     CTreeHost host;
-    CTreeListCtrl tree;
+    CTreeListFrameCounter tree;
     CFakeUxTheme unthemed{FALSE};
     CUxTheme* pOldTheme = nullptr;
 
@@ -546,6 +561,158 @@ TEST_F(TreeListShowSelTest, KeepsTheHighlightWithoutFocus)
     EXPECT_EQ(UINT(TVHT_ONITEM | TVHT_ONITEMRIGHT), nFlags);
     EXPECT_EQ(-1, tree.HitTest(CPoint(20, child.bottom + 30), &nFlags));
     EXPECT_EQ(UINT(TVHT_NOWHERE), nFlags);
+}
+
+// A picture's colour in the middle of the item's picture box.
+COLORREF TreeListPictureAt(CTreeListCtrl& tree, HTREEITEM hItem)
+{
+    CRect text;
+    tree.GetItemRect(hItem, &text, TRUE);
+    return WindowPixel(tree.m_hWnd, text.left - 8, (text.top + text.bottom) / 2);
+}
+
+// A 16 by 16 picture: a square of crInner on a white (transparent) frame.
+void TreeListAddSquare(CImageList& images, COLORREF crInner)
+{
+    HDC hScreen = ::GetDC(nullptr);
+    HDC hdc = ::CreateCompatibleDC(hScreen);
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, 16, 16);
+    ::ReleaseDC(nullptr, hScreen);
+    HGDIOBJ hOld = ::SelectObject(hdc, hBitmap);
+    const RECT all = {0, 0, 16, 16}, inner = {4, 4, 12, 12};
+    ::FillRect(hdc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    HBRUSH hBrush = ::CreateSolidBrush(crInner);
+    ::FillRect(hdc, &inner, hBrush);
+    ::DeleteObject(hBrush);
+    ::SelectObject(hdc, hOld);
+    ::DeleteDC(hdc);
+    ImageList_AddMasked(images.m_hImageList, hBitmap, RGB(255, 255, 255));
+    ::DeleteObject(hBitmap);
+}
+
+TEST_F(TreeListTest, PicturesFollowTheItemTheirListAndTheBackground)
+{
+    CImageList images;
+    ASSERT_TRUE(images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 2));
+    TreeListAddSquare(images, RGB(255, 0, 0));
+    TreeListAddSquare(images, RGB(0, 0, 255));
+    tree.SetImageList(&images, TVSIL_NORMAL);
+    HTREEITEM a = tree.InsertItem("Alpha");
+    HTREEITEM b = tree.InsertItem("Beta");
+    tree.SetItemImage(a, 0, 0);
+    tree.SetItemImage(b, 1, 1);
+    Repaint(tree.m_hWnd);
+    EXPECT_COLOR(RGB(255, 0, 0), TreeListPictureAt(tree, a));
+    EXPECT_COLOR(RGB(0, 0, 255), TreeListPictureAt(tree, b));
+    tree.SetItemImage(a, 1, 1);
+    Repaint(tree.m_hWnd);
+    EXPECT_COLOR(RGB(0, 0, 255), TreeListPictureAt(tree, a));
+    // A picture replaced in the same list, the list given again.
+    HICON hGreen = nullptr;
+    {
+        CImageList green;
+        ASSERT_TRUE(green.Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, 1));
+        TreeListAddSquare(green, RGB(0, 160, 0));
+        hGreen = ImageList_GetIcon(green.m_hImageList, 0, ILD_NORMAL);
+    }
+    ASSERT_NE(-1, ImageList_ReplaceIcon(images.m_hImageList, 1, hGreen));
+    ::DestroyIcon(hGreen);
+    tree.SetImageList(&images, TVSIL_NORMAL);
+    Repaint(tree.m_hWnd);
+    EXPECT_COLOR(RGB(0, 160, 0), TreeListPictureAt(tree, b));
+    // The transparent frame shows the background, whichever it is now.
+    CRect text;
+    tree.GetItemRect(b, &text, TRUE);
+    const int y = (text.top + text.bottom) / 2;
+    EXPECT_COLOR(::GetSysColor(COLOR_WINDOW), WindowPixel(tree.m_hWnd, text.left - 15, y));
+    tree.EnableWindow(FALSE);
+    Repaint(tree.m_hWnd);
+    EXPECT_COLOR(::GetSysColor(COLOR_BTNFACE), WindowPixel(tree.m_hWnd, text.left - 15, y));
+    EXPECT_COLOR(RGB(0, 160, 0), TreeListPictureAt(tree, b));
+    tree.EnableWindow(TRUE);
+    tree.SetImageList(nullptr, TVSIL_NORMAL);
+}
+
+// Many rows, scrolled: the list's scroll position and bar after rows come
+// and go around the rows in view.
+TEST_F(TreeListTest, RowsGoingAboveBelowAndAtTheEndKeepTheScrollBarTrue)
+{
+    HTREEITEM hParent = tree.InsertItem("Parent");
+    std::vector<HTREEITEM> items;
+    for (int i = 0; i < 3000; ++i)
+        items.push_back(tree.InsertItem(("Item " + std::to_string(i)).c_str(), hParent));
+    tree.Expand(hParent, TVE_EXPAND);
+    PumpFor(30);
+    auto barMatchesList = [&] {
+        SCROLLINFO si = {};
+        si.cbSize = sizeof(si);
+        si.fMask = SIF_ALL;
+        ASSERT_TRUE(::GetScrollInfo(tree.m_hWnd, SB_VERT, &si));
+        EXPECT_EQ(tree.CListCtrl::GetItemCount() - 1, si.nMax);
+        EXPECT_EQ(tree.GetTopIndex(), si.nPos);
+        EXPECT_EQ(tree.GetCountPerPage(), static_cast<int>(si.nPage));
+    };
+    // A row at the top of a long list changes: the rows are drawn again,
+    // the frame (and its scroll bar, which did not move) is not.
+    Repaint(tree.m_hWnd);
+    tree.nFramePaints = 0;
+    tree.DeleteItem(items[0]);
+    tree.UpdateWindow();
+    tree.InsertItem("First", hParent, TVI_FIRST);
+    tree.UpdateWindow();
+    EXPECT_EQ(0, tree.nFramePaints);
+    barMatchesList();
+
+    // In the middle: rows go below and above the rows in view.
+    tree.EnsureVisible(items[1500]);
+    tree.EnsureVisible(items[1400]);
+    PumpFor(30);
+    const int nTop = tree.GetTopIndex();
+    HTREEITEM hFirst = tree.GetNextItem(nullptr, TVGN_FIRSTVISIBLE);
+    tree.DeleteItem(items[2000]);
+    EXPECT_EQ(nTop, tree.GetTopIndex());
+    EXPECT_EQ(hFirst, tree.GetNextItem(nullptr, TVGN_FIRSTVISIBLE));
+    barMatchesList();
+    // Above: the rows in view keep their items, and are not drawn again.
+    tree.UpdateWindow();
+    tree.DeleteItem(items[10]);
+    EXPECT_EQ(nTop - 1, tree.GetTopIndex());
+    EXPECT_EQ(hFirst, tree.GetNextItem(nullptr, TVGN_FIRSTVISIBLE));
+    RECT pending = {};
+    EXPECT_FALSE(::GetUpdateRect(tree.m_hWnd, &pending, FALSE));
+    barMatchesList();
+    HTREEITEM hAbove = tree.InsertItem("Above", hParent, items[20]);
+    EXPECT_EQ(nTop, tree.GetTopIndex());
+    EXPECT_EQ(hFirst, tree.GetNextItem(nullptr, TVGN_FIRSTVISIBLE));
+    barMatchesList();
+    // Rows above and in view go at once: the rows in view are drawn again.
+    const int nBefore = tree.GetTopIndex();
+    tree.Expand(hParent, TVE_COLLAPSE);
+    EXPECT_EQ(1, tree.CListCtrl::GetItemCount());
+    EXPECT_EQ(0, tree.GetTopIndex());
+    tree.Expand(hParent, TVE_EXPAND);
+    EXPECT_GT(nBefore, 0);
+    EXPECT_EQ(hAbove, tree.GetNextItem(items[20], TVGN_NEXT));
+    barMatchesList();
+
+    // At the end: the last row goes, and the list does not show a gap.
+    tree.EnsureVisible(items.back());
+    PumpFor(30);
+    const int nEndTop = tree.GetTopIndex();
+    ASSERT_GT(nEndTop, 0);
+    tree.DeleteItem(items.back());
+    tree.UpdateWindow();
+    PumpFor(30);
+    EXPECT_LE(tree.CListCtrl::GetItemCount(), tree.GetTopIndex() + tree.GetCountPerPage());
+    EXPECT_EQ(items[items.size() - 2], tree.GetItemAtRow(tree.CListCtrl::GetItemCount() - 1));
+    barMatchesList();
+    Repaint(tree.m_hWnd);
+    // The last row's text is drawn where it now is.
+    CRect last;
+    tree.GetItemRect(items[items.size() - 2], &last, FALSE);
+    CRect client;
+    tree.GetClientRect(&client);
+    EXPECT_LE(last.bottom, client.bottom);
 }
 
 } // namespace
