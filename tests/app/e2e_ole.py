@@ -6,8 +6,9 @@
 2. Insert > Object, a rectangle dragged in the diagram, "Lorvane Test Shape"
    chosen in the Insert Object dialog: the object's presentation (a blue
    ellipse) shows in the diagram and its server's window opens.
-   With the object selected, Edit > OLE Properties, Links and Convert
-   open their dialogs over the diagram (each closed with Escape). A double
+   With the object selected, Edit > OLE Properties and Convert open their
+   dialogs over the diagram (each closed with Escape); Links stays
+   disabled, since Wine cannot make a link. A double
    click activates the object in place: its window in the view takes the
    focus and a click there changes its colour; Escape ends the activation.
 3. Edit > Paste Special with a picture on the clipboard lists the clipboard's
@@ -37,7 +38,6 @@ ID_EDIT_COPY = 0xE122
 ID_EDIT_PASTE_SPECIAL = 0xE127
 ID_TOOL_RECTANGLE = 32910
 ID_FILE_SAVE = 0xE103
-ID_OLE_EDIT_LINKS = 0xE201
 ID_OLE_EDIT_CONVERT = 0xE202
 ID_OLE_EDIT_PROPERTIES = 0xE204
 SHAPE_BLUE = (0, 128, 255)
@@ -121,7 +121,6 @@ def run(s, server, started):
 
     # The object's dialogs, the new object still selected.
     for command, title, name in ((ID_OLE_EDIT_PROPERTIES, "Object Properties", "e2e_ole_properties.png"),
-                                 (ID_OLE_EDIT_LINKS, "Links", "e2e_ole_links.png"),
                                  (ID_OLE_EDIT_CONVERT, "Convert", "e2e_ole_convert.png")):
         s.probe("command", command)
         x_window(title)
