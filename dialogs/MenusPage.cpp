@@ -6,6 +6,8 @@
 #include "dialogs/CustomizeSheet.h"
 #include "framework/DocManager.h"
 #include "framework/FrameWnd.h"
+#include "framework/MDIChildWnd.h"
+#include "framework/MDIFrameWnd.h"
 #include "framework/Menu.h"
 #include "framework/MessageBox.h"
 #include "framework/MultiDocTemplate.h"
@@ -214,6 +216,15 @@ void CMenusPage::OnResetFrameMenu()
             return;
         HMENU hOld = pTemplate->m_hMenuShared;
         pTemplate->m_hMenuShared = hFresh;
+        // The windows open on documents of this kind show the fresh menu too.
+        auto* pMDIFrame = dynamic_cast<CMDIFrameWnd*>(m_pFrame);
+        HWND hClient = pMDIFrame != nullptr ? pMDIFrame->m_hWndMDIClient : nullptr;
+        for (HWND hChild = hClient != nullptr ? ::GetWindow(hClient, GW_CHILD) : nullptr; hChild != nullptr;
+             hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+            auto* pChild = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandlePermanent(hChild));
+            if (pChild != nullptr && pChild->m_hMenuShared == hOld)
+                pChild->m_hMenuShared = hFresh;
+        }
         m_pMenuBar->SetMenu(hFresh);
         if (m_hMenuRestore == hOld)
             m_hMenuRestore = hFresh;

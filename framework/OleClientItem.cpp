@@ -602,3 +602,29 @@ void COleClientItem::Serialize(CArchive& ar)
     m_nItemState = loadedState;
     LoadObject();
 }
+
+void AfxEnumRegisteredClasses(const std::function<void(REFCLSID clsid, HKEY hClass, LPCSTR pszUserType)>& fn)
+{
+    HKEY hClasses = nullptr;
+    if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, "CLSID", 0, KEY_READ, &hClasses) != ERROR_SUCCESS)
+        return;
+    char szName[128];
+    for (DWORD i = 0;; ++i) {
+        DWORD cch = sizeof(szName);
+        if (::RegEnumKeyExA(hClasses, i, szName, &cch, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        HKEY hClass = nullptr;
+        if (::RegOpenKeyExA(hClasses, szName, 0, KEY_READ, &hClass) != ERROR_SUCCESS)
+            continue;
+        char szType[128] = {};
+        LONG cbType = sizeof(szType) - 1;
+        WCHAR wszClsid[64];
+        CLSID clsid;
+        if (::RegQueryValueA(hClass, nullptr, szType, &cbType) == ERROR_SUCCESS && szType[0] != '\0' &&
+            ::MultiByteToWideChar(CP_ACP, 0, szName, -1, wszClsid, 64) != 0 &&
+            SUCCEEDED(::CLSIDFromString(wszClsid, &clsid)))
+            fn(clsid, hClass, szType);
+        ::RegCloseKey(hClass);
+    }
+    ::RegCloseKey(hClasses);
+}

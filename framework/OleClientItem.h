@@ -10,6 +10,7 @@
 // to OnChange.
 #pragma once
 
+#include <functional>
 #include <objbase.h>
 #include <ole2.h>
 
@@ -31,6 +32,11 @@ enum OLE_NOTIFICATION {
     OLE_CHANGED_STATE = 4,  // the item's state changed
     OLE_CHANGED_ASPECT = 5, // the draw aspect changed
 };
+
+// Calls back for each class registered under HKEY_CLASSES_ROOT\CLSID that
+// names its user type: the class id, its key (open during the call) and the
+// user type.
+void AfxEnumRegisteredClasses(const std::function<void(REFCLSID clsid, HKEY hClass, LPCSTR pszUserType)>& fn);
 
 class COleClientItem : public CObject {
     DECLARE_DYNAMIC(COleClientItem)

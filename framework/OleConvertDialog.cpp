@@ -116,30 +116,12 @@ void COleConvertDialog::FindClasses()
         ::CoTaskMemFree(lpszProgId);
     }
     m_classes.push_back(ClassEntry{m_cv.clsid, m_strUserType});
-    HKEY hClasses = nullptr;
-    if (szFormat[0] == '\0' || ::RegOpenKeyExA(HKEY_CLASSES_ROOT, "CLSID", 0, KEY_READ, &hClasses) != ERROR_SUCCESS)
+    if (szFormat[0] == '\0')
         return;
-    char szName[128];
-    for (DWORD i = 0;; ++i) {
-        DWORD cch = sizeof(szName);
-        if (::RegEnumKeyExA(hClasses, i, szName, &cch, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-            break;
-        HKEY hClass = nullptr;
-        if (::RegOpenKeyExA(hClasses, szName, 0, KEY_READ, &hClass) != ERROR_SUCCESS)
-            continue;
-        char szType[128] = {};
-        LONG cbType = sizeof(szType) - 1;
-        const bool bTakes = ReadsFormat(hClass, szFormat) &&
-                            ::RegQueryValueA(hClass, nullptr, szType, &cbType) == ERROR_SUCCESS && szType[0] != '\0';
-        ::RegCloseKey(hClass);
-        WCHAR wszClsid[64];
-        CLSID clsid;
-        if (!bTakes || ::MultiByteToWideChar(CP_ACP, 0, szName, -1, wszClsid, 64) == 0 ||
-            FAILED(::CLSIDFromString(wszClsid, &clsid)) || IsEqualCLSID(clsid, m_cv.clsid))
-            continue;
-        m_classes.push_back(ClassEntry{clsid, CString(szType)});
-    }
-    ::RegCloseKey(hClasses);
+    AfxEnumRegisteredClasses([&](REFCLSID clsid, HKEY hClass, LPCSTR pszUserType) {
+        if (ReadsFormat(hClass, szFormat) && !IsEqualCLSID(clsid, m_cv.clsid))
+            m_classes.push_back(ClassEntry{clsid, CString(pszUserType)});
+    });
 }
 
 BOOL COleConvertDialog::OnInitDialog()

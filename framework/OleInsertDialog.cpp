@@ -56,39 +56,17 @@ BOOL COleInsertDialog::OnInitDialog()
     CDialog::OnInitDialog();
     HWND hList = ::GetDlgItem(m_hWnd, AFX_IDC_INSERT_LIST);
     m_classes.clear();
-    HKEY hClasses = nullptr;
-    if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, "CLSID", 0, KEY_READ, &hClasses) == ERROR_SUCCESS) {
-        char szName[128];
-        for (DWORD i = 0;; ++i) {
-            DWORD cch = sizeof(szName);
-            if (::RegEnumKeyExA(hClasses, i, szName, &cch, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-                break;
-            HKEY hClass = nullptr;
-            if (::RegOpenKeyExA(hClasses, szName, 0, KEY_READ, &hClass) != ERROR_SUCCESS)
-                continue;
-            HKEY hInsertable = nullptr;
-            char szType[128] = {};
-            LONG cbType = sizeof(szType);
-            const bool bInsertable =
-                ::RegOpenKeyExA(hClass, "Insertable", 0, KEY_READ, &hInsertable) == ERROR_SUCCESS;
-            if (hInsertable != nullptr)
-                ::RegCloseKey(hInsertable);
-            const bool bNamed = bInsertable && ::RegQueryValueA(hClass, nullptr, szType, &cbType) == ERROR_SUCCESS &&
-                                szType[0] != '\0';
-            ::RegCloseKey(hClass);
-            WCHAR wszClsid[64];
-            CLSID clsid;
-            if (!bNamed || ::MultiByteToWideChar(CP_ACP, 0, szName, -1, wszClsid, 64) == 0 ||
-                FAILED(::CLSIDFromString(wszClsid, &clsid)))
-                continue;
-            const LRESULT nRow = ::SendMessageA(hList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(szType));
-            if (nRow >= 0) {
-                ::SendMessageA(hList, LB_SETITEMDATA, static_cast<WPARAM>(nRow), m_classes.size());
-                m_classes.push_back(clsid);
-            }
+    AfxEnumRegisteredClasses([&](REFCLSID clsid, HKEY hClass, LPCSTR pszUserType) {
+        HKEY hInsertable = nullptr;
+        if (::RegOpenKeyExA(hClass, "Insertable", 0, KEY_READ, &hInsertable) != ERROR_SUCCESS)
+            return;
+        ::RegCloseKey(hInsertable);
+        const LRESULT nRow = ::SendMessageA(hList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(pszUserType));
+        if (nRow >= 0) {
+            ::SendMessageA(hList, LB_SETITEMDATA, static_cast<WPARAM>(nRow), m_classes.size());
+            m_classes.push_back(clsid);
         }
-        ::RegCloseKey(hClasses);
-    }
+    });
     ::SendMessageA(hList, LB_SETCURSEL, 0, 0);
     ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), !m_classes.empty());
     return TRUE;

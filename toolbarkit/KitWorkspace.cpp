@@ -49,6 +49,8 @@ const char kToolsKey[] = "Tools";
 const char kUserImagesValue[] = "UserImages";
 const char kMenusKey[] = "Menus";
 const char kLargeIconsValue[] = "LargeIcons";
+const char kToolTipsValue[] = "ShowToolTips";
+const char kShortcutKeysValue[] = "ShowShortcutKeys";
 // More buttons than a bar can show: a longer value is not ours.
 const size_t kMaxButtons = 512;
 
@@ -122,6 +124,11 @@ BOOL CKitWorkspace::LoadState(CFrameWnd* pFrame, LPCSTR lpszSectionName)
     DWORD dwLargeIcons = 0;
     if (section.ReadDWORD(kLargeIconsValue, dwLargeIcons) && (dwLargeIcons != 0) != (CKitToolBar::IsLargeIcons() != 0))
         CKitToolBar::SetLargeIcons(dwLargeIcons != 0);
+    DWORD dwShow = 0;
+    if (section.ReadDWORD(kToolTipsValue, dwShow))
+        CKitToolBar::SetShowToolTips(dwShow != 0);
+    if (section.ReadDWORD(kShortcutKeysValue, dwShow))
+        CKitToolBar::SetShowShortcutKeys(dwShow != 0);
     // A section without images of its own (or with a damaged value) keeps
     // the images there are. The buttons that show them come after.
     if (CKitUserImages* pImages = CKitUserImages::GetUserImages())
@@ -217,6 +224,8 @@ BOOL CKitWorkspace::SaveState(CFrameWnd* pFrame, LPCSTR lpszSectionName)
         CKitRegistry section;
         if (section.Open(strPath, TRUE)) {
             section.WriteDWORD(kLargeIconsValue, CKitToolBar::IsLargeIcons() ? 1 : 0);
+            section.WriteDWORD(kToolTipsValue, CKitToolBar::GetShowToolTips() ? 1 : 0);
+            section.WriteDWORD(kShortcutKeysValue, CKitToolBar::GetShowShortcutKeys() ? 1 : 0);
             if (CKitUserImages* pImages = CKitUserImages::GetUserImages())
                 pImages->Save(section, kUserImagesValue);
         }

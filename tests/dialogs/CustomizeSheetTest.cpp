@@ -21,11 +21,15 @@
 #include "dialogs/ToolBarsPage.h"
 #include "dialogs/WindowsManagerDlg.h"
 #include "dialogs/WorkspacePage.h"
+#include "framework/Document.h"
+#include "framework/MDIChildWnd.h"
 #include "framework/MessageBoxRecorder.h"
 #include "framework/MetaFileDC.h"
 #include "framework/ModalSeam.h"
+#include "framework/MultiDocTemplate.h"
 #include "framework/PrintDialog.h"
 #include "framework/PrinterSeam.h"
+#include "framework/View.h"
 #include "framework/WinApp.h"
 #include "resources/resource.h"
 #include "toolbarkit/KitContextMenuManager.h"
@@ -515,6 +519,46 @@ TEST_F(CustomizeSheetTest, MenusPageEditsTheDefaultMenuAndResetsItOnlyAfterAskin
     SheetPump();
     pSheet = nullptr;
     EXPECT_EQ(hFresh, pFrame->menuBar.GetMenu());
+}
+
+// A document kind's menu reset while one of its documents is open: the
+// document's window shows the fresh menu, not the edited one it had.
+TEST_F(CustomizeSheetTest, ResettingADocumentMenuReachesItsOpenWindows)
+{
+    auto* pTemplate = new CMultiDocTemplate(IDR_KIT_TEST_MENU, RUNTIME_CLASS(CDocument), RUNTIME_CLASS(CMDIChildWnd),
+                                            RUNTIME_CLASS(CView));
+    pApp->AddDocTemplate(pTemplate);
+    HMENU hEdited = pTemplate->m_hMenuShared;
+    ASSERT_NE(nullptr, hEdited);
+    auto* pChild = new CMDIChildWnd;
+    pChild->m_hMenuShared = hEdited;
+    ASSERT_TRUE(pChild->Create(nullptr, "Drawing", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault,
+                               pFrame));
+    SheetPump();
+    OpenSheet();
+    CMenusPage* pPage = ShowPage(pSheet->GetMenusPage());
+    CWnd* pCombo = pPage->GetDlgItem(IDC_CUST_MENU_FRAME);
+    int nLine = -1;
+    for (int i = 0; i < static_cast<int>(pCombo->SendMessage(CB_GETCOUNT)); ++i) {
+        if (pCombo->SendMessage(CB_GETITEMDATA, static_cast<WPARAM>(i)) == reinterpret_cast<LRESULT>(pTemplate))
+            nLine = i;
+    }
+    ASSERT_GE(nLine, 0);
+    pCombo->SendMessage(CB_SETCURSEL, static_cast<WPARAM>(nLine));
+    pPage->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CUST_MENU_FRAME, CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(pCombo->m_hWnd));
+    SheetPump();
+
+    CMessageBoxRecorder boxes(IDYES);
+    ClickButton(pPage, IDC_CUST_MENU_FRAME_RESET);
+    EXPECT_EQ(1, boxes.GetCount());
+    EXPECT_NE(hEdited, pTemplate->m_hMenuShared);
+    EXPECT_EQ(pTemplate->m_hMenuShared, pChild->m_hMenuShared);
+    pSheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    SheetPump();
+    pSheet = nullptr;
+    pChild->DestroyWindow();
+    SheetPump();
 }
 
 TEST_F(CustomizeSheetTest, AContextMenuOpensWhereTheLastOneWasAndKeepsItsEdits)

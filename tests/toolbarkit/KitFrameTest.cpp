@@ -1060,6 +1060,24 @@ TEST_F(KitFrameTest, LargeIconsDoubleEveryBarsPicturesAndOutliveARebuild)
     EXPECT_EQ(nSmallHeight, pFrame->bar1.CalcFullSize(TRUE).cy);
 }
 
+TEST_F(KitFrameTest, ScreenTipSettingsComeBackAfterARestart)
+{
+    // Each combination the Options page can leave (shortcut keys keep their
+    // value while screen tips are off).
+    const BOOL cases[][2] = {{FALSE, TRUE}, {TRUE, FALSE}, {FALSE, FALSE}, {TRUE, TRUE}};
+    for (const auto& c : cases) {
+        CKitToolBar::SetShowToolTips(c[0]);
+        CKitToolBar::SetShowShortcutKeys(c[1]);
+        Close();
+        CKitToolBar::SetShowToolTips(!c[0]);
+        CKitToolBar::SetShowShortcutKeys(!c[1]);
+        pFrame = NewFrame();
+        ASSERT_NE(nullptr, pFrame);
+        EXPECT_EQ(c[0], CKitToolBar::GetShowToolTips());
+        EXPECT_EQ(c[1], CKitToolBar::GetShowShortcutKeys());
+    }
+}
+
 TEST_F(KitFrameTest, LargeIconsComeBackAfterARestart)
 {
     auto iconWidth = [](CKitToolBar& bar) {
