@@ -144,8 +144,6 @@ void AfxOleSetEditMenu(COleClientItem* pClient, CMenu* pMenu, UINT iMenuItem, UI
             ::AppendMenuA(hPopup, MF_SEPARATOR, 0, nullptr);
         ::AppendMenuA(hPopup, MF_STRING, nIDConvert, "&Convert...");
     }
-    // A popup the item had before is destroyed with the change.
-    if (!replace(MF_POPUP | MF_ENABLED, reinterpret_cast<UINT_PTR>(hPopup),
-                           strObject.c_str()))
+    if (!replace(MF_POPUP | MF_ENABLED, reinterpret_cast<UINT_PTR>(hPopup), strObject.c_str()))
         ::DestroyMenu(hPopup);
 }

@@ -13,7 +13,8 @@ class COleClientItem;
 // popup "<Short type name> &Object" of the verbs, followed by a separator and
 // "&Convert..." when nIDConvert is not 0. Only verbs meant for the
 // container's menu whose commands fall in nIDVerbMin..nIDVerbMax are shown
-// (nIDVerbMax 0: nIDVerbMin + 15). Without an object the item becomes a
-// disabled "&Object" of command nIDVerbMin.
+// (nIDVerbMax 0: nIDVerbMin + 15). An object without such verbs (and no
+// Convert) gives a disabled "<Short type name> &Object", no object at all a
+// disabled "&Object", both of command nIDVerbMin.
 void AfxOleSetEditMenu(COleClientItem* pClient, CMenu* pMenu, UINT iMenuItem, UINT nIDVerbMin, UINT nIDVerbMax = 0,
                        UINT nIDConvert = 0);
