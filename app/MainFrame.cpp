@@ -11,6 +11,8 @@
 #include "framework/CmdUI.h"
 #include "framework/Document.h"
 #include "framework/Menu.h"
+#include "framework/OleClientItem.h"
+#include "framework/OleEditMenu.h"
 #include "framework/ResourceException.h"
 #include "framework/WaitCursor.h"
 #include "resources/resource.h"
@@ -50,6 +52,7 @@ ON_UPDATE_COMMAND_UI(ID_VIEW_OBJECT_EXPLORER, &CMainFrame::OnUpdateViewPane)
 ON_UPDATE_COMMAND_UI(ID_VIEW_LIBRARY, &CMainFrame::OnUpdateViewPane)
 ON_UPDATE_COMMAND_UI(ID_VIEW_PAN_ZOOM, &CMainFrame::OnUpdateViewPane)
 ON_MESSAGE(WM_KIT_TOOLBARMENU, &CMainFrame::OnToolBarMenu)
+ON_MESSAGE(WM_EXITMENULOOP, &CMainFrame::OnExitMenuLoop)
 ON_COMMAND(ID_VIEW_CUSTOMIZE, &CMainFrame::OnViewCustomize)
 ON_COMMAND(ID_WINDOW_MANAGER, &CMainFrame::OnWindowManager)
 ON_COMMAND(ID_HELP_KEYBOARD_MAP, &CMainFrame::OnHelpKeyboardMap)
@@ -612,7 +615,57 @@ BOOL CMainFrame::OnShowPopupMenu(CMenu* pMenuPopup)
         if (nFirst == ID_VIEW_TOOLBARS_PLACEHOLDER || nFirst == ID_VIEW_TB_STANDARD)
             FillToolBarMenu(hSub);
     }
+    RestoreObjectItem();
+    ShowObjectVerbs(hMenu);
     return CKitMDIFrameWnd::OnShowPopupMenu(pMenuPopup);
+}
+
+void CMainFrame::ShowObjectVerbs(HMENU hMenu)
+{
+    int nPos = -1;
+    for (int i = 0; hMenu && nPos < 0 && i < ::GetMenuItemCount(hMenu); ++i)
+        if (::GetMenuItemID(hMenu, i) == ID_EDIT_OBJECT)
+            nPos = i;
+    if (nPos < 0)
+        return;
+    CChildFrame* pFrame = GetActiveDiagramFrame();
+    CView* pView = pFrame ? pFrame->GetActiveView() : nullptr;
+    auto* pDoc = pView ? dynamic_cast<CDiagramDoc*>(pView->GetDocument()) : nullptr;
+    COleClientItem* pItem = pDoc ? pDoc->GetPrimarySelectedItem(pView) : nullptr;
+    if (pItem == nullptr || pItem->GetType() == OT_STATIC)
+        return;
+    // Convert is offered when the document has a handler for it.
+    CTestCmdUI convert;
+    convert.m_nID = ID_OLE_EDIT_CONVERT;
+    const BOOL bConvert = pDoc->OnCmdMsg(ID_OLE_EDIT_CONVERT, static_cast<int>(CN_UPDATE_COMMAND_UI), &convert, nullptr);
+    char szText[256] = "";
+    ::GetMenuStringA(hMenu, static_cast<UINT>(nPos), szText, sizeof(szText), MF_BYPOSITION);
+    m_strObjectItem = szText;
+    m_hObjectVerbsMenu = hMenu;
+    m_nObjectVerbsPos = static_cast<UINT>(nPos);
+    AfxOleSetEditMenu(pItem, CMenu::FromHandle(hMenu), m_nObjectVerbsPos, ID_OLE_VERB_FIRST, ID_OLE_VERB_LAST,
+                      bConvert ? ID_OLE_EDIT_CONVERT : 0);
+}
+
+void CMainFrame::RestoreObjectItem()
+{
+    HMENU hMenu = m_hObjectVerbsMenu;
+    m_hObjectVerbsMenu = nullptr;
+    if (hMenu == nullptr || !::IsMenu(hMenu))
+        return;
+    // Deleting the verbs' item destroys their popup.
+    if (m_nObjectVerbsPos >= static_cast<UINT>(::GetMenuItemCount(hMenu)))
+        return;
+    ::DeleteMenu(hMenu, m_nObjectVerbsPos, MF_BYPOSITION);
+    ::InsertMenuA(hMenu, m_nObjectVerbsPos, MF_BYPOSITION | MF_STRING, ID_EDIT_OBJECT, m_strObjectItem);
+}
+
+LRESULT CMainFrame::OnExitMenuLoop(WPARAM, LPARAM)
+{
+    // The chosen command is already on its way: the menu can go back to
+    // what the menu bar and the customisation know.
+    RestoreObjectItem();
+    return 0;
 }
 
 BOOL CMainFrame::CloseActiveDiagram()

@@ -102,6 +102,13 @@ protected:
     BOOL m_bStatusBarHidden = FALSE;
     // The menu bar gives way to the object's shared menu line.
     BOOL m_bMenuBarHidden = FALSE;
+    // The "Object" item a popup shows as the selected object's verbs while it
+    // is open; the menu gets it back when the popup closes.
+    HMENU m_hObjectVerbsMenu = nullptr;
+    UINT m_nObjectVerbsPos = 0;
+    CString m_strObjectItem;
+    void ShowObjectVerbs(HMENU hMenu);
+    void RestoreObjectItem();
 
 public:
     int OnCreate(LPCREATESTRUCTA lpcs);
@@ -130,6 +137,7 @@ public:
     void OnUpdateViewPane(CCmdUI* pCmdUI);
     LRESULT OnToolBarMenu(WPARAM wParam, LPARAM lParam);
     BOOL OnShowPopupMenu(CMenu* pMenuPopup) override;
+    LRESULT OnExitMenuLoop(WPARAM wParam, LPARAM lParam);
     void OnViewCustomize();
     void OnWindowManager();
     void OnHelpKeyboardMap();

@@ -38,6 +38,14 @@ enum OLE_NOTIFICATION {
 // user type.
 void AfxEnumRegisteredClasses(const std::function<void(REFCLSID clsid, HKEY hClass, LPCSTR pszUserType)>& fn);
 
+// What an item holds (GetType); the system's own values where its headers
+// have them.
+#ifndef OT_LINK
+#define OT_LINK 1L
+#define OT_EMBEDDED 2L
+#define OT_STATIC 3L
+#endif
+
 class COleClientItem : public CObject {
     DECLARE_DYNAMIC(COleClientItem)
 public:
@@ -81,6 +89,9 @@ public:
     void Close(OLECLOSE dwCloseOption = OLECLOSE_SAVEIFDIRTY);
     UINT GetItemState() const { return m_nItemState; }
     BOOL IsLinkedItem() const { return m_bLinked; }
+    // OT_LINK, OT_STATIC for a still picture without data of its own
+    // (OleClientItemLinks.cpp), else OT_EMBEDDED.
+    UINT GetType() const;
     // Whether the item has a storage, with or without a running object (a
     // document whose object's program is missing keeps the storage).
     BOOL HasStorage() const { return m_lpStorage != nullptr; }

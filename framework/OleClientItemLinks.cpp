@@ -77,6 +77,26 @@ BOOL COleClientItem::GetClassID(CLSID* pClsid) const
     return SUCCEEDED(hr);
 }
 
+UINT COleClientItem::GetType() const
+{
+    if (m_bLinked)
+        return OT_LINK;
+    // The system's still pictures: metafile, bitmap and enhanced metafile.
+    static const CLSID kStillClasses[] = {{0x00000315, 0, 0, {0xc0, 0, 0, 0, 0, 0, 0, 0x46}},
+                                          {0x00000316, 0, 0, {0xc0, 0, 0, 0, 0, 0, 0, 0x46}},
+                                          {0x00000319, 0, 0, {0xc0, 0, 0, 0, 0, 0, 0, 0x46}}};
+    CLSID clsid;
+    if (GetClassID(&clsid))
+        for (const CLSID& still : kStillClasses)
+            if (IsEqualCLSID(clsid, still))
+                return OT_STATIC;
+    DWORD dwStatus = 0;
+    if (m_lpObject != nullptr && SUCCEEDED(m_lpObject->GetMiscStatus(DVASPECT_CONTENT, &dwStatus)) &&
+        (dwStatus & OLEMISC_STATIC) != 0)
+        return OT_STATIC;
+    return OT_EMBEDDED;
+}
+
 BOOL COleClientItem::FreezeLink()
 {
     LPOLELINK lpLink = GetLinkInterface();

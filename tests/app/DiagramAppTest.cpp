@@ -11,6 +11,13 @@
 #include <string>
 #include <vector>
 #include "RegistryKeyFixture.h"
+#include "common/TestOleServer.h"
+#include "document/DiagramClientItem.h"
+#include "document/DiagramDoc.h"
+#include "document/DiagramPresentation.h"
+#include "framework/Menu.h"
+#include "model/RefPtr.h"
+#include "shapes/OleObjectComponent.h"
 #include "app/AppOptions.h"
 #include "toolbars/AppToolBar.h"
 #include "app/ChildFrame.h"
@@ -1319,4 +1326,80 @@ TEST_F(DiagramApp, LoadingAWorkspaceBringsItsUserToolbarsAndTakesTornOffPalettes
     EXPECT_TRUE(Main()->GetUserToolBars().empty());
     EXPECT_TRUE(Main()->GetToolBar(IDR_TB_STANDARD)->IsWindowVisible());
     EXPECT_EQ(8, Main()->m_userImages.GetCount());
+}
+
+// The Edit popup of the menu bar shows the verbs of the embedded object
+// selected alone in the active diagram, and gets its "Object" item back when
+// it closes; with nothing selected the item stays. A verb chosen reaches the
+// object.
+TEST_F(DiagramApp, TheEditMenuOffersTheSelectedObjectsVerbs)
+{
+    ASSERT_TRUE(RegisterTestOleServer());
+    CChildFrame* pFrame = Main()->GetActiveDiagramFrame();
+    ASSERT_NE(nullptr, pFrame);
+    CView* pView = pFrame->GetActiveView();
+    auto* pDoc = dynamic_cast<CDiagramDoc*>(ActiveDoc());
+    ASSERT_TRUE(pView != nullptr && pDoc != nullptr);
+    HMENU hBar = Main()->m_wndMenuBar.GetMenu();
+    HMENU hEdit = nullptr;
+    for (int i = 0; hBar && !hEdit && i < ::GetMenuItemCount(hBar); ++i) {
+        HMENU hSub = ::GetSubMenu(hBar, i);
+        if (hSub && ::GetMenuState(hSub, ID_EDIT_OBJECT, MF_BYCOMMAND) != UINT(-1))
+            hEdit = hSub;
+    }
+    ASSERT_NE(nullptr, hEdit);
+    // Convert comes only through the object's popup; Links stays.
+    EXPECT_EQ(UINT(-1), ::GetMenuState(hEdit, ID_OLE_EDIT_CONVERT, MF_BYCOMMAND));
+    EXPECT_NE(UINT(-1), ::GetMenuState(hEdit, ID_OLE_EDIT_LINKS, MF_BYCOMMAND));
+    const int nCount = ::GetMenuItemCount(hEdit);
+    auto objectPos = [&] {
+        for (int i = 0; i < ::GetMenuItemCount(hEdit); ++i)
+            if (::GetMenuItemID(hEdit, i) == ID_EDIT_OBJECT)
+                return i;
+        return -1;
+    };
+    const int nPos = objectPos();
+
+    Main()->OnShowPopupMenu(CMenu::FromHandle(hEdit));
+    EXPECT_EQ(nPos, objectPos());
+
+    CRefPtr<COleObjectComponent> pObject(new COleObjectComponent);
+    auto* pItem = new CDiagramClientItem(pDoc, pObject.Get());
+    pObject->AttachItem(pItem);
+    ASSERT_TRUE(pItem->CreateNewItem(TestShapeClassId()));
+    ASSERT_TRUE(pObject->Create(RECT{60, 40, 160, 90}));
+    CDiagramModel* pDiagram = pDoc->GetDiagram();
+    pDiagram->InsertChild(pObject.Get(), pDiagram->GetChildCount());
+    CComponentList* pSelection = GetDiagramPresentation()->GetSelection(pView);
+    ASSERT_NE(nullptr, pSelection);
+    pSelection->SetSize(0);
+    pSelection->Add(pObject.Get());
+    ASSERT_EQ(pItem, pDoc->GetPrimarySelectedItem(pView));
+
+    Main()->OnShowPopupMenu(CMenu::FromHandle(hEdit));
+    EXPECT_EQ(nCount, ::GetMenuItemCount(hEdit));
+    EXPECT_EQ(-1, objectPos());
+    HMENU hVerbs = ::GetSubMenu(hEdit, nPos);
+    ASSERT_NE(nullptr, hVerbs);
+    char szText[64] = {};
+    ::GetMenuStringA(hEdit, static_cast<UINT>(nPos), szText, sizeof(szText), MF_BYPOSITION);
+    EXPECT_STREQ("Test Shape &Object", szText);
+    const UINT expected[] = {ID_OLE_VERB_FIRST, ID_OLE_VERB_FIRST + 1, 0, ID_OLE_EDIT_CONVERT};
+    ASSERT_EQ(4, ::GetMenuItemCount(hVerbs));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(expected[i], ::GetMenuItemID(hVerbs, i)) << i;
+
+    // The popup closed: the item is back as it was.
+    Send(WM_EXITMENULOOP, TRUE);
+    EXPECT_EQ(nPos, objectPos());
+    ::GetMenuStringA(hEdit, static_cast<UINT>(nPos), szText, sizeof(szText), MF_BYPOSITION);
+    EXPECT_STREQ("Object", szText);
+
+    // The chosen verb (here "&Open") goes from the frame to the object.
+    Send(WM_COMMAND, ID_OLE_VERB_FIRST + 1);
+    EXPECT_NE(nullptr, FindTestShapeWindow());
+    if (HWND h = FindTestShapeWindow())
+        ::DestroyWindow(h);
+    pSelection->SetSize(0);
+    pItem->Close();
 }

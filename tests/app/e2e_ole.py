@@ -6,11 +6,12 @@
 2. Insert > Object, a rectangle dragged in the diagram, "Lorvane Test Shape"
    chosen in the Insert Object dialog: the object's presentation (a blue
    ellipse) shows in the diagram and its server's window opens.
-   With the object selected, Edit > OLE Properties and Convert open their
-   dialogs over the diagram (each closed with Escape); Links stays
-   disabled, since Wine cannot make a link. A double
-   click activates the object in place: its window in the view takes the
-   focus and a click there changes its colour; Escape ends the activation.
+   With the object selected, the Edit menu's "Test Shape Object" popup
+   holds its verbs and Convert, whose dialog opens from there; Edit > OLE
+   Properties opens its dialog over the diagram (each closed with Escape).
+   A double click activates the object in place: its window in the view
+   takes the focus and a click there changes its colour; Escape ends the
+   activation.
 3. Edit > Paste Special with a picture on the clipboard lists the clipboard's
    formats; the picture chosen is pasted.
 4. Lorvane as the server: the tests' container (ole_container_tests.exe)
@@ -38,7 +39,6 @@ ID_EDIT_COPY = 0xE122
 ID_EDIT_PASTE_SPECIAL = 0xE127
 ID_TOOL_RECTANGLE = 32910
 ID_FILE_SAVE = 0xE103
-ID_OLE_EDIT_CONVERT = 0xE202
 ID_OLE_EDIT_PROPERTIES = 0xE204
 SHAPE_BLUE = (0, 128, 255)
 SHAPE_ORANGE = (255, 64, 0)
@@ -119,9 +119,26 @@ def run(s, server, started):
                    stderr=subprocess.DEVNULL)
     time.sleep(1.0)
 
+    # Edit > "Test Shape Object" lists the object's verbs and Convert, which
+    # opens its dialog from there. Keys only, as in a menu line.
+    xdotool("key", "alt")
+    time.sleep(0.3)
+    xdotool("key", "e")
+    time.sleep(0.5)
+    xdotool("key", "o")
+    check(s.probe("menu", check=False).strip() == "menu", "the Edit menu did not open")
+    shot(s, "e2e_ole_edit_verbs.png")
+    xdotool("key", "c")
+    x_window("Convert")
+    time.sleep(0.3)
+    shot(s, "e2e_ole_convert.png")
+    xdotool("key", "Escape")
+    wait_gone("Convert")
+
     # The object's dialogs, the new object still selected.
-    for command, title, name in ((ID_OLE_EDIT_PROPERTIES, "Object Properties", "e2e_ole_properties.png"),
-                                 (ID_OLE_EDIT_CONVERT, "Convert", "e2e_ole_convert.png")):
+    # (Links stays disabled, and is not run, while the diagram holds no link:
+    # its dialog is checked in-process with a linked object.)
+    for command, title, name in ((ID_OLE_EDIT_PROPERTIES, "Object Properties", "e2e_ole_properties.png"),):
         s.probe("command", command)
         x_window(title)
         time.sleep(0.3)

@@ -17,6 +17,8 @@
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
 #include "framework/ModalSeam.h"
+#include "framework/Menu.h"
+#include "framework/OleEditMenu.h"
 #include "model/RefPtr.h"
 #include "resources/resource.h"
 #include "shapes/OleObjectComponent.h"
@@ -375,4 +377,78 @@ TEST_F(OleObjectDialogsTest, ConvertChangesOrActivatesAsTheObjectsClass)
     EXPECT_STREQ("Lorvane Test Shape Two", strType);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_TRUE(m_messages.empty());
+}
+
+namespace {
+
+// The items of a menu as "id text", a popup's as "popup text" followed by
+// its own items indented.
+std::vector<std::string> EditMenuLines(HMENU hMenu, const std::string& strIndent = "")
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < ::GetMenuItemCount(hMenu); ++i) {
+        char sz[256] = {};
+        ::GetMenuStringA(hMenu, static_cast<UINT>(i), sz, sizeof(sz), MF_BYPOSITION);
+        const UINT nState = ::GetMenuState(hMenu, static_cast<UINT>(i), MF_BYPOSITION);
+        const std::string strGray = (nState & MF_GRAYED) ? " (grey)" : "";
+        if (HMENU hSub = ::GetSubMenu(hMenu, i)) {
+            lines.push_back(strIndent + "popup " + sz + strGray);
+            for (const std::string& line : EditMenuLines(hSub, strIndent + "  "))
+                lines.push_back(line);
+        } else if (nState & MF_SEPARATOR) {
+            lines.push_back(strIndent + "-");
+        } else {
+            lines.push_back(strIndent + std::to_string(::GetMenuItemID(hMenu, i)) + " " + sz + strGray);
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+// The Edit menu's object item takes the verbs the object's class puts on the
+// container's menu (not the others), as one item or a popup with Convert;
+// without an object it is a disabled "&Object". Each verb command runs its
+// verb, and a still picture is told apart from an embedded object.
+TEST_F(OleObjectDialogsTest, TheObjectItemBecomesTheObjectsVerbs)
+{
+    CControllerBench b;
+    CBenchDoc doc(b);
+    COleObjectComponent* pObject = doc.AddObject(TestShapeClassId(), RECT{60, 40, 160, 90});
+    COleClientItem* pItem = pObject->GetItem();
+    EXPECT_EQ(UINT(OT_EMBEDDED), pItem->GetType());
+
+    struct Case {
+        bool bItem;
+        UINT nVerbMax, nConvert;
+        std::vector<std::string> expected;
+    } const cases[] = {
+        {true, ID_OLE_VERB_LAST, ID_OLE_EDIT_CONVERT,
+         {"1 Picture", "popup Test Shape &Object", "  57872 &Edit", "  57873 &Open", "  -", "  57858 &Convert...",
+          "3 Links"}},
+        {true, ID_OLE_VERB_LAST, 0, {"1 Picture", "popup Test Shape &Object", "  57872 &Edit", "  57873 &Open", "3 Links"}},
+        // Only the first verb fits the commands: one item, its mnemonic gone.
+        {true, ID_OLE_VERB_FIRST, 0, {"1 Picture", "57872 Edit Test Shape &Object", "3 Links"}},
+        {false, ID_OLE_VERB_LAST, ID_OLE_EDIT_CONVERT, {"1 Picture", "57872 &Object (grey)", "3 Links"}},
+    };
+    for (const Case& c : cases) {
+        CMenu menu;
+        ASSERT_TRUE(menu.CreatePopupMenu());
+        menu.AppendMenu(MF_STRING, 1, "Picture");
+        menu.AppendMenu(MF_STRING, ID_EDIT_OBJECT, "Object");
+        menu.AppendMenu(MF_STRING, 3, "Links");
+        // A second run replaces the popup the first one made.
+        for (int nRun = 0; nRun < 2; ++nRun)
+            AfxOleSetEditMenu(c.bItem ? pItem : nullptr, &menu, 1, ID_OLE_VERB_FIRST, c.nVerbMax, c.nConvert);
+        EXPECT_EQ(c.expected, EditMenuLines(menu.m_hMenu));
+    }
+
+    // The second verb opens the object's own window.
+    EXPECT_EQ(nullptr, FindTestShapeWindow());
+    EXPECT_TRUE(doc.OnCmdMsg(ID_OLE_VERB_FIRST + 1, CN_COMMAND, nullptr, nullptr));
+    EXPECT_NE(nullptr, FindTestShapeWindow());
+
+    COleObjectComponent* pLink = doc.AddObject(kTestLinkClass, RECT{200, 40, 280, 80});
+    ASSERT_TRUE(pLink->GetItem()->FreezeLink());
+    EXPECT_EQ(UINT(OT_STATIC), pLink->GetItem()->GetType());
 }

@@ -132,7 +132,8 @@ public:
             if (hr == S_OK || iVerb != OLEIVERB_PRIMARY)
                 return hr;
         }
-        if (iVerb != OLEIVERB_PRIMARY && iVerb != OLEIVERB_OPEN && iVerb != OLEIVERB_SHOW)
+        // Verb 1 ("&Open" on the container's menu) opens the object's window.
+        if (iVerb != OLEIVERB_PRIMARY && iVerb != OLEIVERB_OPEN && iVerb != OLEIVERB_SHOW && iVerb != 1)
             return OLEOBJ_S_INVALIDVERB;
         if (m_hWnd == nullptr) {
             m_hWnd = ::CreateWindowExA(0, kWindowClass, "Lorvane Test Shape", WS_OVERLAPPEDWINDOW, 40, 40, 240, 160,
@@ -692,6 +693,14 @@ STDAPI DllRegisterServer()
     std::strcpy(szSub, szKey);
     std::strcat(szSub, "\\AuxUserType\\2");
     bOk = bOk && SetKey(HKEY_CLASSES_ROOT, szSub, nullptr, "Test Shape");
+    // Two verbs for the container's menu and one that stays off it.
+    const char* const verbs[][2] = {{"0", "&Edit,0,2"}, {"1", "&Open,0,2"}, {"2", "Hidden,0,0"}};
+    for (const auto& verb : verbs) {
+        std::strcpy(szSub, szKey);
+        std::strcat(szSub, "\\Verb\\");
+        std::strcat(szSub, verb[0]);
+        bOk = bOk && SetKey(HKEY_CLASSES_ROOT, szSub, nullptr, verb[1]);
+    }
     bOk = bOk && SetKey(HKEY_CLASSES_ROOT, "LorvaneTest.Shape.1", nullptr, "Lorvane Test Shape") &&
           SetKey(HKEY_CLASSES_ROOT, "LorvaneTest.Shape.1\\CLSID", nullptr, "{6C1A2F4E-3B7D-4E55-9A61-0D2B8E7F4A10}") &&
           SetKey(HKEY_CLASSES_ROOT, "LorvaneTest.Shape.1\\Insertable", nullptr, "");
