@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "common/TestScreenshot.h"
 #include "dialogs/PropertyListSheet.h"
 #include "document/InsertDeleteCommands.h"
 #include "document/PropertyCommands.h"
@@ -67,34 +68,7 @@ void FmtGiveLineAndFill(CComponent* pComponent)
 
 // Keeps what the window shows on the screen as a BMP file in the test's
 // folder, for a person to look at.
-void FmtKeepScreenshot(HWND hWnd, const char* pszFile)
-{
-    RECT rc;
-    ::GetWindowRect(hWnd, &rc);
-    const int cx = rc.right - rc.left, cy = rc.bottom - rc.top;
-    HDC hScreen = ::GetDC(nullptr);
-    BITMAPINFOHEADER header = {sizeof header, cx, cy, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-    void* pBits = nullptr;
-    HBITMAP hBitmap = ::CreateDIBSection(hScreen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &pBits,
-                                         nullptr, 0);
-    HDC hMem = ::CreateCompatibleDC(hScreen);
-    HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
-    ::BitBlt(hMem, 0, 0, cx, cy, hScreen, rc.left, rc.top, SRCCOPY);
-    ::GdiFlush();
-    const DWORD cbImage = static_cast<DWORD>(((cx * 3 + 3) & ~3) * cy);
-    BITMAPFILEHEADER file = {0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof header + cbImage), 0, 0,
-                             sizeof(BITMAPFILEHEADER) + sizeof header};
-    if (FILE* pFile = std::fopen(pszFile, "wb")) {
-        std::fwrite(&file, sizeof file, 1, pFile);
-        std::fwrite(&header, sizeof header, 1, pFile);
-        std::fwrite(pBits, 1, cbImage, pFile);
-        std::fclose(pFile);
-    }
-    ::SelectObject(hMem, hOld);
-    ::DeleteDC(hMem);
-    ::DeleteObject(hBitmap);
-    ::ReleaseDC(nullptr, hScreen);
-}
+void FmtKeepScreenshot(HWND hWnd, const char* pszFile) { KeepScreenshot(hWnd, pszFile); }
 
 } // namespace
 
