@@ -8,6 +8,7 @@
 #include "framework/DC.h"
 #include "framework/MemoryDC.h"
 #include "model/Angle.h"
+#include "model/LogicalUnitSize.h"
 #include "model/Rounding.h"
 
 // Products are formed in 64 bits so that far-apart points do not overflow.
@@ -341,8 +342,28 @@ private:
 };
 } // namespace
 
+// The screen's pixels per inch along x and y, read once; zeros while no DC
+// could be made. Conversions without a DC ask for them for every line and
+// font property made: a memory DC for each would cost a round trip to the
+// display, which made building and loading a big drawing slow.
+static bool CachedScreenPixelsPerInch(int* pX, int* pY)
+{
+    static const SIZE perInch = [] {
+        int x = 0, y = 0;
+        ReadScreenPixelsPerInch(&x, &y);
+        return SIZE{x, y};
+    }();
+    *pX = perInch.cx;
+    *pY = perInch.cy;
+    return perInch.cx > 0 && perInch.cy > 0;
+}
+
 int PointsToLogical(int nPoints, CDC* pDC, BOOL bVertical)
 {
+    int nPerInchX = 0, nPerInchY = 0;
+    // A fresh memory DC maps one logical unit to one pixel.
+    if (!pDC && CachedScreenPixelsPerInch(&nPerInchX, &nPerInchY))
+        return std::abs(static_cast<int>(static_cast<long long>(nPoints) * (bVertical ? nPerInchY : nPerInchX) / 72));
     CScreenContext dc(pDC);
     if (!dc.Get())
         return 0;
@@ -355,6 +376,9 @@ int PointsToLogical(int nPoints, CDC* pDC, BOOL bVertical)
 
 int LogicalToPoints(int nLogical, CDC* pDC, BOOL bVertical)
 {
+    int nPerInchX = 0, nPerInchY = 0;
+    if (!pDC && CachedScreenPixelsPerInch(&nPerInchX, &nPerInchY))
+        return static_cast<int>(std::abs(static_cast<long long>(nLogical)) * 72 / (bVertical ? nPerInchY : nPerInchX));
     CScreenContext dc(pDC);
     if (!dc.Get())
         return 0;

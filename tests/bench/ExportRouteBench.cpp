@@ -5,7 +5,14 @@
 // "bands" is the viewport's ExportPicture, which draws and writes a band of
 // rows at a time. The two files must be the same bytes.
 //
+// "--open" measures what a user does: the same drawing is saved as a diagram
+// file first, outside the timing; then each timed process opens that file
+// through the document and exports it with the Export command of a diagram
+// viewport's controller (its dialogs answered with the file name, the type
+// and the default options), as the program does.
+//
 //   wine export_route_bench.exe [N [format]]
+//   wine export_route_bench.exe --open [N [format]]
 // N = 10,000 components by default; the format png (the default), jpg, bmp,
 // tga, tif or gif, each also as grey ("png-grey") or fitted to 1280 x 1024
 // ("png-fit").
@@ -18,31 +25,41 @@
 
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "BenchClock.h"
 #include "ScaleDiagram.h"
+#include "document/DiagramDoc.h"
 #include "document/DiagramModel.h"
 #include "editing/DiagramViewport.h"
+#include "editing/EditingDialogs.h"
+#include "editing/ViewportT.h"
 #include "framework/MessageBox.h"
+#include "framework/Wnd.h"
 #include "images/Dib.h"
 #include "images/RasterType.h"
+#include "resources/resource.h"
 
 namespace {
 
 struct SFormat {
     std::string name; // as named: the extension, and "-grey" or "-fit" after it
     int type;
+    int nFilterIndex; // the type's place in the Export command's save dialog
     int grey;
     int cx, cy; // the size asked for, 0 for the picture's own
 };
 const struct {
     const char* pszExtension;
     int type;
-} kTypes[] = {{"png", RIT_PNG}, {"jpg", RIT_JPG}, {"bmp", RIT_BMP}, {"tga", RIT_TGA}, {"tif", RIT_TIF}, {"gif", RIT_GIF}};
+    int nFilterIndex;
+} kTypes[] = {{"png", RIT_PNG, 3}, {"jpg", RIT_JPG, 2}, {"bmp", RIT_BMP, 1},
+              {"tga", RIT_TGA, 6}, {"tif", RIT_TIF, 4}, {"gif", RIT_GIF, 5}};
 
 // The format named ("png", "png-grey", "gif-fit", ...): false when unknown.
 // A size asked for is the screen's, 1280 x 1024.
@@ -54,7 +71,7 @@ bool FormatNamed(const std::string& name, SFormat* pFormat)
         return false;
     for (const auto& t : kTypes)
         if (extension == t.pszExtension) {
-            *pFormat = SFormat{name, t.type, option == "grey", option == "fit" ? 1280 : 0, option == "fit" ? 1024 : 0};
+            *pFormat = SFormat{name, t.type, t.nFilterIndex, option == "grey", option == "fit" ? 1280 : 0, option == "fit" ? 1024 : 0};
             return true;
         }
     return false;
@@ -74,6 +91,74 @@ double PeakMiB(SIZE_T PROCESS_MEMORY_COUNTERS::*field)
     counters.cb = sizeof(counters);
     ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof(counters));
     return counters.*field / 1048576.0;
+}
+
+std::string DocumentName(int n) { return "export_route_" + std::to_string(n) + ".lvd"; }
+
+// The Export command's dialogs, answered as a user who picks the file, its
+// type and the size asked for, and keeps the other options.
+class CAnsweredExportDialogs : public IEditingDialogs {
+public:
+    CAnsweredExportDialogs(const std::string& path, const SFormat& format) : m_path(path), m_format(format) {}
+    BOOL ChooseExportFile(CWnd*, LPCSTR, LPCSTR, CString& strPath, int& nFilterIndex) override
+    {
+        strPath = m_path.c_str();
+        nFilterIndex = m_format.nFilterIndex;
+        return TRUE;
+    }
+    BOOL RunExportOptions(CDiagramController*, int, CExportOptions* pOptions) override
+    {
+        pOptions->cx = m_format.cx;
+        pOptions->cy = m_format.cy;
+        pOptions->bGrey = m_format.grey;
+        return TRUE;
+    }
+    void RunFindReplace(CDiagramController*, int) override {}
+    BOOL RunCustomZoom(CDiagramController*, int&, int, int) override { return FALSE; }
+
+private:
+    std::string m_path;
+    SFormat m_format;
+};
+
+// Opens the saved diagram file and runs the Export command on it in this
+// process; prints the stages and peak memory.
+int OpenAndExport(int n, const SFormat& format)
+{
+    const double t0 = BenchNow();
+    std::unique_ptr<CDiagramDoc> pDoc(new CDiagramDoc);
+    if (!pDoc->OnOpenDocument(DocumentName(n).c_str()))
+        return 3;
+    const double tOpened = BenchNow();
+    const int nComponents = pDoc->GetDiagram()->GetChildCount();
+    const std::string path = FileName("open", n, format);
+    ::DeleteFileA(path.c_str());
+    {
+        // The controller takes commands only in a window, as in a view.
+        CWnd host;
+        if (!host.CreateEx(0, nullptr, "export", WS_POPUP, 0, 0, 1280, 1024, nullptr, nullptr))
+            return 5;
+        CViewportT viewport;
+        viewport.Attach(&host, nullptr);
+        viewport.SetModel(pDoc->GetDiagram());
+        const RECT screen = {0, 0, 1280, 1024};
+        viewport.SetBounds(&screen);
+        viewport.OnInitialUpdate();
+        CAnsweredExportDialogs dialogs(path, format);
+        IEditingDialogs* pOld = SetEditingDialogs(&dialogs);
+        viewport.RouteCommand(ID_FILE_EXPORT, CN_COMMAND, nullptr, nullptr);
+        SetEditingDialogs(pOld);
+    }
+    const double tExported = BenchNow();
+    pDoc.reset();
+    const bool bWritten = ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    std::printf("open: %d components opened in %.0f ms; export %.0f ms; closed in %.0f ms; peak working set %.1f "
+                "MiB, peak pagefile %.1f MiB\n",
+                nComponents, (tOpened - t0) * 1000,
+                (tExported - tOpened) * 1000, (BenchNow() - tExported) * 1000,
+                PeakMiB(&PROCESS_MEMORY_COUNTERS::PeakWorkingSetSize),
+                PeakMiB(&PROCESS_MEMORY_COUNTERS::PeakPagefileUsage));
+    return bWritten ? 0 : 4;
 }
 
 // One export in this process; prints its stages and peak memory.
@@ -120,7 +205,7 @@ int Export(const std::string& route, int n, const SFormat& format)
 // size in pixels, black one-pixel lines on white as the export draws them.
 int WriteSvg(int n)
 {
-    SScaleLayout layout(n * 2 / 3);
+    const SScaleLayout layout = ScaleLayoutOf(n);
     const std::string path = "export_route_" + std::to_string(n) + ".svg";
     FILE* f = std::fopen(path.c_str(), "w");
     if (!f)
@@ -161,6 +246,39 @@ std::vector<BYTE> ReadAll(const std::string& path)
     return bytes;
 }
 
+// The user's route: the diagram file written once, then opened and exported
+// in a process of its own, kRuns times; Wine's empty start beside.
+int RunOpenRoute(int n, const char* pszFormat)
+{
+    SFormat format;
+    if (!FormatNamed(pszFormat, &format)) {
+        std::printf("unknown format %s\n", pszFormat);
+        return 2;
+    }
+    double seconds = 0;
+    if (RunChild("make " + std::to_string(n), &seconds) != 0) {
+        std::printf("the diagram file could not be written\n");
+        return 2;
+    }
+    const double empty = EmptyProcessSeconds();
+    std::printf("an empty process (Wine's start): %.0f ms\n", empty * 1000);
+    const int kRuns = 3;
+    std::vector<double> runs;
+    int nFailed = 0;
+    for (int i = 0; i < kRuns; ++i) {
+        std::fflush(stdout);
+        const int nExit = RunChild("open " + std::to_string(n) + " " + format.name, &seconds);
+        std::printf("open and export: whole process %.0f ms, without Wine's start %.0f ms%s\n", seconds * 1000,
+                    (seconds - empty) * 1000, nExit == 0 ? "" : " (failed)");
+        nFailed += nExit != 0;
+        runs.push_back(seconds);
+    }
+    std::sort(runs.begin(), runs.end());
+    std::printf("median of %d: %.0f ms, without Wine's start %.0f ms\n", kRuns, runs[kRuns / 2] * 1000,
+                (runs[kRuns / 2] - empty) * 1000);
+    return nFailed;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -173,7 +291,13 @@ int main(int argc, char** argv)
     });
     if (argc >= 2 && std::string(argv[1]) == "--svg")
         return WriteSvg(argc > 2 ? std::atoi(argv[2]) : 10000);
+    if (argc >= 2 && std::string(argv[1]) == "--open")
+        return RunOpenRoute(argc > 2 ? std::atoi(argv[2]) : 10000, argc > 3 ? argv[3] : "png");
+    if (argc == 3 && std::string(argv[1]) == "make")
+        return SaveScaleDocument(ScaleLayoutOf(std::atoi(argv[2])), DocumentName(std::atoi(argv[2])).c_str()) ? 0 : 2;
     SFormat format;
+    if (argc == 4 && std::string(argv[1]) == "open")
+        return FormatNamed(argv[3], &format) ? OpenAndExport(std::atoi(argv[2]), format) : 2;
     if (argc == 4)
         return FormatNamed(argv[3], &format) ? Export(argv[1], std::atoi(argv[2]), format) : 2;
     const int n = argc > 1 ? std::atoi(argv[1]) : 10000;

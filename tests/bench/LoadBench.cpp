@@ -12,6 +12,8 @@
 // The stages: "archive reads" reads the file's bytes as 32-bit values through
 // the archive (the floor below any loading), "load (file)" and "load
 // (memory)" read the whole drawing, "release" frees what was loaded.
+// Beside them stands the machine's cost of as many fresh bytes as the drawing
+// holds (PageCost.h), and the figures without it.
 #include <windows.h>
 #include <psapi.h>
 
@@ -28,11 +30,13 @@
 #include "framework/MemFile.h"
 #include "framework/MessageBox.h"
 #include "model/ComponentMemory.h"
+#include "model/Connection.h"
 #include "shapes/RectangleComponent.h"
 #include "shapes/SymbolComponent.h"
 
 #include "AllocationCount.h"
 #include "BenchClock.h"
+#include "PageCost.h"
 
 namespace {
 
@@ -80,23 +84,30 @@ CComponent* LoadFromMemory(std::vector<BYTE>& bytes)
     return Load(file);
 }
 
+// Each load and release, with the memory the process committed anew during
+// the load and gave back during the release: only those bytes pay the
+// machine's page cost (memory kept from the drawing before does not).
 struct SLoadTimes {
-    std::vector<double> load, release;
+    std::vector<double> load, release, fresh, givenBack;
 };
 
 void TimeLoad(SLoadTimes& times, const std::function<CComponent*()>& load)
 {
+    double committed = CommittedBytes();
     double t = BenchNow();
     CComponent* pRoot = load();
     times.load.push_back(BenchNow() - t);
+    times.fresh.push_back(std::max(0.0, CommittedBytes() - committed));
+    committed = CommittedBytes();
     t = BenchNow();
     pRoot->Release();
     times.release.push_back(BenchNow() - t);
+    times.givenBack.push_back(std::max(0.0, committed - CommittedBytes()));
 }
 
 // What the loaded drawing holds, per component, in bytes asked for and in
-// heap blocks.
-void PrintMemory(const char* pszWhat, std::vector<BYTE>& bytes)
+// heap blocks; answers the bytes held.
+size_t PrintMemory(const char* pszWhat, std::vector<BYTE>& bytes)
 {
     // The component blocks come from the system, not through operator new.
     const size_t nBytesBefore = bench_allocations::g_nBytes + GetComponentMemoryBlockBytes();
@@ -113,6 +124,17 @@ void PrintMemory(const char* pszWhat, std::vector<BYTE>& bytes)
                 nBytes / nComponents, nBlocks / nComponents, (nBytes + 16 * nBlocks) / nComponents,
                 nCalls / nComponents);
     pRoot->Release();
+    return static_cast<size_t>(nBytes);
+}
+
+// The objects a loaded drawing is made of, in bytes each.
+void PrintObjectSizes()
+{
+    std::printf("  object sizes: symbol %u, rectangle %u, line %u, port %u, plain component %u (its outline %u), "
+                "connection %u\n",
+                unsigned(sizeof(CSymbolComponent)), unsigned(sizeof(CRectangleComponent)),
+                unsigned(sizeof(CLineComponent)), unsigned(sizeof(CSymbolSnapPoint)), unsigned(sizeof(CComponent)),
+                unsigned(sizeof(COutline)), unsigned(sizeof(CConnection)));
 }
 
 void RunScaleDrawing(int n)
@@ -155,7 +177,24 @@ void RunScaleDrawing(int n)
     std::printf("  first load (file) %.3f s, first release %.3f s\n", fromFile.load[0], fromFile.release[0]);
     std::printf("  median of %d: archive reads %.3f s, load (file) %.3f s, load (memory) %.3f s, release %.3f s\n",
                 kRepeats, Median(reads), Median(fromFile.load), Median(fromMemory.load), Median(fromMemory.release));
-    PrintMemory("loaded drawing", bytes);
+    const size_t nHeld = PrintMemory("loaded drawing", bytes);
+    PrintObjectSizes();
+    const SPageCost cost = PrintPageCost(nHeld);
+    const struct {
+        const char* pszWhat;
+        double load, fresh, release, givenBack;
+    } rows[] = {{"first load (file)", fromFile.load[0], fromFile.fresh[0], fromFile.release[0], fromFile.givenBack[0]},
+                {"median load (file)", Median(fromFile.load), Median(fromFile.fresh), Median(fromFile.release),
+                 Median(fromFile.givenBack)},
+                {"median load (memory)", Median(fromMemory.load), Median(fromMemory.fresh),
+                 Median(fromMemory.release), Median(fromMemory.givenBack)}};
+    for (const auto& r : rows) {
+        const double touch = CostOf(cost.touch, r.fresh, nHeld), giveBack = CostOf(cost.giveBack, r.givenBack, nHeld);
+        std::printf("  %s %.3f s committing %.1f MiB anew (their page cost %.3f s, without it %.3f s); its release "
+                    "%.3f s giving back %.1f MiB (%.3f s, without it %.3f s)\n",
+                    r.pszWhat, r.load, r.fresh / 1048576.0, touch, r.load - touch, r.release,
+                    r.givenBack / 1048576.0, giveBack, r.release - giveBack);
+    }
 }
 
 void RunPlainRectangles(int n)
@@ -197,7 +236,9 @@ int LoadCold(int n)
 {
     char path[MAX_PATH];
     StorePath(n, path);
+    size_t nHeld = 0;
     for (int k = 0; k < 3; ++k) {
+        const size_t nBefore = bench_allocations::g_nBytes + GetComponentMemoryBlockBytes();
         double t = BenchNow();
         CComponent* pRoot = nullptr;
         {
@@ -205,6 +246,7 @@ int LoadCold(int n)
             pRoot = Load(file);
         }
         const double load = BenchNow() - t;
+        nHeld = bench_allocations::g_nBytes + GetComponentMemoryBlockBytes() - nBefore;
         PROCESS_MEMORY_COUNTERS counters = {};
         counters.cb = sizeof(counters);
         GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
@@ -214,6 +256,7 @@ int LoadCold(int n)
                     k == 0 ? "cold" : "then", load, counters.WorkingSetSize / 1048576.0,
                     counters.PagefileUsage / 1048576.0, BenchNow() - t);
     }
+    PrintPageCost(nHeld);
     return 0;
 }
 

@@ -3,7 +3,10 @@
 // at each end, connected to the boxes' ports), all children of one root with
 // a spatial index. For N = 10,000 and 100,000 it times building the diagram,
 // moving single boxes, recalculating the root, storing and loading it and
-// interning distinct names; then the memory that plain rectangles take.
+// interning distinct names, and freeing what was built and what was loaded;
+// then the memory that plain rectangles take. Beside building, loading and
+// freeing stands the machine's cost of as many fresh bytes as the diagram
+// holds (PageCost.h).
 //
 // Run by hand under Wine, e.g. wine build/tests/bench/model_scale_bench.exe
 // (an argument runs that N alone).
@@ -27,6 +30,7 @@
 
 #include "AllocationCount.h"
 #include "BenchClock.h"
+#include "PageCost.h"
 
 using bench_allocations::g_nBlocks;
 using bench_allocations::g_nBytes;
@@ -108,12 +112,16 @@ void RunDiagram(int nBoxes)
     std::vector<CSymbolComponent*> boxes;
     boxes.reserve(static_cast<size_t>(nBoxes));
 
+    const size_t nHeldBefore = g_nBytes + GetComponentMemoryBlockBytes();
+    double committed = CommittedBytes();
     double t = BenchNow();
     for (int i = 0; i < nBoxes; ++i)
         boxes.push_back(AddBox(root, i));
     for (int i = 0; i + 1 < nBoxes; i += 2)
         AddConnector(root, boxes[static_cast<size_t>(i)], boxes[static_cast<size_t>(i + 1)]);
     const double build = BenchNow() - t;
+    const double buildFresh = CommittedBytes() - committed;
+    const size_t nHeld = g_nBytes + GetComponentMemoryBlockBytes() - nHeldBefore;
     const int nComponents = root.GetChildCount();
     std::printf("N = %d boxes, %d children of the root\n", nBoxes, nComponents);
     std::printf("  build (append + bounds + index) %9.3f s  (%.2f us per child)\n", build, build * 1e6 / nComponents);
@@ -146,6 +154,7 @@ void RunDiagram(int nBoxes)
     const double store = BenchNow() - t;
     const DWORD nBytes = static_cast<DWORD>(file.GetLength());
     file.SeekToBegin();
+    committed = CommittedBytes();
     t = BenchNow();
     CComponent* pLoaded = nullptr;
     {
@@ -156,16 +165,40 @@ void RunDiagram(int nBoxes)
         ar.Close();
     }
     const double load = BenchNow() - t;
+    const double loadFresh = CommittedBytes() - committed;
     const int nLoaded = pLoaded->GetChildCount();
     t = BenchNow();
     pLoaded->UpdateBounds(nullptr, FALSE);
     const double loadedBounds = BenchNow() - t;
+    committed = CommittedBytes();
+    t = BenchNow();
     pLoaded->Release();
+    const double freeLoaded = BenchNow() - t;
+    const double freeLoadedBack = committed - CommittedBytes();
+    committed = CommittedBytes();
+    t = BenchNow();
+    root.RemoveAllChildren();
+    const double freeBuilt = BenchNow() - t;
+    const double freeBuiltBack = committed - CommittedBytes();
 
     std::printf("  move one box                   %9.2f us\n", move * 1e6);
     std::printf("  recalculate the root           %9.3f s\n", recalc);
     std::printf("  store (%u bytes)          %9.3f s\n", static_cast<unsigned>(nBytes), store);
     std::printf("  load (%d children)          %9.3f s, its bounds %.3f s\n", nLoaded, load, loadedBounds);
+    std::printf("  free the loaded diagram        %9.3f s\n", freeLoaded);
+    std::printf("  free the built diagram         %9.3f s\n", freeBuilt);
+    const SPageCost cost = PrintPageCost(nHeld);
+    // Only memory committed anew (or given back) pays the page cost.
+    const struct {
+        const char* pszWhat;
+        double seconds, nBytes, pageCost;
+    } rows[] = {{"build", build, buildFresh, CostOf(cost.touch, buildFresh, nHeld)},
+                {"load", load, loadFresh, CostOf(cost.touch, loadFresh, nHeld)},
+                {"free the loaded", freeLoaded, -freeLoadedBack, CostOf(cost.giveBack, freeLoadedBack, nHeld)},
+                {"free the built", freeBuilt, -freeBuiltBack, CostOf(cost.giveBack, freeBuiltBack, nHeld)}};
+    for (const auto& r : rows)
+        std::printf("  %-16s %.3f s, %+.1f MiB committed (page cost %.3f s, without it %.3f s)\n", r.pszWhat,
+                    r.seconds, r.nBytes / 1048576.0, r.pageCost, r.seconds - r.pageCost);
 }
 
 void RunIntern(int nNames)

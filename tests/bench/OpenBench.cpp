@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "ScaleDrawing.h"
+#include "ScaleDiagram.h"
 #include "document/DiagramDoc.h"
 #include "document/DiagramModel.h"
 #include "framework/DC.h"
@@ -35,26 +35,7 @@ const long long kMaxPixels = 4LL * 1024 * 1024;
 
 std::string FileName(int n) { return "open_" + std::to_string(n) + ".lvd"; }
 
-int Make(int n)
-{
-    const SScaleLayout layout(n);
-    CComponent* pRoot = BuildScaleDrawing(layout);
-    CDiagramDoc doc;
-    if (!doc.OnNewDocument())
-        return 2;
-    CDiagramModel* pDiagram = doc.GetDiagram();
-    pDiagram->SetPageSize(SIZE{layout.PageWidth(), layout.PageHeight()});
-    // The drawing's components move from its root into the diagram.
-    while (pRoot->GetChildCount() > 0) {
-        CComponent* pChild = pRoot->GetChild(0);
-        pChild->AddRef();
-        pRoot->RemoveChildAt(0);
-        pDiagram->AppendChild(pChild);
-        pChild->Release();
-    }
-    pRoot->Release();
-    return doc.OnSaveDocument(FileName(n).c_str()) ? 0 : 2;
-}
+int Make(int n) { return SaveScaleDocument(SScaleLayout(n), FileName(n).c_str()) ? 0 : 2; }
 
 int Open(int n)
 {

@@ -179,6 +179,18 @@ TEST(Geometry, PointsAndLogicalUnits)
     if (dpiX == 96) {
         EXPECT_EQ(13, PointsToLogical(10, nullptr, FALSE));
     }
+    // Without a DC the conversions are those of a fresh memory DC, both ways
+    // and along both axes, whatever the sign.
+    {
+        CDC fresh;
+        ASSERT_TRUE(fresh.CreateCompatibleDC(nullptr));
+        for (int n : {0, 1, 7, 10, 72, 1000, -10, -1000, 200000}) {
+            for (BOOL bVertical : {FALSE, TRUE}) {
+                EXPECT_EQ(PointsToLogical(n, &fresh, bVertical), PointsToLogical(n, nullptr, bVertical)) << n;
+                EXPECT_EQ(LogicalToPoints(n, &fresh, bVertical), LogicalToPoints(n, nullptr, bVertical)) << n;
+            }
+        }
+    }
 
     CDC dc;
     ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
