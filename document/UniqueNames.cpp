@@ -27,21 +27,21 @@ bool ParseNumber(const CString& strName, const std::string& base, unsigned* pn)
 
 unsigned CUsedNameNumbers::Take(const CString& strBase)
 {
-    std::unordered_set<unsigned>& used = Numbers(strBase);
-    unsigned n = 1;
-    while (used.count(n))
-        ++n;
-    used.insert(n);
+    SUsed& used = Numbers(strBase);
+    while (used.numbers.count(used.nFirstFree))
+        ++used.nFirstFree;
+    const unsigned n = used.nFirstFree++;
+    used.numbers.insert(n);
     return n;
 }
 
-std::unordered_set<unsigned>& CUsedNameNumbers::Numbers(const CString& strBase)
+CUsedNameNumbers::SUsed& CUsedNameNumbers::Numbers(const CString& strBase)
 {
     const std::string key(static_cast<LPCSTR>(strBase));
     auto found = m_byBase.find(key);
     if (found != m_byBase.end())
         return found->second;
-    std::unordered_set<unsigned>& used = m_byBase[key];
+    SUsed& entry = m_byBase[key];
     const int nChildren = m_pParent ? m_pParent->GetChildCount() : 0;
     for (int i = 0; i < nChildren; ++i) {
         CComponent* pChild = m_pParent->GetChild(i);
@@ -49,7 +49,7 @@ std::unordered_set<unsigned>& CUsedNameNumbers::Numbers(const CString& strBase)
             continue;
         unsigned n = 0;
         if (ParseNumber(GetComponentNameText(pChild), key, &n))
-            used.insert(n);
+            entry.numbers.insert(n);
     }
-    return used;
+    return entry;
 }

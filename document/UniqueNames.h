@@ -1,6 +1,8 @@
 // The numbers that names "<base><n>" of a parent's children use, one base
 // at a time: the first free number for a base is found after one pass over
-// the children, however many names are then taken.
+// the children, however many names are then taken. Numbers are only ever
+// taken, so the search for the next free one goes on from the last taken:
+// naming a large insertion stays linear.
 #pragma once
 
 #include <map>
@@ -22,9 +24,13 @@ public:
     unsigned Take(const CString& strBase);
 
 private:
-    std::unordered_set<unsigned>& Numbers(const CString& strBase);
+    struct SUsed {
+        std::unordered_set<unsigned> numbers;
+        unsigned nFirstFree = 1; // no number below it is free
+    };
+    SUsed& Numbers(const CString& strBase);
 
     CComponent* m_pParent;
     const std::unordered_set<CComponent*>& m_skipped;
-    std::map<std::string, std::unordered_set<unsigned>> m_byBase;
+    std::map<std::string, SUsed> m_byBase;
 };
