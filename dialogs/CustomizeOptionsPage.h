@@ -26,6 +26,12 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL m_bMenuBar;
 
+private:
+    // Moves every control that starts below the control nLastID up, so that
+    // the highest of them starts where the control nFirstID starts: the
+    // place of a group hidden from nFirstID to nLastID.
+    void MoveUpBelow(int nFirstID, int nLastID);
+
 public:
     void OnTooltips();
     void OnShortcutKeys();

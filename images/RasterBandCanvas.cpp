@@ -6,6 +6,7 @@
 #include "images/RasterImage.h"
 #include "images/RowDither.h"
 #include "images/RowResampler.h"
+#include "images/StatusProgress.h"
 #include "images/PictureLimits.h"
 #include "images/JpegRowWriter.h"
 #include "images/PngRowWriter.h"
@@ -167,8 +168,17 @@ BOOL CRasterBandCanvas::Export(const char* path, int type, int cx, int cy, int g
         if (!resized.IsValid())
             return FALSE;
         CRowResampler resampler(&resized, m_nWidth, m_nHeight, CRasterImage().GetTransparentColor());
-        if (!DrawRows(true, draw, [&resampler](const BYTE* row) { return resampler.AddRow(row); }) ||
-            !resampler.Finish())
+        // The status bar follows the rows resampled, as it follows the
+        // resampling of a picture held whole, and is cleared before the
+        // file is written, whether the rows all came or not.
+        CRowProgress progress(m_nHeight);
+        LONG nTaken = 0;
+        const BOOL resampled = DrawRows(true, draw, [&](const BYTE* row) {
+            progress.Row(nTaken++);
+            return resampler.AddRow(row);
+        }) && resampler.Finish();
+        progress.Done();
+        if (!resampled)
             return FALSE;
         return save(resized, grey);
     }

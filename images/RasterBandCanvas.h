@@ -53,7 +53,8 @@ public:
     // or GIF, and saves it as CDib::Export saves the same picture drawn at
     // once (its type, the resolution set here, grey or not, JPEG settings
     // or -1): the same file byte for byte. With cx and cy both 2 or more the
-    // bands are resampled to that size on their way (CRowResampler); a GIF
+    // bands are resampled to that size on their way (CRowResampler), the
+    // status bar's progress following the rows and ended after them; a GIF
     // of the picture's own size takes its palette in a first pass over the
     // bands and its pixels in a second (CGifPalette, CRowDither). FALSE when
     // the canvas is not valid, the picture could not be made or drawn (no

@@ -377,7 +377,9 @@ void CObjectExplorerBar::SelectFromView(CComponentList* pList)
         return;
     m_tree.Select(nullptr, TVGN_CARET);
     if (!pList || pList->GetSize() == 0) {
-        m_tree.EnsureVisible(m_hDiagram);
+        // The diagram's entry takes the selection where the rows stand: a
+        // deletion that empties the selection leaves the tree scrolled as it
+        // was, as a tree view does.
         m_tree.SelectItem(m_hDiagram);
         return;
     }

@@ -26,9 +26,9 @@ public:
     // The list itself, made empty when there is none yet.
     CObjectList<CComponent*>& List();
     bool IsList(const CObjectList<CComponent*>* pList) const { return m_pData && &m_pData->list == pList; }
-    int Add(CComponent* pChild) { return List().Add(pChild); }
+    int Add(CComponent* pChild) { return RoomForOne().Add(pChild); }
     int IndexOf(CComponent* pChild) { return m_pData ? m_pData->list.IndexOf(pChild) : -1; }
-    void InsertAt(CObjectListPosition* pPosition, CComponent* pChild) { List().InsertAt(pPosition, pChild); }
+    void InsertAt(CObjectListPosition* pPosition, CComponent* pChild) { RoomForOne().InsertAt(pPosition, pChild); }
     void RemoveAt(int nIndex, int nCount)
     {
         if (m_pData)
@@ -43,6 +43,12 @@ public:
     void SetBoundsTree(CChildBoundsTree* pTree);
 
 private:
+    // The list, with room for one more child. Short lists grow by the
+    // framework's rule; past the size where its step stops growing, the list
+    // grows by half its count, so that a diagram built a child at a time
+    // copies each child a bounded number of times.
+    CObjectList<CComponent*>& RoomForOne();
+
     // Made with the component, so it lives in the component blocks too.
     struct SData {
         static void* operator new(size_t nSize) { return AllocateComponentMemory(nSize); }

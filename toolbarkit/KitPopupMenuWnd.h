@@ -32,6 +32,9 @@ public:
     BOOL DragButton(int nIndex, CPoint ptDropScreen);
 
     BOOL InsertButton(UINT nID, int nIndex = -1) override;
+    // Its items are a menu's, at the menu's size: large icons would make
+    // every row and every separator twice as tall.
+    BOOL TakesLargeIcons() const override { return FALSE; }
     // Every item as wide as the widest, as in a menu.
     void EvenWidths();
 

@@ -709,7 +709,7 @@ void CKitToolBar::ApplyIconSize()
         return;
     HIMAGELIST hShown = m_hImages;
     CSize size = m_sizeImage;
-    if (IsLargeIcons()) {
+    if (IsLargeIcons() && TakesLargeIcons()) {
         m_hLargeImages = ScaledImageList(m_hImages, m_sizeImage);
         if (m_hLargeImages != nullptr) {
             hShown = m_hLargeImages;

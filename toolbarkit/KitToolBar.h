@@ -95,6 +95,9 @@ public:
     // Every bar shows its pictures at twice their size, or back at theirs.
     static void SetLargeIcons(BOOL bLarge);
     static BOOL IsLargeIcons();
+    // Whether the bar's pictures grow with large icons; a menu's column
+    // keeps the menu's pictures, as the menu itself does.
+    virtual BOOL TakesLargeIcons() const { return TRUE; }
 
     // ---- Customisation ----
     // While the Customize sheet is open every bar is in customisation mode:

@@ -806,7 +806,13 @@ BOOL CTreeListCtrl::Select(HTREEITEM hItem, UINT nCode)
     if (nCode == TVGN_DROPHILITE)
         return SetItemState(hItem, TVIS_DROPHILITED, TVIS_DROPHILITED);
     const int nRow = FindRow(hItem);
+    // The list view may scroll the focused row into view; the rows stay where
+    // they stood, as a tree view's do when its selection moves.
+    const int nTop = GetTopIndex();
     BOOL bFocus = nRow >= 0 && CListCtrl::SetItemState(nRow, LVIS_FOCUSED, LVIS_FOCUSED);
+    const int nScrolled = GetTopIndex() - nTop;
+    if (nScrolled != 0 && m_nRowHeight > 0)
+        ::SendMessageA(m_hWnd, LVM_SCROLL, 0, -nScrolled * m_nRowHeight);
     return SetItemState(hItem, TVIS_SELECTED, TVIS_SELECTED) && bFocus;
 }
 

@@ -102,6 +102,8 @@ public:
     HTREEITEM GetParentItem(HTREEITEM hItem);
     HTREEITEM GetRootItem() { return m_root.Handle(); }
     HTREEITEM GetSelectedItem() { return GetNextItem(TVI_ROOT, TVGN_CARET); }
+    // TVGN_CARET selects the item and gives it the focus without scrolling:
+    // callers that want it seen call EnsureVisible.
     BOOL Select(HTREEITEM hItem, UINT nCode);
     BOOL SelectItem(HTREEITEM hItem) { return Select(hItem, TVGN_CARET); }
     BOOL GetItem(TVITEMA* pItem);

@@ -7,6 +7,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include <string>
@@ -14,6 +16,7 @@
 
 #include "dialogs/ButtonAppearanceDlg.h"
 #include "dialogs/CommandsPage.h"
+#include "dialogs/CustomizeOptionsPage.h"
 #include "dialogs/CustomizeSheet.h"
 #include "dialogs/KeyboardMapDlg.h"
 #include "dialogs/KeyboardPage.h"
@@ -636,6 +639,36 @@ TEST_F(CustomizeSheetTest, MenuAnimationAndShadowsAreSetOnlyWhereTheSheetOffersT
         EXPECT_EQ(!c.bShown, CKitMenuBar::GetMenuShadows());
     }
     CKitMenuBar::SetMenuShadows(TRUE);
+}
+
+// The personalised-menus group is hidden: the Other group moves up into its
+// place, keeping its own spacing, and leaves no empty band at the top.
+TEST_F(CustomizeSheetTest, OptionsPageShowsNoPlaceForTheHiddenMenuGroup)
+{
+    OpenSheet();
+    CCustomizeOptionsPage* pPage = ShowPage(pSheet->GetOptionsPage());
+    const auto top = [pPage](int nID) {
+        CRect rc;
+        pPage->GetDlgItem(nID)->GetWindowRect(&rc);
+        pPage->ScreenToClient(&rc);
+        return rc.top;
+    };
+    EXPECT_FALSE(pPage->GetDlgItem(IDC_CUST_OPT_RESET_USAGE)->IsWindowVisible());
+    int nHighest = INT_MAX;
+    for (HWND h = ::GetWindow(pPage->m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(h))
+            continue;
+        CRect rc;
+        ::GetWindowRect(h, &rc);
+        pPage->ScreenToClient(&rc);
+        nHighest = std::min<int>(nHighest, rc.top);
+    }
+    EXPECT_EQ(top(IDC_CUST_OPT_PERSONAL_LABEL), nHighest);
+    EXPECT_NEAR(top(IDC_CUST_OPT_RECENT_FIRST), top(IDC_CUST_OPT_LARGE), 1);
+    // The group's own layout: 14 dialog units from one check box to the next.
+    CRect du(0, 0, 0, 14);
+    pPage->MapDialogRect(&du);
+    EXPECT_NEAR(du.bottom, top(IDC_CUST_OPT_TIPS) - top(IDC_CUST_OPT_LARGE), 1);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "PictureTestUtil.h"
 
 #include "framework/Wnd.h"
+#include "images/RasterBandCanvas.h"
 #include "images/RasterType.h"
 #include "images/StatusProgress.h"
 
@@ -259,6 +260,36 @@ TEST(ImageOperations, ResamplingReportsProgressToTheMainWindow)
     sent.clear();
     ASSERT_TRUE(image.Resample(30, 30, 1));
     EXPECT_EQ(sent, (std::vector<int>{13, 26, 40, 53, 66, 80, 93, -1}));
+}
+
+// A picture drawn in bands and resampled on its way reports its rows as a
+// picture resampled whole does; without resampling, or when the resized
+// picture cannot be made, the bar is never started.
+TEST(ImageOperations, ResamplingBandsReportsProgressToTheMainWindow)
+{
+    ProgressRecorder recorder;
+    ASSERT_TRUE(recorder.Ready());
+    std::vector<int>& sent = ProgressRecorder::Sent();
+
+    CRasterBandCanvas canvas(20, 100, 30);
+    ASSERT_TRUE(canvas.IsValid());
+    int bands = 0;
+    const auto draw = [&bands](CDC*, const RECT&) { ++bands; };
+    ASSERT_TRUE(canvas.Export("banded.bmp", RIT_BMP, 10, 40, 0, -1, -1, draw));
+    EXPECT_EQ(bands, 4);
+    EXPECT_EQ(sent, (std::vector<int>{11, 22, 33, 44, 55, 66, 77, 88, 99, -1}));
+    CRasterImage back;
+    ASSERT_TRUE(back.Load("banded.bmp"));
+    EXPECT_EQ(back.GetHeight(), 40);
+
+    // A picture of the canvas's own size is not resampled and says nothing.
+    sent.clear();
+    ASSERT_TRUE(canvas.Export("banded.bmp", RIT_BMP, 0, 0, 0, -1, -1, draw));
+    EXPECT_TRUE(sent.empty());
+
+    EXPECT_FALSE(canvas.Export("banded.bmp", RIT_BMP, 1 << 20, 1 << 20, 0, -1, -1, draw));
+    EXPECT_TRUE(sent.empty());
+    std::remove("banded.bmp");
 }
 
 TEST(ImageOperations, ResamplingWorksWithoutAMainWindowAndRefusesAnEmptyPicture)

@@ -219,6 +219,34 @@ TEST_F(PanesTest, SelectionGoesBothWays)
     EXPECT_EQ(nullptr, Tree().GetNextItem(hFirst, TLGN_NEXTSELECTED));
 }
 
+// Deleting the selected component empties the selection: the diagram's entry
+// takes it, and the tree stays scrolled where it was rather than jumping to
+// the diagram's row at the top.
+TEST_F(PanesTest, ADeletionThatEmptiesTheSelectionKeepsTheTreeScrolled)
+{
+    auto* pInsert = new CInsertCommand(pDiagram);
+    CComponent* pLast = nullptr;
+    for (int i = 0; i < 40; ++i) {
+        auto* pRect = new CRectangleComponent;
+        pRect->Create(100, 400 + 10 * i, 200, 450 + 10 * i);
+        pInsert->AddComponent(pRect);
+        pLast = pRect;
+    }
+    ASSERT_TRUE(pDiagram->ExecuteCommand(pInsert));
+    CComponentList one;
+    one.Add(pLast);
+    Controller()->SelectComponents(&one);
+    PumpPanes();
+    const int nTop = Tree().GetTopIndex();
+    ASSERT_GT(nTop, 10) << "the last entry was scrolled into view";
+
+    ASSERT_NE(nullptr, Controller()->DeleteComponents(Controller()->GetSelection()));
+    PumpPanes();
+    EXPECT_EQ(0, Controller()->GetSelection()->GetSize());
+    EXPECT_EQ(explorer.GetDiagramEntry(), Tree().GetSelectedItem());
+    EXPECT_GE(Tree().GetTopIndex(), nTop - 1);
+}
+
 TEST_F(PanesTest, APendingDeselectionKeepsItsComponentAlive)
 {
     ClickEntry(rects[1]);

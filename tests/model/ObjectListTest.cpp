@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "model/ChildList.h"
 #include "model/ObjectList.h"
 #include "model/ObjectListIterator.h"
 
@@ -206,6 +207,46 @@ TEST(ObjectListIterator, SetListReadsElsewhereAttachMovesBoth)
     none.First();
     EXPECT_EQ(nullptr, none.Current());
     EXPECT_TRUE(none.IsDone());
+}
+
+// A diagram built a child at a time, by appending or by inserting at the end:
+// each child is copied a bounded number of times on average as the list
+// grows, where a fixed step would copy the whole list every 1,024 children.
+// Room made ahead, as loading makes it, is used exactly.
+TEST(ChildList, GrowsByAShareOfItsCountAsChildrenComeOneByOne)
+{
+    const int nChildren = 200000;
+    CComponent* const pChild = reinterpret_cast<CComponent*>(&g_items[3]);
+    for (bool bInsert : {false, true}) {
+        SCOPED_TRACE(bInsert ? "insert at the end" : "append");
+        CChildList children;
+        CComponent** pData = nullptr;
+        long long nCopied = 0;
+        int nReallocations = 0;
+        for (int i = 0; i < nChildren; ++i) {
+            if (bInsert) {
+                CObjectListPosition end(i);
+                children.InsertAt(&end, pChild);
+            } else {
+                children.Add(pChild);
+            }
+            if (children.List().GetData() != pData) {
+                pData = children.List().GetData();
+                nCopied += i;
+                ++nReallocations;
+            }
+        }
+        ASSERT_EQ(nChildren, children.GetSize());
+        EXPECT_EQ(pChild, children[nChildren - 1]);
+        EXPECT_LT(nCopied, 4LL * nChildren);
+        EXPECT_LT(nReallocations, 80);
+    }
+
+    CChildList loaded;
+    loaded.List().EnsureCapacity(nChildren);
+    for (int i = 0; i < nChildren; ++i)
+        loaded.Add(pChild);
+    EXPECT_EQ(nChildren, loaded.List().GetCapacity());
 }
 
 } // namespace

@@ -861,6 +861,47 @@ TEST_F(KitFrameTest, AnEditedPopupGoesBackIntoItsMenuWithItsSubmenusAndKeys)
     CKitMenuImages::CleanUp();
 }
 
+// Large icons leave a menu opened for editing as the menu is: its rows and
+// separators keep their size, whether it opens after the switch or was open.
+TEST_F(KitFrameTest, AMenuOpenedForEditingKeepsItsSizeWithLargeIcons)
+{
+    HMENU hMenu = ::CreatePopupMenu();
+    ::AppendMenuA(hMenu, MF_STRING, ID_KIT_TEST_COPY, "&Copy");
+    ::AppendMenuA(hMenu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuA(hMenu, MF_STRING, ID_KIT_TEST_RED, "&Red");
+    ::AppendMenuA(hMenu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuA(hMenu, MF_STRING, ID_KIT_TEST_GREEN, "&Green");
+    ASSERT_TRUE(CKitMenuBar::AddMenuImages(IDR_KIT_TEST_TOOLBAR));
+    CKitToolBar::SetCustomizeMode(TRUE);
+    const auto open = [&] {
+        auto* pWnd = new CKitPopupMenuWnd;
+        return pWnd->Create(pFrame, "Edit", CPoint(300, 300), hMenu, TRUE, TRUE) ? pWnd : nullptr;
+    };
+    const auto size = [](CKitPopupMenuWnd* pWnd) {
+        CRect rc;
+        pWnd->GetWindowRect(&rc);
+        return rc.Size();
+    };
+    CKitPopupMenuWnd* pSmall = open();
+    ASSERT_NE(nullptr, pSmall);
+    const CSize small = size(pSmall);
+    const CSize column = pSmall->GetMenuBar()->CalcFullSize(FALSE);
+    CKitToolBar::SetLargeIcons(TRUE);
+    EXPECT_EQ(column, pSmall->GetMenuBar()->CalcFullSize(FALSE));
+    pSmall->DestroyWindow();
+    Pump();
+    CKitPopupMenuWnd* pLarge = open();
+    ASSERT_NE(nullptr, pLarge);
+    EXPECT_EQ(small, size(pLarge));
+    SaveScreenshot(pLarge, "kit_popup_menu_large_icons.bmp");
+    pLarge->DestroyWindow();
+    Pump();
+    CKitToolBar::SetLargeIcons(FALSE);
+    CKitToolBar::SetCustomizeMode(FALSE);
+    ::DestroyMenu(hMenu);
+    CKitMenuImages::CleanUp();
+}
+
 TEST_F(KitFrameTest, WhileCustomisingTheMenuBarOpensItsPopupsForEditing)
 {
     CKitMenuBar& bar = pFrame->menuBar;
