@@ -131,6 +131,9 @@ public:
     // Deep copies of the work list for the tracker set to draw.
     virtual void MakeTrackingCopies();
     virtual void ClearTrackingCopies();
+    // The tracker set of a move of the work list: copies only of what
+    // something that stays follows; the rest is drawn from the diagram.
+    void MakeMoveTrackers();
 
     // ---- selection and follow-up (DiagramControllerSelection.cpp) ---------
     int SelectComponents(CComponentList* pList);
@@ -465,6 +468,9 @@ public:
     // The records of "Diagram": partners first, then the components.
     void WriteComponents(class CArchive& ar, CComponentList* pList);
     void ReadComponents(class CArchive& ar, CComponentList* pOut, CComponentList* pPartners);
+    // The list's copies and their partners in the tracking lists, made
+    // through the private format's records; FALSE when that failed.
+    BOOL CopyForTracking(CComponentList* pList);
     // The anchor (when pAnchor is given) and the records of the data's
     // "Diagram" block, each component with one reference of the caller's;
     // FALSE when there is no such block. Damaged data ends in the archive's exception with nothing
@@ -589,6 +595,8 @@ protected:
     CComponentList m_trackingCopies;
     CComponentList m_workList;
     CComponentList m_trackingPartners;
+    // Whether a move that leaves the view may become an OLE drag.
+    BOOL m_bOleForDragOut = FALSE;
     CSnapPoint* m_pLinkSource = nullptr;
     CSnapPoint* m_pLinkTarget = nullptr;
     int m_nPortTolerance = 10;

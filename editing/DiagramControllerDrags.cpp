@@ -573,7 +573,11 @@ void CDiagramController::OnMoveStartMouseMove(UINT nFlags, POINT point)
     BeginCapture();
     m_workList.RemoveAll();
     CollectMovable(m_selection.GetList(), &m_workList);
-    MakeTrackingCopies();
+    MakeMoveTrackers();
+    // Asked once per drag: the probe costs as much as drawing the outlines
+    // of a large selection, and the answer does not change while the
+    // button is down.
+    m_bOleForDragOut = IsOleInitialized();
     m_nMoveDx = m_nMoveDy = 0;
     m_pViewport->DrawMoveFeedback(&m_trackers, 0, 0);
     SetToolCursor(IDC_MOVE_DRAG);
@@ -586,7 +590,7 @@ void CDiagramController::OnMovingMouseMove(UINT nFlags, POINT point)
     // Out of the view the move becomes a drag that other windows (a library,
     // another diagram) can take.
     CWnd* pHost = GetHostWnd();
-    if (pHost != nullptr && pHost->m_hWnd != nullptr && IsOleInitialized()) {
+    if (pHost != nullptr && pHost->m_hWnd != nullptr && m_bOleForDragOut) {
         RECT client;
         ::GetClientRect(pHost->m_hWnd, &client);
         if (!::PtInRect(&client, point)) {
