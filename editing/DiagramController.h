@@ -131,8 +131,9 @@ public:
     // Deep copies of the work list for the tracker set to draw.
     virtual void MakeTrackingCopies();
     virtual void ClearTrackingCopies();
-    // The tracker set of a move of the work list: copies only of what
-    // something that stays follows; the rest is drawn from the diagram.
+    // The tracker set of a move of the work list: copies only of symbols
+    // with connections and what is joined to them; the rest is drawn from
+    // the diagram, shifted.
     void MakeMoveTrackers();
 
     // ---- selection and follow-up (DiagramControllerSelection.cpp) ---------
@@ -595,8 +596,6 @@ protected:
     CComponentList m_trackingCopies;
     CComponentList m_workList;
     CComponentList m_trackingPartners;
-    // Whether a move that leaves the view may become an OLE drag.
-    BOOL m_bOleForDragOut = FALSE;
     CSnapPoint* m_pLinkSource = nullptr;
     CSnapPoint* m_pLinkTarget = nullptr;
     int m_nPortTolerance = 10;

@@ -1,6 +1,7 @@
 // The pointer and rotation tools: what a press hits and how it changes the
 // selection, the rubber-band selection, and the move, rotate and scale drags.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -574,12 +575,9 @@ void CDiagramController::OnMoveStartMouseMove(UINT nFlags, POINT point)
     m_workList.RemoveAll();
     CollectMovable(m_selection.GetList(), &m_workList);
     MakeMoveTrackers();
-    // Asked once per drag: the probe costs as much as drawing the outlines
-    // of a large selection, and the answer does not change while the
-    // button is down.
-    m_bOleForDragOut = IsOleInitialized();
-    m_nMoveDx = m_nMoveDy = 0;
-    m_pViewport->DrawMoveFeedback(&m_trackers, 0, 0);
+    // No offset is the last one drawn: the move below draws the outlines
+    // once, at its own offset, whatever that is.
+    m_nMoveDx = m_nMoveDy = INT_MIN;
     SetToolCursor(IDC_MOVE_DRAG);
     SetState(ControllerState::Moving);
     OnMovingMouseMove(nFlags, point);
@@ -590,10 +588,12 @@ void CDiagramController::OnMovingMouseMove(UINT nFlags, POINT point)
     // Out of the view the move becomes a drag that other windows (a library,
     // another diagram) can take.
     CWnd* pHost = GetHostWnd();
-    if (pHost != nullptr && pHost->m_hWnd != nullptr && m_bOleForDragOut) {
+    if (pHost != nullptr && pHost->m_hWnd != nullptr) {
         RECT client;
         ::GetClientRect(pHost->m_hWnd, &client);
-        if (!::PtInRect(&client, point)) {
+        // The OLE probe costs more than drawing the outlines of a large
+        // selection: it is made only once the pointer has left the view.
+        if (!::PtInRect(&client, point) && IsOleInitialized()) {
             m_pViewport->EraseFeedback(&m_trackers);
             ClearTrackingCopies();
             EndCapture();

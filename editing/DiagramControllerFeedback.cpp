@@ -271,11 +271,12 @@ void CDiagramController::MakeMoveTrackers()
         }
         return -1;
     };
-    // Components joined by a connection that follows them or by one
-    // carrying the other form one group; a group with a join to anything
-    // that stays needs copies, for what stays bends to follow it, and the
-    // copies must come with every member of the group. Any other moves as a
-    // whole, and its outlines are the diagram's own, shifted.
+    // A symbol with connections needs copies: what it is joined to follows
+    // it through the connections' events, which only copies may receive.
+    // So does a label whose owner stays. Components joined to one of those
+    // (carried by it, carrying it, or at the other end of a connection) are
+    // copied with it, for the copies must keep their joins. Any other moves
+    // as a whole, and its outlines are the diagram's own, shifted.
     std::vector<int> group(static_cast<size_t>(nCount));
     std::iota(group.begin(), group.end(), 0);
     auto find = [&](int i) {
@@ -284,7 +285,7 @@ void CDiagramController::MakeMoveTrackers()
         return i;
     };
     auto join = [&](int a, int b) { group[find(a)] = find(b); };
-    std::vector<char> bJoinedOutside(static_cast<size_t>(nCount), 0);
+    std::vector<char> bNeedsCopy(static_cast<size_t>(nCount), 0);
     for (int i = 0; i < nCount; ++i) {
         CComponent* pComponent = dragged[i];
         CComponentList carried;
@@ -297,7 +298,7 @@ void CDiagramController::MakeMoveTrackers()
         if (CLabelComponent* pLabel = dynamic_cast<CLabelComponent*>(pComponent)) {
             const int k = pLabel->GetOwner() ? draggedIndex(pLabel->GetOwner()) : i;
             if (k < 0)
-                bJoinedOutside[i] = 1;
+                bNeedsCopy[i] = 1;
             else
                 join(i, k);
         }
@@ -306,22 +307,20 @@ void CDiagramController::MakeMoveTrackers()
             continue;
         CConnectionList following;
         pSymbol->CollectFollowingConnections(&following);
+        if (following.GetSize() > 0)
+            bNeedsCopy[i] = 1;
         for (int j = 0; j < following.GetSize(); ++j) {
             for (ISnapPoint* pEnd : {following[j]->GetEndA(), following[j]->GetEndB()}) {
                 CComponent* pOwner = pEnd != nullptr ? pEnd->GetPortOwner() : nullptr;
-                if (!pOwner)
-                    continue;
-                const int k = draggedIndex(pOwner);
-                if (k < 0)
-                    bJoinedOutside[i] = 1;
-                else
+                const int k = pOwner ? draggedIndex(pOwner) : -1;
+                if (k >= 0)
                     join(i, k);
             }
         }
     }
     std::vector<char> bCopyGroup(static_cast<size_t>(nCount), 0);
     for (int i = 0; i < nCount; ++i)
-        if (bJoinedOutside[i])
+        if (bNeedsCopy[i])
             bCopyGroup[find(i)] = 1;
     CComponentList copied, shifted;
     for (int i = 0; i < nCount; ++i)
