@@ -8,6 +8,7 @@
 
 #include "ControllerTestSupport.h"
 #include "framework/Resource.h"
+#include "shapes/LabelComponent.h"
 
 namespace {
 
@@ -241,6 +242,23 @@ TEST_F(ControllerFeedback, TrackingCopiesLeaveTheDiagramAlone)
 // are those of copies of the whole work list, and the diagram is untouched.
 TEST_F(ControllerFeedback, AMoveDrawsUnfollowedComponentsWithoutCopies)
 {
+    // A symbol without connections that carries a label placed by it.
+    CSymbolComponent* pLabelled = new CSymbolComponent;
+    pLabelled->Create();
+    pLabelled->AppendChild(CFixtureDiagram::NewRectangle(RECT{450, 220, 530, 270}));
+    pLabelled->UpdateBounds(nullptr, FALSE);
+    bench.Diagram()->AppendChild(pLabelled);
+    CArialDC dc;
+    CLabelComponent* pLabel = pLabelled->AddLabel("Label", dc.DC());
+    ASSERT_NE(nullptr, pLabel);
+    pLabelled->UpdateBounds(nullptr, FALSE);
+    bench.Viewport().InvalidateAll(FALSE, TRUE);
+    bench.Pump();
+    auto get = [&](const char* pszName) -> CComponent* {
+        if (std::string(pszName) == "Labelled")
+            return pLabelled;
+        return std::string(pszName) == "Label" ? pLabel : bench.Get(pszName);
+    };
     const struct {
         const char* name;
         std::vector<const char*> moved;
@@ -250,6 +268,8 @@ TEST_F(ControllerFeedback, AMoveDrawsUnfollowedComponentsWithoutCopies)
         {"a connector and both its ends", {"SymbolA", "Connector", "SymbolB", "RectA"}, 3, 1},
         {"a symbol whose connector stays", {"SymbolA", "RectA"}, 1, 1},
         {"a connector whose far end stays", {"Connector", "SymbolA", "Text"}, 2, 1},
+        {"a symbol and the label it carries", {"Labelled", "RectA"}, 0, 3},
+        {"a label whose symbol stays", {"Label"}, 1, 0},
     };
     const CHistoryMark mark = bench.Mark();
     const CViewPixels clean = bench.Screen();
@@ -260,7 +280,7 @@ TEST_F(ControllerFeedback, AMoveDrawsUnfollowedComponentsWithoutCopies)
         C()->SetMoveOffset(30, 20);
         auto show = [&](void (CDiagramController::*pfnMake)(), POINT* pAnchor) {
             for (const char* pszName : c.moved)
-                C()->WorkList().Add(bench.Get(pszName));
+                C()->WorkList().Add(get(pszName));
             (C()->*pfnMake)();
             C()->Trackers().GetAnchorPoint(pAnchor);
             bench.main.Clear();
