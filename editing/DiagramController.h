@@ -131,6 +131,10 @@ public:
     // Deep copies of the work list for the tracker set to draw.
     virtual void MakeTrackingCopies();
     virtual void ClearTrackingCopies();
+    // The tracker set of a move of the work list: copies only of symbols
+    // with connections and what is joined to them; the rest is drawn from
+    // the diagram, shifted.
+    void MakeMoveTrackers();
 
     // ---- selection and follow-up (DiagramControllerSelection.cpp) ---------
     int SelectComponents(CComponentList* pList);
@@ -465,6 +469,9 @@ public:
     // The records of "Diagram": partners first, then the components.
     void WriteComponents(class CArchive& ar, CComponentList* pList);
     void ReadComponents(class CArchive& ar, CComponentList* pOut, CComponentList* pPartners);
+    // The list's copies and their partners in the tracking lists, made
+    // through the private format's records; FALSE when that failed.
+    BOOL CopyForTracking(CComponentList* pList);
     // The anchor (when pAnchor is given) and the records of the data's
     // "Diagram" block, each component with one reference of the caller's;
     // FALSE when there is no such block. Damaged data ends in the archive's exception with nothing

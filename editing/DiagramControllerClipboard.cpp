@@ -93,16 +93,8 @@ void CDiagramController::WriteComponents(CArchive& ar, CComponentList* pList)
     for (int i = 0; i < pList->GetSize(); ++i)
         if (written.IndexOf((*pList)[i]) < 0)
             written.Add((*pList)[i]);
-    if (m_state == ControllerState::MoveStart || m_state == ControllerState::Moving) {
-        const int nCount = written.GetSize();
-        for (int i = 0; i < nCount; ++i) {
-            CComponentList carried;
-            written[i]->CollectCarried(&carried);
-            for (int j = 0; j < carried.GetSize(); ++j)
-                if (written.IndexOf(carried[j]) < 0)
-                    written.Add(carried[j]);
-        }
-    }
+    if (m_state == ControllerState::MoveStart || m_state == ControllerState::Moving)
+        AddCarried(&written);
     // The connections that the written symbols keep, and the components at
     // their far ends that are not written themselves.
     CConnectionList kept;

@@ -1,6 +1,7 @@
 // The pointer and rotation tools: what a press hits and how it changes the
 // selection, the rubber-band selection, and the move, rotate and scale drags.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -573,9 +574,10 @@ void CDiagramController::OnMoveStartMouseMove(UINT nFlags, POINT point)
     BeginCapture();
     m_workList.RemoveAll();
     CollectMovable(m_selection.GetList(), &m_workList);
-    MakeTrackingCopies();
-    m_nMoveDx = m_nMoveDy = 0;
-    m_pViewport->DrawMoveFeedback(&m_trackers, 0, 0);
+    MakeMoveTrackers();
+    // No offset is the last one drawn: the move below draws the outlines
+    // once, at its own offset, whatever that is.
+    m_nMoveDx = m_nMoveDy = INT_MIN;
     SetToolCursor(IDC_MOVE_DRAG);
     SetState(ControllerState::Moving);
     OnMovingMouseMove(nFlags, point);
@@ -586,10 +588,12 @@ void CDiagramController::OnMovingMouseMove(UINT nFlags, POINT point)
     // Out of the view the move becomes a drag that other windows (a library,
     // another diagram) can take.
     CWnd* pHost = GetHostWnd();
-    if (pHost != nullptr && pHost->m_hWnd != nullptr && IsOleInitialized()) {
+    if (pHost != nullptr && pHost->m_hWnd != nullptr) {
         RECT client;
         ::GetClientRect(pHost->m_hWnd, &client);
-        if (!::PtInRect(&client, point)) {
+        // The OLE probe costs more than drawing the outlines of a large
+        // selection: it is made only once the pointer has left the view.
+        if (!::PtInRect(&client, point) && IsOleInitialized()) {
             m_pViewport->EraseFeedback(&m_trackers);
             ClearTrackingCopies();
             EndCapture();

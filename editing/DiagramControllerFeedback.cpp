@@ -1,10 +1,13 @@
 #include "editing/DiagramController.h"
 
 #include <algorithm>
+#include <numeric>
+#include <unordered_map>
 #include <vector>
 
 #include "document/DiagramModel.h"
 #include "document/IDiagramModel.h"
+#include "editing/DiagramRecords.h"
 #include "editing/DiagramViewport.h"
 #include "editing/ViewportDC.h"
 #include "framework/Archive.h"
@@ -12,6 +15,10 @@
 #include "framework/MemFile.h"
 #include "framework/Pen.h"
 #include "framework/Rgn.h"
+#include "model/Connection.h"
+#include "model/ISnapPoint.h"
+#include "shapes/LabelComponent.h"
+#include "shapes/SymbolComponent.h"
 
 namespace {
 
@@ -174,7 +181,7 @@ void CDiagramController::HideFeedback()
 
 void CDiagramController::ShowFeedback()
 {
-    if (RedrawRubberFigure() || !m_pViewport || m_trackers.GetItemCount() == 0)
+    if (RedrawRubberFigure() || !m_pViewport || m_trackers.IsEmpty())
         return;
     // The outlines are transformed again from the copies' saved geometry
     // with the drag's current values: after a scroll the move offset has
@@ -205,6 +212,14 @@ void CDiagramController::ShowFeedback()
 void CDiagramController::MakeTrackingCopies()
 {
     ClearTrackingCopies();
+    if (!CopyForTracking(&m_workList))
+        return;
+    m_trackers.Attach(&m_trackingCopies);
+    m_trackers.Reattach(&m_trackingPartners);
+}
+
+BOOL CDiagramController::CopyForTracking(CComponentList* pList)
+{
     // The copies go through the records of the private clipboard format, so
     // that they come with the partners that follow them (the connectors of
     // moved symbols) and never share anything with the diagram.
@@ -215,7 +230,7 @@ void CDiagramController::MakeTrackingCopies()
             CArchive ar(&file, CArchive::store);
             ar.m_pDocument = pModel ? pModel->GetDocument() : nullptr;
             ar << static_cast<LONG>(m_ptPressLogical.x) << static_cast<LONG>(m_ptPressLogical.y);
-            WriteComponents(ar, &m_workList);
+            WriteComponents(ar, pList);
             ar.Close();
         }
         file.SeekToBegin();
@@ -229,10 +244,92 @@ void CDiagramController::MakeTrackingCopies()
         // No copies, no outlines: the drag still ends in its command.
         e->Delete();
         ClearTrackingCopies();
-        return;
+        return FALSE;
     }
+    return TRUE;
+}
+
+void CDiagramController::MakeMoveTrackers()
+{
+    ClearTrackingCopies();
+    // What the move takes: the work list and what it carries.
+    CComponentList dragged;
+    std::unordered_map<CComponent*, int> index;
+    for (int i = 0; i < m_workList.GetSize(); ++i)
+        if (m_workList[i] && index.emplace(m_workList[i], dragged.GetSize()).second)
+            dragged.Add(m_workList[i]);
+    AddCarried(&dragged);
+    const int nCount = dragged.GetSize();
+    for (int i = 0; i < nCount; ++i)
+        index.emplace(dragged[i], i);
+    // The dragged component that is or holds the component, or -1.
+    auto draggedIndex = [&](CComponent* pComponent) {
+        for (CComponent* p = pComponent; p; p = p->GetParent()) {
+            const auto it = index.find(p);
+            if (it != index.end())
+                return it->second;
+        }
+        return -1;
+    };
+    // A symbol with connections needs copies: what it is joined to follows
+    // it through the connections' events, which only copies may receive.
+    // So does a label whose owner stays. Components joined to one of those
+    // (carried by it, carrying it, or at the other end of a connection) are
+    // copied with it, for the copies must keep their joins. Any other moves
+    // as a whole, and its outlines are the diagram's own, shifted.
+    std::vector<int> group(static_cast<size_t>(nCount));
+    std::iota(group.begin(), group.end(), 0);
+    auto find = [&](int i) {
+        while (group[i] != i)
+            i = group[i] = group[group[i]];
+        return i;
+    };
+    auto join = [&](int a, int b) { group[find(a)] = find(b); };
+    std::vector<char> bNeedsCopy(static_cast<size_t>(nCount), 0);
+    for (int i = 0; i < nCount; ++i) {
+        CComponent* pComponent = dragged[i];
+        CComponentList carried;
+        pComponent->CollectCarried(&carried);
+        for (int j = 0; j < carried.GetSize(); ++j) {
+            const int k = draggedIndex(carried[j]);
+            if (k >= 0)
+                join(i, k);
+        }
+        if (CLabelComponent* pLabel = dynamic_cast<CLabelComponent*>(pComponent)) {
+            const int k = pLabel->GetOwner() ? draggedIndex(pLabel->GetOwner()) : i;
+            if (k < 0)
+                bNeedsCopy[i] = 1;
+            else
+                join(i, k);
+        }
+        CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>(pComponent);
+        if (!pSymbol)
+            continue;
+        CConnectionList following;
+        pSymbol->CollectFollowingConnections(&following);
+        if (following.GetSize() > 0)
+            bNeedsCopy[i] = 1;
+        for (int j = 0; j < following.GetSize(); ++j) {
+            for (ISnapPoint* pEnd : {following[j]->GetEndA(), following[j]->GetEndB()}) {
+                CComponent* pOwner = pEnd != nullptr ? pEnd->GetPortOwner() : nullptr;
+                const int k = pOwner ? draggedIndex(pOwner) : -1;
+                if (k >= 0)
+                    join(i, k);
+            }
+        }
+    }
+    std::vector<char> bCopyGroup(static_cast<size_t>(nCount), 0);
+    for (int i = 0; i < nCount; ++i)
+        if (bNeedsCopy[i])
+            bCopyGroup[find(i)] = 1;
+    CComponentList copied, shifted;
+    for (int i = 0; i < nCount; ++i)
+        (bCopyGroup[find(i)] ? copied : shifted).Add(dragged[i]);
+    if (copied.GetSize() > 0 && !CopyForTracking(&copied))
+        return;
     m_trackers.Attach(&m_trackingCopies);
     m_trackers.Reattach(&m_trackingPartners);
+    m_trackers.AttachShifted(&shifted);
 }
 
 void CDiagramController::ClearTrackingCopies()

@@ -173,6 +173,20 @@ RECT UnionOfComponentBounds(CComponentList* pList)
     return result;
 }
 
+void AddCarried(CComponentList* pList)
+{
+    // Looked up in constant time: a large selection carries many labels.
+    std::unordered_set<CComponent*> listed(pList->GetData(), pList->GetData() + pList->GetSize());
+    const int nCount = pList->GetSize();
+    for (int i = 0; i < nCount; ++i) {
+        CComponentList carried;
+        (*pList)[i]->CollectCarried(&carried);
+        for (int j = 0; j < carried.GetSize(); ++j)
+            if (listed.insert(carried[j]).second)
+                pList->Add(carried[j]);
+    }
+}
+
 void ReleaseReadComponents(CComponentList* pList)
 {
     if (pList == nullptr)

@@ -41,6 +41,10 @@ void DropPartners(CComponentList* pRead, CComponentList* pPartners);
 // top <= bottom.
 RECT UnionOfComponentBounds(CComponentList* pList);
 
+// Appends what travels with each listed component (a symbol's labels) and
+// is not listed yet, in the order the components carry it.
+void AddCarried(CComponentList* pList);
+
 // Releases the reference the reader took on each listed component and
 // empties the list.
 void ReleaseReadComponents(CComponentList* pList);

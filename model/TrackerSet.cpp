@@ -87,6 +87,7 @@ void CTrackerSet::Attach(CComponentList* pList)
 {
     m_outline.RemoveAll();
     m_rcUnion = RECT{0, 0, 0, 0};
+    ReleaseShifted();
     ReplaceItems(m_items, pList);
     for (const std::unique_ptr<CTrackedComponent>& pItem : m_items) {
         CComponent* pComponent = pItem->GetComponent();
@@ -99,6 +100,42 @@ void CTrackerSet::Attach(CComponentList* pList)
 }
 
 void CTrackerSet::Reattach(CComponentList* pList) { ReplaceItems(m_connected, pList); }
+
+void CTrackerSet::AttachShifted(CComponentList* pList)
+{
+    ReleaseShifted();
+    if (!pList)
+        return;
+    m_shifted.reserve(pList->GetSize());
+    for (int i = 0; i < pList->GetSize(); ++i) {
+        CComponent* pComponent = (*pList)[i];
+        if (!pComponent)
+            continue;
+        pComponent->AddRef();
+        m_shifted.push_back(pComponent);
+        m_outline.Append(*pComponent->GetOutline());
+        UnionRects(m_rcUnion, m_rcUnion, pComponent->GetLogicalBoundsRect());
+    }
+    if (m_items.empty() && m_shifted.size() == 1)
+        m_bSingleSnapPoint = dynamic_cast<ISnapPoint*>(m_shifted[0]) != nullptr;
+}
+
+void CTrackerSet::ReleaseShifted()
+{
+    for (CComponent* pComponent : m_shifted)
+        pComponent->Release();
+    m_shifted.clear();
+    m_bShiftedShown = FALSE;
+}
+
+POINT CTrackerSet::GetShift(CComponent* pComponent) const
+{
+    int dx = m_shift.x, dy = m_shift.y;
+    // A component that refuses the move stays where it is.
+    if (!pComponent->ConstrainMove(&dx, &dy))
+        dx = dy = 0;
+    return POINT{dx, dy};
+}
 
 POINT* CTrackerSet::GetAnchorPoint(POINT* pOut)
 {
@@ -171,6 +208,8 @@ void CTrackerSet::AddConnectedItems(CPointerMap& map)
 
 void CTrackerSet::MoveBy(CDC* pDC, int dx, int dy)
 {
+    m_shift = POINT{dx, dy};
+    m_bShiftedShown = !m_shifted.empty();
     Track(
         pDC, [&](CTrackedComponent* pItem) { pItem->MoveBy(dx, dy); }, TRUE);
 }
@@ -257,6 +296,28 @@ void CTrackerSet::DrawFeedback(CDC* pDC)
         pComponent->DrawTrackingOutline(pDC);
         pComponent->PopAncestorTransforms();
     }
+    if (!m_bShiftedShown)
+        return;
+    // The shifted components are drawn where the move puts them by moving
+    // the DC's window origin the other way: the pixels are those of the
+    // component moved by the offset.
+    HDC hdc = pDC->GetSafeHdc();
+    POINT origin = {0, 0};
+    ::GetWindowOrgEx(hdc, &origin);
+    for (CComponent* pComponent : m_shifted) {
+        const POINT shift = GetShift(pComponent);
+        if (bCull) {
+            RECT bounds = pComponent->GetBoundsRect();
+            ::OffsetRect(&bounds, shift.x, shift.y);
+            if (!Overlaps(bounds, visible))
+                continue;
+        }
+        ::SetWindowOrgEx(hdc, origin.x - shift.x, origin.y - shift.y, nullptr);
+        pComponent->PushAncestorTransforms();
+        pComponent->DrawTrackingOutline(pDC);
+        pComponent->PopAncestorTransforms();
+    }
+    ::SetWindowOrgEx(hdc, origin.x, origin.y, nullptr);
 }
 
 RECT* CTrackerSet::GetComponentsBounds(RECT* pOut)
@@ -267,6 +328,14 @@ RECT* CTrackerSet::GetComponentsBounds(RECT* pOut)
         if (pComponent)
             UnionRects(rcUnion, rcUnion, pComponent->GetBoundsRect());
     }
+    if (m_bShiftedShown) {
+        for (CComponent* pComponent : m_shifted) {
+            RECT bounds = pComponent->GetBoundsRect();
+            const POINT shift = GetShift(pComponent);
+            ::OffsetRect(&bounds, shift.x, shift.y);
+            UnionRects(rcUnion, rcUnion, bounds);
+        }
+    }
     *pOut = rcUnion;
     return pOut;
 }
@@ -274,6 +343,7 @@ RECT* CTrackerSet::GetComponentsBounds(RECT* pOut)
 void CTrackerSet::RemoveAll()
 {
     m_feedback.RemoveAll();
+    ReleaseShifted();
     m_items.clear();
     m_connected.clear();
 }

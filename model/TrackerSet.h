@@ -1,5 +1,6 @@
 // CTrackerSet: the components of one interactive drag (in practice copies
-// of the selection that the editing controller made at the button press).
+// of the selection that the editing controller made when the drag began;
+// a move draws what needs no copy straight from the diagram, shifted).
 // Each mouse move transforms every item again from its saved geometry, takes
 // along the components connected to moved symbols, and draws the items'
 // outlines as dotted XOR feedback that a second drawing removes.
@@ -35,6 +36,12 @@ public:
     // One connected item per component: those that may follow the moved
     // symbols (connectors and their path lines).
     void Reattach(CComponentList* pList);
+    // Components that a move draws at its offset straight from their own
+    // geometry, with no copy: those that nothing outside the drag follows,
+    // so that moving them changes nothing but their place. They are never
+    // changed (a reference on each is held) and only MoveBy draws them. The
+    // union rectangle and the outline take them in after Attach's items.
+    void AttachShifted(CComponentList* pList);
     // The top-left corner of the union rectangle, or its centre when the
     // only tracked component is a snap point: the point the controller
     // snaps to the grid.
@@ -56,10 +63,16 @@ public:
     RECT* GetComponentsBounds(RECT* pOut);
     // Empties the feedback list once the feedback has been erased, keeping
     // the items for the next step.
-    void ClearFeedback() { m_feedback.RemoveAll(); }
+    void ClearFeedback()
+    {
+        m_feedback.RemoveAll();
+        m_bShiftedShown = FALSE;
+    }
     void RemoveAll();
 
     int GetItemCount() const { return static_cast<int>(m_items.size()); }
+    int GetShiftedCount() const { return static_cast<int>(m_shifted.size()); }
+    BOOL IsEmpty() const { return m_items.empty() && m_shifted.empty(); }
     CTrackedComponent* GetItem(int nIndex) const;
     int GetConnectedItemCount() const { return static_cast<int>(m_connected.size()); }
     CTrackedComponent* GetConnectedItem(int nIndex) const;
@@ -86,6 +99,9 @@ private:
     int TrackVertex(CDC* pDC, FMove move);
     void AddConnectedItems(CPointerMap& map);
     CTrackedComponent* FindFollower(ISnapPoint* pEnd) const;
+    // The offset a shifted component moves by, its own constraint applied.
+    POINT GetShift(CComponent* pComponent) const;
+    void ReleaseShifted();
 
     CItemArray m_items;
     CItemArray m_connected;
@@ -93,4 +109,9 @@ private:
     COutline m_outline;
     RECT m_rcUnion = {0, 0, 0, 0};
     BOOL m_bSingleSnapPoint = FALSE;
+    std::vector<CComponent*> m_shifted; // one reference each
+    // The offset of the last move, and whether the shifted components are
+    // drawn at it as part of the feedback.
+    POINT m_shift = {0, 0};
+    BOOL m_bShiftedShown = FALSE;
 };

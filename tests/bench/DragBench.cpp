@@ -1,8 +1,8 @@
 // Dragging a large selection in a large diagram: the scale drawing
 // (ScaleDrawing.h) with 10,000 top-level components in a real diagram view,
 // 1,000 of them selected and dragged with the pointer tool. Reports the time
-// of the first mouse move (which copies the selection for its outlines), the
-// time per further mouse move (the XOR outlines erased and drawn again; one
+// of the button press, of the first mouse move (which starts the drag and
+// prepares its outlines), the time per further mouse move (the XOR outlines erased and drawn again; one
 // 60 Hz frame is 16.7 ms) and the time of the release, which runs the move
 // command, and of its undo, each with the repaint it leaves.
 //
@@ -175,10 +175,13 @@ int main(int argc, char** argv)
     // for; reading a pixel of the view waits until it has, so the time of a
     // move includes its drawing on the screen.
     HDC hdc = ::GetDC(view.m_hWnd);
+    double t = BenchNow();
     view.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(press));
+    PaintNow(view.m_hWnd, hdc);
+    const double msPress = (BenchNow() - t) * 1000.0;
     POINT p = press;
     p.x += 1;
-    double t = BenchNow();
+    t = BenchNow();
     view.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, At(p));
     ::GdiFlush();
     ::GetPixel(hdc, 0, 0);
@@ -218,7 +221,8 @@ int main(int argc, char** argv)
     const double worst = moves.empty() ? 0.0 : *std::max_element(moves.begin(), moves.end());
     std::printf("%d components, %d selected and dragged over %d mouse moves\n", pDiagram->GetChildCount(),
                 pSelection->GetSize(), nMoves);
-    std::printf("first move (copies the selection): %.2f ms\n", msFirst);
+    std::printf("press: %.2f ms\n", msPress);
+    std::printf("first move (starts the drag): %.2f ms\n", msFirst);
     std::printf("per mouse move: median %.2f ms, worst %.2f ms (goal < 16 ms)\n", Median(moves), worst);
     const long nSlow =
         static_cast<long>(std::count_if(moves.begin(), moves.end(), [](double ms) { return ms >= 16.0; }));

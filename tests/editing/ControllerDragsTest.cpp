@@ -207,6 +207,60 @@ TEST(ControllerDrags, MoveIsOneCommandAndShiftKeepsToOneAxis)
     }
 }
 
+// The first mouse move prepares the drag and draws its outlines at once at
+// its own offset: released there, the move is that offset, in one command,
+// with the connector following a moved symbol; Escape there leaves the
+// diagram and the screen as they were.
+TEST(ControllerDrags, ADragEndedAfterItsFirstMove)
+{
+    const struct {
+        const char* name;
+        std::vector<const char*> selected;
+    } selections[] = {
+        {"nothing joined", {"RectA", "Text", "Group"}},
+        {"a connector left behind", {"RectA", "Text", "SymbolA"}},
+    };
+    for (const auto& sel : selections) {
+        for (const bool bEscape : {false, true}) {
+            SCOPED_TRACE(std::string(sel.name) + (bEscape ? ", Escape" : ", release"));
+            CDragBench b;
+            b.Select(sel.selected);
+            std::vector<RECT> before;
+            for (const char* pszName : sel.selected)
+                before.push_back(b.Bounds(pszName));
+            const RECT connector = b.Bounds("Connector");
+            const CViewPixels clean = b.Screen();
+            const CHistoryMark mark = b.Mark();
+            b.Press(b.At(60, 60));
+            b.Move(b.At(95, 85));
+            EXPECT_EQ(static_cast<int>(ControllerState::Moving), b.State());
+            const CViewPixels moving = b.Screen();
+            int nDrawn = 0;
+            for (int y = 0; y < 300; ++y)
+                for (int x = 0; x < 400; ++x)
+                    nDrawn += clean.At(x, y) != moving.At(x, y);
+            EXPECT_GT(nDrawn, 100) << "the first move shows the outlines";
+            if (bEscape) {
+                b.KeyDown(VK_ESCAPE);
+                EXPECT_EQ(0, b.State());
+                b.ExpectNoCommandSince(mark);
+                b.ExpectCleanScreenAndNoCapture();
+                EXPECT_TRUE(b.Recorder()->moves.empty());
+                continue;
+            }
+            b.Release(b.At(95, 85));
+            EXPECT_EQ((std::vector<std::array<int, 2>>{{35, 25}}), b.Recorder()->moves);
+            for (size_t i = 0; i < sel.selected.size(); ++i)
+                EXPECT_TRUE(SameRect(Offset(before[i], 35, 25), b.Bounds(sel.selected[i]))) << sel.selected[i];
+            // The connector follows SymbolA when it is moved, and only then.
+            const bool bFollows = sel.selected.back() == std::string("SymbolA");
+            EXPECT_EQ(bFollows, !SameRect(connector, b.Bounds("Connector")));
+            b.ExpectCleanAfterPaint();
+            b.ExpectOneCommandSince(mark);
+        }
+    }
+}
+
 TEST(ControllerDrags, PressAndReleaseWithoutAMoveCreateNothing)
 {
     // On a component, on a scale handle and on a vertex of the connector.

@@ -8,6 +8,7 @@
 
 #include "ControllerTestSupport.h"
 #include "framework/Resource.h"
+#include "shapes/LabelComponent.h"
 
 namespace {
 
@@ -232,6 +233,83 @@ TEST_F(ControllerFeedback, TrackingCopiesLeaveTheDiagramAlone)
     C()->ClearTrackingCopies();
     EXPECT_EQ(0, C()->Partners().GetSize());
     C()->WorkList().RemoveAll();
+    C()->Force(State::SelectReady);
+    bench.ExpectNoCommandSince(mark);
+}
+
+// A move copies only symbols with connections, with all that is joined to
+// them; the rest is drawn from the diagram itself. Either way the outlines, the status and the snap anchor
+// are those of copies of the whole work list, and the diagram is untouched.
+TEST_F(ControllerFeedback, AMoveDrawsUnfollowedComponentsWithoutCopies)
+{
+    // A symbol without connections that carries a label placed by it.
+    CSymbolComponent* pLabelled = new CSymbolComponent;
+    pLabelled->Create();
+    pLabelled->AppendChild(CFixtureDiagram::NewRectangle(RECT{450, 220, 530, 270}));
+    pLabelled->UpdateBounds(nullptr, FALSE);
+    bench.Diagram()->AppendChild(pLabelled);
+    CArialDC dc;
+    CLabelComponent* pLabel = pLabelled->AddLabel("Label", dc.DC());
+    ASSERT_NE(nullptr, pLabel);
+    pLabelled->UpdateBounds(nullptr, FALSE);
+    bench.Viewport().InvalidateAll(FALSE, TRUE);
+    bench.Pump();
+    auto get = [&](const char* pszName) -> CComponent* {
+        if (std::string(pszName) == "Labelled")
+            return pLabelled;
+        return std::string(pszName) == "Label" ? pLabel : bench.Get(pszName);
+    };
+    const struct {
+        const char* name;
+        std::vector<const char*> moved;
+        int nCopies, nShifted;
+    } cases[] = {
+        {"nothing joined", {"RectA", "Text", "Group"}, 0, 3},
+        {"a connector and both its ends", {"SymbolA", "Connector", "SymbolB", "RectA"}, 3, 1},
+        {"a symbol whose connector stays", {"SymbolA", "RectA"}, 1, 1},
+        {"a connector whose far end stays", {"Connector", "SymbolA", "Text"}, 2, 1},
+        {"a symbol and the label it carries", {"Labelled", "RectA"}, 0, 3},
+        {"a label whose symbol stays", {"Label"}, 1, 0},
+    };
+    const CHistoryMark mark = bench.Mark();
+    const CViewPixels clean = bench.Screen();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        C()->Force(State::Moving);
+        PressAt(100, 100);
+        C()->SetMoveOffset(30, 20);
+        auto show = [&](void (CDiagramController::*pfnMake)(), POINT* pAnchor) {
+            for (const char* pszName : c.moved)
+                C()->WorkList().Add(get(pszName));
+            (C()->*pfnMake)();
+            C()->Trackers().GetAnchorPoint(pAnchor);
+            bench.main.Clear();
+            C()->ShowFeedback();
+            return bench.Screen();
+        };
+        POINT copiedAnchor, anchor;
+        const CViewPixels copied = show(&CDiagramController::MakeTrackingCopies, &copiedAnchor);
+        const std::vector<std::array<float, 4>> copiedStatus = bench.main.selections;
+        C()->HideFeedback();
+        C()->ClearTrackingCopies();
+        C()->WorkList().RemoveAll();
+
+        const CViewPixels shifted = show(&CDiagramController::MakeMoveTrackers, &anchor);
+        EXPECT_EQ(c.nCopies, C()->Copies().GetSize());
+        EXPECT_EQ(c.nShifted, C()->Trackers().GetShiftedCount());
+        EXPECT_GT(Differences(clean, shifted), 20);
+        RECT where;
+        EXPECT_EQ(0, Differences(copied, shifted, &where))
+            << "outlines differ in " << where.left << "," << where.top << " - " << where.right << "," << where.bottom;
+        EXPECT_EQ(copiedStatus, bench.main.selections);
+        EXPECT_EQ(copiedAnchor.x, anchor.x);
+        EXPECT_EQ(copiedAnchor.y, anchor.y);
+        C()->HideFeedback();
+        EXPECT_EQ(0, Differences(clean, bench.Screen()));
+        C()->ClearTrackingCopies();
+        EXPECT_EQ(0, C()->Trackers().GetShiftedCount());
+        C()->WorkList().RemoveAll();
+    }
     C()->Force(State::SelectReady);
     bench.ExpectNoCommandSince(mark);
 }
