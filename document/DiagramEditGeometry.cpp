@@ -14,6 +14,7 @@
 #include "model/ComponentSizing.h"
 #include "model/Geometry.h"
 #include "model/PropertyIds.h"
+#include "shapes/Connector.h"
 #include "shapes/LabelComponent.h"
 #include "shapes/SymbolComponent.h"
 
@@ -240,6 +241,25 @@ void CDiagramModel::MoveComponents(CComponentList* pList, int dx, int dy)
     }
     for (int i = nListed; i < working.GetSize(); ++i)
         listed.insert(working[i]);
+    // A connector routes itself between the ports it is attached to when it
+    // moves: connectors move after everything else, so that they find the
+    // symbols at their new places whatever order the list has.
+    bool bConnectorSeen = false, bOutOfOrder = false;
+    for (int i = 0; i < working.GetSize() && !bOutOfOrder; ++i) {
+        const bool bConnector = dynamic_cast<CConnector*>(working[i]) != nullptr;
+        bOutOfOrder = bConnectorSeen && !bConnector;
+        bConnectorSeen = bConnectorSeen || bConnector;
+    }
+    if (bOutOfOrder) {
+        CComponentList ordered;
+        for (const bool bConnectors : {false, true})
+            for (int i = 0; i < working.GetSize(); ++i)
+                if ((dynamic_cast<CConnector*>(working[i]) != nullptr) == bConnectors)
+                    ordered.Add(working[i]);
+        working.RemoveAll();
+        for (int i = 0; i < ordered.GetSize(); ++i)
+            working.Add(ordered[i]);
+    }
     CGeometryChange change(&working);
     // What each component has moved by, so that a move that throws half-way
     // takes back what it did: the diagram is then as it was.

@@ -480,3 +480,26 @@ TEST(ControllerDrags, AfterAMoveTheStatusShowsTheSelectionAlone)
     for (int i = 0; i < 4; ++i)
         EXPECT_FLOAT_EQ(expected[i], b.main.selections.back()[i]) << i;
 }
+
+// A connector moved with both symbols it joins keeps its route, shifted by
+// the drag, whatever order the selection was made in; undo gives the
+// diagram back.
+TEST(ControllerDrags, AConnectorMovedWithBothItsEndsInAnySelectionOrder)
+{
+    const std::vector<std::vector<const char*>> orders = {{"SymbolA", "SymbolB", "Connector"},
+                                                          {"Connector", "SymbolA", "SymbolB"},
+                                                          {"SymbolB", "Connector", "SymbolA"},
+                                                          {"RectA", "SymbolA", "Connector", "SymbolB", "Group"}};
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order[0] + std::string(" first, ") + std::to_string(order.size()) + " selected");
+        CDragBench b;
+        b.Select(order);
+        const RECT connector = b.Bounds("Connector");
+        const CHistoryMark mark = b.Mark();
+        b.Press(b.At(60, 230));
+        b.Move(b.At(95, 255));
+        b.Release(b.At(95, 255));
+        EXPECT_TRUE(SameRect(Offset(connector, 35, 25), b.Bounds("Connector")));
+        b.ExpectOneCommandSince(mark);
+    }
+}
