@@ -258,7 +258,7 @@ void CSpatialIndex::Apply(std::vector<Entry>& entries, bool bInsert)
         return;
     }
     for (const Entry& e : entries)
-        Unfile(e.pComponent);
+        Unfile(e.pComponent, false);
 }
 
 void CSpatialIndex::NoteFiled(CNode* pNode)
@@ -267,14 +267,18 @@ void CSpatialIndex::NoteFiled(CNode* pNode)
     m_filings[items.back().pComponent].push_back(Filing{pNode, items.size() - 1});
 }
 
-void CSpatialIndex::Unfile(const CGraphicBase* pComponent)
+void CSpatialIndex::Unfile(const CGraphicBase* pComponent, bool bKeepRecord)
 {
     auto found = m_filings.find(pComponent);
     if (found == m_filings.end())
         return;
     FilingList filings;
     filings.swap(found->second);
-    m_filings.erase(found);
+    // A kept record stays in the map (references to its elements survive
+    // the map's growth); it takes the worked-off list back, storage and all.
+    FilingList* pKept = bKeepRecord ? &found->second : nullptr;
+    if (!bKeepRecord)
+        m_filings.erase(found);
     // Each entry leaves its node by taking the node's last entry into its
     // place; the filing of that moved entry follows it. The moved entry may
     // be another of this component's, still in the list being worked off.
@@ -295,6 +299,10 @@ void CSpatialIndex::Unfile(const CGraphicBase* pComponent)
         items.pop_back();
         filing.pNode = nullptr; // worked off: no longer matches a moved entry
     }
+    if (pKept) {
+        filings.clear();
+        pKept->swap(filings);
+    }
 }
 
 void CSpatialIndex::InsertComponent(CGraphicBase* pComponent)
@@ -307,7 +315,13 @@ void CSpatialIndex::InsertComponent(CGraphicBase* pComponent)
 void CSpatialIndex::RemoveComponent(CGraphicBase* pComponent)
 {
     if (m_pRoot && pComponent)
-        Unfile(pComponent);
+        Unfile(pComponent, false);
+}
+
+void CSpatialIndex::RemoveForRefiling(CGraphicBase* pComponent)
+{
+    if (m_pRoot && pComponent)
+        Unfile(pComponent, true);
 }
 
 CSpatialIndex::Found CSpatialIndex::FindAtPoint(int x, int y, int nTolerance) const

@@ -43,6 +43,11 @@ public:
     }
     void InsertComponent(CGraphicBase* pComponent);
     void RemoveComponent(CGraphicBase* pComponent);
+    // RemoveComponent before a change of the component's bounds that
+    // InsertComponent follows: the record of where it is filed stays, empty,
+    // for the new entries, so that a move of thousands of components does not
+    // free and allocate a record for each of them.
+    void RemoveForRefiling(CGraphicBase* pComponent);
 
     // Each query fills the result list with every component found, once, in
     // no particular order. Without a tree the list is left as it is.
@@ -105,7 +110,7 @@ private:
     static Entry MakeEntry(CGraphicBase* pComponent);
     // Notes the entry that a node has just kept in its last slot.
     void NoteFiled(CNode* pNode);
-    void Unfile(const CGraphicBase* pComponent);
+    void Unfile(const CGraphicBase* pComponent, bool bKeepRecord);
 
     template <class T>
     static void Publish(CObjectList<T*>* pResult, const Found& found)
