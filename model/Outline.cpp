@@ -236,10 +236,11 @@ void COutline::Transformed(COutline& out, const CTransform* pTransform) const
 {
     Complete();
     out.m_pfnDeferred = nullptr;
-    PolygonList mapped(m_polygons.size());
+    // Each polygon maps on its own, so the target's list (this one's, too)
+    // is used again rather than built anew.
+    out.m_polygons.resize(m_polygons.size());
     for (size_t i = 0; i < m_polygons.size(); ++i)
-        m_polygons[i].Transformed(mapped[i], pTransform);
-    out.m_polygons.swap(mapped);
+        m_polygons[i].Transformed(out.m_polygons[i], pTransform);
     out.RecalcBounds();
 }
 
