@@ -246,6 +246,7 @@ CSpatialIndex::Entry CSpatialIndex::MakeEntry(CGraphicBase* pComponent)
     Entry e;
     pComponent->GetBoundsInterface()->GetRect(&e.rect);
     e.pComponent = pComponent;
+    e.pFilings = nullptr;
     return e;
 }
 
@@ -263,8 +264,10 @@ void CSpatialIndex::Apply(std::vector<Entry>& entries, bool bInsert)
 
 void CSpatialIndex::NoteFiled(CNode* pNode)
 {
-    const std::vector<Entry>& items = pNode->Items();
-    m_filings[items.back().pComponent].push_back(Filing{pNode, items.size() - 1});
+    Entry& filed = pNode->Items().back();
+    if (!filed.pFilings)
+        filed.pFilings = &m_filings[filed.pComponent];
+    filed.pFilings->push_back(Filing{pNode, pNode->Items().size() - 1});
 }
 
 void CSpatialIndex::Unfile(const CGraphicBase* pComponent, bool bKeepRecord)
@@ -288,7 +291,7 @@ void CSpatialIndex::Unfile(const CGraphicBase* pComponent, bool bKeepRecord)
         if (filing.nSlot != nLast) {
             items[filing.nSlot] = items[nLast];
             const CGraphicBase* pMoved = items[filing.nSlot].pComponent;
-            FilingList& moved = pMoved == pComponent ? filings : m_filings[pMoved];
+            FilingList& moved = pMoved == pComponent ? filings : *items[filing.nSlot].pFilings;
             for (Filing& other : moved) {
                 if (other.pNode == filing.pNode && other.nSlot == nLast) {
                     other.nSlot = filing.nSlot;
@@ -309,7 +312,9 @@ void CSpatialIndex::InsertComponent(CGraphicBase* pComponent)
 {
     if (!m_pRoot || !pComponent)
         return;
-    m_pRoot->InsertOne(MakeEntry(pComponent), m_nMinCell, *this);
+    Entry e = MakeEntry(pComponent);
+    e.pFilings = &m_filings[pComponent];
+    m_pRoot->InsertOne(e, m_nMinCell, *this);
 }
 
 void CSpatialIndex::RemoveComponent(CGraphicBase* pComponent)

@@ -79,12 +79,6 @@ public:
     std::vector<EntryInfo> GetEntries(const CGraphicBase* pComponent) const;
 
 private:
-    // The part of a component's bounds that one node keeps; the component is
-    // neither owned nor counted.
-    struct Entry {
-        RECT rect;
-        CGraphicBase* pComponent;
-    };
     class CNode;
     using Found = std::set<CGraphicBase*>;
     // Where one entry of a component is kept: a node and its place there.
@@ -93,6 +87,15 @@ private:
         size_t nSlot;
     };
     using FilingList = std::vector<Filing>;
+    // The part of a component's bounds that one node keeps; the component is
+    // neither owned nor counted. A filed entry names the component's record
+    // of filings (the map keeps its elements in place), so that an entry
+    // moved within its node updates its record without a lookup.
+    struct Entry {
+        RECT rect;
+        CGraphicBase* pComponent;
+        FilingList* pFilings;
+    };
 
     template <class T>
     void Apply(CObjectList<T*>* pList, bool bInsert)
