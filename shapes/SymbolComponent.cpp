@@ -1198,16 +1198,29 @@ ISnapPoint* CSymbolComponent::GetOwnConnectionEnd(CConnection* pConnection)
     return pOwn ? static_cast<ISnapPoint*>(pOwn) : nullptr;
 }
 
+namespace {
+
+// The records in the order of CollectConnectionsDeep, held straight away
+// rather than listed first: every symbol of a big move is walked.
+void HoldConnectionsDeep(CSymbolComponent* pSymbol, CHeldRefs<CConnection>& held)
+{
+    for (int i = 0; i < pSymbol->GetConnectionCount(); ++i)
+        held.Add(pSymbol->GetConnection(i));
+    CComponentList& children = *pSymbol->GetChildArray();
+    for (int i = 0; i < children.GetSize(); ++i)
+        if (CSymbolComponent* pChild = dynamic_cast<CSymbolComponent*>(children[i]))
+            HoldConnectionsDeep(pChild, held);
+}
+
+} // namespace
+
 void CSymbolComponent::PropagateConnectionEvents(CPointerMap* pMap)
 {
     if (!pMap)
         return;
-    CConnectionList collected;
-    CollectConnectionsDeep(&collected);
     // Each record is held while it is handled: a reaction may remove it.
     CHeldRefs<CConnection> connections;
-    for (int i = 0; i < collected.GetSize(); ++i)
-        connections.Add(collected[i]);
+    HoldConnectionsDeep(this, connections);
     for (int i = 0; i < connections.GetSize(); ++i) {
         CConnection* pConnection = connections[i];
         if (pMap->IsMapped(pConnection, nullptr))
