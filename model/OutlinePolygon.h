@@ -34,13 +34,15 @@ public:
 
     static void MakeSegment(COutlinePolygon& out, int x1, int y1, int x2, int y2);
 
+    // Replaces the points (none for a null pPoints).
+    void SetPoints(const POINT* pPoints, int nCount);
+
 private:
     // Segments and the corners of rectangles, ports and arrowheads fit in
     // the polygon itself: an outline rebuilt on every move of such a shape
     // allocates nothing for its points.
     static const int kInline = 4;
 
-    void SetPoints(const POINT* pPoints, int nCount);
     void RecalcBounds();
     const POINT* Data() const { return m_nCount <= kInline ? m_inline : m_more.data(); }
     POINT* Data() { return m_nCount <= kInline ? m_inline : m_more.data(); }

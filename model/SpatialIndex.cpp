@@ -226,6 +226,8 @@ CSpatialIndex::~CSpatialIndex() = default;
 BOOL CSpatialIndex::CreateRoot(const RECT& rect, int nMinCell)
 {
     m_filings.clear();
+    m_pRefiling = nullptr;
+    m_pRefilingRecord = nullptr;
     m_pRoot.reset(new CNode(Normalised(rect)));
     m_nMinCell = nMinCell > 2 ? nMinCell : 2;
     return TRUE;
@@ -280,8 +282,16 @@ void CSpatialIndex::Unfile(const CGraphicBase* pComponent, bool bKeepRecord)
     // A kept record stays in the map (references to its elements survive
     // the map's growth); it takes the worked-off list back, storage and all.
     FilingList* pKept = bKeepRecord ? &found->second : nullptr;
-    if (!bKeepRecord)
+    if (bKeepRecord) {
+        m_pRefiling = pComponent;
+        m_pRefilingRecord = pKept;
+    } else {
+        if (m_pRefiling == pComponent) {
+            m_pRefiling = nullptr;
+            m_pRefilingRecord = nullptr;
+        }
         m_filings.erase(found);
+    }
     // Each entry leaves its node by taking the node's last entry into its
     // place; the filing of that moved entry follows it. The moved entry may
     // be another of this component's, still in the list being worked off.
@@ -313,7 +323,7 @@ void CSpatialIndex::InsertComponent(CGraphicBase* pComponent)
     if (!m_pRoot || !pComponent)
         return;
     Entry e = MakeEntry(pComponent);
-    e.pFilings = &m_filings[pComponent];
+    e.pFilings = pComponent == m_pRefiling ? m_pRefilingRecord : &m_filings[pComponent];
     m_pRoot->InsertOne(e, m_nMinCell, *this);
 }
 

@@ -128,4 +128,8 @@ private:
     int m_nMinCell;
     std::unique_ptr<CNode> m_pRoot;
     std::unordered_map<const CGraphicBase*, FilingList> m_filings;
+    // The record RemoveForRefiling kept last, for the insertion that
+    // usually follows at once; null once the record may be gone.
+    const CGraphicBase* m_pRefiling = nullptr;
+    FilingList* m_pRefilingRecord = nullptr;
 };
