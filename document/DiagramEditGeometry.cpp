@@ -98,6 +98,27 @@ BOOL ConstrainToPage(const RECT& page, CComponentList* pList, const RECT* pRect,
 
 // A component moved back to where it stood without a transform is stored as
 // it was, not with a transform that changes nothing.
+// The listed components without nulls, each once, in the order listed. A
+// list without repeats (a command's own list) costs one sort of a copy of its
+// pointers; only a list with repeats pays for a set of them.
+void AppendEachOnce(CComponentList* pList, CComponentList* pOut)
+{
+    std::vector<CComponent*> sorted;
+    sorted.reserve(static_cast<size_t>(pList->GetSize()));
+    for (int i = 0; i < pList->GetSize(); ++i) {
+        if ((*pList)[i])
+            sorted.push_back((*pList)[i]);
+    }
+    std::sort(sorted.begin(), sorted.end(), std::less<CComponent*>());
+    const bool bRepeats = std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
+    std::unordered_set<CComponent*> seen;
+    for (int i = 0; i < pList->GetSize(); ++i) {
+        CComponent* pComponent = (*pList)[i];
+        if (pComponent && (!bRepeats || seen.insert(pComponent).second))
+            pOut->Add(pComponent);
+    }
+}
+
 void DropIdentityTransform(CComponent* pComponent)
 {
     const CTransform* pTransform = pComponent->GetTransform();
@@ -224,23 +245,13 @@ void CDiagramModel::MoveComponents(CComponentList* pList, int dx, int dy)
     if ((dx == 0 && dy == 0) || !pList)
         return;
     CComponentList working;
-    // Everything that moves, for the labels' question whether their symbol
-    // moves too.
-    std::unordered_set<CComponent*> listed;
-    listed.reserve(static_cast<size_t>(pList->GetSize()));
-    for (int i = 0; i < pList->GetSize(); ++i) {
-        if ((*pList)[i] && listed.insert((*pList)[i]).second)
-            working.Add((*pList)[i]);
-    }
+    AppendEachOnce(pList, &working);
     // Containers bring what lies wholly inside them, symbols their labels,
     // each once.
-    const int nListed = working.GetSize();
     for (int i = 0; i < pList->GetSize(); ++i) {
         if ((*pList)[i])
             (*pList)[i]->CollectCarried(&working);
     }
-    for (int i = nListed; i < working.GetSize(); ++i)
-        listed.insert(working[i]);
     // A connector routes itself between the ports it is attached to when it
     // moves: connectors move after everything else, so that they find the
     // symbols at their new places whatever order the list has.
@@ -260,6 +271,17 @@ void CDiagramModel::MoveComponents(CComponentList* pList, int dx, int dy)
         for (int i = 0; i < ordered.GetSize(); ++i)
             working.Add(ordered[i]);
     }
+    // Everything that moves, for the labels' question whether their symbol
+    // moves too: gathered when the first label asks.
+    std::unordered_set<CComponent*> listed;
+    auto moves = [&](CComponent* pComponent) {
+        if (listed.empty()) {
+            listed.reserve(static_cast<size_t>(working.GetSize()));
+            for (int i = 0; i < working.GetSize(); ++i)
+                listed.insert(working[i]);
+        }
+        return listed.count(pComponent) != 0;
+    };
     CGeometryChange change(&working);
     // What each component has moved by, so that a move that throws half-way
     // takes back what it did: the diagram is then as it was.
@@ -273,8 +295,7 @@ void CDiagramModel::MoveComponents(CComponentList* pList, int dx, int dy)
         for (int i = 0; i < working.GetSize(); ++i) {
             CComponent* pComponent = working[i];
             CLabelComponent* pLabel = dynamic_cast<CLabelComponent*>(pComponent);
-            if (pLabel && pLabel->GetOwner() && pLabel->IsTextOrientationEnabled() &&
-                listed.count(pLabel->GetOwner()) == 0) {
+            if (pLabel && pLabel->GetOwner() && pLabel->IsTextOrientationEnabled() && !moves(pLabel->GetOwner())) {
                 // A label placed by its symbol moves by changing its distance
                 // from it; a translation would be undone by the next placement.
                 pLabel->OffsetSpacing(dx, dy);

@@ -222,7 +222,7 @@ COutline* CComponent::UpdateBounds(COutline* pOut, BOOL bNotifyParent)
 {
     CSpatialIndex* pIndex = GetSpatialIndex();
     if (pIndex)
-        pIndex->RemoveComponent(this);
+        pIndex->RemoveForRefiling(this);
     PushAncestorTransforms();
     RecalcBounds();
     PopAncestorTransforms();

@@ -113,13 +113,18 @@ void COutline::AddPolygonBounds(size_t nFirst)
     m_bounds = m_polygonBounds;
 }
 
+// The setters fill the polygons the outline has already, so that a shape
+// rebuilt on every move keeps its storage.
 void COutline::SetPolyline(const POINT* pPoints, int nCount)
 {
-    Reset();
-    if (!pPoints)
+    if (!pPoints || nCount < 2) {
+        Reset();
         return;
+    }
+    m_pfnDeferred = nullptr;
+    m_polygons.resize(static_cast<size_t>(nCount - 1));
     for (int i = 0; i + 1 < nCount; ++i)
-        m_polygons.emplace_back(pPoints + i, 2);
+        m_polygons[static_cast<size_t>(i)].SetPoints(pPoints + i, 2);
     RecalcBounds();
 }
 
@@ -129,8 +134,9 @@ void COutline::SetPolygon(const POINT* pPoints, int nCount)
         SetPolyline(pPoints, nCount);
         return;
     }
-    Reset();
-    m_polygons.emplace_back(pPoints, nCount);
+    m_pfnDeferred = nullptr;
+    m_polygons.resize(1);
+    m_polygons[0].SetPoints(pPoints, nCount);
     RecalcBounds();
 }
 
@@ -236,10 +242,11 @@ void COutline::Transformed(COutline& out, const CTransform* pTransform) const
 {
     Complete();
     out.m_pfnDeferred = nullptr;
-    PolygonList mapped(m_polygons.size());
+    // Each polygon maps on its own, so the target's list (this one's, too)
+    // is used again rather than built anew.
+    out.m_polygons.resize(m_polygons.size());
     for (size_t i = 0; i < m_polygons.size(); ++i)
-        m_polygons[i].Transformed(mapped[i], pTransform);
-    out.m_polygons.swap(mapped);
+        m_polygons[i].Transformed(out.m_polygons[i], pTransform);
     out.RecalcBounds();
 }
 

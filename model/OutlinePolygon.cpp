@@ -1,4 +1,8 @@
 #include "model/OutlinePolygon.h"
+
+#include <algorithm>
+#include <utility>
+
 #include "model/Geometry.h"
 #include "model/Transform.h"
 
@@ -15,14 +19,43 @@ COutlinePolygon& COutlinePolygon::operator=(const COutlinePolygon& other)
     return *this;
 }
 
+// A polygon moved from is left empty.
+COutlinePolygon::COutlinePolygon(COutlinePolygon&& other) noexcept
+    : m_bounds(other.m_bounds), m_nCount(other.m_nCount), m_more(std::move(other.m_more))
+{
+    std::copy(other.m_inline, other.m_inline + kInline, m_inline);
+    other.m_nCount = 0;
+    SetRectEmpty(&other.m_bounds);
+}
+
+COutlinePolygon& COutlinePolygon::operator=(COutlinePolygon&& other) noexcept
+{
+    if (this != &other) {
+        m_bounds = other.m_bounds;
+        m_nCount = other.m_nCount;
+        m_more = std::move(other.m_more);
+        std::copy(other.m_inline, other.m_inline + kInline, m_inline);
+        other.m_more.clear();
+        other.m_nCount = 0;
+        SetRectEmpty(&other.m_bounds);
+    }
+    return *this;
+}
+
 COutlinePolygon::~COutlinePolygon() = default;
 
 void COutlinePolygon::SetPoints(const POINT* pPoints, int nCount)
 {
-    if (pPoints && nCount > 0)
-        m_points.assign(pPoints, pPoints + nCount);
-    else
-        m_points.clear();
+    if (!pPoints || nCount < 0)
+        nCount = 0;
+    if (nCount > kInline) {
+        // The storage of as many points or more is used again.
+        m_more.assign(pPoints, pPoints + nCount);
+    } else {
+        std::vector<POINT, TComponentAllocator<POINT>>().swap(m_more);
+        std::copy(pPoints, pPoints + nCount, m_inline);
+    }
+    m_nCount = nCount;
     RecalcBounds();
 }
 
@@ -32,7 +65,7 @@ POINT COutlinePolygon::GetPoint(int nIndex) const
 {
     if (nIndex < 0 || nIndex >= GetCount())
         return POINT{0, 0};
-    return m_points[nIndex];
+    return Data()[nIndex];
 }
 
 namespace {
@@ -72,8 +105,8 @@ BOOL COutlinePolygon::HitTest(int x, int y, int nTolerance) const
         // The band around the segment: turn the segment onto the x axis,
         // widen it by the tolerance on both sides and turn the four corners
         // back. The band ends exactly at the segment's end points.
-        const POINT& a0 = m_points[0];
-        const POINT& b0 = m_points[1];
+        const POINT& a0 = Data()[0];
+        const POINT& b0 = Data()[1];
         CTransform turn;
         turn.Rotate(-GetSegmentAngle(a0.x, a0.y, b0.x, b0.y));
         POINT a, b;
@@ -88,7 +121,7 @@ BOOL COutlinePolygon::HitTest(int x, int y, int nTolerance) const
     }
     if (!InBoundsGrown(m_bounds, x, y, 0))
         return FALSE;
-    return RayTest(m_points.data(), n, x, y, rayEnd);
+    return RayTest(Data(), n, x, y, rayEnd);
 }
 
 void COutlinePolygon::Transformed(COutlinePolygon& out, const CTransform* pTransform) const
@@ -97,10 +130,11 @@ void COutlinePolygon::Transformed(COutlinePolygon& out, const CTransform* pTrans
         out = *this;
     if (!pTransform)
         return;
-    for (POINT& pt : out.m_points) {
+    POINT* pPoints = out.Data();
+    for (int i = 0; i < out.m_nCount; ++i) {
         POINT mapped;
-        pTransform->TransformPoint(&mapped, pt.x, pt.y);
-        pt = mapped;
+        pTransform->TransformPoint(&mapped, pPoints[i].x, pPoints[i].y);
+        pPoints[i] = mapped;
     }
     out.RecalcBounds();
 }

@@ -13,13 +13,13 @@ public:
     COutlinePolygon();
     COutlinePolygon(const POINT* pPoints, int nCount);
     COutlinePolygon(const COutlinePolygon& other);
-    COutlinePolygon(COutlinePolygon&& other) noexcept = default;
+    COutlinePolygon(COutlinePolygon&& other) noexcept;
     COutlinePolygon& operator=(const COutlinePolygon& other);
-    COutlinePolygon& operator=(COutlinePolygon&& other) noexcept = default;
+    COutlinePolygon& operator=(COutlinePolygon&& other) noexcept;
     ~COutlinePolygon();
 
-    int GetCount() const { return static_cast<int>(m_points.size()); }
-    const POINT* GetPoints() const { return m_points.empty() ? nullptr : m_points.data(); }
+    int GetCount() const { return m_nCount; }
+    const POINT* GetPoints() const { return m_nCount == 0 ? nullptr : Data(); }
     const RECT& GetBounds() const { return m_bounds; }
 
     // The vertex at nIndex, or (0, 0) outside the polygon.
@@ -34,11 +34,23 @@ public:
 
     static void MakeSegment(COutlinePolygon& out, int x1, int y1, int x2, int y2);
 
-private:
+    // Replaces the points (none for a null pPoints).
     void SetPoints(const POINT* pPoints, int nCount);
+
+private:
+    // Segments and the corners of rectangles, ports and arrowheads fit in
+    // the polygon itself: an outline rebuilt on every move of such a shape
+    // allocates nothing for its points.
+    static const int kInline = 4;
+
     void RecalcBounds();
+    const POINT* Data() const { return m_nCount <= kInline ? m_inline : m_more.data(); }
+    POINT* Data() { return m_nCount <= kInline ? m_inline : m_more.data(); }
 
     RECT m_bounds;
-    // Every component holds outlines: their points live with the components.
-    std::vector<POINT, TComponentAllocator<POINT>> m_points;
+    int m_nCount = 0;
+    POINT m_inline[kInline] = {};
+    // More points than fit inline; empty otherwise. Every component holds
+    // outlines: these points live with the components.
+    std::vector<POINT, TComponentAllocator<POINT>> m_more;
 };

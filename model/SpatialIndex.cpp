@@ -226,6 +226,8 @@ CSpatialIndex::~CSpatialIndex() = default;
 BOOL CSpatialIndex::CreateRoot(const RECT& rect, int nMinCell)
 {
     m_filings.clear();
+    m_pRefiling = nullptr;
+    m_pRefilingRecord = nullptr;
     m_pRoot.reset(new CNode(Normalised(rect)));
     m_nMinCell = nMinCell > 2 ? nMinCell : 2;
     return TRUE;
@@ -246,6 +248,7 @@ CSpatialIndex::Entry CSpatialIndex::MakeEntry(CGraphicBase* pComponent)
     Entry e;
     pComponent->GetBoundsInterface()->GetRect(&e.rect);
     e.pComponent = pComponent;
+    e.pFilings = nullptr;
     return e;
 }
 
@@ -258,23 +261,37 @@ void CSpatialIndex::Apply(std::vector<Entry>& entries, bool bInsert)
         return;
     }
     for (const Entry& e : entries)
-        Unfile(e.pComponent);
+        Unfile(e.pComponent, false);
 }
 
 void CSpatialIndex::NoteFiled(CNode* pNode)
 {
-    const std::vector<Entry>& items = pNode->Items();
-    m_filings[items.back().pComponent].push_back(Filing{pNode, items.size() - 1});
+    Entry& filed = pNode->Items().back();
+    if (!filed.pFilings)
+        filed.pFilings = &m_filings[filed.pComponent];
+    filed.pFilings->push_back(Filing{pNode, pNode->Items().size() - 1});
 }
 
-void CSpatialIndex::Unfile(const CGraphicBase* pComponent)
+void CSpatialIndex::Unfile(const CGraphicBase* pComponent, bool bKeepRecord)
 {
     auto found = m_filings.find(pComponent);
     if (found == m_filings.end())
         return;
     FilingList filings;
     filings.swap(found->second);
-    m_filings.erase(found);
+    // A kept record stays in the map (references to its elements survive
+    // the map's growth); it takes the worked-off list back, storage and all.
+    FilingList* pKept = bKeepRecord ? &found->second : nullptr;
+    if (bKeepRecord) {
+        m_pRefiling = pComponent;
+        m_pRefilingRecord = pKept;
+    } else {
+        if (m_pRefiling == pComponent) {
+            m_pRefiling = nullptr;
+            m_pRefilingRecord = nullptr;
+        }
+        m_filings.erase(found);
+    }
     // Each entry leaves its node by taking the node's last entry into its
     // place; the filing of that moved entry follows it. The moved entry may
     // be another of this component's, still in the list being worked off.
@@ -284,7 +301,7 @@ void CSpatialIndex::Unfile(const CGraphicBase* pComponent)
         if (filing.nSlot != nLast) {
             items[filing.nSlot] = items[nLast];
             const CGraphicBase* pMoved = items[filing.nSlot].pComponent;
-            FilingList& moved = pMoved == pComponent ? filings : m_filings[pMoved];
+            FilingList& moved = pMoved == pComponent ? filings : *items[filing.nSlot].pFilings;
             for (Filing& other : moved) {
                 if (other.pNode == filing.pNode && other.nSlot == nLast) {
                     other.nSlot = filing.nSlot;
@@ -295,19 +312,31 @@ void CSpatialIndex::Unfile(const CGraphicBase* pComponent)
         items.pop_back();
         filing.pNode = nullptr; // worked off: no longer matches a moved entry
     }
+    if (pKept) {
+        filings.clear();
+        pKept->swap(filings);
+    }
 }
 
 void CSpatialIndex::InsertComponent(CGraphicBase* pComponent)
 {
     if (!m_pRoot || !pComponent)
         return;
-    m_pRoot->InsertOne(MakeEntry(pComponent), m_nMinCell, *this);
+    Entry e = MakeEntry(pComponent);
+    e.pFilings = pComponent == m_pRefiling ? m_pRefilingRecord : &m_filings[pComponent];
+    m_pRoot->InsertOne(e, m_nMinCell, *this);
 }
 
 void CSpatialIndex::RemoveComponent(CGraphicBase* pComponent)
 {
     if (m_pRoot && pComponent)
-        Unfile(pComponent);
+        Unfile(pComponent, false);
+}
+
+void CSpatialIndex::RemoveForRefiling(CGraphicBase* pComponent)
+{
+    if (m_pRoot && pComponent)
+        Unfile(pComponent, true);
 }
 
 CSpatialIndex::Found CSpatialIndex::FindAtPoint(int x, int y, int nTolerance) const

@@ -43,6 +43,11 @@ public:
     }
     void InsertComponent(CGraphicBase* pComponent);
     void RemoveComponent(CGraphicBase* pComponent);
+    // RemoveComponent before a change of the component's bounds that
+    // InsertComponent follows: the record of where it is filed stays, empty,
+    // for the new entries, so that a move of thousands of components does not
+    // free and allocate a record for each of them.
+    void RemoveForRefiling(CGraphicBase* pComponent);
 
     // Each query fills the result list with every component found, once, in
     // no particular order. Without a tree the list is left as it is.
@@ -74,12 +79,6 @@ public:
     std::vector<EntryInfo> GetEntries(const CGraphicBase* pComponent) const;
 
 private:
-    // The part of a component's bounds that one node keeps; the component is
-    // neither owned nor counted.
-    struct Entry {
-        RECT rect;
-        CGraphicBase* pComponent;
-    };
     class CNode;
     using Found = std::set<CGraphicBase*>;
     // Where one entry of a component is kept: a node and its place there.
@@ -88,6 +87,15 @@ private:
         size_t nSlot;
     };
     using FilingList = std::vector<Filing>;
+    // The part of a component's bounds that one node keeps; the component is
+    // neither owned nor counted. A filed entry names the component's record
+    // of filings (the map keeps its elements in place), so that an entry
+    // moved within its node updates its record without a lookup.
+    struct Entry {
+        RECT rect;
+        CGraphicBase* pComponent;
+        FilingList* pFilings;
+    };
 
     template <class T>
     void Apply(CObjectList<T*>* pList, bool bInsert)
@@ -105,7 +113,7 @@ private:
     static Entry MakeEntry(CGraphicBase* pComponent);
     // Notes the entry that a node has just kept in its last slot.
     void NoteFiled(CNode* pNode);
-    void Unfile(const CGraphicBase* pComponent);
+    void Unfile(const CGraphicBase* pComponent, bool bKeepRecord);
 
     template <class T>
     static void Publish(CObjectList<T*>* pResult, const Found& found)
@@ -120,4 +128,8 @@ private:
     int m_nMinCell;
     std::unique_ptr<CNode> m_pRoot;
     std::unordered_map<const CGraphicBase*, FilingList> m_filings;
+    // The record RemoveForRefiling kept last, for the insertion that
+    // usually follows at once; null once the record may be gone.
+    const CGraphicBase* m_pRefiling = nullptr;
+    FilingList* m_pRefilingRecord = nullptr;
 };

@@ -21,6 +21,7 @@
 #include "model/SpatialIndex.h"
 #include "model/Transform.h"
 #include "resources/resource.h"
+#include "shapes/HeldRefs.h"
 #include "shapes/LabelComponent.h"
 #include "shapes/SymbolSnapPoint.h"
 
@@ -362,9 +363,9 @@ COutline* CSymbolComponent::UpdateBounds(COutline* pOut, BOOL bNotifyParent)
 {
     CSpatialIndex* pIndex = GetSpatialIndex();
     if (pIndex) {
-        pIndex->RemoveComponent(this);
+        pIndex->RemoveForRefiling(this);
         for (int i = 0; i < m_labels.GetSize(); ++i)
-            pIndex->RemoveComponent(m_labels[i]);
+            pIndex->RemoveForRefiling(m_labels[i]);
     }
     PushAncestorTransforms();
     RecalcBounds();
@@ -387,7 +388,7 @@ void CSymbolComponent::RefreshIndexEntry(void*)
 {
     CSpatialIndex* pIndex = GetSpatialIndex();
     if (pIndex)
-        pIndex->RemoveComponent(this);
+        pIndex->RemoveForRefiling(this);
     GetBoundsInterface()->GetRect(&m_rcPrevious);
     m_outline.Assign(m_frameOutline);
     for (int i = 0; i < m_labels.GetSize(); ++i)
@@ -1115,18 +1116,18 @@ bool CSymbolComponent::OnConnectionEvent(IEngineObject* pEvent)
     ISnapPoint* pPort = pEnd->GetSnapPoint();
     const LONG nKind = pEnd->GetValue();
     // A reaction may remove records: work on a held copy of the list.
-    std::vector<CRefPtr<CConnection>> connections;
+    CHeldRefs<CConnection> connections;
     for (int i = 0; i < m_connections.GetSize(); ++i) {
         CConnection* pConnection = m_connections[i];
         if (pPort && (pConnection->GetEndA() == pPort || pConnection->GetEndB() == pPort))
-            connections.emplace_back(pConnection);
+            connections.Add(pConnection);
     }
     bool bResult = false;
-    for (const CRefPtr<CConnection>& pConnection : connections) {
+    for (int i = 0; i < connections.GetSize(); ++i) {
         if (nKind == 0)
-            bResult = OnEndMoved(pConnection.Get()) != 0;
+            bResult = OnEndMoved(connections[i]) != 0;
         else if (nKind == 1)
-            bResult = OnEndDetached(pConnection.Get()) != 0;
+            bResult = OnEndDetached(connections[i]) != 0;
     }
     return bResult;
 }
@@ -1197,19 +1198,31 @@ ISnapPoint* CSymbolComponent::GetOwnConnectionEnd(CConnection* pConnection)
     return pOwn ? static_cast<ISnapPoint*>(pOwn) : nullptr;
 }
 
+namespace {
+
+// The records in the order of CollectConnectionsDeep, held straight away
+// rather than listed first: every symbol of a big move is walked.
+void HoldConnectionsDeep(CSymbolComponent* pSymbol, CHeldRefs<CConnection>& held)
+{
+    for (int i = 0; i < pSymbol->GetConnectionCount(); ++i)
+        held.Add(pSymbol->GetConnection(i));
+    CComponentList& children = *pSymbol->GetChildArray();
+    for (int i = 0; i < children.GetSize(); ++i)
+        if (CSymbolComponent* pChild = dynamic_cast<CSymbolComponent*>(children[i]))
+            HoldConnectionsDeep(pChild, held);
+}
+
+} // namespace
+
 void CSymbolComponent::PropagateConnectionEvents(CPointerMap* pMap)
 {
     if (!pMap)
         return;
-    CConnectionList collected;
-    CollectConnectionsDeep(&collected);
     // Each record is held while it is handled: a reaction may remove it.
-    std::vector<CRefPtr<CConnection>> connections;
-    connections.reserve(static_cast<size_t>(collected.GetSize()));
-    for (int i = 0; i < collected.GetSize(); ++i)
-        connections.emplace_back(collected[i]);
-    for (const CRefPtr<CConnection>& held : connections) {
-        CConnection* pConnection = held.Get();
+    CHeldRefs<CConnection> connections;
+    HoldConnectionsDeep(this, connections);
+    for (int i = 0; i < connections.GetSize(); ++i) {
+        CConnection* pConnection = connections[i];
         if (pMap->IsMapped(pConnection, nullptr))
             continue;
         // The far end is judged before delivery, which may detach it.

@@ -149,6 +149,17 @@ TEST(DiagramMove, AZeroOffsetDoesNothingAndAMoveKeepsThePreviousBounds)
     EXPECT_TRUE(RectIs(expected, pRect));
     EXPECT_TRUE(SameRect(before, pRect->GetPreviousBounds()));
     EXPECT_EQ(1, diagram->GetChangedFlag());
+
+    // Listed twice (and a gap in the list), it still moves once.
+    CRectangleComponent* pOther = diagram.AddRect(100, 10, 150, 40);
+    const RECT other = BoundsOf(pOther);
+    CListOf twice{pRect, pOther, nullptr, pRect};
+    diagram->MoveComponents(&twice, 3, 4);
+    OffsetRect(&expected, 3, 4);
+    EXPECT_TRUE(RectIs(expected, pRect));
+    RECT expectedOther = other;
+    OffsetRect(&expectedOther, 3, 4);
+    EXPECT_TRUE(RectIs(expectedOther, pOther));
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 #include "model/Outline.h"
 #include "model/Transform.h"
@@ -94,6 +95,63 @@ TEST(Outline, SettersAndBounds)
     EXPECT_TRUE(EqualRect(&zero, &moved.GetBounds()));
     copy.Assign(empty);
     EXPECT_TRUE(EqualRect(&zero, &copy.GetBounds()));
+}
+
+TEST(Outline, PolygonsKeepTheirPointsWhateverTheirSizeAndHistory)
+{
+    // Rebuilt with fewer and more points than before, copied, moved as the
+    // list of polygons grows and mapped in place and into another outline,
+    // each polygon holds exactly its own points.
+    std::vector<POINT> pts;
+    for (int i = 0; i < 9; ++i)
+        pts.push_back(POINT{10 * i, i * i - 20});
+    auto expectPoints = [&](const COutlinePolygon& polygon, int nCount, int dx, int dy) {
+        ASSERT_EQ(nCount, polygon.GetCount());
+        for (int i = 0; i < nCount; ++i) {
+            EXPECT_EQ(pts[size_t(i)].x + dx, polygon.GetPoint(i).x) << i;
+            EXPECT_EQ(pts[size_t(i)].y + dy, polygon.GetPoint(i).y) << i;
+        }
+    };
+    CTransform move;
+    move.Translate(7, -3);
+    COutline outline, other, grown;
+    const RECT none = {0, 0, 0, 0};
+    other.SetPolyline(pts.data(), 9); // eight segments to be mapped over
+    for (int nCount : {9, 4, 5, 3, 9, 4}) {
+        SCOPED_TRACE(nCount);
+        outline.SetPolygon(pts.data(), nCount);
+        ASSERT_EQ(1, outline.GetPolygonCount());
+        expectPoints(outline.GetPolygon(0), nCount, 0, 0);
+
+        COutline copy(outline);
+        expectPoints(copy.GetPolygon(0), nCount, 0, 0);
+        grown.Append(outline); // the list grows: earlier polygons move
+        outline.Transformed(other, &move);
+        ASSERT_EQ(1, other.GetPolygonCount());
+        expectPoints(other.GetPolygon(0), nCount, 7, -3);
+        outline.Transformed(outline, &move);
+        expectPoints(outline.GetPolygon(0), nCount, 7, -3);
+        EXPECT_EQ(outline.GetPolygon(0).GetBounds().left, pts[0].x + 7);
+        expectPoints(copy.GetPolygon(0), nCount, 0, 0);
+    }
+    const int counts[] = {9, 4, 5, 3, 9, 4};
+    ASSERT_EQ(6, grown.GetPolygonCount());
+    for (int i = 0; i < 6; ++i)
+        expectPoints(grown.GetPolygon(i), counts[i], 0, 0);
+
+    // A polygon moved from is left empty, inline points or not.
+    for (int nCount : {3, 9}) {
+        COutlinePolygon from(pts.data(), nCount);
+        COutlinePolygon to(std::move(from));
+        expectPoints(to, nCount, 0, 0);
+        EXPECT_EQ(0, from.GetCount());
+        from = std::move(to);
+        expectPoints(from, nCount, 0, 0);
+        EXPECT_EQ(0, to.GetCount());
+    }
+    outline.RemoveAll();
+    EXPECT_EQ(0, outline.GetPolygonCount());
+    EXPECT_TRUE(EqualRect(&none, &outline.GetBounds()));
 }
 
 TEST(Outline, HitPolygonIndexTakesTheFirstHit)

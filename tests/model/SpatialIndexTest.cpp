@@ -226,13 +226,39 @@ TEST(SpatialIndex, AgreesWithAScanAfterRemovalsAndRefiling)
     items.swap(kept);
     check("refiled");
 
-    // Moved one by one, as a move command moves each component.
+    // Moved one by one, as a move command moves each component; bounds
+    // updates keep the component's record for the refiling.
     for (size_t i = 0; i < items.size(); i += 2) {
-        index.RemoveComponent(items[i].get());
+        if (i % 4 == 0)
+            index.RemoveComponent(items[i].get());
+        else
+            index.RemoveForRefiling(items[i].get());
         items[i]->Move(randomRect());
         index.InsertComponent(items[i].get());
     }
     check("refiled one by one");
+
+    // Refiled twice in a row, then some removed for good: the kept records
+    // still name every entry, so nothing stays behind.
+    for (size_t i = 1; i < items.size(); i += 3) {
+        index.RemoveForRefiling(items[i].get());
+        index.RemoveForRefiling(items[i].get());
+        items[i]->Move(randomRect());
+        index.InsertComponent(items[i].get());
+    }
+    check("refiled twice");
+    std::vector<std::unique_ptr<CItem>> left;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i % 5 == 1) {
+            index.RemoveComponent(items[i].get());
+            EXPECT_TRUE(index.GetEntries(items[i].get()).empty());
+            gone.push_back(std::move(items[i]));
+        } else {
+            left.push_back(std::move(items[i]));
+        }
+    }
+    items.swap(left);
+    check("removed after refiling");
 }
 
 TEST(SpatialIndex, RemovalFindsTheEntriesWhereverTheBoundsHaveGone)
