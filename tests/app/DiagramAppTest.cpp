@@ -31,6 +31,8 @@
 #include "app/MainFrame.h"
 #include "app/MainFrameMessages.h"
 #include "editing/FormatProtocol.h"
+#include "editing/RulerViewportLayer.h"
+#include "shapes/RulerComponent.h"
 #include "editing/ViewportController.h"
 #include "framework/AfxMessages.h"
 #include "framework/Document.h"
@@ -614,11 +616,27 @@ TEST_F(DiagramApp, TheBarsAndTheSettingsComeBackAfterARestart)
     EXPECT_EQ(RGB(9, 8, 7), m_pApp->m_pOptions->m_crPageBreaks);
 }
 
-TEST_F(DiagramApp, AnObjectActiveInPlaceTakesThePanesAndTheStatusBarAway)
+TEST_F(DiagramApp, AnObjectActiveInPlaceTakesThePanesTheRulersAndTheStatusBarAway)
 {
     CChildFrame* pFrame = Main()->GetActiveDiagramFrame();
     ASSERT_NE(nullptr, pFrame);
+    auto* pView = dynamic_cast<CDiagramViewBase*>(pFrame->GetView());
+    ASSERT_NE(nullptr, pView);
+    CViewViewport* pViewport = pView->GetViewport();
+    auto rulersShown = [pViewport] {
+        std::string shown;
+        for (int nWhich : {RULER_WHICH_HORIZONTAL, RULER_WHICH_VERTICAL}) {
+            CRulerComponent* pRuler = pViewport->GetRuler(nWhich);
+            shown += pRuler && pRuler->IsVisible() ? '1' : '0';
+        }
+        RECT margins;
+        pViewport->GetRulerSizes(&margins);
+        shown += margins.left > 0 || margins.top > 0 ? "+margins" : "";
+        return shown;
+    };
+    ASSERT_EQ("11+margins", rulersShown());
     Send(WM_INPLACE_ACTIVE_MODE, 1);
+    EXPECT_EQ("00", rulersShown());
     EXPECT_FALSE(pFrame->IsPaneVisible(ID_VIEW_LIBRARY));
     EXPECT_FALSE(pFrame->IsPaneVisible(ID_VIEW_PAN_ZOOM));
     EXPECT_FALSE(Main()->m_wndStatusBar.IsWindowVisible());
@@ -630,6 +648,17 @@ TEST_F(DiagramApp, AnObjectActiveInPlaceTakesThePanesAndTheStatusBarAway)
     EXPECT_FALSE(pFrame->IsPaneVisible(ID_VIEW_OBJECT_EXPLORER)); // it was hidden before
     EXPECT_TRUE(Main()->m_wndStatusBar.IsWindowVisible());
     EXPECT_TRUE(Main()->m_wndMenuBar.IsWindowVisible());
+    EXPECT_EQ("11+margins", rulersShown());
+
+    // Rulers the user turned off stay off, and so does a single one left.
+    for (BOOL bVerticalShown : {FALSE, TRUE}) {
+        pViewport->ShowRuler(RULER_WHICH_HORIZONTAL, FALSE);
+        pViewport->ShowRuler(RULER_WHICH_VERTICAL, bVerticalShown);
+        const std::string before = rulersShown();
+        Send(WM_INPLACE_ACTIVE_MODE, 1);
+        Send(WM_INPLACE_ACTIVE_MODE, 0);
+        EXPECT_EQ(before, rulersShown());
+    }
 
     // The Customize sheet hides the Pan & Zoom pane only while it is open,
     // and shows it afterwards only when it was shown.
