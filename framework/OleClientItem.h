@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 #include <objbase.h>
 #include <ole2.h>
 
@@ -109,8 +110,10 @@ public:
     // for the new class to read and is marked converted. FALSE (the object
     // as it was) when the system failed.
     BOOL ConvertTo(REFCLSID clsidNew);
-    // Every object of the item's class runs as clsidNew from now on, this
-    // one at once; the stored data stays as it is.
+    // Every object of the item's class runs as clsidNew from now on: this
+    // one and every other item of a document whose object of that class is
+    // loaded (not open in a window or active in place) are loaded again at
+    // once; the stored data stays as it is.
     BOOL ActivateAs(REFCLSID clsidNew);
 
     // ---- Activation in place (OleClientInPlace.cpp) ----
@@ -162,7 +165,8 @@ protected:
     virtual void OnDeactivate();
     // The menu whose first popup (File) and "&Window" popup the container
     // lends to the shared menu of an object active in place; the default is
-    // the frame window's own menu.
+    // the in-place menu of the document's kind, else the frame window's own
+    // menu.
     virtual HMENU OnGetContainerMenu(HWND hWndFrame);
 
     CView* m_pView = nullptr;
@@ -195,6 +199,8 @@ private:
     void SetItemState(UINT nState);
     // Lets the running object go and loads it again from the storage.
     BOOL ReloadObject();
+    // Every item that exists now, of every document.
+    static std::vector<COleClientItem*>& LiveItems();
 
     COleDocument* m_pDocument;
     CSite* m_pSite = nullptr;
