@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/ComGuard.h"
+#include "framework/DocTemplate.h"
 #include "framework/FrameWnd.h"
 #include "framework/MDIChildWnd.h"
 #include "framework/MDIFrameWnd.h"
@@ -364,6 +365,10 @@ void COleClientItem::OnDeactivate() { SetItemState(loadedState); }
 
 HMENU COleClientItem::OnGetContainerMenu(HWND hWndFrame)
 {
+    // The document's kind may have a menu of its own for the time.
+    if (m_pDocument != nullptr && m_pDocument->GetDocTemplate() != nullptr &&
+        m_pDocument->GetDocTemplate()->m_hMenuInPlace != nullptr)
+        return m_pDocument->GetDocTemplate()->m_hMenuInPlace;
     // An MDI frame shows the menu of its active document's kind.
     if (auto* pMDIFrame = dynamic_cast<CMDIFrameWnd*>(CWnd::FromHandlePermanent(hWndFrame)))
         if (CMDIChildWnd* pChild = pMDIFrame->MDIGetActive())

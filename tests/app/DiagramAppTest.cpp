@@ -24,6 +24,7 @@
 #include "app/ControllerStatus.h"
 #include "app/DiagramView.h"
 #include "app/DiagramApp.h"
+#include "app/InPlaceFrame.h"
 #include "app/FirstInstance.h"
 #include "app/HelpCommands.h"
 #include "app/AboutDlg.h"
@@ -53,6 +54,7 @@
 #include "toolbarkit/KitContextMenuManager.h"
 #include "toolbarkit/KitDockBar.h"
 #include "toolbarkit/KitMenuBar.h"
+#include "toolbarkit/KitToolBar.h"
 #include "toolbarkit/KitRegistry.h"
 #include "toolbarkit/KitUserImages.h"
 #include "resources/resource.h"
@@ -1431,4 +1433,66 @@ TEST_F(DiagramApp, TheEditMenuOffersTheSelectedObjectsVerbs)
         ::DestroyWindow(h);
     pSelection->SetSize(0);
     pItem->Close();
+}
+
+namespace {
+
+std::string MenuLine(HMENU hMenu)
+{
+    std::string line;
+    for (int i = 0; hMenu != nullptr && i < ::GetMenuItemCount(hMenu); ++i) {
+        char sz[64] = {};
+        ::GetMenuStringA(hMenu, static_cast<UINT>(i), sz, sizeof(sz), MF_BYPOSITION);
+        line += (line.empty() ? "" : " ") + std::string(sz);
+    }
+    return line;
+}
+
+} // namespace
+
+// The diagram kind carries its OLE menus, keys and in-place frame; the frame
+// puts its toolbar into a container's frame (docked when the container's
+// frame is one of the kit's), keeps its resize border and takes drops.
+TEST_F(DiagramApp, TheDiagramKindCarriesItsInPlaceFrameWhichMakesItsBarsInAContainer)
+{
+    CMultiDocTemplate* pTemplate = g_pDiagramTemplate;
+    ASSERT_NE(nullptr, pTemplate);
+    EXPECT_EQ("&File &Window", MenuLine(pTemplate->m_hMenuInPlace));
+    EXPECT_EQ("&File &Edit &Help", MenuLine(pTemplate->m_hMenuEmbedding));
+    EXPECT_EQ("&Edit &Help", MenuLine(pTemplate->m_hMenuInPlaceServer));
+    for (HACCEL hAccel : {pTemplate->m_hAccelInPlace, pTemplate->m_hAccelEmbedding, pTemplate->m_hAccelInPlaceServer})
+        EXPECT_NE(nullptr, hAccel);
+    EXPECT_EQ(RUNTIME_CLASS(CInPlaceFrame), pTemplate->m_pOleFrameClass);
+
+    auto* pFrame = static_cast<CInPlaceFrame*>(pTemplate->m_pOleFrameClass->CreateObject());
+    ASSERT_NE(nullptr, pFrame);
+    ASSERT_TRUE(pFrame->Create(nullptr, "In place", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200)));
+    CWnd* pResize = pFrame->GetDlgItem(AFX_IDW_RESIZE_BAR);
+    ASSERT_NE(nullptr, pResize);
+    EXPECT_TRUE(pResize->IsWindowVisible());
+    // Something dropped on the frame stops there: the frame has a target.
+    EXPECT_EQ(pFrame, pFrame->m_dropTarget.GetWindow());
+
+    // A plain frame of a container lays the toolbar out along its top; the
+    // toolbar's commands go to the in-place frame.
+    auto* pContainer = new CFrameWnd;
+    ASSERT_TRUE(pContainer->Create(nullptr, "Container", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300)));
+    ASSERT_TRUE(pFrame->OnCreateControlBars(pContainer, nullptr));
+    CKitToolBar& bar = pFrame->m_wndToolBar;
+    EXPECT_EQ(pContainer->m_hWnd, ::GetParent(bar.m_hWnd));
+    EXPECT_EQ(AFX_IDW_TOOLBAR, bar.GetDlgCtrlID());
+    ASSERT_EQ(1, bar.GetCount());
+    EXPECT_EQ(UINT(ID_FILE_PRINT_PREVIEW), bar.GetItemID(0));
+    EXPECT_EQ(pFrame, bar.GetDockingFrame());
+    EXPECT_EQ(nullptr, bar.GetDockSite());
+    bar.DestroyWindow();
+
+    // The program's own main frame, a kit frame, docks it.
+    ASSERT_TRUE(pFrame->OnCreateControlBars(Main(), nullptr));
+    EXPECT_NE(nullptr, bar.GetDockSite());
+    EXPECT_EQ(pFrame, bar.GetDockingFrame());
+    bar.DestroyWindow();
+    Main()->RecalcLayout();
+    pContainer->DestroyWindow();
+    pFrame->DestroyWindow();
 }
