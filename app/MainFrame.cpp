@@ -386,12 +386,16 @@ BOOL RulerShown(CRulerViewportLayer* pRulers, int nWhich)
     return pRuler && pRuler->IsVisible();
 }
 
-// Shows or hides both rulers and draws the view again.
-void ShowRulers(CRulerViewportLayer* pRulers, BOOL bShow)
+// Shows or hides both rulers and draws the view again. The drawing area
+// moves by the rulers' size: an object active in place in the view follows.
+void ShowRulers(CChildFrame* pFrame, CRulerViewportLayer* pRulers, BOOL bShow)
 {
     pRulers->ShowRuler(RULER_WHICH_HORIZONTAL, bShow);
     pRulers->ShowRuler(RULER_WHICH_VERTICAL, bShow);
     pRulers->InvalidateAll(TRUE, FALSE);
+    CView* pView = pFrame->GetView();
+    if (COleClientItem* pActive = pView ? COleClientItem::GetInPlaceActiveItem(pView->m_hWnd) : nullptr)
+        pActive->SetItemRects();
 }
 } // namespace
 
@@ -415,7 +419,7 @@ LRESULT CMainFrame::OnInplaceActiveMode(WPARAM wParam, LPARAM)
         m_bRulersHidden = pRulers && RulerShown(pRulers, RULER_WHICH_HORIZONTAL) &&
                           RulerShown(pRulers, RULER_WHICH_VERTICAL);
         if (m_bRulersHidden)
-            ShowRulers(pRulers, FALSE);
+            ShowRulers(pFrame, pRulers, FALSE);
         RecalcLayout();
     } else if (wParam == 0) {
         if (m_bMenuBarHidden)
@@ -429,7 +433,7 @@ LRESULT CMainFrame::OnInplaceActiveMode(WPARAM wParam, LPARAM)
         if (m_bStatusBarHidden)
             ShowControlBar(&m_wndStatusBar, TRUE, FALSE);
         if (CRulerViewportLayer* pRulers = RulersOf(pFrame); pRulers && m_bRulersHidden)
-            ShowRulers(pRulers, TRUE);
+            ShowRulers(pFrame, pRulers, TRUE);
         m_bRulersHidden = FALSE;
         m_bPanZoomHidden = m_bLibraryBarHidden = m_bObjectExplorerHidden = m_bStatusBarHidden = FALSE;
         m_bMenuBarHidden = FALSE;

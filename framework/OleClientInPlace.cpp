@@ -42,6 +42,20 @@ bool LendPopup(HMENU hSource, int nPos, HMENU hShared)
     return ::AppendMenuA(hShared, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(hPopup), szText) != FALSE;
 }
 
+// Whether the popup is one of the menu's popups or lies within one.
+bool MenuHolds(HMENU hMenu, HMENU hPopup, int nDepth = 0)
+{
+    if (hMenu == hPopup)
+        return true;
+    if (nDepth > 8)
+        return false;
+    for (int i = 0; i < ::GetMenuItemCount(hMenu); i++)
+        if (HMENU hSub = ::GetSubMenu(hMenu, i))
+            if (MenuHolds(hSub, hPopup, nDepth + 1))
+                return true;
+    return false;
+}
+
 CView* ViewOfWindow(HWND hWnd)
 {
     return hWnd != nullptr ? dynamic_cast<CView*>(CWnd::FromHandlePermanent(hWnd)) : nullptr;
@@ -149,6 +163,7 @@ public:
             m_hMenuBefore = ::GetMenu(m_hWnd);
             m_bMenuSet = TRUE;
         }
+        m_hMenuShared = hmenuShared;
         ::SetMenu(m_hWnd, hmenuShared);
         ::DrawMenuBar(m_hWnd);
         // The system's hook sends the commands of the object's popups to
@@ -174,6 +189,17 @@ public:
         }
         return S_OK;
     }
+    // Whether the popup is one of the object's in the shared menu this frame
+    // shows now.
+    BOOL IsObjectPopup(HWND hWnd, HMENU hPopup) const
+    {
+        if (!m_bMenuSet || hWnd != m_hWnd || hPopup == nullptr || m_hMenuShared == nullptr ||
+            ::GetMenu(m_hWnd) != m_hMenuShared || !MenuHolds(m_hMenuShared, hPopup))
+            return FALSE;
+        // The container's own popups (and what they hold) stay the frame's.
+        HMENU hSource = m_pItem != nullptr ? m_pItem->OnGetContainerMenu(m_hWnd) : nullptr;
+        return hSource == nullptr || !MenuHolds(hSource, hPopup);
+    }
     HRESULT STDMETHODCALLTYPE SetStatusText(LPCOLESTR) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE EnableModeless(BOOL) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG, WORD) override { return S_FALSE; }
@@ -185,6 +211,7 @@ private:
         if (!m_bMenuSet)
             return;
         m_bMenuSet = FALSE;
+        m_hMenuShared = nullptr;
         ::OleSetMenuDescriptor(nullptr, m_hWnd, nullptr, nullptr, nullptr);
         if (::IsWindow(m_hWnd)) {
             ::SetMenu(m_hWnd, m_hMenuBefore);
@@ -198,6 +225,7 @@ private:
     LONG m_nRefs = 1;
     IOleInPlaceActiveObject* m_pActive = nullptr;
     HMENU m_hMenuBefore = nullptr;
+    HMENU m_hMenuShared = nullptr;
     BOOL m_bMenuSet = FALSE;
 };
 
@@ -207,6 +235,15 @@ COleClientItem* COleClientItem::GetInPlaceActiveItem(HWND hWndView)
         if (hWndView != nullptr && pItem->SiteWindow() == hWndView)
             return pItem;
     return nullptr;
+}
+
+BOOL COleClientItem::IsObjectPopup(HWND hWndFrame, HMENU hPopup)
+{
+    for (COleClientItem* pItem : InPlaceActiveItems())
+        for (COleInPlaceFrame* pFrame : {pItem->m_pInPlaceFrame, pItem->m_pInPlaceDoc})
+            if (pFrame != nullptr && pFrame->IsObjectPopup(hWndFrame, hPopup))
+                return TRUE;
+    return FALSE;
 }
 
 HWND COleClientItem::SiteWindow() const

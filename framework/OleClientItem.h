@@ -130,6 +130,11 @@ public:
     BOOL SetItemRects(LPCRECT lpPosRect = nullptr, LPCRECT lpClipRect = nullptr);
     // The item active in place in the window (of any document), or null.
     static COleClientItem* GetInPlaceActiveItem(HWND hWndView);
+    // Whether the popup belongs to an object active in place whose menus
+    // the frame window shows in its menu line now (not one the container
+    // lent to the shared menu): the object, not the frame, keeps its items
+    // up to date and gets their commands.
+    static BOOL IsObjectPopup(HWND hWndFrame, HMENU hPopup);
 
     // The item's record: the item number, the draw aspect, whether it is a
     // link, then where the storage is (none, a sub-storage of the document's

@@ -1496,3 +1496,62 @@ TEST_F(DiagramApp, TheDiagramKindCarriesItsInPlaceFrameWhichMakesItsBarsInAConta
     pContainer->DestroyWindow();
     pFrame->DestroyWindow();
 }
+
+// An object of another program active in place in the diagram: its popup
+// joins the program's File and Window in the frame's menu line, the rulers
+// give way, and the frame leaves the object's popup as the object made it
+// (its commands have no handler here; disabling them left the user nothing
+// to pick).
+TEST_F(DiagramApp, AnObjectActiveInPlaceKeepsItsMenuItemsAndTheRulersComeBackAfter)
+{
+    ASSERT_TRUE(RegisterTestOleServer());
+    CChildFrame* pFrame = Main()->GetActiveDiagramFrame();
+    ASSERT_NE(nullptr, pFrame);
+    auto* pView = dynamic_cast<CDiagramViewBase*>(pFrame->GetActiveView());
+    auto* pDoc = dynamic_cast<CDiagramDoc*>(ActiveDoc());
+    ASSERT_TRUE(pView != nullptr && pDoc != nullptr);
+    CRefPtr<COleObjectComponent> pObject(new COleObjectComponent);
+    auto* pItem = new CDiagramClientItem(pDoc, pObject.Get());
+    pObject->AttachItem(pItem);
+    ASSERT_TRUE(pItem->CreateNewItem(TestShapeClassId()));
+    ASSERT_TRUE(pObject->Create(RECT{60, 40, 160, 90}));
+    CDiagramModel* pDiagram = pDoc->GetDiagram();
+    pDiagram->InsertChild(pObject.Get(), pDiagram->GetChildCount());
+    auto rulerShown = [pView] {
+        CRulerComponent* pRuler = pView->GetViewport()->GetRuler(RULER_WHICH_HORIZONTAL);
+        return pRuler != nullptr && pRuler->IsVisible();
+    };
+    ASSERT_TRUE(rulerShown());
+
+    ASSERT_TRUE(pItem->DoVerb(OLEIVERB_PRIMARY, pView->m_hWnd));
+    ASSERT_EQ(UINT(COleClientItem::activeUIState), pItem->GetItemState());
+    EXPECT_FALSE(rulerShown());
+    // The object's window moved with the drawing area the rulers gave up:
+    // it lies where the item places it.
+    auto windowRect = [pItem] {
+        RECT rc = {};
+        HWND hObject = pItem->GetInPlaceWindow();
+        ::GetWindowRect(hObject, &rc);
+        ::MapWindowPoints(nullptr, ::GetParent(hObject), reinterpret_cast<LPPOINT>(&rc), 2);
+        return CRect(rc);
+    };
+    const CRect rcShown = windowRect();
+    ASSERT_TRUE(pItem->SetItemRects());
+    EXPECT_EQ(windowRect(), rcShown);
+    HMENU hShared = ::GetMenu(Main()->m_hWnd);
+    ASSERT_EQ("&File &Shape &Window", MenuLine(hShared));
+    HMENU hShape = ::GetSubMenu(hShared, 1);
+    const UINT kChangeColour = 100;
+    Send(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hShape), 1);
+    EXPECT_EQ(0u, ::GetMenuState(hShape, kChangeColour, MF_BYCOMMAND) & MF_GRAYED);
+    // The program's own popups are still brought up to date by the frame.
+    HMENU hFile = ::GetSubMenu(hShared, 0);
+    ::EnableMenuItem(hFile, ID_FILE_NEW, MF_BYCOMMAND | MF_GRAYED);
+    Send(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hFile), 0);
+    EXPECT_EQ(0u, ::GetMenuState(hFile, ID_FILE_NEW, MF_BYCOMMAND) & MF_GRAYED);
+
+    pItem->Close();
+    EXPECT_FALSE(pItem->IsInPlaceActive());
+    EXPECT_TRUE(rulerShown());
+    EXPECT_TRUE(Main()->m_wndMenuBar.IsWindowVisible());
+}
