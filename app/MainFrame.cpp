@@ -386,16 +386,12 @@ BOOL RulerShown(CRulerViewportLayer* pRulers, int nWhich)
     return pRuler && pRuler->IsVisible();
 }
 
-// Shows or hides both rulers and draws the view again. The drawing area
-// moves by the rulers' size: an object active in place in the view follows.
-void ShowRulers(CChildFrame* pFrame, CRulerViewportLayer* pRulers, BOOL bShow)
+// Shows or hides both rulers and draws the view again.
+void ShowRulers(CRulerViewportLayer* pRulers, BOOL bShow)
 {
     pRulers->ShowRuler(RULER_WHICH_HORIZONTAL, bShow);
     pRulers->ShowRuler(RULER_WHICH_VERTICAL, bShow);
     pRulers->InvalidateAll(TRUE, FALSE);
-    CView* pView = pFrame->GetView();
-    if (COleClientItem* pActive = pView ? COleClientItem::GetInPlaceActiveItem(pView->m_hWnd) : nullptr)
-        pActive->SetItemRects();
 }
 } // namespace
 
@@ -419,7 +415,7 @@ LRESULT CMainFrame::OnInplaceActiveMode(WPARAM wParam, LPARAM)
         m_bRulersHidden = pRulers && RulerShown(pRulers, RULER_WHICH_HORIZONTAL) &&
                           RulerShown(pRulers, RULER_WHICH_VERTICAL);
         if (m_bRulersHidden)
-            ShowRulers(pFrame, pRulers, FALSE);
+            ShowRulers(pRulers, FALSE);
         RecalcLayout();
     } else if (wParam == 0) {
         if (m_bMenuBarHidden)
@@ -433,15 +429,20 @@ LRESULT CMainFrame::OnInplaceActiveMode(WPARAM wParam, LPARAM)
         if (m_bStatusBarHidden)
             ShowControlBar(&m_wndStatusBar, TRUE, FALSE);
         if (CRulerViewportLayer* pRulers = RulersOf(pFrame); pRulers && m_bRulersHidden)
-            ShowRulers(pFrame, pRulers, TRUE);
+            ShowRulers(pRulers, TRUE);
         m_bRulersHidden = FALSE;
         m_bPanZoomHidden = m_bLibraryBarHidden = m_bObjectExplorerHidden = m_bStatusBarHidden = FALSE;
         m_bMenuBarHidden = FALSE;
         RecalcLayout();
     }
-    // The view got another size: the whole diagram is drawn again.
+    // The view got another size: the whole diagram is drawn again, and the
+    // drawing area moved in it (the rulers, the page centred anew): an object
+    // active in place in the view follows.
     if (CDocument* pDoc = pFrame->GetActiveDocument())
         pDoc->UpdateAllViews(nullptr);
+    CView* pView = pFrame->GetView();
+    if (COleClientItem* pActive = pView ? COleClientItem::GetInPlaceActiveItem(pView->m_hWnd) : nullptr)
+        pActive->SetItemRects();
     return 0;
 }
 
