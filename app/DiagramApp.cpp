@@ -16,6 +16,7 @@
 #include "app/ChildFrame.h"
 #include "app/CrashReport.h"
 #include "app/DiagramView.h"
+#include "app/InPlaceFrame.h"
 #include "document/DiagramDoc.h"
 #include "document/DiagramDocSettings.h"
 #include "app/FileVersionInfo.h"
@@ -260,6 +261,8 @@ BOOL CDiagramApp::InitInstance()
 
     g_pDiagramTemplate = new CMultiDocTemplate(IDR_DIAGRAM, RUNTIME_CLASS(CDiagramDoc), RUNTIME_CLASS(CChildFrame),
                                                RUNTIME_CLASS(CDiagramView));
+    g_pDiagramTemplate->SetContainerInfo(IDR_DIAGRAM_CNTR_IP);
+    g_pDiagramTemplate->SetServerInfo(IDR_DIAGRAM_SRVR_EMB, IDR_DIAGRAM_SRVR_IP, RUNTIME_CLASS(CInPlaceFrame));
     AddDocTemplate(g_pDiagramTemplate);
 
     auto* pMainFrame = new CMainFrame;

@@ -7,6 +7,7 @@
 #include "app/MainFrameMessages.h"
 #include "dialogs/FormatDialogs.h"
 #include "document/DiagramDoc.h"
+#include "editing/RulerViewportLayer.h"
 #include "framework/AfxMessages.h"
 #include "framework/CmdUI.h"
 #include "framework/Document.h"
@@ -16,6 +17,7 @@
 #include "framework/ResourceException.h"
 #include "framework/WaitCursor.h"
 #include "resources/resource.h"
+#include "shapes/RulerComponent.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CKitMDIFrameWnd)
 
@@ -370,6 +372,27 @@ BOOL HideIfShown(CChildFrame* pFrame, UINT nPane)
     pFrame->ShowPane(nPane, FALSE);
     return TRUE;
 }
+
+// The rulers of the diagram window's view, when it has them.
+CRulerViewportLayer* RulersOf(CChildFrame* pFrame)
+{
+    auto* pView = dynamic_cast<CDiagramViewBase*>(pFrame->GetView());
+    return pView ? pView->GetViewport() : nullptr;
+}
+
+BOOL RulerShown(CRulerViewportLayer* pRulers, int nWhich)
+{
+    CRulerComponent* pRuler = pRulers->GetRuler(nWhich);
+    return pRuler && pRuler->IsVisible();
+}
+
+// Shows or hides both rulers and draws the view again.
+void ShowRulers(CRulerViewportLayer* pRulers, BOOL bShow)
+{
+    pRulers->ShowRuler(RULER_WHICH_HORIZONTAL, bShow);
+    pRulers->ShowRuler(RULER_WHICH_VERTICAL, bShow);
+    pRulers->InvalidateAll(TRUE, FALSE);
+}
 } // namespace
 
 LRESULT CMainFrame::OnInplaceActiveMode(WPARAM wParam, LPARAM)
@@ -387,6 +410,12 @@ LRESULT CMainFrame::OnInplaceActiveMode(WPARAM wParam, LPARAM)
         m_bMenuBarHidden = m_wndMenuBar.m_hWnd != nullptr && (m_wndMenuBar.GetStyle() & WS_VISIBLE) != 0;
         if (m_bMenuBarHidden)
             ShowControlBar(&m_wndMenuBar, FALSE, FALSE);
+        // Rulers the user had turned off (or half off) stay as they are.
+        CRulerViewportLayer* pRulers = RulersOf(pFrame);
+        m_bRulersHidden = pRulers && RulerShown(pRulers, RULER_WHICH_HORIZONTAL) &&
+                          RulerShown(pRulers, RULER_WHICH_VERTICAL);
+        if (m_bRulersHidden)
+            ShowRulers(pRulers, FALSE);
         RecalcLayout();
     } else if (wParam == 0) {
         if (m_bMenuBarHidden)
@@ -399,13 +428,21 @@ LRESULT CMainFrame::OnInplaceActiveMode(WPARAM wParam, LPARAM)
             pFrame->ShowPane(ID_VIEW_OBJECT_EXPLORER, TRUE);
         if (m_bStatusBarHidden)
             ShowControlBar(&m_wndStatusBar, TRUE, FALSE);
+        if (CRulerViewportLayer* pRulers = RulersOf(pFrame); pRulers && m_bRulersHidden)
+            ShowRulers(pRulers, TRUE);
+        m_bRulersHidden = FALSE;
         m_bPanZoomHidden = m_bLibraryBarHidden = m_bObjectExplorerHidden = m_bStatusBarHidden = FALSE;
         m_bMenuBarHidden = FALSE;
         RecalcLayout();
     }
-    // The view got another size: the whole diagram is drawn again.
+    // The view got another size: the whole diagram is drawn again, and the
+    // drawing area moved in it (the rulers, the page centred anew): an object
+    // active in place in the view follows.
     if (CDocument* pDoc = pFrame->GetActiveDocument())
         pDoc->UpdateAllViews(nullptr);
+    CView* pView = pFrame->GetView();
+    if (COleClientItem* pActive = pView ? COleClientItem::GetInPlaceActiveItem(pView->m_hWnd) : nullptr)
+        pActive->SetItemRects();
     return 0;
 }
 

@@ -100,6 +100,7 @@ protected:
     BOOL m_bLibraryBarHidden = FALSE;
     BOOL m_bObjectExplorerHidden = FALSE;
     BOOL m_bStatusBarHidden = FALSE;
+    BOOL m_bRulersHidden = FALSE;
     // The menu bar gives way to the object's shared menu line.
     BOOL m_bMenuBarHidden = FALSE;
     // The "Object" item a popup shows as the selected object's verbs while it

@@ -5,6 +5,7 @@
 
 #include "framework/Document.h"
 #include "framework/MessageBox.h"
+#include "framework/Resource.h"
 #include "resources/resource.h"
 
 IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
@@ -13,6 +14,45 @@ CDocTemplate::CDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass)
     : m_nIDResource(nIDResource), m_pDocClass(pDocClass)
 {
     LoadTemplate();
+}
+
+namespace {
+// The menu and accelerators of a resource id; each null when missing.
+void LoadMenuAndAccelerators(UINT nID, HMENU& rhMenu, HACCEL& rhAccel)
+{
+    if (rhMenu != nullptr)
+        ::DestroyMenu(rhMenu);
+    if (rhAccel != nullptr)
+        ::DestroyAcceleratorTable(rhAccel);
+    LPCSTR lpszResource = MAKEINTRESOURCEA(nID);
+    rhMenu = ::LoadMenuA(AfxFindResourceHandle(lpszResource, RT_MENU), lpszResource);
+    rhAccel = ::LoadAcceleratorsA(AfxFindResourceHandle(lpszResource, RT_ACCELERATOR), lpszResource);
+}
+} // namespace
+
+CDocTemplate::~CDocTemplate()
+{
+    for (HMENU hMenu : {m_hMenuInPlace, m_hMenuEmbedding, m_hMenuInPlaceServer})
+        if (hMenu != nullptr)
+            ::DestroyMenu(hMenu);
+    for (HACCEL hAccel : {m_hAccelInPlace, m_hAccelEmbedding, m_hAccelInPlaceServer})
+        if (hAccel != nullptr)
+            ::DestroyAcceleratorTable(hAccel);
+}
+
+void CDocTemplate::SetContainerInfo(UINT nIDOleInPlaceContainer)
+{
+    m_nIDContainerResource = nIDOleInPlaceContainer;
+    LoadMenuAndAccelerators(nIDOleInPlaceContainer, m_hMenuInPlace, m_hAccelInPlace);
+}
+
+void CDocTemplate::SetServerInfo(UINT nIDOleEmbedding, UINT nIDOleInPlaceServer, CRuntimeClass* pOleFrameClass)
+{
+    m_nIDEmbeddingResource = nIDOleEmbedding;
+    m_nIDServerResource = nIDOleInPlaceServer;
+    m_pOleFrameClass = pOleFrameClass;
+    LoadMenuAndAccelerators(nIDOleEmbedding, m_hMenuEmbedding, m_hAccelEmbedding);
+    LoadMenuAndAccelerators(nIDOleInPlaceServer, m_hMenuInPlaceServer, m_hAccelInPlaceServer);
 }
 
 void CDocTemplate::LoadTemplate()

@@ -32,7 +32,31 @@ public:
     // nIDResource names the string (and later the menu and icon) of the
     // kind; pDocClass makes its documents.
     CDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass);
-    ~CDocTemplate() override = default;
+    ~CDocTemplate() override;
+    CDocTemplate(const CDocTemplate&) = delete;
+    CDocTemplate& operator=(const CDocTemplate&) = delete;
+
+    // ---- OLE resources of the kind ----
+    // The menu and accelerators (resource nIDOleInPlaceContainer) a
+    // document of the kind shows while an object embedded in it is active
+    // in place.
+    void SetContainerInfo(UINT nIDOleInPlaceContainer);
+    // The menu and accelerators (resource nIDOleEmbedding) while the program
+    // edits an embedded document in its own window, and the menu,
+    // accelerators and toolbar (resource nIDOleInPlaceServer) while it edits
+    // one in place in another program's window, in a frame of the class
+    // pOleFrameClass.
+    void SetServerInfo(UINT nIDOleEmbedding, UINT nIDOleInPlaceServer, CRuntimeClass* pOleFrameClass);
+    UINT m_nIDContainerResource = 0;
+    UINT m_nIDEmbeddingResource = 0;
+    UINT m_nIDServerResource = 0;
+    CRuntimeClass* m_pOleFrameClass = nullptr;
+    HMENU m_hMenuInPlace = nullptr;
+    HACCEL m_hAccelInPlace = nullptr;
+    HMENU m_hMenuEmbedding = nullptr;
+    HACCEL m_hAccelEmbedding = nullptr;
+    HMENU m_hMenuInPlaceServer = nullptr;
+    HACCEL m_hAccelInPlaceServer = nullptr;
 
     // Reads the resource string again (the constructor reads it once).
     virtual void LoadTemplate();

@@ -1,4 +1,5 @@
 #include "framework/FrameWnd.h"
+#include "framework/OleClientItem.h"
 
 #include "framework/PreviewView.h"
 
@@ -564,6 +565,10 @@ void CFrameWnd::OnEnterIdle(UINT nWhy, CWnd*)
 void CFrameWnd::OnInitMenuPopup(CMenu* pMenu, UINT, BOOL bSysMenu)
 {
     if (bSysMenu || pMenu == nullptr)
+        return;
+    // A popup of an object active in place in the shared menu line is the
+    // object's: its commands have no handler here and must not be disabled.
+    if (COleClientItem::IsObjectPopup(m_hWnd, pMenu->m_hMenu))
         return;
     CCmdUI state;
     state.m_pMenu = pMenu;

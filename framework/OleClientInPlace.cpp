@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/ComGuard.h"
+#include "framework/DocTemplate.h"
 #include "framework/FrameWnd.h"
 #include "framework/MDIChildWnd.h"
 #include "framework/MDIFrameWnd.h"
@@ -39,6 +40,20 @@ bool LendPopup(HMENU hSource, int nPos, HMENU hShared)
     if (hPopup == nullptr || !PopupText(hSource, nPos, szText, sizeof(szText)))
         return false;
     return ::AppendMenuA(hShared, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(hPopup), szText) != FALSE;
+}
+
+// Whether the popup is one of the menu's popups or lies within one.
+bool MenuHolds(HMENU hMenu, HMENU hPopup, int nDepth = 0)
+{
+    if (hMenu == hPopup)
+        return true;
+    if (nDepth > 8)
+        return false;
+    for (int i = 0; i < ::GetMenuItemCount(hMenu); i++)
+        if (HMENU hSub = ::GetSubMenu(hMenu, i))
+            if (MenuHolds(hSub, hPopup, nDepth + 1))
+                return true;
+    return false;
 }
 
 CView* ViewOfWindow(HWND hWnd)
@@ -148,6 +163,7 @@ public:
             m_hMenuBefore = ::GetMenu(m_hWnd);
             m_bMenuSet = TRUE;
         }
+        m_hMenuShared = hmenuShared;
         ::SetMenu(m_hWnd, hmenuShared);
         ::DrawMenuBar(m_hWnd);
         // The system's hook sends the commands of the object's popups to
@@ -173,6 +189,17 @@ public:
         }
         return S_OK;
     }
+    // Whether the popup is one of the object's in the shared menu this frame
+    // shows now.
+    BOOL IsObjectPopup(HWND hWnd, HMENU hPopup) const
+    {
+        if (!m_bMenuSet || hWnd != m_hWnd || hPopup == nullptr || m_hMenuShared == nullptr ||
+            ::GetMenu(m_hWnd) != m_hMenuShared || !MenuHolds(m_hMenuShared, hPopup))
+            return FALSE;
+        // The container's own popups (and what they hold) stay the frame's.
+        HMENU hSource = m_pItem != nullptr ? m_pItem->OnGetContainerMenu(m_hWnd) : nullptr;
+        return hSource == nullptr || !MenuHolds(hSource, hPopup);
+    }
     HRESULT STDMETHODCALLTYPE SetStatusText(LPCOLESTR) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE EnableModeless(BOOL) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG, WORD) override { return S_FALSE; }
@@ -184,6 +211,7 @@ private:
         if (!m_bMenuSet)
             return;
         m_bMenuSet = FALSE;
+        m_hMenuShared = nullptr;
         ::OleSetMenuDescriptor(nullptr, m_hWnd, nullptr, nullptr, nullptr);
         if (::IsWindow(m_hWnd)) {
             ::SetMenu(m_hWnd, m_hMenuBefore);
@@ -197,6 +225,7 @@ private:
     LONG m_nRefs = 1;
     IOleInPlaceActiveObject* m_pActive = nullptr;
     HMENU m_hMenuBefore = nullptr;
+    HMENU m_hMenuShared = nullptr;
     BOOL m_bMenuSet = FALSE;
 };
 
@@ -206,6 +235,15 @@ COleClientItem* COleClientItem::GetInPlaceActiveItem(HWND hWndView)
         if (hWndView != nullptr && pItem->SiteWindow() == hWndView)
             return pItem;
     return nullptr;
+}
+
+BOOL COleClientItem::IsObjectPopup(HWND hWndFrame, HMENU hPopup)
+{
+    for (COleClientItem* pItem : InPlaceActiveItems())
+        for (COleInPlaceFrame* pFrame : {pItem->m_pInPlaceFrame, pItem->m_pInPlaceDoc})
+            if (pFrame != nullptr && pFrame->IsObjectPopup(hWndFrame, hPopup))
+                return TRUE;
+    return FALSE;
 }
 
 HWND COleClientItem::SiteWindow() const
@@ -364,6 +402,10 @@ void COleClientItem::OnDeactivate() { SetItemState(loadedState); }
 
 HMENU COleClientItem::OnGetContainerMenu(HWND hWndFrame)
 {
+    // The document's kind may have a menu of its own for the time.
+    if (m_pDocument != nullptr && m_pDocument->GetDocTemplate() != nullptr &&
+        m_pDocument->GetDocTemplate()->m_hMenuInPlace != nullptr)
+        return m_pDocument->GetDocTemplate()->m_hMenuInPlace;
     // An MDI frame shows the menu of its active document's kind.
     if (auto* pMDIFrame = dynamic_cast<CMDIFrameWnd*>(CWnd::FromHandlePermanent(hWndFrame)))
         if (CMDIChildWnd* pChild = pMDIFrame->MDIGetActive())

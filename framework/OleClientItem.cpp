@@ -1,5 +1,6 @@
 #include "framework/OleClientItem.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -34,6 +35,12 @@ void EmbeddingName(DWORD dwItemNumber, OLECHAR* pszName, size_t nChars)
 void ThrowStorageFailure(CArchive& ar) { AfxThrowArchiveException(CArchiveException::genericException, ar.m_strFileName); }
 
 } // namespace
+
+std::vector<COleClientItem*>& COleClientItem::LiveItems()
+{
+    static std::vector<COleClientItem*> items;
+    return items;
+}
 
 // The item's client site, in-place site and advise sink in one COM object.
 // It lives as long as the object holds it; the item detaches it when it lets
@@ -223,9 +230,15 @@ COleClientItem::COleClientItem(COleDocument* pContainerDoc) : m_pDocument(pConta
 {
     if (m_pDocument != nullptr)
         m_dwItemNumber = m_pDocument->GetNewItemNumber();
+    LiveItems().push_back(this);
 }
 
-COleClientItem::~COleClientItem() { ReleaseAll(); }
+COleClientItem::~COleClientItem()
+{
+    auto& items = LiveItems();
+    items.erase(std::remove(items.begin(), items.end(), this), items.end());
+    ReleaseAll();
+}
 
 void COleClientItem::ReleaseAll()
 {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 #include <objbase.h>
 #include <ole2.h>
 
@@ -109,8 +110,10 @@ public:
     // for the new class to read and is marked converted. FALSE (the object
     // as it was) when the system failed.
     BOOL ConvertTo(REFCLSID clsidNew);
-    // Every object of the item's class runs as clsidNew from now on, this
-    // one at once; the stored data stays as it is.
+    // Every object of the item's class runs as clsidNew from now on: this
+    // one and every other item of a document whose object of that class is
+    // loaded (not open in a window or active in place) are loaded again at
+    // once; the stored data stays as it is.
     BOOL ActivateAs(REFCLSID clsidNew);
 
     // ---- Activation in place (OleClientInPlace.cpp) ----
@@ -127,6 +130,11 @@ public:
     BOOL SetItemRects(LPCRECT lpPosRect = nullptr, LPCRECT lpClipRect = nullptr);
     // The item active in place in the window (of any document), or null.
     static COleClientItem* GetInPlaceActiveItem(HWND hWndView);
+    // Whether the popup belongs to an object active in place whose menus
+    // the frame window shows in its menu line now (not one the container
+    // lent to the shared menu): the object, not the frame, keeps its items
+    // up to date and gets their commands.
+    static BOOL IsObjectPopup(HWND hWndFrame, HMENU hPopup);
 
     // The item's record: the item number, the draw aspect, whether it is a
     // link, then where the storage is (none, a sub-storage of the document's
@@ -162,7 +170,8 @@ protected:
     virtual void OnDeactivate();
     // The menu whose first popup (File) and "&Window" popup the container
     // lends to the shared menu of an object active in place; the default is
-    // the frame window's own menu.
+    // the in-place menu of the document's kind, else the frame window's own
+    // menu.
     virtual HMENU OnGetContainerMenu(HWND hWndFrame);
 
     CView* m_pView = nullptr;
@@ -195,6 +204,8 @@ private:
     void SetItemState(UINT nState);
     // Lets the running object go and loads it again from the storage.
     BOOL ReloadObject();
+    // Every item that exists now, of every document.
+    static std::vector<COleClientItem*>& LiveItems();
 
     COleDocument* m_pDocument;
     CSite* m_pSite = nullptr;

@@ -2,6 +2,8 @@
 // converting the object to another class, or running it as another class.
 #include "framework/OleClientItem.h"
 
+#include <algorithm>
+
 #include "framework/OleDataSource.h"
 
 namespace {
@@ -195,8 +197,23 @@ BOOL COleClientItem::ActivateAs(REFCLSID clsidNew)
     CLSID clsidOld = CLSID_NULL;
     if (!GetClassID(&clsidOld) || FAILED(::CoTreatAsClass(clsidOld, clsidNew)))
         return FALSE;
-    if (ReloadObject())
+    if (ReloadObject()) {
+        // The other objects of the class that are loaded now run as the new
+        // class too; one open in a window or in place keeps running until it
+        // is loaded again. The list is copied: a reload may tell a document,
+        // which may make or drop items.
+        const std::vector<COleClientItem*> items = LiveItems();
+        for (COleClientItem* pItem : items) {
+            CLSID clsid = CLSID_NULL;
+            if (pItem != this && pItem->m_pDocument != nullptr && pItem->m_lpObject != nullptr &&
+                pItem->m_nItemState == loadedState && pItem->GetClassID(&clsid) && IsEqualCLSID(clsid, clsidOld)) {
+                const auto& live = LiveItems();
+                if (std::find(live.begin(), live.end(), pItem) != live.end())
+                    pItem->ReloadObject();
+            }
+        }
         return TRUE;
+    }
     // Nothing runs as the new class: the old one is taken back.
     ::CoTreatAsClass(clsidOld, CLSID_NULL);
     ReloadObject();

@@ -35,3 +35,4 @@
 #include "res_libraries.h"
 #include "res_appshell.h"
 #include "res_app_userimages.h"
+#include "res_app_inplace.h"

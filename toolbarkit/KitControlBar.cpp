@@ -41,6 +41,8 @@ BOOL CKitControlBar::IsHorizontal() const { return (m_dwStyle & CBRS_ORIENT_VERT
 
 CFrameWnd* CKitControlBar::GetDockingFrame() const
 {
+    if (m_pOwnerFrame != nullptr)
+        return m_pOwnerFrame;
     if (m_pDockSite != nullptr)
         return m_pDockSite->GetFrame();
     return GetParentFrame();

@@ -28,8 +28,12 @@ public:
     BOOL IsHorizontal() const;
     // The dock site of the frame that placed the bar, or null.
     CKitDockSite* GetDockSite() const { return m_pDockSite; }
-    // The frame whose commands the bar's items send and update.
+    // The frame whose commands the bar's items send and update: the owner
+    // when one is set, else the frame that docks the bar.
     CFrameWnd* GetDockingFrame() const;
+    // A bar placed in another frame than the one whose commands it shows
+    // (an in-place frame's toolbar in the container's frame).
+    void SetOwner(CFrameWnd* pOwner) { m_pOwnerFrame = pOwner; }
 
     // The size the bar takes when given nLength along its row (horizontal:
     // width) in the orientation bHorz; the length it gets may be less than
@@ -58,6 +62,7 @@ public:
 
 protected:
     DWORD m_dwDockStyle = 0;
+    CFrameWnd* m_pOwnerFrame = nullptr;
     CKitDockSite* m_pDockSite = nullptr;
     // Where the bar sat when it floated last (screen point of its small
     // frame), for the next float and for the saved state.

@@ -24,6 +24,7 @@
 #include "app/ControllerStatus.h"
 #include "app/DiagramView.h"
 #include "app/DiagramApp.h"
+#include "app/InPlaceFrame.h"
 #include "app/FirstInstance.h"
 #include "app/HelpCommands.h"
 #include "app/AboutDlg.h"
@@ -31,6 +32,8 @@
 #include "app/MainFrame.h"
 #include "app/MainFrameMessages.h"
 #include "editing/FormatProtocol.h"
+#include "editing/RulerViewportLayer.h"
+#include "shapes/RulerComponent.h"
 #include "editing/ViewportController.h"
 #include "framework/AfxMessages.h"
 #include "framework/Document.h"
@@ -51,6 +54,7 @@
 #include "toolbarkit/KitContextMenuManager.h"
 #include "toolbarkit/KitDockBar.h"
 #include "toolbarkit/KitMenuBar.h"
+#include "toolbarkit/KitToolBar.h"
 #include "toolbarkit/KitRegistry.h"
 #include "toolbarkit/KitUserImages.h"
 #include "resources/resource.h"
@@ -614,11 +618,27 @@ TEST_F(DiagramApp, TheBarsAndTheSettingsComeBackAfterARestart)
     EXPECT_EQ(RGB(9, 8, 7), m_pApp->m_pOptions->m_crPageBreaks);
 }
 
-TEST_F(DiagramApp, AnObjectActiveInPlaceTakesThePanesAndTheStatusBarAway)
+TEST_F(DiagramApp, AnObjectActiveInPlaceTakesThePanesTheRulersAndTheStatusBarAway)
 {
     CChildFrame* pFrame = Main()->GetActiveDiagramFrame();
     ASSERT_NE(nullptr, pFrame);
+    auto* pView = dynamic_cast<CDiagramViewBase*>(pFrame->GetView());
+    ASSERT_NE(nullptr, pView);
+    CViewViewport* pViewport = pView->GetViewport();
+    auto rulersShown = [pViewport] {
+        std::string shown;
+        for (int nWhich : {RULER_WHICH_HORIZONTAL, RULER_WHICH_VERTICAL}) {
+            CRulerComponent* pRuler = pViewport->GetRuler(nWhich);
+            shown += pRuler && pRuler->IsVisible() ? '1' : '0';
+        }
+        RECT margins;
+        pViewport->GetRulerSizes(&margins);
+        shown += margins.left > 0 || margins.top > 0 ? "+margins" : "";
+        return shown;
+    };
+    ASSERT_EQ("11+margins", rulersShown());
     Send(WM_INPLACE_ACTIVE_MODE, 1);
+    EXPECT_EQ("00", rulersShown());
     EXPECT_FALSE(pFrame->IsPaneVisible(ID_VIEW_LIBRARY));
     EXPECT_FALSE(pFrame->IsPaneVisible(ID_VIEW_PAN_ZOOM));
     EXPECT_FALSE(Main()->m_wndStatusBar.IsWindowVisible());
@@ -630,6 +650,17 @@ TEST_F(DiagramApp, AnObjectActiveInPlaceTakesThePanesAndTheStatusBarAway)
     EXPECT_FALSE(pFrame->IsPaneVisible(ID_VIEW_OBJECT_EXPLORER)); // it was hidden before
     EXPECT_TRUE(Main()->m_wndStatusBar.IsWindowVisible());
     EXPECT_TRUE(Main()->m_wndMenuBar.IsWindowVisible());
+    EXPECT_EQ("11+margins", rulersShown());
+
+    // Rulers the user turned off stay off, and so does a single one left.
+    for (BOOL bVerticalShown : {FALSE, TRUE}) {
+        pViewport->ShowRuler(RULER_WHICH_HORIZONTAL, FALSE);
+        pViewport->ShowRuler(RULER_WHICH_VERTICAL, bVerticalShown);
+        const std::string before = rulersShown();
+        Send(WM_INPLACE_ACTIVE_MODE, 1);
+        Send(WM_INPLACE_ACTIVE_MODE, 0);
+        EXPECT_EQ(before, rulersShown());
+    }
 
     // The Customize sheet hides the Pan & Zoom pane only while it is open,
     // and shows it afterwards only when it was shown.
@@ -1402,4 +1433,125 @@ TEST_F(DiagramApp, TheEditMenuOffersTheSelectedObjectsVerbs)
         ::DestroyWindow(h);
     pSelection->SetSize(0);
     pItem->Close();
+}
+
+namespace {
+
+std::string MenuLine(HMENU hMenu)
+{
+    std::string line;
+    for (int i = 0; hMenu != nullptr && i < ::GetMenuItemCount(hMenu); ++i) {
+        char sz[64] = {};
+        ::GetMenuStringA(hMenu, static_cast<UINT>(i), sz, sizeof(sz), MF_BYPOSITION);
+        line += (line.empty() ? "" : " ") + std::string(sz);
+    }
+    return line;
+}
+
+} // namespace
+
+// The diagram kind carries its OLE menus, keys and in-place frame; the frame
+// puts its toolbar into a container's frame (docked when the container's
+// frame is one of the kit's), keeps its resize border and takes drops.
+TEST_F(DiagramApp, TheDiagramKindCarriesItsInPlaceFrameWhichMakesItsBarsInAContainer)
+{
+    CMultiDocTemplate* pTemplate = g_pDiagramTemplate;
+    ASSERT_NE(nullptr, pTemplate);
+    EXPECT_EQ("&File &Window", MenuLine(pTemplate->m_hMenuInPlace));
+    EXPECT_EQ("&File &Edit &Help", MenuLine(pTemplate->m_hMenuEmbedding));
+    EXPECT_EQ("&Edit &Help", MenuLine(pTemplate->m_hMenuInPlaceServer));
+    for (HACCEL hAccel : {pTemplate->m_hAccelInPlace, pTemplate->m_hAccelEmbedding, pTemplate->m_hAccelInPlaceServer})
+        EXPECT_NE(nullptr, hAccel);
+    EXPECT_EQ(RUNTIME_CLASS(CInPlaceFrame), pTemplate->m_pOleFrameClass);
+
+    auto* pFrame = static_cast<CInPlaceFrame*>(pTemplate->m_pOleFrameClass->CreateObject());
+    ASSERT_NE(nullptr, pFrame);
+    ASSERT_TRUE(pFrame->Create(nullptr, "In place", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200)));
+    CWnd* pResize = pFrame->GetDlgItem(AFX_IDW_RESIZE_BAR);
+    ASSERT_NE(nullptr, pResize);
+    EXPECT_TRUE(pResize->IsWindowVisible());
+    // Something dropped on the frame stops there: the frame has a target.
+    EXPECT_EQ(pFrame, pFrame->m_dropTarget.GetWindow());
+
+    // A plain frame of a container lays the toolbar out along its top; the
+    // toolbar's commands go to the in-place frame.
+    auto* pContainer = new CFrameWnd;
+    ASSERT_TRUE(pContainer->Create(nullptr, "Container", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300)));
+    ASSERT_TRUE(pFrame->OnCreateControlBars(pContainer, nullptr));
+    CKitToolBar& bar = pFrame->m_wndToolBar;
+    EXPECT_EQ(pContainer->m_hWnd, ::GetParent(bar.m_hWnd));
+    EXPECT_EQ(AFX_IDW_TOOLBAR, bar.GetDlgCtrlID());
+    ASSERT_EQ(1, bar.GetCount());
+    EXPECT_EQ(UINT(ID_FILE_PRINT_PREVIEW), bar.GetItemID(0));
+    EXPECT_EQ(pFrame, bar.GetDockingFrame());
+    EXPECT_EQ(nullptr, bar.GetDockSite());
+    bar.DestroyWindow();
+
+    // The program's own main frame, a kit frame, docks it.
+    ASSERT_TRUE(pFrame->OnCreateControlBars(Main(), nullptr));
+    EXPECT_NE(nullptr, bar.GetDockSite());
+    EXPECT_EQ(pFrame, bar.GetDockingFrame());
+    bar.DestroyWindow();
+    Main()->RecalcLayout();
+    pContainer->DestroyWindow();
+    pFrame->DestroyWindow();
+}
+
+// An object of another program active in place in the diagram: its popup
+// joins the program's File and Window in the frame's menu line, the rulers
+// give way, and the frame leaves the object's popup as the object made it
+// (its commands have no handler here; disabling them left the user nothing
+// to pick).
+TEST_F(DiagramApp, AnObjectActiveInPlaceKeepsItsMenuItemsAndTheRulersComeBackAfter)
+{
+    ASSERT_TRUE(RegisterTestOleServer());
+    CChildFrame* pFrame = Main()->GetActiveDiagramFrame();
+    ASSERT_NE(nullptr, pFrame);
+    auto* pView = dynamic_cast<CDiagramViewBase*>(pFrame->GetActiveView());
+    auto* pDoc = dynamic_cast<CDiagramDoc*>(ActiveDoc());
+    ASSERT_TRUE(pView != nullptr && pDoc != nullptr);
+    CRefPtr<COleObjectComponent> pObject(new COleObjectComponent);
+    auto* pItem = new CDiagramClientItem(pDoc, pObject.Get());
+    pObject->AttachItem(pItem);
+    ASSERT_TRUE(pItem->CreateNewItem(TestShapeClassId()));
+    ASSERT_TRUE(pObject->Create(RECT{60, 40, 160, 90}));
+    CDiagramModel* pDiagram = pDoc->GetDiagram();
+    pDiagram->InsertChild(pObject.Get(), pDiagram->GetChildCount());
+    auto rulerShown = [pView] {
+        CRulerComponent* pRuler = pView->GetViewport()->GetRuler(RULER_WHICH_HORIZONTAL);
+        return pRuler != nullptr && pRuler->IsVisible();
+    };
+    ASSERT_TRUE(rulerShown());
+
+    ASSERT_TRUE(pItem->DoVerb(OLEIVERB_PRIMARY, pView->m_hWnd));
+    ASSERT_EQ(UINT(COleClientItem::activeUIState), pItem->GetItemState());
+    EXPECT_FALSE(rulerShown());
+    // The object's window moved with the drawing area the rulers gave up:
+    // it lies where the item places it.
+    auto windowRect = [pItem] {
+        RECT rc = {};
+        HWND hObject = pItem->GetInPlaceWindow();
+        ::GetWindowRect(hObject, &rc);
+        ::MapWindowPoints(nullptr, ::GetParent(hObject), reinterpret_cast<LPPOINT>(&rc), 2);
+        return CRect(rc);
+    };
+    const CRect rcShown = windowRect();
+    ASSERT_TRUE(pItem->SetItemRects());
+    EXPECT_EQ(windowRect(), rcShown);
+    HMENU hShared = ::GetMenu(Main()->m_hWnd);
+    ASSERT_EQ("&File &Shape &Window", MenuLine(hShared));
+    HMENU hShape = ::GetSubMenu(hShared, 1);
+    const UINT kChangeColour = 100;
+    Send(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hShape), 1);
+    EXPECT_EQ(0u, ::GetMenuState(hShape, kChangeColour, MF_BYCOMMAND) & MF_GRAYED);
+    // The program's own popups are still brought up to date by the frame.
+    HMENU hFile = ::GetSubMenu(hShared, 0);
+    ::EnableMenuItem(hFile, ID_FILE_NEW, MF_BYCOMMAND | MF_GRAYED);
+    Send(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hFile), 0);
+    EXPECT_EQ(0u, ::GetMenuState(hFile, ID_FILE_NEW, MF_BYCOMMAND) & MF_GRAYED);
+
+    pItem->Close();
+    EXPECT_FALSE(pItem->IsInPlaceActive());
+    EXPECT_TRUE(rulerShown());
+    EXPECT_TRUE(Main()->m_wndMenuBar.IsWindowVisible());
 }

@@ -160,6 +160,17 @@ TEST_F(OleItemDocTest, AnEmbeddedObjectIsDrawnOpenedStoredAsAStorageAndReadBack)
     EXPECT_EQ(UINT(COleClientItem::loadedState), pItem->GetItemState());
     ASSERT_TRUE(doc.OnSaveDocument("ole_changed.lvd"));
 
+    // Closed by the user with its window's close button, it opens again on
+    // the next verb.
+    ASSERT_TRUE(pItem->DoVerb(OLEIVERB_OPEN, nullptr));
+    ::SendMessageA(FindTestShapeWindow(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(nullptr, FindTestShapeWindow());
+    EXPECT_EQ(UINT(COleClientItem::loadedState), pItem->GetItemState());
+    ASSERT_TRUE(pItem->DoVerb(OLEIVERB_OPEN, nullptr));
+    EXPECT_TRUE(::IsWindowVisible(FindTestShapeWindow()));
+    EXPECT_EQ(UINT(COleClientItem::openState), pItem->GetItemState());
+    pItem->Close();
+
     // The first file has the object as it was made, the second as changed.
     for (int nChanges : {0, 1}) {
         CDiagramDoc reopened;

@@ -316,6 +316,17 @@ TEST_F(OleObjectDialogsTest, ConvertChangesOrActivatesAsTheObjectsClass)
     CControllerBench b;
     CBenchDoc doc(b);
     EXPECT_FALSE(doc.IsEnabled(ID_OLE_EDIT_CONVERT));
+    // Other objects of the class: one loaded beside it, one open in its
+    // program's window, one loaded in another document.
+    COleClientItem* pSibling = doc.AddObject(TestShapeClassId(), RECT{200, 40, 260, 90})->GetItem();
+    COleClientItem* pOpen = doc.AddObject(TestShapeClassId(), RECT{200, 120, 260, 170})->GetItem();
+    ASSERT_TRUE(pOpen->DoVerb(OLEIVERB_OPEN, nullptr));
+    ASSERT_EQ(UINT(COleClientItem::openState), pOpen->GetItemState());
+    CDiagramDoc otherDoc;
+    CRefPtr<COleObjectComponent> pOtherObject(new COleObjectComponent);
+    auto* pOther = new CDiagramClientItem(&otherDoc, pOtherObject.Get());
+    pOtherObject->AttachItem(pOther);
+    ASSERT_TRUE(pOther->CreateNewItem(TestShapeClassId()));
     COleObjectComponent* pObject = doc.AddObject(TestShapeClassId(), RECT{60, 40, 160, 90});
     COleClientItem* pItem = pObject->GetItem();
     EXPECT_TRUE(doc.IsEnabled(ID_OLE_EDIT_CONVERT));
@@ -338,12 +349,13 @@ TEST_F(OleObjectDialogsTest, ConvertChangesOrActivatesAsTheObjectsClass)
         doc.SetModifiedFlag(FALSE);
         doc.OnCmdMsg(ID_OLE_EDIT_CONVERT, CN_COMMAND, nullptr, nullptr);
     };
-    auto runningClass = [&] {
+    auto runningClassOf = [](COleClientItem* pOf) {
         CLSID clsid = CLSID_NULL;
-        if (pItem->m_lpObject != nullptr)
-            pItem->m_lpObject->GetUserClassID(&clsid);
+        if (pOf->m_lpObject != nullptr)
+            pOf->m_lpObject->GetUserClassID(&clsid);
         return clsid;
     };
+    auto runningClass = [&] { return runningClassOf(pItem); };
     CLSID stored;
 
     // Cancel.
@@ -364,6 +376,12 @@ TEST_F(OleObjectDialogsTest, ConvertChangesOrActivatesAsTheObjectsClass)
     EXPECT_TRUE(IsEqualCLSID(TestShapeClassId(), stored));
     EXPECT_TRUE(IsEqualCLSID(kTestShapeTwoClass, runningClass()));
     EXPECT_TRUE(doc.IsModified());
+    // The loaded objects of the class, in either document, run as the new
+    // class at once; the open one keeps running until it is loaded again.
+    EXPECT_TRUE(IsEqualCLSID(kTestShapeTwoClass, runningClassOf(pSibling)));
+    EXPECT_TRUE(IsEqualCLSID(kTestShapeTwoClass, runningClassOf(pOther)));
+    EXPECT_TRUE(IsEqualCLSID(TestShapeClassId(), runningClassOf(pOpen)));
+    EXPECT_EQ(UINT(COleClientItem::openState), pOpen->GetItemState());
     ::CoTreatAsClass(TestShapeClassId(), CLSID_NULL);
 
     // Convert to: the storage names the new class, which reads the data.

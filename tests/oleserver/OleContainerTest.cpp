@@ -99,6 +99,26 @@ bool MirrorUserClassKey(const std::string& strKey)
     return bOk;
 }
 
+// Deletes a key of HKEY_CLASSES_ROOT with everything under it.
+void DeleteClassKey(const std::string& strKey)
+{
+    HKEY hKey = nullptr;
+    if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, strKey.c_str(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+        return;
+    std::vector<std::string> subkeys;
+    for (DWORD i = 0;; ++i) {
+        char szName[256];
+        DWORD cchName = sizeof(szName);
+        if (::RegEnumKeyExA(hKey, i, szName, &cchName, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        subkeys.push_back(szName);
+    }
+    ::RegCloseKey(hKey);
+    for (const std::string& strSub : subkeys)
+        DeleteClassKey(strKey + "\\" + strSub);
+    ::RegDeleteKeyA(HKEY_CLASSES_ROOT, strKey.c_str());
+}
+
 // Pumps messages until the condition holds or the time is up.
 template <class F>
 bool PumpUntil(F done, DWORD dwMilliseconds)
@@ -256,10 +276,19 @@ protected:
         ASSERT_TRUE(SUCCEEDED(::OleInitialize(nullptr)));
         // The program writes its class where it writes its file types.
         ASSERT_EQ(0u, RunProgram("/Regserver"));
-        const std::string strProgId = ClassesValue(std::string(kClassKey) + "\\ProgID");
+        s_strProgId = ClassesValue(std::string(kClassKey) + "\\ProgID");
         ASSERT_TRUE(MirrorUserClassKey(kClassKey));
-        ASSERT_TRUE(!strProgId.empty() && MirrorUserClassKey(strProgId));
+        ASSERT_TRUE(!s_strProgId.empty() && MirrorUserClassKey(s_strProgId));
     }
+    // The mirror goes again: the later tests of the run share the prefix,
+    // and the program writes nothing for every user of the machine.
+    static void TearDownTestSuite()
+    {
+        DeleteClassKey(kClassKey);
+        if (!s_strProgId.empty())
+            DeleteClassKey(s_strProgId);
+    }
+    static std::string s_strProgId;
 
     void SetUp() override
     {
@@ -328,6 +357,8 @@ protected:
 
     CContainerSite m_site;
 };
+
+std::string OleContainerTest::s_strProgId;
 
 TEST_F(OleContainerTest, RegistersItsClassForTheUser)
 {
