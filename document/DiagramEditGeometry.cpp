@@ -247,10 +247,12 @@ void CDiagramModel::MoveComponents(CComponentList* pList, int dx, int dy)
     CComponentList working;
     AppendEachOnce(pList, &working);
     // Containers bring what lies wholly inside them, symbols their labels,
-    // each once.
+    // each once: the set answers what the working list already holds.
+    CComponentSet listed(static_cast<size_t>(working.GetSize()) * 2);
+    listed.insert(working.GetData(), working.GetData() + working.GetSize());
     for (int i = 0; i < pList->GetSize(); ++i) {
         if ((*pList)[i])
-            (*pList)[i]->CollectCarried(&working);
+            (*pList)[i]->CollectCarried(&working, &listed);
     }
     // A connector routes itself between the ports it is attached to when it
     // moves: connectors move after everything else, so that they find the
@@ -271,17 +273,9 @@ void CDiagramModel::MoveComponents(CComponentList* pList, int dx, int dy)
         for (int i = 0; i < ordered.GetSize(); ++i)
             working.Add(ordered[i]);
     }
-    // Everything that moves, for the labels' question whether their symbol
-    // moves too: gathered when the first label asks.
-    std::unordered_set<CComponent*> listed;
-    auto moves = [&](CComponent* pComponent) {
-        if (listed.empty()) {
-            listed.reserve(static_cast<size_t>(working.GetSize()));
-            for (int i = 0; i < working.GetSize(); ++i)
-                listed.insert(working[i]);
-        }
-        return listed.count(pComponent) != 0;
-    };
+    // Everything that moves (the set still holds the working list), for the
+    // labels' question whether their symbol moves too.
+    auto moves = [&](CComponent* pComponent) { return listed.count(pComponent) != 0; };
     CGeometryChange change(&working);
     // What each component has moved by, so that a move that throws half-way
     // takes back what it did: the diagram is then as it was.

@@ -299,20 +299,17 @@ void CDiagramController::PlacePastedComponents(CComponentList* pList)
     // The pasted components and what travels with them, each once; those
     // added here are held for as long as the placement runs.
     CComponentList moving;
+    CComponentSet listed;
     std::vector<CRefPtr<CComponent>> carriedHeld;
     for (int i = 0; i < pList->GetSize(); ++i)
-        if (moving.IndexOf((*pList)[i]) < 0)
+        if (listed.insert((*pList)[i]).second)
             moving.Add((*pList)[i]);
     const int nPasted = moving.GetSize();
     for (int i = 0; i < nPasted; ++i) {
-        CComponentList carried;
-        moving[i]->CollectCarried(&carried);
-        for (int j = 0; j < carried.GetSize(); ++j) {
-            if (moving.IndexOf(carried[j]) < 0) {
-                moving.Add(carried[j]);
-                carriedHeld.emplace_back(carried[j]);
-            }
-        }
+        const int nBefore = moving.GetSize();
+        moving[i]->CollectCarried(&moving, &listed);
+        for (int j = nBefore; j < moving.GetSize(); ++j)
+            carriedHeld.emplace_back(moving[j]);
     }
     const RECT bounds = UnionOfComponentBounds(&moving);
     int dx = m_ptNextPaste.x - bounds.left;

@@ -533,16 +533,17 @@ BOOL CDiagramViewport::WriteMetafile(CFile* pFile, const char* pszDescription, i
 CMetaFileDC* CDiagramViewport::RenderToMetafile(CComponentList* pList, const char* pszDescription)
 {
     CComponentList carried;
+    CComponentSet listed;
     if (pList) {
         for (int i = 0; i < pList->GetSize(); ++i) {
             CComponent* pComponent = (*pList)[i];
             if (!pComponent)
                 continue;
-            if (carried.IndexOf(pComponent) < 0)
+            if (listed.insert(pComponent).second)
                 carried.Add(pComponent);
             // The components that belong with it (those it contains, a
             // symbol's attached ones) are copied with it.
-            pComponent->CollectCarried(&carried);
+            pComponent->CollectCarried(&carried, &listed);
             pComponent->Reserved3(&carried);
             pComponent->Reserved4(&carried);
         }

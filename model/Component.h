@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "framework/CmdTarget.h"
@@ -38,6 +39,8 @@ class ILayerTable;
 
 class CComponent;
 typedef CObjectList<CComponent*> CComponentList;
+// What a list of components holds, looked up in constant time.
+typedef std::unordered_set<CComponent*> CComponentSet;
 typedef CObjectList<CProperty*> CPropertyValueList;
 typedef std::vector<POINT> CPointVector;
 
@@ -149,7 +152,12 @@ public:
     virtual void PopTransform();
     virtual CGeometrySnapshot* SaveGeometry();
     virtual BOOL RestoreGeometry(CGeometrySnapshot* pSnapshot);
-    virtual int CollectCarried(CComponentList* pList);
+    // The components that travel with this one (those wholly inside a
+    // container, a symbol's labels) appended to the list unless listed; the
+    // number added. pListed holds what the list holds and is kept in step, so
+    // that a caller collecting for many components pays once per component.
+    virtual int CollectCarried(CComponentList* pList, CComponentSet* pListed);
+    int CollectCarried(CComponentList* pList);
     virtual int Reserved3(void* pArgument);
     virtual int Reserved4(void* pArgument);
     virtual void UpdateDeviceSizes(CDC* pDC);
@@ -174,7 +182,8 @@ public:
     // deleted.
     void RestoreDC(CDC* pDC) override;
     virtual int HitTest(POINT point, CComponentList* pResult, int nTolerance);
-    virtual int CollectContainedSiblings(CComponentList* pList);
+    virtual int CollectContainedSiblings(CComponentList* pList, CComponentSet* pListed);
+    int CollectContainedSiblings(CComponentList* pList);
     virtual COutline* GetOutline();
     virtual COutline* GetBounds(COutline* pOut);
     virtual COutline* UpdateBounds(COutline* pOut, BOOL bNotifyParent);

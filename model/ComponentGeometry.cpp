@@ -532,10 +532,37 @@ BOOL CComponent::IntersectsBounds(const RECT& rect)
            rect.bottom >= m_rcBounds.top;
 }
 
-int CComponent::CollectCarried(CComponentList* pList) { return CollectContainedSiblings(pList); }
+namespace {
+
+// What the list holds, for a caller that collects once.
+CComponentSet ListedIn(CComponentList* pList)
+{
+    return pList ? CComponentSet(pList->GetData(), pList->GetData() + pList->GetSize()) : CComponentSet();
+}
+
+} // namespace
+
+int CComponent::CollectCarried(CComponentList* pList)
+{
+    CComponentSet listed = ListedIn(pList);
+    return CollectCarried(pList, &listed);
+}
+
+int CComponent::CollectCarried(CComponentList* pList, CComponentSet* pListed)
+{
+    return CollectContainedSiblings(pList, pListed);
+}
 
 int CComponent::CollectContainedSiblings(CComponentList* pList)
 {
+    CComponentSet listed = ListedIn(pList);
+    return CollectContainedSiblings(pList, &listed);
+}
+
+int CComponent::CollectContainedSiblings(CComponentList* pList, CComponentSet* pListed)
+{
+    if (!pListed)
+        return CollectContainedSiblings(pList);
     if (!m_pParent || !pList || ReadLongOr(PROPID_CAN_CONTAIN, 0) == 0)
         return 0;
     auto inside = [this](int x, int y) {
@@ -549,7 +576,7 @@ int CComponent::CollectContainedSiblings(CComponentList* pList)
             continue;
         RECT rc;
         pSibling->GetBoundsInterface()->GetRect(&rc);
-        if (inside(rc.left, rc.top) && inside(rc.right, rc.bottom) && pList->IndexOf(pSibling) < 0) {
+        if (inside(rc.left, rc.top) && inside(rc.right, rc.bottom) && pListed->insert(pSibling).second) {
             pList->Add(pSibling);
             ++nAdded;
         }

@@ -229,13 +229,15 @@ void CSymbolComponent::Scale(float sx, float sy, float cx, float cy)
     CComponent::Scale(sx, sy, cx, cy);
 }
 
-int CSymbolComponent::CollectCarried(CComponentList* pList)
+int CSymbolComponent::CollectCarried(CComponentList* pList, CComponentSet* pListed)
 {
-    int nCount = CComponent::CollectCarried(pList);
+    if (!pListed)
+        return CComponent::CollectCarried(pList);
+    int nCount = CComponent::CollectCarried(pList, pListed);
     if (!pList)
         return nCount;
     for (int i = 0; i < m_labels.GetSize(); ++i) {
-        if (pList->IndexOf(m_labels[i]) < 0) {
+        if (pListed->insert(m_labels[i]).second) {
             pList->Add(m_labels[i]);
             ++nCount;
         }

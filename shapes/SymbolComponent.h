@@ -53,7 +53,8 @@ public:
     BOOL IsClosedShape() override;
     void MakeChildUnselectable(CComponent* pChild) override;
     void Scale(float sx, float sy, float cx, float cy) override;
-    int CollectCarried(CComponentList* pList) override;
+    using CComponent::CollectCarried;
+    int CollectCarried(CComponentList* pList, CComponentSet* pListed) override;
     void DrawShape(CDC* pDC) override;
     // The symbol draws nothing itself but its ports, which choose their own
     // pen; a class whose DrawShape draws more answers what that reads.

@@ -7,12 +7,15 @@
 //
 // Run by hand under Wine, e.g. wine build/tests/bench/document_bench.exe
 // (arguments: the number of rectangles, the rounds of move, undo and redo).
+// With --labelled N [rounds] it measures instead a move command of N
+// symbols that each carry one label: executed and undone.
 #include <windows.h>
 #include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "BenchClock.h"
@@ -21,6 +24,7 @@
 #include "document/InsertDeleteCommands.h"
 #include "framework/DC.h"
 #include "shapes/Connector.h"
+#include "shapes/LabelComponent.h"
 #include "shapes/RectangleComponent.h"
 #include "shapes/SymbolComponent.h"
 #include "shapes/SymbolSnapPoint.h"
@@ -158,6 +162,51 @@ void RunMoves(int nRects, int nRounds)
     pDiagram->Release();
 }
 
+// N symbols, each with one label, moved by one command and the move undone:
+// every symbol brings its label along, so the move works on 2N components.
+void RunLabelledMoves(int nSymbols, int nRounds)
+{
+    CDiagramModel* pDiagram = NewDiagram(nSymbols);
+    std::vector<CSymbolComponent*> symbols;
+    CInsertCommand* pInsert = new CInsertCommand(pDiagram);
+    for (int i = 0; i < nSymbols; ++i) {
+        const int x = (i % kColumns) * kPitch + 5, y = (i / kColumns) * kPitch + 5;
+        CSymbolComponent* pSymbol = new CSymbolComponent;
+        pSymbol->Create();
+        CRectangleComponent* pRect = new CRectangleComponent;
+        pRect->Create(x, y, x + kWidth, y + kHeight);
+        pSymbol->AppendChild(pRect);
+        pSymbol->UpdateBounds(nullptr, FALSE);
+        pSymbol->AddLabel("L", nullptr);
+        pInsert->AddComponent(pSymbol);
+        symbols.push_back(pSymbol);
+    }
+    pDiagram->ExecuteCommand(pInsert);
+    int nLabels = 0;
+    for (CSymbolComponent* pSymbol : symbols)
+        nLabels += pSymbol->GetLabelCount();
+
+    std::vector<double> executes, undos;
+    for (int round = 0; round < nRounds; ++round) {
+        CMoveCommand* pMove = new CMoveCommand(pDiagram);
+        pMove->SetOffset(3, 2);
+        for (CSymbolComponent* pSymbol : symbols)
+            pMove->AddComponent(pSymbol);
+        double t = BenchNow();
+        pDiagram->ExecuteCommand(pMove);
+        executes.push_back(BenchNow() - t);
+        t = BenchNow();
+        pDiagram->Undo();
+        undos.push_back(BenchNow() - t);
+    }
+    std::printf("%d symbols with %d labels (%d-bit build), median of %d rounds\n", nSymbols, nLabels,
+                static_cast<int>(sizeof(void*) * 8), nRounds);
+    std::printf("  %-34s %10.1f ms\n", "move all: execute", Median(executes) * 1e3);
+    std::printf("  %-34s %10.1f ms\n", "move all: undo", Median(undos) * 1e3);
+    pDiagram->GetOwnHistory().Clear();
+    pDiagram->Release();
+}
+
 void RunMemory(int nRects)
 {
     CDiagramModel* pDiagram = NewDiagram(nRects);
@@ -184,6 +233,12 @@ void RunMemory(int nRects)
 int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
+    if (argc > 2 && std::strcmp(argv[1], "--labelled") == 0) {
+        const int nSymbols = std::atoi(argv[2]);
+        const int nRounds = argc > 3 ? std::atoi(argv[3]) : 3;
+        RunLabelledMoves(nSymbols > 0 ? nSymbols : 10000, nRounds > 0 ? nRounds : 1);
+        return 0;
+    }
     const int nRects = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int nRounds = argc > 2 ? std::atoi(argv[2]) : 5;
     RunMoves(nRects > 1 ? nRects : 10000, nRounds > 0 ? nRounds : 1);

@@ -247,6 +247,52 @@ TEST(DiagramMove, ALabelMovedAloneChangesItsSpacingAndWithItsSymbolMovesAlong)
     EXPECT_EQ(symbol.left + 30, BoundsOf(pSymbol).left);
 }
 
+TEST(DiagramMove, LabelsAndContentsAreCollectedOnceInListOrder)
+{
+    CGeometryDiagram diagram;
+    CSymbolComponent* pA = diagram.AddSymbol(RECT{100, 100, 160, 140});
+    CSymbolComponent* pB = diagram.AddSymbol(RECT{300, 100, 360, 140});
+    CLabelComponent* pLabelA = pA->AddLabel("A", nullptr);
+    CLabelComponent* pLabelB = pB->AddLabel("B", nullptr);
+    ASSERT_TRUE(pLabelA && pLabelB);
+
+    // A shared set keeps up with the list: later calls add nothing twice.
+    CComponentList list;
+    list.Add(pB);
+    list.Add(pA);
+    CComponentSet listed{pB, pA};
+    EXPECT_EQ(1, pB->CollectCarried(&list, &listed));
+    EXPECT_EQ(1, pA->CollectCarried(&list, &listed));
+    EXPECT_EQ(0, pA->CollectCarried(&list, &listed));
+    ASSERT_EQ(4, list.GetSize());
+    EXPECT_EQ(pLabelB, list[2]);
+    EXPECT_EQ(pLabelA, list[3]);
+    EXPECT_EQ(4u, listed.size());
+
+    // Moved with repeats and with what they carry listed as well: each
+    // component moves by the offset exactly once.
+    CRectangleComponent* pContainer = diagram.AddRect(500, 500, 700, 700);
+    SetEditFlag(pContainer, CEditProperties::SubCanContain, 1);
+    CRectangleComponent* pInside = diagram.AddRect(520, 520, 550, 550);
+    CRectangleComponent* pListedInside = diagram.AddRect(600, 600, 650, 650);
+    CRectangleComponent* pOutside = diagram.AddRect(800, 800, 850, 850);
+    const std::vector<CComponent*> moving{pA, pB, pLabelA, pLabelB, pContainer, pInside, pListedInside};
+    std::vector<RECT> before;
+    for (CComponent* pComponent : moving)
+        before.push_back(BoundsOf(pComponent));
+    const RECT outside = BoundsOf(pOutside);
+
+    CListOf mixed{pLabelA, pA, pContainer, pB, pListedInside, pA, pContainer};
+    diagram->MoveComponents(&mixed, 7, 11);
+    for (size_t i = 0; i < moving.size(); ++i) {
+        RECT expected = before[i];
+        OffsetRect(&expected, 7, 11);
+        EXPECT_TRUE(RectIs(expected, moving[i])) << i;
+    }
+    EXPECT_TRUE(RectIs(outside, pOutside));
+    EXPECT_EQ(0, LongOf(pLabelA, PROPID_HORZ_SPACING)) << "moved with its symbol, not on its own";
+}
+
 TEST(DiagramMove, AConnectorFollowsAMovedSymbol)
 {
     CGeometryDiagram diagram;
