@@ -155,8 +155,13 @@ void CViewViewport::RepaintAll(BOOL bUpdateNow) { InvalidateAll(!m_bNoErase, bUp
 void CViewViewport::ClampToScrollRange()
 {
     // The clamp of ScrollTo pulls a visible area that reaches past the
-    // range back inside it.
+    // range back inside it. The diagram moved in the window then: what was
+    // drawn (or rendered into the back buffer) with the old origin goes.
+    const POINT before = GetOrigin();
     ScrollTo(0, 0);
+    const POINT after = GetOrigin();
+    if (m_bInitialized && (before.x != after.x || before.y != after.y))
+        RepaintAll(FALSE);
 }
 
 int CViewViewport::ScrollBarBy(int dx, int dy)

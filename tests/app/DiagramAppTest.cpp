@@ -1555,3 +1555,85 @@ TEST_F(DiagramApp, AnObjectActiveInPlaceKeepsItsMenuItemsAndTheRulersComeBackAft
     EXPECT_TRUE(rulerShown());
     EXPECT_TRUE(Main()->m_wndMenuBar.IsWindowVisible());
 }
+
+// The object's window active in place covers its component exactly: the
+// component's rectangle in the view's client pixels, as the selection
+// handles are drawn, before and after a scroll.
+TEST_F(DiagramApp, AnObjectActiveInPlaceCoversItsComponentAlsoAfterAScroll)
+{
+    ASSERT_TRUE(RegisterTestOleServer());
+    CChildFrame* pFrame = Main()->GetActiveDiagramFrame();
+    ASSERT_NE(nullptr, pFrame);
+    auto* pView = dynamic_cast<CDiagramViewBase*>(pFrame->GetActiveView());
+    auto* pDoc = dynamic_cast<CDiagramDoc*>(ActiveDoc());
+    ASSERT_TRUE(pView != nullptr && pDoc != nullptr);
+    CRefPtr<COleObjectComponent> pObject(new COleObjectComponent);
+    auto* pItem = new CDiagramClientItem(pDoc, pObject.Get());
+    pObject->AttachItem(pItem);
+    ASSERT_TRUE(pItem->CreateNewItem(TestShapeClassId()));
+    ASSERT_TRUE(pObject->Create(RECT{260, 140, 360, 190}));
+    CDiagramModel* pDiagram = pDoc->GetDiagram();
+    pDiagram->InsertChild(pObject.Get(), pDiagram->GetChildCount());
+    // With the library pane shown and the view scrolled to its range's
+    // right end, the view that widens when the pane and the rulers go
+    // scrolls back left.
+    pFrame->ShowPane(ID_VIEW_LIBRARY, TRUE);
+    Main()->RecalcLayout();
+    pView->GetViewport()->ScrollTo(100000, 0);
+
+    // A double click on the object activates it, as a user does.
+    RECT rcDevice = pObject->GetBoundsRect();
+    pView->GetViewport()->LPtoDP(&rcDevice);
+    const LPARAM at = MAKELPARAM((rcDevice.left + rcDevice.right) / 2, (rcDevice.top + rcDevice.bottom) / 2);
+    for (UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+        ::SendMessageA(pView->m_hWnd, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, at);
+    ASSERT_EQ(UINT(COleClientItem::activeUIState), pItem->GetItemState());
+    HWND hObject = pItem->GetInPlaceWindow();
+    ASSERT_NE(nullptr, hObject);
+    EXPECT_EQ(pView->m_hWnd, ::GetParent(hObject));
+    auto windowRect = [hObject, pView] {
+        RECT rc = {};
+        ::GetWindowRect(hObject, &rc);
+        ::MapWindowPoints(nullptr, pView->m_hWnd, reinterpret_cast<LPPOINT>(&rc), 2);
+        return CRect(rc);
+    };
+    auto componentRect = [pObject, pView] {
+        RECT rc = pObject->GetBoundsRect();
+        pView->GetViewport()->LPtoDP(&rc);
+        return CRect(rc);
+    };
+    EXPECT_EQ(componentRect(), windowRect());
+    // The diagram drawn in the view moved with the origin too: the
+    // component's left handle shows just left of the object's window.
+    auto handleBesideWindow = [&] {
+        ::UpdateWindow(pView->m_hWnd);
+        const CRect rc = windowRect();
+        HDC hdc = ::GetDC(pView->m_hWnd);
+        int nGreen = 0;
+        for (int dx = 1; dx <= 2; ++dx) {
+            const COLORREF c = ::GetPixel(hdc, rc.left - dx, (rc.top + rc.bottom) / 2);
+            nGreen += GetGValue(c) > 150 && GetRValue(c) < 100 && GetBValue(c) < 100;
+        }
+        ::ReleaseDC(pView->m_hWnd, hdc);
+        return nGreen == 2;
+    };
+    EXPECT_TRUE(handleBesideWindow());
+
+    const CRect rcBefore = componentRect();
+    // The view's own scroll bars, as a click on their arrows sends.
+    for (HWND h = ::GetWindow(pView->m_hWnd, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        char szClass[32] = {};
+        ::GetClassNameA(h, szClass, sizeof(szClass));
+        if (::lstrcmpiA(szClass, "ScrollBar") != 0)
+            continue;
+        const bool bVertical = (::GetWindowLongA(h, GWL_STYLE) & SBS_VERT) != 0;
+        ::SendMessageA(pView->m_hWnd, bVertical ? WM_VSCROLL : WM_HSCROLL, bVertical ? SB_LINEDOWN : SB_LINELEFT,
+                       reinterpret_cast<LPARAM>(h));
+    }
+    EXPECT_NE(rcBefore, componentRect());
+    EXPECT_EQ(componentRect(), windowRect());
+    EXPECT_TRUE(handleBesideWindow());
+
+    pItem->Close();
+    EXPECT_FALSE(pItem->IsInPlaceActive());
+}
