@@ -146,6 +146,20 @@ protected:
         }
     }
 
+    // An object of the tests' OLE server in the diagram at the rectangle,
+    // with its item; null when the server cannot make one.
+    static CDiagramClientItem* InsertTestShape(CDiagramDoc* pDoc, const RECT& rc, CRefPtr<COleObjectComponent>* ppObject)
+    {
+        *ppObject = CRefPtr<COleObjectComponent>(new COleObjectComponent);
+        auto* pItem = new CDiagramClientItem(pDoc, ppObject->Get());
+        (*ppObject)->AttachItem(pItem);
+        if (!pItem->CreateNewItem(TestShapeClassId()) || !(*ppObject)->Create(rc))
+            return nullptr;
+        CDiagramModel* pDiagram = pDoc->GetDiagram();
+        pDiagram->InsertChild(ppObject->Get(), pDiagram->GetChildCount());
+        return pItem;
+    }
+
     char m_szCmdLine[MAX_PATH + 3] = "";
     CDiagramApp* m_pApp = nullptr;
     int m_nChoosers = 0; // choosers of a diagram kind the last start showed
@@ -1394,13 +1408,9 @@ TEST_F(DiagramApp, TheEditMenuOffersTheSelectedObjectsVerbs)
     Main()->OnShowPopupMenu(CMenu::FromHandle(hEdit));
     EXPECT_EQ(nPos, objectPos());
 
-    CRefPtr<COleObjectComponent> pObject(new COleObjectComponent);
-    auto* pItem = new CDiagramClientItem(pDoc, pObject.Get());
-    pObject->AttachItem(pItem);
-    ASSERT_TRUE(pItem->CreateNewItem(TestShapeClassId()));
-    ASSERT_TRUE(pObject->Create(RECT{60, 40, 160, 90}));
-    CDiagramModel* pDiagram = pDoc->GetDiagram();
-    pDiagram->InsertChild(pObject.Get(), pDiagram->GetChildCount());
+    CRefPtr<COleObjectComponent> pObject;
+    CDiagramClientItem* pItem = InsertTestShape(pDoc, RECT{60, 40, 160, 90}, &pObject);
+    ASSERT_NE(nullptr, pItem);
     CComponentList* pSelection = GetDiagramPresentation()->GetSelection(pView);
     ASSERT_NE(nullptr, pSelection);
     pSelection->SetSize(0);
@@ -1510,13 +1520,9 @@ TEST_F(DiagramApp, AnObjectActiveInPlaceKeepsItsMenuItemsAndTheRulersComeBackAft
     auto* pView = dynamic_cast<CDiagramViewBase*>(pFrame->GetActiveView());
     auto* pDoc = dynamic_cast<CDiagramDoc*>(ActiveDoc());
     ASSERT_TRUE(pView != nullptr && pDoc != nullptr);
-    CRefPtr<COleObjectComponent> pObject(new COleObjectComponent);
-    auto* pItem = new CDiagramClientItem(pDoc, pObject.Get());
-    pObject->AttachItem(pItem);
-    ASSERT_TRUE(pItem->CreateNewItem(TestShapeClassId()));
-    ASSERT_TRUE(pObject->Create(RECT{60, 40, 160, 90}));
-    CDiagramModel* pDiagram = pDoc->GetDiagram();
-    pDiagram->InsertChild(pObject.Get(), pDiagram->GetChildCount());
+    CRefPtr<COleObjectComponent> pObject;
+    CDiagramClientItem* pItem = InsertTestShape(pDoc, RECT{60, 40, 160, 90}, &pObject);
+    ASSERT_NE(nullptr, pItem);
     auto rulerShown = [pView] {
         CRulerComponent* pRuler = pView->GetViewport()->GetRuler(RULER_WHICH_HORIZONTAL);
         return pRuler != nullptr && pRuler->IsVisible();
@@ -1567,13 +1573,9 @@ TEST_F(DiagramApp, AnObjectActiveInPlaceCoversItsComponentAlsoAfterAScroll)
     auto* pView = dynamic_cast<CDiagramViewBase*>(pFrame->GetActiveView());
     auto* pDoc = dynamic_cast<CDiagramDoc*>(ActiveDoc());
     ASSERT_TRUE(pView != nullptr && pDoc != nullptr);
-    CRefPtr<COleObjectComponent> pObject(new COleObjectComponent);
-    auto* pItem = new CDiagramClientItem(pDoc, pObject.Get());
-    pObject->AttachItem(pItem);
-    ASSERT_TRUE(pItem->CreateNewItem(TestShapeClassId()));
-    ASSERT_TRUE(pObject->Create(RECT{260, 140, 360, 190}));
-    CDiagramModel* pDiagram = pDoc->GetDiagram();
-    pDiagram->InsertChild(pObject.Get(), pDiagram->GetChildCount());
+    CRefPtr<COleObjectComponent> pObject;
+    CDiagramClientItem* pItem = InsertTestShape(pDoc, RECT{260, 140, 360, 190}, &pObject);
+    ASSERT_NE(nullptr, pItem);
     // With the library pane shown and the view scrolled to its range's
     // right end, the view that widens when the pane and the rulers go
     // scrolls back left.
