@@ -256,23 +256,15 @@ void CDiagramModel::MoveComponents(CComponentList* pList, int dx, int dy)
     }
     // A connector routes itself between the ports it is attached to when it
     // moves: connectors move after everything else, so that they find the
-    // symbols at their new places whatever order the list has.
-    bool bConnectorSeen = false, bOutOfOrder = false;
-    for (int i = 0; i < working.GetSize() && !bOutOfOrder; ++i) {
-        const bool bConnector = dynamic_cast<CConnector*>(working[i]) != nullptr;
-        bOutOfOrder = bConnectorSeen && !bConnector;
-        bConnectorSeen = bConnectorSeen || bConnector;
-    }
-    if (bOutOfOrder) {
-        CComponentList ordered;
-        for (const bool bConnectors : {false, true})
-            for (int i = 0; i < working.GetSize(); ++i)
-                if ((dynamic_cast<CConnector*>(working[i]) != nullptr) == bConnectors)
-                    ordered.Add(working[i]);
-        working.RemoveAll();
-        for (int i = 0; i < ordered.GetSize(); ++i)
-            working.Add(ordered[i]);
-    }
+    // symbols at their new places whatever order the list has (an undo
+    // lists the components in reverse).
+    const auto notConnector = [](CComponent* pComponent) {
+        return !pComponent->IsKindOf(RUNTIME_CLASS(CConnector));
+    };
+    CComponent** const pFirst = working.GetData();
+    CComponent** const pEnd = pFirst + working.GetSize();
+    if (!std::is_partitioned(pFirst, pEnd, notConnector))
+        std::stable_partition(pFirst, pEnd, notConnector);
     // Everything that moves (the set still holds the working list), for the
     // labels' question whether their symbol moves too.
     auto moves = [&](CComponent* pComponent) { return listed.count(pComponent) != 0; };
