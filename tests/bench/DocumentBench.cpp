@@ -95,19 +95,26 @@ double Redraw(CDiagramModel* pDiagram)
     return elapsed;
 }
 
+// The i-th symbol of the grid: a rectangle in a symbol.
+CSymbolComponent* NewBoxSymbol(int i)
+{
+    const int x = (i % kColumns) * kPitch + 5, y = (i / kColumns) * kPitch + 5;
+    CSymbolComponent* pSymbol = new CSymbolComponent;
+    pSymbol->Create();
+    CRectangleComponent* pRect = new CRectangleComponent;
+    pRect->Create(x, y, x + kWidth, y + kHeight);
+    pSymbol->AppendChild(pRect);
+    pSymbol->UpdateBounds(nullptr, FALSE);
+    return pSymbol;
+}
+
 void RunMoves(int nRects, int nRounds)
 {
     CDiagramModel* pDiagram = NewDiagram(nRects);
     std::vector<CSymbolComponent*> symbols;
     CInsertCommand* pInsertSymbols = new CInsertCommand(pDiagram);
     for (int i = 0; i < nRects; ++i) {
-        const int x = (i % kColumns) * kPitch + 5, y = (i / kColumns) * kPitch + 5;
-        CSymbolComponent* pSymbol = new CSymbolComponent;
-        pSymbol->Create();
-        CRectangleComponent* pRect = new CRectangleComponent;
-        pRect->Create(x, y, x + kWidth, y + kHeight);
-        pSymbol->AppendChild(pRect);
-        pSymbol->UpdateBounds(nullptr, FALSE);
+        CSymbolComponent* pSymbol = NewBoxSymbol(i);
         pInsertSymbols->AddComponent(pSymbol);
         symbols.push_back(pSymbol);
     }
@@ -170,13 +177,7 @@ void RunLabelledMoves(int nSymbols, int nRounds)
     std::vector<CSymbolComponent*> symbols;
     CInsertCommand* pInsert = new CInsertCommand(pDiagram);
     for (int i = 0; i < nSymbols; ++i) {
-        const int x = (i % kColumns) * kPitch + 5, y = (i / kColumns) * kPitch + 5;
-        CSymbolComponent* pSymbol = new CSymbolComponent;
-        pSymbol->Create();
-        CRectangleComponent* pRect = new CRectangleComponent;
-        pRect->Create(x, y, x + kWidth, y + kHeight);
-        pSymbol->AppendChild(pRect);
-        pSymbol->UpdateBounds(nullptr, FALSE);
+        CSymbolComponent* pSymbol = NewBoxSymbol(i);
         pSymbol->AddLabel("L", nullptr);
         pInsert->AddComponent(pSymbol);
         symbols.push_back(pSymbol);
