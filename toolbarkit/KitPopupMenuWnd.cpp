@@ -167,9 +167,8 @@ void CKitPopupMenuBar::EvenWidths()
             ::SendMessageA(m_hWndToolBar, TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&rc)))
             nWidest = std::max<int>(nWidest, rc.right - rc.left);
     }
+    // Separators too: their line goes across the column.
     for (int i = 0; i < nCount; ++i) {
-        if (GetItemID(i) == 0)
-            continue;
         TBBUTTONINFOA info = {};
         info.cbSize = sizeof(info);
         info.dwMask = TBIF_BYINDEX | TBIF_STYLE;

@@ -304,6 +304,12 @@ CSize CKitToolBar::GetButtonSize() const
 void CKitToolBar::ApplyOrientation(BOOL bHorz)
 {
     m_bLayoutHorz = bHorz;
+    // A column draws its separators as lines across, each the height of a
+    // line, as a menu does; a row draws them as ticks between buttons.
+    const LONG_PTR nStyle = ::GetWindowLongPtrA(m_hWndToolBar, GWL_STYLE);
+    const LONG_PTR nWanted = bHorz ? (nStyle & ~static_cast<LONG_PTR>(CCS_VERT)) : (nStyle | CCS_VERT);
+    if (nWanted != nStyle)
+        ::SetWindowLongPtrA(m_hWndToolBar, GWL_STYLE, nWanted);
     int nCount = GetCount();
     for (int i = 0; i < nCount; i++) {
         TBBUTTONINFOA info = {};

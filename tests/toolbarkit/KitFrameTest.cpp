@@ -902,6 +902,56 @@ TEST_F(KitFrameTest, AMenuOpenedForEditingKeepsItsSizeWithLargeIcons)
     CKitMenuImages::CleanUp();
 }
 
+// A column draws its separators as lines across, much thinner than a row,
+// as a menu does; a row keeps its upright ticks between buttons.
+TEST_F(KitFrameTest, AColumnsSeparatorsAreThinLinesAcross)
+{
+    const auto separator = [](CKitToolBar& bar, int nIndex) {
+        CRect rect;
+        ::SendMessageA(bar.GetToolBarCtrl(), TB_GETITEMRECT, static_cast<WPARAM>(nIndex),
+                       reinterpret_cast<LPARAM>(&rect));
+        return rect;
+    };
+    const auto expectLineAcross = [](const CRect& sep, const CRect& button) {
+        SCOPED_TRACE(testing::Message() << "separator " << sep.Width() << "x" << sep.Height() << ", button "
+                                        << button.Width() << "x" << button.Height());
+        EXPECT_LT(sep.Height(), button.Height() / 2);
+    };
+
+    HMENU hMenu = ::CreatePopupMenu();
+    ::AppendMenuA(hMenu, MF_STRING, ID_KIT_TEST_COPY, "&Copy");
+    ::AppendMenuA(hMenu, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuA(hMenu, MF_STRING, ID_KIT_TEST_RED, "&Red");
+    CKitToolBar::SetCustomizeMode(TRUE);
+    auto* pWnd = new CKitPopupMenuWnd;
+    ASSERT_TRUE(pWnd->Create(pFrame, "Edit", CPoint(300, 300), hMenu, TRUE, TRUE));
+    CKitPopupMenuBar& column = *pWnd->GetMenuBar();
+    {
+        SCOPED_TRACE("menu column");
+        expectLineAcross(separator(column, 1), separator(column, 0));
+        EXPECT_EQ(separator(column, 0).Width(), separator(column, 1).Width());
+    }
+    SaveScreenshot(pWnd, "kit_popup_menu_separator.bmp");
+    pWnd->DestroyWindow();
+    Pump();
+    CKitToolBar::SetCustomizeMode(FALSE);
+    ::DestroyMenu(hMenu);
+
+    static const UINT ids[] = {ID_KIT_TEST_COPY, ID_SEPARATOR, ID_KIT_TEST_RED};
+    CKitToolBar& bar = pFrame->bar2;
+    ASSERT_TRUE(bar.SetButtons(ids, 3));
+    pFrame->DockControlBar(&bar, AFX_IDW_DOCKBAR_RIGHT);
+    pFrame->RecalcLayout();
+    expectLineAcross(separator(bar, 1), separator(bar, 0));
+    EXPECT_GE(separator(bar, 1).Width(), separator(bar, 0).Width() / 2);
+    SaveScreenshot(pFrame, "kit_column_separator.bmp");
+    pFrame->DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
+    pFrame->RecalcLayout();
+    const CRect tick = separator(bar, 1), button = separator(bar, 0);
+    EXPECT_EQ(button.Height(), tick.Height());
+    EXPECT_LT(tick.Width(), button.Width());
+}
+
 TEST_F(KitFrameTest, WhileCustomisingTheMenuBarOpensItsPopupsForEditing)
 {
     CKitMenuBar& bar = pFrame->menuBar;
