@@ -401,6 +401,22 @@ void StoreCompressedContents(CArchive& ar, const BYTE* pPayload, DWORD nPayload)
 
 namespace {
 
+// Whether the file behind the archive tells its length and position, so
+// that the archive's CheckCount measured a count against the bytes truly
+// left (else against a bound of its own).
+bool TellsLength(CArchive& ar)
+{
+    CFile* pFile = ar.GetFile();
+    if (!pFile)
+        return false;
+    try {
+        return pFile->GetPosition() <= pFile->GetLength();
+    } catch (CException* e) {
+        e->Delete();
+        return false;
+    }
+}
+
 // Reads the header and the packed bytes of a "Contents" stream and answers
 // them with the raw length; throws as LoadCompressedContents documents.
 std::vector<BYTE> ReadPackedContents(CArchive& ar, DWORD* pnRaw)
@@ -421,6 +437,11 @@ std::vector<BYTE> ReadPackedContents(CArchive& ar, DWORD* pnRaw)
     std::vector<BYTE> packed;
     try {
         ar.CheckCount(nPacked);
+        // Grown as the bytes come, unless the count was checked against the
+        // bytes the file holds: then in one allocation, not in copies of
+        // growing size, each of them fresh memory.
+        if (TellsLength(ar))
+            packed.reserve(nPacked);
         AfxReadGrowing(ar, nPacked, [&](DWORD n) {
             packed.resize(n);
             return packed.data();
