@@ -15,6 +15,7 @@
 #include "framework/CmdTarget.h"
 #include "framework/String.h"
 #include "model/ChildList.h"
+#include "model/CompactList.h"
 #include "model/ComponentMemory.h"
 #include "model/DescriptorMap.h"
 #include "model/GraphicBase.h"
@@ -404,7 +405,7 @@ protected:
     // With the bounds tree over them.
     CChildList m_children;
     // Head first; each value holds one reference taken by the list.
-    std::vector<CProperty*, TComponentAllocator<CProperty*>> m_properties;
+    TCompactList<CProperty*> m_properties;
     LONG m_nRefCount = 0;
     // The flags share one word with the count; the constructors set them.
     bool m_bTracking : 1;
