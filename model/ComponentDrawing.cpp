@@ -73,7 +73,7 @@ SDrawingState OwnDrawingState(CComponent& component, CDC* pDC)
 
 // ---- Transform stack ----
 
-void CComponent::PushTransform() { CTransformStack::Current().Push(m_pTransform.get()); }
+void CComponent::PushTransform() { CTransformStack::Current().Push(OwnTransform()); }
 void CComponent::PopTransform() { CTransformStack::Current().Pop(); }
 
 void CComponent::PushAncestorTransforms()
@@ -197,14 +197,16 @@ void CComponent::RestoreDC(CDC* pDC)
 {
     if (pDC && !CDrawingPass::Current().Pop(this, pDC))
         pDC->RestoreDC(-1);
-    m_pGdiObjects.reset();
+    if (m_pRare)
+        m_pRare->pGdiObjects.reset();
 }
 
 CComponent::SOwnGdiObjects& CComponent::OwnGdiObjects()
 {
-    if (!m_pGdiObjects)
-        m_pGdiObjects.reset(new SOwnGdiObjects);
-    return *m_pGdiObjects;
+    SRareParts& rare = RareParts();
+    if (!rare.pGdiObjects)
+        rare.pGdiObjects.reset(new SOwnGdiObjects);
+    return *rare.pGdiObjects;
 }
 
 void CComponent::DrawShape(CDC* pDC)

@@ -307,8 +307,8 @@ COutline* CSymbolComponent::GetBounds(COutline* pOut)
             united.Append(*m_children[i]->RecalcBounds());
     for (int i = 0; i < m_ports.GetSize(); ++i)
         united.Append(*m_ports[i]->RecalcBounds());
-    if (m_pTransform)
-        united.Transformed(*pOut, m_pTransform.get());
+    if (const CTransform* pTransform = OwnTransform())
+        united.Transformed(*pOut, pTransform);
     else
         pOut->Assign(united);
     return pOut;
