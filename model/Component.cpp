@@ -110,7 +110,7 @@ CComponent::CComponent(const CComponent& other)
 
 CComponent::~CComponent()
 {
-    RemoveAllChildren();
+    ReleaseAllChildren();
     m_pRare.reset();
     ReleaseAllProperties();
     m_children.RemoveAll();
@@ -312,7 +312,9 @@ BOOL CComponent::InsertChild(CComponent* pChild, int nIndex)
     return TRUE;
 }
 
-BOOL CComponent::RemoveChildAt(int nIndex)
+BOOL CComponent::RemoveChildAt(int nIndex) { return TakeOutChildAt(nIndex, FALSE); }
+
+BOOL CComponent::TakeOutChildAt(int nIndex, BOOL bEnding)
 {
     // An index past the end is outside the contract; it removes nothing.
     if (nIndex < 0 || nIndex >= m_children.GetSize())
@@ -321,7 +323,7 @@ BOOL CComponent::RemoveChildAt(int nIndex)
     if (!pChild)
         return TRUE;
     OnChildRemoved(pChild);
-    pChild->SetParent(nullptr, FALSE);
+    pChild->SetParent(nullptr, bEnding && pChild->GetRefCount() == 1);
     m_children.RemoveAt(nIndex, 1);
     ForgetChildBounds();
     pChild->OnDetach(this);
@@ -342,6 +344,12 @@ void CComponent::RemoveAllChildren()
 {
     for (int i = m_children.GetSize() - 1; i >= 0; --i)
         RemoveChildAt(i);
+}
+
+void CComponent::ReleaseAllChildren()
+{
+    for (int i = m_children.GetSize() - 1; i >= 0; --i)
+        TakeOutChildAt(i, TRUE);
 }
 
 void CComponent::RemoveChildList(CComponentList* pList)

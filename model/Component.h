@@ -322,6 +322,11 @@ protected:
     // What appending and inserting do once the child stands at nIndex:
     // the reference, the index, the parent and the notifications.
     void AttachChild(CComponent* pChild, int nIndex);
+    // Every child leaves, last first, at the end of this component's life
+    // or of its contents: a child that nobody else holds dies on leaving
+    // and so skips taking over the layer of no parent, which nobody would
+    // see. A child held elsewhere leaves as RemoveChildAt has it leave.
+    void ReleaseAllChildren();
     // The list entry whose value has exactly that id, or -1.
     int FindEntry(int nId) const;
     void InsertAtHead(CProperty* pReferenced);
@@ -334,6 +339,9 @@ protected:
     void RebuildChildBounds();
     void RefreshChildBounds(CComponent* pChild);
     void ForgetChildBounds();
+    // RemoveChildAt of this class; bEnding when the child leaves through
+    // ReleaseAllChildren.
+    BOOL TakeOutChildAt(int nIndex, BOOL bEnding);
     // An appended child gets its leaf; any other change of the list drops
     // the tree until the next recalculation.
     void TrackAttachedChild(CComponent* pChild, int nIndex);
