@@ -11,6 +11,7 @@ void AppendWithConnectedSymbols(CComponentList* pComponents, CComponentList* pLi
 {
     if (!pList)
         return;
+    pList->EnsureCapacity(pList->GetSize() + pComponents->GetSize());
     for (int i = 0; i < pComponents->GetSize(); ++i)
         pList->Add((*pComponents)[i]);
     for (int i = 0; i < pComponents->GetSize(); ++i) {

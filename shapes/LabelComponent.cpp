@@ -143,8 +143,8 @@ COutline* CLabelComponent::UpdateBounds(COutline* pOut, BOOL bNotifyParent)
 
 void CLabelComponent::OnBoundsChanged()
 {
+    // The update refreshes the owner.
     UpdateBounds(nullptr, FALSE);
-    RefreshOwner();
     if (m_pParent)
         m_pParent->OnChildBoundsChanged(this);
 }

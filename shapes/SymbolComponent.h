@@ -147,6 +147,10 @@ public:
     BOOL DetachLabel(CComponent* pLabel);
     BOOL RemoveLabelAt(int nIndex);
     void RemoveAllLabels();
+    // Whether the listed label stands at an anchor point of this symbol's
+    // frame: then every recalculation of the symbol's bounds places it anew,
+    // and a move of the symbol moves it too.
+    bool PlacesLabelAtAnchor(CComponent* pLabel);
 
     // Connections.
     int GetConnectionCount() const { return m_connections.GetSize(); }
