@@ -1082,13 +1082,21 @@ void CSymbolComponent::CollectConnectedSymbols(CComponentList* pList)
 {
     if (!pList)
         return;
+    CComponentSet listed(pList->GetData(), pList->GetData() + pList->GetSize());
+    CollectConnectedSymbols(pList, &listed);
+}
+
+void CSymbolComponent::CollectConnectedSymbols(CComponentList* pList, CComponentSet* pListed)
+{
+    if (!pList || !pListed)
+        return;
     CConnectionList deep;
     CollectConnectionsDeep(&deep);
     for (int i = 0; i < deep.GetSize(); ++i) {
         CSymbolComponent* pFar = FarSymbol(deep[i]);
-        if (pFar && pList->IndexOf(pFar) < 0) {
+        if (pFar && pListed->insert(pFar).second) {
             pList->Add(pFar);
-            pFar->CollectConnectedSymbols(pList);
+            pFar->CollectConnectedSymbols(pList, pListed);
         }
     }
 }

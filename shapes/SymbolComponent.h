@@ -81,6 +81,9 @@ public:
     // Every symbol reachable through connections, nested ones included, that
     // the list does not hold yet is appended and asked in turn.
     virtual void CollectConnectedSymbols(CComponentList* pList);
+    // The same with a set that holds what the list holds and keeps up with
+    // it, for a caller that collects for thousands of symbols.
+    void CollectConnectedSymbols(CComponentList* pList, CComponentSet* pListed);
     // Every connection not in the list yet is appended; the far symbols that
     // follow their end are asked in turn.
     virtual void CollectFollowingConnections(CConnectionList* pList);
