@@ -99,6 +99,13 @@ void CChildFrame::ActivateFrame(int nCmdShow)
     if (nCmdShow == -1 && (GetStyle() & WS_MAXIMIZE))
         nCmdShow = SW_SHOWMAXIMIZED;
     CKitMDIChildWnd::ActivateFrame(nCmdShow);
+    // The floating Pan & Zoom pane took its size with the window, before
+    // the document had read its diagram: the first activation, which comes
+    // once the view shows the diagram, lets it picture that diagram.
+    if (!m_bPanZoomFitted && m_wndPanZoom.m_hWnd) {
+        m_bPanZoomFitted = TRUE;
+        m_wndPanZoom.Refit();
+    }
 }
 
 CKitSizingControlBar* CChildFrame::GetPane(UINT nCommand)

@@ -54,6 +54,8 @@ protected:
     BOOL m_bObjectExplorerHidden = FALSE;
     BOOL m_bLibraryBarHidden = FALSE;
     BOOL m_bPanZoomHidden = FALSE;
+    // Whether the Pan & Zoom pane has pictured the window's own diagram.
+    BOOL m_bPanZoomFitted = FALSE;
 
 public:
     int OnCreate(LPCREATESTRUCTA lpcs);
