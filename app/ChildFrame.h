@@ -16,6 +16,9 @@ class CView;
 #define IDW_LIBRARY_BAR 32902
 #define IDW_OBJECT_EXPLORER 504
 #define IDW_PAN_ZOOM 505
+// Posted by the window's first activation: the Pan & Zoom pane pictures the
+// window's diagram.
+#define WM_FIT_PAN_ZOOM (WM_APP + 0x150)
 
 class CChildFrame : public CKitMDIChildWnd {
     DECLARE_DYNCREATE(CChildFrame)
@@ -61,6 +64,7 @@ public:
     int OnCreate(LPCREATESTRUCTA lpcs);
     void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
     LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
+    LRESULT OnFitPanZoom(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 };

@@ -211,6 +211,12 @@ TEST_F(DiagramApp, ADiagramOnTheCommandLineOpensMaximisedLikeANewOne)
     EXPECT_STREQ("lorvane_command_line.lvd", ActiveDoc()->GetTitle());
     EXPECT_TRUE(pChild->IsZoomed());
     EXPECT_TRUE(Main()->IsZoomed());
+    // The Pan & Zoom pane's rectangle is the view's window as it is shown,
+    // not as it was before the main window came up.
+    PumpMessages();
+    CPanZoomBar& pane = pChild->m_wndPanZoom;
+    EXPECT_FALSE(pane.GetDisplayedRect().IsRectEmpty());
+    EXPECT_EQ(pane.ComputeVisibleRect(), pane.GetDisplayedRect());
     ::DeleteFileA(path.c_str());
 }
 
