@@ -160,6 +160,12 @@ int main(int argc, char** argv)
     };
     const double selectAll = selectionShare(true);
     const double selectNone = selectionShare(false);
+    // Every component selected and deleted, then the deletion undone.
+    selectionShare(true);
+    auto* pDeleteAll = new CDeleteCommand(pDiagram);
+    pDeleteAll->AddComponents(pDiagram->GetChildArray());
+    const double deleteAll = paneShare(pDeleteAll, FALSE);
+    const double undoDeleteAll = paneShare(nullptr, TRUE);
 
     // One component changes: renamed, a new one comes and goes, one of the
     // diagram's goes and comes back, one moves.
@@ -233,6 +239,8 @@ int main(int argc, char** argv)
     std::printf("  Object Explorer filled on opening:            %.1f ms\n", fill * 1000.0);
     std::printf("  every component selected in the view:         %.1f ms\n", selectAll * 1000.0);
     std::printf("  the selection cleared again:                  %.1f ms\n", selectNone * 1000.0);
+    std::printf("  all of them selected and deleted:             %.1f ms\n", deleteAll * 1000.0);
+    std::printf("  that deletion undone:                         %.1f ms\n", undoDeleteAll * 1000.0);
     std::printf("  rename of one component (median / worst):     %.3f / %.3f ms\n", PanesMedian(rename) * 1000.0,
                 PanesWorst(rename) * 1000.0);
     std::printf("  insert of one component (median / worst):     %.3f / %.3f ms\n", PanesMedian(insert) * 1000.0,
