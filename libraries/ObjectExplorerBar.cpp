@@ -431,6 +431,20 @@ void CObjectExplorerBar::OnDiagramEvent(IDiagramModel*, CDiagramCommand* pComman
         return;
     CComponentList* pList = pCommand->GetComponents();
     const int nCount = pList->GetSize();
+    // Entries that come and go with a command of many components change
+    // the rows once, at the end of the command's notice.
+    struct CTreeUpdate {
+        CTreeListCtrl* m_pTree = nullptr;
+        ~CTreeUpdate()
+        {
+            if (m_pTree)
+                m_pTree->EndUpdate();
+        }
+    } update;
+    if (nCount > 1 && pCommand->GetTypeID() != CMDTYPE_NOTIFY && pCommand->GetTypeID() != CMDTYPE_RENAME) {
+        update.m_pTree = &m_tree;
+        m_tree.BeginUpdate();
+    }
     switch (pCommand->GetTypeID()) {
     case CMDTYPE_RENAME:
         for (int i = 0; i < nCount; ++i)

@@ -187,6 +187,62 @@ TEST_F(PanesTest, TheTreeFollowsInsertDeleteGroupAndUndo)
     EXPECT_EQ("Box3", EntryText(rects[2]));
 }
 
+// Counts the messages sent to one window of this thread.
+HWND g_hPanesCounted = nullptr;
+int g_nPanesMessages = 0;
+LRESULT CALLBACK PanesCountMessages(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    if (nCode == HC_ACTION && reinterpret_cast<const CWPSTRUCT*>(lParam)->hwnd == g_hPanesCounted)
+        ++g_nPanesMessages;
+    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+TEST_F(PanesTest, DeletingManyComponentsAndItsUndoChangeTheRowsOnce)
+{
+    std::vector<CComponent*> boxes;
+    for (int i = 0; i < 80; ++i) {
+        auto* pRect = new CRectangleComponent;
+        pRect->Create(100 + 10 * i, 400, 150 + 10 * i, 450);
+        pDiagram->AppendChild(pRect);
+        boxes.push_back(pRect);
+    }
+    CNotifyCommand opened(pDiagram, NOTIFY_DOCUMENT_OPENED);
+    opened.SetPayload(pDiagram);
+    pDiagram->Fire(nullptr, &opened);
+    PumpPanes();
+    const std::string before = Children(explorer.GetDiagramEntry());
+    g_hPanesCounted = Tree().m_hWnd;
+    HHOOK hHook = ::SetWindowsHookExA(WH_CALLWNDPROC, PanesCountMessages, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(nullptr, hHook);
+    // The messages the tree receives while n boxes go and come back.
+    auto deleteAndUndo = [&](int n) {
+        CComponentList chosen;
+        for (int i = 0; i < n; ++i)
+            chosen.Add(boxes[static_cast<size_t>(i)]);
+        auto* pDelete = new CDeleteCommand(pDiagram);
+        pDelete->AddComponents(&chosen);
+        g_nPanesMessages = 0;
+        EXPECT_TRUE(pDiagram->ExecuteCommand(pDelete));
+        const int nDelete = g_nPanesMessages;
+        EXPECT_EQ(nullptr, explorer.FindEntry(boxes[0]));
+        EXPECT_EQ(explorer.GetDiagramEntry(), Tree().GetSelectedItem());
+        g_nPanesMessages = 0;
+        EXPECT_NE(nullptr, pDiagram->Undo());
+        const int nUndo = g_nPanesMessages;
+        EXPECT_EQ(before, Children(explorer.GetDiagramEntry()));
+        EXPECT_EQ(static_cast<int>(boxes.size()) + 4, Tree().CListCtrl::GetItemCount());
+        PumpPanes();
+        return std::make_pair(nDelete, nUndo);
+    };
+    const auto few = deleteAndUndo(10);
+    const auto many = deleteAndUndo(80);
+    ::UnhookWindowsHookEx(hHook);
+    // Seventy more rows cost no more messages than the tree's scroll bar
+    // that goes and comes back with them.
+    EXPECT_LE(many.first, few.first + 8);
+    EXPECT_LE(many.second, few.second + 8);
+}
+
 TEST_F(PanesTest, SelectionGoesBothWays)
 {
     // A click on an entry selects its component in the view.
