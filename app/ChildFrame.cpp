@@ -13,6 +13,7 @@ BEGIN_MESSAGE_MAP(CChildFrame, CKitMDIChildWnd)
 ON_WM_CREATE()
 ON_WM_MDIACTIVATE()
 ON_MESSAGE(WM_SETMESSAGESTRING, &CChildFrame::OnSetMessageString)
+ON_MESSAGE(WM_FIT_PAN_ZOOM, &CChildFrame::OnFitPanZoom)
 END_MESSAGE_MAP()
 
 namespace {
@@ -99,6 +100,21 @@ void CChildFrame::ActivateFrame(int nCmdShow)
     if (nCmdShow == -1 && (GetStyle() & WS_MAXIMIZE))
         nCmdShow = SW_SHOWMAXIMIZED;
     CKitMDIChildWnd::ActivateFrame(nCmdShow);
+    // The floating Pan & Zoom pane took its size with the window, before
+    // the document had read its diagram. The first activation comes once
+    // the view shows the diagram; the window's layout settles after it (a
+    // diagram named on the command line opens before the main window is
+    // shown), so the pane pictures the diagram once that is done.
+    if (!m_bPanZoomFitted && m_wndPanZoom.m_hWnd) {
+        m_bPanZoomFitted = TRUE;
+        PostMessage(WM_FIT_PAN_ZOOM);
+    }
+}
+
+LRESULT CChildFrame::OnFitPanZoom(WPARAM, LPARAM)
+{
+    m_wndPanZoom.Refit();
+    return 0;
 }
 
 CKitSizingControlBar* CChildFrame::GetPane(UINT nCommand)

@@ -16,6 +16,9 @@ class CView;
 #define IDW_LIBRARY_BAR 32902
 #define IDW_OBJECT_EXPLORER 504
 #define IDW_PAN_ZOOM 505
+// Posted by the window's first activation: the Pan & Zoom pane pictures the
+// window's diagram.
+#define WM_FIT_PAN_ZOOM (WM_APP + 0x150)
 
 class CChildFrame : public CKitMDIChildWnd {
     DECLARE_DYNCREATE(CChildFrame)
@@ -54,11 +57,14 @@ protected:
     BOOL m_bObjectExplorerHidden = FALSE;
     BOOL m_bLibraryBarHidden = FALSE;
     BOOL m_bPanZoomHidden = FALSE;
+    // Whether the Pan & Zoom pane has pictured the window's own diagram.
+    BOOL m_bPanZoomFitted = FALSE;
 
 public:
     int OnCreate(LPCREATESTRUCTA lpcs);
     void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
     LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
+    LRESULT OnFitPanZoom(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 };

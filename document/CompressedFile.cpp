@@ -1,5 +1,6 @@
 #include "document/CompressedFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "framework/Archive.h"
@@ -398,7 +399,27 @@ void StoreCompressedContents(CArchive& ar, const BYTE* pPayload, DWORD nPayload)
     free(pPacked);
 }
 
-std::vector<BYTE> LoadCompressedContents(CArchive& ar)
+namespace {
+
+// Whether the file behind the archive tells its length and position, so
+// that the archive's CheckCount measured a count against the bytes truly
+// left (else against a bound of its own).
+bool TellsLength(CArchive& ar)
+{
+    CFile* pFile = ar.GetFile();
+    if (!pFile)
+        return false;
+    try {
+        return pFile->GetPosition() <= pFile->GetLength();
+    } catch (CException* e) {
+        e->Delete();
+        return false;
+    }
+}
+
+// Reads the header and the packed bytes of a "Contents" stream and answers
+// them with the raw length; throws as LoadCompressedContents documents.
+std::vector<BYTE> ReadPackedContents(CArchive& ar, DWORD* pnRaw)
 {
     CString magic;
     ar >> magic;
@@ -416,6 +437,11 @@ std::vector<BYTE> LoadCompressedContents(CArchive& ar)
     std::vector<BYTE> packed;
     try {
         ar.CheckCount(nPacked);
+        // Grown as the bytes come, unless the count was checked against the
+        // bytes the file holds: then in one allocation, not in copies of
+        // growing size, each of them fresh memory.
+        if (TellsLength(ar))
+            packed.reserve(nPacked);
         AfxReadGrowing(ar, nPacked, [&](DWORD n) {
             packed.resize(n);
             return packed.data();
@@ -426,15 +452,69 @@ std::vector<BYTE> LoadCompressedContents(CArchive& ar)
         e->Delete();
         AfxThrowArchiveException(CArchiveException::badSchema, ar.m_strFileName);
     }
-    std::vector<BYTE> payload(nRaw);
-    CMemFile source(packed.data(), nPacked);
-    CCompressedFile decompressor(0);
-    decompressor.Attach(&source, CFile::modeRead);
-    BYTE extra;
-    const BOOL bExact = decompressor.Read(payload.data(), nRaw) == nRaw && decompressor.Read(&extra, 1) == 0;
-    decompressor.Close();
-    decompressor.Detach();
-    if (!bExact)
-        AfxThrowArchiveException(CArchiveException::badSchema, ar.m_strFileName);
+    *pnRaw = nRaw;
+    return packed;
+}
+
+// Reused for each chunk of the check's decoding.
+const UINT kCheckChunk = 64 * 1024;
+
+} // namespace
+
+CContentsPayloadFile::CContentsPayloadFile(CArchive& ar) : m_nRaw(0), m_decoder(0)
+{
+    m_packed = ReadPackedContents(ar, &m_nRaw);
+    const UINT nPacked = static_cast<UINT>(m_packed.size());
+    // The whole payload decodes to exactly its raw length before any of it
+    // is read, as a payload decoded whole is checked.
+    {
+        CMemFile source(m_packed.data(), nPacked);
+        CCompressedFile check(0);
+        check.Attach(&source, CFile::modeRead);
+        std::vector<BYTE> chunk(std::min<DWORD>(m_nRaw, kCheckChunk));
+        DWORD nDecoded = 0;
+        while (nDecoded < m_nRaw) {
+            const UINT nWanted = static_cast<UINT>(std::min<DWORD>(m_nRaw - nDecoded, kCheckChunk));
+            const UINT nGot = check.Read(chunk.data(), nWanted);
+            nDecoded += nGot;
+            if (nGot < nWanted)
+                break;
+        }
+        BYTE extra;
+        const BOOL bExact = nDecoded == m_nRaw && check.Read(&extra, 1) == 0;
+        check.Close();
+        check.Detach();
+        if (!bExact)
+            AfxThrowArchiveException(CArchiveException::badSchema, ar.m_strFileName);
+    }
+    m_pSource.reset(new CMemFile(m_packed.data(), nPacked));
+    m_decoder.Attach(m_pSource.get(), CFile::modeRead);
+}
+
+CContentsPayloadFile::~CContentsPayloadFile()
+{
+    m_decoder.Close();
+    m_decoder.Detach();
+}
+
+UINT CContentsPayloadFile::Read(void* lpBuf, UINT nCount) { return m_decoder.Read(lpBuf, nCount); }
+
+LONG CContentsPayloadFile::Seek(LONG lOff, UINT nFrom)
+{
+    const LONGLONG base = nFrom == current ? LONGLONG(GetPosition()) : nFrom == end ? LONGLONG(m_nRaw) : 0;
+    const LONGLONG target = base + lOff;
+    if (target < 0)
+        AfxThrowFileException(CFileException::badSeek, -1, m_strFileName);
+    if (target > LONGLONG(m_nRaw))
+        AfxThrowFileException(CFileException::endOfFile, -1, m_strFileName);
+    return m_decoder.Seek(LONG(target), begin);
+}
+
+std::vector<BYTE> LoadCompressedContents(CArchive& ar)
+{
+    CContentsPayloadFile file(ar);
+    std::vector<BYTE> payload(file.GetLength());
+    if (!payload.empty())
+        file.Read(payload.data(), static_cast<UINT>(payload.size()));
     return payload;
 }

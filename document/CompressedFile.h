@@ -14,12 +14,14 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <vector>
 
 #include "document/LzssCodec.h"
 #include "framework/File.h"
 
 class CArchive;
+class CMemFile;
 
 class CCompressedFile : public CFile {
     DECLARE_DYNAMIC(CCompressedFile)
@@ -98,6 +100,33 @@ private:
     DWORD m_dwStreamStart;
     mutable DWORD m_dwLength;
     mutable BOOL m_bLengthKnown;
+};
+
+// The payload of a "Contents" stream (as StoreCompressedContents wrote it)
+// as a read-only file that decodes its blocks as they are read. Made from
+// the archive, it reads the header and the packed bytes and checks them as
+// LoadCompressedContents does, with the same exceptions, before anything is
+// read from it; its length is the raw length. A payload of a large diagram
+// is megabytes: decoded a block at a time into the reader's buffer, it never
+// takes fresh memory of its size, whose first touch costs more under Wine
+// than decoding it.
+class CContentsPayloadFile : public CFile {
+public:
+    explicit CContentsPayloadFile(CArchive& ar);
+    ~CContentsPayloadFile() override;
+    CContentsPayloadFile(const CContentsPayloadFile&) = delete;
+    CContentsPayloadFile& operator=(const CContentsPayloadFile&) = delete;
+
+    UINT Read(void* lpBuf, UINT nCount) override;
+    DWORD GetPosition() const override { return m_decoder.GetPosition(); }
+    DWORD GetLength() const override { return m_nRaw; }
+    LONG Seek(LONG lOff, UINT nFrom) override;
+
+private:
+    std::vector<BYTE> m_packed;
+    DWORD m_nRaw;
+    std::unique_ptr<CMemFile> m_pSource;
+    CCompressedFile m_decoder;
 };
 
 // The "Contents" stream of a diagram file around its payload: the magic text

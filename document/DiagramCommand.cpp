@@ -4,6 +4,7 @@
 
 #include "document/DocumentGuids.h"
 #include "document/IDiagramModel.h"
+#include "model/ListRoom.h"
 
 CDiagramCommand::CDiagramCommand(IDiagramModel* pReceiver) : m_pReceiver(pReceiver) {}
 
@@ -44,6 +45,7 @@ void CDiagramCommand::AppendComponentsTo(CComponentList* pList)
 {
     if (!pList)
         return;
+    pList->EnsureCapacity(pList->GetSize() + m_components.GetSize());
     for (int i = 0; i < m_components.GetSize(); ++i)
         pList->Add(m_components[i]);
 }
@@ -52,6 +54,7 @@ void CDiagramCommand::AddComponent(CComponent* pComponent)
 {
     if (!pComponent || HoldsComponent(pComponent))
         return;
+    MakeRoomFor(m_components, 1);
     m_components.Add(pComponent);
     pComponent->AddRef();
     if (m_nHeldFor == m_components.GetSize() - 1) {

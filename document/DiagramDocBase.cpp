@@ -119,12 +119,11 @@ void CDiagramDocBase::Serialize(CArchive& ar)
     }
     // The header and both lengths are checked there: the payload it answers
     // decoded to exactly the raw length the file gave.
-    std::vector<BYTE> bytes = LoadCompressedContents(ar);
-    CMemFile payloadFile(bytes.data(), static_cast<UINT>(bytes.size()));
+    CContentsPayloadFile payloadFile(ar);
     SerializePayload(payloadFile, ar);
 }
 
-void CDiagramDocBase::SerializePayload(CMemFile& file, CArchive& outer)
+void CDiagramDocBase::SerializePayload(CFile& file, CArchive& outer)
 {
     CArchive payload(&file, (outer.IsStoring() ? CArchive::store : CArchive::load) | CArchive::bNoFlushOnDelete,
                      kPayloadBuffer);

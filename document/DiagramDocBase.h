@@ -16,6 +16,7 @@
 
 class CArchive;
 class CDiagramModel;
+class CFile;
 class CMemFile;
 class IDiagramModel;
 
@@ -111,9 +112,9 @@ private:
         CDiagramDocBase* m_pDocument;
     };
 
-    // SerializeContent on an archive of its own over the memory file, in
-    // the outer archive's direction.
-    void SerializePayload(CMemFile& file, CArchive& outer);
+    // SerializeContent on an archive of its own over the payload's file (a
+    // memory file when storing), in the outer archive's direction.
+    void SerializePayload(CFile& file, CArchive& outer);
     void EmptyLibraries();
     // Index of the entry equal to the name (letter case counts), or -1.
     int FindLibrary(LPCSTR lpszName);

@@ -13,6 +13,7 @@
 #include "framework/Exception.h"
 #include "model/ComponentSizing.h"
 #include "model/Geometry.h"
+#include "model/ListRoom.h"
 #include "model/PropertyIds.h"
 #include "shapes/Connector.h"
 #include "shapes/LabelComponent.h"
@@ -111,6 +112,7 @@ void AppendEachOnce(CComponentList* pList, CComponentList* pOut)
     }
     std::sort(sorted.begin(), sorted.end(), std::less<CComponent*>());
     const bool bRepeats = std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
+    pOut->EnsureCapacity(pOut->GetSize() + static_cast<int>(sorted.size()));
     std::unordered_set<CComponent*> seen;
     for (int i = 0; i < pList->GetSize(); ++i) {
         CComponent* pComponent = (*pList)[i];
@@ -251,8 +253,10 @@ void CDiagramModel::MoveComponents(CComponentList* pList, int dx, int dy)
     CComponentSet listed(static_cast<size_t>(working.GetSize()) * 2);
     listed.insert(working.GetData(), working.GetData() + working.GetSize());
     for (int i = 0; i < pList->GetSize(); ++i) {
-        if ((*pList)[i])
+        if ((*pList)[i]) {
+            MakeRoomFor(working, 1);
             (*pList)[i]->CollectCarried(&working, &listed);
+        }
     }
     // A connector routes itself between the ports it is attached to when it
     // moves: connectors move after everything else, so that they find the
@@ -280,8 +284,20 @@ void CDiagramModel::MoveComponents(CComponentList* pList, int dx, int dy)
     try {
         for (int i = 0; i < working.GetSize(); ++i) {
             CComponent* pComponent = working[i];
-            CLabelComponent* pLabel = dynamic_cast<CLabelComponent*>(pComponent);
-            if (pLabel && pLabel->GetOwner() && pLabel->IsTextOrientationEnabled() && !moves(pLabel->GetOwner())) {
+            // The run-time class answers for the hundreds of thousands of a
+            // big move what a dynamic_cast would answer far more slowly.
+            CLabelComponent* pLabel = pComponent->IsKindOf(RUNTIME_CLASS(CLabelComponent))
+                                          ? static_cast<CLabelComponent*>(pComponent)
+                                          : nullptr;
+            CSymbolComponent* pOwner = pLabel ? pLabel->GetOwner() : nullptr;
+            if (pOwner && moves(pOwner) && !pOwner->IsKindOf(RUNTIME_CLASS(CConnector)) &&
+                pOwner->PlacesLabelAtAnchor(pLabel)) {
+                // The symbol's move places the label beside it again:
+                // translating it as well would place it twice over.
+                moved.push_back(SMoved{0, 0, false});
+                continue;
+            }
+            if (pOwner && pLabel->IsTextOrientationEnabled() && !moves(pOwner)) {
                 // A label placed by its symbol moves by changing its distance
                 // from it; a translation would be undone by the next placement.
                 pLabel->OffsetSpacing(dx, dy);

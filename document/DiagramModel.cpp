@@ -63,9 +63,9 @@ CDiagramModel::~CDiagramModel()
     DeleteStyles();
     DeleteLayers();
     m_history.Clear();
-    // The children leave while the id map and the index still exist; the
-    // component base would remove them without the diagram's own steps.
-    RemoveAllChildren();
+    // The children leave while the id map still exists; the component base
+    // would remove them without the diagram's own steps.
+    ReleaseContents();
 }
 
 // ---- Interfaces ----
@@ -128,7 +128,7 @@ void CDiagramModel::NotifyObservers(int a, int b, int c)
 
 void CDiagramModel::ResetDefaults()
 {
-    RemoveAllChildren();
+    ReleaseContents();
     if (m_pHistory)
         m_pHistory->Clear();
     SetBackgroundQuietly(nullptr, FALSE);
@@ -147,6 +147,16 @@ void CDiagramModel::ResetDefaults()
     Notify(NOTIFY_DEFAULTS_RESET);
     RebuildIndex();
     m_nChanged = 0;
+}
+
+void CDiagramModel::ReleaseContents()
+{
+    // The index is emptied whole rather than entry by entry; a child that
+    // leaves meanwhile finds nothing of its own left in it to take out.
+    m_index.Create(m_rcBounds);
+    if (GetChildCount() > 0)
+        m_nChanged = 1;
+    ReleaseAllChildren();
 }
 
 void CDiagramModel::DeleteStyles()

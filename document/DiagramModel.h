@@ -269,6 +269,9 @@ private:
     CComponent* FindTabStop(int nTabIndex, int nDirection);
     void DeleteStyles();
     void DeleteLayers();
+    // Every child leaves at the diagram's end or reset: the children that
+    // nobody else holds die without the upkeep nobody would see.
+    void ReleaseContents();
     void ReleaseNotifySinks();
     // A copy of the model's Edit group with one flag changed, stored back.
     LONG GetEditFlag(int nSubId, LONG fallback);

@@ -11,11 +11,15 @@ void AppendWithConnectedSymbols(CComponentList* pComponents, CComponentList* pLi
 {
     if (!pList)
         return;
+    pList->EnsureCapacity(pList->GetSize() + pComponents->GetSize());
     for (int i = 0; i < pComponents->GetSize(); ++i)
         pList->Add((*pComponents)[i]);
+    // One set answers for the whole list what a search of it answered for
+    // each connection: a move of thousands of connected symbols stays linear.
+    CComponentSet listed(pList->GetData(), pList->GetData() + pList->GetSize());
     for (int i = 0; i < pComponents->GetSize(); ++i) {
         if (CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>((*pComponents)[i]))
-            pSymbol->CollectConnectedSymbols(pList);
+            pSymbol->CollectConnectedSymbols(pList, &listed);
     }
 }
 

@@ -15,6 +15,7 @@ inline void AddComponentsInReverse(CDiagramCommand* pTarget, CComponentList* pSo
 // up again would cost a move of thousands of components more than the move.
 inline void AppendComponentsInReverse(CComponentList* pTarget, CComponentList* pSource)
 {
+    pTarget->EnsureCapacity(pTarget->GetSize() + pSource->GetSize());
     for (int i = pSource->GetSize() - 1; i >= 0; --i) {
         pTarget->Add((*pSource)[i]);
         (*pSource)[i]->AddRef();

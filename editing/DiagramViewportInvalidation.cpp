@@ -162,6 +162,7 @@ void CDiagramViewport::OnDiagramEvent(IDiagramModel*, CDiagramCommand* pCommand)
         // where they were and where they are.
         CComponentList changed;
         pCommand->AppendComponentsTo(&changed);
+        changed.EnsureCapacity(changed.GetSize() + pCommand->GetComponents()->GetSize());
         for (int i = 0; i < pCommand->GetComponents()->GetSize(); ++i)
             changed.Add((*pCommand->GetComponents())[i]);
         const RECT rc = GetChangedBounds(&changed);

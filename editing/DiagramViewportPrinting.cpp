@@ -247,6 +247,8 @@ const LONG kExportBandRows = 256;
 // What components draw beyond their grown bounds at a size in pixels of its
 // own (port markers), in pixels.
 const int kExportBandMargin = 8;
+// The reach of a component that meets every band.
+const RECT kEverywhere = {LONG_MIN, LONG_MIN, LONG_MAX, LONG_MAX};
 
 // A DC of the screen, or null when there is none to be had.
 std::unique_ptr<CClientDC> NewScreenDC()
@@ -381,9 +383,8 @@ void CDiagramViewport::DrawPicture(CDC* pDC, const RECT& area, int nTop, const s
             for (int i = 0; i < pAll->GetSize() && i < static_cast<int>(pReach->size()); ++i) {
                 CComponent* pComponent = (*pAll)[i];
                 const RECT& rc = (*pReach)[i];
-                // A shadow may lie anywhere.
-                if (pComponent && (pComponent->HasShadow() || (rc.right >= band.left && rc.left <= band.right &&
-                                                               rc.bottom >= band.top && rc.top <= band.bottom)))
+                if (pComponent && rc.right >= band.left && rc.left <= band.right && rc.bottom >= band.top &&
+                    rc.top <= band.bottom)
                     meeting.Add(pComponent);
             }
             DrawComponents(pDC, &meeting);
@@ -470,8 +471,12 @@ BOOL CDiagramViewport::ExportPicture(LPCSTR path, int type, CDC* pReference, int
                 reach.reserve(static_cast<size_t>(pAll->GetSize()));
                 for (int i = 0; i < pAll->GetSize(); ++i) {
                     CComponent* pComponent = (*pAll)[i];
-                    reach.push_back(pComponent ? GetGrownBounds(pComponent, pComponent->GetBoundsRect(), SIZE{0, 0})
-                                               : RECT{0, 0, 0, 0});
+                    // A shadow may lie anywhere: its component meets every
+                    // band. Asked once here, not for each band.
+                    reach.push_back(!pComponent              ? RECT{0, 0, 0, 0}
+                                    : pComponent->HasShadow() ? kEverywhere
+                                                              : GetGrownBounds(pComponent, pComponent->GetBoundsRect(),
+                                                                               SIZE{0, 0}));
                 }
             }
             const auto draw = [&](CDC* pDC, const RECT& rcBand) {

@@ -383,15 +383,44 @@ void CObjectExplorerBar::SelectFromView(CComponentList* pList)
         m_tree.SelectItem(m_hDiagram);
         return;
     }
+    // Each entry is revealed and selected in turn, and the rows end scrolled
+    // as they would if each reveal scrolled them, the last entry with the
+    // focus. Scrolling the list costs much more than working out where it
+    // stops, and a long selection (Select All) would scroll once or twice
+    // per entry: the rows are scrolled once, at the end, and only the last
+    // entry takes the focus, which would scroll it into view.
+    const int nPage = std::max(1, m_tree.GetCountPerPage());
+    int nTop = m_tree.GetTopIndex();
+    HTREEITEM hLast = nullptr;
     for (int i = 0; i < pList->GetSize(); ++i) {
         HTREEITEM hEntry = FindEntry((*pList)[i]);
         if (!hEntry)
             continue;
-        if (HTREEITEM hParent = m_tree.GetParentItem(hEntry))
+        HTREEITEM hParent = m_tree.GetParentItem(hEntry);
+        if (hParent && !(m_tree.GetItemState(hParent, TVIS_EXPANDED) & TVIS_EXPANDED))
             m_tree.Expand(hParent, TVE_EXPAND);
-        m_tree.EnsureVisible(hEntry);
-        m_tree.SelectItem(hEntry);
+        int nRow = m_tree.FindRow(hEntry);
+        if (nRow < 0) {
+            // Folded away under a closed group: the tree opens it.
+            m_tree.EnsureVisible(hEntry);
+            nTop = m_tree.GetTopIndex();
+            nRow = m_tree.FindRow(hEntry);
+        }
+        if (nRow >= 0 && nRow < nTop)
+            nTop = nRow;
+        else if (nRow >= nTop + nPage)
+            nTop = nRow - nPage + 1;
+        if (hLast)
+            m_tree.SetItemState(hLast, TVIS_SELECTED, TVIS_SELECTED);
+        hLast = hEntry;
     }
+    const int nNow = m_tree.GetTopIndex();
+    if (nTop > nNow)
+        m_tree.CListCtrl::EnsureVisible(std::min(nTop + nPage, m_tree.CListCtrl::GetItemCount()) - 1, FALSE);
+    else if (nTop < nNow)
+        m_tree.CListCtrl::EnsureVisible(nTop, FALSE);
+    if (hLast)
+        m_tree.SelectItem(hLast);
 }
 
 // ---- What the diagram tells ----
@@ -402,6 +431,20 @@ void CObjectExplorerBar::OnDiagramEvent(IDiagramModel*, CDiagramCommand* pComman
         return;
     CComponentList* pList = pCommand->GetComponents();
     const int nCount = pList->GetSize();
+    // Entries that come and go with a command of many components change
+    // the rows once, at the end of the command's notice.
+    struct CTreeUpdate {
+        CTreeListCtrl* m_pTree = nullptr;
+        ~CTreeUpdate()
+        {
+            if (m_pTree)
+                m_pTree->EndUpdate();
+        }
+    } update;
+    if (nCount > 1 && pCommand->GetTypeID() != CMDTYPE_NOTIFY && pCommand->GetTypeID() != CMDTYPE_RENAME) {
+        update.m_pTree = &m_tree;
+        m_tree.BeginUpdate();
+    }
     switch (pCommand->GetTypeID()) {
     case CMDTYPE_RENAME:
         for (int i = 0; i < nCount; ++i)

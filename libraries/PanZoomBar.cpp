@@ -185,6 +185,16 @@ void CPanZoomBar::Resize(int cx, int cy)
     RenderThumbnail();
 }
 
+void CPanZoomBar::Refit()
+{
+    if (!m_hWnd)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    Resize(client.Width(), client.Height());
+    Invalidate(FALSE);
+}
+
 void CPanZoomBar::RenderThumbnail()
 {
     CWaitCursor wait;

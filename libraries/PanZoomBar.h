@@ -48,6 +48,8 @@ public:
     HDC GetMemoryDC() const { return m_hMemDC; }
     // Recomputes scale, thumbnail place and visible rectangle for the size.
     void Resize(int cx, int cy);
+    // Resize at the pane's present size, and a repaint.
+    void Refit();
 
     void OnSize(UINT nType, int cx, int cy);
     void OnPaint();

@@ -1,8 +1,7 @@
 #include "model/ChildList.h"
 
 #include "model/ChildBoundsTree.h"
-
-#include <climits>
+#include "model/ListRoom.h"
 
 CChildList::CChildList() = default;
 CChildList::~CChildList() = default;
@@ -16,12 +15,8 @@ CObjectList<CComponent*>& CChildList::List()
 
 CObjectList<CComponent*>& CChildList::RoomForOne()
 {
-    // The framework's step is an eighth of the count, capped at 1,024.
-    const int kGeometricFrom = 8 * 1024;
     CObjectList<CComponent*>& list = List();
-    const int nSize = list.GetSize();
-    if (nSize >= kGeometricFrom && nSize == list.GetCapacity())
-        list.EnsureCapacity(nSize > INT_MAX - nSize / 2 ? INT_MAX : nSize + nSize / 2);
+    MakeRoomFor(list, 1);
     return list;
 }
 

@@ -45,7 +45,9 @@ void AddDefault(CComponent& component, TValue* pValue)
 
 } // namespace
 
-CComponent::CComponent() : m_bConstructedForLoad(CArchive::TakeConstructionForLoad(RUNTIME_CLASS(CComponent)))
+CComponent::CComponent()
+    : m_bTracking(false), m_bConstructedForLoad(CArchive::TakeConstructionForLoad(RUNTIME_CLASS(CComponent))),
+      m_bRecordRead(false)
 {
     if (!m_bConstructedForLoad)
         AddDefaultProperties();
@@ -80,16 +82,17 @@ void CComponent::AddDefaultProperties()
     }
 }
 
-CComponent::CComponent(const CComponent& other) : CCmdTarget(), CGraphicBase(), TInterfacePair<IPropertyContainer>()
+CComponent::CComponent(const CComponent& other)
+    : CCmdTarget(), CGraphicBase(), TInterfacePair<IPropertyContainer>(), m_bTracking(other.m_bTracking),
+      m_bConstructedForLoad(false), m_bRecordRead(false)
 {
     m_nId = other.m_nId;
-    m_bTracking = other.m_bTracking;
     m_rcBounds = other.m_rcBounds;
     m_pParent = nullptr;
     RemoveAllChildren();
     ReleaseAllProperties();
-    m_pOwned.reset();
-    m_pTransform.reset(other.m_pTransform ? new CTransform(*other.m_pTransform) : nullptr);
+    if (const CTransform* pTransform = other.OwnTransform())
+        RareParts().pTransform.reset(new CTransform(*pTransform));
     // The very same value objects, each put at the head: the copy lists them
     // in the reverse order of the source.
     for (CProperty* pValue : other.m_properties) {
@@ -107,14 +110,26 @@ CComponent::CComponent(const CComponent& other) : CCmdTarget(), CGraphicBase(), 
 
 CComponent::~CComponent()
 {
-    RemoveAllChildren();
-    m_pTransform.reset();
-    m_pOwned.reset();
+    ReleaseAllChildren();
+    m_pRare.reset();
     ReleaseAllProperties();
     m_children.RemoveAll();
 }
 
 CComponent* CComponent::Clone() const { return new CComponent(*this); }
+
+CComponent::SRareParts& CComponent::RareParts()
+{
+    if (!m_pRare)
+        m_pRare.reset(new SRareParts);
+    return *m_pRare;
+}
+
+void CComponent::SetOwnedObject(CObject* pObject)
+{
+    if (pObject || m_pRare)
+        RareParts().pOwned.reset(pObject);
+}
 
 // ---- Interfaces and counting ----
 
@@ -297,7 +312,9 @@ BOOL CComponent::InsertChild(CComponent* pChild, int nIndex)
     return TRUE;
 }
 
-BOOL CComponent::RemoveChildAt(int nIndex)
+BOOL CComponent::RemoveChildAt(int nIndex) { return TakeOutChildAt(nIndex, FALSE); }
+
+BOOL CComponent::TakeOutChildAt(int nIndex, BOOL bEnding)
 {
     // An index past the end is outside the contract; it removes nothing.
     if (nIndex < 0 || nIndex >= m_children.GetSize())
@@ -306,7 +323,7 @@ BOOL CComponent::RemoveChildAt(int nIndex)
     if (!pChild)
         return TRUE;
     OnChildRemoved(pChild);
-    pChild->SetParent(nullptr, FALSE);
+    pChild->SetParent(nullptr, bEnding && pChild->GetRefCount() == 1);
     m_children.RemoveAt(nIndex, 1);
     ForgetChildBounds();
     pChild->OnDetach(this);
@@ -327,6 +344,12 @@ void CComponent::RemoveAllChildren()
 {
     for (int i = m_children.GetSize() - 1; i >= 0; --i)
         RemoveChildAt(i);
+}
+
+void CComponent::ReleaseAllChildren()
+{
+    for (int i = m_children.GetSize() - 1; i >= 0; --i)
+        TakeOutChildAt(i, TRUE);
 }
 
 void CComponent::RemoveChildList(CComponentList* pList)
@@ -415,7 +438,7 @@ void CComponent::SetTrackingFlag(BOOL bOn)
         if (m_children[i])
             m_children[i]->SetTrackingFlag(bOn);
     }
-    m_bTracking = bOn;
+    m_bTracking = bOn != FALSE;
 }
 
 // ---- Names, types and layers ----

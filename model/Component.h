@@ -15,6 +15,7 @@
 #include "framework/CmdTarget.h"
 #include "framework/String.h"
 #include "model/ChildList.h"
+#include "model/CompactList.h"
 #include "model/ComponentMemory.h"
 #include "model/DescriptorMap.h"
 #include "model/GraphicBase.h"
@@ -97,8 +98,8 @@ public:
     // components that follow a moved symbol have been moved as well.
     void SetPreviousBounds(const RECT& rect) { m_rcPrevious = rect; }
     // The object written and read with the component and deleted with it.
-    CObject* GetOwnedObject() const { return m_pOwned.get(); }
-    void SetOwnedObject(CObject* pObject) { m_pOwned.reset(pObject); }
+    CObject* GetOwnedObject() const { return m_pRare ? m_pRare->pOwned.get() : nullptr; }
+    void SetOwnedObject(CObject* pObject);
 
     // ---- The component's own virtual operations, in table order ----
     virtual CComponent* Clone() const;
@@ -321,6 +322,11 @@ protected:
     // What appending and inserting do once the child stands at nIndex:
     // the reference, the index, the parent and the notifications.
     void AttachChild(CComponent* pChild, int nIndex);
+    // Every child leaves, last first, at the end of this component's life
+    // or of its contents: a child that nobody else holds dies on leaving
+    // and so skips taking over the layer of no parent, which nobody would
+    // see. A child held elsewhere leaves as RemoveChildAt has it leave.
+    void ReleaseAllChildren();
     // The list entry whose value has exactly that id, or -1.
     int FindEntry(int nId) const;
     void InsertAtHead(CProperty* pReferenced);
@@ -333,6 +339,9 @@ protected:
     void RebuildChildBounds();
     void RefreshChildBounds(CComponent* pChild);
     void ForgetChildBounds();
+    // RemoveChildAt of this class; bEnding when the child leaves through
+    // ReleaseAllChildren.
+    BOOL TakeOutChildAt(int nIndex, BOOL bEnding);
     // An appended child gets its leaf; any other change of the list drops
     // the tree until the next recalculation.
     void TrackAttachedChild(CComponent* pChild, int nIndex);
@@ -378,24 +387,39 @@ protected:
     };
     SOwnGdiObjects& OwnGdiObjects();
 
+    // What few components ever hold, made on first use: the pen, brush and
+    // font of a tracking outline or a shadow, a transform (the shapes of a
+    // drawing that was never rotated or scaled have none) and the owned
+    // object. A big drawing holds one null pointer per component instead.
+    struct SRareParts {
+        std::unique_ptr<SOwnGdiObjects> pGdiObjects;
+        std::unique_ptr<CTransform> pTransform;
+        std::unique_ptr<CObject> pOwned;
+    };
+    SRareParts& RareParts();
+    // The own transform, or null.
+    CTransform* OwnTransform() const { return m_pRare ? m_pRare->pTransform.get() : nullptr; }
+    // The own transform taken out of the component to be changed and given
+    // back through SetTransform: a new identity when there is none.
+    CTransform* TakeTransformOrNew();
+
     int m_nId = 0;
     int m_nIndex = 0;
-    std::unique_ptr<SOwnGdiObjects> m_pGdiObjects;
+    std::unique_ptr<SRareParts> m_pRare;
     COutline m_outline;
     RECT m_rcLogical = {0, 0, 0, 0};
     RECT m_rcPrevious = {0, 0, 0, 0};
-    std::unique_ptr<CTransform> m_pTransform;
     CComponent* m_pParent = nullptr;
     // With the bounds tree over them.
     CChildList m_children;
     // Head first; each value holds one reference taken by the list.
-    std::vector<CProperty*, TComponentAllocator<CProperty*>> m_properties;
-    std::unique_ptr<CObject> m_pOwned;
+    TCompactList<CProperty*> m_properties;
     LONG m_nRefCount = 0;
-    BOOL m_bTracking = FALSE;
-    bool m_bConstructedForLoad = false;
+    // The flags share one word with the count; the constructors set them.
+    bool m_bTracking : 1;
+    bool m_bConstructedForLoad : 1;
     // The component block has been read completely, children included.
-    bool m_bRecordRead = false;
+    bool m_bRecordRead : 1;
     // What HasShadow found in the own values, -1 until it is asked again:
     // every drawing of a big diagram asks it of each component.
     signed char m_nShadowState = -1;

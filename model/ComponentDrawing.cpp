@@ -73,7 +73,7 @@ SDrawingState OwnDrawingState(CComponent& component, CDC* pDC)
 
 // ---- Transform stack ----
 
-void CComponent::PushTransform() { CTransformStack::Current().Push(m_pTransform.get()); }
+void CComponent::PushTransform() { CTransformStack::Current().Push(OwnTransform()); }
 void CComponent::PopTransform() { CTransformStack::Current().Pop(); }
 
 void CComponent::PushAncestorTransforms()
@@ -197,14 +197,16 @@ void CComponent::RestoreDC(CDC* pDC)
 {
     if (pDC && !CDrawingPass::Current().Pop(this, pDC))
         pDC->RestoreDC(-1);
-    m_pGdiObjects.reset();
+    if (m_pRare)
+        m_pRare->pGdiObjects.reset();
 }
 
 CComponent::SOwnGdiObjects& CComponent::OwnGdiObjects()
 {
-    if (!m_pGdiObjects)
-        m_pGdiObjects.reset(new SOwnGdiObjects);
-    return *m_pGdiObjects;
+    SRareParts& rare = RareParts();
+    if (!rare.pGdiObjects)
+        rare.pGdiObjects.reset(new SOwnGdiObjects);
+    return *rare.pGdiObjects;
 }
 
 void CComponent::DrawShape(CDC* pDC)
@@ -324,18 +326,20 @@ void CComponent::UpdateDeviceSizes(CDC* pDC)
 void CComponent::UpdateGroupDeviceSizes(CDC* pFontDC, CDC* pLineDC)
 {
     // PutProperty replaces entries in place, so the walk goes by position.
+    // A group already sized for the DCs is left as it is: the put would
+    // intern an equal value and change nothing.
     for (size_t i = 0; i < m_properties.size(); ++i) {
         CProperty* pValue = m_properties[i];
         if (CFontProperties* pFont = dynamic_cast<CFontProperties*>(pValue)) {
             const LONG nPoints = pFont->GetPointSize();
-            if (nPoints > 0) {
+            if (nPoints > 0 && !pFont->HasSize(nPoints, pFontDC)) {
                 std::unique_ptr<CFontProperties> copy(static_cast<CFontProperties*>(pFont->Clone()));
                 copy->SetSize(nPoints, pFontDC);
                 PutProperty(copy.get());
             }
         } else if (CLineProperties* pLine = dynamic_cast<CLineProperties*>(pValue)) {
             const int nPoints = pLine->GetPointWidth();
-            if (nPoints > 0) {
+            if (nPoints > 0 && !pLine->HasWidth(nPoints, pLineDC)) {
                 std::unique_ptr<CLineProperties> copy(static_cast<CLineProperties*>(pLine->Clone()));
                 copy->SetWidth(nPoints, pLineDC);
                 PutProperty(copy.get());

@@ -43,19 +43,26 @@ void UniteLogical(RECT& target, const RECT& other)
 
 // ---- Transform changes ----
 
-CTransform* CComponent::GetTransform() { return m_pTransform.get(); }
+CTransform* CComponent::GetTransform() { return OwnTransform(); }
 
 void CComponent::SetTransform(CTransform* pTransform)
 {
-    if (pTransform == m_pTransform.get())
+    if (pTransform == OwnTransform())
         return;
-    m_pTransform.reset(pTransform);
+    if (pTransform || m_pRare)
+        RareParts().pTransform.reset(pTransform);
+}
+
+CTransform* CComponent::TakeTransformOrNew()
+{
+    CTransform* pOwn = OwnTransform();
+    return pOwn ? m_pRare->pTransform.release() : new CTransform;
 }
 
 CTransform* CComponent::GetTransformCopy(CTransform* pOut)
 {
-    if (m_pTransform)
-        *pOut = *m_pTransform;
+    if (const CTransform* pOwn = OwnTransform())
+        *pOut = *pOwn;
     else
         pOut->SetIdentity();
     return pOut;
@@ -63,10 +70,10 @@ CTransform* CComponent::GetTransformCopy(CTransform* pOut)
 
 void CComponent::AssignTransform(const CTransform& transform)
 {
-    if (m_pTransform)
-        *m_pTransform = transform;
+    if (CTransform* pOwn = OwnTransform())
+        *pOwn = transform;
     else
-        m_pTransform.reset(new CTransform(transform));
+        RareParts().pTransform.reset(new CTransform(transform));
 }
 
 CTransform* CComponent::GetAncestorsTransform(CTransform* pInOut)
@@ -94,7 +101,7 @@ CTransform* CComponent::GetFullTransform(CTransform* pInOut)
 
 void CComponent::Translate(int dx, int dy)
 {
-    CTransform* pTransform = m_pTransform ? m_pTransform.release() : new CTransform;
+    CTransform* pTransform = TakeTransformOrNew();
     pTransform->Translate(dx, dy);
     SetTransform(pTransform);
     OnBoundsChanged();
@@ -102,7 +109,7 @@ void CComponent::Translate(int dx, int dy)
 
 void CComponent::Rotate(int nAngle, float cx, float cy, int width, int height)
 {
-    CTransform* pTransform = m_pTransform ? m_pTransform.release() : new CTransform;
+    CTransform* pTransform = TakeTransformOrNew();
     pTransform->RotateAt(nAngle, RoundHalfAwayFromZero(cx), RoundHalfAwayFromZero(cy), width, height);
     SetTransform(pTransform);
     OnBoundsChanged();
@@ -110,7 +117,7 @@ void CComponent::Rotate(int nAngle, float cx, float cy, int width, int height)
 
 void CComponent::Scale(float sx, float sy, float cx, float cy)
 {
-    CTransform* pTransform = m_pTransform ? m_pTransform.release() : new CTransform;
+    CTransform* pTransform = TakeTransformOrNew();
     pTransform->ScaleAt(sx, sy, cx, cy);
     SetTransform(pTransform);
     OnBoundsChanged();
@@ -142,7 +149,7 @@ void CComponent::SetBounds(const RECT& rect)
     if (IsRectEmpty(&rect))
         return;
     const RECT b = m_rcBounds;
-    CTransform* pTransform = m_pTransform ? m_pTransform.release() : new CTransform;
+    CTransform* pTransform = TakeTransformOrNew();
     pTransform->ScaleAt(SideFactor(Width(rect), Width(b), 1.0f), SideFactor(Height(rect), Height(b), 1.0f),
                         static_cast<float>(b.left), static_cast<float>(b.top));
     pTransform->Translate(rect.left - b.left, rect.top - b.top);
@@ -416,7 +423,8 @@ BOOL CComponent::RestoreGeometry(CGeometrySnapshot* pSnapshot)
     if (!pSnapshot)
         return FALSE;
     const CTransform* pSaved = pSnapshot->GetTransform();
-    m_pTransform.reset(pSaved ? new CTransform(*pSaved) : nullptr);
+    if (pSaved || m_pRare)
+        RareParts().pTransform.reset(pSaved ? new CTransform(*pSaved) : nullptr);
     UpdateBounds(nullptr, FALSE);
     return TRUE;
 }
@@ -456,8 +464,8 @@ void CComponent::GetTransformedHandles(CPointVector& points, int nKind)
         CPointVector childPoints;
         pChild->GetTransformedHandles(childPoints, nKind);
         for (POINT point : childPoints) {
-            if (m_pTransform)
-                m_pTransform->TransformPoint(&point, point.x, point.y);
+            if (CTransform* pOwn = OwnTransform())
+                pOwn->TransformPoint(&point, point.x, point.y);
             points.push_back(point);
         }
     }

@@ -55,7 +55,7 @@ void CComponent::Serialize(CArchive& ar)
         ar << static_cast<LONG>(m_nId);
         ar << static_cast<LONG>(m_rcBounds.left) << static_cast<LONG>(m_rcBounds.top)
            << static_cast<LONG>(m_rcBounds.right) << static_cast<LONG>(m_rcBounds.bottom);
-        ar.WriteObject(m_pTransform.get());
+        ar.WriteObject(OwnTransform());
         ar << static_cast<DWORD>(m_properties.size());
         for (CProperty* pValue : m_properties) {
             const CRefPtr<CProperty> held(pValue);
@@ -64,7 +64,7 @@ void CComponent::Serialize(CArchive& ar)
         ar << static_cast<DWORD>(m_children.GetSize());
         for (int i = 0; i < m_children.GetSize(); ++i)
             ar.WriteObject(GetChild(i));
-        ar.WriteObject(m_pOwned.get());
+        ar.WriteObject(GetOwnedObject());
         return;
     }
 
@@ -76,7 +76,9 @@ void CComponent::Serialize(CArchive& ar)
     m_nId = nId;
     m_rcBounds = ClampRect(RECT{left, top, right, bottom});
 
-    m_pTransform.reset(static_cast<CTransform*>(ar.ReadNewObject(RUNTIME_CLASS(CTransform), TRUE)));
+    CTransform* pTransform = static_cast<CTransform*>(ar.ReadNewObject(RUNTIME_CLASS(CTransform), TRUE));
+    if (pTransform || m_pRare)
+        RareParts().pTransform.reset(pTransform);
 
     const DWORD nValues = ReadObjectCount(ar);
     // The list takes its storage once; the count is only trusted as far as
@@ -126,6 +128,6 @@ void CComponent::Serialize(CArchive& ar)
     CObject* pOwned = ar.ReadNewObject(RUNTIME_CLASS(CObject), TRUE);
     if (pOwned && (IsCountedObject(pOwned) || dynamic_cast<IRefCount*>(pOwned) || dynamic_cast<IFillPicture*>(pOwned)))
         AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
-    m_pOwned.reset(pOwned);
+    SetOwnedObject(pOwned);
     m_bRecordRead = true;
 }

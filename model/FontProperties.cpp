@@ -75,6 +75,11 @@ void CFontProperties::SetSize(LONG nPoints, CDC* pDC)
     m_height = PointsToLogical(nPoints, pDC, TRUE);
 }
 
+bool CFontProperties::HasSize(LONG nPoints, CDC* pDC) const
+{
+    return nPoints < 2 || (nPoints == m_pointSize && m_height == PointsToLogical(nPoints, pDC, TRUE));
+}
+
 void CFontProperties::SetHeight(LONG nLogical, CDC* pDC)
 {
     DropFont();

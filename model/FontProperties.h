@@ -56,6 +56,8 @@ public:
     // Sizes of 2 points and more; the height follows for the DC (the screen
     // when null).
     void SetSize(LONG nPoints, CDC* pDC = nullptr);
+    // True when SetSize(nPoints, pDC) would leave every field as it is.
+    bool HasSize(LONG nPoints, CDC* pDC) const;
     // A height in logical units; the size in points follows.
     void SetHeight(LONG nLogical, CDC* pDC = nullptr);
     DWORD GetFontColor() const { return m_fontColor; }

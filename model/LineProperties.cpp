@@ -54,6 +54,11 @@ bool CLineProperties::DescribeProperties()
 
 void CLineProperties::DropPen() { m_pPen.reset(); }
 
+LONG CLineProperties::LogicalWidthFor(LONG nPoints, CDC* pDC)
+{
+    return std::min<LONG>(PointsToLogical(nPoints, pDC, TRUE), MaxLogicalWidth);
+}
+
 void CLineProperties::SetLineColor(DWORD color)
 {
     DropPen();
@@ -72,8 +77,12 @@ void CLineProperties::SetWidth(LONG nPoints, CDC* pDC)
     if (!IsPointWidth(nPoints))
         return;
     m_pointWidth = nPoints;
-    // A DC zoomed far out may give more units than the bound.
-    m_width = std::min<LONG>(PointsToLogical(nPoints, pDC, TRUE), MaxLogicalWidth);
+    m_width = LogicalWidthFor(nPoints, pDC);
+}
+
+bool CLineProperties::HasWidth(LONG nPoints, CDC* pDC) const
+{
+    return !IsPointWidth(nPoints) || (nPoints == m_pointWidth && m_width == LogicalWidthFor(nPoints, pDC));
 }
 
 void CLineProperties::SetLogicalWidth(LONG nLogical, CDC* pDC)

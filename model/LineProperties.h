@@ -61,6 +61,8 @@ public:
     // Width in points (0 .. MaxPointWidth), converted for the DC (the screen
     // when null); other values change nothing but drop the pen.
     void SetWidth(LONG nPoints, CDC* pDC = nullptr);
+    // True when SetWidth(nPoints, pDC) would leave every field as it is.
+    bool HasWidth(LONG nPoints, CDC* pDC) const;
     // Width in logical units (0 .. MaxLogicalWidth), converted back to points;
     // other values change nothing but drop the pen.
     void SetLogicalWidth(LONG nLogical, CDC* pDC = nullptr);
@@ -90,6 +92,9 @@ public:
     static bool IsLogicalWidth(LONG width) { return width >= -1 && width <= MaxLogicalWidth; }
 
 private:
+    // The logical width of nPoints on the DC; a DC zoomed far out may give
+    // more units than the bound.
+    static LONG LogicalWidthFor(LONG nPoints, CDC* pDC);
     void DropPen();
     CPen* BuildPen(CDC* pDC) const;
 

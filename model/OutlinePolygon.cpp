@@ -6,11 +6,14 @@
 #include "model/Geometry.h"
 #include "model/Transform.h"
 
-COutlinePolygon::COutlinePolygon() { SetRectEmpty(&m_bounds); }
+COutlinePolygon::COutlinePolygon() : m_inline{} { SetRectEmpty(&m_bounds); }
 
-COutlinePolygon::COutlinePolygon(const POINT* pPoints, int nCount) { SetPoints(pPoints, nCount); }
+COutlinePolygon::COutlinePolygon(const POINT* pPoints, int nCount) : m_inline{} { SetPoints(pPoints, nCount); }
 
-COutlinePolygon::COutlinePolygon(const COutlinePolygon& other) { SetPoints(other.GetPoints(), other.GetCount()); }
+COutlinePolygon::COutlinePolygon(const COutlinePolygon& other) : m_inline{}
+{
+    SetPoints(other.GetPoints(), other.GetCount());
+}
 
 COutlinePolygon& COutlinePolygon::operator=(const COutlinePolygon& other)
 {
@@ -19,30 +22,41 @@ COutlinePolygon& COutlinePolygon::operator=(const COutlinePolygon& other)
     return *this;
 }
 
-// A polygon moved from is left empty.
-COutlinePolygon::COutlinePolygon(COutlinePolygon&& other) noexcept
-    : m_bounds(other.m_bounds), m_nCount(other.m_nCount), m_more(std::move(other.m_more))
+void COutlinePolygon::TakeFrom(COutlinePolygon& other) noexcept
 {
-    std::copy(other.m_inline, other.m_inline + kInline, m_inline);
+    m_bounds = other.m_bounds;
+    m_nCount = other.m_nCount;
+    m_nHeapCapacity = other.m_nHeapCapacity;
+    if (m_nHeapCapacity)
+        m_pHeap = other.m_pHeap;
+    else
+        std::copy(other.m_inline, other.m_inline + kInline, m_inline);
+    other.m_nHeapCapacity = 0;
     other.m_nCount = 0;
     SetRectEmpty(&other.m_bounds);
 }
 
+// A polygon moved from is left empty.
+COutlinePolygon::COutlinePolygon(COutlinePolygon&& other) noexcept { TakeFrom(other); }
+
 COutlinePolygon& COutlinePolygon::operator=(COutlinePolygon&& other) noexcept
 {
     if (this != &other) {
-        m_bounds = other.m_bounds;
-        m_nCount = other.m_nCount;
-        m_more = std::move(other.m_more);
-        std::copy(other.m_inline, other.m_inline + kInline, m_inline);
-        other.m_more.clear();
-        other.m_nCount = 0;
-        SetRectEmpty(&other.m_bounds);
+        FreeHeap();
+        TakeFrom(other);
     }
     return *this;
 }
 
-COutlinePolygon::~COutlinePolygon() = default;
+COutlinePolygon::~COutlinePolygon() { FreeHeap(); }
+
+void COutlinePolygon::FreeHeap()
+{
+    if (m_nHeapCapacity) {
+        FreeComponentMemory(m_pHeap);
+        m_nHeapCapacity = 0;
+    }
+}
 
 void COutlinePolygon::SetPoints(const POINT* pPoints, int nCount)
 {
@@ -50,10 +64,21 @@ void COutlinePolygon::SetPoints(const POINT* pPoints, int nCount)
         nCount = 0;
     if (nCount > kInline) {
         // The storage of as many points or more is used again.
-        m_more.assign(pPoints, pPoints + nCount);
+        if (m_nHeapCapacity < nCount) {
+            POINT* pNew = static_cast<POINT*>(AllocateComponentMemory(sizeof(POINT) * static_cast<size_t>(nCount)));
+            std::copy(pPoints, pPoints + nCount, pNew);
+            FreeHeap();
+            m_pHeap = pNew;
+            m_nHeapCapacity = nCount;
+        } else {
+            std::copy(pPoints, pPoints + nCount, m_pHeap);
+        }
     } else {
-        std::vector<POINT, TComponentAllocator<POINT>>().swap(m_more);
-        std::copy(pPoints, pPoints + nCount, m_inline);
+        // The points may be this polygon's own.
+        POINT points[kInline];
+        std::copy(pPoints, pPoints + nCount, points);
+        FreeHeap();
+        std::copy(points, points + nCount, m_inline);
     }
     m_nCount = nCount;
     RecalcBounds();

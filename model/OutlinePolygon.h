@@ -2,7 +2,6 @@
 // closed figure (last vertex joined to the first) when it has three or more.
 #pragma once
 #include <windows.h>
-#include <vector>
 
 #include "model/ComponentMemory.h"
 
@@ -44,13 +43,20 @@ private:
     static const int kInline = 4;
 
     void RecalcBounds();
-    const POINT* Data() const { return m_nCount <= kInline ? m_inline : m_more.data(); }
-    POINT* Data() { return m_nCount <= kInline ? m_inline : m_more.data(); }
+    const POINT* Data() const { return m_nHeapCapacity ? m_pHeap : m_inline; }
+    POINT* Data() { return m_nHeapCapacity ? m_pHeap : m_inline; }
+    void FreeHeap();
+    // Takes other's points and leaves it empty.
+    void TakeFrom(COutlinePolygon& other) noexcept;
 
     RECT m_bounds;
     int m_nCount = 0;
-    POINT m_inline[kInline] = {};
-    // More points than fit inline; empty otherwise. Every component holds
-    // outlines: these points live with the components.
-    std::vector<POINT, TComponentAllocator<POINT>> m_more;
+    // The room of the points held apart, 0 while they stand inline.
+    int m_nHeapCapacity = 0;
+    // Every component holds outlines: the points stand inline or, beyond
+    // kInline, in storage that lives with the components, never both.
+    union {
+        POINT m_inline[kInline];
+        POINT* m_pHeap;
+    };
 };

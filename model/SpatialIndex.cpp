@@ -226,8 +226,8 @@ CSpatialIndex::~CSpatialIndex() = default;
 BOOL CSpatialIndex::CreateRoot(const RECT& rect, int nMinCell)
 {
     m_filings.clear();
-    m_pRefiling = nullptr;
-    m_pRefilingRecord = nullptr;
+    for (Refiling& refiling : m_refilings)
+        refiling = Refiling{nullptr, nullptr};
     m_pRoot.reset(new CNode(Normalised(rect)));
     m_nMinCell = nMinCell > 2 ? nMinCell : 2;
     return TRUE;
@@ -282,14 +282,16 @@ void CSpatialIndex::Unfile(const CGraphicBase* pComponent, bool bKeepRecord)
     // A kept record stays in the map (references to its elements survive
     // the map's growth); it takes the worked-off list back, storage and all.
     FilingList* pKept = bKeepRecord ? &found->second : nullptr;
+    Refiling* pRefiling = FindRefiling(pComponent);
     if (bKeepRecord) {
-        m_pRefiling = pComponent;
-        m_pRefilingRecord = pKept;
-    } else {
-        if (m_pRefiling == pComponent) {
-            m_pRefiling = nullptr;
-            m_pRefilingRecord = nullptr;
+        if (!pRefiling) {
+            pRefiling = &m_refilings[m_nNextRefiling];
+            m_nNextRefiling = (m_nNextRefiling + 1) % kRefilings;
         }
+        *pRefiling = Refiling{pComponent, pKept};
+    } else {
+        if (pRefiling)
+            *pRefiling = Refiling{nullptr, nullptr};
         m_filings.erase(found);
     }
     // Each entry leaves its node by taking the node's last entry into its
@@ -318,12 +320,22 @@ void CSpatialIndex::Unfile(const CGraphicBase* pComponent, bool bKeepRecord)
     }
 }
 
+CSpatialIndex::Refiling* CSpatialIndex::FindRefiling(const CGraphicBase* pComponent)
+{
+    for (Refiling& refiling : m_refilings) {
+        if (refiling.pComponent == pComponent)
+            return &refiling;
+    }
+    return nullptr;
+}
+
 void CSpatialIndex::InsertComponent(CGraphicBase* pComponent)
 {
     if (!m_pRoot || !pComponent)
         return;
     Entry e = MakeEntry(pComponent);
-    e.pFilings = pComponent == m_pRefiling ? m_pRefilingRecord : &m_filings[pComponent];
+    const Refiling* pRefiling = FindRefiling(pComponent);
+    e.pFilings = pRefiling ? pRefiling->pRecord : &m_filings[pComponent];
     m_pRoot->InsertOne(e, m_nMinCell, *this);
 }
 

@@ -128,8 +128,16 @@ private:
     int m_nMinCell;
     std::unique_ptr<CNode> m_pRoot;
     std::unordered_map<const CGraphicBase*, FilingList> m_filings;
-    // The record RemoveForRefiling kept last, for the insertion that
-    // usually follows at once; null once the record may be gone.
-    const CGraphicBase* m_pRefiling = nullptr;
-    FilingList* m_pRefilingRecord = nullptr;
+    // The records RemoveForRefiling kept last, for the insertions that
+    // usually follow at once: a symbol takes out its labels with itself and
+    // files them again before itself. An entry goes once its record may be
+    // gone.
+    struct Refiling {
+        const CGraphicBase* pComponent;
+        FilingList* pRecord;
+    };
+    enum { kRefilings = 4 };
+    Refiling m_refilings[kRefilings] = {};
+    int m_nNextRefiling = 0;
+    Refiling* FindRefiling(const CGraphicBase* pComponent);
 };

@@ -1,7 +1,5 @@
 #include "shapes/LabelComponent.h"
 
-#include <memory>
-
 #include "framework/Archive.h"
 #include "framework/DC.h"
 #include "model/BoolProperty.h"
@@ -111,10 +109,13 @@ int CLabelComponent::UpdatePosition()
         return nEnabled;
     POINT at = {0, 0};
     m_pOwner->GetLabelPosition(&at, this);
-    std::unique_ptr<CTransform> transform(new CTransform);
-    GetTransformCopy(transform.get());
-    transform->Translate(at.x - m_rcBounds.left, at.y - m_rcBounds.top);
-    SetTransform(transform.release());
+    // Shifted in place: every move of a symbol places its labels again.
+    CTransform* pTransform = GetTransform();
+    if (!pTransform) {
+        AssignTransform(CTransform());
+        pTransform = GetTransform();
+    }
+    pTransform->Translate(at.x - m_rcBounds.left, at.y - m_rcBounds.top);
     return 1;
 }
 
@@ -143,8 +144,8 @@ COutline* CLabelComponent::UpdateBounds(COutline* pOut, BOOL bNotifyParent)
 
 void CLabelComponent::OnBoundsChanged()
 {
+    // The update refreshes the owner.
     UpdateBounds(nullptr, FALSE);
-    RefreshOwner();
     if (m_pParent)
         m_pParent->OnChildBoundsChanged(this);
 }

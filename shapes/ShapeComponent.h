@@ -14,6 +14,7 @@
 #include "model/Component.h"
 #include "shapes/ComponentRegistration.h"
 #include "shapes/IVertexList.h"
+#include "shapes/ShapePointList.h"
 
 class CLineEnd;
 
@@ -24,8 +25,6 @@ struct SFramePointF {
     float y;
 };
 
-// A shape's vertices or device points.
-typedef std::vector<POINT, TComponentAllocator<POINT>> CShapePointList;
 
 class CShapeComponent : public CComponent, public TInterfacePair<IVertexList> {
     DECLARE_SERIAL(CShapeComponent)
@@ -173,8 +172,8 @@ protected:
     std::vector<POINT>& ControlPointCopyList();
     size_t GetControlPointListSize() const { return m_pControl ? m_pControl->points.size() : 0; }
 
-    // Both lists live with the components: a big drawing holds two of them
-    // per shape, mostly of one to four points.
+    // A big drawing holds two of them per shape, mostly of one to four
+    // points (shapes/ShapePointList.h).
     CShapePointList m_vertices;
     CShapePointList m_devicePoints;
 

@@ -47,6 +47,19 @@ void InsertLabelBehind(CComponent* pParent, CComponent* pLabel, int nIndex)
 
 int Half(int value) { return value / 2; } // truncated toward zero
 
+// The label's Orientation group, when it asks to stand at an anchor point
+// (text orientation on); null when it stands where it is.
+COrientationProperties* AnchorOrientation(CComponent* pLabel, LONG* pEnabled)
+{
+    COrientationProperties* pOrientation =
+        dynamic_cast<COrientationProperties*>(pLabel->FindProperty(PROPID_ORIENTATION, FALSE));
+    *pEnabled = 0;
+    if (!pOrientation || pOrientation->GetId() != PROPID_ORIENTATION ||
+        !pLabel->GetLongValue(PROPID_ENABLE_TEXT_ORIENTATION, pEnabled) || !*pEnabled)
+        return nullptr;
+    return pOrientation;
+}
+
 } // namespace
 
 // ---- Construction ----
@@ -307,8 +320,8 @@ COutline* CSymbolComponent::GetBounds(COutline* pOut)
             united.Append(*m_children[i]->RecalcBounds());
     for (int i = 0; i < m_ports.GetSize(); ++i)
         united.Append(*m_ports[i]->RecalcBounds());
-    if (m_pTransform)
-        united.Transformed(*pOut, m_pTransform.get());
+    if (const CTransform* pTransform = OwnTransform())
+        united.Transformed(*pOut, pTransform);
     else
         pOut->Assign(united);
     return pOut;
@@ -670,16 +683,21 @@ void CSymbolComponent::RemoveAllLabels()
         RemoveLabelAt(0);
 }
 
+bool CSymbolComponent::PlacesLabelAtAnchor(CComponent* pLabel)
+{
+    // A label places itself only with the value 1 (see UpdatePosition).
+    LONG enabled = 0;
+    return pLabel && m_labels.IndexOf(pLabel) >= 0 && AnchorOrientation(pLabel, &enabled) && enabled == 1;
+}
+
 void CSymbolComponent::GetLabelPosition(POINT* pOut, CComponent* pLabel)
 {
     if (!pOut || !pLabel)
         return;
     IBounds* pBounds = pLabel->GetBoundsInterface();
-    COrientationProperties* pOrientation =
-        dynamic_cast<COrientationProperties*>(pLabel->FindProperty(PROPID_ORIENTATION, FALSE));
     LONG enabled = 0;
-    if (!pOrientation || pOrientation->GetId() != PROPID_ORIENTATION ||
-        !pLabel->GetLongValue(PROPID_ENABLE_TEXT_ORIENTATION, &enabled) || !enabled) {
+    COrientationProperties* pOrientation = AnchorOrientation(pLabel, &enabled);
+    if (!pOrientation) {
         pBounds->GetPosition(pOut);
         return;
     }
@@ -1064,13 +1082,21 @@ void CSymbolComponent::CollectConnectedSymbols(CComponentList* pList)
 {
     if (!pList)
         return;
+    CComponentSet listed(pList->GetData(), pList->GetData() + pList->GetSize());
+    CollectConnectedSymbols(pList, &listed);
+}
+
+void CSymbolComponent::CollectConnectedSymbols(CComponentList* pList, CComponentSet* pListed)
+{
+    if (!pList || !pListed)
+        return;
     CConnectionList deep;
     CollectConnectionsDeep(&deep);
     for (int i = 0; i < deep.GetSize(); ++i) {
         CSymbolComponent* pFar = FarSymbol(deep[i]);
-        if (pFar && pList->IndexOf(pFar) < 0) {
+        if (pFar && pListed->insert(pFar).second) {
             pList->Add(pFar);
-            pFar->CollectConnectedSymbols(pList);
+            pFar->CollectConnectedSymbols(pList, pListed);
         }
     }
 }

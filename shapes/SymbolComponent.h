@@ -81,6 +81,9 @@ public:
     // Every symbol reachable through connections, nested ones included, that
     // the list does not hold yet is appended and asked in turn.
     virtual void CollectConnectedSymbols(CComponentList* pList);
+    // The same with a set that holds what the list holds and keeps up with
+    // it, for a caller that collects for thousands of symbols.
+    void CollectConnectedSymbols(CComponentList* pList, CComponentSet* pListed);
     // Every connection not in the list yet is appended; the far symbols that
     // follow their end are asked in turn.
     virtual void CollectFollowingConnections(CConnectionList* pList);
@@ -147,6 +150,10 @@ public:
     BOOL DetachLabel(CComponent* pLabel);
     BOOL RemoveLabelAt(int nIndex);
     void RemoveAllLabels();
+    // Whether the listed label stands at an anchor point of this symbol's
+    // frame: then every recalculation of the symbol's bounds places it anew,
+    // and a move of the symbol moves it too.
+    bool PlacesLabelAtAnchor(CComponent* pLabel);
 
     // Connections.
     int GetConnectionCount() const { return m_connections.GetSize(); }

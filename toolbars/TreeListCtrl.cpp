@@ -1,6 +1,7 @@
 #include "toolbars/TreeListCtrl.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "framework/Font.h"
 #include "framework/ImageList.h"
@@ -15,13 +16,17 @@ const HTREEITEM kFreedHandle = reinterpret_cast<HTREEITEM>(static_cast<UINT_PTR>
 
 // Changing many rows: nothing is drawn while the outermost work runs; then
 // the rows from the first one that changed down are drawn once, and the
-// scroll bar once. The user sees a wait cursor. (The list view's own redraw
-// switch is not used: switching it on again redraws the whole list and its
-// frame.)
+// scroll bar once. The user sees a wait cursor, set once by the outermost
+// work. (The list view's own redraw switch is not used: switching it on
+// again redraws the whole list and its frame.)
 struct CTreeListCtrl::CRowWork {
     CTreeListCtrl* m_pTree;
-    CWaitCursor m_wait;
-    explicit CRowWork(CTreeListCtrl* pTree) : m_pTree(pTree) { ++m_pTree->m_nRedrawSuspended; }
+    std::optional<CWaitCursor> m_wait;
+    explicit CRowWork(CTreeListCtrl* pTree) : m_pTree(pTree)
+    {
+        if (m_pTree->m_nRedrawSuspended++ == 0)
+            m_wait.emplace();
+    }
     ~CRowWork()
     {
         if (--m_pTree->m_nRedrawSuspended == 0 && m_pTree->m_hWnd) {
@@ -46,6 +51,7 @@ CTreeListCtrl::CTreeListCtrl()
 
 CTreeListCtrl::~CTreeListCtrl()
 {
+    delete m_pUpdateWork;
     // The whole tree goes without notifications.
     DestroyChildren(&m_root);
     FreePictures();
@@ -103,6 +109,7 @@ BOOL CTreeListCtrl::MustHaveRow(CTreeListItem* pItem)
 
 int CTreeListCtrl::RowOf(CTreeListItem* pItem, BOOL bCheck)
 {
+    FlushRows();
     if (!m_hWnd || pItem == &m_root || m_rows.empty())
         return -1;
     const int nCount = static_cast<int>(m_rows.size());
@@ -159,7 +166,7 @@ int CTreeListCtrl::TopShiftFor(int nAt, int nCount)
     return nTop > 0 && nAt + nCount <= nTop ? nCount : 0;
 }
 
-void CTreeListCtrl::SetListCount(int nTopShift)
+void CTreeListCtrl::SetListCount(int nTopShift, int nTopRow)
 {
     // The list view sets its scroll bars on every change of the count, and
     // drawing a scroll bar costs more than a screen of rows. The count is
@@ -182,6 +189,8 @@ void CTreeListCtrl::SetListCount(int nTopShift)
     const BOOL bPending = hPending && ::GetUpdateRgn(m_hWnd, hPending, FALSE) > NULLREGION;
     ::DefWindowProcA(m_hWnd, WM_SETREDRAW, FALSE, 0);
     ::SendMessageA(m_hWnd, LVM_SETITEMCOUNT, m_rows.size(), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    if (nTopRow >= 0)
+        nTopShift = nTopRow - GetTopIndex();
     if (nTopShift != 0 && m_nRowHeight > 0)
         ::SendMessageA(m_hWnd, LVM_SCROLL, 0, nTopShift * m_nRowHeight);
     ::DefWindowProcA(m_hWnd, WM_SETREDRAW, TRUE, 0);
@@ -269,6 +278,7 @@ void CTreeListCtrl::InsertRows(int nAt, const std::vector<CTreeListItem*>& items
 {
     if (!m_hWnd || items.empty())
         return;
+    FlushRows();
     nAt = std::min(std::max(nAt, 0), static_cast<int>(m_rows.size()));
     const std::vector<int> selected = TreeListSelectedFrom(*this, nAt);
     const int nFocus = CListCtrl::GetNextItem(-1, LVNI_FOCUSED);
@@ -298,6 +308,7 @@ void CTreeListCtrl::InsertRows(int nAt, const std::vector<CTreeListItem*>& items
 
 void CTreeListCtrl::RemoveRows(int nAt, int nCount)
 {
+    FlushRows();
     if (!m_hWnd || nAt < 0 || nCount <= 0 || nAt >= static_cast<int>(m_rows.size()))
         return;
     nCount = std::min(nCount, static_cast<int>(m_rows.size()) - nAt);
@@ -327,6 +338,150 @@ void CTreeListCtrl::RemoveRows(int nAt, int nCount)
     SetListCount(-nShift);
     if (!nShift)
         InvalidateRowsFrom(std::max(nAt - 1, 0));
+}
+
+// ---- Many rows at once ----
+
+void CTreeListCtrl::BeginUpdate()
+{
+    if (m_nUpdating++ == 0)
+        m_pUpdateWork = new CRowWork(this);
+}
+
+void CTreeListCtrl::EndUpdate()
+{
+    if (m_nUpdating <= 0 || --m_nUpdating > 0)
+        return;
+    FlushRows();
+    CRowWork* pWork = m_pUpdateWork;
+    m_pUpdateWork = nullptr;
+    delete pWork; // draws what changed
+}
+
+void CTreeListCtrl::RowsGoStale()
+{
+    if (m_bRowsStale || !m_hWnd)
+        return;
+    m_bRowsStale = TRUE;
+    m_staleSelectedRows = TreeListSelectedFrom(*this, 0);
+    m_staleSelected.clear();
+    for (int nRow : m_staleSelectedRows)
+        if (CTreeListItem* p = RowItem(nRow))
+            m_staleSelected.insert(p);
+    m_nStaleFocus = CListCtrl::GetNextItem(-1, LVNI_FOCUSED);
+    m_pStaleFocus = RowItem(m_nStaleFocus);
+    m_nStaleMark = static_cast<int>(::SendMessageA(m_hWnd, LVM_GETSELECTIONMARK, 0, 0));
+    m_pStaleMark = RowItem(m_nStaleMark);
+    m_nStaleTop = GetTopIndex();
+    m_pStaleTop = RowItem(m_nStaleTop);
+    m_staleGone.clear();
+    m_staleChanged.clear();
+}
+
+void CTreeListCtrl::FlushRows()
+{
+    if (!m_bRowsStale)
+        return;
+    m_bRowsStale = FALSE;
+    std::vector<CTreeListItem*> rows;
+    rows.reserve(m_rows.size());
+    CollectSubtreeRows(&m_root, rows);
+    const int nOld = static_cast<int>(m_rows.size());
+    const int nNew = static_cast<int>(rows.size());
+    for (int i = 0; i < nNew; ++i)
+        rows[static_cast<size_t>(i)]->m_nRowHint = i;
+    // The rows down to the first change stay as they are. An item that went
+    // may have left its address to a new one.
+    int nSame = 0;
+    while (nSame < nOld && nSame < nNew && m_rows[static_cast<size_t>(nSame)] == rows[static_cast<size_t>(nSame)] &&
+           !m_staleGone.count(rows[static_cast<size_t>(nSame)]))
+        ++nSame;
+    // The old rows may name items that are gone: only their addresses are
+    // compared.
+    auto newRow = [&](CTreeListItem* p) {
+        if (!p || m_staleGone.count(p) || !m_live.count(p))
+            return -1;
+        const int n = p->m_nRowHint;
+        return n >= 0 && n < nNew && rows[static_cast<size_t>(n)] == p ? n : -1;
+    };
+    // The rows in view keep showing the same items: rows that came or went
+    // above them scroll with them. Without the first of them, the rows that
+    // stayed above it keep their number.
+    int nTopRow = -1;
+    if ((GetStyle() & WS_VISIBLE) && !(m_dwExStyle & TLX_NOSCROLL) && m_nStaleTop > 0) {
+        nTopRow = newRow(m_pStaleTop);
+        if (nTopRow < 0) {
+            nTopRow = 0;
+            for (int i = 0; i < std::min(m_nStaleTop, nOld); ++i)
+                if (!m_staleGone.count(m_rows[static_cast<size_t>(i)]))
+                    ++nTopRow;
+        }
+    }
+    std::vector<int> selected;
+    if (!m_staleSelected.empty())
+        for (int i = 0; i < nNew; ++i)
+            if (m_staleSelected.count(rows[static_cast<size_t>(i)]))
+                selected.push_back(i);
+    std::vector<int> cleared, added;
+    std::set_difference(m_staleSelectedRows.begin(), m_staleSelectedRows.end(), selected.begin(), selected.end(),
+                        std::back_inserter(cleared));
+    std::set_difference(selected.begin(), selected.end(), m_staleSelectedRows.begin(), m_staleSelectedRows.end(),
+                        std::back_inserter(added));
+    const int nFocus = newRow(m_pStaleFocus);
+    const int nMark = newRow(m_pStaleMark);
+    m_rows.swap(rows);
+    // Selection and focus move with their items without news to the
+    // parent: the rows that went while selected were news as they went.
+    ++m_nMovingStates;
+    // Rows past the new end lose their states as the list shrinks; the
+    // list view's clearing of all rows costs a notice per row.
+    size_t nKept = m_staleSelectedRows.size();
+    for (int nRow : cleared) {
+        --nKept;
+        if (nRow < nNew)
+            CListCtrl::SetItemState(nRow, 0, LVIS_SELECTED);
+    }
+    if (m_nStaleFocus >= 0 && nFocus < 0 && m_pStaleFocus != nullptr)
+        CListCtrl::SetItemState(m_nStaleFocus, 0, LVIS_FOCUSED);
+    if (nNew != nOld || (nTopRow >= 0 && nTopRow != GetTopIndex()))
+        SetListCount(0, nTopRow);
+    if (static_cast<size_t>(::SendMessageA(m_hWnd, LVM_GETSELECTEDCOUNT, 0, 0)) != nKept) {
+        // A list view that kept them: every row is cleared and set again.
+        CListCtrl::SetItemState(-1, 0, LVIS_SELECTED);
+        added = selected;
+    }
+    for (int nRow : added)
+        CListCtrl::SetItemState(nRow, LVIS_SELECTED, LVIS_SELECTED);
+    // The focus moves as it would row by row: the list view shows the
+    // focused row when it moves.
+    if (nFocus >= 0 && nFocus != m_nStaleFocus)
+        CListCtrl::SetItemState(nFocus, LVIS_FOCUSED, LVIS_FOCUSED);
+    if (nMark >= 0 && nMark != m_nStaleMark)
+        ::SendMessageA(m_hWnd, LVM_SETSELECTIONMARK, 0, nMark);
+    --m_nMovingStates;
+    // Drawn again: from the first row that changed, or from the row of the
+    // subtree it ends whose lines reach down to it; and the rows of items
+    // changed above that.
+    int nFrom = nSame < std::max(nOld, nNew) ? std::max(nSame - 1, 0) : -1;
+    if (nFrom > 0) {
+        CTreeListItem* q = m_rows[static_cast<size_t>(nFrom)];
+        while (q->m_pParent != &m_root && q->m_pParent->m_pParent != &m_root)
+            q = q->m_pParent;
+        nFrom = std::min(nFrom, std::max(q->m_nRowHint, 0));
+        InvalidateRowsFrom(nFrom);
+    } else if (nFrom == 0) {
+        InvalidateRowsFrom(0);
+    }
+    for (CTreeListItem* p : m_staleChanged) {
+        const int nRow = newRow(p);
+        if (nRow >= 0 && (nFrom < 0 || nRow < nFrom))
+            CListCtrl::RedrawItems(nRow, nRow);
+    }
+    m_staleSelected.clear();
+    m_staleSelectedRows.clear();
+    m_staleGone.clear();
+    m_staleChanged.clear();
+    m_pStaleFocus = m_pStaleMark = m_pStaleTop = nullptr;
 }
 
 CTreeListItem* CTreeListCtrl::PrevInPreorder(CTreeListItem* pItem)
@@ -379,6 +534,10 @@ void CTreeListCtrl::GiveRow(CTreeListItem* pItem)
         pItem->m_pParent->m_item.cChildren = 1;
     if (!m_hWnd || !MustHaveRow(pItem))
         return;
+    if (m_nUpdating) {
+        RowsGoStale();
+        return;
+    }
     CTreeListItem* pBefore = ItemWithRowBefore(pItem);
     const int nRow = pBefore ? RowOf(pBefore) : -1;
     InsertRows(nRow + 1, {pItem});
@@ -487,7 +646,7 @@ HTREEITEM CTreeListCtrl::InsertItem(LPCSTR lpszItem, HTREEITEM hParent, HTREEITE
         pAfter->m_pNext = pItem;
     }
     GiveRow(pItem);
-    if (bFirstChild && (m_dwTreeStyle & TVS_HASBUTTONS) && pParent != &m_root) {
+    if (bFirstChild && (m_dwTreeStyle & TVS_HASBUTTONS) && pParent != &m_root && !m_bRowsStale) {
         const int nRow = RowOf(pParent);
         if (nRow >= 0)
             CListCtrl::RedrawItems(nRow, nRow);
@@ -564,6 +723,34 @@ BOOL CTreeListCtrl::HideItem(HTREEITEM hItem, BOOL bHide)
         return FALSE;
     if (!pItem->m_bShown == !!bHide)
         return TRUE;
+    if (m_nUpdating && m_hWnd) {
+        // The rows are made again at the end; a selected row that goes is
+        // news to the parent now, while its item is there.
+        if (!bHide)
+            pItem->m_bShown = TRUE;
+        if (MustHaveRow(pItem)) {
+            RowsGoStale();
+            std::vector<CTreeListItem*> rows{pItem};
+            if (pItem->m_bExpanded)
+                CollectSubtreeRows(pItem, rows);
+            for (CTreeListItem* p : rows) {
+                if (!bHide) {
+                    m_staleGone.erase(p);
+                    continue;
+                }
+                m_staleGone.insert(p);
+                if (p == m_pStaleFocus)
+                    m_pStaleFocus = nullptr;
+                if (p == m_pStaleMark)
+                    m_pStaleMark = nullptr;
+                if (m_staleSelected.erase(p))
+                    NotifySelChanged(p, FALSE);
+            }
+        }
+        pItem->m_bShown = !bHide;
+        pItem->m_nRowHint = -1;
+        return TRUE;
+    }
     CRowWork work(this);
     CTreeListItem* pPrevSibling = pItem->m_pPrev;
     // The rows above whose tree lines change: only where the item's level
@@ -757,6 +944,7 @@ HTREEITEM CTreeListCtrl::GetItemAtRow(int nRow)
         return m_root.Handle();
     if (!m_hWnd)
         return nullptr;
+    FlushRows();
     CTreeListItem* p = RowItem(nRow);
     if (p)
         p->m_nRowHint = nRow;
@@ -928,7 +1116,11 @@ BOOL CTreeListCtrl::SetItem(TVITEMA* pItem)
         Notify(&nm.hdr);
     }
     BOOL bResult = TRUE;
-    const int nRow = RowOf(p);
+    int nRow = -1;
+    if (m_bRowsStale && !((pItem->mask & TVIF_STATE) && (stateMask & (TVIS_SELECTED | TVIS_DROPHILITED))))
+        m_staleChanged.push_back(p); // drawn when the rows are made again
+    else
+        nRow = RowOf(p);
     if (nRow >= 0) {
         // The list view holds the row's selection; images and the other
         // states are painted from the item.

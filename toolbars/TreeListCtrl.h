@@ -91,6 +91,14 @@ public:
 
     // ---- Items ----
     HTREEITEM InsertItem(LPCSTR lpszItem, HTREEITEM hParent = TVI_ROOT, HTREEITEM hInsertAfter = TVI_LAST);
+    // Many items inserted or deleted together: between the two calls
+    // (which nest) the rows are not kept, nothing is drawn and the user
+    // sees one wait cursor; the end brings the rows, their selection, focus
+    // and scroll position up to date in one pass and draws once. Rows that
+    // go while selected are news to the parent as they go. Anything that
+    // asks for a row meanwhile brings the rows up to date first.
+    void BeginUpdate();
+    void EndUpdate();
     BOOL DeleteItem(HTREEITEM hItem);
     BOOL Expand(HTREEITEM hItem, UINT nCode);
     BOOL EnsureVisible(HTREEITEM hItem);
@@ -175,7 +183,13 @@ private:
     // nTopShift: rows that came (above 0) or went (below 0) before the
     // first row in view; the list scrolls with them, so that the rows in
     // view keep showing the same items.
-    void SetListCount(int nTopShift = 0);
+    // nTopRow: the row to show first afterwards, -1 to leave it.
+    void SetListCount(int nTopShift = 0, int nTopRow = -1);
+    // While updating: the rows stop being kept; the states that stand are
+    // noted first.
+    void RowsGoStale();
+    // The rows, their states and scroll position made again from the items.
+    void FlushRows();
     // The rows that come or go at nAt, nCount of them, all before the first
     // row in view: the shift for SetListCount, or 0.
     int TopShiftFor(int nAt, int nCount);
@@ -226,6 +240,22 @@ private:
     DWORD m_dwTreeStyle = 0;
     DWORD m_dwExStyle = 0;
     int m_nRedrawSuspended = 0;
+    // BeginUpdate's count, and what stood when the rows went stale: the
+    // selected items, the focused and marked ones, the first row in view
+    // and its item, the items whose rows went and the items changed since.
+    int m_nUpdating = 0;
+    BOOL m_bRowsStale = FALSE;
+    CRowWork* m_pUpdateWork = nullptr;
+    std::unordered_set<CTreeListItem*> m_staleSelected;
+    std::vector<int> m_staleSelectedRows;
+    CTreeListItem* m_pStaleFocus = nullptr;
+    int m_nStaleFocus = -1;
+    CTreeListItem* m_pStaleMark = nullptr;
+    int m_nStaleMark = -1;
+    CTreeListItem* m_pStaleTop = nullptr;
+    int m_nStaleTop = 0;
+    std::unordered_set<CTreeListItem*> m_staleGone;
+    std::vector<CTreeListItem*> m_staleChanged;
     CTreeListItem* m_pDropHilite = nullptr;
     BOOL m_bInitialised = FALSE;
     HPEN m_hDottedPen = nullptr;

@@ -182,6 +182,7 @@ int CTreeListCtrl::HitTest(CPoint pt, UINT* pFlags)
 {
     LVHITTESTINFO info = {};
     info.pt = pt;
+    FlushRows();
     const int nRow = CListCtrl::HitTest(&info);
     UINT nFlags;
     if (nRow >= 0) {
@@ -816,6 +817,12 @@ void CTreeListCtrl::NotifySelChanged(CTreeListItem* pItem, BOOL bSelected)
 
 BOOL CTreeListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
+    // The list view's rows are drawn or told of from the items they show
+    // now (the control's own tree notices come back here too: they need no
+    // rows).
+    if (message == WM_DRAWITEM ||
+        (message == WM_NOTIFY && static_cast<int>(reinterpret_cast<NMHDR*>(lParam)->code) > static_cast<int>(TVN_FIRST)))
+        FlushRows();
     if (message == WM_DRAWITEM) {
         DrawRow(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         *pResult = TRUE;

@@ -18,6 +18,7 @@
 #include "framework/Menu.h"
 #include "model/RefPtr.h"
 #include "shapes/OleObjectComponent.h"
+#include "shapes/RectangleComponent.h"
 #include "app/AppOptions.h"
 #include "toolbars/AppToolBar.h"
 #include "app/ChildFrame.h"
@@ -210,6 +211,12 @@ TEST_F(DiagramApp, ADiagramOnTheCommandLineOpensMaximisedLikeANewOne)
     EXPECT_STREQ("lorvane_command_line.lvd", ActiveDoc()->GetTitle());
     EXPECT_TRUE(pChild->IsZoomed());
     EXPECT_TRUE(Main()->IsZoomed());
+    // The Pan & Zoom pane's rectangle is the view's window as it is shown,
+    // not as it was before the main window came up.
+    PumpMessages();
+    CPanZoomBar& pane = pChild->m_wndPanZoom;
+    EXPECT_FALSE(pane.GetDisplayedRect().IsRectEmpty());
+    EXPECT_EQ(pane.ComputeVisibleRect(), pane.GetDisplayedRect());
     ::DeleteFileA(path.c_str());
 }
 
@@ -593,6 +600,43 @@ TEST_F(DiagramApp, EachDiagramWindowKeepsItsPanes)
     EXPECT_TRUE(pFirst->IsPaneVisible(ID_VIEW_OBJECT_EXPLORER));
     EXPECT_FALSE(pFirst->IsPaneVisible(ID_VIEW_PAN_ZOOM)); // closed by the user, stays closed
     EXPECT_FALSE(pSecond->IsPaneVisible(ID_VIEW_LIBRARY));
+}
+
+TEST_F(DiagramApp, AnOpenedDiagramIsWhatItsPanZoomPaneShows)
+{
+    // A page five times wider than high, a rectangle on its left part.
+    CDiagramDoc* pDoc = dynamic_cast<CDiagramDoc*>(ActiveDoc());
+    ASSERT_NE(nullptr, pDoc);
+    pDoc->GetDiagram()->SetPageSize(SIZE{5000, 1000});
+    auto* pRect = new CRectangleComponent;
+    pRect->Create(200, 200, 1800, 800);
+    pDoc->GetDiagram()->AppendChild(pRect);
+    char szFolder[MAX_PATH];
+    ASSERT_NE(0u, ::GetTempPathA(MAX_PATH, szFolder));
+    const std::string path = std::string(szFolder) + "lorvane_pan_zoom_open.lvd";
+    ASSERT_TRUE(pDoc->OnSaveDocument(path.c_str()));
+
+    ASSERT_NE(nullptr, g_pDiagramTemplate->OpenDocumentFile(path.c_str(), TRUE));
+    PumpMessages();
+    CChildFrame* pFrame = Main()->GetActiveDiagramFrame();
+    ASSERT_NE(nullptr, pFrame);
+    CPanZoomBar& pane = pFrame->m_wndPanZoom;
+    const CRect t = pane.GetThumbRect();
+    ASSERT_GT(t.Height(), 0);
+    EXPECT_NEAR(5.0, static_cast<double>(t.Width()) / t.Height(), 0.5) << "the page's proportions";
+    // The rectangle's outline is drawn in the left half of the thumbnail,
+    // and nothing in the right half.
+    ASSERT_NE(nullptr, pane.GetMemoryDC());
+    auto drawnIn = [&](int left, int right) {
+        int n = 0;
+        for (int y = t.top; y < t.bottom; ++y)
+            for (int x = left; x < right; ++x)
+                n += ::GetPixel(pane.GetMemoryDC(), x, y) != RGB(255, 255, 255);
+        return n;
+    };
+    EXPECT_GT(drawnIn(t.left, t.left + t.Width() / 2), 0);
+    EXPECT_EQ(0, drawnIn(t.left + t.Width() / 2, t.right));
+    ::DeleteFileA(path.c_str());
 }
 
 TEST_F(DiagramApp, TheBarsAndTheSettingsComeBackAfterARestart)

@@ -8,7 +8,8 @@
 // Run by hand under Wine, e.g. wine build/tests/bench/document_bench.exe
 // (arguments: the number of rectangles, the rounds of move, undo and redo).
 // With --labelled N [rounds] it measures instead a move command of N
-// symbols that each carry one label: executed and undone.
+// symbols that each carry one label: executed, undone and redone; then the
+// same for N symbols without labels, for what the labels add.
 #include <windows.h>
 #include <psapi.h>
 
@@ -169,16 +170,18 @@ void RunMoves(int nRects, int nRounds)
     pDiagram->Release();
 }
 
-// N symbols, each with one label, moved by one command and the move undone:
-// every symbol brings its label along, so the move works on 2N components.
-void RunLabelledMoves(int nSymbols, int nRounds)
+// N symbols, each with one label (or none), moved by one command, the move
+// undone and redone: every symbol brings its label along, so the move works
+// on 2N components.
+void RunLabelledMoves(int nSymbols, int nRounds, bool bLabels)
 {
     CDiagramModel* pDiagram = NewDiagram(nSymbols);
     std::vector<CSymbolComponent*> symbols;
     CInsertCommand* pInsert = new CInsertCommand(pDiagram);
     for (int i = 0; i < nSymbols; ++i) {
         CSymbolComponent* pSymbol = NewBoxSymbol(i);
-        pSymbol->AddLabel("L", nullptr);
+        if (bLabels)
+            pSymbol->AddLabel("L", nullptr);
         pInsert->AddComponent(pSymbol);
         symbols.push_back(pSymbol);
     }
@@ -187,7 +190,7 @@ void RunLabelledMoves(int nSymbols, int nRounds)
     for (CSymbolComponent* pSymbol : symbols)
         nLabels += pSymbol->GetLabelCount();
 
-    std::vector<double> executes, undos;
+    std::vector<double> executes, undos, redos;
     for (int round = 0; round < nRounds; ++round) {
         CMoveCommand* pMove = new CMoveCommand(pDiagram);
         pMove->SetOffset(3, 2);
@@ -199,11 +202,15 @@ void RunLabelledMoves(int nSymbols, int nRounds)
         t = BenchNow();
         pDiagram->Undo();
         undos.push_back(BenchNow() - t);
+        t = BenchNow();
+        pDiagram->Redo();
+        redos.push_back(BenchNow() - t);
     }
     std::printf("%d symbols with %d labels (%d-bit build), median of %d rounds\n", nSymbols, nLabels,
                 static_cast<int>(sizeof(void*) * 8), nRounds);
     std::printf("  %-34s %10.1f ms\n", "move all: execute", Median(executes) * 1e3);
     std::printf("  %-34s %10.1f ms\n", "move all: undo", Median(undos) * 1e3);
+    std::printf("  %-34s %10.1f ms\n", "move all: redo", Median(redos) * 1e3);
     pDiagram->GetOwnHistory().Clear();
     pDiagram->Release();
 }
@@ -237,7 +244,8 @@ int main(int argc, char** argv)
     if (argc > 2 && std::strcmp(argv[1], "--labelled") == 0) {
         const int nSymbols = std::atoi(argv[2]);
         const int nRounds = argc > 3 ? std::atoi(argv[3]) : 3;
-        RunLabelledMoves(nSymbols > 0 ? nSymbols : 10000, nRounds > 0 ? nRounds : 1);
+        RunLabelledMoves(nSymbols > 0 ? nSymbols : 10000, nRounds > 0 ? nRounds : 1, true);
+        RunLabelledMoves(nSymbols > 0 ? nSymbols : 10000, nRounds > 0 ? nRounds : 1, false);
         return 0;
     }
     const int nRects = argc > 1 ? std::atoi(argv[1]) : 10000;

@@ -133,6 +133,7 @@ int OpenAndExport(int n, const SFormat& format)
     const int nComponents = pDoc->GetDiagram()->GetChildCount();
     const std::string path = FileName("open", n, format);
     ::DeleteFileA(path.c_str());
+    double tCommand = tOpened;
     {
         // The controller takes commands only in a window, as in a view.
         CWnd host;
@@ -144,6 +145,7 @@ int OpenAndExport(int n, const SFormat& format)
         const RECT screen = {0, 0, 1280, 1024};
         viewport.SetBounds(&screen);
         viewport.OnInitialUpdate();
+        tCommand = BenchNow();
         CAnsweredExportDialogs dialogs(path, format);
         IEditingDialogs* pOld = SetEditingDialogs(&dialogs);
         viewport.RouteCommand(ID_FILE_EXPORT, CN_COMMAND, nullptr, nullptr);
@@ -152,10 +154,12 @@ int OpenAndExport(int n, const SFormat& format)
     const double tExported = BenchNow();
     pDoc.reset();
     const bool bWritten = ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-    std::printf("open: %d components opened in %.0f ms; export %.0f ms; closed in %.0f ms; peak working set %.1f "
-                "MiB, peak pagefile %.1f MiB\n",
-                nComponents, (tOpened - t0) * 1000,
-                (tExported - tOpened) * 1000, (BenchNow() - tExported) * 1000,
+    // The export's time holds the view's (its window, first layout and
+    // paint into the back buffer) and the Export command's own.
+    std::printf("open: %d components opened in %.0f ms; export %.0f ms (view %.0f ms, Export command %.0f ms); closed "
+                "in %.0f ms; peak working set %.1f MiB, peak pagefile %.1f MiB\n",
+                nComponents, (tOpened - t0) * 1000, (tExported - tOpened) * 1000, (tCommand - tOpened) * 1000,
+                (tExported - tCommand) * 1000, (BenchNow() - tExported) * 1000,
                 PeakMiB(&PROCESS_MEMORY_COUNTERS::PeakWorkingSetSize),
                 PeakMiB(&PROCESS_MEMORY_COUNTERS::PeakPagefileUsage));
     return bWritten ? 0 : 4;

@@ -8,6 +8,10 @@
 //   wine load_bench.exe --store N   stores the drawing into load_N.lvd
 //   wine load_bench.exe --cold N    loads load_N.lvd once, as the first thing
 //                                   the process does (the heap still cold)
+//   wine load_bench.exe --fresh N... each N loaded once in a process of its
+//                                   own, as a user opens a drawing: the file
+//                                   is written by another process before,
+//                                   and every size starts from fresh memory
 //
 // The stages: "archive reads" reads the file's bytes as 32-bit values through
 // the archive (the floor below any loading), "load (file)" and "load
@@ -22,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "ScaleDrawing.h"
@@ -260,6 +265,100 @@ int LoadCold(int n)
     return 0;
 }
 
+// One load and release of load_N.lvd as the first thing the process does,
+// with the memory committed anew and the machine's cost of as much fresh
+// memory; the figures go to load_N.txt for the process that started it.
+int LoadFresh(int n)
+{
+    char path[MAX_PATH];
+    StorePath(n, path);
+    // The page cost per byte, from a sample big enough to be steady at
+    // every size, taken before the load (the memory goes back at once).
+    const size_t nSample = size_t(256) << 20;
+    const SPageCost cost = MeasurePageCost(nSample);
+    const size_t nBefore = bench_allocations::g_nBytes + GetComponentMemoryBlockBytes();
+    double committed = CommittedBytes();
+    double t = BenchNow();
+    CComponent* pRoot = nullptr;
+    {
+        CFile file(path, CFile::modeRead);
+        pRoot = Load(file);
+    }
+    const double load = BenchNow() - t;
+    const double fresh = std::max(0.0, CommittedBytes() - committed);
+    const size_t nHeld = bench_allocations::g_nBytes + GetComponentMemoryBlockBytes() - nBefore;
+    const int nComponents = CountComponents(pRoot) - 1;
+    committed = CommittedBytes();
+    t = BenchNow();
+    pRoot->Release();
+    const double release = BenchNow() - t;
+    const double givenBack = std::max(0.0, committed - CommittedBytes());
+    const double touch = CostOf(cost.touch, fresh, nSample), giveBack = CostOf(cost.giveBack, givenBack, nSample);
+    char out[MAX_PATH];
+    std::snprintf(out, sizeof out, "load_%d.txt", n);
+    FILE* pFile = std::fopen(out, "w");
+    if (!pFile)
+        return 2;
+    std::fprintf(pFile, "%d %zu %.6f %.6f %.6f %.6f %.1f %.1f\n", nComponents, nHeld, load, touch, release, giveBack,
+                 fresh, givenBack);
+    std::fclose(pFile);
+    return 0;
+}
+
+struct SFreshRun {
+    int nComponents = 0;
+    size_t nHeld = 0;
+    double load = 0, touch = 0, release = 0, giveBack = 0, fresh = 0, givenBack = 0;
+};
+
+// Each size stored by a process of its own, then loaded by another.
+int RunFresh(const std::vector<int>& sizes)
+{
+    std::vector<SFreshRun> runs;
+    for (int n : sizes) {
+        double seconds = 0;
+        if (RunChild("--store " + std::to_string(n), &seconds) != 0 ||
+            RunChild("--fresh-load " + std::to_string(n), &seconds) != 0) {
+            std::printf("N = %d: failed\n", n);
+            return 1;
+        }
+        char path[MAX_PATH];
+        std::snprintf(path, sizeof path, "load_%d.txt", n);
+        SFreshRun run;
+        FILE* pFile = std::fopen(path, "r");
+        const int nRead = pFile ? std::fscanf(pFile, "%d %zu %lf %lf %lf %lf %lf %lf", &run.nComponents, &run.nHeld,
+                                              &run.load, &run.touch, &run.release, &run.giveBack, &run.fresh,
+                                              &run.givenBack)
+                                : 0;
+        if (pFile)
+            std::fclose(pFile);
+        ::DeleteFileA(path);
+        StorePath(n, path);
+        ::DeleteFileA(path);
+        if (nRead != 8) {
+            std::printf("N = %d: no figures\n", n);
+            return 1;
+        }
+        std::printf("N = %d boxes, %d components, %.1f MiB held (%.0f bytes each), in a fresh process:\n"
+                    "  load %.3f s committing %.1f MiB anew (their page cost %.3f s, without it %.3f s)\n"
+                    "  release %.3f s giving back %.1f MiB (%.3f s, without it %.3f s)\n",
+                    n, run.nComponents, run.nHeld / 1048576.0, double(run.nHeld) / run.nComponents, run.load,
+                    run.fresh / 1048576.0, run.touch, run.load - run.touch, run.release, run.givenBack / 1048576.0,
+                    run.giveBack, run.release - run.giveBack);
+        runs.push_back(run);
+    }
+    for (size_t i = 1; i < runs.size(); ++i) {
+        const SFreshRun &a = runs[0], &b = runs[i];
+        auto ratio = [](double x, double y) { return y > 0 ? x / y : 0.0; };
+        std::printf("growth N = %d -> %d (%.1f x the components): load %.1f x (without page cost %.1f x), release "
+                    "%.1f x (without %.1f x)\n",
+                    sizes[0], sizes[i], ratio(b.nComponents, a.nComponents), ratio(b.load, a.load),
+                    ratio(b.load - b.touch, a.load - a.touch), ratio(b.release, a.release),
+                    ratio(b.release - b.giveBack, a.release - a.giveBack));
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -271,6 +370,15 @@ int main(int argc, char** argv)
     });
     const bool bStore = argc == 3 && std::strcmp(argv[1], "--store") == 0;
     const bool bCold = argc == 3 && std::strcmp(argv[1], "--cold") == 0;
+    const bool bFreshLoad = argc == 3 && std::strcmp(argv[1], "--fresh-load") == 0;
+    if (argc >= 3 && std::strcmp(argv[1], "--fresh") == 0) {
+        std::vector<int> sizes;
+        for (int i = 2; i < argc; ++i)
+            sizes.push_back(std::atoi(argv[i]));
+        if (*std::min_element(sizes.begin(), sizes.end()) < 2)
+            return 1;
+        return RunFresh(sizes);
+    }
     const int n = argc > 1 ? std::atoi(argv[argc - 1]) : 10000;
     if (n < 2)
         return 1;
@@ -279,6 +387,8 @@ int main(int argc, char** argv)
             return StoreOnly(n);
         if (bCold)
             return LoadCold(n);
+        if (bFreshLoad)
+            return LoadFresh(n);
         RunScaleDrawing(n);
         RunPlainRectangles(n);
     } catch (CException* e) {

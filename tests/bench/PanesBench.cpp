@@ -145,6 +145,28 @@ int main(int argc, char** argv)
     const double fill = BenchNow() - t0;
     PanesPump();
 
+    // Every component selected in the view (Select All), then none: the
+    // tree follows the view's selection and is repainted.
+    auto selectionShare = [&](bool bAll) {
+        CNotifyCommand selected(pDiagram, NOTIFY_SELECTION_CHANGED);
+        if (bAll)
+            selected.AddComponents(pDiagram->GetChildArray());
+        const double tStart = BenchNow();
+        pDiagram->Fire(nullptr, &selected);
+        explorer.GetTree().UpdateWindow();
+        const double share = BenchNow() - tStart;
+        PanesPump();
+        return share;
+    };
+    const double selectAll = selectionShare(true);
+    const double selectNone = selectionShare(false);
+    // Every component selected and deleted, then the deletion undone.
+    selectionShare(true);
+    auto* pDeleteAll = new CDeleteCommand(pDiagram);
+    pDeleteAll->AddComponents(pDiagram->GetChildArray());
+    const double deleteAll = paneShare(pDeleteAll, FALSE);
+    const double undoDeleteAll = paneShare(nullptr, TRUE);
+
     // One component changes: renamed, a new one comes and goes, one of the
     // diagram's goes and comes back, one moves.
     std::vector<double> rename, insert, undo, remove, undoRemove, move;
@@ -215,6 +237,10 @@ int main(int argc, char** argv)
                 "and the repaint of its rows):\n",
                 pDiagram->GetChildCount());
     std::printf("  Object Explorer filled on opening:            %.1f ms\n", fill * 1000.0);
+    std::printf("  every component selected in the view:         %.1f ms\n", selectAll * 1000.0);
+    std::printf("  the selection cleared again:                  %.1f ms\n", selectNone * 1000.0);
+    std::printf("  all of them selected and deleted:             %.1f ms\n", deleteAll * 1000.0);
+    std::printf("  that deletion undone:                         %.1f ms\n", undoDeleteAll * 1000.0);
     std::printf("  rename of one component (median / worst):     %.3f / %.3f ms\n", PanesMedian(rename) * 1000.0,
                 PanesWorst(rename) * 1000.0);
     std::printf("  insert of one component (median / worst):     %.3f / %.3f ms\n", PanesMedian(insert) * 1000.0,

@@ -4,6 +4,7 @@
 // tests/oracles/check_compressed.py.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -623,6 +624,56 @@ TEST(CompressedContentsTest, LengthsTheStreamCannotHoldAreRefused)
         }
         EXPECT_TRUE(refused) << cut;
     }
+}
+
+TEST(CompressedContentsTest, ThePayloadFileDecodesAsItIsRead)
+{
+    const Bytes payload = Concat({Random(2500, 7), Repetitive(3000), Bytes(700, 0x41)});
+    Bytes stream = Concat({StoreContents(payload), Text("after")});
+    CMemFile outerFile(stream.data(), UINT(stream.size()));
+    CArchive outer(&outerFile, CArchive::load);
+    CContentsPayloadFile file(outer);
+    // What follows the contents is still the outer archive's.
+    char after[6] = {};
+    EXPECT_EQ(outer.Read(after, 5), 5u);
+    EXPECT_STREQ(after, "after");
+
+    EXPECT_EQ(file.GetLength(), DWORD(payload.size()));
+    Bytes got;
+    for (UINT n : {1u, 1023u, 1024u, 2049u, 7u, 100000u}) {
+        Bytes piece(n);
+        piece.resize(file.Read(piece.data(), n));
+        got.insert(got.end(), piece.begin(), piece.end());
+        EXPECT_EQ(file.GetPosition(), DWORD(got.size()));
+    }
+    EXPECT_EQ(got, payload);
+
+    // Back to any raw position, and refused beyond either end.
+    EXPECT_EQ(file.Seek(-3000, CFile::current), LONG(payload.size() - 3000));
+    Bytes tail(3000);
+    EXPECT_EQ(file.Read(tail.data(), 3000), 3000u);
+    EXPECT_TRUE(std::equal(tail.begin(), tail.end(), payload.end() - 3000));
+    EXPECT_EQ(file.Seek(10, CFile::begin), 10);
+    EXPECT_EQ(file.Seek(-5, CFile::end), LONG(payload.size() - 5));
+    for (LONG off : {-1L, 1L}) {
+        bool refused = false;
+        try {
+            file.Seek(off, off < 0 ? CFile::begin : CFile::end);
+        } catch (CFileException* e) {
+            e->Delete();
+            refused = true;
+        }
+        EXPECT_TRUE(refused) << off;
+    }
+
+    // An archive over it hands back what it read ahead when it closes.
+    EXPECT_EQ(file.Seek(0, CFile::begin), 0);
+    CArchive ar(&file, CArchive::load, 4096);
+    BYTE first[10];
+    EXPECT_EQ(ar.Read(first, 10), 10u);
+    ar.Close();
+    EXPECT_EQ(file.GetPosition(), 10u);
+    EXPECT_TRUE(std::equal(first, first + 10, payload.begin()));
 }
 
 TEST(CompressedFileTest, LeavesStreamsForTheOutsideReader)

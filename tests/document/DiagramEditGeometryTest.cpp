@@ -247,6 +247,49 @@ TEST(DiagramMove, ALabelMovedAloneChangesItsSpacingAndWithItsSymbolMovesAlong)
     EXPECT_EQ(symbol.left + 30, BoundsOf(pSymbol).left);
 }
 
+// However a label is set up, a move of its symbol takes it along by the
+// offset, once: a label the symbol places follows the placement; any other
+// is moved itself. The symbol's bounds still cover it.
+TEST(DiagramMove, EveryKindOfLabelMovesOnceWithItsSymbol)
+{
+    struct SCase {
+        const char* pszName;
+        void (*prepare)(CLabelComponent*);
+    };
+    const SCase cases[] = {
+        {"placed at an anchor point", [](CLabelComponent*) {}},
+        {"text orientation off", [](CLabelComponent* pLabel) { pLabel->SetTextOrientationEnabled(FALSE); }},
+        {"without an Orientation group", [](CLabelComponent* pLabel) { pLabel->RemoveProperty(PROPID_ORIENTATION); }},
+        {"text orientation 2",
+         [](CLabelComponent* pLabel) { pLabel->SetLongValue(PROPID_ENABLE_TEXT_ORIENTATION, 2); }},
+    };
+    for (const SCase& c : cases) {
+        CGeometryDiagram diagram;
+        CSymbolComponent* pSymbol = diagram.AddSymbol(RECT{100, 100, 200, 160});
+        CLabelComponent* pLabel = pSymbol->AddLabel("Pump", nullptr);
+        ASSERT_NE(nullptr, pLabel);
+        c.prepare(pLabel);
+        pLabel->UpdateBounds(nullptr, TRUE);
+        RECT expected = BoundsOf(pLabel);
+        OffsetRect(&expected, 7, 11);
+
+        CListOf list{pSymbol};
+        diagram->MoveComponents(&list, 7, 11);
+        EXPECT_TRUE(RectIs(expected, pLabel)) << c.pszName;
+        RECT united;
+        const RECT symbol = BoundsOf(pSymbol);
+        UnionRect(&united, &symbol, &expected);
+        EXPECT_TRUE(SameRect(united, symbol)) << c.pszName;
+
+        // Listed with its symbol, in either order, it still moves once.
+        OffsetRect(&expected, 7, 11);
+        CListOf both{pLabel, pSymbol};
+        diagram->MoveComponents(&both, 7, 11);
+        EXPECT_TRUE(RectIs(expected, pLabel)) << c.pszName;
+        EXPECT_EQ(0, LongOf(pLabel, PROPID_HORZ_SPACING)) << c.pszName;
+    }
+}
+
 TEST(DiagramMove, LabelsAndContentsAreCollectedOnceInListOrder)
 {
     CGeometryDiagram diagram;

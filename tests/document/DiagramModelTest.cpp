@@ -1,4 +1,5 @@
 #include <memory>
+#include <utility>
 
 #include "DocumentTestSupport.h"
 #include "document/DocumentGuids.h"
@@ -587,4 +588,71 @@ TEST(DiagramModelTest, ListenerMayLeaveDuringItsCall)
     EXPECT_EQ(0, diagram->GetListeners().GetCount());
 }
 
+
+// A diagram that ends, or is reset, lets go of all its children at once: the
+// ones it alone holds are freed and leave its id map; one held elsewhere (by
+// a command, say) leaves as a removed child does, its own children with it.
+TEST(DiagramModelTest, AChildHeldElsewhereOutlivesTheDiagramsEndAsIfRemoved)
+{
+    // A group on layer 2 with no layer flags, holding a rectangle that took
+    // them over; one reference for the caller.
+    const auto addGroup = [](CDiagramModel* pDiagram) {
+        CComponent* pGroup = new CComponent;
+        pGroup->AddRef();
+        CRectangleComponent* pInner = NewRectangle(0, 0, 10, 10);
+        pGroup->AppendChild(pInner);
+        pInner->Release();
+        pDiagram->AppendChild(pGroup);
+        pGroup->SetLongValue(PROPID_LAYER, 2);
+        pGroup->SetColorValue(PROPID_LAYER_FLAGS, 0);
+        pInner->InheritLayer();
+        return pGroup;
+    };
+    const auto layerOf = [](CComponent* pComponent) {
+        LONG nLayer = -1;
+        DWORD dwFlags = 0xFFFF;
+        pComponent->GetLongValue(PROPID_LAYER, &nLayer);
+        pComponent->GetColorValue(PROPID_LAYER_FLAGS, &dwFlags);
+        return std::make_pair(nLayer, dwFlags);
+    };
+    for (const bool bReset : {true, false}) {
+        SCOPED_TRACE(bReset ? "reset" : "ended");
+        CDiagramModel* pDiagram = new CDiagramModel(nullptr);
+        pDiagram->AddRef();
+        std::vector<int> freedIds;
+        for (int i = 0; i < 3; ++i) {
+            CTrackedRectangle* pFreed = new CTrackedRectangle;
+            pFreed->AddRef();
+            pFreed->Create(20 * i, 0, 20 * i + 10, 10);
+            pDiagram->AppendChild(pFreed);
+            freedIds.push_back(pFreed->GetId());
+            pFreed->Release();
+        }
+        CComponent* pHeld = addGroup(pDiagram);
+        ASSERT_EQ(std::make_pair(LONG(2), DWORD(0)), layerOf(pHeld->GetChild(0)));
+        DiagramHolder other;
+        CComponent* pTwin = addGroup(other.p);
+        other->RemoveChild(pTwin);
+
+        if (bReset) {
+            pDiagram->ResetDefaults();
+            EXPECT_EQ(0, pDiagram->GetChildCount());
+            for (int nId : freedIds)
+                EXPECT_EQ(nullptr, pDiagram->GetIdMap().Find(nId));
+            EXPECT_EQ(nullptr, pDiagram->GetIdMap().Find(pHeld->GetId()));
+            EXPECT_EQ(0, CTrackedRectangle::s_nAlive);
+        }
+        pDiagram->Release();
+        EXPECT_EQ(0, CTrackedRectangle::s_nAlive);
+        EXPECT_EQ(nullptr, pHeld->GetParent());
+        EXPECT_EQ(layerOf(pTwin), layerOf(pHeld));
+        EXPECT_EQ(layerOf(pTwin->GetChild(0)), layerOf(pHeld->GetChild(0)));
+        EXPECT_NE(2, layerOf(pHeld->GetChild(0)).first);
+        // It goes into another diagram as any removed child does.
+        ASSERT_TRUE(other->AppendChild(pHeld));
+        EXPECT_EQ(pHeld, other->GetIdMap().Find(pHeld->GetId()));
+        pHeld->Release();
+        pTwin->Release();
+    }
+}
 } // namespace

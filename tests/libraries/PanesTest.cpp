@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "document/CommandHistory.h"
 #include "document/DiagramModel.h"
@@ -186,6 +187,62 @@ TEST_F(PanesTest, TheTreeFollowsInsertDeleteGroupAndUndo)
     EXPECT_EQ("Box3", EntryText(rects[2]));
 }
 
+// Counts the messages sent to one window of this thread.
+HWND g_hPanesCounted = nullptr;
+int g_nPanesMessages = 0;
+LRESULT CALLBACK PanesCountMessages(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    if (nCode == HC_ACTION && reinterpret_cast<const CWPSTRUCT*>(lParam)->hwnd == g_hPanesCounted)
+        ++g_nPanesMessages;
+    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+TEST_F(PanesTest, DeletingManyComponentsAndItsUndoChangeTheRowsOnce)
+{
+    std::vector<CComponent*> boxes;
+    for (int i = 0; i < 80; ++i) {
+        auto* pRect = new CRectangleComponent;
+        pRect->Create(100 + 10 * i, 400, 150 + 10 * i, 450);
+        pDiagram->AppendChild(pRect);
+        boxes.push_back(pRect);
+    }
+    CNotifyCommand opened(pDiagram, NOTIFY_DOCUMENT_OPENED);
+    opened.SetPayload(pDiagram);
+    pDiagram->Fire(nullptr, &opened);
+    PumpPanes();
+    const std::string before = Children(explorer.GetDiagramEntry());
+    g_hPanesCounted = Tree().m_hWnd;
+    HHOOK hHook = ::SetWindowsHookExA(WH_CALLWNDPROC, PanesCountMessages, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(nullptr, hHook);
+    // The messages the tree receives while n boxes go and come back.
+    auto deleteAndUndo = [&](int n) {
+        CComponentList chosen;
+        for (int i = 0; i < n; ++i)
+            chosen.Add(boxes[static_cast<size_t>(i)]);
+        auto* pDelete = new CDeleteCommand(pDiagram);
+        pDelete->AddComponents(&chosen);
+        g_nPanesMessages = 0;
+        EXPECT_TRUE(pDiagram->ExecuteCommand(pDelete));
+        const int nDelete = g_nPanesMessages;
+        EXPECT_EQ(nullptr, explorer.FindEntry(boxes[0]));
+        EXPECT_EQ(explorer.GetDiagramEntry(), Tree().GetSelectedItem());
+        g_nPanesMessages = 0;
+        EXPECT_NE(nullptr, pDiagram->Undo());
+        const int nUndo = g_nPanesMessages;
+        EXPECT_EQ(before, Children(explorer.GetDiagramEntry()));
+        EXPECT_EQ(static_cast<int>(boxes.size()) + 4, Tree().CListCtrl::GetItemCount());
+        PumpPanes();
+        return std::make_pair(nDelete, nUndo);
+    };
+    const auto few = deleteAndUndo(10);
+    const auto many = deleteAndUndo(80);
+    ::UnhookWindowsHookEx(hHook);
+    // Seventy more rows cost no more messages than the tree's scroll bar
+    // that goes and comes back with them.
+    EXPECT_LE(many.first, few.first + 8);
+    EXPECT_LE(many.second, few.second + 8);
+}
+
 TEST_F(PanesTest, SelectionGoesBothWays)
 {
     // A click on an entry selects its component in the view.
@@ -245,6 +302,77 @@ TEST_F(PanesTest, ADeletionThatEmptiesTheSelectionKeepsTheTreeScrolled)
     EXPECT_EQ(0, Controller()->GetSelection()->GetSize());
     EXPECT_EQ(explorer.GetDiagramEntry(), Tree().GetSelectedItem());
     EXPECT_GE(Tree().GetTopIndex(), nTop - 1);
+}
+
+// The view's selection of many components (Select All): the tree reveals and
+// selects each entry, yet scrolls its rows once, to where revealing each
+// entry in turn would leave them, with the focus on the last entry.
+namespace {
+int g_nTreeScrolls = 0;
+WNDPROC g_pTreeProc = nullptr;
+LRESULT CALLBACK CountTreeScrolls(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == LVM_ENSUREVISIBLE || message == LVM_SCROLL || message == WM_VSCROLL)
+        ++g_nTreeScrolls;
+    return ::CallWindowProcA(g_pTreeProc, hWnd, message, wParam, lParam);
+}
+} // namespace
+
+TEST_F(PanesTest, AManyComponentSelectionScrollsTheTreeOnce)
+{
+    auto* pInsert = new CInsertCommand(pDiagram);
+    for (int i = 0; i < 100; ++i) {
+        auto* pRect = new CRectangleComponent;
+        pRect->Create(100, 400 + 10 * i, 200, 450 + 10 * i);
+        pInsert->AddComponent(pRect);
+    }
+    ASSERT_TRUE(pDiagram->ExecuteCommand(pInsert));
+    PumpPanes();
+    const int nPage = Tree().GetCountPerPage();
+    ASSERT_GT(nPage, 2);
+    ASSERT_LT(nPage, 40);
+    g_pTreeProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(Tree().m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountTreeScrolls)));
+    CComponentList all;
+    for (int i = 0; i < pDiagram->GetChildCount(); ++i)
+        all.Add(pDiagram->GetChild(i));
+    // All of them: the last row ends at the bottom. Then the first box
+    // (scrolled up to), and one just below the top row of that end: the rows
+    // went up to the first box, then down to the second.
+    CComponent* pLast = pDiagram->GetChild(pDiagram->GetChildCount() - 1);
+    const int nLastRow = Tree().FindRow(explorer.FindEntry(pLast));
+    const int nTopAll = nLastRow - nPage + 1;
+    CComponent* pBelowTop = reinterpret_cast<CComponent*>(Tree().GetItemData(Tree().GetItemAtRow(nTopAll + 1)));
+    const struct {
+        const char* pszWhat;
+        CComponentList* pList;
+        int nTop;
+    } cases[] = {
+        {"all", &all, nTopAll},
+        {"up, then down again", nullptr, nTopAll + 1 - nPage + 1},
+    };
+    CComponentList two;
+    two.Add(rects[0]);
+    two.Add(pBelowTop);
+    for (const auto& c : cases) {
+        CComponentList* pList = c.pList ? c.pList : &two;
+        Controller()->ClearSelection();
+        g_nTreeScrolls = 0;
+        Controller()->SelectComponents(pList);
+        EXPECT_LE(g_nTreeScrolls, 2) << c.pszWhat;
+        EXPECT_EQ(c.nTop, Tree().GetTopIndex()) << c.pszWhat;
+        int nSelected = 0;
+        for (HTREEITEM h = Tree().GetNextItem(nullptr, TLGN_FIRSTSELECTED); h;
+             h = Tree().GetNextItem(h, TLGN_NEXTSELECTED))
+            ++nSelected;
+        EXPECT_EQ(pList->GetSize(), nSelected) << c.pszWhat;
+        for (int i = 0; i < pList->GetSize(); ++i)
+            EXPECT_TRUE(Tree().GetItemState(explorer.FindEntry((*pList)[i]), TVIS_SELECTED) & TVIS_SELECTED)
+                << c.pszWhat << " " << i;
+        EXPECT_EQ(explorer.FindEntry((*pList)[pList->GetSize() - 1]), Tree().GetNextItem(nullptr, TVGN_CARET))
+            << c.pszWhat;
+    }
+    ::SetWindowLongPtrA(Tree().m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pTreeProc));
 }
 
 TEST_F(PanesTest, APendingDeselectionKeepsItsComponentAlive)

@@ -221,6 +221,67 @@ TEST(ComponentDrawing, DeviceSizesFollowTheDrawingContext)
     pParent->Release();
 }
 
+// The layout skips groups already sized for the DC: the test of "already
+// sized" must agree with what the setters would do, on any DC.
+TEST(ComponentDrawing, AGroupIsSizedForADcExactlyWhenItsSetterWouldChangeNothing)
+{
+    CDibCanvas zoomed(10, 10), plain(10, 10), distant(10, 10);
+    zoomed.DC()->SetMapMode(MM_ANISOTROPIC);
+    zoomed.DC()->SetWindowExt(1, 1);
+    zoomed.DC()->SetViewportExt(3, 3);
+    // So far out that a wide line passes the bound of logical widths.
+    distant.DC()->SetMapMode(MM_ANISOTROPIC);
+    distant.DC()->SetWindowExt(1000, 1000);
+    distant.DC()->SetViewportExt(1, 1);
+    CDC* const dcs[] = {nullptr, zoomed.DC(), plain.DC(), distant.DC()};
+    for (CDC* pSizedFor : dcs) {
+        for (CDC* pDC : dcs) {
+            for (LONG nPoints : {0L, 1L, 2L, 8L, 9L, 24L}) {
+                SCOPED_TRACE(testing::Message() << "points " << nPoints);
+                CFontProperties font;
+                font.SetSize(24, pSizedFor);
+                CFontProperties resized(font);
+                resized.SetSize(nPoints, pDC);
+                EXPECT_EQ(bool(resized.IsEqual(&font)), font.HasSize(nPoints, pDC));
+
+                CLineProperties line;
+                line.SetWidth(8, pSizedFor);
+                CLineProperties rewidened(line);
+                rewidened.SetWidth(nPoints, pDC);
+                EXPECT_EQ(bool(rewidened.IsEqual(&line)), line.HasWidth(nPoints, pDC));
+            }
+        }
+    }
+}
+
+// Laid out again for another scale, the sizes follow; for the same scale
+// they stay.
+TEST(ComponentDrawing, DeviceSizesFollowAChangeOfScaleOnlyWhenThereIsOne)
+{
+    CDibCanvas zoomed(10, 10), plain(10, 10);
+    zoomed.DC()->SetMapMode(MM_ANISOTROPIC);
+    zoomed.DC()->SetWindowExt(1, 1);
+    zoomed.DC()->SetViewportExt(3, 3);
+    CTestShape* pShape = NewHeld<CTestShape>(RECT{0, 0, 10, 10});
+    CFontProperties font;
+    font.SetSize(24);
+    pShape->AddProperty(&font);
+    CLineProperties line;
+    line.SetWidth(6);
+    pShape->AddProperty(&line);
+
+    for (CDC* pDC : {zoomed.DC(), zoomed.DC(), plain.DC(), zoomed.DC()}) {
+        pShape->UpdateDeviceSizes(pDC);
+        EXPECT_EQ(PointsToLogical(24, pDC, TRUE), LongOf(*pShape, PROPID_FONT_HEIGHT));
+        EXPECT_EQ(PointsToLogical(6, pDC, TRUE), LongOf(*pShape, PROPID_LINE_WIDTH));
+        EXPECT_EQ(24, LongOf(*pShape, PROPID_FONT_SIZE));
+        const auto* pLine = dynamic_cast<CLineProperties*>(pShape->FindProperty(PROPID_LINE, FALSE));
+        ASSERT_TRUE(pLine);
+        EXPECT_EQ(6, pLine->GetPointWidth());
+    }
+    pShape->Release();
+}
+
 TEST(ComponentDrawing, AGradientIsPaintedOnlyInsideTheOutline)
 {
     CDibCanvas canvas(80, 80);

@@ -43,6 +43,36 @@ TEST(ComponentTree, DefaultsListNewestFirstAndACopySharesThemInReverse)
     pSource->Release();
 }
 
+TEST(ComponentTree, TheOwnedObjectTransformAndTrackingFlagStandApart)
+{
+    // A copy takes the transform and the tracking flag, never the owned
+    // object; clearing one of them leaves the others.
+    CComponent* pSource = NewHeld<CComponent>();
+    CObject* pOwned = new CTransform;
+    pSource->SetOwnedObject(pOwned);
+    pSource->SetTrackingFlag(TRUE);
+    CComponent* pCopy = pSource->Clone();
+    pCopy->AddRef();
+    EXPECT_EQ(nullptr, pCopy->GetOwnedObject());
+    EXPECT_EQ(nullptr, pCopy->GetTransform());
+    EXPECT_TRUE(pCopy->GetTrackingFlag());
+    EXPECT_FALSE(pCopy->IsConstructedForLoad());
+
+    pSource->Translate(3, 4);
+    ASSERT_NE(nullptr, pSource->GetTransform());
+    EXPECT_EQ(pOwned, pSource->GetOwnedObject());
+    pSource->SetTransform(nullptr);
+    EXPECT_EQ(nullptr, pSource->GetTransform());
+    EXPECT_EQ(pOwned, pSource->GetOwnedObject());
+    pSource->SetOwnedObject(nullptr);
+    EXPECT_EQ(nullptr, pSource->GetOwnedObject());
+    pSource->SetTrackingFlag(FALSE);
+    EXPECT_FALSE(pSource->GetTrackingFlag());
+    EXPECT_TRUE(pCopy->GetTrackingFlag());
+    pCopy->Release();
+    pSource->Release();
+}
+
 TEST(ComponentTree, OneCountServesEveryInterface)
 {
     CComponent* pComponent = NewHeld<CComponent>();

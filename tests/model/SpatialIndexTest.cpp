@@ -247,6 +247,21 @@ TEST(SpatialIndex, AgreesWithAScanAfterRemovalsAndRefiling)
         index.InsertComponent(items[i].get());
     }
     check("refiled twice");
+
+    // Refiled in groups, as a symbol takes out itself and its labels and
+    // files them again in another order: groups larger than the records the
+    // index keeps at hand, one item of each taken out for good in between
+    // and then filed anew.
+    for (size_t first = 2; first + 6 < items.size(); first += 40) {
+        for (size_t k = 0; k < 6; ++k)
+            index.RemoveForRefiling(items[first + k].get());
+        index.RemoveComponent(items[first + 1].get());
+        for (size_t k = 6; k-- > 0;) {
+            items[first + k]->Move(randomRect());
+            index.InsertComponent(items[first + k].get());
+        }
+    }
+    check("refiled in groups");
     std::vector<std::unique_ptr<CItem>> left;
     for (size_t i = 0; i < items.size(); ++i) {
         if (i % 5 == 1) {

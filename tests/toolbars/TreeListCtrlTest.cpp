@@ -75,14 +75,16 @@ protected:
     }
 };
 
-// Counts the frame paints the control receives.
+// Counts the frame paints and all the messages the control receives.
 class CTreeListFrameCounter : public CTreeListCtrl {
 public:
     int nFramePaints = 0;
+    int nMessages = 0;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
+        ++nMessages;
         if (message == WM_NCPAINT)
             ++nFramePaints;
         return CTreeListCtrl::WindowProc(message, wParam, lParam);
@@ -713,6 +715,76 @@ TEST_F(TreeListTest, RowsGoingAboveBelowAndAtTheEndKeepTheScrollBarTrue)
     CRect client;
     tree.GetClientRect(&client);
     EXPECT_LE(last.bottom, client.bottom);
+}
+
+TEST_F(TreeListTest, AnUpdateChangesManyRowsInOnePassAsOneByOneWould)
+{
+    // The same changes one by one and in one update: rows above the rows
+    // in view, in view and selected, an expanded subtree, new rows above
+    // and in view.
+    struct Outcome {
+        std::string rows, selected, caret, first;
+        int nTop = 0, nDeselected = 0, nMessages = 0;
+    };
+    auto run = [&](bool bUpdate, int nAbove) {
+        tree.DeleteItem(TVI_ROOT);
+        HTREEITEM hParent = tree.InsertItem("Parent");
+        std::vector<HTREEITEM> items;
+        for (int i = 0; i < 300; ++i)
+            items.push_back(tree.InsertItem(("Item " + std::to_string(i)).c_str(), hParent));
+        for (int i = 100; i < 102; ++i)
+            for (int j = 0; j < 2; ++j)
+                tree.InsertItem(("Sub " + std::to_string(i) + "." + std::to_string(j)).c_str(), items[i]);
+        tree.Expand(hParent, TVE_EXPAND);
+        tree.Expand(items[100], TVE_EXPAND);
+        for (int i : {50, 120, 160, 290})
+            tree.SetItemState(items[i], TVIS_SELECTED, TVIS_SELECTED);
+        tree.SelectItem(items[170]);
+        tree.EnsureVisible(items[200]);
+        tree.EnsureVisible(items[110]);
+        PumpFor(20);
+        host.notes.clear();
+        tree.nMessages = 0;
+        if (bUpdate)
+            tree.BeginUpdate();
+        for (int i = 10; i < 10 + nAbove; ++i)
+            tree.DeleteItem(items[i]);
+        tree.DeleteItem(items[120]);
+        tree.DeleteItem(items[100]);
+        tree.InsertItem("New A", hParent, items[5]);
+        tree.InsertItem("New B", hParent, TVI_FIRST);
+        tree.InsertItem("New C", hParent, items[130]);
+        if (bUpdate)
+            tree.EndUpdate();
+        Outcome out;
+        out.nMessages = tree.nMessages;
+        out.rows = Rows();
+        for (HTREEITEM h : Selected())
+            out.selected += std::string(tree.GetItemText(h)) + ",";
+        out.caret = static_cast<LPCSTR>(tree.GetItemText(tree.GetSelectedItem()));
+        out.nTop = tree.GetTopIndex();
+        out.first = static_cast<LPCSTR>(tree.GetItemText(tree.GetNextItem(nullptr, TVGN_FIRSTVISIBLE)));
+        for (const auto& note : host.Of(TVN_SELCHANGEDA)) {
+            EXPECT_EQ(0u, note.action);
+            ++out.nDeselected;
+        }
+        return out;
+    };
+    const Outcome oneByOne = run(false, 40);
+    const Outcome few = run(true, 5);
+    const Outcome many = run(true, 40);
+    EXPECT_EQ(oneByOne.rows, many.rows);
+    EXPECT_EQ("Item 50,Item 160,Item 170,Item 290,", many.selected);
+    EXPECT_EQ(oneByOne.selected, many.selected);
+    EXPECT_EQ("Item 170", many.caret);
+    EXPECT_GT(oneByOne.nTop, 0);
+    EXPECT_EQ(oneByOne.nTop, many.nTop);
+    EXPECT_EQ(oneByOne.first, many.first);
+    EXPECT_EQ(1, many.nDeselected);
+    EXPECT_EQ(oneByOne.nDeselected, many.nDeselected);
+    // The list view hears of the update once, however many rows it takes.
+    EXPECT_GT(oneByOne.nMessages, many.nMessages * 3);
+    EXPECT_LE(many.nMessages, few.nMessages + 4);
 }
 
 } // namespace
