@@ -1,6 +1,8 @@
 #include "shapes/SymbolComponent.h"
 
+#include <deque>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "framework/Archive.h"
@@ -1086,37 +1088,72 @@ void CSymbolComponent::CollectConnectedSymbols(CComponentList* pList)
     CollectConnectedSymbols(pList, &listed);
 }
 
+namespace {
+
+// A symbol on the walk through connections with the connections it has
+// still to follow. The walks keep their own stack: a chain of thousands of
+// symbols would otherwise nest a call for each one and overrun the thread's
+// stack. The order found is that of a walk that goes deep first.
+struct SConnectionWalkStep {
+    explicit SConnectionWalkStep(CSymbolComponent* pStepSymbol) : pSymbol(pStepSymbol) {}
+    CSymbolComponent* pSymbol;
+    CConnectionList deep;
+    int nNext = 0;
+};
+
+// Hands each connection of pStart's, nested ones included, to visit(symbol,
+// connection), which answers the far symbol whose connections come next,
+// before the rest of the symbol's own, or null.
+template <class Visit>
+void WalkConnectionsFrom(CSymbolComponent* pStart, Visit visit)
+{
+    std::deque<SConnectionWalkStep> steps;
+    const auto enter = [&steps](CSymbolComponent* pSymbol) {
+        steps.emplace_back(pSymbol);
+        pSymbol->CollectConnectionsDeep(&steps.back().deep);
+    };
+    enter(pStart);
+    while (!steps.empty()) {
+        SConnectionWalkStep& step = steps.back();
+        if (step.nNext >= step.deep.GetSize()) {
+            steps.pop_back();
+            continue;
+        }
+        if (CSymbolComponent* pNext = visit(step.pSymbol, step.deep[step.nNext++]))
+            enter(pNext);
+    }
+}
+
+} // namespace
+
 void CSymbolComponent::CollectConnectedSymbols(CComponentList* pList, CComponentSet* pListed)
 {
     if (!pList || !pListed)
         return;
-    CConnectionList deep;
-    CollectConnectionsDeep(&deep);
-    for (int i = 0; i < deep.GetSize(); ++i) {
-        CSymbolComponent* pFar = FarSymbol(deep[i]);
-        if (pFar && pListed->insert(pFar).second) {
-            pList->Add(pFar);
-            pFar->CollectConnectedSymbols(pList, pListed);
-        }
-    }
+    WalkConnectionsFrom(this, [&](CSymbolComponent* pSymbol, CConnection* pConnection) -> CSymbolComponent* {
+        CSymbolComponent* pFar = pSymbol->FarSymbol(pConnection);
+        if (!pFar || !pListed->insert(pFar).second)
+            return nullptr;
+        pList->Add(pFar);
+        return pFar;
+    });
 }
 
 void CSymbolComponent::CollectFollowingConnections(CConnectionList* pList)
 {
     if (!pList)
         return;
-    CConnectionList deep;
-    CollectConnectionsDeep(&deep);
-    for (int i = 0; i < deep.GetSize(); ++i) {
-        CConnection* pConnection = deep[i];
-        CSnapPoint* pOther = GetOtherEnd(pConnection);
-        if (!pOther || pList->IndexOf(pConnection) >= 0)
-            continue;
+    std::unordered_set<CConnection*> listed;
+    for (int i = 0; i < pList->GetSize(); ++i)
+        listed.insert((*pList)[i]);
+    WalkConnectionsFrom(this, [&](CSymbolComponent* pSymbol, CConnection* pConnection) -> CSymbolComponent* {
+        CSnapPoint* pOther = pSymbol->GetOtherEnd(pConnection);
+        if (!pOther || !listed.insert(pConnection).second)
+            return nullptr;
         pList->Add(pConnection);
         CSymbolComponent* pFar = dynamic_cast<CSymbolComponent*>(pOther->GetOwner());
-        if (pFar && pConnection->OtherEndFollows(GetOwnEnd(pConnection)))
-            pFar->CollectFollowingConnections(pList);
-    }
+        return pFar && pConnection->OtherEndFollows(pSymbol->GetOwnEnd(pConnection)) ? pFar : nullptr;
+    });
 }
 
 BOOL CSymbolComponent::FollowConnection(CConnection* pConnection)

@@ -1,6 +1,7 @@
 // Symbols joined port to port: connecting and its refusals, disconnecting,
 // nested symbols' connections, the graph walks, pruning inside a container
 // and the symbol interface over attached connectors.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -291,6 +292,63 @@ struct Nested {
 };
 
 } // namespace
+
+namespace {
+struct SChainWalks {
+    CSymbolComponent* pFirst;
+    CComponentList symbols;
+    CConnectionList following;
+};
+
+DWORD WINAPI WalkTheChain(LPVOID pParam)
+{
+    SChainWalks* pWalks = static_cast<SChainWalks*>(pParam);
+    pWalks->pFirst->CollectConnectedSymbols(&pWalks->symbols);
+    pWalks->pFirst->CollectFollowingConnections(&pWalks->following);
+    return 0;
+}
+} // namespace
+
+// A chain of symbols, each joined to the next and following it: both walks
+// go its whole length in its order, on a thread whose stack is far too
+// small to nest a call for each symbol.
+TEST(SymbolConnect, TheGraphWalksGoALongChainOnASmallStack)
+{
+    const int kCount = 30000;
+    CTestDiagram diagram;
+    std::vector<CSymbolComponent*> chain;
+    std::vector<CSnapPoint*> ports;
+    CBoolProperty follow(PROPID_FOLLOW_CONNECTION);
+    follow.SetValue(1);
+    for (int i = 0; i < kCount; ++i) {
+        chain.push_back(NewSymbolAt(RECT{i * 20, 0, i * 20 + 10, 10}));
+        ports.push_back(AddPortAt(chain.back(), i * 20 + 10, 5));
+        chain.back()->PutProperty(&follow);
+        diagram.AppendChild(chain.back());
+    }
+    std::vector<CConnection*> links;
+    for (int i = 0; i + 1 < kCount; ++i)
+        links.push_back(chain[i]->Connect(ports[i], ports[i + 1]));
+    ASSERT_TRUE(std::find(links.begin(), links.end(), nullptr) == links.end());
+
+    SChainWalks walks;
+    walks.pFirst = chain[0];
+    walks.symbols.Add(chain[0]);
+    HANDLE hThread = ::CreateThread(nullptr, 64 * 1024, &WalkTheChain, &walks, STACK_SIZE_PARAM_IS_A_RESERVATION,
+                                    nullptr);
+    ASSERT_NE(nullptr, hThread);
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(hThread, 60000));
+    DWORD nExit = 1;
+    ::GetExitCodeThread(hThread, &nExit);
+    ::CloseHandle(hThread);
+    EXPECT_EQ(0u, nExit);
+    ASSERT_EQ(kCount, walks.symbols.GetSize());
+    ASSERT_EQ(kCount - 1, walks.following.GetSize());
+    for (int i = 0; i < kCount; ++i)
+        EXPECT_EQ(chain[i], walks.symbols[i]) << i;
+    for (int i = 0; i + 1 < kCount; ++i)
+        EXPECT_EQ(links[i], walks.following[i]) << i;
+}
 
 TEST(SymbolConnect, NestedSymbolsConnectionsAreFoundAndRemovedWhereTheyAreListed)
 {
