@@ -429,6 +429,14 @@ void CObjectExplorerBar::OnDiagramEvent(IDiagramModel*, CDiagramCommand* pComman
 {
     if (!pCommand || !m_tree.m_hWnd)
         return;
+    // The tree's selection changes made here follow the diagram: they are
+    // no news to the view, whichever window has the focus.
+    struct CFollowing {
+        BOOL& m_bFlag;
+        const BOOL m_bWas;
+        explicit CFollowing(BOOL& bFlag) : m_bFlag(bFlag), m_bWas(bFlag) { m_bFlag = TRUE; }
+        ~CFollowing() { m_bFlag = m_bWas; }
+    } following(m_bFollowing);
     CComponentList* pList = pCommand->GetComponents();
     const int nCount = pList->GetSize();
     // Entries that come and go with a command of many components change
@@ -594,7 +602,7 @@ BOOL CObjectExplorerBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult
 void CObjectExplorerBar::OnSelChanged(const NMTREEVIEWA* pInfo)
 {
     // Only the user's own changes go to the view.
-    if (::GetFocus() != m_tree.m_hWnd)
+    if (m_bFollowing || ::GetFocus() != m_tree.m_hWnd)
         return;
     CComponent* pComponent = reinterpret_cast<CComponent*>(m_tree.GetItemData(pInfo->itemNew.hItem));
     if (!pComponent)

@@ -78,6 +78,8 @@ private:
 
     CTreeListCtrl m_tree;
     BOOL m_bBusy = FALSE;
+    // Raised while the pane follows a notice of the diagram.
+    BOOL m_bFollowing = FALSE;
     CImageList m_images;
     CDiagramViewBase* m_pView = nullptr;
     CDiagramModel* m_pModel = nullptr;
