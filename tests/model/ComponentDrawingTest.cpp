@@ -48,6 +48,25 @@ void DrawInTopBand(CComponent* pRoot, CDibCanvas& canvas)
     pRoot->GetGraphicInterface()->Draw(canvas.DC());
 }
 
+// Maps one logical unit to nViewport / nWindow device pixels.
+void Scale(CDC* pDC, int nWindow, int nViewport)
+{
+    pDC->SetMapMode(MM_ANISOTROPIC);
+    pDC->SetWindowExt(nWindow, nWindow);
+    pDC->SetViewportExt(nViewport, nViewport);
+}
+
+// A font of 24 points and a line of 6 points, the component's own.
+void AddFontAndLine(CComponent* pComponent)
+{
+    CFontProperties font;
+    font.SetSize(24);
+    pComponent->AddProperty(&font);
+    CLineProperties line;
+    line.SetWidth(6);
+    pComponent->AddProperty(&line);
+}
+
 } // namespace
 
 TEST(ComponentDrawing, ATrackingOutlineDrawnTwiceRestoresThePixels)
@@ -198,19 +217,12 @@ TEST(ComponentDrawing, DeviceSizesFollowTheDrawingContext)
 {
     CDibCanvas canvas(10, 10);
     CDC* pDC = canvas.DC();
-    pDC->SetMapMode(MM_ANISOTROPIC);
-    pDC->SetWindowExt(1, 1);
-    pDC->SetViewportExt(3, 3);
+    Scale(pDC, 1, 3);
 
     CComponent* pParent = NewHeld<CComponent>();
     CTestShape* pChild = new CTestShape(RECT{0, 0, 10, 10});
     pParent->AppendChild(pChild);
-    CFontProperties font;
-    font.SetSize(24);
-    pChild->AddProperty(&font);
-    CLineProperties line;
-    line.SetWidth(6);
-    pChild->AddProperty(&line);
+    AddFontAndLine(pChild);
     CProperty* pFontBefore = pChild->FindProperty(PROPID_FONT, FALSE);
 
     pParent->UpdateDeviceSizes(pDC);
@@ -226,13 +238,9 @@ TEST(ComponentDrawing, DeviceSizesFollowTheDrawingContext)
 TEST(ComponentDrawing, AGroupIsSizedForADcExactlyWhenItsSetterWouldChangeNothing)
 {
     CDibCanvas zoomed(10, 10), plain(10, 10), distant(10, 10);
-    zoomed.DC()->SetMapMode(MM_ANISOTROPIC);
-    zoomed.DC()->SetWindowExt(1, 1);
-    zoomed.DC()->SetViewportExt(3, 3);
+    Scale(zoomed.DC(), 1, 3);
     // So far out that a wide line passes the bound of logical widths.
-    distant.DC()->SetMapMode(MM_ANISOTROPIC);
-    distant.DC()->SetWindowExt(1000, 1000);
-    distant.DC()->SetViewportExt(1, 1);
+    Scale(distant.DC(), 1000, 1);
     CDC* const dcs[] = {nullptr, zoomed.DC(), plain.DC(), distant.DC()};
     for (CDC* pSizedFor : dcs) {
         for (CDC* pDC : dcs) {
@@ -259,16 +267,9 @@ TEST(ComponentDrawing, AGroupIsSizedForADcExactlyWhenItsSetterWouldChangeNothing
 TEST(ComponentDrawing, DeviceSizesFollowAChangeOfScaleOnlyWhenThereIsOne)
 {
     CDibCanvas zoomed(10, 10), plain(10, 10);
-    zoomed.DC()->SetMapMode(MM_ANISOTROPIC);
-    zoomed.DC()->SetWindowExt(1, 1);
-    zoomed.DC()->SetViewportExt(3, 3);
+    Scale(zoomed.DC(), 1, 3);
     CTestShape* pShape = NewHeld<CTestShape>(RECT{0, 0, 10, 10});
-    CFontProperties font;
-    font.SetSize(24);
-    pShape->AddProperty(&font);
-    CLineProperties line;
-    line.SetWidth(6);
-    pShape->AddProperty(&line);
+    AddFontAndLine(pShape);
 
     for (CDC* pDC : {zoomed.DC(), zoomed.DC(), plain.DC(), zoomed.DC()}) {
         pShape->UpdateDeviceSizes(pDC);
