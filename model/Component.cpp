@@ -229,9 +229,11 @@ int CComponent::GetChildCount() { return m_children.GetSize(); }
 CComponent* CComponent::GetParent() { return m_pParent; }
 int CComponent::IndexOfChild(CComponent* pChild)
 {
-    // A child's own index field answers at once while it is right; the scan
-    // covers anything else (a child being attached, a list with holes).
-    if (pChild && pChild->m_pParent == this) {
+    // A child's own index field answers at once while it is right, also for
+    // the child being attached, which the list holds at that index before
+    // its parent is set; the scan covers anything else (indexes not yet
+    // renumbered, a list with holes).
+    if (pChild) {
         const int nIndex = pChild->m_nIndex;
         if (nIndex >= 0 && nIndex < m_children.GetSize() && m_children[nIndex] == pChild)
             return nIndex;

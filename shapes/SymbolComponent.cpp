@@ -43,7 +43,15 @@ void RefuseMissingOrListed(CArchive& ar, CObject* pObject, bool bListed)
 
 void InsertLabelBehind(CComponent* pParent, CComponent* pLabel, int nIndex)
 {
-    if (pParent->IndexOfChild(pLabel) < 0)
+    // A label that names another parent, or none, is listed here only as
+    // the child being attached, at its own index: it is not searched for
+    // through the whole diagram, which made attaching many labelled symbols
+    // quadratic.
+    const int nOwn = pLabel->GetIndex();
+    const bool bListed = pLabel->GetParent() == pParent
+                             ? pParent->IndexOfChild(pLabel) >= 0
+                             : nOwn >= 0 && nOwn < pParent->GetChildCount() && pParent->GetChild(nOwn) == pLabel;
+    if (!bListed)
         pParent->InsertChild(pLabel, nIndex);
 }
 
@@ -733,8 +741,8 @@ void CSymbolComponent::GetLabelPosition(POINT* pOut, CComponent* pLabel)
 void CSymbolComponent::OnAttach(CComponent* pNewParent)
 {
     CComponent::OnAttach(pNewParent);
-    // The parent does not list this symbol as its child yet, so finding its
-    // place is a scan of the parent's children: done only for labels.
+    // The parent's list holds this symbol at its index already (its parent
+    // field is set after this): the labels go in behind it.
     if (pNewParent && m_labels.GetSize() > 0) {
         const int nIndex = pNewParent->IndexOfChild(this);
         for (int i = 0; nIndex >= 0 && i < m_labels.GetSize(); ++i)
