@@ -51,6 +51,32 @@ double Median(std::vector<double> v)
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
+// The medians of a move of the symbols by (3, 2), its undo and its redo.
+struct SMoveTimes {
+    double execute, undo, redo;
+};
+
+SMoveTimes TimeMoves(CDiagramModel* pDiagram, const std::vector<CSymbolComponent*>& symbols, int nRounds)
+{
+    std::vector<double> executes, undos, redos;
+    for (int round = 0; round < nRounds; ++round) {
+        CMoveCommand* pMove = new CMoveCommand(pDiagram);
+        pMove->SetOffset(3, 2);
+        for (CSymbolComponent* pSymbol : symbols)
+            pMove->AddComponent(pSymbol);
+        double t = BenchNow();
+        pDiagram->ExecuteCommand(pMove);
+        executes.push_back(BenchNow() - t);
+        t = BenchNow();
+        pDiagram->Undo();
+        undos.push_back(BenchNow() - t);
+        t = BenchNow();
+        pDiagram->Redo();
+        redos.push_back(BenchNow() - t);
+    }
+    return {Median(executes), Median(undos), Median(redos)};
+}
+
 SIZE_T PrivateBytes()
 {
     PROCESS_MEMORY_COUNTERS_EX counters = {};
@@ -139,23 +165,8 @@ void RunMoves(int nRects, int nRounds)
     const double redraw = Redraw(pDiagram);
 
     // The move, its undo and its redo, several rounds: the median of each.
-    std::vector<double> executes, undos, redos;
-    for (int round = 0; round < nRounds; ++round) {
-        CMoveCommand* pMove = new CMoveCommand(pDiagram);
-        pMove->SetOffset(3, 2);
-        for (CSymbolComponent* pSymbol : symbols)
-            pMove->AddComponent(pSymbol);
-        t = BenchNow();
-        pDiagram->ExecuteCommand(pMove);
-        executes.push_back(BenchNow() - t);
-        t = BenchNow();
-        pDiagram->Undo();
-        undos.push_back(BenchNow() - t);
-        t = BenchNow();
-        pDiagram->Redo();
-        redos.push_back(BenchNow() - t);
-    }
-    const double execute = Median(executes), undo = Median(undos), redo = Median(redos);
+    const SMoveTimes moves = TimeMoves(pDiagram, symbols, nRounds);
+    const double execute = moves.execute, undo = moves.undo, redo = moves.redo;
 
     std::printf("%d rectangles in symbols, %d connectors (%d-bit build)\n", nRects, static_cast<int>(connectors.size()),
                 static_cast<int>(sizeof(void*) * 8));
@@ -190,27 +201,12 @@ void RunLabelledMoves(int nSymbols, int nRounds, bool bLabels)
     for (CSymbolComponent* pSymbol : symbols)
         nLabels += pSymbol->GetLabelCount();
 
-    std::vector<double> executes, undos, redos;
-    for (int round = 0; round < nRounds; ++round) {
-        CMoveCommand* pMove = new CMoveCommand(pDiagram);
-        pMove->SetOffset(3, 2);
-        for (CSymbolComponent* pSymbol : symbols)
-            pMove->AddComponent(pSymbol);
-        double t = BenchNow();
-        pDiagram->ExecuteCommand(pMove);
-        executes.push_back(BenchNow() - t);
-        t = BenchNow();
-        pDiagram->Undo();
-        undos.push_back(BenchNow() - t);
-        t = BenchNow();
-        pDiagram->Redo();
-        redos.push_back(BenchNow() - t);
-    }
+    const SMoveTimes moves = TimeMoves(pDiagram, symbols, nRounds);
     std::printf("%d symbols with %d labels (%d-bit build), median of %d rounds\n", nSymbols, nLabels,
                 static_cast<int>(sizeof(void*) * 8), nRounds);
-    std::printf("  %-34s %10.1f ms\n", "move all: execute", Median(executes) * 1e3);
-    std::printf("  %-34s %10.1f ms\n", "move all: undo", Median(undos) * 1e3);
-    std::printf("  %-34s %10.1f ms\n", "move all: redo", Median(redos) * 1e3);
+    std::printf("  %-34s %10.1f ms\n", "move all: execute", moves.execute * 1e3);
+    std::printf("  %-34s %10.1f ms\n", "move all: undo", moves.undo * 1e3);
+    std::printf("  %-34s %10.1f ms\n", "move all: redo", moves.redo * 1e3);
     pDiagram->GetOwnHistory().Clear();
     pDiagram->Release();
 }
