@@ -12,6 +12,7 @@
 #include "framework/OleClientItem.h"
 #include "framework/PreviewView.h"
 #include "framework/ToolTipCtrl.h"
+#include "model/EngineGuids.h"
 #include "model/PropertyIds.h"
 #include "resources/resource.h"
 #include "shapes/LabelComponent.h"
@@ -24,6 +25,7 @@ IMPLEMENT_DYNCREATE(CDiagramViewBase, CView)
 
 BEGIN_MESSAGE_MAP(CDiagramViewBase, CView)
 ON_WM_CREATE()
+ON_WM_DESTROY()
 ON_WM_SIZE()
 ON_WM_ERASEBKGND()
 ON_WM_CONTEXTMENU()
@@ -46,7 +48,7 @@ void CopyToolTipText(char (&buffer)[TOOLTIP_TEXT_BUFFER], LPCSTR pszText)
 
 CDiagramViewBase::CDiagramViewBase() = default;
 
-CDiagramViewBase::~CDiagramViewBase() = default;
+CDiagramViewBase::~CDiagramViewBase() { WatchDiagram(nullptr); }
 
 CDiagramModel* CDiagramViewBase::GetDiagramModel() { return nullptr; }
 
@@ -56,7 +58,67 @@ int CDiagramViewBase::OnCreate(LPCREATESTRUCTA lpCreateStruct)
         return -1;
     m_viewport.Attach(this, nullptr);
     m_viewport.SetModel(GetDiagramModel());
+    WatchDiagram(GetDiagramModel());
     return 0;
+}
+
+void CDiagramViewBase::OnDestroy()
+{
+    // The tip is a popup of the main window, not a child of the view: it
+    // goes with the view's window, not only with the object.
+    WatchDiagram(nullptr);
+    m_pToolTipComponent = nullptr;
+    m_strToolTip.Empty();
+    m_pToolTip.reset();
+    CView::OnDestroy();
+}
+
+void CDiagramViewBase::WatchDiagram(CDiagramModel* pModel)
+{
+    if (pModel == m_pWatched)
+        return;
+    if (m_pWatched) {
+        m_pWatched->Unadvise(&m_toolTipSink);
+        m_pWatched->Release();
+    }
+    m_pWatched = pModel;
+    if (pModel) {
+        pModel->AddRef();
+        pModel->Advise(&m_toolTipSink);
+    }
+}
+
+bool CDiagramViewBase::CToolTipSink::QueryInterface(const GUID& iid, void** ppOut)
+{
+    const bool bFound = iid == IID_IDiagramEventSink;
+    if (ppOut)
+        *ppOut = bFound ? static_cast<IDiagramEventSink*>(this) : nullptr;
+    return bFound;
+}
+
+void CDiagramViewBase::CToolTipSink::OnDiagramEvent(IDiagramModel*, CDiagramCommand*)
+{
+    m_pView->FollowDiagramChange();
+}
+
+void CDiagramViewBase::FollowDiagramChange()
+{
+    // Only a tip that names a component can be out of date. The component
+    // may be gone: it is compared, never read.
+    if (!m_pToolTipComponent || !m_hWnd)
+        return;
+    CPoint point;
+    ::GetCursorPos(&point);
+    ScreenToClient(&point);
+    CRect client;
+    GetClientRect(&client);
+    if (client.PtInRect(point) && HitTestToolTip(point))
+        return;
+    CancelToolTips();
+    m_pToolTipComponent = nullptr;
+    m_strToolTip.Empty();
+    if (m_pToolTip)
+        m_pToolTip->Activate(FALSE);
 }
 
 void CDiagramViewBase::OnLButtonDblClk(UINT, CPoint)

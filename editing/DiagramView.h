@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "document/IDiagramEventSink.h"
 #include "editing/ViewViewport.h"
 #include "framework/String.h"
 #include "framework/View.h"
@@ -72,6 +73,7 @@ protected:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
     int OnCreate(LPCREATESTRUCTA lpCreateStruct);
+    void OnDestroy();
     void OnSize(UINT nType, int cx, int cy);
     // A double click that no layer of the view used runs the command the
     // user gave it on the Customize sheet's Mouse page (or beeps).
@@ -87,9 +89,30 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Hears the diagram's changes for the tip: the component it names may
+    // have left the diagram, or moved from under the mouse. The view
+    // decides its lifetime.
+    class CToolTipSink : public TInterfacePair<IDiagramEventSink> {
+    public:
+        explicit CToolTipSink(CDiagramViewBase* pView) : m_pView(pView) {}
+        bool QueryInterface(const GUID& iid, void** ppOut) override;
+        LONG AddRef() override { return 1; }
+        LONG Release() override { return 1; }
+        void OnDiagramEvent(IDiagramModel* pSource, CDiagramCommand* pCommand) override;
+
+    private:
+        CDiagramViewBase* m_pView;
+    };
+
     // Shows and hides the tips of the view as the mouse moves over it.
     void RelayToolTipMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void CancelToolTips();
+    // After a change of the diagram the tip stays only while the component
+    // it names is still the one under the mouse.
+    void FollowDiagramChange();
+    void WatchDiagram(CDiagramModel* pModel);
 
     std::unique_ptr<CToolTipCtrl> m_pToolTip;
+    CToolTipSink m_toolTipSink{this};
+    CDiagramModel* m_pWatched = nullptr; // holds a reference while listening
 };

@@ -53,6 +53,35 @@ void CKitMDIFrameWnd::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized)
         m_bRaisePending = TRUE;
 }
 
+BOOL CKitMDIFrameWnd::IsRaisedWindow(HWND hWnd) const
+{
+    if (hWnd == m_hWnd)
+        return FALSE;
+    // The frame's small frames and torn-off palettes, and windows meant to
+    // stay above every other (a splash window).
+    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+    if (::GetWindow(hWnd, GW_OWNER) == m_hWnd &&
+        (dynamic_cast<CKitMiniFrameWnd*>(pWnd) != nullptr || dynamic_cast<CKitColorPaletteWnd*>(pWnd) != nullptr))
+        return TRUE;
+    return (::GetWindowLongA(hWnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0 &&
+           !(::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD);
+}
+
+BOOL CKitMDIFrameWnd::IsRaiseBlocked() const
+{
+    // The display puts a window that comes back up on top only when no
+    // shown window stands before it in the system's order. A combo box's
+    // drop-down list is such a window (a top-level window with the child
+    // style, which the raise does not take off): a small frame shown again
+    // under it stays under the frame on the display.
+    const DWORD dwThread = ::GetCurrentThreadId();
+    for (HWND hWnd = ::GetWindow(m_hWnd, GW_HWNDPREV); hWnd != nullptr; hWnd = ::GetWindow(hWnd, GW_HWNDPREV)) {
+        if (::IsWindowVisible(hWnd) && ::GetWindowThreadProcessId(hWnd, nullptr) == dwThread && !IsRaisedWindow(hWnd))
+            return TRUE;
+    }
+    return FALSE;
+}
+
 void CKitMDIFrameWnd::RaiseOwnedWindows()
 {
     // The display stacks the windows in the order they first appear, and
@@ -63,28 +92,24 @@ void CKitMDIFrameWnd::RaiseOwnedWindows()
     // display and shown again a moment later, it comes on top, where an
     // owned window belongs. The same goes for a topmost window of the
     // program.
+    if (IsRaiseBlocked()) {
+        // Tried again at the first idle after the window went.
+        m_bRaisePending = TRUE;
+        return;
+    }
     struct Owner {
         static BOOL CALLBACK Hide(HWND hWnd, LPARAM lParam)
         {
             auto* pFrame = reinterpret_cast<CKitMDIFrameWnd*>(lParam);
-            if (!::IsWindowVisible(hWnd) || hWnd == pFrame->m_hWnd)
+            if (!::IsWindowVisible(hWnd) || !pFrame->IsRaisedWindow(hWnd))
                 return TRUE;
-            // The frame's small frames and torn-off palettes, and windows
-            // meant to stay above every other (a splash window).
-            CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
-            auto* pMini = dynamic_cast<CKitMiniFrameWnd*>(pWnd);
-            const BOOL bSmallFrame = ::GetWindow(hWnd, GW_OWNER) == pFrame->m_hWnd &&
-                                     (pMini != nullptr || dynamic_cast<CKitColorPaletteWnd*>(pWnd) != nullptr);
-            const BOOL bTopmost = (::GetWindowLongA(hWnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0 &&
-                                  !(::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD);
-            if (bSmallFrame || bTopmost) {
-                // While it is off the screen a small frame still counts as
-                // shown; hidden by the user meanwhile, it stays hidden.
-                if (bSmallFrame && pMini != nullptr)
-                    pMini->m_bRestacking = TRUE;
-                ::ShowWindow(hWnd, SW_HIDE);
-                pFrame->m_raised.push_back(hWnd);
-            }
+            // While it is off the screen a small frame still counts as
+            // shown; hidden by the user meanwhile, it stays hidden.
+            auto* pMini = dynamic_cast<CKitMiniFrameWnd*>(CWnd::FromHandlePermanent(hWnd));
+            if (pMini != nullptr && ::GetWindow(hWnd, GW_OWNER) == pFrame->m_hWnd)
+                pMini->m_bRestacking = TRUE;
+            ::ShowWindow(hWnd, SW_HIDE);
+            pFrame->m_raised.push_back(hWnd);
             return TRUE;
         }
     };
@@ -110,6 +135,10 @@ void CALLBACK CKitMDIFrameWnd::ReshowRaised(HWND hWnd, UINT, UINT_PTR nIDEvent, 
         ::ShowWindow(hRaised, SW_SHOWNOACTIVATE);
     }
     pFrame->m_raised.clear();
+    // A drop-down list opened meanwhile stood above them: once more after
+    // it went.
+    if (pFrame->IsRaiseBlocked())
+        pFrame->m_bRaisePending = TRUE;
 }
 
 void CALLBACK CKitMDIFrameWnd::RaiseLater(HWND hWnd, UINT, UINT_PTR nIDEvent, DWORD)

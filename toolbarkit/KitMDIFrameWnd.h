@@ -100,6 +100,12 @@ private:
     enum : UINT { kRaiseDelay = 300, kReshowDelay = 150 };
     static void CALLBACK RaiseLater(HWND hWnd, UINT, UINT_PTR nIDEvent, DWORD);
     static void CALLBACK ReshowRaised(HWND hWnd, UINT, UINT_PTR nIDEvent, DWORD);
+    // Whether the raise takes the window off the display for a moment (a
+    // small frame of this frame, a topmost window of the program).
+    BOOL IsRaisedWindow(HWND hWnd) const;
+    // A window of the program that the raise leaves alone lies above the
+    // frame (a combo box's drop-down list, a dialog).
+    BOOL IsRaiseBlocked() const;
     // The small frames taken off the display, to show again.
     std::vector<HWND> m_raised;
 

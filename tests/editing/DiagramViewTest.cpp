@@ -2,12 +2,15 @@
 // PNG files for a person to look at, pinned by pixels that no font decides),
 // its scroll bars and scrolling, and its tool tips.
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "DiagramViewTestSupport.h"
+#include "document/GeometryCommands.h"
+#include "document/InsertDeleteCommands.h"
 #include "editing/StatusReports.h"
 #include "editing/ViewportOptions.h"
 #include "framework/ScrollBar.h"
@@ -172,6 +175,92 @@ TEST(DiagramView, ToolTipNamesTheComponentUnderTheMouse)
     EXPECT_EQ(0, view.HitTestToolTip(f.ToDevice(250, 350)));
     EXPECT_STREQ("", view.GetToolTipText());
     EXPECT_EQ(nullptr, view.GetToolTipComponent());
+}
+
+// A tip that shows stays only while the component it names lies under the
+// mouse: a change of the diagram that takes the component away (deleted,
+// moved off, brought back by an undo elsewhere) pops it at once; a change
+// elsewhere leaves it. Closing the view takes the tip window with it.
+TEST(DiagramView, ToolTipGoesWithTheComponentUnderIt)
+{
+    CViewFixture f(640, 480);
+    CTestDiagramView& view = f.view;
+    CToolTipCtrl* pTip = view.GetToolTipCtrl();
+    ASSERT_NE(nullptr, pTip);
+    pTip->SetDelayTime(TTDT_INITIAL, 1);
+    // The tooltip shows the tips of the active window only.
+    ::SetForegroundWindow(view.m_hWnd);
+    ::SetActiveWindow(view.m_hWnd);
+    CDiagramModel* pDiagram = f.diagram.Diagram();
+    CComponent* pSymbol = f.diagram.Get("SymbolA");
+    const POINT over = f.ToDevice(90, 215);
+    // What the tooltip control itself says: a current tool and its window.
+    auto tipShown = [&] {
+        TTTOOLINFOA ti = {};
+        ti.cbSize = TTTOOLINFOA_V2_SIZE;
+        return pTip->SendMessage(TTM_GETCURRENTTOOLA, 0, reinterpret_cast<LPARAM>(&ti)) != 0 &&
+               pTip->IsWindowVisible();
+    };
+    auto showTip = [&] {
+        POINT screen = over;
+        ::ClientToScreen(view.m_hWnd, &screen);
+        ::SetCursorPos(screen.x, screen.y);
+        f.MouseMove(over);
+        for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < 3000 && !tipShown();) {
+            f.Pump();
+            ::Sleep(10);
+        }
+        return tipShown() && view.GetToolTipComponent() == pSymbol;
+    };
+    auto execute = [&](CDiagramCommand* pCommand, CComponent* pComponent) {
+        pCommand->AddComponent(pComponent);
+        EXPECT_TRUE(pDiagram->ExecuteCommand(pCommand));
+        f.Pump();
+    };
+    auto moveBy = [&](CComponent* pComponent, int dy) {
+        auto* pMove = new CMoveCommand(pDiagram);
+        pMove->SetOffset(0, dy);
+        execute(pMove, pComponent);
+    };
+
+    // Changes away from the mouse keep the tip.
+    ASSERT_TRUE(showTip());
+    execute(new CDeleteCommand(pDiagram), f.diagram.Get("RectA"));
+    moveBy(pSymbol, 2);
+    EXPECT_TRUE(tipShown());
+    EXPECT_EQ(pSymbol, view.GetToolTipComponent());
+    EXPECT_STREQ("SymbolA", view.GetToolTipText());
+
+    // Each change takes the symbol from under the mouse; an undo (or a
+    // redo) puts it back for the next.
+    auto undo = [&] { pDiagram->Undo(); };
+    auto nothing = [] {};
+    struct {
+        const char* what;
+        std::function<void()> before, change, after;
+    } cases[] = {
+        {"deleted", nothing, [&] { execute(new CDeleteCommand(pDiagram), pSymbol); }, undo},
+        {"deleted again by a redo", nothing, [&] { pDiagram->Redo(); }, undo},
+        {"moved off", nothing, [&] { moveBy(pSymbol, 120); }, undo},
+        {"moved off by an undo", [&] {
+             moveBy(pSymbol, 120);
+             moveBy(pSymbol, -120);
+         }, undo, undo},
+    };
+    for (const auto& c : cases) {
+        c.before();
+        ASSERT_TRUE(showTip()) << c.what;
+        c.change();
+        EXPECT_FALSE(tipShown()) << c.what;
+        EXPECT_EQ(nullptr, view.GetToolTipComponent()) << c.what;
+        c.after();
+    }
+
+    ASSERT_TRUE(showTip());
+    const HWND hTip = pTip->m_hWnd;
+    view.DestroyWindow();
+    EXPECT_FALSE(::IsWindow(hTip));
+    EXPECT_EQ(nullptr, view.GetToolTipCtrl());
 }
 
 // The notification's text buffer holds 80 bytes: a longer name is cut to 79

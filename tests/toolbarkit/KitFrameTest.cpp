@@ -11,6 +11,7 @@
 
 #include "framework/AfxMessages.h"
 #include "framework/CmdUI.h"
+#include "framework/ComboBox.h"
 #include "framework/Menu.h"
 #include "framework/Resource.h"
 #include "framework/WinApp.h"
@@ -621,6 +622,45 @@ TEST_F(KitFrameTest, ADocumentWindowDocksAndFloatsItsOwnPanes)
     EXPECT_FALSE(pMini->IsWindowVisible());
     pChild->DestroyWindow();
     Pump();
+}
+
+// The display puts a window shown again on top only when no shown window
+// stands before it: while a combo box's drop-down list is open (the frame
+// was just clicked to open it) the small frames stay where they are, and
+// they come back on top once the list has gone.
+TEST_F(KitFrameTest, SmallFramesComeBackOnTopOnlyOnceADropDownListWent)
+{
+    pFrame->FloatControlBar(&pFrame->bar2, CPoint(320, 260));
+    CKitMiniFrameWnd* pMini = pFrame->GetDockSite().GetMiniFrame(&pFrame->bar2);
+    ASSERT_NE(nullptr, pMini);
+    ASSERT_TRUE(pMini->IsWindowVisible());
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(10, 60, 110, 200), pFrame, 4001));
+    combo.AddString("100%");
+    combo.AddString("200%");
+    // Idle time of the frame for a while; whether the small frame was
+    // taken off the display meanwhile.
+    auto takenOffWithin = [&](DWORD dwMillis) {
+        BOOL bTakenOff = FALSE;
+        for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < dwMillis;) {
+            pFrame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+            Pump();
+            bTakenOff |= pMini->m_bRestacking && !pMini->IsWindowVisible();
+            ::Sleep(10);
+        }
+        return bTakenOff;
+    };
+
+    combo.ShowDropDown(TRUE);
+    ASSERT_TRUE(combo.GetDroppedState());
+    pFrame->PostMessage(WM_KIT_RAISEFLOATING);
+    EXPECT_FALSE(takenOffWithin(800));
+    EXPECT_TRUE(pMini->IsWindowVisible());
+    combo.ShowDropDown(FALSE);
+    EXPECT_TRUE(takenOffWithin(1200));
+    EXPECT_TRUE(pMini->IsWindowVisible());
+    EXPECT_FALSE(pMini->m_bRestacking);
+    combo.DestroyWindow();
 }
 
 TEST_F(KitFrameTest, StatusBarShowsAProgressInAPane)
