@@ -1245,7 +1245,7 @@ int CSymbolComponent::PostAllPortsEvent(LONG nKind, DWORD nPriority)
         PostPortEvent(m_ports[i], nKind, nPriority);
     PostPortEvent(m_pDefaultPort, nKind, nPriority);
     for (int i = 0; i < m_children.GetSize(); ++i)
-        if (CSymbolComponent* pChild = dynamic_cast<CSymbolComponent*>(m_children[i]))
+        if (CSymbolComponent* pChild = FromComponent(m_children[i]))
             pChild->PostAllPortsEvent(nKind, nPriority);
     return 1;
 }
@@ -1261,7 +1261,7 @@ void CSymbolComponent::CollectConnectionsDeep(CConnectionList* pList)
     for (int i = 0; i < m_connections.GetSize(); ++i)
         pList->Add(m_connections[i]);
     for (int i = 0; i < m_children.GetSize(); ++i)
-        if (CSymbolComponent* pChild = dynamic_cast<CSymbolComponent*>(m_children[i]))
+        if (CSymbolComponent* pChild = FromComponent(m_children[i]))
             pChild->CollectConnectionsDeep(pList);
 }
 
@@ -1281,7 +1281,7 @@ void HoldConnectionsDeep(CSymbolComponent* pSymbol, CHeldRefs<CConnection>& held
         held.Add(pSymbol->GetConnection(i));
     CComponentList& children = *pSymbol->GetChildArray();
     for (int i = 0; i < children.GetSize(); ++i)
-        if (CSymbolComponent* pChild = dynamic_cast<CSymbolComponent*>(children[i]))
+        if (CSymbolComponent* pChild = CSymbolComponent::FromComponent(children[i]))
             HoldConnectionsDeep(pChild, held);
 }
 
