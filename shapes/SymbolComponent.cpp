@@ -61,8 +61,12 @@ int Half(int value) { return value / 2; } // truncated toward zero
 // (text orientation on); null when it stands where it is.
 COrientationProperties* AnchorOrientation(CComponent* pLabel, LONG* pEnabled)
 {
-    COrientationProperties* pOrientation =
-        dynamic_cast<COrientationProperties*>(pLabel->FindProperty(PROPID_ORIENTATION, FALSE));
+    // Asked of the run-time class: every placement of every label asks,
+    // and a dynamic_cast costs several times as much.
+    CProperty* pValue = pLabel->FindProperty(PROPID_ORIENTATION, FALSE);
+    COrientationProperties* pOrientation = pValue && pValue->IsKindOf(RUNTIME_CLASS(COrientationProperties))
+                                               ? static_cast<COrientationProperties*>(pValue)
+                                               : nullptr;
     *pEnabled = 0;
     if (!pOrientation || pOrientation->GetId() != PROPID_ORIENTATION ||
         !pLabel->GetLongValue(PROPID_ENABLE_TEXT_ORIENTATION, pEnabled) || !*pEnabled)
