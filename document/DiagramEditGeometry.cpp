@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 #include <vector>
 
 #include "document/AlignmentOffset.h"
@@ -97,30 +96,21 @@ BOOL ConstrainToPage(const RECT& page, CComponentList* pList, const RECT* pRect,
     return TRUE;
 }
 
-// A component moved back to where it stood without a transform is stored as
-// it was, not with a transform that changes nothing.
-// The listed components without nulls, each once, in the order listed. A
-// list without repeats (a command's own list) costs one sort of a copy of its
-// pointers; only a list with repeats pays for a set of them.
-void AppendEachOnce(CComponentList* pList, CComponentList* pOut)
+// The listed components without nulls, each once, in the order listed; the
+// set learns each of them. The set answers the repeats as well, so a big
+// list costs no sort of a copy of its pointers.
+void AppendEachOnce(CComponentList* pList, CComponentList* pOut, CComponentSet* pListed)
 {
-    std::vector<CComponent*> sorted;
-    sorted.reserve(static_cast<size_t>(pList->GetSize()));
-    for (int i = 0; i < pList->GetSize(); ++i) {
-        if ((*pList)[i])
-            sorted.push_back((*pList)[i]);
-    }
-    std::sort(sorted.begin(), sorted.end(), std::less<CComponent*>());
-    const bool bRepeats = std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
-    pOut->EnsureCapacity(pOut->GetSize() + static_cast<int>(sorted.size()));
-    std::unordered_set<CComponent*> seen;
+    pOut->EnsureCapacity(pOut->GetSize() + pList->GetSize());
     for (int i = 0; i < pList->GetSize(); ++i) {
         CComponent* pComponent = (*pList)[i];
-        if (pComponent && (!bRepeats || seen.insert(pComponent).second))
+        if (pComponent && pListed->insert(pComponent).second)
             pOut->Add(pComponent);
     }
 }
 
+// A component moved back to where it stood without a transform is stored as
+// it was, not with a transform that changes nothing.
 void DropIdentityTransform(CComponent* pComponent)
 {
     const CTransform* pTransform = pComponent->GetTransform();
@@ -246,12 +236,11 @@ void CDiagramModel::MoveComponents(CComponentList* pList, int dx, int dy)
 {
     if ((dx == 0 && dy == 0) || !pList)
         return;
-    CComponentList working;
-    AppendEachOnce(pList, &working);
     // Containers bring what lies wholly inside them, symbols their labels,
     // each once: the set answers what the working list already holds.
-    CComponentSet listed(static_cast<size_t>(working.GetSize()) * 2);
-    listed.insert(working.GetData(), working.GetData() + working.GetSize());
+    CComponentList working;
+    CComponentSet listed(static_cast<size_t>(pList->GetSize()) * 2);
+    AppendEachOnce(pList, &working, &listed);
     for (int i = 0; i < pList->GetSize(); ++i) {
         if ((*pList)[i]) {
             MakeRoomFor(working, 1);

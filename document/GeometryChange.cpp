@@ -3,19 +3,6 @@
 #include "shapes/ConnectorFollowBatch.h"
 #include "shapes/SymbolComponent.h"
 
-namespace {
-
-// By the run-time class, which a change of a hundred thousand components asks
-// twice for each: a dynamic_cast costs several times as much.
-CSymbolComponent* SymbolOrNull(CComponent* pComponent)
-{
-    return pComponent && pComponent->IsKindOf(RUNTIME_CLASS(CSymbolComponent))
-               ? static_cast<CSymbolComponent*>(pComponent)
-               : nullptr;
-}
-
-} // namespace
-
 CGeometryChange::CGeometryChange(CComponentList* pList) : m_pList(pList)
 {
     m_before.reserve(static_cast<size_t>(pList->GetSize()));
@@ -25,7 +12,7 @@ CGeometryChange::CGeometryChange(CComponentList* pList) : m_pList(pList)
         if (pComponent)
             pComponent->GetBoundsInterface()->GetRect(&rc);
         m_before.push_back(rc);
-        if (CSymbolComponent* pSymbol = SymbolOrNull(pComponent))
+        if (CSymbolComponent* pSymbol = CSymbolComponent::FromComponent(pComponent))
             m_map.AddSymbolConnections(pSymbol);
     }
 }
@@ -39,7 +26,7 @@ void CGeometryChange::Finish()
         CComponent* pComponent = (*m_pList)[i];
         if (!pComponent)
             continue;
-        if (CSymbolComponent* pSymbol = SymbolOrNull(pComponent))
+        if (CSymbolComponent* pSymbol = CSymbolComponent::FromComponent(pComponent))
             pSymbol->CollectConnectionGraph(&m_map);
         pComponent->SetPreviousBounds(m_before[static_cast<size_t>(i)]);
     }

@@ -122,12 +122,12 @@ int CLabelComponent::UpdatePosition()
 COutline* CLabelComponent::RecalcBounds()
 {
     const RECT rcBefore = m_rcBounds;
-    // Placed from the bounds the current transform gives.
-    COutline outline;
+    // Placed from the bounds the current transform gives. The own outline
+    // serves to find them, storage and all: it is built anew below.
     PushTransform();
-    BuildOutline(&outline);
+    BuildOutline(&m_outline);
     PopTransform();
-    m_rcBounds = outline.GetBounds();
+    m_rcBounds = m_outline.GetBounds();
     UpdatePosition();
     COutline* pOutline = CTextComponent::RecalcBounds();
     // Invalidation covers the old place.

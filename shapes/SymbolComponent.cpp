@@ -41,17 +41,22 @@ void RefuseMissingOrListed(CArchive& ar, CObject* pObject, bool bListed)
         AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
 }
 
+// Whether the parent lists the label. A label that names another parent, or
+// none, is listed there only as the child being attached, at its own index:
+// it is not searched for through the whole diagram, which made attaching and
+// detaching many labelled symbols quadratic (a label taken out of the list
+// names no parent while its symbol hears of it).
+bool ListsLabel(CComponent* pParent, CComponent* pLabel)
+{
+    if (pLabel->GetParent() == pParent)
+        return pParent->IndexOfChild(pLabel) >= 0;
+    const int nOwn = pLabel->GetIndex();
+    return nOwn >= 0 && nOwn < pParent->GetChildCount() && pParent->GetChild(nOwn) == pLabel;
+}
+
 void InsertLabelBehind(CComponent* pParent, CComponent* pLabel, int nIndex)
 {
-    // A label that names another parent, or none, is listed here only as
-    // the child being attached, at its own index: it is not searched for
-    // through the whole diagram, which made attaching many labelled symbols
-    // quadratic.
-    const int nOwn = pLabel->GetIndex();
-    const bool bListed = pLabel->GetParent() == pParent
-                             ? pParent->IndexOfChild(pLabel) >= 0
-                             : nOwn >= 0 && nOwn < pParent->GetChildCount() && pParent->GetChild(nOwn) == pLabel;
-    if (!bListed)
+    if (!ListsLabel(pParent, pLabel))
         pParent->InsertChild(pLabel, nIndex);
 }
 
@@ -61,8 +66,12 @@ int Half(int value) { return value / 2; } // truncated toward zero
 // (text orientation on); null when it stands where it is.
 COrientationProperties* AnchorOrientation(CComponent* pLabel, LONG* pEnabled)
 {
-    COrientationProperties* pOrientation =
-        dynamic_cast<COrientationProperties*>(pLabel->FindProperty(PROPID_ORIENTATION, FALSE));
+    // Asked of the run-time class: every placement of every label asks,
+    // and a dynamic_cast costs several times as much.
+    CProperty* pValue = pLabel->FindProperty(PROPID_ORIENTATION, FALSE);
+    COrientationProperties* pOrientation = pValue && pValue->IsKindOf(RUNTIME_CLASS(COrientationProperties))
+                                               ? static_cast<COrientationProperties*>(pValue)
+                                               : nullptr;
     *pEnabled = 0;
     if (!pOrientation || pOrientation->GetId() != PROPID_ORIENTATION ||
         !pLabel->GetLongValue(PROPID_ENABLE_TEXT_ORIENTATION, pEnabled) || !*pEnabled)
@@ -681,7 +690,8 @@ BOOL CSymbolComponent::RemoveLabelAt(int nIndex)
     if (!pLabel)
         return FALSE;
     m_labels.RemoveAt(nIndex, 1);
-    if (m_pParent)
+    // A label that is leaving the parent is no longer listed there.
+    if (m_pParent && ListsLabel(m_pParent, pLabel))
         m_pParent->RemoveChild(pLabel);
     pLabel->Release();
     return TRUE;
@@ -770,6 +780,8 @@ void CSymbolComponent::OnDetach(CComponent* pOldParent)
     // drop themselves from the list as they leave the parent.
     for (int i = 0; i < m_labels.GetSize(); ++i) {
         CComponent* pLabel = m_labels[i];
+        if (!ListsLabel(pOldParent, pLabel))
+            continue;
         SetLabelOwner(pLabel, nullptr);
         pOldParent->RemoveChild(pLabel);
         SetLabelOwner(pLabel, this);
@@ -1245,7 +1257,7 @@ int CSymbolComponent::PostAllPortsEvent(LONG nKind, DWORD nPriority)
         PostPortEvent(m_ports[i], nKind, nPriority);
     PostPortEvent(m_pDefaultPort, nKind, nPriority);
     for (int i = 0; i < m_children.GetSize(); ++i)
-        if (CSymbolComponent* pChild = dynamic_cast<CSymbolComponent*>(m_children[i]))
+        if (CSymbolComponent* pChild = FromComponent(m_children[i]))
             pChild->PostAllPortsEvent(nKind, nPriority);
     return 1;
 }
@@ -1261,7 +1273,7 @@ void CSymbolComponent::CollectConnectionsDeep(CConnectionList* pList)
     for (int i = 0; i < m_connections.GetSize(); ++i)
         pList->Add(m_connections[i]);
     for (int i = 0; i < m_children.GetSize(); ++i)
-        if (CSymbolComponent* pChild = dynamic_cast<CSymbolComponent*>(m_children[i]))
+        if (CSymbolComponent* pChild = FromComponent(m_children[i]))
             pChild->CollectConnectionsDeep(pList);
 }
 
@@ -1281,7 +1293,7 @@ void HoldConnectionsDeep(CSymbolComponent* pSymbol, CHeldRefs<CConnection>& held
         held.Add(pSymbol->GetConnection(i));
     CComponentList& children = *pSymbol->GetChildArray();
     for (int i = 0; i < children.GetSize(); ++i)
-        if (CSymbolComponent* pChild = dynamic_cast<CSymbolComponent*>(children[i]))
+        if (CSymbolComponent* pChild = CSymbolComponent::FromComponent(children[i]))
             HoldConnectionsDeep(pChild, held);
 }
 

@@ -38,6 +38,16 @@ public:
     CSymbolComponent& operator=(const CSymbolComponent&) = delete;
     ~CSymbolComponent() override;
 
+    // The component as a symbol, or null, asked of its run-time class: a big
+    // move asks it of every child of every symbol several times over, and a
+    // dynamic_cast that fails costs several times as much.
+    static CSymbolComponent* FromComponent(CComponent* pComponent)
+    {
+        return pComponent && pComponent->IsKindOf(RUNTIME_CLASS(CSymbolComponent))
+                   ? static_cast<CSymbolComponent*>(pComponent)
+                   : nullptr;
+    }
+
     void Serialize(CArchive& ar) override;
 
     // The connection listener and the symbol interface first, then what a

@@ -196,7 +196,9 @@ void RunLabelledMoves(int nSymbols, int nRounds, bool bLabels)
         pInsert->AddComponent(pSymbol);
         symbols.push_back(pSymbol);
     }
+    double t = BenchNow();
     pDiagram->ExecuteCommand(pInsert);
+    const double insert = BenchNow() - t;
     int nLabels = 0;
     for (CSymbolComponent* pSymbol : symbols)
         nLabels += pSymbol->GetLabelCount();
@@ -208,7 +210,10 @@ void RunLabelledMoves(int nSymbols, int nRounds, bool bLabels)
     std::printf("  %-34s %10.1f ms\n", "move all: undo", moves.undo * 1e3);
     std::printf("  %-34s %10.1f ms\n", "move all: redo", moves.redo * 1e3);
     pDiagram->GetOwnHistory().Clear();
+    t = BenchNow();
     pDiagram->Release();
+    std::printf("  %-34s %10.1f ms\n", "insert (one command)", insert * 1e3);
+    std::printf("  %-34s %10.1f ms\n", "release the diagram", (BenchNow() - t) * 1e3);
 }
 
 void RunMemory(int nRects)
