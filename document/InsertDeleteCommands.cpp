@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "document/DiagramModel.h"
 #include "document/OrderCommands.h"
 #include "document/UniqueNames.h"
 #include "model/ComponentText.h"
@@ -54,7 +55,10 @@ int CInsertCommand::Execute()
                 if (!m_nInsertAll && pDiagram->IndexOfChild(pComponent) != -1)
                     continue;
                 const int nSaved = GetSavedIndex(pComponent);
-                if (nSaved >= 0 && nSaved < pDiagram->GetChildCount())
+                // When the order is restored afterwards, every component with
+                // a saved index goes there anyway: appending meanwhile spares
+                // moving the rest of the list up for each one.
+                if (nSaved >= 0 && nSaved < pDiagram->GetChildCount() && !m_bRestoreOrder)
                     pDiagram->InsertChild(pComponent, nSaved);
                 else
                     pDiagram->AppendChild(pComponent);
@@ -132,13 +136,18 @@ int CDeleteCommand::Execute()
         const CDiagramRearranging quiet;
         CComponentList* pChildren = pDiagram->GetChildArray();
         const std::vector<CComponent*> before(pChildren->GetData(), pChildren->GetData() + pChildren->GetSize());
-        RemoveGoingConnectors(pDiagram);
-        // Only what the diagram holds is removed: a listed component that is
-        // another's child stays where it is.
-        CComponentList* pList = GetComponents();
-        for (int i = 0; i < pList->GetSize(); ++i) {
-            if (GetSavedIndex((*pList)[i]) >= 0)
-                pDiagram->RemoveChild((*pList)[i]);
+        {
+            const CDiagramModel::CRemovalBatch batch(pDiagram);
+            RemoveGoingConnectors(pDiagram);
+            // Only what the diagram holds is removed: a listed component that
+            // is another's child stays where it is, and one that left with
+            // another already (a symbol's label) is not looked for.
+            CComponentList* pList = GetComponents();
+            for (int i = 0; i < pList->GetSize(); ++i) {
+                CComponent* pComponent = (*pList)[i];
+                if (GetSavedIndex(pComponent) >= 0 && pComponent->GetParent() == pDiagram)
+                    pDiagram->RemoveChild(pComponent);
+            }
         }
         // A removed symbol takes its labels with it: note what else left,
         // so that the undo can put it back where it stood.

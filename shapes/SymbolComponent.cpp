@@ -43,15 +43,9 @@ void RefuseMissingOrListed(CArchive& ar, CObject* pObject, bool bListed)
 
 void InsertLabelBehind(CComponent* pParent, CComponent* pLabel, int nIndex)
 {
-    // A label that names another parent, or none, is listed here only as
-    // the child being attached, at its own index: it is not searched for
-    // through the whole diagram, which made attaching many labelled symbols
-    // quadratic.
-    const int nOwn = pLabel->GetIndex();
-    const bool bListed = pLabel->GetParent() == pParent
-                             ? pParent->IndexOfChild(pLabel) >= 0
-                             : nOwn >= 0 && nOwn < pParent->GetChildCount() && pParent->GetChild(nOwn) == pLabel;
-    if (!bListed)
+    // The label is not searched for through the whole diagram, which made
+    // attaching many labelled symbols quadratic.
+    if (!pParent->HoldsChild(pLabel))
         pParent->InsertChild(pLabel, nIndex);
 }
 
