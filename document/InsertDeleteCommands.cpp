@@ -76,11 +76,14 @@ int CInsertCommand::Execute()
 void CInsertCommand::RestoreCarried(CComponent* pDiagram)
 {
     // What its owner did not bring back comes back on its own; then every
-    // component that left goes to the index it had.
+    // component that left goes to the index it had. Without carried ones the
+    // saved indices are all there is (each belongs to a listed component).
+    const bool bCarried = m_pCarried && !m_pCarried->empty();
     CComponentIndexMap indices;
-    if (m_pCarried)
+    if (bCarried)
         indices = *m_pCarried;
     CComponentList moved;
+    moved.EnsureCapacity(static_cast<int>(indices.size()) + GetSavedIndexCount());
     for (const auto& entry : indices) {
         if (pDiagram->IndexOfChild(entry.first) < 0 && !entry.first->GetParent())
             pDiagram->AppendChild(entry.first);
@@ -90,11 +93,12 @@ void CInsertCommand::RestoreCarried(CComponent* pDiagram)
     for (int i = 0; i < pList->GetSize(); ++i) {
         const int nSaved = GetSavedIndex((*pList)[i]);
         if (nSaved >= 0) {
-            indices[(*pList)[i]] = nSaved;
+            if (bCarried)
+                indices[(*pList)[i]] = nSaved;
             moved.Add((*pList)[i]);
         }
     }
-    RestoreChildOrder(pDiagram, indices, &moved);
+    RestoreChildOrder(pDiagram, bCarried ? indices : *GetSavedIndices(), &moved);
 }
 
 void CInsertCommand::NameComponents()
@@ -220,13 +224,13 @@ CDiagramCommand* CDeleteCommand::CreateInverse()
     pInsert->SetKeepNames(TRUE);
     pInsert->SetRestoreOrder(TRUE);
     pInsert->SetCarried(&m_carried);
+    // Every saved index belongs to a listed component: the insertion takes
+    // them all at once.
+    CopySavedIndicesTo(pInsert);
     CComponentList* pList = GetComponents();
     for (int i = pList->GetSize() - 1; i >= 0; --i) {
-        const int nSaved = GetSavedIndex((*pList)[i]);
-        if (nSaved >= 0) {
+        if (GetSavedIndex((*pList)[i]) >= 0)
             pInsert->AddComponent((*pList)[i]);
-            pInsert->SetSavedIndex((*pList)[i], nSaved);
-        }
     }
     return pInsert;
 }

@@ -1,12 +1,17 @@
 #include "document/OrderCommands.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <vector>
 
 namespace {
 
-typedef std::vector<std::pair<int, CComponent*>> CIndexedComponents;
+// A component to move: the index it is to have, and the one it has.
+struct SMoved {
+    int nIndex;
+    CComponent* pComponent;
+    int nCurrent;
+};
+typedef std::vector<SMoved> CIndexedComponents;
 
 // Takes every moved component out first, then puts each back in ascending
 // order of its index, one insertion at a time: the ones before it are then
@@ -14,15 +19,15 @@ typedef std::vector<std::pair<int, CComponent*>> CIndexedComponents;
 int ReinsertOneByOne(CComponentList* pChildren, CIndexedComponents& moved)
 {
     int nLowest = pChildren->GetSize();
-    for (const auto& entry : moved) {
-        const int nCurrent = pChildren->IndexOf(entry.second);
+    for (const SMoved& entry : moved) {
+        const int nCurrent = pChildren->IndexOf(entry.pComponent);
         nLowest = std::min(nLowest, nCurrent);
         pChildren->RemoveAt(nCurrent, 1);
     }
-    for (const auto& entry : moved) {
-        CObjectListPosition position(std::min(std::max(entry.first, 0), pChildren->GetSize()));
+    for (const SMoved& entry : moved) {
+        CObjectListPosition position(std::min(std::max(entry.nIndex, 0), pChildren->GetSize()));
         nLowest = std::min(nLowest, position.m_nIndex);
-        pChildren->InsertAt(&position, entry.second);
+        pChildren->InsertAt(&position, entry.pComponent);
     }
     return nLowest;
 }
@@ -34,31 +39,33 @@ int ReinsertOneByOne(CComponentList* pChildren, CIndexedComponents& moved)
 // or -1 when the places are not all different.
 int MergeInOrder(CComponentList* pChildren, const CIndexedComponents& moved)
 {
-    std::unordered_set<CComponent*> movedSet;
-    for (size_t i = 0; i < moved.size(); ++i) {
-        if (i > 0 && std::max(moved[i].first, 0) == std::max(moved[i - 1].first, 0))
-            return -1;
-        if (!movedSet.insert(moved[i].second).second)
-            return -1;
-    }
     CComponent** pItems = pChildren->GetData();
     const int nSize = pChildren->GetSize();
+    // The places the moved ones leave; one listed twice leaves one twice.
+    std::vector<char> leaving(nSize, 0);
+    for (size_t i = 0; i < moved.size(); ++i) {
+        if (i > 0 && std::max(moved[i].nIndex, 0) == std::max(moved[i - 1].nIndex, 0))
+            return -1;
+        if (leaving[moved[i].nCurrent])
+            return -1;
+        leaving[moved[i].nCurrent] = 1;
+    }
     int nLowest = nSize;
     std::vector<CComponent*> others;
     others.reserve(nSize);
     for (int i = 0; i < nSize; ++i) {
-        if (movedSet.count(pItems[i]))
+        if (leaving[i])
             nLowest = std::min(nLowest, i);
         else
             others.push_back(pItems[i]);
     }
     int nOut = 0;
     size_t nOther = 0;
-    for (const auto& entry : moved) {
-        while (nOut < entry.first && nOther < others.size())
+    for (const SMoved& entry : moved) {
+        while (nOut < entry.nIndex && nOther < others.size())
             pItems[nOut++] = others[nOther++];
         nLowest = std::min(nLowest, nOut);
-        pItems[nOut++] = entry.second;
+        pItems[nOut++] = entry.pComponent;
     }
     while (nOther < others.size())
         pItems[nOut++] = others[nOther++];
@@ -79,14 +86,12 @@ void RestoreChildOrder(CComponent* pParent, const CComponentIndexMap& indices, C
         const int nCurrent = pParent->IndexOfChild(pComponent);
         if (found == indices.end() || nCurrent < 0)
             continue;
-        moved.emplace_back(found->second, pComponent);
+        moved.push_back(SMoved{found->second, pComponent, nCurrent});
     }
     if (moved.empty())
         return;
     std::stable_sort(moved.begin(), moved.end(),
-                     [](const std::pair<int, CComponent*>& a, const std::pair<int, CComponent*>& b) {
-                         return a.first < b.first;
-                     });
+                     [](const SMoved& a, const SMoved& b) { return a.nIndex < b.nIndex; });
     int nLowest = MergeInOrder(pChildren, moved);
     if (nLowest < 0)
         nLowest = ReinsertOneByOne(pChildren, moved);
