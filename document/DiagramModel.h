@@ -167,6 +167,23 @@ public:
     void Notify(int nCode);
     // 1 when the component was a direct child and has been removed.
     BOOL RemoveComponent(CComponent* pComponent);
+    // While one lives, every child that leaves the diagram leaves a hole in
+    // the list of children instead of moving the ones behind it up; the
+    // holes close, and the children are renumbered, once when it ends. Each
+    // child still leaves as it would alone, in the same order, and finds
+    // every remaining child at the index it had: removing many children
+    // costs one pass over the list, not one per child. Any component may be
+    // given; only a diagram batches.
+    class CRemovalBatch {
+    public:
+        explicit CRemovalBatch(CComponent* pDiagram);
+        ~CRemovalBatch();
+        CRemovalBatch(const CRemovalBatch&) = delete;
+        CRemovalBatch& operator=(const CRemovalBatch&) = delete;
+
+    private:
+        CDiagramModel* m_pModel;
+    };
     void SetPageColor(COLORREF color);
     COLORREF GetPageColor();
     // Answers the old size; a background is stretched over the new page.
@@ -292,6 +309,11 @@ private:
     CComponentList m_notifySinks;
     // The children that are control windows.
     int m_nControlChildren = 0;
+    // The removal batches that live, and the lowest index where one of them
+    // may have left a hole (the list's size when none has).
+    int m_nRemovalBatches = 0;
+    int m_nFirstHole = 0;
+    void CloseHoles();
     CStyleList m_styles;
     CLayerList m_layers;
 };

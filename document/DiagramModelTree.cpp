@@ -4,6 +4,8 @@
 
 #include <ocidl.h>
 
+#include <algorithm>
+
 #include "model/ComponentText.h"
 #include "model/EditProperties.h"
 #include "model/PropertyIds.h"
@@ -88,10 +90,43 @@ BOOL CDiagramModel::RemoveChildAt(int nIndex)
 {
     if (CComponent* pChild = GetChild(nIndex))
         m_index.RemoveComponent(pChild);
-    if (!CComponent::RemoveChildAt(nIndex))
+    if (m_nRemovalBatches > 0) {
+        if (!TakeOutChildAt(nIndex, FALSE, TRUE))
+            return FALSE;
+        m_nFirstHole = std::min(m_nFirstHole, nIndex);
+    } else if (!CComponent::RemoveChildAt(nIndex)) {
         return FALSE;
+    }
     m_nChanged = 1;
     return TRUE;
+}
+
+CDiagramModel::CRemovalBatch::CRemovalBatch(CComponent* pDiagram) : m_pModel(dynamic_cast<CDiagramModel*>(pDiagram))
+{
+    if (m_pModel && m_pModel->m_nRemovalBatches++ == 0)
+        m_pModel->m_nFirstHole = m_pModel->GetChildCount();
+}
+
+CDiagramModel::CRemovalBatch::~CRemovalBatch()
+{
+    if (m_pModel && --m_pModel->m_nRemovalBatches == 0)
+        m_pModel->CloseHoles();
+}
+
+void CDiagramModel::CloseHoles()
+{
+    CComponentList* pChildren = GetChildArray();
+    const int nSize = pChildren->GetSize();
+    if (m_nFirstHole >= nSize)
+        return;
+    CComponent** pItems = pChildren->GetData();
+    int nKept = m_nFirstHole;
+    for (int i = m_nFirstHole; i < nSize; ++i) {
+        if (pItems[i])
+            pItems[nKept++] = pItems[i];
+    }
+    pChildren->RemoveAt(nKept, nSize - nKept);
+    RenumberChildren(m_nFirstHole);
 }
 
 BOOL CDiagramModel::RemoveComponent(CComponent* pComponent)

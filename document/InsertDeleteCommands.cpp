@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "document/DiagramModel.h"
 #include "document/OrderCommands.h"
 #include "document/UniqueNames.h"
 #include "model/ComponentText.h"
@@ -54,7 +55,10 @@ int CInsertCommand::Execute()
                 if (!m_nInsertAll && pDiagram->IndexOfChild(pComponent) != -1)
                     continue;
                 const int nSaved = GetSavedIndex(pComponent);
-                if (nSaved >= 0 && nSaved < pDiagram->GetChildCount())
+                // When the order is restored afterwards, every component with
+                // a saved index goes there anyway: appending meanwhile spares
+                // moving the rest of the list up for each one.
+                if (nSaved >= 0 && nSaved < pDiagram->GetChildCount() && !m_bRestoreOrder)
                     pDiagram->InsertChild(pComponent, nSaved);
                 else
                     pDiagram->AppendChild(pComponent);
@@ -72,11 +76,14 @@ int CInsertCommand::Execute()
 void CInsertCommand::RestoreCarried(CComponent* pDiagram)
 {
     // What its owner did not bring back comes back on its own; then every
-    // component that left goes to the index it had.
+    // component that left goes to the index it had. Without carried ones the
+    // saved indices are all there is (each belongs to a listed component).
+    const bool bCarried = m_pCarried && !m_pCarried->empty();
     CComponentIndexMap indices;
-    if (m_pCarried)
+    if (bCarried)
         indices = *m_pCarried;
     CComponentList moved;
+    moved.EnsureCapacity(static_cast<int>(indices.size()) + GetSavedIndexCount());
     for (const auto& entry : indices) {
         if (pDiagram->IndexOfChild(entry.first) < 0 && !entry.first->GetParent())
             pDiagram->AppendChild(entry.first);
@@ -86,11 +93,12 @@ void CInsertCommand::RestoreCarried(CComponent* pDiagram)
     for (int i = 0; i < pList->GetSize(); ++i) {
         const int nSaved = GetSavedIndex((*pList)[i]);
         if (nSaved >= 0) {
-            indices[(*pList)[i]] = nSaved;
+            if (bCarried)
+                indices[(*pList)[i]] = nSaved;
             moved.Add((*pList)[i]);
         }
     }
-    RestoreChildOrder(pDiagram, indices, &moved);
+    RestoreChildOrder(pDiagram, bCarried ? indices : *GetSavedIndices(), &moved);
 }
 
 void CInsertCommand::NameComponents()
@@ -132,13 +140,18 @@ int CDeleteCommand::Execute()
         const CDiagramRearranging quiet;
         CComponentList* pChildren = pDiagram->GetChildArray();
         const std::vector<CComponent*> before(pChildren->GetData(), pChildren->GetData() + pChildren->GetSize());
-        RemoveGoingConnectors(pDiagram);
-        // Only what the diagram holds is removed: a listed component that is
-        // another's child stays where it is.
-        CComponentList* pList = GetComponents();
-        for (int i = 0; i < pList->GetSize(); ++i) {
-            if (GetSavedIndex((*pList)[i]) >= 0)
-                pDiagram->RemoveChild((*pList)[i]);
+        {
+            const CDiagramModel::CRemovalBatch batch(pDiagram);
+            RemoveGoingConnectors(pDiagram);
+            // Only what the diagram holds is removed: a listed component that
+            // is another's child stays where it is, and one that left with
+            // another already (a symbol's label) is not looked for.
+            CComponentList* pList = GetComponents();
+            for (int i = 0; i < pList->GetSize(); ++i) {
+                CComponent* pComponent = (*pList)[i];
+                if (GetSavedIndex(pComponent) >= 0 && pComponent->GetParent() == pDiagram)
+                    pDiagram->RemoveChild(pComponent);
+            }
         }
         // A removed symbol takes its labels with it: note what else left,
         // so that the undo can put it back where it stood.
@@ -211,13 +224,13 @@ CDiagramCommand* CDeleteCommand::CreateInverse()
     pInsert->SetKeepNames(TRUE);
     pInsert->SetRestoreOrder(TRUE);
     pInsert->SetCarried(&m_carried);
+    // Every saved index belongs to a listed component: the insertion takes
+    // them all at once.
+    CopySavedIndicesTo(pInsert);
     CComponentList* pList = GetComponents();
     for (int i = pList->GetSize() - 1; i >= 0; --i) {
-        const int nSaved = GetSavedIndex((*pList)[i]);
-        if (nSaved >= 0) {
+        if (GetSavedIndex((*pList)[i]) >= 0)
             pInsert->AddComponent((*pList)[i]);
-            pInsert->SetSavedIndex((*pList)[i], nSaved);
-        }
     }
     return pInsert;
 }

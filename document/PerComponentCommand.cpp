@@ -9,6 +9,7 @@ void CPerComponentCommand::SaveIndices(CComponentList* pList)
     CComponent* pDiagram = GetDiagramComponent();
     if (!pDiagram || !pList)
         return;
+    m_savedIndices.reserve(m_savedIndices.size() + pList->GetSize());
     for (int i = 0; i < pList->GetSize(); ++i) {
         CComponent* pComponent = (*pList)[i];
         const int nIndex = pComponent ? pDiagram->IndexOfChild(pComponent) : -1;

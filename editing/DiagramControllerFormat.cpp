@@ -1,5 +1,6 @@
 #include <cstring>
 #include <memory>
+#include <unordered_set>
 
 #include "document/DiagramModel.h"
 #include "document/FormatMacroCommand.h"
@@ -252,22 +253,31 @@ void CDiagramController::FillSelectionRect(FORMATSELRECT* pOut)
 
 namespace {
 
-void AddOnce(CComponentList* pList, CComponent* pComponent)
-{
-    if (pComponent && pList->IndexOf(pComponent) < 0)
-        pList->Add(pComponent);
-}
+// A list that takes each component once; what it holds is looked up in a
+// set, so that a selection of thousands is gathered in one pass.
+class CTargetGathering {
+public:
+    explicit CTargetGathering(CComponentList* pList) : m_pList(pList) {}
+    void AddOnce(CComponent* pComponent)
+    {
+        if (pComponent && m_added.insert(pComponent).second)
+            m_pList->Add(pComponent);
+    }
+    void AddWithDescendants(CDiagramModel* pModel, CComponent* pComponent)
+    {
+        AddOnce(pComponent);
+        if (!pModel || !pComponent)
+            return;
+        CComponentList below;
+        pModel->CollectComponents(&below, pComponent);
+        for (int i = 0; i < below.GetSize(); ++i)
+            AddOnce(below[i]);
+    }
 
-void AddWithDescendants(CDiagramModel* pModel, CComponentList* pList, CComponent* pComponent)
-{
-    AddOnce(pList, pComponent);
-    if (!pModel || !pComponent)
-        return;
-    CComponentList below;
-    pModel->CollectComponents(&below, pComponent);
-    for (int i = 0; i < below.GetSize(); ++i)
-        AddOnce(pList, below[i]);
-}
+private:
+    CComponentList* m_pList;
+    std::unordered_set<CComponent*> m_added;
+};
 
 // The component's own value of a property, or null.
 CProperty* OwnValue(CComponent* pComponent, int nId)
@@ -328,12 +338,13 @@ CComponentList* CDiagramController::GetFormatTargets()
     if (!m_pFormatTargets) {
         m_pFormatTargets = std::make_unique<CComponentList>();
         CDiagramModel* pModel = GetModel();
+        CTargetGathering targets(m_pFormatTargets.get());
         for (int i = 0; i < m_selection.GetSize(); ++i) {
             CComponent* pComponent = m_selection[i];
-            AddWithDescendants(pModel, m_pFormatTargets.get(), pComponent);
+            targets.AddWithDescendants(pModel, pComponent);
             if (CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>(pComponent)) {
                 for (int j = 0; j < pSymbol->GetLabelCount(); ++j)
-                    AddWithDescendants(pModel, m_pFormatTargets.get(), pSymbol->GetLabel(j));
+                    targets.AddWithDescendants(pModel, pSymbol->GetLabel(j));
             }
         }
     }

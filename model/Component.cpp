@@ -316,7 +316,7 @@ BOOL CComponent::InsertChild(CComponent* pChild, int nIndex)
 
 BOOL CComponent::RemoveChildAt(int nIndex) { return TakeOutChildAt(nIndex, FALSE); }
 
-BOOL CComponent::TakeOutChildAt(int nIndex, BOOL bEnding)
+BOOL CComponent::TakeOutChildAt(int nIndex, BOOL bEnding, BOOL bLeaveHole)
 {
     // An index past the end is outside the contract; it removes nothing.
     if (nIndex < 0 || nIndex >= m_children.GetSize())
@@ -326,12 +326,26 @@ BOOL CComponent::TakeOutChildAt(int nIndex, BOOL bEnding)
         return TRUE;
     OnChildRemoved(pChild);
     pChild->SetParent(nullptr, bEnding && pChild->GetRefCount() == 1);
-    m_children.RemoveAt(nIndex, 1);
+    if (bLeaveHole)
+        m_children[nIndex] = nullptr;
+    else
+        m_children.RemoveAt(nIndex, 1);
     ForgetChildBounds();
     pChild->OnDetach(this);
     pChild->Release();
-    RenumberChildren(nIndex);
+    if (!bLeaveHole)
+        RenumberChildren(nIndex);
     return TRUE;
+}
+
+BOOL CComponent::HoldsChild(CComponent* pChild)
+{
+    if (!pChild)
+        return FALSE;
+    if (pChild->GetParent() == this)
+        return IndexOfChild(pChild) >= 0;
+    const int nOwn = pChild->m_nIndex;
+    return nOwn >= 0 && nOwn < m_children.GetSize() && m_children[nOwn] == pChild;
 }
 
 BOOL CComponent::RemoveChild(CComponent* pChild)

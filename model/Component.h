@@ -263,6 +263,10 @@ public:
     void ReinternProperties();
 
     void InheritLayer();
+    // Whether the child is in this component's list, without searching the
+    // list for one that names another parent or none: such a child is in it
+    // only while it is being attached, at its own index.
+    BOOL HoldsChild(CComponent* pChild);
     BOOL RemoveChild(CComponent* pChild);
     void RemoveAllChildren();
     void RemoveChildList(CComponentList* pList);
@@ -340,8 +344,10 @@ protected:
     void RefreshChildBounds(CComponent* pChild);
     void ForgetChildBounds();
     // RemoveChildAt of this class; bEnding when the child leaves through
-    // ReleaseAllChildren.
-    BOOL TakeOutChildAt(int nIndex, BOOL bEnding);
+    // ReleaseAllChildren. With bLeaveHole the child's entry becomes null and
+    // no other child moves or is renumbered: the caller closes the holes of
+    // many removals at once.
+    BOOL TakeOutChildAt(int nIndex, BOOL bEnding, BOOL bLeaveHole = FALSE);
     // An appended child gets its leaf; any other change of the list drops
     // the tree until the next recalculation.
     void TrackAttachedChild(CComponent* pChild, int nIndex);

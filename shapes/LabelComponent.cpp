@@ -201,7 +201,7 @@ void CLabelComponent::OnAttach(CComponent* pNewParent)
     // A copy that lands where its owner is not (the copy of a whole tree
     // brings the symbol's own copies of its labels) stands alone; listing it
     // would put it into the owner's parent as well, under the copy's feet.
-    if (!pNewParent || pNewParent->IndexOfChild(m_pOwner) < 0) {
+    if (!pNewParent || !pNewParent->HoldsChild(m_pOwner)) {
         m_pOwner = nullptr;
         return;
     }

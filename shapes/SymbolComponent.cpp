@@ -41,22 +41,11 @@ void RefuseMissingOrListed(CArchive& ar, CObject* pObject, bool bListed)
         AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
 }
 
-// Whether the parent lists the label. A label that names another parent, or
-// none, is listed there only as the child being attached, at its own index:
-// it is not searched for through the whole diagram, which made attaching and
-// detaching many labelled symbols quadratic (a label taken out of the list
-// names no parent while its symbol hears of it).
-bool ListsLabel(CComponent* pParent, CComponent* pLabel)
-{
-    if (pLabel->GetParent() == pParent)
-        return pParent->IndexOfChild(pLabel) >= 0;
-    const int nOwn = pLabel->GetIndex();
-    return nOwn >= 0 && nOwn < pParent->GetChildCount() && pParent->GetChild(nOwn) == pLabel;
-}
-
 void InsertLabelBehind(CComponent* pParent, CComponent* pLabel, int nIndex)
 {
-    if (!ListsLabel(pParent, pLabel))
+    // The label is not searched for through the whole diagram, which made
+    // attaching many labelled symbols quadratic.
+    if (!pParent->HoldsChild(pLabel))
         pParent->InsertChild(pLabel, nIndex);
 }
 
@@ -690,8 +679,10 @@ BOOL CSymbolComponent::RemoveLabelAt(int nIndex)
     if (!pLabel)
         return FALSE;
     m_labels.RemoveAt(nIndex, 1);
-    // A label that is leaving the parent is no longer listed there.
-    if (m_pParent && ListsLabel(m_pParent, pLabel))
+    // A label that is leaving the parent is no longer listed there; it is
+    // not searched for (emptying a diagram of labelled symbols was
+    // quadratic).
+    if (m_pParent && m_pParent->HoldsChild(pLabel))
         m_pParent->RemoveChild(pLabel);
     pLabel->Release();
     return TRUE;
@@ -780,7 +771,7 @@ void CSymbolComponent::OnDetach(CComponent* pOldParent)
     // drop themselves from the list as they leave the parent.
     for (int i = 0; i < m_labels.GetSize(); ++i) {
         CComponent* pLabel = m_labels[i];
-        if (!ListsLabel(pOldParent, pLabel))
+        if (!pOldParent->HoldsChild(pLabel))
             continue;
         SetLabelOwner(pLabel, nullptr);
         pOldParent->RemoveChild(pLabel);

@@ -10,6 +10,10 @@
 // With --labelled N [rounds] it measures instead a move command of N
 // symbols that each carry one label: executed, undone and redone; then the
 // same for N symbols without labels, for what the labels add.
+// With --delete N [rounds] it measures a deletion of everything in a diagram
+// of N symbols and N/2 connectors between them, made as Select All and
+// Delete make it: executed, undone and redone; then the same with one label
+// on every symbol.
 #include <windows.h>
 #include <psapi.h>
 
@@ -17,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "BenchClock.h"
@@ -51,21 +56,20 @@ double Median(std::vector<double> v)
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-// The medians of a move of the symbols by (3, 2), its undo and its redo.
-struct SMoveTimes {
+// The medians of one command's execution, its undo and its redo, each
+// round with a new command from newCommand.
+struct SRoundTimes {
     double execute, undo, redo;
 };
 
-SMoveTimes TimeMoves(CDiagramModel* pDiagram, const std::vector<CSymbolComponent*>& symbols, int nRounds)
+template <class FNewCommand>
+SRoundTimes TimeRounds(CDiagramModel* pDiagram, int nRounds, FNewCommand newCommand)
 {
     std::vector<double> executes, undos, redos;
     for (int round = 0; round < nRounds; ++round) {
-        CMoveCommand* pMove = new CMoveCommand(pDiagram);
-        pMove->SetOffset(3, 2);
-        for (CSymbolComponent* pSymbol : symbols)
-            pMove->AddComponent(pSymbol);
+        CDiagramCommand* pCommand = newCommand();
         double t = BenchNow();
-        pDiagram->ExecuteCommand(pMove);
+        pDiagram->ExecuteCommand(pCommand);
         executes.push_back(BenchNow() - t);
         t = BenchNow();
         pDiagram->Undo();
@@ -73,8 +77,22 @@ SMoveTimes TimeMoves(CDiagramModel* pDiagram, const std::vector<CSymbolComponent
         t = BenchNow();
         pDiagram->Redo();
         redos.push_back(BenchNow() - t);
+        // The next round starts from the whole diagram again.
+        pDiagram->Undo();
     }
     return {Median(executes), Median(undos), Median(redos)};
+}
+
+// A move of the symbols by (3, 2).
+SRoundTimes TimeMoves(CDiagramModel* pDiagram, const std::vector<CSymbolComponent*>& symbols, int nRounds)
+{
+    return TimeRounds(pDiagram, nRounds, [&] {
+        CMoveCommand* pMove = new CMoveCommand(pDiagram);
+        pMove->SetOffset(3, 2);
+        for (CSymbolComponent* pSymbol : symbols)
+            pMove->AddComponent(pSymbol);
+        return pMove;
+    });
 }
 
 SIZE_T PrivateBytes()
@@ -135,6 +153,23 @@ CSymbolComponent* NewBoxSymbol(int i)
     return pSymbol;
 }
 
+// One connector between each pair of neighbouring symbols, inserted by one
+// command and then connected; answers their number.
+int InsertConnectors(CDiagramModel* pDiagram, const std::vector<CSymbolComponent*>& symbols)
+{
+    CInsertCommand* pInsert = new CInsertCommand(pDiagram);
+    std::vector<CConnector*> connectors;
+    for (size_t i = 0; i + 1 < symbols.size(); i += 2) {
+        CConnector* pConnector = new CConnector;
+        pInsert->AddComponent(pConnector);
+        connectors.push_back(pConnector);
+    }
+    pDiagram->ExecuteCommand(pInsert);
+    for (size_t i = 0; i < connectors.size(); ++i)
+        connectors[i]->CreateBetween(symbols[2 * i]->GetDefaultPort(), symbols[2 * i + 1]->GetDefaultPort());
+    return static_cast<int>(connectors.size());
+}
+
 void RunMoves(int nRects, int nRounds)
 {
     CDiagramModel* pDiagram = NewDiagram(nRects);
@@ -149,26 +184,17 @@ void RunMoves(int nRects, int nRounds)
     pDiagram->ExecuteCommand(pInsertSymbols);
     const double insertSymbols = BenchNow() - t;
 
-    CInsertCommand* pInsertConnectors = new CInsertCommand(pDiagram);
-    std::vector<CConnector*> connectors;
-    for (int i = 0; i + 1 < nRects; i += 2) {
-        CConnector* pConnector = new CConnector;
-        pInsertConnectors->AddComponent(pConnector);
-        connectors.push_back(pConnector);
-    }
     t = BenchNow();
-    pDiagram->ExecuteCommand(pInsertConnectors);
-    for (size_t i = 0; i < connectors.size(); ++i)
-        connectors[i]->CreateBetween(symbols[2 * i]->GetDefaultPort(), symbols[2 * i + 1]->GetDefaultPort());
+    const int nConnectors = InsertConnectors(pDiagram, symbols);
     const double insertConnectors = BenchNow() - t;
 
     const double redraw = Redraw(pDiagram);
 
     // The move, its undo and its redo, several rounds: the median of each.
-    const SMoveTimes moves = TimeMoves(pDiagram, symbols, nRounds);
+    const SRoundTimes moves = TimeMoves(pDiagram, symbols, nRounds);
     const double execute = moves.execute, undo = moves.undo, redo = moves.redo;
 
-    std::printf("%d rectangles in symbols, %d connectors (%d-bit build)\n", nRects, static_cast<int>(connectors.size()),
+    std::printf("%d rectangles in symbols, %d connectors (%d-bit build)\n", nRects, nConnectors,
                 static_cast<int>(sizeof(void*) * 8));
     std::printf("  %-34s %10s %12s   (moves: median of %d rounds)\n", "step", "ms", "x redraw", nRounds);
     std::printf("  %-34s %10.1f\n", "insert the symbols (one command)", insertSymbols * 1e3);
@@ -181,12 +207,10 @@ void RunMoves(int nRects, int nRounds)
     pDiagram->Release();
 }
 
-// N symbols, each with one label (or none), moved by one command, the move
-// undone and redone: every symbol brings its label along, so the move works
-// on 2N components.
-void RunLabelledMoves(int nSymbols, int nRounds, bool bLabels)
+// The grid's first N symbols, each with one label when bLabels, inserted by
+// one command.
+std::vector<CSymbolComponent*> InsertSymbols(CDiagramModel* pDiagram, int nSymbols, bool bLabels)
 {
-    CDiagramModel* pDiagram = NewDiagram(nSymbols);
     std::vector<CSymbolComponent*> symbols;
     CInsertCommand* pInsert = new CInsertCommand(pDiagram);
     for (int i = 0; i < nSymbols; ++i) {
@@ -196,24 +220,60 @@ void RunLabelledMoves(int nSymbols, int nRounds, bool bLabels)
         pInsert->AddComponent(pSymbol);
         symbols.push_back(pSymbol);
     }
-    double t = BenchNow();
     pDiagram->ExecuteCommand(pInsert);
-    const double insert = BenchNow() - t;
+    return symbols;
+}
+
+void PrintRoundTimes(const char* pszWhat, const SRoundTimes& times)
+{
+    const std::string what(pszWhat);
+    std::printf("  %-34s %10.1f ms\n", (what + ": execute").c_str(), times.execute * 1e3);
+    std::printf("  %-34s %10.1f ms\n", (what + ": undo").c_str(), times.undo * 1e3);
+    std::printf("  %-34s %10.1f ms\n", (what + ": redo").c_str(), times.redo * 1e3);
+}
+
+// N symbols, each with one label (or none), moved by one command, the move
+// undone and redone: every symbol brings its label along, so the move works
+// on 2N components.
+void RunLabelledMoves(int nSymbols, int nRounds, bool bLabels)
+{
+    CDiagramModel* pDiagram = NewDiagram(nSymbols);
+    const std::vector<CSymbolComponent*> symbols = InsertSymbols(pDiagram, nSymbols, bLabels);
     int nLabels = 0;
     for (CSymbolComponent* pSymbol : symbols)
         nLabels += pSymbol->GetLabelCount();
 
-    const SMoveTimes moves = TimeMoves(pDiagram, symbols, nRounds);
+    const SRoundTimes moves = TimeMoves(pDiagram, symbols, nRounds);
     std::printf("%d symbols with %d labels (%d-bit build), median of %d rounds\n", nSymbols, nLabels,
                 static_cast<int>(sizeof(void*) * 8), nRounds);
-    std::printf("  %-34s %10.1f ms\n", "move all: execute", moves.execute * 1e3);
-    std::printf("  %-34s %10.1f ms\n", "move all: undo", moves.undo * 1e3);
-    std::printf("  %-34s %10.1f ms\n", "move all: redo", moves.redo * 1e3);
+    PrintRoundTimes("move all", moves);
     pDiagram->GetOwnHistory().Clear();
-    t = BenchNow();
+    const double t = BenchNow();
     pDiagram->Release();
-    std::printf("  %-34s %10.1f ms\n", "insert (one command)", insert * 1e3);
     std::printf("  %-34s %10.1f ms\n", "release the diagram", (BenchNow() - t) * 1e3);
+}
+
+// N symbols (each with a label when bLabels) and N/2 connectors between
+// them, all deleted by one command as Select All and Delete make it: every
+// direct child of the diagram, in drawing order.
+void RunDeletes(int nSymbols, int nRounds, bool bLabels)
+{
+    CDiagramModel* pDiagram = NewDiagram(nSymbols);
+    const std::vector<CSymbolComponent*> symbols = InsertSymbols(pDiagram, nSymbols, bLabels);
+    const int nConnectors = InsertConnectors(pDiagram, symbols);
+    const int nChildren = pDiagram->GetChildCount();
+
+    const SRoundTimes deletes = TimeRounds(pDiagram, nRounds, [&] {
+        CDeleteCommand* pDelete = new CDeleteCommand(pDiagram);
+        pDelete->AddComponents(pDiagram->GetChildArray());
+        return pDelete;
+    });
+    std::printf("%d symbols, %d connectors, %d components in all (%s, %d-bit build), median of %d rounds\n",
+                nSymbols, nConnectors, nChildren, bLabels ? "one label each" : "no labels",
+                static_cast<int>(sizeof(void*) * 8), nRounds);
+    PrintRoundTimes("delete all", deletes);
+    pDiagram->GetOwnHistory().Clear();
+    pDiagram->Release();
 }
 
 void RunMemory(int nRects)
@@ -247,6 +307,13 @@ int main(int argc, char** argv)
         const int nRounds = argc > 3 ? std::atoi(argv[3]) : 3;
         RunLabelledMoves(nSymbols > 0 ? nSymbols : 10000, nRounds > 0 ? nRounds : 1, true);
         RunLabelledMoves(nSymbols > 0 ? nSymbols : 10000, nRounds > 0 ? nRounds : 1, false);
+        return 0;
+    }
+    if (argc > 2 && std::strcmp(argv[1], "--delete") == 0) {
+        const int nSymbols = std::atoi(argv[2]);
+        const int nRounds = argc > 3 ? std::atoi(argv[3]) : 3;
+        RunDeletes(nSymbols > 1 ? nSymbols : 10000, nRounds > 0 ? nRounds : 1, false);
+        RunDeletes(nSymbols > 1 ? nSymbols : 10000, nRounds > 0 ? nRounds : 1, true);
         return 0;
     }
     const int nRects = argc > 1 ? std::atoi(argv[1]) : 10000;
