@@ -10,6 +10,7 @@
 #include "model/ComponentText.h"
 #include "shapes/Connector.h"
 #include "shapes/DiagramRearranging.h"
+#include "shapes/LabelComponent.h"
 
 void NameAfterType(CComponent* pParent, CComponentList* pList)
 {
@@ -49,16 +50,15 @@ int CInsertCommand::Execute()
     if (pDiagram) {
         if (GetSavedIndexCount() == 0 && m_nInsertAll) {
             pDiagram->AppendChildren(pList);
+        } else if (m_bRestoreOrder) {
+            AppendComingBack(pDiagram);
         } else {
             for (int i = 0; i < pList->GetSize(); ++i) {
                 CComponent* pComponent = (*pList)[i];
                 if (!m_nInsertAll && pDiagram->IndexOfChild(pComponent) != -1)
                     continue;
                 const int nSaved = GetSavedIndex(pComponent);
-                // When the order is restored afterwards, every component with
-                // a saved index goes there anyway: appending meanwhile spares
-                // moving the rest of the list up for each one.
-                if (nSaved >= 0 && nSaved < pDiagram->GetChildCount() && !m_bRestoreOrder)
+                if (nSaved >= 0 && nSaved < pDiagram->GetChildCount())
                     pDiagram->InsertChild(pComponent, nSaved);
                 else
                     pDiagram->AppendChild(pComponent);
@@ -71,6 +71,34 @@ int CInsertCommand::Execute()
         NameComponents();
     FireToReceiver();
     return 1;
+}
+
+void CInsertCommand::AppendComingBack(CComponent* pDiagram)
+{
+    // Every component with a saved index goes there afterwards anyway:
+    // appending meanwhile spares moving the rest of the list up for each
+    // one. A label whose symbol is still to come waits for it: the symbol
+    // brings its labels back as it comes, and a label that came first would
+    // find no owner in the diagram and forget it.
+    CComponentList* pList = GetComponents();
+    std::vector<CComponent*> waiting;
+    for (int i = 0; i < pList->GetSize(); ++i) {
+        CComponent* pComponent = (*pList)[i];
+        if (!m_nInsertAll && pDiagram->IndexOfChild(pComponent) != -1)
+            continue;
+        if (const CLabelComponent* pLabel = dynamic_cast<const CLabelComponent*>(pComponent)) {
+            if (pLabel->GetOwner() && !pDiagram->HoldsChild(pLabel->GetOwner()))
+                waiting.push_back(pComponent);
+            else if (!pDiagram->HoldsChild(pComponent))
+                pDiagram->AppendChild(pComponent);
+            continue;
+        }
+        pDiagram->AppendChild(pComponent);
+    }
+    for (CComponent* pLabel : waiting) {
+        if (!pDiagram->HoldsChild(pLabel))
+            pDiagram->AppendChild(pLabel);
+    }
 }
 
 void CInsertCommand::RestoreCarried(CComponent* pDiagram)

@@ -42,6 +42,7 @@ public:
 
 private:
     void RestoreCarried(CComponent* pDiagram);
+    void AppendComingBack(CComponent* pDiagram);
 
     int m_nInsertAll = 1;
     BOOL m_bKeepNames = FALSE;

@@ -374,8 +374,8 @@ TEST(InsertDeleteCommands, RemovingInOneBatchLeavesWhatRemovingOneByOneLeaves)
 TEST(InsertDeleteCommands, DeletingALongLabelledChainUndoesAndRedoesExactly)
 {
     // The connectors of the symbols go with them when only the symbols are
-    // listed. A label put back before its symbol by the undo stands alone
-    // (the owners are compared only where the deletion leaves them).
+    // listed. Whatever the list's order, the undo gives every label back to
+    // its symbol (a label put back before its symbol forgot it).
     const std::vector<std::vector<std::string>> remaining = {
         {}, {}, {"R2", "R5", "R8", "R11", "R14", "R17", "R20", "R23", "R26", "R29", "R32", "R35", "R38"}, {}};
     for (ChainPick pick : kChainPicks) {
@@ -385,7 +385,7 @@ TEST(InsertDeleteCommands, DeletingALongLabelledChainUndoesAndRedoesExactly)
         CRecordingListener listener(&log, "d");
         chain.diagram->Advise(&listener);
         const std::vector<std::string> names = chain.Names();
-        const std::vector<std::string> states = chain.SymbolStates(false);
+        const std::vector<std::string> states = chain.SymbolStates();
         const std::vector<BYTE> before = DiagramBytes(chain.diagram.p);
 
         CDeleteCommand* pDelete = new CDeleteCommand(chain.diagram.p);
@@ -406,7 +406,7 @@ TEST(InsertDeleteCommands, DeletingALongLabelledChainUndoesAndRedoesExactly)
         for (int round = 0; round < 2; ++round) {
             chain.diagram->Undo();
             EXPECT_EQ(names, chain.Names()) << "case " << nCase << " round " << round;
-            EXPECT_EQ(states, chain.SymbolStates(false)) << "case " << nCase << " round " << round;
+            EXPECT_EQ(states, chain.SymbolStates()) << "case " << nCase << " round " << round;
             EXPECT_EQ(names.size(), chain.NamesFoundOnPage().size()) << "case " << nCase;
             // Symbols deleted backwards with connectors between them get the
             // connectors' records back in another order, a fault of its own:
