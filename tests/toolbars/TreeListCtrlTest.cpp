@@ -160,6 +160,20 @@ struct TreeListTest : ::testing::Test {
         ::SendMessageA(tree.m_hWnd, WM_LBUTTONUP, nKeys, MAKELPARAM(pt.x, pt.y));
         PumpFor(30);
     }
+    // The selected items' texts, each followed by a comma.
+    std::string SelectedTexts()
+    {
+        std::string s;
+        for (HTREEITEM h : Selected())
+            s += std::string(tree.GetItemText(h)) + ",";
+        return s;
+    }
+    // The caret's text, the first row in view and its text.
+    std::string CaretText() { return static_cast<LPCSTR>(tree.GetItemText(tree.GetSelectedItem())); }
+    std::string FirstVisibleText()
+    {
+        return static_cast<LPCSTR>(tree.GetItemText(tree.GetNextItem(nullptr, TVGN_FIRSTVISIBLE)));
+    }
     std::vector<HTREEITEM> Selected()
     {
         std::vector<HTREEITEM> out;
@@ -759,11 +773,10 @@ TEST_F(TreeListTest, AnUpdateChangesManyRowsInOnePassAsOneByOneWould)
         Outcome out;
         out.nMessages = tree.nMessages;
         out.rows = Rows();
-        for (HTREEITEM h : Selected())
-            out.selected += std::string(tree.GetItemText(h)) + ",";
-        out.caret = static_cast<LPCSTR>(tree.GetItemText(tree.GetSelectedItem()));
+        out.selected = SelectedTexts();
+        out.caret = CaretText();
         out.nTop = tree.GetTopIndex();
-        out.first = static_cast<LPCSTR>(tree.GetItemText(tree.GetNextItem(nullptr, TVGN_FIRSTVISIBLE)));
+        out.first = FirstVisibleText();
         for (const auto& note : host.Of(TVN_SELCHANGEDA)) {
             EXPECT_EQ(0u, note.action);
             ++out.nDeselected;
@@ -857,11 +870,10 @@ TEST_F(TreeListTest, SelectingManyItemsAtOnceEndsAsOneItemAtATimeWould)
         tree.UpdateWindow();
         Outcome out;
         out.rows = Rows();
-        for (HTREEITEM h : Selected())
-            out.selected += std::string(tree.GetItemText(h)) + ",";
-        out.caret = static_cast<LPCSTR>(tree.GetItemText(tree.GetSelectedItem()));
+        out.selected = SelectedTexts();
+        out.caret = CaretText();
         out.nTop = tree.GetTopIndex();
-        out.first = static_cast<LPCSTR>(tree.GetItemText(tree.GetNextItem(nullptr, TVGN_FIRSTVISIBLE)));
+        out.first = FirstVisibleText();
         out.nFocus = tree.CListCtrl::GetNextItem(-1, LVNI_FOCUSED);
         out.nMark = static_cast<int>(::SendMessageA(tree.m_hWnd, LVM_GETSELECTIONMARK, 0, 0));
         for (const auto& note : host.Of(TVN_ITEMEXPANDEDA))
@@ -875,8 +887,7 @@ TEST_F(TreeListTest, SelectingManyItemsAtOnceEndsAsOneItemAtATimeWould)
         out.crCaretRow = WindowPixel(tree.m_hWnd, shown.right - 5, shown.top + 2);
         out.crOtherRow = WindowPixel(tree.m_hWnd, shown.right - 5, shown.bottom + 2);
         SendClick(OnText(tree.GetNextItem(nullptr, TVGN_FIRSTVISIBLE)), MK_SHIFT);
-        for (HTREEITEM h : Selected())
-            out.afterShiftClick += std::string(tree.GetItemText(h)) + ",";
+        out.afterShiftClick = SelectedTexts();
         return out;
     };
     for (const auto& c : cases) {
