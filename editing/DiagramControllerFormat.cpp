@@ -1,5 +1,6 @@
 #include <cstring>
 #include <memory>
+#include <unordered_set>
 
 #include "document/DiagramModel.h"
 #include "document/FormatMacroCommand.h"
@@ -252,21 +253,27 @@ void CDiagramController::FillSelectionRect(FORMATSELRECT* pOut)
 
 namespace {
 
-void AddOnce(CComponentList* pList, CComponent* pComponent)
-{
-    if (pComponent && pList->IndexOf(pComponent) < 0)
-        pList->Add(pComponent);
-}
+// A list that takes each component once; what it holds is looked up in a
+// set, not by a walk over the list (Select All lists every component).
+struct CTargetList {
+    CComponentList* m_pList;
+    std::unordered_set<CComponent*> m_held;
+    void AddOnce(CComponent* pComponent)
+    {
+        if (pComponent && m_held.insert(pComponent).second)
+            m_pList->Add(pComponent);
+    }
+};
 
-void AddWithDescendants(CDiagramModel* pModel, CComponentList* pList, CComponent* pComponent)
+void AddWithDescendants(CDiagramModel* pModel, CTargetList* pTargets, CComponent* pComponent)
 {
-    AddOnce(pList, pComponent);
+    pTargets->AddOnce(pComponent);
     if (!pModel || !pComponent)
         return;
     CComponentList below;
     pModel->CollectComponents(&below, pComponent);
     for (int i = 0; i < below.GetSize(); ++i)
-        AddOnce(pList, below[i]);
+        pTargets->AddOnce(below[i]);
 }
 
 // The component's own value of a property, or null.
@@ -328,12 +335,13 @@ CComponentList* CDiagramController::GetFormatTargets()
     if (!m_pFormatTargets) {
         m_pFormatTargets = std::make_unique<CComponentList>();
         CDiagramModel* pModel = GetModel();
+        CTargetList targets{m_pFormatTargets.get(), {}};
         for (int i = 0; i < m_selection.GetSize(); ++i) {
             CComponent* pComponent = m_selection[i];
-            AddWithDescendants(pModel, m_pFormatTargets.get(), pComponent);
+            AddWithDescendants(pModel, &targets, pComponent);
             if (CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>(pComponent)) {
                 for (int j = 0; j < pSymbol->GetLabelCount(); ++j)
-                    AddWithDescendants(pModel, m_pFormatTargets.get(), pSymbol->GetLabel(j));
+                    AddWithDescendants(pModel, &targets, pSymbol->GetLabel(j));
             }
         }
     }
