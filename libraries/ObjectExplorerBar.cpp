@@ -375,52 +375,21 @@ void CObjectExplorerBar::SelectFromView(CComponentList* pList)
 {
     if (m_bBusy || !m_hDiagram)
         return;
-    m_tree.Select(nullptr, TVGN_CARET);
     if (!pList || pList->GetSize() == 0) {
         // The diagram's entry takes the selection where the rows stand: a
         // deletion that empties the selection leaves the tree scrolled as it
         // was, as a tree view does.
-        m_tree.SelectItem(m_hDiagram);
+        m_tree.SelectItems({m_hDiagram}, FALSE);
         return;
     }
-    // Each entry is revealed and selected in turn, and the rows end scrolled
-    // as they would if each reveal scrolled them, the last entry with the
-    // focus. Scrolling the list costs much more than working out where it
-    // stops, and a long selection (Select All) would scroll once or twice
-    // per entry: the rows are scrolled once, at the end, and only the last
-    // entry takes the focus, which would scroll it into view.
-    const int nPage = std::max(1, m_tree.GetCountPerPage());
-    int nTop = m_tree.GetTopIndex();
-    HTREEITEM hLast = nullptr;
-    for (int i = 0; i < pList->GetSize(); ++i) {
-        HTREEITEM hEntry = FindEntry((*pList)[i]);
-        if (!hEntry)
-            continue;
-        HTREEITEM hParent = m_tree.GetParentItem(hEntry);
-        if (hParent && !(m_tree.GetItemState(hParent, TVIS_EXPANDED) & TVIS_EXPANDED))
-            m_tree.Expand(hParent, TVE_EXPAND);
-        int nRow = m_tree.FindRow(hEntry);
-        if (nRow < 0) {
-            // Folded away under a closed group: the tree opens it.
-            m_tree.EnsureVisible(hEntry);
-            nTop = m_tree.GetTopIndex();
-            nRow = m_tree.FindRow(hEntry);
-        }
-        if (nRow >= 0 && nRow < nTop)
-            nTop = nRow;
-        else if (nRow >= nTop + nPage)
-            nTop = nRow - nPage + 1;
-        if (hLast)
-            m_tree.SetItemState(hLast, TVIS_SELECTED, TVIS_SELECTED);
-        hLast = hEntry;
-    }
-    const int nNow = m_tree.GetTopIndex();
-    if (nTop > nNow)
-        m_tree.CListCtrl::EnsureVisible(std::min(nTop + nPage, m_tree.CListCtrl::GetItemCount()) - 1, FALSE);
-    else if (nTop < nNow)
-        m_tree.CListCtrl::EnsureVisible(nTop, FALSE);
-    if (hLast)
-        m_tree.SelectItem(hLast);
+    // Each entry is revealed and selected in turn, the last with the focus;
+    // the tree does it in one pass, however long the selection (Select All).
+    std::vector<HTREEITEM> entries;
+    entries.reserve(static_cast<size_t>(pList->GetSize()));
+    for (int i = 0; i < pList->GetSize(); ++i)
+        if (HTREEITEM hEntry = FindEntry((*pList)[i]))
+            entries.push_back(hEntry);
+    m_tree.SelectItems(entries, TRUE);
 }
 
 // ---- What the diagram tells ----

@@ -166,57 +166,76 @@ int CTreeListCtrl::TopShiftFor(int nAt, int nCount)
     return nTop > 0 && nAt + nCount <= nTop ? nCount : 0;
 }
 
+// The list view sets its scroll bars on every change of its count or scroll
+// position, and drawing a scroll bar costs more than a screen of rows. While
+// this lives the window counts as hidden, as the default handling of
+// WM_SETREDRAW makes it, without the list view's own redraw switch (which
+// redraws everything when switched on): what the list view changes draws
+// nothing. At the end what was due to be drawn before stays due, the scroll
+// bar is drawn again only when its thumb moved, and the frame and every row
+// when a bar came or went; the rows that changed meanwhile are the caller's
+// to draw.
+struct CTreeListCtrl::CHiddenWork {
+    CTreeListCtrl* m_pTree;
+    HWND m_hWnd;
+    DWORD m_dwStyle;
+    SCROLLBARINFO m_before = {};
+    RECT m_clientBefore = {};
+    HRGN m_hPending;
+    BOOL m_bPending;
+    explicit CHiddenWork(CTreeListCtrl* pTree) : m_pTree(pTree), m_hWnd(pTree->m_hWnd), m_dwStyle(pTree->GetStyle())
+    {
+        m_before.cbSize = sizeof(m_before);
+        ::GetScrollBarInfo(m_hWnd, OBJID_VSCROLL, &m_before);
+        ::GetClientRect(m_hWnd, &m_clientBefore);
+        // Hiding validates the window: what was due to be drawn is kept.
+        m_hPending = ::CreateRectRgn(0, 0, 0, 0);
+        m_bPending = m_hPending && ::GetUpdateRgn(m_hWnd, m_hPending, FALSE) > NULLREGION;
+        ::DefWindowProcA(m_hWnd, WM_SETREDRAW, FALSE, 0);
+    }
+    ~CHiddenWork()
+    {
+        ::DefWindowProcA(m_hWnd, WM_SETREDRAW, TRUE, 0);
+        // The hidden window's scroll bar update leaves the whole frame due
+        // to be drawn at the next paint of any row: that is dropped here,
+        // and the bar is drawn below only when its thumb moved.
+        ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_VALIDATE | RDW_NOFRAME);
+        if (m_bPending)
+            ::InvalidateRgn(m_hWnd, m_hPending, FALSE);
+        if (m_hPending)
+            ::DeleteObject(m_hPending);
+        SCROLLBARINFO after = {};
+        after.cbSize = sizeof(after);
+        ::GetScrollBarInfo(m_hWnd, OBJID_VSCROLL, &after);
+        RECT clientAfter = {};
+        ::GetClientRect(m_hWnd, &clientAfter);
+        if (!::EqualRect(&m_clientBefore, &clientAfter) ||
+            ((m_pTree->GetStyle() ^ m_dwStyle) & (WS_VSCROLL | WS_HSCROLL))) {
+            // A bar came or went: the frame and every row.
+            ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
+        } else if (m_before.xyThumbTop != after.xyThumbTop || m_before.xyThumbBottom != after.xyThumbBottom ||
+                   m_before.rgstate[0] != after.rgstate[0]) {
+            m_pTree->m_bScrollBarStale = TRUE;
+            if (!m_pTree->m_nRedrawSuspended)
+                m_pTree->RedrawScrollBar();
+        }
+    }
+    CHiddenWork(const CHiddenWork&) = delete;
+    CHiddenWork& operator=(const CHiddenWork&) = delete;
+};
+
 void CTreeListCtrl::SetListCount(int nTopShift, int nTopRow)
 {
-    // The list view sets its scroll bars on every change of the count, and
-    // drawing a scroll bar costs more than a screen of rows. The count is
-    // therefore set while the window counts as hidden, as the default
-    // handling of WM_SETREDRAW makes it, without the list view's own redraw
-    // switch (which redraws everything when switched on); the scroll bar
-    // is drawn again only when its thumb moved or a bar came or went.
-    const DWORD dwStyle = GetStyle();
-    if (!(dwStyle & WS_VISIBLE)) {
+    if (!(GetStyle() & WS_VISIBLE)) {
         ::SendMessageA(m_hWnd, LVM_SETITEMCOUNT, m_rows.size(), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
         return;
     }
-    SCROLLBARINFO before = {};
-    before.cbSize = sizeof(before);
-    ::GetScrollBarInfo(m_hWnd, OBJID_VSCROLL, &before);
-    RECT clientBefore = {};
-    ::GetClientRect(m_hWnd, &clientBefore);
-    // Hiding validates the window: what was due to be drawn is kept.
-    HRGN hPending = ::CreateRectRgn(0, 0, 0, 0);
-    const BOOL bPending = hPending && ::GetUpdateRgn(m_hWnd, hPending, FALSE) > NULLREGION;
-    ::DefWindowProcA(m_hWnd, WM_SETREDRAW, FALSE, 0);
+    CHiddenWork hidden(this);
     ::SendMessageA(m_hWnd, LVM_SETITEMCOUNT, m_rows.size(), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
     if (nTopRow >= 0)
         nTopShift = nTopRow - GetTopIndex();
     if (nTopShift != 0 && m_nRowHeight > 0)
         ::SendMessageA(m_hWnd, LVM_SCROLL, 0, nTopShift * m_nRowHeight);
-    ::DefWindowProcA(m_hWnd, WM_SETREDRAW, TRUE, 0);
-    // The hidden window's scroll bar update leaves the whole frame due to
-    // be drawn at the next paint of any row (the bar costs more than a
-    // screen of rows): that is dropped here, and the bar is drawn below
-    // only when its thumb moved.
-    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_VALIDATE | RDW_NOFRAME);
-    if (bPending)
-        ::InvalidateRgn(m_hWnd, hPending, FALSE);
-    if (hPending)
-        ::DeleteObject(hPending);
-    SCROLLBARINFO after = {};
-    after.cbSize = sizeof(after);
-    ::GetScrollBarInfo(m_hWnd, OBJID_VSCROLL, &after);
-    RECT clientAfter = {};
-    ::GetClientRect(m_hWnd, &clientAfter);
-    if (!::EqualRect(&clientBefore, &clientAfter) || ((GetStyle() ^ dwStyle) & (WS_VSCROLL | WS_HSCROLL))) {
-        // A bar came or went: the frame and every row.
-        ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
-    } else if (before.xyThumbTop != after.xyThumbTop || before.xyThumbBottom != after.xyThumbBottom ||
-               before.rgstate[0] != after.rgstate[0]) {
-        m_bScrollBarStale = TRUE;
-        if (!m_nRedrawSuspended)
-            RedrawScrollBar();
-    }
 }
 
 void CTreeListCtrl::RedrawScrollBar()
@@ -335,6 +354,10 @@ void CTreeListCtrl::RemoveRows(int nAt, int nCount)
     const int nShift = TopShiftFor(nAt, nCount);
     m_rows.erase(m_rows.begin() + nAt, m_rows.begin() + nAt + nCount);
     MoveRowStates(nAt, nCount, 0, staying, nFocus, nMark);
+    // A mark on a row that went stays at its number, as a list view's does,
+    // but not past the last row (none when no row is left).
+    if (nMark >= static_cast<int>(m_rows.size()))
+        ::SendMessageA(m_hWnd, LVM_SETSELECTIONMARK, 0, static_cast<LPARAM>(m_rows.size()) - 1);
     SetListCount(-nShift);
     if (!nShift)
         InvalidateRowsFrom(std::max(nAt - 1, 0));
@@ -458,6 +481,8 @@ void CTreeListCtrl::FlushRows()
         CListCtrl::SetItemState(nFocus, LVIS_FOCUSED, LVIS_FOCUSED);
     if (nMark >= 0 && nMark != m_nStaleMark)
         ::SendMessageA(m_hWnd, LVM_SETSELECTIONMARK, 0, nMark);
+    else if (nMark < 0 && m_nStaleMark >= nNew)
+        ::SendMessageA(m_hWnd, LVM_SETSELECTIONMARK, 0, nNew - 1);
     --m_nMovingStates;
     // Drawn again: from the first row that changed, or from the row of the
     // subtree it ends whose lines reach down to it; and the rows of items
@@ -844,24 +869,36 @@ BOOL CTreeListCtrl::Expand(HTREEITEM hItem, UINT nCode)
     return TRUE;
 }
 
+void CTreeListCtrl::OpenAncestors(CTreeListItem* pItem, int* pTop)
+{
+    if (RowOf(pItem) >= 0)
+        return;
+    // The collapsed ancestors below the first that shows expanded.
+    std::vector<CTreeListItem*> closed;
+    for (CTreeListItem* p = pItem->m_pParent; p && p != &m_root; p = p->m_pParent) {
+        if (p->m_bExpanded && RowOf(p) >= 0)
+            break;
+        if (!p->m_bExpanded)
+            closed.push_back(p);
+    }
+    const BOOL bShifts = pTop && (GetStyle() & WS_VISIBLE) && !(m_dwExStyle & TLX_NOSCROLL);
+    for (auto it = closed.rbegin(); it != closed.rend(); ++it) {
+        const size_t nBefore = m_rows.size();
+        Expand((*it)->Handle(), TVE_EXPAND);
+        // The rows come right after the opened item's row; at or above the
+        // first row in view they scroll the list with them (see InsertRows).
+        const int nCame = static_cast<int>(m_rows.size() - nBefore);
+        if (bShifts && nCame > 0 && *pTop > 0 && RowOf(*it) + 1 <= *pTop)
+            *pTop += nCame;
+    }
+}
+
 BOOL CTreeListCtrl::EnsureVisible(HTREEITEM hItem)
 {
     CTreeListItem* pItem = ItemOf(hItem, FALSE);
     if (!pItem)
         return FALSE;
-    if (RowOf(pItem) < 0) {
-        // The collapsed ancestors below the first that shows expanded,
-        // outermost first.
-        std::vector<CTreeListItem*> closed;
-        for (CTreeListItem* p = pItem->m_pParent; p && p != &m_root; p = p->m_pParent) {
-            if (p->m_bExpanded && RowOf(p) >= 0)
-                break;
-            if (!p->m_bExpanded)
-                closed.push_back(p);
-        }
-        for (auto it = closed.rbegin(); it != closed.rend(); ++it)
-            Expand((*it)->Handle(), TVE_EXPAND);
-    }
+    OpenAncestors(pItem, nullptr);
     const int nRow = RowOf(pItem);
     if (nRow >= 0)
         CListCtrl::EnsureVisible(nRow, FALSE);
@@ -993,15 +1030,156 @@ BOOL CTreeListCtrl::Select(HTREEITEM hItem, UINT nCode)
         return FALSE;
     if (nCode == TVGN_DROPHILITE)
         return SetItemState(hItem, TVIS_DROPHILITED, TVIS_DROPHILITED);
-    const int nRow = FindRow(hItem);
+    const BOOL bFocus = FocusRow(FindRow(hItem));
+    return SetItemState(hItem, TVIS_SELECTED, TVIS_SELECTED) && bFocus;
+}
+
+BOOL CTreeListCtrl::FocusRow(int nRow)
+{
     // The list view may scroll the focused row into view; the rows stay where
     // they stood, as a tree view's do when its selection moves.
     const int nTop = GetTopIndex();
-    BOOL bFocus = nRow >= 0 && CListCtrl::SetItemState(nRow, LVIS_FOCUSED, LVIS_FOCUSED);
+    const BOOL bFocus = nRow >= 0 && CListCtrl::SetItemState(nRow, LVIS_FOCUSED, LVIS_FOCUSED);
     const int nScrolled = GetTopIndex() - nTop;
     if (nScrolled != 0 && m_nRowHeight > 0)
         ::SendMessageA(m_hWnd, LVM_SCROLL, 0, -nScrolled * m_nRowHeight);
-    return SetItemState(hItem, TVIS_SELECTED, TVIS_SELECTED) && bFocus;
+    return bFocus;
+}
+
+BOOL CTreeListCtrl::SelectItems(const std::vector<HTREEITEM>& items, BOOL bReveal)
+{
+    if (!m_hWnd)
+        return FALSE;
+    FlushRows();
+    // Revealing each item in turn would bring one above the first row in
+    // view to the top and one below the last row in view to the bottom: the
+    // rows are scrolled once, to where that would leave them.
+    const int nPage = std::max(1, GetCountPerPage());
+    int nTop = GetTopIndex();
+    std::vector<CTreeListItem*> chosen;
+    chosen.reserve(items.size());
+    for (HTREEITEM hItem : items) {
+        CTreeListItem* pItem = ItemOf(hItem, FALSE);
+        if (!pItem)
+            continue;
+        if (bReveal) {
+            const size_t nBefore = m_rows.size();
+            OpenAncestors(pItem, &nTop);
+            // Rows came: the rows after them are found at their new places
+            // at once, rather than by searches from the old ones.
+            if (m_rows.size() != nBefore)
+                for (size_t i = 0; i < m_rows.size(); ++i)
+                    m_rows[i]->m_nRowHint = static_cast<int>(i);
+        }
+        const int nRow = RowOf(pItem);
+        if (nRow < 0)
+            continue;
+        if (bReveal) {
+            if (nRow < nTop)
+                nTop = nRow;
+            else if (nRow >= nTop + nPage)
+                nTop = nRow - nPage + 1;
+        }
+        chosen.push_back(pItem);
+    }
+    // The last item takes the caret when it has a row; a single selection
+    // keeps only the last item selected.
+    CTreeListItem* pCaret = !chosen.empty() && chosen.back() == ItemOf(items.back(), FALSE) ? chosen.back() : nullptr;
+    std::vector<int> rows;
+    if (m_dwExStyle & TLX_MULTISELECT) {
+        rows.reserve(chosen.size());
+        for (CTreeListItem* p : chosen)
+            rows.push_back(RowOf(p));
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    } else if (!chosen.empty()) {
+        rows.push_back(RowOf(chosen.back()));
+    }
+    // The list view changes its rows, focus and scroll position while the
+    // window counts as hidden (the focus may scroll the list there and back,
+    // and each scroll would draw the scroll bar); many rows changing are not
+    // even told to be drawn one by one. The rows in view are drawn after.
+    const BOOL bVisible = (GetStyle() & WS_VISIBLE) != 0;
+    const int nSelectedNow = static_cast<int>(::SendMessageA(m_hWnd, LVM_GETSELECTEDCOUNT, 0, 0));
+    const BOOL bQuiet = nSelectedNow + static_cast<int>(rows.size()) > 2 * nPage;
+    const int nFocusWas = CListCtrl::GetNextItem(-1, LVNI_FOCUSED);
+    const int nTopWas = GetTopIndex();
+    std::vector<int> changed;
+    BOOL bRowByRow;
+    {
+        std::optional<CHiddenWork> hidden;
+        if (bVisible)
+            hidden.emplace(this);
+        if (bQuiet)
+            ::SendMessageA(m_hWnd, WM_SETREDRAW, FALSE, 0);
+        ++m_nMovingStates;
+        bRowByRow = SetSelectedRows(rows, nSelectedNow, &changed);
+        --m_nMovingStates;
+        if (pCaret)
+            FocusRow(RowOf(pCaret));
+        const int nNow = GetTopIndex();
+        if (bReveal && nTop != nNow && m_nRowHeight > 0)
+            ::SendMessageA(m_hWnd, LVM_SCROLL, 0, (nTop - nNow) * m_nRowHeight);
+        if (bQuiet)
+            ::SendMessageA(m_hWnd, WM_SETREDRAW, TRUE, 0);
+    }
+    if (!bVisible)
+        return TRUE;
+    const int nTopNow = GetTopIndex();
+    if (!bRowByRow || nTopNow != nTopWas) {
+        InvalidateRowsFrom(0);
+        return TRUE;
+    }
+    changed.push_back(nFocusWas);
+    changed.push_back(CListCtrl::GetNextItem(-1, LVNI_FOCUSED));
+    for (int nRow : changed)
+        if (nRow >= nTopNow && nRow <= nTopNow + nPage)
+            CListCtrl::RedrawItems(nRow, nRow);
+    return TRUE;
+}
+
+BOOL CTreeListCtrl::SetSelectedRows(const std::vector<int>& rows, int nSelectedNow, std::vector<int>* pChanged)
+{
+    // From none: every row cleared in one message, then each row selected.
+    // From all (a multiple selection only): every row selected in one
+    // message, then the others cleared. From the rows selected now, when
+    // they are few enough to list: only the rows that change.
+    const size_t nCount = m_rows.size();
+    const size_t nWanted = rows.size();
+    const size_t nFromNone = 1 + nWanted;
+    const size_t nFromAll = (m_dwExStyle & TLX_MULTISELECT) ? 1 + nCount - nWanted : nCount + nWanted + 2;
+    const size_t nBest = std::min(nFromNone, nFromAll);
+    if (static_cast<size_t>(nSelectedNow) < nBest) {
+        const std::vector<int> now = TreeListSelectedFrom(*this, 0);
+        std::vector<int> cleared, added;
+        std::set_difference(now.begin(), now.end(), rows.begin(), rows.end(), std::back_inserter(cleared));
+        std::set_difference(rows.begin(), rows.end(), now.begin(), now.end(), std::back_inserter(added));
+        if (cleared.size() + added.size() <= nBest) {
+            for (int nRow : cleared)
+                CListCtrl::SetItemState(nRow, 0, LVIS_SELECTED);
+            for (int nRow : added)
+                CListCtrl::SetItemState(nRow, LVIS_SELECTED, LVIS_SELECTED);
+            pChanged->insert(pChanged->end(), cleared.begin(), cleared.end());
+            pChanged->insert(pChanged->end(), added.begin(), added.end());
+            return TRUE;
+        }
+    }
+    if (nFromNone <= nFromAll) {
+        if (nSelectedNow > 0)
+            CListCtrl::SetItemState(-1, 0, LVIS_SELECTED);
+        for (int nRow : rows)
+            CListCtrl::SetItemState(nRow, LVIS_SELECTED, LVIS_SELECTED);
+        return FALSE;
+    }
+    CListCtrl::SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
+    int nNext = 0;
+    for (size_t i = 0; i <= nWanted; ++i) {
+        const int nEnd = i < nWanted ? rows[i] : static_cast<int>(nCount);
+        for (int nRow = nNext; nRow < nEnd; ++nRow)
+            CListCtrl::SetItemState(nRow, 0, LVIS_SELECTED);
+        nNext = nEnd + 1;
+    }
+    return FALSE;
 }
 
 // ---- Item fields ----

@@ -114,6 +114,13 @@ public:
     // callers that want it seen call EnsureVisible.
     BOOL Select(HTREEITEM hItem, UINT nCode);
     BOOL SelectItem(HTREEITEM hItem) { return Select(hItem, TVGN_CARET); }
+    // The selection becomes the given items, as if it were cleared and each
+    // item selected in turn (with bReveal, revealed first as EnsureVisible
+    // reveals it), the last one through SelectItem; items that have no row
+    // then are passed over. The list view hears of it in a few messages
+    // however many rows change, the rows are drawn once and scroll at most
+    // once; the change is no news to the parent, which asked for it.
+    BOOL SelectItems(const std::vector<HTREEITEM>& items, BOOL bReveal);
     BOOL GetItem(TVITEMA* pItem);
     BOOL SetItem(TVITEMA* pItem);
     CString GetItemText(HTREEITEM hItem, int nColumn = 0);
@@ -158,7 +165,8 @@ protected:
 
 private:
     friend class CTreeListHeader;
-    struct CRowWork; // redraw suspension and wait cursor
+    struct CRowWork;    // redraw suspension and wait cursor
+    struct CHiddenWork; // list view changes that draw nothing
 
     BOOL Initialise();
     LRESULT Notify(NMHDR* pHeader);
@@ -166,6 +174,17 @@ private:
     void NotifyItem(UINT nCode, CTreeListItem* pItem, UINT nAction, BOOL bOld, LRESULT* pResult = nullptr);
 
     BOOL MustHaveRow(CTreeListItem* pItem);
+    // Opens the item's collapsed ancestors, outermost first, as revealing
+    // it does. With pTop: the first row in view that the list would have,
+    // kept showing the same item when rows come at or above it.
+    void OpenAncestors(CTreeListItem* pItem, int* pTop);
+    // Selects exactly the given rows (in order, each once), nSelectedNow
+    // rows being selected now, in whichever of a few ways costs the list
+    // view fewest messages. TRUE: only the rows added to pChanged changed;
+    // FALSE: any row may have.
+    BOOL SetSelectedRows(const std::vector<int>& rows, int nSelectedNow, std::vector<int>* pChanged);
+    // Focuses the row; the rows stay where they stood.
+    BOOL FocusRow(int nRow);
     // The item's row, -1 without one; with bCheck an item that must have no
     // row is not looked for.
     int RowOf(CTreeListItem* pItem, BOOL bCheck = TRUE);

@@ -1,8 +1,10 @@
 // The diagram window's panes with a large diagram: a child frame whose view
 // shows the scale drawing (ScaleDiagram.h) through the real editing
 // controller, the Object Explorer and the Pan & Zoom pane beside it. Reports
-// the time to fill the Object Explorer when the document opens, the time the
-// Object Explorer takes to follow a change of one component (a rename, an
+// the time to fill the Object Explorer when the document opens, the time it
+// takes to follow the view's selection of every component and the clearing
+// of that selection (the median of a few rounds), the time the Object
+// Explorer takes to follow a change of one component (a rename, an
 // insertion, a deletion, the undo of each, a move) and the time a scroll of
 // the view takes to repaint the Pan & Zoom pane.
 //
@@ -158,8 +160,11 @@ int main(int argc, char** argv)
         PanesPump();
         return share;
     };
-    const double selectAll = selectionShare(true);
-    const double selectNone = selectionShare(false);
+    std::vector<double> selectAll, selectNone;
+    for (int i = 0; i < 7; ++i) {
+        selectAll.push_back(selectionShare(true));
+        selectNone.push_back(selectionShare(false));
+    }
     // Every component selected and deleted, then the deletion undone.
     selectionShare(true);
     auto* pDeleteAll = new CDeleteCommand(pDiagram);
@@ -237,8 +242,10 @@ int main(int argc, char** argv)
                 "and the repaint of its rows):\n",
                 pDiagram->GetChildCount());
     std::printf("  Object Explorer filled on opening:            %.1f ms\n", fill * 1000.0);
-    std::printf("  every component selected in the view:         %.1f ms\n", selectAll * 1000.0);
-    std::printf("  the selection cleared again:                  %.1f ms\n", selectNone * 1000.0);
+    std::printf("  every component selected in the view (median / worst): %.1f / %.1f ms\n",
+                PanesMedian(selectAll) * 1000.0, PanesWorst(selectAll) * 1000.0);
+    std::printf("  the selection cleared again (median / worst):          %.1f / %.1f ms\n",
+                PanesMedian(selectNone) * 1000.0, PanesWorst(selectNone) * 1000.0);
     std::printf("  all of them selected and deleted:             %.1f ms\n", deleteAll * 1000.0);
     std::printf("  that deletion undone:                         %.1f ms\n", undoDeleteAll * 1000.0);
     std::printf("  rename of one component (median / worst):     %.3f / %.3f ms\n", PanesMedian(rename) * 1000.0,

@@ -375,6 +375,91 @@ TEST_F(PanesTest, AManyComponentSelectionScrollsTheTreeOnce)
     ::SetWindowLongPtrA(Tree().m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pTreeProc));
 }
 
+// Counts the view's news of its selection.
+class CSelectionNews : public TInterfacePair<IDiagramEventSink> {
+public:
+    int nNews = 0;
+    bool QueryInterface(const GUID&, void** ppOut) override
+    {
+        if (ppOut)
+            *ppOut = nullptr;
+        return false;
+    }
+    LONG AddRef() override { return 1; }
+    LONG Release() override { return 1; }
+    void OnDiagramEvent(IDiagramModel*, CDiagramCommand* pCommand) override
+    {
+        if (pCommand && pCommand->GetNotifyCode() == NOTIFY_SELECTION_CHANGED)
+            ++nNews;
+    }
+};
+
+// Select All and the clearing of it reach the tree in a few messages however
+// many components there are, and the pane tells the view nothing back; a
+// member of a collapsed group is revealed.
+TEST_F(PanesTest, SelectAllAndItsClearingTakeTheTreeAFewMessages)
+{
+    auto* pGroup = new CAddToGroupCommand(pDiagram);
+    pGroup->AddComponent(rects[0]);
+    pGroup->AddComponent(rects[1]);
+    ASSERT_TRUE(pDiagram->ExecuteCommand(pGroup));
+    HTREEITEM hGroup = Tree().GetParentItem(explorer.FindEntry(rects[0]));
+    ASSERT_FALSE(Tree().GetItemState(hGroup, TVIS_EXPANDED) & TVIS_EXPANDED);
+    CSelectionNews news;
+    pDiagram->Advise(&news);
+    g_hPanesCounted = Tree().m_hWnd;
+    HHOOK hHook = ::SetWindowsHookExA(WH_CALLWNDPROC, PanesCountMessages, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(nullptr, hHook);
+    auto selectAllAndClear = [&](int nMore) {
+        auto* pInsert = new CInsertCommand(pDiagram);
+        for (int i = 0; i < nMore; ++i) {
+            auto* pRect = new CRectangleComponent;
+            pRect->Create(100, 400 + 10 * i, 200, 450 + 10 * i);
+            pInsert->AddComponent(pRect);
+        }
+        EXPECT_TRUE(pDiagram->ExecuteCommand(pInsert));
+        Controller()->ClearSelection();
+        PumpPanes();
+        CComponentList all;
+        for (int i = 0; i < pDiagram->GetChildCount(); ++i)
+            all.Add(pDiagram->GetChild(i));
+        news.nNews = 0;
+        g_nPanesMessages = 0;
+        Controller()->SelectComponents(&all);
+        Tree().UpdateWindow();
+        const int nAll = g_nPanesMessages;
+        EXPECT_EQ(1, news.nNews);
+        int nSelected = 0;
+        for (HTREEITEM h = Tree().GetNextItem(nullptr, TLGN_FIRSTSELECTED); h;
+             h = Tree().GetNextItem(h, TLGN_NEXTSELECTED))
+            ++nSelected;
+        EXPECT_EQ(all.GetSize(), nSelected);
+        EXPECT_EQ(explorer.FindEntry(all[all.GetSize() - 1]), Tree().GetSelectedItem());
+        news.nNews = 0;
+        g_nPanesMessages = 0;
+        Controller()->ClearSelection();
+        Tree().UpdateWindow();
+        const int nNone = g_nPanesMessages;
+        EXPECT_EQ(1, news.nNews);
+        EXPECT_EQ(explorer.GetDiagramEntry(), Tree().GetNextItem(nullptr, TLGN_FIRSTSELECTED));
+        EXPECT_EQ(nullptr, Tree().GetNextItem(explorer.GetDiagramEntry(), TLGN_NEXTSELECTED));
+        PumpPanes();
+        return std::make_pair(nAll, nNone);
+    };
+    const auto few = selectAllAndClear(60);
+    const auto many = selectAllAndClear(340);
+    ::UnhookWindowsHookEx(hHook);
+    EXPECT_LE(many.first, few.first + 8);
+    EXPECT_LE(many.second, few.second + 8);
+
+    CComponentList member;
+    member.Add(rects[0]);
+    Controller()->SelectComponents(&member);
+    EXPECT_TRUE(Tree().GetItemState(hGroup, TVIS_EXPANDED) & TVIS_EXPANDED);
+    EXPECT_EQ(explorer.FindEntry(rects[0]), Tree().GetSelectedItem());
+    pDiagram->Unadvise(&news);
+}
+
 TEST_F(PanesTest, APendingDeselectionKeepsItsComponentAlive)
 {
     ClickEntry(rects[1]);

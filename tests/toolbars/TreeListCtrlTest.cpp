@@ -160,6 +160,20 @@ struct TreeListTest : ::testing::Test {
         ::SendMessageA(tree.m_hWnd, WM_LBUTTONUP, nKeys, MAKELPARAM(pt.x, pt.y));
         PumpFor(30);
     }
+    // The selected items' texts, each followed by a comma.
+    std::string SelectedTexts()
+    {
+        std::string s;
+        for (HTREEITEM h : Selected())
+            s += std::string(tree.GetItemText(h)) + ",";
+        return s;
+    }
+    // The caret's text, the first row in view and its text.
+    std::string CaretText() { return static_cast<LPCSTR>(tree.GetItemText(tree.GetSelectedItem())); }
+    std::string FirstVisibleText()
+    {
+        return static_cast<LPCSTR>(tree.GetItemText(tree.GetNextItem(nullptr, TVGN_FIRSTVISIBLE)));
+    }
     std::vector<HTREEITEM> Selected()
     {
         std::vector<HTREEITEM> out;
@@ -759,11 +773,10 @@ TEST_F(TreeListTest, AnUpdateChangesManyRowsInOnePassAsOneByOneWould)
         Outcome out;
         out.nMessages = tree.nMessages;
         out.rows = Rows();
-        for (HTREEITEM h : Selected())
-            out.selected += std::string(tree.GetItemText(h)) + ",";
-        out.caret = static_cast<LPCSTR>(tree.GetItemText(tree.GetSelectedItem()));
+        out.selected = SelectedTexts();
+        out.caret = CaretText();
         out.nTop = tree.GetTopIndex();
-        out.first = static_cast<LPCSTR>(tree.GetItemText(tree.GetNextItem(nullptr, TVGN_FIRSTVISIBLE)));
+        out.first = FirstVisibleText();
         for (const auto& note : host.Of(TVN_SELCHANGEDA)) {
             EXPECT_EQ(0u, note.action);
             ++out.nDeselected;
@@ -785,6 +798,151 @@ TEST_F(TreeListTest, AnUpdateChangesManyRowsInOnePassAsOneByOneWould)
     // The list view hears of the update once, however many rows it takes.
     EXPECT_GT(oneByOne.nMessages, many.nMessages * 3);
     EXPECT_LE(many.nMessages, few.nMessages + 4);
+}
+
+// Selecting many items at once ends as clearing the selection and selecting
+// (with a reveal, revealing) each item in turn would: the same rows,
+// selection, caret, focus, selection mark and first row in view, the same
+// groups opened, and a shift-click afterwards selects the same range. The
+// change is no news to the parent, and the rows in view are drawn for it.
+TEST_F(TreeListTest, SelectingManyItemsAtOnceEndsAsOneItemAtATimeWould)
+{
+    // Picks: an item's number under the parent; 1000 + n and 2000 + n the
+    // children of the collapsed items 40 and 200; -1 the parent.
+    const struct {
+        const char* pszWhat;
+        std::vector<int> picks;
+        BOOL bReveal;
+    } cases[] = {
+        {"all", {}, TRUE},
+        {"nothing", {}, TRUE},
+        {"the parent where the rows stand", {-1}, FALSE},
+        {"a few, down, up and down again", {290, 10, 120, 160}, TRUE},
+        {"a range", {}, TRUE},
+        {"in collapsed groups above and below", {1000, 2001, 150}, TRUE},
+        {"in a collapsed group, not revealed", {150, 2000, 2001}, FALSE},
+    };
+    struct Outcome {
+        std::string rows, selected, caret, first, opened, afterShiftClick;
+        int nTop = 0, nFocus = -1, nMark = -1, nSelectionNews = 0;
+        COLORREF crCaretRow = 0, crOtherRow = 0;
+    };
+    auto run = [&](std::vector<int> picks, BOOL bReveal, bool bAtOnce) {
+        tree.DeleteItem(TVI_ROOT);
+        HTREEITEM hParent = tree.InsertItem("Parent");
+        std::vector<HTREEITEM> items;
+        for (int i = 0; i < 300; ++i)
+            items.push_back(tree.InsertItem(("Item " + std::to_string(i)).c_str(), hParent));
+        std::vector<HTREEITEM> groups[2];
+        for (int g = 0; g < 2; ++g)
+            for (int j = 0; j < 2; ++j)
+                groups[g].push_back(tree.InsertItem(("Sub " + std::to_string(g) + "." + std::to_string(j)).c_str(),
+                                                    items[g ? 200 : 40]));
+        tree.Expand(hParent, TVE_EXPAND);
+        for (int i : {50, 120, 160, 290})
+            tree.SetItemState(items[i], TVIS_SELECTED, TVIS_SELECTED);
+        tree.SelectItem(items[170]);
+        tree.EnsureVisible(items[200]);
+        tree.EnsureVisible(items[110]);
+        tree.SetFocus();
+        PumpFor(20);
+        std::vector<HTREEITEM> chosen;
+        for (int n : picks) {
+            if (n < 0)
+                chosen.push_back(hParent);
+            else
+                chosen.push_back(n >= 1000 ? groups[n / 1000 - 1][static_cast<size_t>(n % 1000)] : items[n]);
+        }
+        host.notes.clear();
+        if (bAtOnce) {
+            tree.SelectItems(chosen, bReveal);
+        } else {
+            tree.Select(nullptr, TVGN_CARET);
+            for (size_t i = 0; i < chosen.size(); ++i) {
+                if (bReveal)
+                    tree.EnsureVisible(chosen[i]);
+                if (i + 1 < chosen.size())
+                    tree.SetItemState(chosen[i], TVIS_SELECTED, TVIS_SELECTED);
+                else
+                    tree.SelectItem(chosen[i]);
+            }
+        }
+        tree.UpdateWindow();
+        Outcome out;
+        out.rows = Rows();
+        out.selected = SelectedTexts();
+        out.caret = CaretText();
+        out.nTop = tree.GetTopIndex();
+        out.first = FirstVisibleText();
+        out.nFocus = tree.CListCtrl::GetNextItem(-1, LVNI_FOCUSED);
+        out.nMark = static_cast<int>(::SendMessageA(tree.m_hWnd, LVM_GETSELECTIONMARK, 0, 0));
+        for (const auto& note : host.Of(TVN_ITEMEXPANDEDA))
+            out.opened += std::string(tree.GetItemText(note.hItem)) + ",";
+        out.nSelectionNews = static_cast<int>(host.Of(TVN_SELCHANGEDA).size());
+        // What the rows show as drawn: the caret's row (or the first row in
+        // view) and the row after it.
+        HTREEITEM hShown =
+            tree.GetSelectedItem() ? tree.GetSelectedItem() : tree.GetNextItem(nullptr, TVGN_FIRSTVISIBLE);
+        const CRect shown = RowRect(hShown);
+        out.crCaretRow = WindowPixel(tree.m_hWnd, shown.right - 5, shown.top + 2);
+        out.crOtherRow = WindowPixel(tree.m_hWnd, shown.right - 5, shown.bottom + 2);
+        SendClick(OnText(tree.GetNextItem(nullptr, TVGN_FIRSTVISIBLE)), MK_SHIFT);
+        out.afterShiftClick = SelectedTexts();
+        return out;
+    };
+    for (const auto& c : cases) {
+        std::vector<int> picks = c.picks;
+        if (std::string(c.pszWhat) == "all")
+            for (int i = 0; i < 300; ++i)
+                picks.push_back(i);
+        if (std::string(c.pszWhat) == "a range")
+            for (int i = 100; i <= 180; ++i)
+                picks.push_back(i);
+        const Outcome oneByOne = run(picks, c.bReveal, false);
+        const Outcome atOnce = run(picks, c.bReveal, true);
+        EXPECT_EQ(oneByOne.rows, atOnce.rows) << c.pszWhat;
+        EXPECT_EQ(oneByOne.selected, atOnce.selected) << c.pszWhat;
+        EXPECT_EQ(oneByOne.caret, atOnce.caret) << c.pszWhat;
+        EXPECT_EQ(oneByOne.nTop, atOnce.nTop) << c.pszWhat;
+        EXPECT_EQ(oneByOne.first, atOnce.first) << c.pszWhat;
+        EXPECT_EQ(oneByOne.nFocus, atOnce.nFocus) << c.pszWhat;
+        EXPECT_EQ(oneByOne.nMark, atOnce.nMark) << c.pszWhat;
+        EXPECT_EQ(oneByOne.opened, atOnce.opened) << c.pszWhat;
+        EXPECT_EQ(oneByOne.afterShiftClick, atOnce.afterShiftClick) << c.pszWhat;
+        EXPECT_EQ(0, atOnce.nSelectionNews) << c.pszWhat;
+        EXPECT_COLOR(oneByOne.crCaretRow, atOnce.crCaretRow);
+        EXPECT_COLOR(oneByOne.crOtherRow, atOnce.crOtherRow);
+    }
+}
+
+// Selecting every item, and clearing that selection again, costs the list
+// view a few messages however many rows there are.
+TEST_F(TreeListTest, SelectingAndClearingEveryRowTakesAFewMessages)
+{
+    auto messages = [&](int nItems) {
+        tree.DeleteItem(TVI_ROOT);
+        HTREEITEM hParent = tree.InsertItem("Parent");
+        std::vector<HTREEITEM> items;
+        for (int i = 0; i < nItems; ++i)
+            items.push_back(tree.InsertItem(("Item " + std::to_string(i)).c_str(), hParent));
+        tree.Expand(hParent, TVE_EXPAND);
+        PumpFor(20);
+        tree.nMessages = 0;
+        tree.SelectItems(items, TRUE);
+        tree.UpdateWindow();
+        const int nAll = tree.nMessages;
+        EXPECT_EQ(static_cast<size_t>(nItems), Selected().size());
+        tree.nMessages = 0;
+        tree.SelectItems({hParent}, FALSE);
+        tree.UpdateWindow();
+        const int nNone = tree.nMessages;
+        EXPECT_EQ(std::vector<HTREEITEM>{hParent}, Selected());
+        return std::make_pair(nAll, nNone);
+    };
+    const auto few = messages(40);
+    const auto many = messages(1000);
+    EXPECT_LE(many.first, few.first + 4);
+    EXPECT_LE(many.second, few.second + 4);
 }
 
 } // namespace
