@@ -38,6 +38,7 @@
 #include "framework/MessageBox.h"
 #include "framework/AfxMessages.h"
 #include "framework/MultiDocTemplate.h"
+#include "toolbars/FlatCtrl.h"
 #include "framework/RecentFileList.h"
 #include "framework/RegKey.h"
 #include "resources/resource.h"
@@ -536,6 +537,14 @@ BOOL CDiagramApp::LoadWorkspaceProfile(LPCSTR lpszSection)
     const BOOL bLoaded = LoadState(pFrame, lpszSection);
     pFrame->RecalcLayout();
     return bLoaded;
+}
+
+BOOL CDiagramApp::IsIdleMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_TIMER && pMsg->wParam == CFlatState::kHoverTimerId &&
+        dynamic_cast<CFlatState*>(CWnd::FromHandlePermanent(pMsg->hwnd)) != nullptr)
+        return FALSE;
+    return CWinApp::IsIdleMessage(pMsg);
 }
 
 int CDiagramApp::ExitInstance()

@@ -21,6 +21,7 @@
 #include "shapes/RectangleComponent.h"
 #include "app/AppOptions.h"
 #include "toolbars/AppToolBar.h"
+#include "toolbars/FlatCtrl.h"
 #include "app/ChildFrame.h"
 #include "app/ControllerStatus.h"
 #include "app/DiagramView.h"
@@ -1682,4 +1683,33 @@ TEST_F(DiagramApp, AnObjectActiveInPlaceCoversItsComponentAlsoAfterAScroll)
 
     pItem->Close();
     EXPECT_FALSE(pItem->IsInPlaceActive());
+}
+
+TEST_F(DiagramApp, TheFlatControlsHoverTicksDoNotStartTheIdleUpdateAgain)
+{
+    // Every flat control of the bars ticks ten times a second for its whole
+    // life; were each tick an idle message, the bars' command state would be
+    // worked out again and again while the user does nothing.
+    struct Finder {
+        static BOOL CALLBACK Visit(HWND hWnd, LPARAM lParam)
+        {
+            if (dynamic_cast<CFlatState*>(CWnd::FromHandlePermanent(hWnd)) == nullptr)
+                return TRUE;
+            *reinterpret_cast<HWND*>(lParam) = hWnd;
+            return FALSE;
+        }
+    };
+    HWND hFlat = nullptr;
+    ::EnumChildWindows(Main()->m_hWnd, &Finder::Visit, reinterpret_cast<LPARAM>(&hFlat));
+    ASSERT_NE(nullptr, hFlat) << "the bars hold flat controls";
+    MSG tick = {hFlat, WM_TIMER, CFlatState::kHoverTimerId, 0, 0, {0, 0}};
+    EXPECT_FALSE(m_pApp->IsIdleMessage(&tick));
+    MSG other = tick;
+    other.wParam = CFlatState::kHoverTimerId + 1;
+    EXPECT_TRUE(m_pApp->IsIdleMessage(&other)) << "another timer of the control";
+    MSG sameIdElsewhere = tick;
+    sameIdElsewhere.hwnd = Main()->m_hWnd;
+    EXPECT_TRUE(m_pApp->IsIdleMessage(&sameIdElsewhere)) << "the same id on a window that is no flat control";
+    MSG key = {hFlat, WM_KEYDOWN, VK_DOWN, 0, 0, {0, 0}};
+    EXPECT_TRUE(m_pApp->IsIdleMessage(&key));
 }
