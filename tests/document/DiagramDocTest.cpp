@@ -19,21 +19,14 @@
 #include "document/NotifyCommand.h"
 #include "framework/MultiDocTemplate.h"
 #include "model/ModelTestSupport.h"
+#include "common/StackEventSink.h"
 
 namespace {
 
 // Notes the code and, for the codes that carry text, the payload of each
 // notification.
-class CNotificationLog : public TInterfacePair<IDiagramEventSink> {
+class CNotificationLog : public CStackEventSink {
 public:
-    bool QueryInterface(const GUID&, void** ppOut) override
-    {
-        if (ppOut)
-            *ppOut = nullptr;
-        return false;
-    }
-    LONG AddRef() override { return 1; }
-    LONG Release() override { return 1; }
     void OnDiagramEvent(IDiagramModel*, CDiagramCommand* pCommand) override
     {
         const int nCode = pCommand->GetNotifyCode();

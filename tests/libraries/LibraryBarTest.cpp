@@ -31,6 +31,7 @@
 #include "framework/Bitmap.h"
 #include "framework/CmdUI.h"
 #include "resources/res_libraries.h"
+#include "common/StackEventSink.h"
 
 namespace {
 
@@ -48,16 +49,8 @@ void CopyFixture(const char* lpszFixture, const char* lpszTo)
 }
 
 // Records the library notices (10 and 11) a tab window fires.
-class NoticeLog : public TInterfacePair<IDiagramEventSink> {
+class NoticeLog : public CStackEventSink {
 public:
-    bool QueryInterface(const GUID&, void** ppOut) override
-    {
-        if (ppOut)
-            *ppOut = nullptr;
-        return false;
-    }
-    LONG AddRef() override { return 1; }
-    LONG Release() override { return 1; }
     void OnDiagramEvent(IDiagramModel*, CDiagramCommand* pCommand) override
     {
         const int nCode = pCommand->GetNotifyCode();

@@ -24,6 +24,7 @@
 #include "shapes/RectangleComponent.h"
 #include "shapes/SnapPoint.h"
 #include "toolbarkit/KitMDIChildWnd.h"
+#include "common/StackEventSink.h"
 
 namespace {
 
@@ -376,17 +377,9 @@ TEST_F(PanesTest, AManyComponentSelectionScrollsTheTreeOnce)
 }
 
 // Counts the view's news of its selection.
-class CSelectionNews : public TInterfacePair<IDiagramEventSink> {
+class CSelectionNews : public CStackEventSink {
 public:
     int nNews = 0;
-    bool QueryInterface(const GUID&, void** ppOut) override
-    {
-        if (ppOut)
-            *ppOut = nullptr;
-        return false;
-    }
-    LONG AddRef() override { return 1; }
-    LONG Release() override { return 1; }
     void OnDiagramEvent(IDiagramModel*, CDiagramCommand* pCommand) override
     {
         if (pCommand && pCommand->GetNotifyCode() == NOTIFY_SELECTION_CHANGED)
