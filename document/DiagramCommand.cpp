@@ -73,7 +73,9 @@ bool CDiagramCommand::HoldsComponent(CComponent* pComponent) const
     if (m_nHeldFor != nSize) {
         m_held.clear();
         CComponentList& list = const_cast<CComponentList&>(m_components);
-        m_held.insert(list.GetData(), list.GetData() + nSize);
+        m_held.reserve(nSize);
+        for (int i = 0; i < nSize; ++i)
+            m_held.insert(list[i]);
         m_nHeldFor = nSize;
     }
     return m_held.count(pComponent) != 0;

@@ -8,10 +8,9 @@
 // can bring the very same object back.
 #pragma once
 
-#include <unordered_set>
-
 #include "model/Component.h"
 #include "model/EngineObject.h"
+#include "model/FlatHashMap.h"
 #include "model/RefCount.h"
 
 class IDiagramModel;
@@ -74,6 +73,6 @@ protected:
 private:
     // The components of a long list, for lookups; rebuilt whenever the list
     // was changed behind it (a derived command may fill it directly).
-    mutable std::unordered_set<CComponent*> m_held;
+    mutable CFlatHashSet<CComponent*> m_held;
     mutable int m_nHeldFor = -1;
 };

@@ -3,8 +3,7 @@
 // read from a file keeps the ids it was saved with.
 #pragma once
 
-#include <unordered_map>
-
+#include "model/FlatHashMap.h"
 #include "model/IIdRegistry.h"
 
 class CDiagramIdMap : public IIdRegistry {
@@ -24,5 +23,5 @@ public:
     void RemoveAll() { m_map.clear(); }
 
 private:
-    std::unordered_map<int, CComponent*> m_map;
+    CFlatHashMap<int, CComponent*> m_map;
 };

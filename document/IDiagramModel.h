@@ -7,6 +7,7 @@
 
 #include "framework/String.h"
 #include "model/Component.h"
+#include "model/FlatHashMap.h"
 #include "model/EngineObject.h"
 #include "model/RefCount.h"
 
@@ -17,7 +18,7 @@ class IDiagramEventSink;
 class IFillPicture;
 
 // Where components stood among their parent's children, by component.
-typedef std::unordered_map<CComponent*, int> CComponentIndexMap;
+typedef CFlatHashMap<CComponent*, int> CComponentIndexMap;
 
 class IDiagramModel : public IEngineObject {
 public:

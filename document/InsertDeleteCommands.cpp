@@ -103,19 +103,23 @@ void CInsertCommand::AppendComingBack(CComponent* pDiagram)
 
 void CInsertCommand::RestoreCarried(CComponent* pDiagram)
 {
-    // What its owner did not bring back comes back on its own; then every
-    // component that left goes to the index it had. Without carried ones the
-    // saved indices are all there is (each belongs to a listed component).
+    // What its owner did not bring back comes back on its own, the last to
+    // leave first (the carried ones are kept in the order they left), so
+    // that the records at the far ends of their connections come back in
+    // the order they had; then every component that left goes to the index
+    // it had. Without carried ones the saved indices are all there is (each
+    // belongs to a listed component).
     const bool bCarried = m_pCarried && !m_pCarried->empty();
     CComponentIndexMap indices;
     if (bCarried)
         indices = *m_pCarried;
     CComponentList moved;
     moved.EnsureCapacity(static_cast<int>(indices.size()) + GetSavedIndexCount());
-    for (const auto& entry : indices) {
-        if (pDiagram->IndexOfChild(entry.first) < 0 && !entry.first->GetParent())
-            pDiagram->AppendChild(entry.first);
-        moved.Add(entry.first);
+    for (auto it = indices.end(); it != indices.begin();) {
+        CComponent* pCarried = (--it)->first;
+        if (pDiagram->IndexOfChild(pCarried) < 0 && !pCarried->GetParent())
+            pDiagram->AppendChild(pCarried);
+        moved.Add(pCarried);
     }
     CComponentList* pList = GetComponents();
     for (int i = 0; i < pList->GetSize(); ++i) {
@@ -185,8 +189,10 @@ int CDeleteCommand::Execute()
         // so that the undo can put it back where it stood.
         const int nLeft = GetSavedIndexCount() + static_cast<int>(m_carried.size());
         if (pDiagram->GetChildCount() != static_cast<int>(before.size()) - nLeft) {
-            std::unordered_set<CComponent*> remaining(pChildren->GetData(),
-                                                      pChildren->GetData() + pChildren->GetSize());
+            CFlatHashSet<CComponent*> remaining;
+            remaining.reserve(pChildren->GetSize());
+            for (int i = 0; i < pChildren->GetSize(); ++i)
+                remaining.insert((*pChildren)[i]);
             for (size_t i = 0; i < before.size(); ++i) {
                 CComponent* pLeft = before[i];
                 if (pLeft && !remaining.count(pLeft) && GetSavedIndex(pLeft) < 0 && !m_carried.count(pLeft)) {

@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "framework/Archive.h"
@@ -14,6 +13,7 @@
 #include "model/Connection.h"
 #include "model/EditProperties.h"
 #include "model/EngineGuids.h"
+#include "model/FlatHashMap.h"
 #include "model/Geometry.h"
 #include "model/GeometrySnapshot.h"
 #include "model/LineOrientationProperties.h"
@@ -634,7 +634,10 @@ void CConnector::CollectGoingWith(const std::vector<CComponent*>& leaving, std::
 {
     if (!pGoing)
         return;
-    std::unordered_set<CComponent*> gone(leaving.begin(), leaving.end());
+    CFlatHashSet<CComponent*> gone;
+    gone.reserve(leaving.size());
+    for (CComponent* pComponent : leaving)
+        gone.insert(pComponent);
     std::vector<CSymbolComponent*> pending;
     for (CComponent* pComponent : leaving)
         if (CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>(pComponent))

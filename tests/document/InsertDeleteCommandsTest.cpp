@@ -408,12 +408,9 @@ TEST(InsertDeleteCommands, DeletingALongLabelledChainUndoesAndRedoesExactly)
             EXPECT_EQ(names, chain.Names()) << "case " << nCase << " round " << round;
             EXPECT_EQ(states, chain.SymbolStates()) << "case " << nCase << " round " << round;
             EXPECT_EQ(names.size(), chain.NamesFoundOnPage().size()) << "case " << nCase;
-            // Symbols deleted backwards with connectors between them get the
-            // connectors' records back in another order, a fault of its own:
-            // there only the order and the states are compared.
-            if (pick != ChainPick::EveryOtherSymbolBackwards) {
-                EXPECT_TRUE(before == DiagramBytes(chain.diagram.p)) << "case " << nCase << " round " << round;
-            }
+            // Connectors that went with their ends come back the last first,
+            // so the records at their far ends come back in their order too.
+            EXPECT_TRUE(before == DiagramBytes(chain.diagram.p)) << "case " << nCase << " round " << round;
             chain.diagram->Redo();
             EXPECT_EQ(deleted, chain.Names()) << "case " << nCase << " round " << round;
             EXPECT_EQ(deletedStates, chain.SymbolStates(false)) << "case " << nCase << " round " << round;
