@@ -226,6 +226,8 @@ CSpatialIndex::~CSpatialIndex() = default;
 BOOL CSpatialIndex::CreateRoot(const RECT& rect, int nMinCell)
 {
     m_filings.clear();
+    m_records.clear();
+    m_freeRecords.clear();
     for (Refiling& refiling : m_refilings)
         refiling = Refiling{nullptr, nullptr};
     m_pRoot.reset(new CNode(Normalised(rect)));
@@ -268,7 +270,7 @@ void CSpatialIndex::NoteFiled(CNode* pNode)
 {
     Entry& filed = pNode->Items().back();
     if (!filed.pFilings)
-        filed.pFilings = &m_filings[filed.pComponent];
+        filed.pFilings = RecordFor(filed.pComponent);
     filed.pFilings->push_back(Filing{pNode, pNode->Items().size() - 1});
 }
 
@@ -277,11 +279,13 @@ void CSpatialIndex::Unfile(const CGraphicBase* pComponent, bool bKeepRecord)
     auto found = m_filings.find(pComponent);
     if (found == m_filings.end())
         return;
+    FilingList* pRecord = found->second;
     FilingList filings;
-    filings.swap(found->second);
-    // A kept record stays in the map (references to its elements survive
-    // the map's growth); it takes the worked-off list back, storage and all.
-    FilingList* pKept = bKeepRecord ? &found->second : nullptr;
+    filings.swap(*pRecord);
+    // A kept record stays the component's; it takes the worked-off list
+    // back, storage and all. A record let go keeps the storage for the next
+    // component.
+    FilingList* pKept = bKeepRecord ? pRecord : nullptr;
     Refiling* pRefiling = FindRefiling(pComponent);
     if (bKeepRecord) {
         if (!pRefiling) {
@@ -314,10 +318,25 @@ void CSpatialIndex::Unfile(const CGraphicBase* pComponent, bool bKeepRecord)
         items.pop_back();
         filing.pNode = nullptr; // worked off: no longer matches a moved entry
     }
-    if (pKept) {
-        filings.clear();
-        pKept->swap(filings);
+    filings.clear();
+    pRecord->swap(filings);
+    if (!pKept)
+        m_freeRecords.push_back(pRecord);
+}
+
+CSpatialIndex::FilingList* CSpatialIndex::RecordFor(const CGraphicBase* pComponent)
+{
+    auto added = m_filings.insert({pComponent, nullptr});
+    if (added.second) {
+        if (m_freeRecords.empty()) {
+            m_records.emplace_back();
+            added.first->second = &m_records.back();
+        } else {
+            added.first->second = m_freeRecords.back();
+            m_freeRecords.pop_back();
+        }
     }
+    return added.first->second;
 }
 
 CSpatialIndex::Refiling* CSpatialIndex::FindRefiling(const CGraphicBase* pComponent)
@@ -335,7 +354,7 @@ void CSpatialIndex::InsertComponent(CGraphicBase* pComponent)
         return;
     Entry e = MakeEntry(pComponent);
     const Refiling* pRefiling = FindRefiling(pComponent);
-    e.pFilings = pRefiling ? pRefiling->pRecord : &m_filings[pComponent];
+    e.pFilings = pRefiling ? pRefiling->pRecord : RecordFor(pComponent);
     m_pRoot->InsertOne(e, m_nMinCell, *this);
 }
 

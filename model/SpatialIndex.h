@@ -8,10 +8,11 @@
 // entries.
 #pragma once
 #include <windows.h>
+#include <deque>
 #include <memory>
 #include <set>
-#include <unordered_map>
 #include <vector>
+#include "model/FlatHashMap.h"
 #include "model/GraphicBase.h"
 #include "model/ObjectList.h"
 
@@ -89,8 +90,8 @@ private:
     using FilingList = std::vector<Filing>;
     // The part of a component's bounds that one node keeps; the component is
     // neither owned nor counted. A filed entry names the component's record
-    // of filings (the map keeps its elements in place), so that an entry
-    // moved within its node updates its record without a lookup.
+    // of filings (records never move), so that an entry moved within its
+    // node updates its record without a lookup.
     struct Entry {
         RECT rect;
         CGraphicBase* pComponent;
@@ -114,6 +115,8 @@ private:
     // Notes the entry that a node has just kept in its last slot.
     void NoteFiled(CNode* pNode);
     void Unfile(const CGraphicBase* pComponent, bool bKeepRecord);
+    // The component's record, a free one (or a new one) when it has none.
+    FilingList* RecordFor(const CGraphicBase* pComponent);
 
     template <class T>
     static void Publish(CObjectList<T*>* pResult, const Found& found)
@@ -127,7 +130,12 @@ private:
 
     int m_nMinCell;
     std::unique_ptr<CNode> m_pRoot;
-    std::unordered_map<const CGraphicBase*, FilingList> m_filings;
+    // Each filed component's record. The records lie in a store where they
+    // never move; one that is let go keeps its storage for the next
+    // component, so that filing thousands again allocates nothing.
+    CFlatHashMap<const CGraphicBase*, FilingList*> m_filings;
+    std::deque<FilingList> m_records;
+    std::vector<FilingList*> m_freeRecords;
     // The records RemoveForRefiling kept last, for the insertions that
     // usually follow at once: a symbol takes out its labels with itself and
     // files them again before itself. An entry goes once its record may be

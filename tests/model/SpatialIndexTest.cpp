@@ -274,6 +274,34 @@ TEST(SpatialIndex, AgreesWithAScanAfterRemovalsAndRefiling)
     }
     items.swap(left);
     check("removed after refiling");
+
+    // The removed ones filed anew, some in one batch and some one by one,
+    // take over the records let go before.
+    CItemList again;
+    int nAgain = 0;
+    for (auto& item : gone) {
+        if (!item)
+            continue; // moved on to the kept ones
+        item->Move(randomRect());
+        if (nAgain++ % 2 == 0)
+            again.Add(item.get());
+        else
+            index.InsertComponent(item.get());
+        items.push_back(std::move(item));
+    }
+    index.InsertComponents(&again);
+    check("filed again");
+    // Each record names only its component's entries of now: removing
+    // every other one leaves every other entry in place.
+    std::vector<std::unique_ptr<CItem>> last;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i % 2 == 0)
+            index.RemoveComponent(items[i].get());
+        else
+            last.push_back(std::move(items[i]));
+    }
+    items.swap(last);
+    check("removed after filing again");
 }
 
 TEST(SpatialIndex, RemovalFindsTheEntriesWhereverTheBoundsHaveGone)
