@@ -541,9 +541,15 @@ BOOL CDiagramApp::LoadWorkspaceProfile(LPCSTR lpszSection)
 
 BOOL CDiagramApp::IsIdleMessage(MSG* pMsg)
 {
-    if (pMsg->message == WM_TIMER && pMsg->wParam == CFlatState::kHoverTimerId &&
-        dynamic_cast<CFlatState*>(CWnd::FromHandlePermanent(pMsg->hwnd)) != nullptr)
-        return FALSE;
+    if (pMsg->message == WM_TIMER) {
+        if (pMsg->wParam == CFlatState::kHoverTimerId &&
+            dynamic_cast<CFlatState*>(CWnd::FromHandlePermanent(pMsg->hwnd)) != nullptr)
+            return FALSE;
+        // A tooltip's timers only show, move and hide its tip; while the
+        // mouse rests on a tool one of them ticks ten times a second.
+        if (IsWindowOfClass(pMsg->hwnd, TOOLTIPS_CLASSA))
+            return FALSE;
+    }
     return CWinApp::IsIdleMessage(pMsg);
 }
 

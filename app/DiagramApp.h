@@ -29,9 +29,9 @@ public:
     BOOL InitInstance() override;
     int ExitInstance() override;
     // The flat controls' hover ticks (ten a second per control, for the
-    // control's whole life) change no command's state: they do not start the
-    // idle update of every bar again, which with a big diagram kept the
-    // program busy while the user did nothing.
+    // control's whole life) and the tooltips' timers change no command's
+    // state: they do not start the idle update of every bar again, which
+    // with a big diagram kept the program busy while the user did nothing.
     BOOL IsIdleMessage(MSG* pMsg) override;
 
     // The section "Settings" of the options, read once at start-up and

@@ -1,7 +1,62 @@
 // The diagram's drawing-order operation.
 #include "document/DiagramModel.h"
 
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
 #include "document/CommandTypes.h"
+#include "document/OrderCommands.h"
+
+namespace {
+
+// Bring to Front and Send to Back of many components in one pass over the
+// children. Moving each listed child to the end in turn leaves the others in
+// their order, followed by the listed ones in the order of their last
+// mention; moving each to the start leaves the listed ones in the reverse of
+// that order, followed by the others. Answers the lowest index that changed,
+// or the number of children when none did.
+int MoveToEnds(CComponent* pParent, CComponentList* pList, bool bToFront)
+{
+    CComponentList* pChildren = pParent->GetChildArray();
+    const int nSize = pChildren->GetSize();
+    // The last mention of each listed child.
+    std::unordered_map<CComponent*, int> lastMention;
+    for (int i = 0; i < pList->GetSize(); ++i) {
+        CComponent* pComponent = (*pList)[i];
+        if (pComponent && pParent->IndexOfChild(pComponent) >= 0)
+            lastMention[pComponent] = i;
+    }
+    std::vector<std::pair<int, CComponent*>> moved;
+    moved.reserve(lastMention.size());
+    for (const auto& entry : lastMention)
+        moved.emplace_back(entry.second, entry.first);
+    std::sort(moved.begin(), moved.end());
+    if (bToFront)
+        std::reverse(moved.begin(), moved.end());
+    CComponent** pItems = pChildren->GetData();
+    std::vector<CComponent*> order;
+    order.reserve(nSize);
+    auto addMoved = [&] {
+        for (const auto& entry : moved)
+            order.push_back(entry.second);
+    };
+    if (bToFront)
+        addMoved();
+    for (int i = 0; i < nSize; ++i)
+        if (!lastMention.count(pItems[i]))
+            order.push_back(pItems[i]);
+    if (!bToFront)
+        addMoved();
+    int nLowest = 0;
+    while (nLowest < nSize && pItems[nLowest] == order[nLowest])
+        ++nLowest;
+    std::copy(order.begin() + nLowest, order.end(), pItems + nLowest);
+    return nLowest;
+}
+
+} // namespace
 
 void CDiagramModel::ChangeOrder(CComponentList* pList, int nMode)
 {
@@ -11,6 +66,14 @@ void CDiagramModel::ChangeOrder(CComponentList* pList, int nMode)
     // child array and their index fields change, so ids, connections and
     // the spatial index are not disturbed.
     CComponentList* pChildren = GetChildArray();
+    if (nMode == CChangeOrderCommand::BringToFront || nMode == CChangeOrderCommand::SendToBack) {
+        const int nLowest = MoveToEnds(this, pList, nMode == CChangeOrderCommand::SendToBack);
+        if (nLowest < pChildren->GetSize())
+            RenumberChildren(nLowest);
+        NotifyComponents(pList, NOTIFY_COMPONENTS_CHANGED);
+        SetChangedFlag(1);
+        return;
+    }
     for (int i = 0; i < pList->GetSize(); ++i) {
         CComponent* pComponent = (*pList)[i];
         const int nIndex = IndexOfChild(pComponent);

@@ -99,21 +99,27 @@ void CDiagramModel::GroupComponents(CComponentList* pList, CComponent* pGroup, i
         bool bAny = false;
         // The caller's list may be the selection, which listeners rebuild.
         std::vector<CComponent*> listed(pList->GetData(), pList->GetData() + pList->GetSize());
-        for (CComponent* pComponent : listed) {
-            if (!pComponent || pComponent == pGroup || pComponent->ContainsDescendant(pGroup) ||
-                !pComponent->CanMoveIntoContainer(pGroup) || IndexOfChild(pComponent) < 0)
-                continue;
-            const CRefPtr<CComponent> held(pComponent);
-            const RECT rc = pComponent->GetBoundsRect();
-            RemoveComponent(pComponent);
-            pGroup->AppendChild(pComponent);
-            if (bAny) {
-                RECT both;
-                UnionRects(both, united, rc);
-                united = both;
-            } else {
-                united = rc;
-                bAny = true;
+        {
+            // The places the members leave are closed once, when all have
+            // left: a group of thousands does not move the rest of the
+            // drawing up for each.
+            const CRemovalBatch batch(this);
+            for (CComponent* pComponent : listed) {
+                if (!pComponent || pComponent == pGroup || pComponent->ContainsDescendant(pGroup) ||
+                    !pComponent->CanMoveIntoContainer(pGroup) || IndexOfChild(pComponent) < 0)
+                    continue;
+                const CRefPtr<CComponent> held(pComponent);
+                const RECT rc = pComponent->GetBoundsRect();
+                RemoveComponent(pComponent);
+                pGroup->AppendChild(pComponent);
+                if (bAny) {
+                    RECT both;
+                    UnionRects(both, united, rc);
+                    united = both;
+                } else {
+                    united = rc;
+                    bAny = true;
+                }
             }
         }
         // A container that received nothing is left as it is.
@@ -165,6 +171,12 @@ void CDiagramModel::UngroupComponent(CComponent* pGroup, CComponentIndexMap* pIn
     if (pIndices)
         std::stable_sort(order.begin(), order.end(),
                          [&](CComponent* a, CComponent* b) { return savedIndex(a) < savedIndex(b); });
+    // The members leave one by one, mostly the first first: with the
+    // group's list reversed each leaves from its end, and the rest of the
+    // list is not moved up for each of thousands.
+    CComponentList* pMembers = pGroup->GetChildArray();
+    std::reverse(pMembers->GetData(), pMembers->GetData() + pMembers->GetSize());
+    pGroup->RenumberChildren(0);
 
     auto moveOut = [&](CComponent* pChild) {
         const CRefPtr<CComponent> held(pChild);
@@ -190,9 +202,10 @@ void CDiagramModel::UngroupComponent(CComponent* pGroup, CComponentIndexMap* pIn
         if (pGroup->IndexOfChild(pChild) >= 0 && !IsCarriedBy(pChild, pGroup))
             moveOut(pChild);
     }
-    // Whatever is left (a label without its owner) goes as it stands.
+    // Whatever is left (a label without its owner) goes as it stood, the
+    // first first.
     while (pGroup->GetChildCount() > 0)
-        moveOut(pGroup->GetChild(0));
+        moveOut(pGroup->GetChild(pGroup->GetChildCount() - 1));
 
     m_nChanged = 1;
 }

@@ -89,35 +89,7 @@ CDiagramDropSource* CDiagramController::CreateDropSource() { return new CDiagram
 void CDiagramController::WriteComponents(CArchive& ar, CComponentList* pList)
 {
     // What travels with a dragged component goes along.
-    CComponentList written;
-    for (int i = 0; i < pList->GetSize(); ++i)
-        if (written.IndexOf((*pList)[i]) < 0)
-            written.Add((*pList)[i]);
-    if (m_state == ControllerState::MoveStart || m_state == ControllerState::Moving)
-        AddCarried(&written);
-    // The connections that the written symbols keep, and the components at
-    // their far ends that are not written themselves.
-    CConnectionList kept;
-    for (int i = 0; i < written.GetSize(); ++i)
-        if (CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>(written[i]))
-            pSymbol->CollectFollowingConnections(&kept);
-    CComponentList partners;
-    auto isInside = [&](CComponent* pOwner) {
-        for (CComponentList* pList2 : {&written, &partners})
-            for (int i = 0; i < pList2->GetSize(); ++i)
-                if ((*pList2)[i] == pOwner || (*pList2)[i]->ContainsDescendant(pOwner))
-                    return true;
-        return false;
-    };
-    for (int i = 0; i < kept.GetSize(); ++i) {
-        for (ISnapPoint* pEnd : {kept[i]->GetEndA(), kept[i]->GetEndB()}) {
-            CComponent* pOwner = pEnd != nullptr ? pEnd->GetPortOwner() : nullptr;
-            if (pOwner != nullptr && !isInside(pOwner))
-                partners.Add(pOwner);
-        }
-    }
-    WriteComponentRecords(ar, &partners, &kept);
-    WriteComponentRecords(ar, &written, &kept);
+    WriteDiagramRecords(ar, pList, m_state == ControllerState::MoveStart || m_state == ControllerState::Moving);
 }
 
 // The anchor and the records of the list in a new shared memory block, or

@@ -16,6 +16,7 @@
 #include "framework/OleDataObject.h"
 #include "images/Dib.h"
 #include "model/Connection.h"
+#include "model/ISnapPoint.h"
 #include "model/RefPtr.h"
 #include "model/UnitScale.h"
 #include "shapes/ILengthConverter.h"
@@ -36,7 +37,8 @@ const ULONGLONG kMinRecordSize = 2 + 6 * sizeof(float);
 // it came from, at its old place, however the writing in between ends.
 class CDetachedConnections {
 public:
-    CDetachedConnections(CComponent* pComponent, CObjectList<CConnection*>* pKept)
+    // pKept null: every connection is taken off.
+    CDetachedConnections(CComponent* pComponent, const std::unordered_set<CConnection*>* pKept)
     {
         if (CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>(pComponent))
             Detach(pSymbol, pKept);
@@ -51,11 +53,11 @@ public:
     CDetachedConnections& operator=(const CDetachedConnections&) = delete;
 
 private:
-    void Detach(CSymbolComponent* pSymbol, CObjectList<CConnection*>* pKept)
+    void Detach(CSymbolComponent* pSymbol, const std::unordered_set<CConnection*>* pKept)
     {
         for (int i = pSymbol->GetConnectionCount() - 1; i >= 0; --i) {
             CConnection* pConnection = pSymbol->GetConnection(i);
-            if (pKept != nullptr && pKept->IndexOf(pConnection) >= 0)
+            if (pKept != nullptr && pKept->count(pConnection) != 0)
                 continue;
             m_detached.emplace_back(pSymbol, CRefPtr<CConnection>(pConnection));
             pSymbol->ForgetConnection(pConnection);
@@ -98,17 +100,63 @@ void PutLe32(BYTE* p, DWORD value)
 void WriteComponentRecords(CArchive& ar, CComponentList* pList, CObjectList<CConnection*>* pKept)
 {
     const int nCount = pList != nullptr ? pList->GetSize() : 0;
+    // Looked up in constant time: a copy of thousands of symbols keeps
+    // thousands of connections.
+    std::unordered_set<CConnection*> kept;
+    if (pKept != nullptr)
+        kept.insert(pKept->GetData(), pKept->GetData() + pKept->GetSize());
     ar << static_cast<LONG>(nCount);
     for (int i = 0; i < nCount; ++i) {
         CComponent* pComponent = (*pList)[i];
         {
-            CDetachedConnections detached(pComponent, pKept);
+            CDetachedConnections detached(pComponent, pKept != nullptr ? &kept : nullptr);
             ar.WriteObject(pComponent);
         }
         CTransform ancestors;
         pComponent->GetAncestorsTransform(&ancestors);
         ancestors.Serialize(ar);
     }
+}
+
+void WriteDiagramRecords(CArchive& ar, CComponentList* pList, BOOL bCarried)
+{
+    // Every component written so far, looked up in constant time: a copy of
+    // thousands stays linear.
+    std::unordered_set<CComponent*> listed;
+    CComponentList written;
+    for (int i = 0; i < pList->GetSize(); ++i)
+        if (listed.insert((*pList)[i]).second)
+            written.Add((*pList)[i]);
+    if (bCarried) {
+        AddCarried(&written);
+        listed.insert(written.GetData(), written.GetData() + written.GetSize());
+    }
+    // The connections that the written symbols keep, and the components at
+    // their far ends that are not written themselves.
+    CConnectionList kept;
+    std::unordered_set<CConnection*> keptSet;
+    for (int i = 0; i < written.GetSize(); ++i)
+        if (CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>(written[i]))
+            pSymbol->CollectFollowingConnections(&kept, &keptSet);
+    // A component is inside when it or one of its ancestors is listed.
+    auto isInside = [&](CComponent* pOwner) {
+        for (CComponent* p = pOwner; p != nullptr; p = p->GetParent())
+            if (listed.count(p) != 0)
+                return true;
+        return false;
+    };
+    CComponentList partners;
+    for (int i = 0; i < kept.GetSize(); ++i) {
+        for (ISnapPoint* pEnd : {kept[i]->GetEndA(), kept[i]->GetEndB()}) {
+            CComponent* pOwner = pEnd != nullptr ? pEnd->GetPortOwner() : nullptr;
+            if (pOwner != nullptr && !isInside(pOwner)) {
+                partners.Add(pOwner);
+                listed.insert(pOwner);
+            }
+        }
+    }
+    WriteComponentRecords(ar, &partners, &kept);
+    WriteComponentRecords(ar, &written, &kept);
 }
 
 void ReadComponentRecords(CArchive& ar, CComponentList* pOut, CComponentList* pSeen)

@@ -23,6 +23,12 @@ class CUnitScale;
 // when this returns, also when writing throws.
 void WriteComponentRecords(CArchive& ar, CComponentList* pList, CObjectList<class CConnection*>* pKept);
 
+// The records of "Diagram": the list's components, each once (with what
+// each carries, a symbol's labels, when bCarried), and before them the
+// components at the far ends of the connections the written symbols keep
+// that are not written themselves, nor parts of written ones.
+void WriteDiagramRecords(CArchive& ar, CComponentList* pList, BOOL bCarried);
+
 // Reads one counted list written as above and appends the components, each
 // with one reference of the caller's, its transform multiplied by the one
 // read and its bounds recomputed. Only drawn components are taken: another

@@ -1,4 +1,5 @@
 #include "framework/FrameWnd.h"
+#include "framework/FrameTitle.h"
 #include "framework/OleClientItem.h"
 
 #include "framework/PreviewView.h"
@@ -333,17 +334,17 @@ void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
         UpdateFrameTitleForDocument(nullptr);
 }
 
-void CFrameWnd::UpdateFrameTitleForDocument(LPCSTR lpszDocName)
+CString AfxGetFrameTitleText(const CFrameWnd* pFrame, LPCSTR lpszDocName)
 {
-    CString strTitle = m_strTitle.IsEmpty() ? AppTitle() : m_strTitle;
+    CString strTitle = pFrame->m_strTitle.IsEmpty() ? AppTitle() : pFrame->m_strTitle;
     CString strText;
     if (lpszDocName == nullptr) {
         strText = strTitle;
     } else {
         CString strDoc = lpszDocName;
-        if (m_nWindow > 0)
-            strDoc.AppendFormat(":%d", m_nWindow);
-        if (GetStyle() & FWS_PREFIXTITLE) {
+        if (pFrame->m_nWindow > 0)
+            strDoc.AppendFormat(":%d", pFrame->m_nWindow);
+        if (pFrame->GetStyle() & FWS_PREFIXTITLE) {
             strText = strDoc;
             if (!strTitle.IsEmpty())
                 strText += " - " + strTitle;
@@ -354,7 +355,12 @@ void CFrameWnd::UpdateFrameTitleForDocument(LPCSTR lpszDocName)
             strText += strDoc;
         }
     }
-    AfxSetWindowText(m_hWnd, strText);
+    return strText;
+}
+
+void CFrameWnd::UpdateFrameTitleForDocument(LPCSTR lpszDocName)
+{
+    AfxSetWindowText(m_hWnd, AfxGetFrameTitleText(this, lpszDocName));
 }
 
 // Layout.

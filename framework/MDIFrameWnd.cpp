@@ -3,6 +3,7 @@
 #include "framework/CmdUI.h"
 #include "framework/DocTemplate.h"
 #include "framework/Document.h"
+#include "framework/FrameTitle.h"
 #include "framework/MDIChildWnd.h"
 #include "framework/Menu.h"
 #include "framework/Resource.h"
@@ -171,6 +172,16 @@ void CMDIFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
     // A maximized child's title shows beside the frame's already (the
     // system adds it).
     CDocument* pDoc = bAddToTitle && pActive != nullptr && !bMaximized ? pActive->GetActiveDocument() : nullptr;
+    if (pActive != nullptr && bMaximized) {
+        // The window then shows "frame - [child]", never the frame's part
+        // alone: the part is given again only when it changed, not on each
+        // idle turn (every time the caption is drawn anew).
+        CString strShown, strChild;
+        GetWindowText(strShown);
+        pActive->GetWindowText(strChild);
+        if (strShown == AfxGetFrameTitleText(this, nullptr) + " - [" + strChild + "]")
+            return;
+    }
     UpdateFrameTitleForDocument(pDoc != nullptr ? static_cast<LPCSTR>(pDoc->GetTitle()) : nullptr);
 }
 

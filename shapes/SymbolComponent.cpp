@@ -794,9 +794,17 @@ CSnapPoint* CSymbolComponent::GetOwnEnd(CConnection* pConnection)
 {
     if (!pConnection)
         return nullptr;
+    // The owner's ancestors answer at once for a member of a container of
+    // thousands; the search of the children covers a member that is being
+    // attached, which its parent lists before it names the parent.
     auto owned = [this](CSnapPoint* pPort) {
         CComponent* pOwner = pPort ? pPort->GetOwner() : nullptr;
-        return pOwner && (pOwner == this || ContainsDescendant(pOwner));
+        if (!pOwner)
+            return false;
+        for (CComponent* pAbove = pOwner; pAbove; pAbove = pAbove->GetParent())
+            if (pAbove == this)
+                return true;
+        return ContainsDescendant(pOwner) != FALSE;
     };
     CSnapPoint* pA = PortOf(pConnection->GetEndA());
     if (owned(pA))
@@ -1157,9 +1165,16 @@ void CSymbolComponent::CollectFollowingConnections(CConnectionList* pList)
     std::unordered_set<CConnection*> listed;
     for (int i = 0; i < pList->GetSize(); ++i)
         listed.insert((*pList)[i]);
+    CollectFollowingConnections(pList, &listed);
+}
+
+void CSymbolComponent::CollectFollowingConnections(CConnectionList* pList, std::unordered_set<CConnection*>* pListed)
+{
+    if (!pList || !pListed)
+        return;
     WalkConnectionsFrom(this, [&](CSymbolComponent* pSymbol, CConnection* pConnection) -> CSymbolComponent* {
         CSnapPoint* pOther = pSymbol->GetOtherEnd(pConnection);
-        if (!pOther || !listed.insert(pConnection).second)
+        if (!pOther || !pListed->insert(pConnection).second)
             return nullptr;
         pList->Add(pConnection);
         CSymbolComponent* pFar = dynamic_cast<CSymbolComponent*>(pOther->GetOwner());

@@ -97,6 +97,9 @@ public:
     // Every connection not in the list yet is appended; the far symbols that
     // follow their end are asked in turn.
     virtual void CollectFollowingConnections(CConnectionList* pList);
+    // The same with a set that holds what the list holds and keeps up with
+    // it, for a caller that collects for thousands of symbols.
+    void CollectFollowingConnections(CConnectionList* pList, std::unordered_set<CConnection*>* pListed);
     virtual BOOL CanConnect(CSnapPoint* pPort, CSnapPoint* pOther);
     // A new record from port A to port B, listed here and by B's owner; null
     // for one port twice, a pair connected in that order already, or a port

@@ -1713,3 +1713,39 @@ TEST_F(DiagramApp, TheFlatControlsHoverTicksDoNotStartTheIdleUpdateAgain)
     MSG key = {hFlat, WM_KEYDOWN, VK_DOWN, 0, 0, {0, 0}};
     EXPECT_TRUE(m_pApp->IsIdleMessage(&key));
 }
+
+TEST_F(DiagramApp, TheTooltipsTimersDoNotStartTheIdleUpdateAgain)
+{
+    // While the mouse rests on a tool (a component of the diagram, a
+    // button) its tooltip ticks ten times a second to notice the mouse
+    // leaving; were each tick an idle message, every bar's command state
+    // would be worked out again, over a whole large selection, until the
+    // mouse moved away.
+    struct Finder {
+        static BOOL CALLBACK Visit(HWND hWnd, LPARAM lParam)
+        {
+            char szClass[64] = "";
+            ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+            if (::lstrcmpiA(szClass, TOOLTIPS_CLASSA) != 0)
+                return TRUE;
+            *reinterpret_cast<HWND*>(lParam) = hWnd;
+            return FALSE;
+        }
+    };
+    HWND hTip = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), &Finder::Visit, reinterpret_cast<LPARAM>(&hTip));
+    ASSERT_NE(nullptr, hTip) << "the view and the flat controls own tooltips";
+    // The tooltip control's timers: showing, hiding and following the mouse.
+    for (UINT_PTR nId : {1, 2, 3}) {
+        MSG tick = {hTip, WM_TIMER, nId, 0, 0, {0, 0}};
+        EXPECT_FALSE(m_pApp->IsIdleMessage(&tick)) << "timer " << nId;
+    }
+    CChildFrame* pFrame = Main()->GetActiveDiagramFrame();
+    ASSERT_NE(nullptr, pFrame);
+    CView* pView = pFrame->GetActiveView();
+    ASSERT_NE(nullptr, pView);
+    MSG viewTimer = {pView->m_hWnd, WM_TIMER, 3, 0, 0, {0, 0}};
+    EXPECT_TRUE(m_pApp->IsIdleMessage(&viewTimer)) << "the same id on a window that is no tooltip";
+    MSG click = {hTip, WM_LBUTTONDOWN, MK_LBUTTON, 0, 0, {0, 0}};
+    EXPECT_TRUE(m_pApp->IsIdleMessage(&click)) << "a tooltip's other messages";
+}

@@ -14,6 +14,11 @@
 // of N symbols and N/2 connectors between them, made as Select All and
 // Delete make it: executed, undone and redone; then the same with one label
 // on every symbol.
+// With --edit N [rounds] it measures on the same diagram, with everything
+// selected as Select All selects it, the other editing commands as the
+// editing controller builds them: Copy (the clipboard's records), Paste of
+// those records, Cut, Group and Ungroup, a line colour given to all, Align
+// Left, Bring to Front and Send to Back; each executed, undone and redone.
 #include <windows.h>
 #include <psapi.h>
 
@@ -22,13 +27,23 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "BenchClock.h"
 #include "document/DiagramModel.h"
 #include "document/GeometryCommands.h"
+#include "document/GroupCommands.h"
 #include "document/InsertDeleteCommands.h"
+#include "document/MacroCommand.h"
+#include "document/OrderCommands.h"
+#include "document/PropertyCommands.h"
+#include "editing/DiagramRecords.h"
+#include "framework/Archive.h"
 #include "framework/DC.h"
+#include "framework/MemFile.h"
+#include "model/LineProperties.h"
+#include "model/PropertyIds.h"
 #include "shapes/Connector.h"
 #include "shapes/LabelComponent.h"
 #include "shapes/RectangleComponent.h"
@@ -253,14 +268,23 @@ void RunLabelledMoves(int nSymbols, int nRounds, bool bLabels)
     std::printf("  %-34s %10.1f ms\n", "release the diagram", (BenchNow() - t) * 1e3);
 }
 
+// A diagram of N symbols (each with a label when bLabels) and N/2
+// connectors between them; answers the number of connectors.
+CDiagramModel* NewConnectedDiagram(int nSymbols, bool bLabels, int* pConnectors)
+{
+    CDiagramModel* pDiagram = NewDiagram(nSymbols);
+    const std::vector<CSymbolComponent*> symbols = InsertSymbols(pDiagram, nSymbols, bLabels);
+    *pConnectors = InsertConnectors(pDiagram, symbols);
+    return pDiagram;
+}
+
 // N symbols (each with a label when bLabels) and N/2 connectors between
 // them, all deleted by one command as Select All and Delete make it: every
 // direct child of the diagram, in drawing order.
 void RunDeletes(int nSymbols, int nRounds, bool bLabels)
 {
-    CDiagramModel* pDiagram = NewDiagram(nSymbols);
-    const std::vector<CSymbolComponent*> symbols = InsertSymbols(pDiagram, nSymbols, bLabels);
-    const int nConnectors = InsertConnectors(pDiagram, symbols);
+    int nConnectors = 0;
+    CDiagramModel* pDiagram = NewConnectedDiagram(nSymbols, bLabels, &nConnectors);
     const int nChildren = pDiagram->GetChildCount();
 
     const SRoundTimes deletes = TimeRounds(pDiagram, nRounds, [&] {
@@ -272,6 +296,156 @@ void RunDeletes(int nSymbols, int nRounds, bool bLabels)
                 nSymbols, nConnectors, nChildren, bLabels ? "one label each" : "no labels",
                 static_cast<int>(sizeof(void*) * 8), nRounds);
     PrintRoundTimes("delete all", deletes);
+    pDiagram->GetOwnHistory().Clear();
+    pDiagram->Release();
+}
+
+// The median time of nRounds calls of step.
+template <class FStep>
+double TimeMedian(int nRounds, FStep step)
+{
+    std::vector<double> times;
+    for (int round = 0; round < nRounds; ++round) {
+        const double t = BenchNow();
+        step();
+        times.push_back(BenchNow() - t);
+    }
+    return Median(times);
+}
+
+// The clipboard's records of the list, as Copy writes them.
+void WriteClipboardRecords(CMemFile* pFile, CComponentList* pList)
+{
+    pFile->SetLength(0);
+    CArchive ar(pFile, CArchive::store);
+    WriteDiagramRecords(ar, pList, FALSE);
+    ar.Close();
+}
+
+// The components the records make, as Paste reads them (each with one
+// reference of the caller's), moved by a grid step.
+void ReadClipboardRecords(CMemFile* pFile, CComponentList* pOut)
+{
+    pFile->SeekToBegin();
+    CArchive ar(pFile, CArchive::load);
+    CComponentList partners;
+    ReadComponentRecords(ar, &partners);
+    ReadComponentRecords(ar, pOut, &partners);
+    ar.Close();
+    DropPartners(pOut, &partners);
+    for (int i = 0; i < pOut->GetSize(); ++i) {
+        (*pOut)[i]->Translate(10, 10);
+        (*pOut)[i]->UpdateBounds(nullptr, FALSE);
+    }
+}
+
+// Every direct child of the diagram, in drawing order: what Select All
+// selects.
+void SelectAll(CDiagramModel* pDiagram, CComponentList* pSelection)
+{
+    pSelection->RemoveAll();
+    for (int i = 0; i < pDiagram->GetChildCount(); ++i)
+        pSelection->Add(pDiagram->GetChild(i));
+}
+
+// The editing commands on N symbols and N/2 connectors, all selected.
+void RunEdits(int nSymbols, int nRounds)
+{
+    int nConnectors = 0;
+    CDiagramModel* pDiagram = NewConnectedDiagram(nSymbols, false, &nConnectors);
+    CComponentList selection;
+    SelectAll(pDiagram, &selection);
+    std::printf("%d symbols, %d connectors, %d selected (%d-bit build), median of %d rounds\n", nSymbols,
+                nConnectors, selection.GetSize(), static_cast<int>(sizeof(void*) * 8), nRounds);
+
+    CMemFile records;
+    std::printf("  %-34s %10.1f ms\n", "copy: the clipboard's records",
+                TimeMedian(nRounds, [&] { WriteClipboardRecords(&records, &selection); }) * 1e3);
+    std::vector<double> reads;
+    PrintRoundTimes("paste: insert", TimeRounds(pDiagram, nRounds, [&] {
+                        CComponentList pasted;
+                        const double t = BenchNow();
+                        ReadClipboardRecords(&records, &pasted);
+                        reads.push_back(BenchNow() - t);
+                        CInsertCommand* pInsert = new CInsertCommand(pDiagram);
+                        pInsert->SetInsertAll(1);
+                        pInsert->AddComponents(&pasted);
+                        ReleaseReadComponents(&pasted);
+                        return pInsert;
+                    }));
+    std::printf("  %-34s %10.1f ms\n", "paste: read the records", Median(reads) * 1e3);
+    PrintRoundTimes("cut: delete", TimeRounds(pDiagram, nRounds, [&] {
+                        CDeleteCommand* pDelete = new CDeleteCommand(pDiagram);
+                        pDelete->AddComponents(&selection);
+                        return pDelete;
+                    }));
+
+    // Group puts the selection into a symbol without a default port (the
+    // selection holds symbols); Ungroup dissolves that container again.
+    CRefPtr<CSymbolComponent> pContainer;
+    PrintRoundTimes("group", TimeRounds(pDiagram, nRounds, [&] {
+                        pContainer = CRefPtr<CSymbolComponent>(new CSymbolComponent);
+                        pContainer->EnableDefaultPort(FALSE);
+                        CAddToGroupCommand* pGroup = new CAddToGroupCommand(pDiagram);
+                        pGroup->SetContainer(pContainer.Get());
+                        pGroup->AddComponents(&selection);
+                        return pGroup;
+                    }));
+    pDiagram->Redo();
+    PrintRoundTimes("ungroup", TimeRounds(pDiagram, nRounds, [&] {
+                        CUngroupSelectedCommand* pUngroup = new CUngroupSelectedCommand(pDiagram);
+                        pUngroup->AddComponent(pContainer.Get());
+                        return pUngroup;
+                    }));
+    pDiagram->Undo();
+    pContainer = CRefPtr<CSymbolComponent>();
+
+    // The line colour of the format toolbar: every selected component and
+    // its descendants with a line group of their own.
+    CComponentList targets;
+    {
+        std::unordered_set<CComponent*> listed;
+        for (int i = 0; i < selection.GetSize(); ++i) {
+            CComponentList below;
+            below.Add(selection[i]);
+            pDiagram->CollectComponents(&below, selection[i]);
+            for (int j = 0; j < below.GetSize(); ++j)
+                if (listed.insert(below[j]).second)
+                    targets.Add(below[j]);
+        }
+    }
+    PrintRoundTimes("line colour", TimeRounds(pDiagram, nRounds, [&] {
+                        CLineProperties line;
+                        line.SetLineColor(RGB(200, 0, 0));
+                        line.SetTransparent(0);
+                        CSetPropertiesCommand* pLine = new CSetPropertiesCommand(
+                            pDiagram, line.Clone(), CLineProperties::MaskColor | CLineProperties::MaskTransparent);
+                        for (int i = 0; i < targets.GetSize(); ++i) {
+                            CProperty* pOwn = targets[i]->FindProperty(PROPID_LINE, FALSE);
+                            if (pOwn && pOwn->GetId() == PROPID_LINE)
+                                pLine->AddComponent(targets[i]);
+                        }
+                        CMacroCommand* pMacro = new CMacroCommand(pDiagram);
+                        pMacro->AddSubCommand(pLine);
+                        return pMacro;
+                    }));
+    PrintRoundTimes("align left", TimeRounds(pDiagram, nRounds, [&] {
+                        CAlignCommand* pAlign = new CAlignCommand(pDiagram);
+                        pAlign->SetMode(3);
+                        pAlign->AddComponents(&selection);
+                        return pAlign;
+                    }));
+    const struct {
+        const char* pszName;
+        int nKind;
+    } orders[] = {{"bring to front", CChangeOrderCommand::BringToFront},
+                  {"send to back", CChangeOrderCommand::SendToBack}};
+    for (const auto& order : orders)
+        PrintRoundTimes(order.pszName, TimeRounds(pDiagram, nRounds, [&] {
+                            CChangeOrderCommand* pOrder = new CChangeOrderCommand(pDiagram, order.nKind);
+                            pOrder->AddComponents(&selection);
+                            return pOrder;
+                        }));
     pDiagram->GetOwnHistory().Clear();
     pDiagram->Release();
 }
@@ -314,6 +488,12 @@ int main(int argc, char** argv)
         const int nRounds = argc > 3 ? std::atoi(argv[3]) : 3;
         RunDeletes(nSymbols > 1 ? nSymbols : 10000, nRounds > 0 ? nRounds : 1, false);
         RunDeletes(nSymbols > 1 ? nSymbols : 10000, nRounds > 0 ? nRounds : 1, true);
+        return 0;
+    }
+    if (argc > 2 && std::strcmp(argv[1], "--edit") == 0) {
+        const int nSymbols = std::atoi(argv[2]);
+        const int nRounds = argc > 3 ? std::atoi(argv[3]) : 3;
+        RunEdits(nSymbols > 1 ? nSymbols : 10000, nRounds > 0 ? nRounds : 1);
         return 0;
     }
     const int nRects = argc > 1 ? std::atoi(argv[1]) : 10000;

@@ -39,6 +39,17 @@ void SendLabelToBack(CRoundTripDiagram& fixture)
     fixture.Diagram()->ChangeOrder(&label, CChangeOrderCommand::SendToBack);
 }
 
+// Every child of the drawing in one group, then its only child.
+void GroupWholeDrawing(CRoundTripDiagram& fixture)
+{
+    CDiagramModel* pDiagram = fixture.Diagram();
+    const CRefPtr<CGroupComponent> pWhole(new CGroupComponent);
+    CComponentList all;
+    for (int i = 0; i < pDiagram->GetChildCount(); ++i)
+        all.Add(pDiagram->GetChild(i));
+    pDiagram->GroupComponents(&all, pWhole.Get(), -1);
+}
+
 std::vector<std::string> ChildNames(CComponent* pParent)
 {
     std::vector<std::string> names;
@@ -97,6 +108,21 @@ const RoundTripCase kGroupRoundTrips[] = {
          return CommandOn<CUngroupSelectedCommand>(f, {"RectB", "Group"});
      }},
     {"ungroup by the controller", [](CRoundTripDiagram& f) { return CommandOn<CUngroupCommand>(f, {"Group"}); }},
+    // Every child leaves the drawing, labels and connectors among them,
+    // all in one batch; the ungroup takes them out again.
+    {"group the whole drawing as Select All lists it",
+     [](CRoundTripDiagram& f) {
+         CAddToGroupCommand* pGroup = new CAddToGroupCommand(f.Diagram());
+         pGroup->AddComponents(f.Diagram()->GetChildArray());
+         return pGroup;
+     }},
+    {"ungroup a group of the whole drawing",
+     [](CRoundTripDiagram& f) {
+         CUngroupSelectedCommand* pUngroup = new CUngroupSelectedCommand(f.Diagram());
+         pUngroup->AddComponent(f.Diagram()->GetChild(0));
+         return pUngroup;
+     },
+     true, GroupWholeDrawing},
     {"make a symbol of shapes, a group and a snap point",
      [](CRoundTripDiagram& f) {
          return CommandOn<CMakeSymbolCommand>(f, {"RectA", "Group", "Loose", "Ellipse"});

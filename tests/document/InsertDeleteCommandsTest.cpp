@@ -10,6 +10,7 @@
 #include "document/OrderCommands.h"
 #include "model/ComponentText.h"
 #include "model/NumberProperty.h"
+#include "model/RefPtr.h"
 #include "shapes/Connector.h"
 #include "shapes/LabelComponent.h"
 #include "shapes/RectangleComponent.h"
@@ -166,6 +167,65 @@ TEST(ChangeOrderCommand, ReordersAsEachKindSaysAndUndoRestoresTheOrder)
         six.diagram->Undo();
         EXPECT_EQ((std::vector<std::string>{"C0", "C1", "C2", "C3", "C4", "C5"}), six.Names())
             << "undo of kind " << c.kind << " list starting " << c.list[0];
+    }
+}
+
+TEST(ChangeOrderCommand, ToFrontAndToBackOfManyEndAsMovingEachInTurn)
+{
+    // -1 names a component that is no child; repeats and components already
+    // in place are listed too.
+    const std::vector<std::vector<int>> lists = {{5},          {0},       {3, 1, 3},       {5, 4, 0, 2},
+                                                 {4, 5},       {1, 0},    {2, -1, 4, 2, 0}, {0, 1, 2, 3, 4, 5},
+                                                 {5, 3, 1, 4}};
+    const CRefPtr<CComponent> pOutsider(NewNamedRect("X"));
+    auto listOf = [&](SixChildren& six, const std::vector<int>& list, CComponentList* pOut) {
+        for (int i : list)
+            pOut->Add(i < 0 ? pOutsider.Get() : six.child[i]);
+    };
+    // The order that moving one listed component after the other gives.
+    auto stepwise = [&](int kind, const std::vector<int>& list) {
+        SixChildren six;
+        for (int i : list) {
+            CComponentList one;
+            listOf(six, {i}, &one);
+            six.diagram->ChangeOrder(&one, kind);
+        }
+        return six.Names();
+    };
+    for (int kind : {CChangeOrderCommand::BringToFront, CChangeOrderCommand::SendToBack}) {
+        for (const std::vector<int>& list : lists) {
+            const std::string what = "kind " + std::to_string(kind) + ", list of " + std::to_string(list.size()) +
+                                     " starting with " + std::to_string(list[0]);
+            SixChildren direct;
+            CComponentList all;
+            listOf(direct, list, &all);
+            direct.diagram->ChangeOrder(&all, kind);
+            EXPECT_EQ(stepwise(kind, list), direct.Names()) << what;
+
+            // The command lists each component once.
+            std::vector<int> once;
+            for (int i : list)
+                if (std::find(once.begin(), once.end(), i) == once.end())
+                    once.push_back(i);
+            SixChildren batched;
+            std::vector<std::string> log;
+            CRecordingListener listener(&log, "l");
+            batched.diagram->Advise(&listener);
+            CChangeOrderCommand* pOrder = new CChangeOrderCommand(batched.diagram.p, kind);
+            CComponentList listed;
+            listOf(batched, list, &listed);
+            pOrder->AddComponents(&listed);
+            ASSERT_EQ(1, batched.diagram->ExecuteCommand(pOrder));
+            EXPECT_EQ(stepwise(kind, once), batched.Names()) << what;
+            // The diagram's notice of the listed components, then the
+            // command's own.
+            EXPECT_EQ(2u, log.size()) << what;
+            batched.diagram->Undo();
+            EXPECT_EQ((std::vector<std::string>{"C0", "C1", "C2", "C3", "C4", "C5"}), batched.Names()) << what;
+            batched.diagram->Redo();
+            EXPECT_EQ(stepwise(kind, once), batched.Names()) << what;
+            batched.diagram->Unadvise(&listener);
+        }
     }
 }
 

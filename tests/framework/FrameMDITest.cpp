@@ -20,6 +20,15 @@ class CTestMDIFrame : public CMDIFrameWnd {
 public:
     void OnTop() { g_handledBy = "mdiframe"; }
     void OnTopAndApp() { g_handledBy = "mdiframe"; }
+    int nTextsSet = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_SETTEXT)
+            ++nTextsSet;
+        return CMDIFrameWnd::WindowProc(message, wParam, lParam);
+    }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -260,4 +269,41 @@ TEST_F(MDIFixture, KeyboardGoesThroughTheChildsShortcutsToTheFrame)
     EXPECT_EQ("child", g_handledBy);
     pChild->m_hAccelTable = nullptr;
     ::DestroyAcceleratorTable(hAccel);
+}
+
+TEST_F(MDIFixture, AMaximizedChildsTitleIsNotSetAgainOnEveryIdleTurn)
+{
+    // The system shows the frame's part with a maximized child's title in
+    // brackets: the window's text never equals the part alone, and setting
+    // it anyway on every idle turn drew the caption anew after each mouse
+    // move.
+    CTestChild* pChild = MakeChild(&doc1, hMenuShared);
+    ASSERT_NE(nullptr, pChild);
+    pChild->MDIMaximize();
+    auto idleTurn = [this] {
+        pMain->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+        pMain->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    };
+    idleTurn();
+    CString strTitle;
+    pMain->GetWindowText(strTitle);
+    EXPECT_STREQ("Lorvane - [One]", strTitle);
+    pMain->nTextsSet = 0;
+    idleTurn();
+    idleTurn();
+    EXPECT_EQ(0, pMain->nTextsSet);
+
+    // What changes still shows at the next turn.
+    doc1.SetTitle("Uno");
+    idleTurn();
+    pMain->GetWindowText(strTitle);
+    EXPECT_STREQ("Lorvane - [Uno]", strTitle);
+    pMain->m_strTitle = "Plans";
+    idleTurn();
+    pMain->GetWindowText(strTitle);
+    EXPECT_STREQ("Plans - [Uno]", strTitle);
+    pChild->MDIRestore();
+    idleTurn();
+    pMain->GetWindowText(strTitle);
+    EXPECT_STREQ("Uno - Plans", strTitle);
 }
