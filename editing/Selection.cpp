@@ -30,6 +30,10 @@ bool CannotRemove(CDiagramCommand* pCommand)
 {
     if (!pCommand)
         return false;
+    // A move only shifts what stays: an Align of thousands tells each of
+    // its moves, and the diagram is not walked for each.
+    if (pCommand->GetTypeID() == CMDTYPE_MOVE)
+        return true;
     switch (pCommand->GetNotifyCode()) {
     case NOTIFY_SELECTION_CHANGED:
     case NOTIFY_DOCUMENT_OPENED:

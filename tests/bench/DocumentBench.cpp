@@ -414,6 +414,12 @@ void RunEdits(int nSymbols, int nRounds)
                     targets.Add(below[j]);
         }
     }
+    int nLined = 0;
+    for (int i = 0; i < targets.GetSize(); ++i) {
+        CProperty* pOwn = targets[i]->FindProperty(PROPID_LINE, FALSE);
+        nLined += pOwn && pOwn->GetId() == PROPID_LINE ? 1 : 0;
+    }
+    std::printf("  line colour: %d of %d targets have a line group of their own\n", nLined, targets.GetSize());
     PrintRoundTimes("line colour", TimeRounds(pDiagram, nRounds, [&] {
                         CLineProperties line;
                         line.SetLineColor(RGB(200, 0, 0));
