@@ -375,19 +375,45 @@ void CBufferedViewportLayer::Draw(CDC* pDC)
     ForgetRendered();
 }
 
+namespace {
+
+// The logical rectangle, one unit more to the right and below, in the DC's
+// device pixels.
+RECT LogicalToDevice(CDC& dc, const RECT& logical)
+{
+    POINT corners[2] = {{std::min(logical.left, logical.right), std::min(logical.top, logical.bottom)},
+                        {std::max(logical.left, logical.right) + 1, std::max(logical.top, logical.bottom) + 1}};
+    dc.LPtoDP(corners, 2);
+    RECT device = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+    Normalize(device);
+    return device;
+}
+
+} // namespace
+
 void CBufferedViewportLayer::InvalidateRect(const RECT* pLogical, BOOL bErase, BOOL bUpdateNow)
 {
+    if (m_nBatch > 0 && !bUpdateNow) {
+        m_held.push_back(*pLogical);
+        m_bHeldErase = m_bHeldErase || bErase;
+        return;
+    }
+    // What the batch holds was invalidated before this one.
+    ReleaseHeld();
     EraseCursorMark();
     RECT device;
     {
         CViewportDC dc(this, 1);
-        POINT corners[2] = {
-            {std::min(pLogical->left, pLogical->right), std::min(pLogical->top, pLogical->bottom)},
-            {std::max(pLogical->left, pLogical->right) + 1, std::max(pLogical->top, pLogical->bottom) + 1}};
-        dc.LPtoDP(corners, 2);
-        device = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
-        Normalize(device);
+        device = LogicalToDevice(dc, *pLogical);
     }
+    InvalidateDevice(device, bErase);
+    CWnd* pHost = GetHostWnd();
+    if (pHost && bUpdateNow)
+        pHost->UpdateWindow();
+}
+
+void CBufferedViewportLayer::InvalidateDevice(const RECT& device, BOOL bErase)
+{
     CWnd* pHost = GetHostWnd();
     if (pHost && pHost->GetSafeHwnd() && IsMostOfTheView(device)) {
         // Rendered once at the paint, however many times it is named
@@ -399,8 +425,62 @@ void CBufferedViewportLayer::InvalidateRect(const RECT* pLogical, BOOL bErase, B
             pHost->InvalidateRect(&device, bErase);
         RenderDeviceRect(device);
     }
-    if (pHost && bUpdateNow)
-        pHost->UpdateWindow();
+}
+
+void CBufferedViewportLayer::BeginInvalidationBatch() { ++m_nBatch; }
+
+void CBufferedViewportLayer::EndInvalidationBatch()
+{
+    if (m_nBatch > 0 && --m_nBatch > 0)
+        return;
+    try {
+        ReleaseHeld();
+    } catch (...) {
+        // Without a DC to map them the held rectangles are owed as the
+        // whole view: nothing stays stale.
+        m_held.clear();
+        if (CWnd* pHost = GetHostWnd(); pHost && pHost->GetSafeHwnd())
+            pHost->InvalidateRect(nullptr, FALSE);
+        ForgetRendered();
+    }
+}
+
+void CBufferedViewportLayer::ReleaseHeld()
+{
+    if (m_held.empty())
+        return;
+    std::vector<RECT> held;
+    held.swap(m_held);
+    const BOOL bErase = m_bHeldErase;
+    m_bHeldErase = FALSE;
+    EraseCursorMark();
+    // Only what reaches the covered area changes pixels; a rectangle
+    // beside it invalidates and renders nothing.
+    const RECT covered = GetCoveredRect();
+    std::vector<RECT> shown;
+    RECT bound = {0, 0, 0, 0};
+    {
+        CViewportDC dc(this, 1);
+        for (const RECT& logical : held) {
+            const RECT device = LogicalToDevice(dc, logical);
+            RECT inside;
+            if (!::IntersectRect(&inside, &device, &covered))
+                continue;
+            if (shown.empty())
+                bound = device;
+            else
+                ::UnionRect(&bound, &bound, &device);
+            if (shown.size() <= kMaxOwedPieces)
+                shown.push_back(device);
+        }
+    }
+    // A few pieces are rendered one by one, as they came; many as their
+    // bounding box at once, which costs less than rendering each.
+    if (shown.size() > kMaxOwedPieces)
+        InvalidateDevice(bound, bErase);
+    else
+        for (const RECT& device : shown)
+            InvalidateDevice(device, bErase);
 }
 
 BOOL CBufferedViewportLayer::GetUpdateRect(RECT* pOut, BOOL bErase)

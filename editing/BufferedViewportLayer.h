@@ -13,6 +13,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "editing/RulerViewportLayer.h"
 #include "framework/Rgn.h"
@@ -61,6 +62,11 @@ public:
     BOOL HandleWindowMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     SIZE* SetSize(SIZE* pOut, int cx, int cy) override;
     void OnInitialUpdate() override;
+    // While a batch is open, rectangles invalidated without an update now
+    // are held; the last end invalidates them as one would each, but renders
+    // many small ones once, as their bounding box.
+    void BeginInvalidationBatch() override;
+    void EndInvalidationBatch() override;
 
 protected:
     BOOL m_bBuffering = TRUE;
@@ -80,6 +86,11 @@ private:
     void ForgetRendered(const RECT& device);
     // Half the covered area or more: rendered at the paint, not at once.
     BOOL IsMostOfTheView(const RECT& device);
+    // The device rectangle invalidated on the host and rendered now, or at
+    // the paint when it is most of the view.
+    void InvalidateDevice(const RECT& device, BOOL bErase);
+    // The held rectangles invalidated.
+    void ReleaseHeld();
 
     std::unique_ptr<CDC> m_pMemDC;
     std::unique_ptr<CBitmap> m_pBitmap;
@@ -91,4 +102,9 @@ private:
     // Device pixels rendered since the last paint: the paint copies them
     // without drawing them again.
     CRgn m_rendered;
+    int m_nBatch = 0;
+    // Logical rectangles held by the open batch, and whether any asked for
+    // the background to be erased.
+    std::vector<RECT> m_held;
+    BOOL m_bHeldErase = FALSE;
 };

@@ -328,7 +328,12 @@ void CDiagramController::OnEditUndo()
     CDiagramModel* pModel = GetModel();
     if (!pModel)
         return;
-    if (CDiagramCommand* pCommand = pModel->Undo()) {
+    CDiagramCommand* pCommand = nullptr;
+    {
+        CInvalidationBatch batch(m_pViewport);
+        pCommand = pModel->Undo();
+    }
+    if (pCommand) {
         // The formats kept for the toolbars are those of before the step.
         InvalidateFormatCache();
         OnCommandUndone(pCommand);
@@ -346,7 +351,12 @@ void CDiagramController::OnEditRedo()
     CDiagramModel* pModel = GetModel();
     if (!pModel)
         return;
-    if (CDiagramCommand* pCommand = pModel->Redo()) {
+    CDiagramCommand* pCommand = nullptr;
+    {
+        CInvalidationBatch batch(m_pViewport);
+        pCommand = pModel->Redo();
+    }
+    if (pCommand) {
         InvalidateFormatCache();
         OnCommandDone(pCommand);
     }

@@ -53,8 +53,15 @@ CDiagramCommand* CDiagramController::RunCommand(std::unique_ptr<CDiagramCommand>
     CDiagramModel* pModel = GetModel();
     // A command that did not run, or whose run threw, stays ours and goes
     // with its references: the history took nothing.
-    if (!pModel || !pModel->ExecuteCommand(pOwned.get()))
+    if (!pModel)
         return nullptr;
+    {
+        // A command may tell its changes component by component (an align
+        // of thousands): the view renders what they invalidate once.
+        CInvalidationBatch batch(m_pViewport);
+        if (!pModel->ExecuteCommand(pOwned.get()))
+            return nullptr;
+    }
     CDiagramCommand* pCommand = pOwned.release();
     if (followUp == FollowUp::Done)
         OnCommandDone(pCommand);

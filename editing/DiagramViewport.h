@@ -104,6 +104,11 @@ public:
     // component and its children.
     virtual void GetDrawMargin(CComponent* pComponent, int* pdx, int* pdy);
     virtual void InvalidateAllErase();
+    // Between these, a level that renders what is invalidated at once may
+    // hold the rectangles and render them once at the end (a command that
+    // tells its changes component by component); they nest.
+    virtual void BeginInvalidationBatch() {}
+    virtual void EndInvalidationBatch() {}
     // The handle size plus 2 pixels in logical units, each at least 1.
     SIZE GetHandleMargin();
     // The bounds grown by the component's draw margin, and at least by the
@@ -243,4 +248,25 @@ private:
     // the control windows found there are painted (and placed), since the
     // others lie outside the clip and nothing moved them.
     BOOL m_bDrawingPart = FALSE;
+};
+
+// Holds the viewport's invalidations for its own lifetime (nothing without a
+// viewport).
+class CInvalidationBatch {
+public:
+    explicit CInvalidationBatch(CDiagramViewport* pViewport) : m_pViewport(pViewport)
+    {
+        if (m_pViewport)
+            m_pViewport->BeginInvalidationBatch();
+    }
+    CInvalidationBatch(const CInvalidationBatch&) = delete;
+    CInvalidationBatch& operator=(const CInvalidationBatch&) = delete;
+    ~CInvalidationBatch()
+    {
+        if (m_pViewport)
+            m_pViewport->EndInvalidationBatch();
+    }
+
+private:
+    CDiagramViewport* m_pViewport;
 };

@@ -144,6 +144,71 @@ TEST(BufferedViewportLayer, InvalidationRendersWhatItNamesAndThePaintWhatIsOwed)
     EXPECT_EQ(BufferPixel(viewport, 310, 310), screen.At(310, 310));
 }
 
+// A command that tells thousands of changes one by one (an align) has the
+// view hold what they name and render it once at the end: a few rectangles
+// each as it came, many as their bounding box; batches nest, and an
+// invalidation that must show now takes what was held with it.
+TEST(BufferedViewportLayer, ABatchRendersWhatItHeldOnceAtItsEnd)
+{
+    CViewFixture f(640, 480);
+    CViewViewport& viewport = f.Viewport();
+    const RECT one = {300, 300, 330, 320};
+    const RECT two = {100, 380, 140, 400};
+    const RECT between = {200, 340, 230, 360};
+    for (const RECT& r : {one, two, between})
+        MarkBuffer(viewport, r);
+    const RECT logicalOne = ToLogical(viewport, one);
+    const RECT logicalTwo = ToLogical(viewport, two);
+    {
+        CInvalidationBatch outer(&viewport);
+        {
+            CInvalidationBatch inner(&viewport);
+            viewport.InvalidateRect(&logicalOne, TRUE, FALSE);
+        }
+        viewport.InvalidateRect(&logicalTwo, FALSE, FALSE);
+        EXPECT_EQ(kSentinel, BufferPixel(viewport, 310, 310)) << "held while the outer batch is open";
+        EXPECT_EQ(kSentinel, BufferPixel(viewport, 120, 390));
+    }
+    EXPECT_NE(kSentinel, BufferPixel(viewport, 310, 310));
+    EXPECT_NE(kSentinel, BufferPixel(viewport, 120, 390));
+    EXPECT_EQ(kSentinel, BufferPixel(viewport, 210, 350)) << "a few pieces are rendered one by one";
+    f.Pump();
+    EXPECT_EQ(BufferPixel(viewport, 120, 390), f.Screen().At(120, 390)) << "and reach the screen";
+
+    // Many small pieces: their bounding box, between them included.
+    for (const RECT& r : {one, two, between})
+        MarkBuffer(viewport, r);
+    {
+        CInvalidationBatch batch(&viewport);
+        for (int i = 0; i < 20; ++i) {
+            const RECT piece = {100 + 12 * i, 300 + 3 * i, 104 + 12 * i, 304 + 3 * i};
+            const RECT logical = ToLogical(viewport, piece);
+            viewport.InvalidateRect(&logical, TRUE, FALSE);
+        }
+        // Off the view: renders nothing and costs nothing.
+        const RECT beyond = {-100000, -100000, -99000, -99000};
+        viewport.InvalidateRect(&beyond, TRUE, FALSE);
+    }
+    EXPECT_NE(kSentinel, BufferPixel(viewport, 310, 310));
+    EXPECT_NE(kSentinel, BufferPixel(viewport, 210, 350));
+    EXPECT_EQ(kSentinel, BufferPixel(viewport, 120, 390)) << "beyond the box";
+    f.Pump();
+    CViewPixels screen = f.Screen();
+    EXPECT_EQ(BufferPixel(viewport, 210, 350), screen.At(210, 350));
+
+    // What must show now goes with what the batch held before it.
+    MarkBuffer(viewport, one);
+    MarkBuffer(viewport, between);
+    {
+        CInvalidationBatch batch(&viewport);
+        viewport.InvalidateRect(&logicalOne, FALSE, FALSE);
+        const RECT logicalBetween = ToLogical(viewport, between);
+        viewport.InvalidateRect(&logicalBetween, FALSE, TRUE);
+        EXPECT_NE(kSentinel, BufferPixel(viewport, 310, 310));
+        EXPECT_NE(kSentinel, BufferPixel(viewport, 210, 350));
+    }
+}
+
 // The whole view named many times (each deletion names it) is rendered once,
 // at the paint, and over what smaller changes rendered before it too.
 TEST(BufferedViewportLayer, TheWholeViewIsRenderedAtThePaintOverEarlierRenderings)
