@@ -268,6 +268,7 @@ CDiagramCommand* CDeleteCommand::CreateInverse()
     // Every saved index belongs to a listed component: the insertion takes
     // them all at once.
     CopySavedIndicesTo(pInsert);
+    pInsert->ReserveComponents(GetSavedIndexCount());
     CComponentList* pList = GetComponents();
     for (int i = pList->GetSize() - 1; i >= 0; --i) {
         if (GetSavedIndex((*pList)[i]) >= 0)
