@@ -70,21 +70,40 @@ bool CDiagramCommand::HoldsComponent(CComponent* pComponent) const
     const int nSize = m_components.GetSize();
     if (nSize < 64)
         return const_cast<CComponentList&>(m_components).IndexOf(pComponent) >= 0;
+    TrackHeld(nSize);
+    return m_held.count(pComponent) != 0;
+}
+
+void CDiagramCommand::TrackHeld(int nRoom) const
+{
+    const int nSize = m_components.GetSize();
     if (m_nHeldFor != nSize) {
         m_held.clear();
         CComponentList& list = const_cast<CComponentList&>(m_components);
-        m_held.reserve(nSize);
+        m_held.reserve(nRoom);
         for (int i = 0; i < nSize; ++i)
             m_held.insert(list[i]);
         m_nHeldFor = nSize;
+    } else {
+        m_held.reserve(nRoom);
     }
-    return m_held.count(pComponent) != 0;
+}
+
+void CDiagramCommand::ReserveComponents(int nCount)
+{
+    if (nCount <= 0)
+        return;
+    const int nSize = m_components.GetSize();
+    m_components.EnsureCapacity(nSize + nCount);
+    if (nSize + nCount >= 64)
+        TrackHeld(nSize + nCount);
 }
 
 void CDiagramCommand::AddComponents(CComponentList* pList)
 {
     if (!pList)
         return;
+    ReserveComponents(pList->GetSize());
     for (int i = 0; i < pList->GetSize(); ++i)
         AddComponent((*pList)[i]);
 }

@@ -48,6 +48,9 @@ public:
     // Appends the component and takes a reference, once per component.
     virtual void AddComponent(CComponent* pComponent);
     virtual void AddComponents(CComponentList* pList);
+    // Room for nCount components more, so that adding a long list grows
+    // neither the list nor its lookup table again and again.
+    void ReserveComponents(int nCount);
     virtual void RemoveComponent(CComponent* pComponent);
     virtual void RemoveAllComponents();
 
@@ -75,4 +78,6 @@ private:
     // was changed behind it (a derived command may fill it directly).
     mutable CFlatHashSet<CComponent*> m_held;
     mutable int m_nHeldFor = -1;
+    // Brings the lookup set up to date with room for nRoom components.
+    void TrackHeld(int nRoom) const;
 };

@@ -122,6 +122,8 @@ void CInsertCommand::RestoreCarried(CComponent* pDiagram)
         moved.Add(pCarried);
     }
     CComponentList* pList = GetComponents();
+    if (bCarried)
+        indices.reserve(indices.size() + pList->GetSize());
     for (int i = 0; i < pList->GetSize(); ++i) {
         const int nSaved = GetSavedIndex((*pList)[i]);
         if (nSaved >= 0) {
@@ -177,11 +179,13 @@ int CDeleteCommand::Execute()
             RemoveGoingConnectors(pDiagram);
             // Only what the diagram holds is removed: a listed component that
             // is another's child stays where it is, and one that left with
-            // another already (a symbol's label) is not looked for.
+            // another already (a symbol's label) is not looked for. Nothing
+            // has joined the diagram since the indices were saved, so each
+            // one still there has its saved index.
             CComponentList* pList = GetComponents();
             for (int i = 0; i < pList->GetSize(); ++i) {
                 CComponent* pComponent = (*pList)[i];
-                if (GetSavedIndex(pComponent) >= 0 && pComponent->GetParent() == pDiagram)
+                if (pComponent && pComponent->GetParent() == pDiagram)
                     pDiagram->RemoveChild(pComponent);
             }
         }
@@ -208,10 +212,13 @@ int CDeleteCommand::Execute()
 
 void CDeleteCommand::RemoveGoingConnectors(CComponent* pDiagram)
 {
+    // Before anything leaves, the listed components with a saved index are
+    // those the diagram holds.
     std::vector<CComponent*> leaving;
     CComponentList* pList = GetComponents();
+    leaving.reserve(pList->GetSize());
     for (int i = 0; i < pList->GetSize(); ++i)
-        if (GetSavedIndex((*pList)[i]) >= 0)
+        if ((*pList)[i] && pDiagram->IndexOfChild((*pList)[i]) >= 0)
             leaving.push_back((*pList)[i]);
     std::vector<CConnector*> going;
     CConnector::CollectGoingWith(leaving, &going);
@@ -261,6 +268,7 @@ CDiagramCommand* CDeleteCommand::CreateInverse()
     // Every saved index belongs to a listed component: the insertion takes
     // them all at once.
     CopySavedIndicesTo(pInsert);
+    pInsert->ReserveComponents(GetSavedIndexCount());
     CComponentList* pList = GetComponents();
     for (int i = pList->GetSize() - 1; i >= 0; --i) {
         if (GetSavedIndex((*pList)[i]) >= 0)

@@ -86,6 +86,43 @@ TEST(DiagramCommandTest, HoldsEachComponentOnce)
     delete pLast;
 }
 
+TEST(DiagramCommandTest, HoldsEachComponentOfALongListOnce)
+{
+    // Past the length where lookups replace the search: a list with
+    // repeats added at once, room made beforehand, one taken out and the
+    // rest added again.
+    std::vector<CRectangleComponent*> rects;
+    CComponentList list;
+    for (int i = 0; i < 300; ++i) {
+        rects.push_back(NewHeldRectangle());
+        list.Add(rects.back());
+        if (i % 7 == 0)
+            list.Add(rects[i / 2]);
+    }
+    for (int round = 0; round < 2; ++round) {
+        CLoggingCommand command(nullptr, nullptr, "c");
+        if (round == 1) {
+            command.ReserveComponents(1000);
+            for (int i = 0; i < 100; ++i)
+                command.AddComponent(rects[i * 2]);
+        }
+        command.AddComponents(&list);
+        EXPECT_EQ(300, command.GetComponentCount()) << "round " << round;
+        command.RemoveComponent(rects[5]);
+        EXPECT_FALSE(command.HoldsComponent(rects[5]));
+        command.AddComponents(&list);
+        EXPECT_EQ(300, command.GetComponentCount()) << "round " << round;
+        for (CRectangleComponent* pRect : rects) {
+            EXPECT_TRUE(command.HoldsComponent(pRect));
+            EXPECT_EQ(2, pRect->GetRefCount());
+        }
+    }
+    for (CRectangleComponent* pRect : rects) {
+        EXPECT_EQ(1, pRect->GetRefCount());
+        pRect->Release();
+    }
+}
+
 TEST(DiagramCommandTest, BaseUndoRunsAndDeletesTheInverse)
 {
     CLoggingCommand::s_nAlive = 0;
