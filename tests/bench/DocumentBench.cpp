@@ -13,7 +13,8 @@
 // With --delete N [rounds] it measures a deletion of everything in a diagram
 // of N symbols and N/2 connectors between them, made as Select All and
 // Delete make it: executed, undone and redone; then the same with one label
-// on every symbol.
+// on every symbol. With --delete-growth N [rounds] it times the same deletion
+// of N and of 10 N symbols in alternating rounds and prints the growth.
 // With --edit N [rounds] it measures on the same diagram, with everything
 // selected as Select All selects it, the other editing commands as the
 // editing controller builds them: Copy (the clipboard's records), Paste of
@@ -300,6 +301,45 @@ void RunDeletes(int nSymbols, int nRounds, bool bLabels)
     pDiagram->Release();
 }
 
+// The growth of the deletion from N to 10 N symbols on a machine whose speed
+// drifts: both diagrams are built first and timed in alternating single
+// rounds, so that a slow phase falls on both sizes alike.
+void RunDeleteGrowth(int nSymbols, int nRounds, bool bLabels)
+{
+    int nConnectors = 0;
+    CDiagramModel* pDiagrams[2] = {NewConnectedDiagram(nSymbols, bLabels, &nConnectors),
+                                   NewConnectedDiagram(nSymbols * 10, bLabels, &nConnectors)};
+    std::vector<double> times[2][3];
+    for (int round = 0; round < nRounds; ++round) {
+        for (int size = 0; size < 2; ++size) {
+            CDiagramModel* pDiagram = pDiagrams[size];
+            const SRoundTimes one = TimeRounds(pDiagram, 1, [&] {
+                CDeleteCommand* pDelete = new CDeleteCommand(pDiagram);
+                pDelete->AddComponents(pDiagram->GetChildArray());
+                return pDelete;
+            });
+            times[size][0].push_back(one.execute);
+            times[size][1].push_back(one.undo);
+            times[size][2].push_back(one.redo);
+        }
+    }
+    std::printf("delete all of %d and %d symbols with their connectors (%s), %d alternating rounds:\n", nSymbols,
+                nSymbols * 10, bLabels ? "one label each" : "no labels", nRounds);
+    const char* steps[3] = {"execute", "undo", "redo"};
+    for (int step = 0; step < 3; ++step) {
+        const double small = Median(times[0][step]), big = Median(times[1][step]);
+        const double smallMin = *std::min_element(times[0][step].begin(), times[0][step].end());
+        const double bigMin = *std::min_element(times[1][step].begin(), times[1][step].end());
+        std::printf("  %-8s median %8.1f / %8.1f ms, growth %5.1f x;  fastest %8.1f / %8.1f ms, growth %5.1f x\n",
+                    steps[step], small * 1e3, big * 1e3, big / small, smallMin * 1e3, bigMin * 1e3,
+                    bigMin / smallMin);
+    }
+    for (CDiagramModel* pDiagram : pDiagrams) {
+        pDiagram->GetOwnHistory().Clear();
+        pDiagram->Release();
+    }
+}
+
 // The median time of nRounds calls of step.
 template <class FStep>
 double TimeMedian(int nRounds, FStep step)
@@ -494,6 +534,13 @@ int main(int argc, char** argv)
         const int nRounds = argc > 3 ? std::atoi(argv[3]) : 3;
         RunDeletes(nSymbols > 1 ? nSymbols : 10000, nRounds > 0 ? nRounds : 1, false);
         RunDeletes(nSymbols > 1 ? nSymbols : 10000, nRounds > 0 ? nRounds : 1, true);
+        return 0;
+    }
+    if (argc > 2 && std::strcmp(argv[1], "--delete-growth") == 0) {
+        const int nSymbols = std::atoi(argv[2]);
+        const int nRounds = argc > 3 ? std::atoi(argv[3]) : 7;
+        RunDeleteGrowth(nSymbols > 1 ? nSymbols : 10000, nRounds > 0 ? nRounds : 1, false);
+        RunDeleteGrowth(nSymbols > 1 ? nSymbols : 10000, nRounds > 0 ? nRounds : 1, true);
         return 0;
     }
     if (argc > 2 && std::strcmp(argv[1], "--edit") == 0) {
