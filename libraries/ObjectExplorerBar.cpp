@@ -409,7 +409,8 @@ void CObjectExplorerBar::OnDiagramEvent(IDiagramModel*, CDiagramCommand* pComman
     CComponentList* pList = pCommand->GetComponents();
     const int nCount = pList->GetSize();
     // Entries that come and go with a command of many components change
-    // the rows once, at the end of the command's notice.
+    // the rows once, at the end of the command's notice; so do a group's
+    // members, which come and go with the one group a command names.
     struct CTreeUpdate {
         CTreeListCtrl* m_pTree = nullptr;
         ~CTreeUpdate()
@@ -418,7 +419,9 @@ void CObjectExplorerBar::OnDiagramEvent(IDiagramModel*, CDiagramCommand* pComman
                 m_pTree->EndUpdate();
         }
     } update;
-    if (nCount > 1 && pCommand->GetTypeID() != CMDTYPE_NOTIFY && pCommand->GetTypeID() != CMDTYPE_RENAME) {
+    const int nType = pCommand->GetTypeID();
+    const bool bGroups = nType == CMDTYPE_ADD_TO_GROUP || nType == CMDTYPE_UNGROUP || nType == CMDTYPE_UNGROUP_SELECTED;
+    if ((nCount > 1 || (nCount == 1 && bGroups)) && nType != CMDTYPE_NOTIFY && nType != CMDTYPE_RENAME) {
         update.m_pTree = &m_tree;
         m_tree.BeginUpdate();
     }

@@ -244,6 +244,61 @@ TEST_F(PanesTest, DeletingManyComponentsAndItsUndoChangeTheRowsOnce)
     EXPECT_LE(many.second, few.second + 8);
 }
 
+// Ungrouping one group of many members, and its undo, change the rows once:
+// the members' entries came and went one row at a time, each shifting the
+// rows below (a group of 15,000 took minutes).
+TEST_F(PanesTest, UngroupingAGroupOfManyChangesTheRowsOnce)
+{
+    std::vector<CComponent*> boxes;
+    for (int i = 0; i < 80; ++i) {
+        auto* pRect = new CRectangleComponent;
+        pRect->Create(100 + 10 * i, 400, 150 + 10 * i, 450);
+        pDiagram->AppendChild(pRect);
+        boxes.push_back(pRect);
+    }
+    CNotifyCommand opened(pDiagram, NOTIFY_DOCUMENT_OPENED);
+    opened.SetPayload(pDiagram);
+    pDiagram->Fire(nullptr, &opened);
+    PumpPanes();
+    g_hPanesCounted = Tree().m_hWnd;
+    HHOOK hHook = ::SetWindowsHookExA(WH_CALLWNDPROC, PanesCountMessages, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(nullptr, hHook);
+    // The messages the tree receives while a group of n boxes is dissolved
+    // and put back together.
+    auto ungroupAndUndo = [&](int n) {
+        auto* pGroup = new CAddToGroupCommand(pDiagram);
+        for (int i = 0; i < n; ++i)
+            pGroup->AddComponent(boxes[static_cast<size_t>(i)]);
+        EXPECT_TRUE(pDiagram->ExecuteCommand(pGroup));
+        CComponent* pMade = boxes[0]->GetParent();
+        PumpPanes();
+        const std::string grouped = Children(explorer.GetDiagramEntry());
+        const std::string members = Children(explorer.FindEntry(pMade));
+        auto* pUngroup = new CUngroupCommand(pDiagram);
+        pUngroup->AddComponent(pMade);
+        g_nPanesMessages = 0;
+        EXPECT_TRUE(pDiagram->ExecuteCommand(pUngroup));
+        const int nUngroup = g_nPanesMessages;
+        EXPECT_EQ(nullptr, explorer.FindEntry(pMade));
+        EXPECT_EQ(explorer.GetDiagramEntry(), Tree().GetParentItem(explorer.FindEntry(boxes[0])));
+        g_nPanesMessages = 0;
+        EXPECT_NE(nullptr, pDiagram->Undo());
+        const int nUndo = g_nPanesMessages;
+        EXPECT_EQ(grouped, Children(explorer.GetDiagramEntry()));
+        EXPECT_EQ(members, Children(explorer.FindEntry(pMade)));
+        PumpPanes();
+        // Back to the boxes on their own for the next size.
+        EXPECT_NE(nullptr, pDiagram->Undo());
+        PumpPanes();
+        return std::make_pair(nUngroup, nUndo);
+    };
+    const auto few = ungroupAndUndo(10);
+    const auto many = ungroupAndUndo(80);
+    ::UnhookWindowsHookEx(hHook);
+    EXPECT_LE(many.first, few.first + 8);
+    EXPECT_LE(many.second, few.second + 8);
+}
+
 TEST_F(PanesTest, SelectionGoesBothWays)
 {
     // A click on an entry selects its component in the view.
