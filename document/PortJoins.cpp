@@ -1,6 +1,7 @@
 #include "document/PortJoins.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "model/BoolProperty.h"
 #include "model/Connection.h"
@@ -118,7 +119,9 @@ void RejoinPorts(const CPortJoinList& joins)
 void CPrunedJoins::NoteBefore(CComponentList* pComponents)
 {
     m_joins.clear();
-    std::vector<CConnection*> seen;
+    // A connection between two of the components is met from both ends;
+    // the set answers for the tens of thousands a group of everything has.
+    std::unordered_set<CConnection*> seen;
     for (int i = 0; pComponents && i < pComponents->GetSize(); ++i) {
         CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>((*pComponents)[i]);
         if (!pSymbol)
@@ -127,9 +130,8 @@ void CPrunedJoins::NoteBefore(CComponentList* pComponents)
         pSymbol->CollectConnectionsDeep(&deep);
         for (int j = 0; j < deep.GetSize(); ++j) {
             CConnection* pConnection = deep[j];
-            if (std::find(seen.begin(), seen.end(), pConnection) != seen.end())
+            if (!seen.insert(pConnection).second)
                 continue;
-            seen.push_back(pConnection);
             m_joins.push_back(JoinOf(pConnection));
         }
     }
