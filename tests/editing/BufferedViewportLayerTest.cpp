@@ -65,6 +65,19 @@ HGDIOBJ BufferBitmap(CViewViewport& viewport)
     return ::GetCurrentObject(viewport.GetBackBufferDC()->GetSafeHdc(), OBJ_BITMAP);
 }
 
+// Two small rectangles of the view, and one between them that rendering
+// their union would reach.
+const RECT kOne = {300, 300, 330, 320};
+const RECT kTwo = {100, 380, 140, 400};
+const RECT kBetween = {200, 340, 230, 360};
+
+// The three marked in the buffer.
+void MarkAll(CViewViewport& viewport)
+{
+    for (const RECT& r : {kOne, kTwo, kBetween})
+        MarkBuffer(viewport, r);
+}
+
 TEST(BufferedViewportLayer, BufferGrowsPastItsAllowanceOnlyAndNeverShrinks)
 {
     CViewFixture f(800, 600);
@@ -105,17 +118,12 @@ TEST(BufferedViewportLayer, InvalidationRendersWhatItNamesAndThePaintWhatIsOwed)
 {
     CViewFixture f(640, 480);
     CViewViewport& viewport = f.Viewport();
-    const RECT one = {300, 300, 330, 320};
-    const RECT two = {100, 380, 140, 400};
-    // Between the two: rendering their union would reach it.
-    const RECT between = {200, 340, 230, 360};
-    for (const RECT& r : {one, two, between})
-        MarkBuffer(viewport, r);
+    MarkAll(viewport);
 
     // Each invalidation renders its own rectangle into the buffer at once,
     // before any paint, and nothing else.
-    const RECT logicalOne = ToLogical(viewport, one);
-    const RECT logicalTwo = ToLogical(viewport, two);
+    const RECT logicalOne = ToLogical(viewport, kOne);
+    const RECT logicalTwo = ToLogical(viewport, kTwo);
     viewport.InvalidateRect(&logicalOne, FALSE, FALSE);
     EXPECT_NE(kSentinel, BufferPixel(viewport, 310, 310));
     EXPECT_EQ(kSentinel, BufferPixel(viewport, 120, 390)) << "only what was invalidated";
@@ -126,8 +134,8 @@ TEST(BufferedViewportLayer, InvalidationRendersWhatItNamesAndThePaintWhatIsOwed)
     // The paint copies what was rendered since the last paint without
     // drawing it again (the sentinel put back over it shows), and renders
     // what the window invalidated on its own.
-    MarkBuffer(viewport, one);
-    f.view.InvalidateRect(&between, FALSE);
+    MarkBuffer(viewport, kOne);
+    f.view.InvalidateRect(&kBetween, FALSE);
     f.Pump();
     CViewPixels screen = f.Screen();
     EXPECT_EQ(kSentinel, screen.At(310, 310));
@@ -152,13 +160,9 @@ TEST(BufferedViewportLayer, ABatchRendersWhatItHeldOnceAtItsEnd)
 {
     CViewFixture f(640, 480);
     CViewViewport& viewport = f.Viewport();
-    const RECT one = {300, 300, 330, 320};
-    const RECT two = {100, 380, 140, 400};
-    const RECT between = {200, 340, 230, 360};
-    for (const RECT& r : {one, two, between})
-        MarkBuffer(viewport, r);
-    const RECT logicalOne = ToLogical(viewport, one);
-    const RECT logicalTwo = ToLogical(viewport, two);
+    MarkAll(viewport);
+    const RECT logicalOne = ToLogical(viewport, kOne);
+    const RECT logicalTwo = ToLogical(viewport, kTwo);
     {
         CInvalidationBatch outer(&viewport);
         {
@@ -176,8 +180,7 @@ TEST(BufferedViewportLayer, ABatchRendersWhatItHeldOnceAtItsEnd)
     EXPECT_EQ(BufferPixel(viewport, 120, 390), f.Screen().At(120, 390)) << "and reach the screen";
 
     // Many small pieces: their bounding box, between them included.
-    for (const RECT& r : {one, two, between})
-        MarkBuffer(viewport, r);
+    MarkAll(viewport);
     {
         CInvalidationBatch batch(&viewport);
         for (int i = 0; i < 20; ++i) {
@@ -197,12 +200,12 @@ TEST(BufferedViewportLayer, ABatchRendersWhatItHeldOnceAtItsEnd)
     EXPECT_EQ(BufferPixel(viewport, 210, 350), screen.At(210, 350));
 
     // What must show now goes with what the batch held before it.
-    MarkBuffer(viewport, one);
-    MarkBuffer(viewport, between);
+    MarkBuffer(viewport, kOne);
+    MarkBuffer(viewport, kBetween);
     {
         CInvalidationBatch batch(&viewport);
         viewport.InvalidateRect(&logicalOne, FALSE, FALSE);
-        const RECT logicalBetween = ToLogical(viewport, between);
+        const RECT logicalBetween = ToLogical(viewport, kBetween);
         viewport.InvalidateRect(&logicalBetween, FALSE, TRUE);
         EXPECT_NE(kSentinel, BufferPixel(viewport, 310, 310));
         EXPECT_NE(kSentinel, BufferPixel(viewport, 210, 350));

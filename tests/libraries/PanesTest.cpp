@@ -103,6 +103,22 @@ protected:
         return dynamic_cast<CDiagramController*>(view.GetViewport()->GetController());
     }
     CTreeListCtrl& Tree() { return explorer.GetTree(); }
+    // The diagram with n more boxes in a row, opened again in the panes.
+    std::vector<CComponent*> OpenWithBoxes(int n)
+    {
+        std::vector<CComponent*> boxes;
+        for (int i = 0; i < n; ++i) {
+            auto* pRect = new CRectangleComponent;
+            pRect->Create(100 + 10 * i, 400, 150 + 10 * i, 450);
+            pDiagram->AppendChild(pRect);
+            boxes.push_back(pRect);
+        }
+        CNotifyCommand opened(pDiagram, NOTIFY_DOCUMENT_OPENED);
+        opened.SetPayload(pDiagram);
+        pDiagram->Fire(nullptr, &opened);
+        PumpPanes();
+        return boxes;
+    }
     std::string EntryText(CComponent* p)
     {
         HTREEITEM h = explorer.FindEntry(p);
@@ -200,17 +216,7 @@ LRESULT CALLBACK PanesCountMessages(int nCode, WPARAM wParam, LPARAM lParam)
 
 TEST_F(PanesTest, DeletingManyComponentsAndItsUndoChangeTheRowsOnce)
 {
-    std::vector<CComponent*> boxes;
-    for (int i = 0; i < 80; ++i) {
-        auto* pRect = new CRectangleComponent;
-        pRect->Create(100 + 10 * i, 400, 150 + 10 * i, 450);
-        pDiagram->AppendChild(pRect);
-        boxes.push_back(pRect);
-    }
-    CNotifyCommand opened(pDiagram, NOTIFY_DOCUMENT_OPENED);
-    opened.SetPayload(pDiagram);
-    pDiagram->Fire(nullptr, &opened);
-    PumpPanes();
+    const std::vector<CComponent*> boxes = OpenWithBoxes(80);
     const std::string before = Children(explorer.GetDiagramEntry());
     g_hPanesCounted = Tree().m_hWnd;
     HHOOK hHook = ::SetWindowsHookExA(WH_CALLWNDPROC, PanesCountMessages, nullptr, ::GetCurrentThreadId());
@@ -249,17 +255,7 @@ TEST_F(PanesTest, DeletingManyComponentsAndItsUndoChangeTheRowsOnce)
 // rows below (a group of 15,000 took minutes).
 TEST_F(PanesTest, UngroupingAGroupOfManyChangesTheRowsOnce)
 {
-    std::vector<CComponent*> boxes;
-    for (int i = 0; i < 80; ++i) {
-        auto* pRect = new CRectangleComponent;
-        pRect->Create(100 + 10 * i, 400, 150 + 10 * i, 450);
-        pDiagram->AppendChild(pRect);
-        boxes.push_back(pRect);
-    }
-    CNotifyCommand opened(pDiagram, NOTIFY_DOCUMENT_OPENED);
-    opened.SetPayload(pDiagram);
-    pDiagram->Fire(nullptr, &opened);
-    PumpPanes();
+    const std::vector<CComponent*> boxes = OpenWithBoxes(80);
     g_hPanesCounted = Tree().m_hWnd;
     HHOOK hHook = ::SetWindowsHookExA(WH_CALLWNDPROC, PanesCountMessages, nullptr, ::GetCurrentThreadId());
     ASSERT_NE(nullptr, hHook);
