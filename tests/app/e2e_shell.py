@@ -776,9 +776,17 @@ def splash_and_about(s):
     status_is(s, READY)
     # The Pan & Zoom pane, checked in the View menu, floats at (220, 150)
     # in sight: its caption, not the page under it.
+    # The main window takes its small frames off the screen for a moment
+    # after it shows (as in pan_zoom_aside): the pane is to be seen within
+    # a few seconds, not at one given moment.
     xdotool("mousemove", 900, 900)
-    time.sleep(1.5)
-    check(pan_zoom_shown(s), "the Pan & Zoom pane is not on the screen (e2e_pan_zoom.png)")
+    pane_seen = False
+    for _ in range(6):
+        time.sleep(1.5)
+        pane_seen = pan_zoom_shown(s)
+        if pane_seen:
+            break
+    check(pane_seen, "the Pan & Zoom pane is not on the screen (e2e_pan_zoom.png)")
     xdotool("key", "alt")
     time.sleep(0.3)
     xdotool("key", "h")
