@@ -2,12 +2,12 @@
 #include "document/DiagramModel.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "document/CommandTypes.h"
 #include "document/OrderCommands.h"
+#include "model/FlatHashMap.h"
 
 namespace {
 
@@ -21,26 +21,30 @@ int MoveToEnds(CComponent* pParent, CComponentList* pList, bool bToFront)
 {
     CComponentList* pChildren = pParent->GetChildArray();
     const int nSize = pChildren->GetSize();
-    // The last mention of each listed child.
-    std::unordered_map<CComponent*, int> lastMention;
+    // The last mention of each listed child; walking the list again, a
+    // child is taken at its last mention, so the moved ones come out in the
+    // order of their last mentions without a sort.
+    CFlatHashMap<CComponent*, int> lastMention;
+    lastMention.reserve(pList->GetSize());
     for (int i = 0; i < pList->GetSize(); ++i) {
         CComponent* pComponent = (*pList)[i];
         if (pComponent && pParent->IndexOfChild(pComponent) >= 0)
             lastMention[pComponent] = i;
     }
-    std::vector<std::pair<int, CComponent*>> moved;
+    std::vector<CComponent*> moved;
     moved.reserve(lastMention.size());
-    for (const auto& entry : lastMention)
-        moved.emplace_back(entry.second, entry.first);
-    std::sort(moved.begin(), moved.end());
+    for (int i = 0; i < pList->GetSize(); ++i) {
+        auto found = lastMention.find((*pList)[i]);
+        if (found != lastMention.end() && found->second == i)
+            moved.push_back(found->first);
+    }
     if (bToFront)
         std::reverse(moved.begin(), moved.end());
     CComponent** pItems = pChildren->GetData();
     std::vector<CComponent*> order;
     order.reserve(nSize);
     auto addMoved = [&] {
-        for (const auto& entry : moved)
-            order.push_back(entry.second);
+        order.insert(order.end(), moved.begin(), moved.end());
     };
     if (bToFront)
         addMoved();

@@ -193,7 +193,9 @@ CAlignCommand::CAlignCommand(IDiagramModel* pReceiver) : CMacroCommand(pReceiver
 
 void CAlignCommand::AddComponent(CComponent* pComponent)
 {
-    if (!pComponent || GetComponents()->IndexOf(pComponent) >= 0)
+    // Looked up, not searched: an alignment of thousands is built in one
+    // pass.
+    if (!pComponent || HoldsComponent(pComponent))
         return;
     CDiagramCommand::AddComponent(pComponent);
     CMoveCommand* pMove = new CMoveCommand(m_pReceiver);
@@ -244,7 +246,7 @@ CSnapshotCommand::CSnapshotCommand(IDiagramModel* pReceiver) : CDiagramCommand(p
 void CSnapshotCommand::AddComponent(CComponent* pComponent)
 {
     CDiagramCommand::AddComponent(pComponent);
-    if (pComponent && GetComponents()->IndexOf(pComponent) >= 0)
+    if (pComponent && HoldsComponent(pComponent))
         m_snapshots.Take(pComponent);
 }
 

@@ -106,7 +106,7 @@ void RestoreTopLevelOrder(CDiagramCommand* pCommand, const CComponentIndexMap& o
 
 void CPlacementMemo::Save(CComponent* pComponent)
 {
-    if (!pComponent || !m_noted.insert(pComponent).second)
+    if (!pComponent || !m_noted.insert(pComponent))
         return;
     CProperty* pEdit = pComponent->FindProperty(PROPID_EDIT, FALSE);
     if (pEdit && pEdit->GetId() != PROPID_EDIT)

@@ -6,13 +6,13 @@
 
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "document/CommandTypes.h"
 #include "document/InsertDeleteCommands.h"
 #include "document/PerComponentCommand.h"
 #include "document/PortJoins.h"
+#include "model/FlatHashMap.h"
 #include "model/RefPtr.h"
 #include "model/Transform.h"
 #include "shapes/SymbolComponent.h"
@@ -50,7 +50,7 @@ private:
         CProperty* pEdit; // one reference held, or null
     };
     std::vector<Entry> m_entries;
-    std::unordered_set<CComponent*> m_noted;
+    CFlatHashSet<CComponent*> m_noted;
 };
 
 // Puts the components into a container: the one given, or a new group. A

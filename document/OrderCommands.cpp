@@ -72,6 +72,33 @@ int MergeInOrder(CComponentList* pChildren, const CIndexedComponents& moved)
     return nLowest;
 }
 
+// Sorts the moved components by the index each is to have, the first listed
+// first among equal ones. Many different indices inside the list are filed
+// each at its place in one pass instead.
+void SortByIndex(CIndexedComponents& moved, int nSize)
+{
+    if (moved.size() > 64) {
+        std::vector<int> at(nSize, -1);
+        bool bDistinct = true;
+        for (size_t i = 0; i < moved.size() && bDistinct; ++i) {
+            const int nIndex = moved[i].nIndex;
+            bDistinct = nIndex >= 0 && nIndex < nSize && at[nIndex] < 0;
+            if (bDistinct)
+                at[nIndex] = static_cast<int>(i);
+        }
+        if (bDistinct) {
+            CIndexedComponents sorted;
+            sorted.reserve(moved.size());
+            for (int nFrom : at)
+                if (nFrom >= 0)
+                    sorted.push_back(moved[nFrom]);
+            moved.swap(sorted);
+            return;
+        }
+    }
+    std::stable_sort(moved.begin(), moved.end(), [](const SMoved& a, const SMoved& b) { return a.nIndex < b.nIndex; });
+}
+
 } // namespace
 
 void RestoreChildOrder(CComponent* pParent, const CComponentIndexMap& indices, CComponentList* pList)
@@ -90,8 +117,7 @@ void RestoreChildOrder(CComponent* pParent, const CComponentIndexMap& indices, C
     }
     if (moved.empty())
         return;
-    std::stable_sort(moved.begin(), moved.end(),
-                     [](const SMoved& a, const SMoved& b) { return a.nIndex < b.nIndex; });
+    SortByIndex(moved, pChildren->GetSize());
     int nLowest = MergeInOrder(pChildren, moved);
     if (nLowest < 0)
         nLowest = ReinsertOneByOne(pChildren, moved);

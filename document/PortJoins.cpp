@@ -1,11 +1,11 @@
 #include "document/PortJoins.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "model/BoolProperty.h"
 #include "model/Connection.h"
 #include "model/GeometrySnapshot.h"
+#include "model/FlatHashMap.h"
 #include "model/ISnapPoint.h"
 #include "model/PropertyIds.h"
 #include "shapes/SnapPoint.h"
@@ -121,7 +121,7 @@ void CPrunedJoins::NoteBefore(CComponentList* pComponents)
     m_joins.clear();
     // A connection between two of the components is met from both ends;
     // the set answers for the tens of thousands a group of everything has.
-    std::unordered_set<CConnection*> seen;
+    CFlatHashSet<CConnection*> seen;
     for (int i = 0; pComponents && i < pComponents->GetSize(); ++i) {
         CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>((*pComponents)[i]);
         if (!pSymbol)
@@ -130,7 +130,7 @@ void CPrunedJoins::NoteBefore(CComponentList* pComponents)
         pSymbol->CollectConnectionsDeep(&deep);
         for (int j = 0; j < deep.GetSize(); ++j) {
             CConnection* pConnection = deep[j];
-            if (!seen.insert(pConnection).second)
+            if (!seen.insert(pConnection))
                 continue;
             m_joins.push_back(JoinOf(pConnection));
         }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "framework/OleDataObject.h"
 #include "images/Dib.h"
 #include "model/Connection.h"
+#include "model/FlatHashMap.h"
 #include "model/ISnapPoint.h"
 #include "model/RefPtr.h"
 #include "model/UnitScale.h"
@@ -97,19 +97,17 @@ void PutLe32(BYTE* p, DWORD value)
 
 } // namespace
 
-void WriteComponentRecords(CArchive& ar, CComponentList* pList, CObjectList<CConnection*>* pKept)
+namespace {
+
+// The counted records of the list; pKept null: every connection is left out.
+void WriteRecords(CArchive& ar, CComponentList* pList, const std::unordered_set<CConnection*>* pKept)
 {
     const int nCount = pList != nullptr ? pList->GetSize() : 0;
-    // Looked up in constant time: a copy of thousands of symbols keeps
-    // thousands of connections.
-    std::unordered_set<CConnection*> kept;
-    if (pKept != nullptr)
-        kept.insert(pKept->GetData(), pKept->GetData() + pKept->GetSize());
     ar << static_cast<LONG>(nCount);
     for (int i = 0; i < nCount; ++i) {
         CComponent* pComponent = (*pList)[i];
         {
-            CDetachedConnections detached(pComponent, pKept != nullptr ? &kept : nullptr);
+            CDetachedConnections detached(pComponent, pKept);
             ar.WriteObject(pComponent);
         }
         CTransform ancestors;
@@ -118,21 +116,36 @@ void WriteComponentRecords(CArchive& ar, CComponentList* pList, CObjectList<CCon
     }
 }
 
+} // namespace
+
+void WriteComponentRecords(CArchive& ar, CComponentList* pList, CObjectList<CConnection*>* pKept)
+{
+    // Looked up in constant time: a copy of thousands of symbols keeps
+    // thousands of connections.
+    std::unordered_set<CConnection*> kept;
+    if (pKept != nullptr)
+        kept.insert(pKept->GetData(), pKept->GetData() + pKept->GetSize());
+    WriteRecords(ar, pList, pKept != nullptr ? &kept : nullptr);
+}
+
 void WriteDiagramRecords(CArchive& ar, CComponentList* pList, BOOL bCarried)
 {
     // Every component written so far, looked up in constant time: a copy of
     // thousands stays linear.
-    std::unordered_set<CComponent*> listed;
+    CFlatHashSet<CComponent*> listed;
+    listed.reserve(pList->GetSize());
     CComponentList written;
     for (int i = 0; i < pList->GetSize(); ++i)
-        if (listed.insert((*pList)[i]).second)
+        if (listed.insert((*pList)[i]))
             written.Add((*pList)[i]);
     if (bCarried) {
         AddCarried(&written);
-        listed.insert(written.GetData(), written.GetData() + written.GetSize());
+        for (int i = 0; i < written.GetSize(); ++i)
+            listed.insert(written[i]);
     }
     // The connections that the written symbols keep, and the components at
-    // their far ends that are not written themselves.
+    // their far ends that are not written themselves. Both lists are
+    // written against the one set of kept connections.
     CConnectionList kept;
     std::unordered_set<CConnection*> keptSet;
     for (int i = 0; i < written.GetSize(); ++i)
@@ -155,8 +168,8 @@ void WriteDiagramRecords(CArchive& ar, CComponentList* pList, BOOL bCarried)
             }
         }
     }
-    WriteComponentRecords(ar, &partners, &kept);
-    WriteComponentRecords(ar, &written, &kept);
+    WriteRecords(ar, &partners, &keptSet);
+    WriteRecords(ar, &written, &keptSet);
 }
 
 void ReadComponentRecords(CArchive& ar, CComponentList* pOut, CComponentList* pSeen)
@@ -169,10 +182,12 @@ void ReadComponentRecords(CArchive& ar, CComponentList* pOut, CComponentList* pS
     CComponentList read;
     // Every component this call must not take again, looked up in constant
     // time so that a paste of many records stays linear.
-    std::unordered_set<CComponent*> taken;
+    CFlatHashSet<CComponent*> taken;
+    taken.reserve(static_cast<size_t>(nCount) + (pOut != nullptr ? pOut->GetSize() : 0) +
+                  (pSeen != nullptr ? pSeen->GetSize() : 0));
     for (CComponentList* pList : {pOut, pSeen}) {
-        if (pList != nullptr)
-            taken.insert(pList->GetData(), pList->GetData() + pList->GetSize());
+        for (int i = 0; pList != nullptr && i < pList->GetSize(); ++i)
+            taken.insert((*pList)[i]);
     }
     try {
         for (LONG i = 0; i < nCount; ++i) {
@@ -185,7 +200,7 @@ void ReadComponentRecords(CArchive& ar, CComponentList* pOut, CComponentList* pS
                 ThrowBadRecord(ar, CArchiveException::badClass);
             // A record that names a component read before, or a part of one,
             // would be inserted twice.
-            if (pComponent->GetParent() != nullptr || !taken.insert(pComponent).second)
+            if (pComponent->GetParent() != nullptr || !taken.insert(pComponent))
                 ThrowBadRecord(ar, CArchiveException::badIndex);
             pComponent->AddRef();
             read.Add(pComponent);
@@ -224,13 +239,16 @@ RECT UnionOfComponentBounds(CComponentList* pList)
 void AddCarried(CComponentList* pList)
 {
     // Looked up in constant time: a large selection carries many labels.
-    std::unordered_set<CComponent*> listed(pList->GetData(), pList->GetData() + pList->GetSize());
+    CFlatHashSet<CComponent*> listed;
+    listed.reserve(pList->GetSize());
     const int nCount = pList->GetSize();
+    for (int i = 0; i < nCount; ++i)
+        listed.insert((*pList)[i]);
     for (int i = 0; i < nCount; ++i) {
         CComponentList carried;
         (*pList)[i]->CollectCarried(&carried);
         for (int j = 0; j < carried.GetSize(); ++j)
-            if (listed.insert(carried[j]).second)
+            if (listed.insert(carried[j]))
                 pList->Add(carried[j]);
     }
 }
@@ -437,9 +455,9 @@ CComponent* MakeImageFromData(COleDataObject* pData, BOOL bBitmapFor16, BOOL bFr
 namespace {
 
 // The component and everything below it.
-void CollectWithDescendants(CComponent* pComponent, std::unordered_set<CComponent*>* pOut)
+void CollectWithDescendants(CComponent* pComponent, CFlatHashSet<CComponent*>* pOut)
 {
-    if (pComponent == nullptr || !pOut->insert(pComponent).second)
+    if (pComponent == nullptr || !pOut->insert(pComponent))
         return;
     for (int i = 0; i < pComponent->GetChildCount(); ++i)
         CollectWithDescendants(pComponent->GetChild(i), pOut);
@@ -451,7 +469,8 @@ void CollectWithDescendants(CComponent* pComponent, std::unordered_set<CComponen
 // many records.
 void DropPartners(CComponentList* pRead, CComponentList* pPartners)
 {
-    std::unordered_map<int, int> idCounts;
+    CFlatHashMap<int, int> idCounts;
+    idCounts.reserve(pRead->GetSize());
     for (int i = 0; i < pRead->GetSize(); ++i)
         ++idCounts[(*pRead)[i]->GetId()];
     for (int i = 0; i < pRead->GetSize(); ++i) {
@@ -464,7 +483,7 @@ void DropPartners(CComponentList* pRead, CComponentList* pPartners)
         if (nOthers <= 0)
             pLabel->SetOwner(nullptr);
     }
-    std::unordered_set<CComponent*> partnerParts;
+    CFlatHashSet<CComponent*> partnerParts;
     for (int p = 0; pPartners != nullptr && p < pPartners->GetSize(); ++p)
         CollectWithDescendants((*pPartners)[p], &partnerParts);
     for (int i = 0; i < pRead->GetSize() && !partnerParts.empty(); ++i) {

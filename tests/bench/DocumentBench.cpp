@@ -20,6 +20,8 @@
 // editing controller builds them: Copy (the clipboard's records), Paste of
 // those records, Cut, Group and Ungroup, a line colour given to all, Align
 // Left, Bring to Front and Send to Back; each executed, undone and redone.
+// With --edit-growth N [rounds] it times those of N and of 10 N symbols in
+// alternating rounds and prints each one's growth.
 #include <windows.h>
 #include <psapi.h>
 
@@ -27,6 +29,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -72,31 +76,43 @@ double Median(std::vector<double> v)
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
-// The medians of one command's execution, its undo and its redo, each
-// round with a new command from newCommand.
+// The medians of one command's execution, its undo and its redo.
 struct SRoundTimes {
     double execute, undo, redo;
 };
 
+// The times of the rounds of one measurement, per step: execute, undo and
+// redo (a measurement without undo fills only the first).
+struct SStepTimes {
+    std::vector<double> steps[3];
+};
+
+// One round of a new command from newCommand: executed, undone and redone,
+// each timed; undone again after, so that the next round starts from the
+// same diagram.
+template <class FNewCommand>
+void TimeOneRound(CDiagramModel* pDiagram, SStepTimes* pTimes, FNewCommand newCommand)
+{
+    CDiagramCommand* pCommand = newCommand();
+    double t = BenchNow();
+    pDiagram->ExecuteCommand(pCommand);
+    pTimes->steps[0].push_back(BenchNow() - t);
+    t = BenchNow();
+    pDiagram->Undo();
+    pTimes->steps[1].push_back(BenchNow() - t);
+    t = BenchNow();
+    pDiagram->Redo();
+    pTimes->steps[2].push_back(BenchNow() - t);
+    pDiagram->Undo();
+}
+
 template <class FNewCommand>
 SRoundTimes TimeRounds(CDiagramModel* pDiagram, int nRounds, FNewCommand newCommand)
 {
-    std::vector<double> executes, undos, redos;
-    for (int round = 0; round < nRounds; ++round) {
-        CDiagramCommand* pCommand = newCommand();
-        double t = BenchNow();
-        pDiagram->ExecuteCommand(pCommand);
-        executes.push_back(BenchNow() - t);
-        t = BenchNow();
-        pDiagram->Undo();
-        undos.push_back(BenchNow() - t);
-        t = BenchNow();
-        pDiagram->Redo();
-        redos.push_back(BenchNow() - t);
-        // The next round starts from the whole diagram again.
-        pDiagram->Undo();
-    }
-    return {Median(executes), Median(undos), Median(redos)};
+    SStepTimes times;
+    for (int round = 0; round < nRounds; ++round)
+        TimeOneRound(pDiagram, &times, newCommand);
+    return {Median(times.steps[0]), Median(times.steps[1]), Median(times.steps[2])};
 }
 
 // A move of the symbols by (3, 2).
@@ -279,80 +295,6 @@ CDiagramModel* NewConnectedDiagram(int nSymbols, bool bLabels, int* pConnectors)
     return pDiagram;
 }
 
-// N symbols (each with a label when bLabels) and N/2 connectors between
-// them, all deleted by one command as Select All and Delete make it: every
-// direct child of the diagram, in drawing order.
-void RunDeletes(int nSymbols, int nRounds, bool bLabels)
-{
-    int nConnectors = 0;
-    CDiagramModel* pDiagram = NewConnectedDiagram(nSymbols, bLabels, &nConnectors);
-    const int nChildren = pDiagram->GetChildCount();
-
-    const SRoundTimes deletes = TimeRounds(pDiagram, nRounds, [&] {
-        CDeleteCommand* pDelete = new CDeleteCommand(pDiagram);
-        pDelete->AddComponents(pDiagram->GetChildArray());
-        return pDelete;
-    });
-    std::printf("%d symbols, %d connectors, %d components in all (%s, %d-bit build), median of %d rounds\n",
-                nSymbols, nConnectors, nChildren, bLabels ? "one label each" : "no labels",
-                static_cast<int>(sizeof(void*) * 8), nRounds);
-    PrintRoundTimes("delete all", deletes);
-    pDiagram->GetOwnHistory().Clear();
-    pDiagram->Release();
-}
-
-// The growth of the deletion from N to 10 N symbols on a machine whose speed
-// drifts: both diagrams are built first and timed in alternating single
-// rounds, so that a slow phase falls on both sizes alike.
-void RunDeleteGrowth(int nSymbols, int nRounds, bool bLabels)
-{
-    int nConnectors = 0;
-    CDiagramModel* pDiagrams[2] = {NewConnectedDiagram(nSymbols, bLabels, &nConnectors),
-                                   NewConnectedDiagram(nSymbols * 10, bLabels, &nConnectors)};
-    std::vector<double> times[2][3];
-    for (int round = 0; round < nRounds; ++round) {
-        for (int size = 0; size < 2; ++size) {
-            CDiagramModel* pDiagram = pDiagrams[size];
-            const SRoundTimes one = TimeRounds(pDiagram, 1, [&] {
-                CDeleteCommand* pDelete = new CDeleteCommand(pDiagram);
-                pDelete->AddComponents(pDiagram->GetChildArray());
-                return pDelete;
-            });
-            times[size][0].push_back(one.execute);
-            times[size][1].push_back(one.undo);
-            times[size][2].push_back(one.redo);
-        }
-    }
-    std::printf("delete all of %d and %d symbols with their connectors (%s), %d alternating rounds:\n", nSymbols,
-                nSymbols * 10, bLabels ? "one label each" : "no labels", nRounds);
-    const char* steps[3] = {"execute", "undo", "redo"};
-    for (int step = 0; step < 3; ++step) {
-        const double small = Median(times[0][step]), big = Median(times[1][step]);
-        const double smallMin = *std::min_element(times[0][step].begin(), times[0][step].end());
-        const double bigMin = *std::min_element(times[1][step].begin(), times[1][step].end());
-        std::printf("  %-8s median %8.1f / %8.1f ms, growth %5.1f x;  fastest %8.1f / %8.1f ms, growth %5.1f x\n",
-                    steps[step], small * 1e3, big * 1e3, big / small, smallMin * 1e3, bigMin * 1e3,
-                    bigMin / smallMin);
-    }
-    for (CDiagramModel* pDiagram : pDiagrams) {
-        pDiagram->GetOwnHistory().Clear();
-        pDiagram->Release();
-    }
-}
-
-// The median time of nRounds calls of step.
-template <class FStep>
-double TimeMedian(int nRounds, FStep step)
-{
-    std::vector<double> times;
-    for (int round = 0; round < nRounds; ++round) {
-        const double t = BenchNow();
-        step();
-        times.push_back(BenchNow() - t);
-    }
-    return Median(times);
-}
-
 // The clipboard's records of the list, as Copy writes them.
 void WriteClipboardRecords(CMemFile* pFile, CComponentList* pList)
 {
@@ -379,121 +321,265 @@ void ReadClipboardRecords(CMemFile* pFile, CComponentList* pOut)
     }
 }
 
-// Every direct child of the diagram, in drawing order: what Select All
-// selects.
-void SelectAll(CDiagramModel* pDiagram, CComponentList* pSelection)
+// A diagram of N symbols (each with a label when bLabels) and N/2 connectors
+// between them with everything selected as Select All selects it (every
+// direct child, in drawing order), and what the editing commands start from.
+class CEditFixture {
+public:
+    CEditFixture(int nSymbols, bool bLabels) : m_nSymbols(nSymbols), m_bLabels(bLabels)
+    {
+        m_pDiagram = NewConnectedDiagram(nSymbols, bLabels, &m_nConnectors);
+        for (int i = 0; i < m_pDiagram->GetChildCount(); ++i)
+            m_selection.Add(m_pDiagram->GetChild(i));
+    }
+    ~CEditFixture()
+    {
+        m_pDiagram->GetOwnHistory().Clear();
+        m_pDiagram->Release();
+    }
+    CEditFixture(const CEditFixture&) = delete;
+    CEditFixture& operator=(const CEditFixture&) = delete;
+
+    CDiagramModel* Diagram() const { return m_pDiagram; }
+    CComponentList* Selection() { return &m_selection; }
+    int Symbols() const { return m_nSymbols; }
+    int Connectors() const { return m_nConnectors; }
+    bool Labels() const { return m_bLabels; }
+
+    // The clipboard's records of the selection, written on first use.
+    CMemFile* Records()
+    {
+        if (m_records.GetLength() == 0)
+            WriteClipboardRecords(&m_records, &m_selection);
+        return &m_records;
+    }
+
+    // What the line colour of the format toolbar changes: every selected
+    // component and its descendants that have a line group of their own.
+    CComponentList& LineTargets()
+    {
+        if (m_lineTargets.GetSize() == 0) {
+            std::unordered_set<CComponent*> listed;
+            for (int i = 0; i < m_selection.GetSize(); ++i) {
+                CComponentList below;
+                below.Add(m_selection[i]);
+                m_pDiagram->CollectComponents(&below, m_selection[i]);
+                for (int j = 0; j < below.GetSize(); ++j) {
+                    CProperty* pOwn = below[j]->FindProperty(PROPID_LINE, FALSE);
+                    if (pOwn && pOwn->GetId() == PROPID_LINE && listed.insert(below[j]).second)
+                        m_lineTargets.Add(below[j]);
+                }
+            }
+        }
+        return m_lineTargets;
+    }
+
+private:
+    const int m_nSymbols;
+    const bool m_bLabels;
+    CDiagramModel* m_pDiagram = nullptr;
+    int m_nConnectors = 0;
+    CComponentList m_selection;
+    CMemFile m_records;
+    CComponentList m_lineTargets;
+};
+
+// One round of a measurement on the fixture; it adds its times to pTimes.
+using FEditRound = void (*)(CEditFixture& fixture, SStepTimes* pTimes);
+
+// A measured editing step: its name, whether it is a command (executed,
+// undone and redone) or a single timed step, and one round of it.
+struct SEditCase {
+    const char* pszName;
+    bool bCommand;
+    FEditRound round;
+};
+
+// The records written as Copy writes them.
+void CopyRound(CEditFixture& fixture, SStepTimes* pTimes)
 {
-    pSelection->RemoveAll();
-    for (int i = 0; i < pDiagram->GetChildCount(); ++i)
-        pSelection->Add(pDiagram->GetChild(i));
+    CMemFile records;
+    const double t = BenchNow();
+    WriteClipboardRecords(&records, fixture.Selection());
+    pTimes->steps[0].push_back(BenchNow() - t);
 }
 
-// The editing commands on N symbols and N/2 connectors, all selected.
-void RunEdits(int nSymbols, int nRounds)
+// The records read as Paste reads them (the components released untimed).
+void PasteReadRound(CEditFixture& fixture, SStepTimes* pTimes)
 {
-    int nConnectors = 0;
-    CDiagramModel* pDiagram = NewConnectedDiagram(nSymbols, false, &nConnectors);
-    CComponentList selection;
-    SelectAll(pDiagram, &selection);
-    std::printf("%d symbols, %d connectors, %d selected (%d-bit build), median of %d rounds\n", nSymbols,
-                nConnectors, selection.GetSize(), static_cast<int>(sizeof(void*) * 8), nRounds);
+    CComponentList pasted;
+    const double t = BenchNow();
+    ReadClipboardRecords(fixture.Records(), &pasted);
+    pTimes->steps[0].push_back(BenchNow() - t);
+    ReleaseReadComponents(&pasted);
+}
 
-    CMemFile records;
-    std::printf("  %-34s %10.1f ms\n", "copy: the clipboard's records",
-                TimeMedian(nRounds, [&] { WriteClipboardRecords(&records, &selection); }) * 1e3);
-    std::vector<double> reads;
-    PrintRoundTimes("paste: insert", TimeRounds(pDiagram, nRounds, [&] {
-                        CComponentList pasted;
-                        const double t = BenchNow();
-                        ReadClipboardRecords(&records, &pasted);
-                        reads.push_back(BenchNow() - t);
-                        CInsertCommand* pInsert = new CInsertCommand(pDiagram);
-                        pInsert->SetInsertAll(1);
-                        pInsert->AddComponents(&pasted);
-                        ReleaseReadComponents(&pasted);
-                        return pInsert;
-                    }));
-    std::printf("  %-34s %10.1f ms\n", "paste: read the records", Median(reads) * 1e3);
-    PrintRoundTimes("cut: delete", TimeRounds(pDiagram, nRounds, [&] {
-                        CDeleteCommand* pDelete = new CDeleteCommand(pDiagram);
-                        pDelete->AddComponents(&selection);
-                        return pDelete;
-                    }));
+// The read components inserted as Paste inserts them.
+void PasteInsertRound(CEditFixture& fixture, SStepTimes* pTimes)
+{
+    CDiagramModel* pDiagram = fixture.Diagram();
+    TimeOneRound(pDiagram, pTimes, [&] {
+        CComponentList pasted;
+        ReadClipboardRecords(fixture.Records(), &pasted);
+        CInsertCommand* pInsert = new CInsertCommand(pDiagram);
+        pInsert->SetInsertAll(1);
+        pInsert->AddComponents(&pasted);
+        ReleaseReadComponents(&pasted);
+        return pInsert;
+    });
+}
 
-    // Group puts the selection into a symbol without a default port (the
-    // selection holds symbols); Ungroup dissolves that container again.
-    CRefPtr<CSymbolComponent> pContainer;
-    PrintRoundTimes("group", TimeRounds(pDiagram, nRounds, [&] {
-                        pContainer = CRefPtr<CSymbolComponent>(new CSymbolComponent);
-                        pContainer->EnableDefaultPort(FALSE);
-                        CAddToGroupCommand* pGroup = new CAddToGroupCommand(pDiagram);
-                        pGroup->SetContainer(pContainer.Get());
-                        pGroup->AddComponents(&selection);
-                        return pGroup;
-                    }));
-    pDiagram->Redo();
-    PrintRoundTimes("ungroup", TimeRounds(pDiagram, nRounds, [&] {
-                        CUngroupSelectedCommand* pUngroup = new CUngroupSelectedCommand(pDiagram);
-                        pUngroup->AddComponent(pContainer.Get());
-                        return pUngroup;
-                    }));
+void CutRound(CEditFixture& fixture, SStepTimes* pTimes)
+{
+    CDiagramModel* pDiagram = fixture.Diagram();
+    TimeOneRound(pDiagram, pTimes, [&] {
+        CDeleteCommand* pDelete = new CDeleteCommand(pDiagram);
+        pDelete->AddComponents(fixture.Selection());
+        return pDelete;
+    });
+}
+
+// Group puts the selection into a symbol without a default port (the
+// selection holds symbols).
+CAddToGroupCommand* NewGroupCommand(CEditFixture& fixture, CSymbolComponent* pContainer)
+{
+    pContainer->EnableDefaultPort(FALSE);
+    CAddToGroupCommand* pGroup = new CAddToGroupCommand(fixture.Diagram());
+    pGroup->SetContainer(pContainer);
+    pGroup->AddComponents(fixture.Selection());
+    return pGroup;
+}
+
+void GroupRound(CEditFixture& fixture, SStepTimes* pTimes)
+{
+    CRefPtr<CSymbolComponent> pContainer(new CSymbolComponent);
+    TimeOneRound(fixture.Diagram(), pTimes, [&] { return NewGroupCommand(fixture, pContainer.Get()); });
+}
+
+// Ungroup dissolves the container of a group made (untimed) before it; the
+// group is undone after.
+void UngroupRound(CEditFixture& fixture, SStepTimes* pTimes)
+{
+    CDiagramModel* pDiagram = fixture.Diagram();
+    CRefPtr<CSymbolComponent> pContainer(new CSymbolComponent);
+    pDiagram->ExecuteCommand(NewGroupCommand(fixture, pContainer.Get()));
+    TimeOneRound(pDiagram, pTimes, [&] {
+        CUngroupSelectedCommand* pUngroup = new CUngroupSelectedCommand(pDiagram);
+        pUngroup->AddComponent(pContainer.Get());
+        return pUngroup;
+    });
     pDiagram->Undo();
-    pContainer = CRefPtr<CSymbolComponent>();
+}
 
-    // The line colour of the format toolbar: every selected component and
-    // its descendants with a line group of their own.
-    CComponentList targets;
-    {
-        std::unordered_set<CComponent*> listed;
-        for (int i = 0; i < selection.GetSize(); ++i) {
-            CComponentList below;
-            below.Add(selection[i]);
-            pDiagram->CollectComponents(&below, selection[i]);
-            for (int j = 0; j < below.GetSize(); ++j)
-                if (listed.insert(below[j]).second)
-                    targets.Add(below[j]);
+// The line colour of the format toolbar, as one macro command.
+void LineColourRound(CEditFixture& fixture, SStepTimes* pTimes)
+{
+    CDiagramModel* pDiagram = fixture.Diagram();
+    CComponentList& targets = fixture.LineTargets();
+    TimeOneRound(pDiagram, pTimes, [&] {
+        CLineProperties line;
+        line.SetLineColor(RGB(200, 0, 0));
+        line.SetTransparent(0);
+        CSetPropertiesCommand* pLine = new CSetPropertiesCommand(
+            pDiagram, line.Clone(), CLineProperties::MaskColor | CLineProperties::MaskTransparent);
+        for (int i = 0; i < targets.GetSize(); ++i)
+            pLine->AddComponent(targets[i]);
+        CMacroCommand* pMacro = new CMacroCommand(pDiagram);
+        pMacro->AddSubCommand(pLine);
+        return pMacro;
+    });
+}
+
+void AlignLeftRound(CEditFixture& fixture, SStepTimes* pTimes)
+{
+    CDiagramModel* pDiagram = fixture.Diagram();
+    TimeOneRound(pDiagram, pTimes, [&] {
+        CAlignCommand* pAlign = new CAlignCommand(pDiagram);
+        pAlign->SetMode(3);
+        pAlign->AddComponents(fixture.Selection());
+        return pAlign;
+    });
+}
+
+template <int nKind>
+void OrderRound(CEditFixture& fixture, SStepTimes* pTimes)
+{
+    CDiagramModel* pDiagram = fixture.Diagram();
+    TimeOneRound(pDiagram, pTimes, [&] {
+        CChangeOrderCommand* pOrder = new CChangeOrderCommand(pDiagram, nKind);
+        pOrder->AddComponents(fixture.Selection());
+        return pOrder;
+    });
+}
+
+const SEditCase kDeleteCase = {"delete all", true, CutRound};
+
+const SEditCase kEditCases[] = {
+    {"copy: the clipboard's records", false, CopyRound},
+    {"paste: read the records", false, PasteReadRound},
+    {"paste: insert", true, PasteInsertRound},
+    {"cut: delete", true, CutRound},
+    {"group", true, GroupRound},
+    {"ungroup", true, UngroupRound},
+    {"line colour", true, LineColourRound},
+    {"align left", true, AlignLeftRound},
+    {"bring to front", true, OrderRound<CChangeOrderCommand::BringToFront>},
+    {"send to back", true, OrderRound<CChangeOrderCommand::SendToBack>},
+};
+
+const char* const kStepNames[3] = {"execute", "undo", "redo"};
+
+const char* LabelsText(bool bLabels) { return bLabels ? "one label each" : "no labels"; }
+
+// The cases on one diagram of N symbols, each case's rounds in a row: the
+// median of each step.
+void RunCases(int nSymbols, int nRounds, bool bLabels, const SEditCase* pCases, size_t nCases)
+{
+    CEditFixture fixture(nSymbols, bLabels);
+    std::printf("%d symbols, %d connectors, %d selected (%s, %d-bit build), median of %d rounds\n", nSymbols,
+                fixture.Connectors(), fixture.Selection()->GetSize(), LabelsText(bLabels),
+                static_cast<int>(sizeof(void*) * 8), nRounds);
+    for (size_t c = 0; c < nCases; ++c) {
+        SStepTimes times;
+        for (int round = 0; round < nRounds; ++round)
+            pCases[c].round(fixture, &times);
+        const std::string what(pCases[c].pszName);
+        for (int step = 0; step < (pCases[c].bCommand ? 3 : 1); ++step)
+            std::printf("  %-38s %10.1f ms\n",
+                        pCases[c].bCommand ? (what + ": " + kStepNames[step]).c_str() : what.c_str(),
+                        Median(times.steps[step]) * 1e3);
+    }
+}
+
+// The growth of the cases from N to 10 N symbols on a machine whose speed
+// drifts: both diagrams are built first and timed in alternating single
+// rounds, so that a slow phase falls on both sizes alike.
+void RunGrowth(int nSymbols, int nRounds, bool bLabels, const SEditCase* pCases, size_t nCases)
+{
+    std::unique_ptr<CEditFixture> fixtures[2] = {std::make_unique<CEditFixture>(nSymbols, bLabels),
+                                                 std::make_unique<CEditFixture>(nSymbols * 10, bLabels)};
+    std::vector<SStepTimes> times[2];
+    times[0].resize(nCases);
+    times[1].resize(nCases);
+    for (int round = 0; round < nRounds; ++round)
+        for (size_t c = 0; c < nCases; ++c)
+            for (int size = 0; size < 2; ++size)
+                pCases[c].round(*fixtures[size], &times[size][c]);
+    std::printf("%d and %d symbols with their connectors, all selected (%s, %d-bit build), %d alternating rounds:\n",
+                nSymbols, nSymbols * 10, LabelsText(bLabels), static_cast<int>(sizeof(void*) * 8), nRounds);
+    for (size_t c = 0; c < nCases; ++c) {
+        std::printf("  %s\n", pCases[c].pszName);
+        for (int step = 0; step < (pCases[c].bCommand ? 3 : 1); ++step) {
+            const std::vector<double>& small = times[0][c].steps[step];
+            const std::vector<double>& big = times[1][c].steps[step];
+            const double smallMedian = Median(small), bigMedian = Median(big);
+            const double smallMin = *std::min_element(small.begin(), small.end());
+            const double bigMin = *std::min_element(big.begin(), big.end());
+            std::printf("    %-8s median %8.1f / %8.1f ms, growth %5.1f x;  fastest %8.1f / %8.1f ms, growth %5.1f x\n",
+                        kStepNames[step], smallMedian * 1e3, bigMedian * 1e3, bigMedian / smallMedian,
+                        smallMin * 1e3, bigMin * 1e3, bigMin / smallMin);
         }
     }
-    int nLined = 0;
-    for (int i = 0; i < targets.GetSize(); ++i) {
-        CProperty* pOwn = targets[i]->FindProperty(PROPID_LINE, FALSE);
-        nLined += pOwn && pOwn->GetId() == PROPID_LINE ? 1 : 0;
-    }
-    std::printf("  line colour: %d of %d targets have a line group of their own\n", nLined, targets.GetSize());
-    PrintRoundTimes("line colour", TimeRounds(pDiagram, nRounds, [&] {
-                        CLineProperties line;
-                        line.SetLineColor(RGB(200, 0, 0));
-                        line.SetTransparent(0);
-                        CSetPropertiesCommand* pLine = new CSetPropertiesCommand(
-                            pDiagram, line.Clone(), CLineProperties::MaskColor | CLineProperties::MaskTransparent);
-                        for (int i = 0; i < targets.GetSize(); ++i) {
-                            CProperty* pOwn = targets[i]->FindProperty(PROPID_LINE, FALSE);
-                            if (pOwn && pOwn->GetId() == PROPID_LINE)
-                                pLine->AddComponent(targets[i]);
-                        }
-                        CMacroCommand* pMacro = new CMacroCommand(pDiagram);
-                        pMacro->AddSubCommand(pLine);
-                        return pMacro;
-                    }));
-    PrintRoundTimes("align left", TimeRounds(pDiagram, nRounds, [&] {
-                        CAlignCommand* pAlign = new CAlignCommand(pDiagram);
-                        pAlign->SetMode(3);
-                        pAlign->AddComponents(&selection);
-                        return pAlign;
-                    }));
-    const struct {
-        const char* pszName;
-        int nKind;
-    } orders[] = {{"bring to front", CChangeOrderCommand::BringToFront},
-                  {"send to back", CChangeOrderCommand::SendToBack}};
-    for (const auto& order : orders)
-        PrintRoundTimes(order.pszName, TimeRounds(pDiagram, nRounds, [&] {
-                            CChangeOrderCommand* pOrder = new CChangeOrderCommand(pDiagram, order.nKind);
-                            pOrder->AddComponents(&selection);
-                            return pOrder;
-                        }));
-    pDiagram->GetOwnHistory().Clear();
-    pDiagram->Release();
 }
 
 void RunMemory(int nRects)
@@ -529,24 +615,31 @@ int main(int argc, char** argv)
         RunLabelledMoves(nSymbols > 0 ? nSymbols : 10000, nRounds > 0 ? nRounds : 1, false);
         return 0;
     }
-    if (argc > 2 && std::strcmp(argv[1], "--delete") == 0) {
-        const int nSymbols = std::atoi(argv[2]);
-        const int nRounds = argc > 3 ? std::atoi(argv[3]) : 3;
-        RunDeletes(nSymbols > 1 ? nSymbols : 10000, nRounds > 0 ? nRounds : 1, false);
-        RunDeletes(nSymbols > 1 ? nSymbols : 10000, nRounds > 0 ? nRounds : 1, true);
-        return 0;
-    }
-    if (argc > 2 && std::strcmp(argv[1], "--delete-growth") == 0) {
-        const int nSymbols = std::atoi(argv[2]);
-        const int nRounds = argc > 3 ? std::atoi(argv[3]) : 7;
-        RunDeleteGrowth(nSymbols > 1 ? nSymbols : 10000, nRounds > 0 ? nRounds : 1, false);
-        RunDeleteGrowth(nSymbols > 1 ? nSymbols : 10000, nRounds > 0 ? nRounds : 1, true);
-        return 0;
-    }
-    if (argc > 2 && std::strcmp(argv[1], "--edit") == 0) {
-        const int nSymbols = std::atoi(argv[2]);
-        const int nRounds = argc > 3 ? std::atoi(argv[3]) : 3;
-        RunEdits(nSymbols > 1 ? nSymbols : 10000, nRounds > 0 ? nRounds : 1);
+    // The modes on a connected diagram: the cases, with or without a second
+    // run with a label on every symbol, each run in a row or as growth.
+    const struct {
+        const char* pszMode;
+        const SEditCase* pCases;
+        size_t nCases;
+        bool bLabelledToo, bGrowth;
+        int nDefaultRounds;
+    } modes[] = {
+        {"--delete", &kDeleteCase, 1, true, false, 3},
+        {"--delete-growth", &kDeleteCase, 1, true, true, 7},
+        {"--edit", kEditCases, std::size(kEditCases), false, false, 3},
+        {"--edit-growth", kEditCases, std::size(kEditCases), false, true, 7},
+    };
+    for (const auto& mode : modes) {
+        if (argc <= 2 || std::strcmp(argv[1], mode.pszMode) != 0)
+            continue;
+        int nSymbols = std::atoi(argv[2]);
+        int nRounds = argc > 3 ? std::atoi(argv[3]) : mode.nDefaultRounds;
+        nSymbols = nSymbols > 1 ? nSymbols : 10000;
+        nRounds = nRounds > 0 ? nRounds : 1;
+        const auto run = mode.bGrowth ? RunGrowth : RunCases;
+        run(nSymbols, nRounds, false, mode.pCases, mode.nCases);
+        if (mode.bLabelledToo)
+            run(nSymbols, nRounds, true, mode.pCases, mode.nCases);
         return 0;
     }
     const int nRects = argc > 1 ? std::atoi(argv[1]) : 10000;

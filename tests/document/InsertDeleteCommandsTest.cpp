@@ -40,19 +40,23 @@ std::vector<std::string> IndexedChildNames(CComponent* pParent)
     return names;
 }
 
-// A diagram of six children named C0 .. C5.
-struct SixChildren {
-    SixChildren()
+// A diagram of rectangles named C0, C1, ... in that order.
+struct NumberedChildren {
+    explicit NumberedChildren(int nCount)
     {
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < nCount; ++i) {
             CRectangleComponent* pRect = NewNamedRect(("C" + std::to_string(i)).c_str());
             diagram->AppendChild(pRect);
-            child[i] = pRect;
+            child.push_back(pRect);
         }
     }
     std::vector<std::string> Names() { return IndexedChildNames(diagram.p); }
     DiagramHolder diagram;
-    CComponent* child[6];
+    std::vector<CComponent*> child;
+};
+
+struct SixChildren : NumberedChildren {
+    SixChildren() : NumberedChildren(6) {}
 };
 
 } // namespace
@@ -226,6 +230,35 @@ TEST(ChangeOrderCommand, ToFrontAndToBackOfManyEndAsMovingEachInTurn)
             EXPECT_EQ(stepwise(kind, once), batched.Names()) << what;
             batched.diagram->Unadvise(&listener);
         }
+    }
+}
+
+TEST(ChangeOrderCommand, HundredsToFrontAndToBackEndAsMovingEachInTurnAndUndoRestoresTheOrder)
+{
+    // Enough listed components that the undo files each back at its saved
+    // place in one pass; listed in a scrambled order.
+    const int nCount = 150;
+    std::vector<int> list;
+    for (int i = 0; i < 100; ++i)
+        list.push_back(i * 37 % nCount);
+    const std::vector<std::string> original = NumberedChildren(nCount).Names();
+    for (int kind : {CChangeOrderCommand::BringToFront, CChangeOrderCommand::SendToBack}) {
+        NumberedChildren stepwise(nCount);
+        for (int i : list) {
+            CComponentList one;
+            one.Add(stepwise.child[i]);
+            stepwise.diagram->ChangeOrder(&one, kind);
+        }
+        NumberedChildren batched(nCount);
+        CChangeOrderCommand* pOrder = new CChangeOrderCommand(batched.diagram.p, kind);
+        for (int i : list)
+            pOrder->AddComponent(batched.child[i]);
+        ASSERT_EQ(1, batched.diagram->ExecuteCommand(pOrder));
+        EXPECT_EQ(stepwise.Names(), batched.Names()) << "kind " << kind;
+        batched.diagram->Undo();
+        EXPECT_EQ(original, batched.Names()) << "undo of kind " << kind;
+        batched.diagram->Redo();
+        EXPECT_EQ(stepwise.Names(), batched.Names()) << "redo of kind " << kind;
     }
 }
 
