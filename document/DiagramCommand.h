@@ -10,7 +10,7 @@
 
 #include "model/Component.h"
 #include "model/EngineObject.h"
-#include "model/FlatHashMap.h"
+#include "framework/FlatHashMap.h"
 #include "model/RefCount.h"
 
 class IDiagramModel;

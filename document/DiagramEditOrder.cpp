@@ -7,7 +7,7 @@
 
 #include "document/CommandTypes.h"
 #include "document/OrderCommands.h"
-#include "model/FlatHashMap.h"
+#include "framework/FlatHashMap.h"
 
 namespace {
 

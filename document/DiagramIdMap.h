@@ -3,7 +3,7 @@
 // read from a file keeps the ids it was saved with.
 #pragma once
 
-#include "model/FlatHashMap.h"
+#include "framework/FlatHashMap.h"
 #include "model/IIdRegistry.h"
 
 class CDiagramIdMap : public IIdRegistry {

@@ -12,7 +12,7 @@
 #include "document/InsertDeleteCommands.h"
 #include "document/PerComponentCommand.h"
 #include "document/PortJoins.h"
-#include "model/FlatHashMap.h"
+#include "framework/FlatHashMap.h"
 #include "model/RefPtr.h"
 #include "model/Transform.h"
 #include "shapes/SymbolComponent.h"

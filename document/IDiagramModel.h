@@ -7,7 +7,7 @@
 
 #include "framework/String.h"
 #include "model/Component.h"
-#include "model/FlatHashMap.h"
+#include "framework/FlatHashMap.h"
 #include "model/EngineObject.h"
 #include "model/RefCount.h"
 

@@ -5,7 +5,7 @@
 #include "model/BoolProperty.h"
 #include "model/Connection.h"
 #include "model/GeometrySnapshot.h"
-#include "model/FlatHashMap.h"
+#include "framework/FlatHashMap.h"
 #include "model/ISnapPoint.h"
 #include "model/PropertyIds.h"
 #include "shapes/SnapPoint.h"

@@ -15,7 +15,7 @@
 #include "framework/OleDataObject.h"
 #include "images/Dib.h"
 #include "model/Connection.h"
-#include "model/FlatHashMap.h"
+#include "framework/FlatHashMap.h"
 #include "model/ISnapPoint.h"
 #include "model/RefPtr.h"
 #include "model/UnitScale.h"

@@ -12,11 +12,11 @@
 #pragma once
 
 #include "framework/ArchiveException.h"
+#include "framework/FlatHashMap.h"
 #include "framework/Object.h"
 #include "framework/String.h"
 
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
 class CFile;
@@ -180,8 +180,8 @@ protected:
     BYTE* m_lpBufCur;
     BYTE* m_lpBufMax;
     DWORD m_nMapCount;
-    std::unordered_map<const void*, DWORD> m_storeObjects;
-    std::unordered_map<const void*, DWORD> m_storeClasses;
+    CFlatHashMap<const void*, DWORD> m_storeObjects;
+    CFlatHashMap<const void*, DWORD> m_storeClasses;
     std::vector<LoadEntry> m_loadArray;
     int m_nFileLengthState; // 0 unknown yet, 1 known, -1 the file cannot tell
     DWORD m_nFileLength;

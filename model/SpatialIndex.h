@@ -12,7 +12,7 @@
 #include <memory>
 #include <set>
 #include <vector>
-#include "model/FlatHashMap.h"
+#include "framework/FlatHashMap.h"
 #include "model/GraphicBase.h"
 #include "model/ObjectList.h"
 

@@ -13,7 +13,7 @@
 #include "model/Connection.h"
 #include "model/EditProperties.h"
 #include "model/EngineGuids.h"
-#include "model/FlatHashMap.h"
+#include "framework/FlatHashMap.h"
 #include "model/Geometry.h"
 #include "model/GeometrySnapshot.h"
 #include "model/LineOrientationProperties.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/FlatHashMap.h"
+#include "framework/FlatHashMap.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // A hash map for pointer and integer keys, for the lookups that a large
-// diagram makes once per component. The entries lie side by side in the
+// diagram makes once per component (and an archive once per stored object). The entries lie side by side in the
 // order they were added (an erased entry's place is taken by the last one);
 // a power-of-two table of entry numbers, probed linearly, finds them. The key
 // is mixed by one multiplication (its high bits choose the slot), so that
