@@ -1,6 +1,7 @@
 #include "framework/WinThread.h"
 
 #include "framework/AfxMessages.h"
+#include "framework/CmdUI.h"
 #include "framework/HandleMap.h"
 #include "framework/Wnd.h"
 
@@ -79,6 +80,7 @@ BOOL CWinThread::OnIdle(LONG lCount)
     if (lCount <= 0) {
         CWnd* pMainWnd = m_pMainWnd;
         if (pMainWnd != nullptr && pMainWnd->m_hWnd != nullptr && ::IsWindowVisible(pMainWnd->m_hWnd)) {
+            CUpdatePass pass;
             pMainWnd->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
             pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
         }
