@@ -139,6 +139,12 @@ TEST(WinThread, FirstIdleCallUpdatesTheVisibleMainWindowAndItsDescendants)
     ASSERT_TRUE(mainWnd.CreateEx(0, "STATIC", "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
     ASSERT_TRUE(child.CreateEx(0, "STATIC", "", WS_CHILD, 0, 0, 20, 20, mainWnd.m_hWnd, nullptr));
     ASSERT_TRUE(grandChild.CreateEx(0, "STATIC", "", WS_CHILD, 0, 0, 5, 5, child.m_hWnd, nullptr));
+    // Below a window the framework does not know.
+    HWND hPlain = ::CreateWindowExA(0, "STATIC", "", WS_CHILD, 25, 0, 20, 20, mainWnd.m_hWnd, nullptr, nullptr,
+                                    nullptr);
+    ASSERT_NE(hPlain, nullptr);
+    CIdleProbe underPlain;
+    ASSERT_TRUE(underPlain.CreateEx(0, "STATIC", "", WS_CHILD, 0, 0, 5, 5, hPlain, nullptr));
     CWinThread thread;
     thread.m_pMainWnd = &mainWnd;
     EXPECT_EQ(AfxGetMainWnd(), &mainWnd);
@@ -149,7 +155,7 @@ TEST(WinThread, FirstIdleCallUpdatesTheVisibleMainWindowAndItsDescendants)
     mainWnd.ShowWindow(SW_SHOWNA);
     thread.OnIdle(0);
     thread.OnIdle(1);
-    for (CIdleProbe* p : {&mainWnd, &child, &grandChild}) {
+    for (CIdleProbe* p : {&mainWnd, &child, &grandChild, &underPlain}) {
         EXPECT_EQ(p->updates, 1);
         EXPECT_EQ(p->lastDisable, WPARAM(TRUE));
     }
