@@ -1,5 +1,6 @@
 #include "app/ChildFrame.h"
 #include "framework/AfxMessages.h"
+#include "framework/CmdUI.h"
 #include "framework/CreateContext.h"
 #include "framework/MDIFrameWnd.h"
 #include "framework/View.h"
@@ -84,9 +85,7 @@ BOOL CChildFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO
         return TRUE;
     // While the Object Explorer has the keyboard focus (its context menu
     // gives it the focus too), its own commands act on its entries.
-    const HWND hFocus = ::GetFocus();
-    if (m_wndObjectExplorer.m_hWnd && hFocus &&
-        (hFocus == m_wndObjectExplorer.m_hWnd || ::IsChild(m_wndObjectExplorer.m_hWnd, hFocus)) &&
+    if (m_wndObjectExplorer.m_hWnd && AfxIsUpdateFocusWithin(m_wndObjectExplorer.m_hWnd) &&
         m_wndObjectExplorer.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     return CKitMDIChildWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);

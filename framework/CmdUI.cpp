@@ -4,6 +4,51 @@
 #include "framework/Menu.h"
 #include "framework/Wnd.h"
 
+namespace {
+int g_nUpdatePasses = 0;
+BOOL g_bUpdateFocusKnown = FALSE;
+HWND g_hUpdateFocus = nullptr;
+HWND g_hFocusWithinOf = nullptr; // the window of the kept answer, if any
+BOOL g_bFocusWithin = FALSE;
+} // namespace
+
+HWND AfxGetUpdateFocus()
+{
+    if (g_nUpdatePasses == 0)
+        return ::GetFocus();
+    if (!g_bUpdateFocusKnown) {
+        g_hUpdateFocus = ::GetFocus();
+        g_hFocusWithinOf = nullptr;
+        g_bUpdateFocusKnown = TRUE;
+    }
+    return g_hUpdateFocus;
+}
+
+BOOL AfxIsUpdateFocusWithin(HWND hWnd)
+{
+    const HWND hFocus = AfxGetUpdateFocus();
+    if (hWnd == nullptr || hFocus == nullptr)
+        return FALSE;
+    if (g_nUpdatePasses != 0 && hWnd == g_hFocusWithinOf)
+        return g_bFocusWithin;
+    const BOOL bWithin = hFocus == hWnd || ::IsChild(hWnd, hFocus);
+    if (g_nUpdatePasses != 0) {
+        g_hFocusWithinOf = hWnd;
+        g_bFocusWithin = bWithin;
+    }
+    return bWithin;
+}
+
+void AfxForgetUpdateFocus() { g_bUpdateFocusKnown = FALSE; }
+
+CUpdatePass::CUpdatePass() { ++g_nUpdatePasses; }
+
+CUpdatePass::~CUpdatePass()
+{
+    if (--g_nUpdatePasses == 0)
+        g_bUpdateFocusKnown = FALSE;
+}
+
 void CCmdUI::Enable(BOOL bOn)
 {
     if (m_pMenu != nullptr) {
@@ -13,10 +58,11 @@ void CCmdUI::Enable(BOOL bOn)
     } else if (m_pOther != nullptr) {
         // A control that loses its enabling while it has the focus would
         // leave the keyboard nowhere: pass the focus on first.
-        if (!bOn && ::GetFocus() == m_pOther->m_hWnd) {
+        if (!bOn && AfxGetUpdateFocus() == m_pOther->m_hWnd) {
             HWND hParent = ::GetParent(m_pOther->m_hWnd);
             if (hParent != nullptr)
                 ::SendMessageA(hParent, WM_NEXTDLGCTL, 0, FALSE);
+            AfxForgetUpdateFocus();
         }
         m_pOther->EnableWindow(bOn);
     }

@@ -53,3 +53,23 @@ public:
     void SetRadio(BOOL) override {}
     void SetText(LPCSTR) override {}
 };
+
+// The window with the keyboard focus as command updates see it. Within an
+// update pass (while a CUpdatePass lives) the system is asked once and the
+// answer serves every command the pass updates; elsewhere each call asks.
+HWND AfxGetUpdateFocus();
+// Whether that focus is hWnd or inside it; within a pass the answer for
+// the last window asked about is kept with the focus.
+BOOL AfxIsUpdateFocusWithin(HWND hWnd);
+// The focus moved during the pass: the next call asks the system again.
+void AfxForgetUpdateFocus();
+
+// One pass over the command user interface (the idle update), on the
+// program's user interface thread; passes may nest.
+class CUpdatePass {
+public:
+    CUpdatePass();
+    ~CUpdatePass();
+    CUpdatePass(const CUpdatePass&) = delete;
+    CUpdatePass& operator=(const CUpdatePass&) = delete;
+};

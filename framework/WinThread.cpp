@@ -1,6 +1,9 @@
 #include "framework/WinThread.h"
 
+#include <vector>
+
 #include "framework/AfxMessages.h"
+#include "framework/CmdUI.h"
 #include "framework/HandleMap.h"
 #include "framework/Wnd.h"
 
@@ -9,6 +12,26 @@ IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 namespace {
 // The system's caret blink timer, which comes without anything changing.
 constexpr UINT WM_SYSTIMER = 0x0118;
+
+BOOL CALLBACK CollectWindow(HWND hWnd, LPARAM lParam)
+{
+    reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hWnd);
+    return TRUE;
+}
+
+// Every framework window below hWnd gets the message, parents before their
+// children. The system lists each window's children in one question, where
+// walking from window to window asks twice a window; a window made while
+// the messages go out waits for the next time.
+void SendToPermanentDescendants(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    std::vector<HWND> descendants;
+    ::EnumChildWindows(hWnd, &CollectWindow, reinterpret_cast<LPARAM>(&descendants));
+    for (HWND hChild : descendants) {
+        if (CWnd* pWnd = CWnd::FromHandlePermanent(hChild))
+            AfxCallWndProc(pWnd, hChild, message, wParam, lParam);
+    }
+}
 } // namespace
 
 CMainWndRef::operator CWnd*() const { return AfxGetMainWnd(); }
@@ -79,8 +102,9 @@ BOOL CWinThread::OnIdle(LONG lCount)
     if (lCount <= 0) {
         CWnd* pMainWnd = m_pMainWnd;
         if (pMainWnd != nullptr && pMainWnd->m_hWnd != nullptr && ::IsWindowVisible(pMainWnd->m_hWnd)) {
+            CUpdatePass pass;
             pMainWnd->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
-            pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+            SendToPermanentDescendants(pMainWnd->m_hWnd, WM_IDLEUPDATECMDUI, TRUE, 0);
         }
     }
     AfxDeleteTempMaps();

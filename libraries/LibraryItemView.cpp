@@ -717,7 +717,7 @@ void CLibraryItemView::OnSysColorChange()
 BOOL CLibraryItemView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     // The multi-line rename edit with the focus sees every command first.
-    if (m_editMulti.m_hWnd && ::GetFocus() == m_editMulti.m_hWnd &&
+    if (m_editMulti.m_hWnd && AfxGetUpdateFocus() == m_editMulti.m_hWnd &&
         m_editMulti.OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     return CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);

@@ -166,7 +166,7 @@ LRESULT CKitMDIFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
     return CKitDockHost<CMDIFrameWnd>::OnIdleUpdateCmdUI(wParam, lParam);
 }
 
-CKitMDIFrameWnd::~CKitMDIFrameWnd() = default;
+CKitMDIFrameWnd::~CKitMDIFrameWnd() { UnhookClient(); }
 
 void CKitMDIFrameWnd::SetMenuBar(CKitMenuBar* pMenuBar)
 {
@@ -223,21 +223,48 @@ BOOL CKitMDIFrameWnd::CreateClient(LPCREATESTRUCTA lpCreateStruct, CMenu* pWindo
         return FALSE;
     // The client puts the document kinds' menus into the window's menu line
     // (WM_MDISETMENU); with a menu bar they go to the bar instead.
-    ::SetPropA(m_hWndMDIClient, "LorvaneKitFrame", reinterpret_cast<HANDLE>(this));
+    if (m_hWndHookedClient == nullptr) {
+        m_pNextHookedFrame = s_pFirstHookedFrame;
+        s_pFirstHookedFrame = this;
+    }
+    m_hWndHookedClient = m_hWndMDIClient;
     m_pfnClientProc = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrA(m_hWndMDIClient, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CKitMDIFrameWnd::ClientProc)));
     return TRUE;
 }
 
+CKitMDIFrameWnd* CKitMDIFrameWnd::s_pFirstHookedFrame = nullptr;
+
+CKitMDIFrameWnd* CKitMDIFrameWnd::FrameOfClient(HWND hWndClient)
+{
+    CKitMDIFrameWnd* pFrame = s_pFirstHookedFrame;
+    while (pFrame != nullptr && pFrame->m_hWndHookedClient != hWndClient)
+        pFrame = pFrame->m_pNextHookedFrame;
+    return pFrame;
+}
+
+void CKitMDIFrameWnd::UnhookClient()
+{
+    if (m_hWndHookedClient == nullptr)
+        return;
+    CKitMDIFrameWnd** ppLink = &s_pFirstHookedFrame;
+    while (*ppLink != nullptr && *ppLink != this)
+        ppLink = &(*ppLink)->m_pNextHookedFrame;
+    if (*ppLink == this)
+        *ppLink = m_pNextHookedFrame;
+    m_pNextHookedFrame = nullptr;
+    m_hWndHookedClient = nullptr;
+}
+
 LRESULT CALLBACK CKitMDIFrameWnd::ClientProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* pFrame = reinterpret_cast<CKitMDIFrameWnd*>(::GetPropA(hWnd, "LorvaneKitFrame"));
+    CKitMDIFrameWnd* pFrame = FrameOfClient(hWnd);
     if (pFrame == nullptr)
         return ::DefWindowProcA(hWnd, message, wParam, lParam);
     WNDPROC pfnOld = pFrame->m_pfnClientProc;
     if (message == WM_NCDESTROY) {
         ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pfnOld));
-        ::RemovePropA(hWnd, "LorvaneKitFrame");
+        pFrame->UnhookClient();
         return ::CallWindowProcA(pfnOld, hWnd, message, wParam, lParam);
     }
     LRESULT lResult = ::CallWindowProcA(pfnOld, hWnd, message, wParam, lParam);

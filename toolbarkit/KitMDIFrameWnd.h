@@ -73,6 +73,13 @@ protected:
     // The MDI client's own procedure: the frame takes the menus that the
     // client would put into the window's menu line.
     WNDPROC m_pfnClientProc = nullptr;
+    // The frames whose client runs ClientProc, linked: the procedure finds
+    // its frame among them on each message without asking the system.
+    HWND m_hWndHookedClient = nullptr;
+    CKitMDIFrameWnd* m_pNextHookedFrame = nullptr;
+    static CKitMDIFrameWnd* s_pFirstHookedFrame;
+    static CKitMDIFrameWnd* FrameOfClient(HWND hWndClient);
+    void UnhookClient();
     // The small frames are to come up above the frame at the next idle.
     BOOL m_bRaisePending = FALSE;
     static LRESULT CALLBACK ClientProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -22,6 +22,14 @@ void CFlatComboEdit::OnFocusChange(HWND hWndGaining, HWND hWndLosing)
     CFlatEdit::OnFocusChange(hWndGaining, hWndLosing);
 }
 
+void CFlatComboEdit::OnMouseHere()
+{
+    if (m_pCombo != nullptr)
+        m_pCombo->OnMouseHere();
+    else
+        CFlatEdit::OnMouseHere();
+}
+
 BOOL CFlatComboBox::IsOwnerDrawn() const
 {
     return (GetStyle() & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;

@@ -19,6 +19,9 @@ public:
     CFlatComboEdit() = default;
     void SetOwnerCombo(CFlatComboBox* pCombo) { m_pCombo = pCombo; }
     void OnFocusChange(HWND hWndGaining, HWND hWndLosing) override;
+    // The mouse over the field is over the box, which watches it: the
+    // field has no frame of its own to show it.
+    void OnMouseHere() override;
     // The tool text of the part's tooltip, as the combo box gives it.
     BOOL ApplyTipText(LPCSTR lpszText) { return SetTipText(lpszText) && ReplaceTipTool(this, lpszText); }
 

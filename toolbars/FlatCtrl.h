@@ -1,10 +1,14 @@
 // CFlatCtrl: the flat look of the program's controls, written once over any
 // framework control class. A control shows a thin light frame while the
 // mouse is elsewhere and a sunken frame while it is hot (the mouse over it
-// or the keyboard focus in it). Hover is found by polling: a 100 ms timer on
-// the control notices the mouse leaving, and mouse messages inside it notice
-// it coming. Each control owns a tooltip whose one tool (id 1000) covers its
-// client area. With visual styles on, the themed look shows instead.
+// or the keyboard focus in it). The mouse coming is noticed by the messages
+// it sends: its own mouse messages, and the cursor question that its parts
+// (the edit field of a combo box) pass up; a spin button tells its edit
+// buddy. While the mouse is over the control, and only then, a 100 ms timer
+// watches for it leaving, quickly or to another window; a control the
+// mouse is not over costs nothing. Each control owns a tooltip whose one
+// tool (id 1000) covers its client area. With visual styles on, the themed
+// look shows instead.
 #pragma once
 
 #include <windows.h>
@@ -20,6 +24,11 @@ class CFlatState {
 public:
     virtual ~CFlatState() = default;
     BOOL IsHot() const { return m_bHot; }
+    // TRUE while the hover timer runs (the mouse is over the control).
+    BOOL IsHoverTimerRunning() const { return m_nHoverTimer != 0; }
+    // A mouse message reached the control or one of its parts: a mouse
+    // not yet known to be over it may have come.
+    virtual void OnMouseHere() = 0;
 
     enum { kHoverTimerId = 210, kHoverPeriod = 100, kTipToolId = 1000 };
 
@@ -54,7 +63,13 @@ public:
     virtual BOOL IsFlat() const { return m_bFlat; }
     virtual void SetFlat(BOOL bFlat);
     virtual void UpdateHover(BOOL bCheckChildren);
+    // The control's tooltip, made when the control's window is.
     virtual BOOL StartHoverTracking();
+    void OnMouseHere() override
+    {
+        if (m_bFlat && !m_bMouseOver)
+            UpdateHover(TRUE);
+    }
     virtual void SetHot(BOOL bHot);
     virtual void OnFocusChange(HWND hWndGaining, HWND hWndLosing);
     // TRUE when the key is consumed.
@@ -82,6 +97,12 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // The frame redrawn after a change of state.
     void RedrawFrame(UINT nFlags) { ::RedrawWindow(this->m_hWnd, nullptr, nullptr, nFlags); }
+    void StopHoverTimer()
+    {
+        if (m_nHoverTimer != 0)
+            ::KillTimer(this->m_hWnd, m_nHoverTimer);
+        m_nHoverTimer = 0;
+    }
 };
 
 template <class Base>
@@ -116,6 +137,18 @@ void CFlatCtrl<Base>::UpdateHover(BOOL bCheckChildren)
     if (bOver == m_bMouseOver)
         return;
     m_bMouseOver = bOver;
+    if (bOver) {
+        if (m_nHoverTimer == 0)
+            m_nHoverTimer = ::SetTimer(hWndSelf, kHoverTimerId, kHoverPeriod, nullptr);
+        // The mouse over a spin button is over its edit buddy too.
+        if (hUnder == hWndSelf && IsWindowOfClass(hWndSelf, UPDOWN_CLASSA)) {
+            HWND hBuddy = reinterpret_cast<HWND>(::SendMessageA(hWndSelf, UDM_GETBUDDY, 0, 0));
+            if (auto* pBuddy = hBuddy != nullptr ? dynamic_cast<CFlatState*>(CWnd::FromHandlePermanent(hBuddy)) : nullptr)
+                pBuddy->OnMouseHere();
+        }
+    } else {
+        StopHoverTimer();
+    }
     ::ScreenToClient(hWndSelf, &pt);
     if (bOver)
         OnMouseEnter(pt.x, pt.y);
@@ -126,9 +159,6 @@ void CFlatCtrl<Base>::UpdateHover(BOOL bCheckChildren)
 template <class Base>
 BOOL CFlatCtrl<Base>::StartHoverTracking()
 {
-    m_nHoverTimer = ::SetTimer(this->m_hWnd, kHoverTimerId, kHoverPeriod, nullptr);
-    if (m_nHoverTimer == 0)
-        return FALSE;
     if (m_toolTip.m_hWnd == nullptr && !m_toolTip.Create(this))
         return FALSE;
     m_toolTip.Activate(TRUE);
@@ -202,8 +232,7 @@ LRESULT CFlatCtrl<Base>::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     switch (message) {
     case WM_DESTROY:
-        if (m_nHoverTimer != 0)
-            ::KillTimer(this->m_hWnd, m_nHoverTimer);
+        StopHoverTimer();
         if (m_toolTip.m_hWnd != nullptr)
             m_toolTip.DestroyWindow();
         break;
@@ -243,14 +272,23 @@ LRESULT CFlatCtrl<Base>::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_TIMER:
         if (m_nHoverTimer != 0 && wParam == m_nHoverTimer) {
-            if (m_bFlat)
+            if (m_bFlat) {
                 UpdateHover(TRUE);
+            } else {
+                // Without the flat look hover is not followed.
+                StopHoverTimer();
+                m_bMouseOver = FALSE;
+            }
             return 0;
         }
         break;
+    case WM_SETCURSOR:
+        // Comes for the control's frame and, passed up, for its parts.
+        OnMouseHere();
+        break;
     default:
-        if (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK && m_bFlat && !m_bMouseOver)
-            UpdateHover(TRUE);
+        if (message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK)
+            OnMouseHere();
         break;
     }
     return Base::WindowProc(message, wParam, lParam);

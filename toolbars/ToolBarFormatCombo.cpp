@@ -30,8 +30,7 @@ BOOL CToolBarFormatCombo::UpdateFromState(const FORMATSTATE*)
 {
     if (m_hWnd == nullptr || !::IsWindow(m_hWnd))
         return FALSE;
-    HWND hFocus = ::GetFocus();
-    return hFocus == nullptr || (hFocus != m_hWnd && !::IsChild(m_hWnd, hFocus));
+    return !AfxIsUpdateFocusWithin(m_hWnd);
 }
 
 CString CToolBarFormatCombo::GetText() const

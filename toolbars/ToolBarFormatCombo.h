@@ -11,6 +11,7 @@
 // line ends).
 #pragma once
 
+#include "framework/CmdUI.h"
 #include "toolbars/FlatComboBox.h"
 #include "toolbars/FormatNotify.h"
 
@@ -55,7 +56,7 @@ protected:
     {
         // A new text arrives selected in the edit field, which would show
         // it highlighted though the focus is elsewhere.
-        if (m_edit.m_hWnd != nullptr && ::GetFocus() != m_edit.m_hWnd) {
+        if (m_edit.m_hWnd != nullptr && AfxGetUpdateFocus() != m_edit.m_hWnd) {
             const DWORD dwSel = GetEditSel();
             if (LOWORD(dwSel) != HIWORD(dwSel))
                 SetEditSel(-1, 0);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/AfxMessages.h"
+#include "framework/CmdUI.h"
 #include "framework/DC.h"
 #include "framework/HandleMap.h"
 #include "framework/WinThread.h"
@@ -138,6 +139,12 @@ TEST(WinThread, FirstIdleCallUpdatesTheVisibleMainWindowAndItsDescendants)
     ASSERT_TRUE(mainWnd.CreateEx(0, "STATIC", "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
     ASSERT_TRUE(child.CreateEx(0, "STATIC", "", WS_CHILD, 0, 0, 20, 20, mainWnd.m_hWnd, nullptr));
     ASSERT_TRUE(grandChild.CreateEx(0, "STATIC", "", WS_CHILD, 0, 0, 5, 5, child.m_hWnd, nullptr));
+    // Below a window the framework does not know.
+    HWND hPlain = ::CreateWindowExA(0, "STATIC", "", WS_CHILD, 25, 0, 20, 20, mainWnd.m_hWnd, nullptr, nullptr,
+                                    nullptr);
+    ASSERT_NE(hPlain, nullptr);
+    CIdleProbe underPlain;
+    ASSERT_TRUE(underPlain.CreateEx(0, "STATIC", "", WS_CHILD, 0, 0, 5, 5, hPlain, nullptr));
     CWinThread thread;
     thread.m_pMainWnd = &mainWnd;
     EXPECT_EQ(AfxGetMainWnd(), &mainWnd);
@@ -148,7 +155,7 @@ TEST(WinThread, FirstIdleCallUpdatesTheVisibleMainWindowAndItsDescendants)
     mainWnd.ShowWindow(SW_SHOWNA);
     thread.OnIdle(0);
     thread.OnIdle(1);
-    for (CIdleProbe* p : {&mainWnd, &child, &grandChild}) {
+    for (CIdleProbe* p : {&mainWnd, &child, &grandChild, &underPlain}) {
         EXPECT_EQ(p->updates, 1);
         EXPECT_EQ(p->lastDisable, WPARAM(TRUE));
     }
@@ -200,4 +207,82 @@ TEST(WinThread, MessagesArePreTranslatedUpToTheMainWindow)
     EXPECT_EQ(thread.Run(), 3);
     EXPECT_EQ(child.keys, (std::vector<WPARAM>{VK_F2}));
     thread.m_pMainWnd = nullptr;
+}
+
+namespace {
+
+// Moves the focus to another window in the middle of its idle update and
+// notes the focus that the update pass reports before and after.
+class CFocusMover : public CWnd {
+public:
+    HWND hMoveTo = nullptr;
+    HWND hBefore = nullptr;
+    HWND hAfter = nullptr;
+
+protected:
+    LRESULT OnIdleUpdateCmdUI(WPARAM, LPARAM)
+    {
+        hBefore = AfxGetUpdateFocus();
+        ::SetFocus(hMoveTo);
+        hAfter = AfxGetUpdateFocus();
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CFocusMover, CWnd)
+ON_MESSAGE(WM_IDLEUPDATECMDUI, &CFocusMover::OnIdleUpdateCmdUI)
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST(WinThread, TheIdleUpdateAsksTheFocusOnceForAllItsCommands)
+{
+    // A dialog window passes the focus on from a control being disabled.
+    HWND hDlg = ::CreateWindowExA(0, "#32770", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr, nullptr,
+                                  nullptr);
+    ASSERT_NE(hDlg, nullptr);
+    CFocusMover mainWnd;
+    ASSERT_TRUE(mainWnd.SubclassWindow(hDlg));
+    CWnd first, second;
+    ASSERT_TRUE(first.CreateEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 50, 20, hDlg, nullptr));
+    ASSERT_TRUE(second.CreateEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 60, 0, 50, 20, hDlg, nullptr));
+    ::SetForegroundWindow(hDlg);
+    ::SetFocus(first.m_hWnd);
+    ASSERT_EQ(::GetFocus(), first.m_hWnd);
+
+    CWinThread thread;
+    thread.m_pMainWnd = &mainWnd;
+    mainWnd.hMoveTo = second.m_hWnd;
+    thread.OnIdle(0);
+    // The answer of the pass's first question serves the whole pass; the
+    // next question outside a pass asks the system.
+    EXPECT_EQ(mainWnd.hBefore, first.m_hWnd);
+    EXPECT_EQ(mainWnd.hAfter, first.m_hWnd);
+    EXPECT_EQ(AfxGetUpdateFocus(), second.m_hWnd);
+
+    {
+        CUpdatePass pass;
+        struct Case {
+            HWND hWnd;
+            BOOL bWithin;
+        };
+        // Asked in turn about different windows, each gets its own answer.
+        for (const Case& c : {Case{second.m_hWnd, TRUE}, Case{first.m_hWnd, FALSE}, Case{hDlg, TRUE},
+                              Case{second.m_hWnd, TRUE}, Case{nullptr, FALSE}})
+            EXPECT_EQ(AfxIsUpdateFocusWithin(c.hWnd), c.bWithin) << c.hWnd;
+        // A control disabled while it has the focus gives it on, and the
+        // pass sees where it went.
+        CCmdUI state;
+        state.m_pOther = &second;
+        state.Enable(FALSE);
+        EXPECT_EQ(::GetFocus(), first.m_hWnd);
+        EXPECT_EQ(AfxGetUpdateFocus(), first.m_hWnd);
+        EXPECT_FALSE(AfxIsUpdateFocusWithin(second.m_hWnd));
+        EXPECT_TRUE(AfxIsUpdateFocusWithin(first.m_hWnd));
+    }
+    thread.m_pMainWnd = nullptr;
+    first.DestroyWindow();
+    second.DestroyWindow();
+    mainWnd.DestroyWindow();
 }

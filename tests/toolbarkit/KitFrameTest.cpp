@@ -421,6 +421,25 @@ TEST_F(KitFrameTest, AShortBarShowsItsChevron)
     EXPECT_FALSE(bar.IsChevronShown());
 }
 
+TEST_F(KitFrameTest, EachFramesClientGivesTheMenuToItsOwnBar)
+{
+    // The client puts the frame's menu into the menu line; its frame's bar
+    // takes it from there, whichever frame was made or goes first.
+    auto bringsMenuBack = [](CTestKitFrame* p) {
+        p->OnUpdateFrameMenu(nullptr);
+        return ::GetMenu(p->m_hWnd) == nullptr && p->menuBar.GetMenu() == p->m_hMenuDefault &&
+               p->menuBar.GetCount() == 3;
+    };
+    CTestKitFrame* pSecond = NewFrame();
+    ASSERT_NE(nullptr, pSecond);
+    EXPECT_TRUE(bringsMenuBack(pFrame));
+    EXPECT_TRUE(bringsMenuBack(pSecond));
+    pFrame->DestroyWindow();
+    Pump();
+    EXPECT_TRUE(bringsMenuBack(pSecond));
+    pFrame = pSecond;
+}
+
 TEST_F(KitFrameTest, TheMenuBarCarriesTheFramesMenu)
 {
     EXPECT_EQ(nullptr, ::GetMenu(pFrame->m_hWnd));

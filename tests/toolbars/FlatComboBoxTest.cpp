@@ -86,6 +86,22 @@ TEST_F(FlatComboTest, ClickingIntoTheEditMakesTheWholeBoxHotAndLeavingMakesItFla
     EXPECT_COLOR(kComboFace, ClientPixel(editable, 5, 0));
 }
 
+TEST_F(FlatComboTest, TheMouseOverTheEditPartMakesTheWholeBoxHotUntilItLeaves)
+{
+    MoveMouseTo(CentreOf(editable.GetEditPart().m_hWnd));
+    PumpHover();
+    EXPECT_TRUE(editable.IsHot());
+    EXPECT_COLOR(kComboShadow, ClientPixel(editable, 5, 0));
+
+    MoveMouseTo(CentreOf(elsewhere.m_hWnd));
+    PumpHover();
+    EXPECT_FALSE(editable.IsHot());
+    EXPECT_COLOR(kComboFace, ClientPixel(editable, 5, 0));
+    // Neither the box nor its part watches the mouse any longer.
+    EXPECT_FALSE(editable.IsHoverTimerRunning());
+    EXPECT_FALSE(editable.GetEditPart().IsHoverTimerRunning());
+}
+
 TEST_F(FlatComboTest, FlatFaceHotFaceAndDisabledFace)
 {
     CRect rc;

@@ -64,6 +64,50 @@ TEST_F(FlatEditTest, MouseOverMakesTheFrameSunkenAndLeavingMakesItFlatAgain)
     EXPECT_COLOR(kHighlight, Rings().second);
 }
 
+TEST_F(FlatEditTest, OnlyTheControlUnderTheMouseWatchesIt)
+{
+    // With the mouse over no control no timer runs.
+    PumpHover();
+    EXPECT_FALSE(edit.IsHoverTimerRunning());
+    EXPECT_FALSE(other.IsHoverTimerRunning());
+
+    RECT rc;
+    ::GetWindowRect(edit.m_hWnd, &rc);
+    // On the frame, then straight from one control to the other.
+    MoveMouseTo({rc.left + 1, rc.top + 1});
+    PumpHover();
+    EXPECT_TRUE(edit.IsHot());
+    EXPECT_TRUE(edit.IsHoverTimerRunning());
+    EXPECT_FALSE(other.IsHoverTimerRunning());
+    MoveMouseTo(CentreOf(other.m_hWnd));
+    PumpHover();
+    EXPECT_FALSE(edit.IsHot());
+    EXPECT_FALSE(edit.IsHoverTimerRunning());
+    EXPECT_TRUE(other.IsHot());
+
+    MoveMouseAway();
+    PumpHover();
+    EXPECT_FALSE(other.IsHot());
+    EXPECT_FALSE(other.IsHoverTimerRunning());
+}
+
+TEST_F(FlatEditTest, AWindowShowingUnderTheRestingMouseTurnsItFlat)
+{
+    MoveMouseTo(CentreOf(edit.m_hWnd));
+    PumpHover();
+    ASSERT_TRUE(edit.IsHot());
+    // The edit hears nothing from the mouse once another window covers it.
+    RECT rc;
+    ::GetWindowRect(edit.m_hWnd, &rc);
+    CWnd cover;
+    ASSERT_TRUE(cover.CreateEx(WS_EX_TOPMOST, nullptr, "Cover", WS_POPUP | WS_VISIBLE, rc.left - 10, rc.top - 10,
+                               rc.right - rc.left + 20, rc.bottom - rc.top + 20, nullptr, nullptr));
+    PumpHover();
+    EXPECT_FALSE(edit.IsHot());
+    EXPECT_FALSE(edit.IsHoverTimerRunning());
+    cover.DestroyWindow();
+}
+
 TEST_F(FlatEditTest, FocusKeepsItHotUntilTheFocusMovesOn)
 {
     ClickAt(CentreOf(edit.m_hWnd));
