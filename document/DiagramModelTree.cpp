@@ -5,6 +5,7 @@
 #include <ocidl.h>
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "model/ComponentText.h"
 #include "model/EditProperties.h"
@@ -303,37 +304,54 @@ bool IsPropertyEditable(CComponent* pComponent)
            !pEdit->GetFlag(CEditProperties::SubEditReadOnly);
 }
 
-void CollectChildren(CComponentList* pResult, CComponent* pParent);
+// The list being gathered and a set of what it holds: a symbol's ports are
+// mostly among its children already, and looking each one up in the list
+// would grow with the square of a large group's size.
+struct CEditableGathering {
+    CComponentList* pResult;
+    std::unordered_set<CComponent*> held;
+    void Add(CComponent* pComponent)
+    {
+        pResult->Add(pComponent);
+        held.insert(pComponent);
+    }
+};
+
+void CollectChildren(CEditableGathering* pGathering, CComponent* pParent);
 
 // Appends the component when its properties may be edited, then what lies
 // below it: its children and, for a symbol, its ports.
-void CollectEditable(CComponentList* pResult, CComponent* pComponent)
+void CollectEditable(CEditableGathering* pGathering, CComponent* pComponent)
 {
     if (!pComponent || !IsPropertyEditable(pComponent))
         return;
-    pResult->Add(pComponent);
-    CollectChildren(pResult, pComponent);
+    pGathering->Add(pComponent);
+    CollectChildren(pGathering, pComponent);
     if (CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>(pComponent)) {
         for (int i = 0; i < pSymbol->GetPortCount(); ++i) {
             CSnapPoint* pPort = pSymbol->GetPort(i);
-            if (pPort && pResult->IndexOf(pPort) < 0)
-                CollectEditable(pResult, pPort);
+            if (pPort && pGathering->held.count(pPort) == 0)
+                CollectEditable(pGathering, pPort);
         }
     }
 }
 
-void CollectChildren(CComponentList* pResult, CComponent* pParent)
+void CollectChildren(CEditableGathering* pGathering, CComponent* pParent)
 {
     for (int i = 0; i < pParent->GetChildCount(); ++i)
-        CollectEditable(pResult, pParent->GetChild(i));
+        CollectEditable(pGathering, pParent->GetChild(i));
 }
 
 } // namespace
 
 void CDiagramModel::CollectComponents(CComponentList* pResult, CComponent* pRoot)
 {
-    if (pResult)
-        CollectChildren(pResult, pRoot ? pRoot : this);
+    if (!pResult)
+        return;
+    CEditableGathering gathering{pResult, {}};
+    for (int i = 0; i < pResult->GetSize(); ++i)
+        gathering.held.insert((*pResult)[i]);
+    CollectChildren(&gathering, pRoot ? pRoot : this);
 }
 
 CComponent* CDiagramModel::FindControlComponent(HWND hWnd)

@@ -46,10 +46,10 @@ int ClampToInt(long long v) { return static_cast<int>(std::max<long long>(INT_MI
 // The largest page number the print dialog can carry.
 constexpr int kMaxPrintPage = 0xFFFF;
 
-// A metafile DC whose attribute DC is a client DC of the viewport prepared
-// as the screen shows the diagram, so that components measure their text and
-// lines as they do on the screen. The client DC is given back when the
-// object goes, whoever closed the metafile.
+// A metafile DC whose attribute DC is a memory DC compatible with the
+// viewport's client DC and prepared as the screen shows the diagram, so that
+// components measure their text and lines as they do on the screen. The
+// attribute DC goes with the object, whoever closed the metafile.
 class CViewportMetaFileDC : public CMetaFileDC {
 public:
     ~CViewportMetaFileDC() override
@@ -69,19 +69,32 @@ public:
         }
         if (!CreateEnhanced(nullptr, nullptr, pFrame, pszName ? description.data() : nullptr))
             return FALSE;
+        // A memory DC of the screen's kind measures as the view's client DC
+        // does (the view itself draws through one), and what each component
+        // sets up and gives back on it stays in the process: on a window's
+        // DC every font put back goes to the display.
+        BOOL bMade = FALSE;
         try {
-            m_pAttribute.reset(new CViewportDC(pViewport, 1));
+            {
+                CViewportDC client(pViewport, 0);
+                bMade = m_attribute.CreateCompatibleDC(&client);
+            }
+            if (bMade)
+                pViewport->PrepareDC(&m_attribute);
         } catch (CResourceException* e) {
             e->Delete();
+            bMade = FALSE;
+        }
+        if (!bMade) {
             ::DeleteEnhMetaFile(CloseEnhanced());
             return FALSE;
         }
-        SetAttribDC(m_pAttribute->GetSafeHdc());
+        SetAttribDC(m_attribute.GetSafeHdc());
         return TRUE;
     }
 
 private:
-    std::unique_ptr<CViewportDC> m_pAttribute;
+    CDC m_attribute;
 };
 
 // A rectangle of screen pixels in hundredths of a millimetre, y downwards.

@@ -31,8 +31,9 @@ bool CannotRemove(CDiagramCommand* pCommand)
     if (!pCommand)
         return false;
     // A move only shifts what stays: an Align of thousands tells each of
-    // its moves, and the diagram is not walked for each.
-    if (pCommand->GetTypeID() == CMDTYPE_MOVE)
+    // its moves, and the diagram is not walked for each. A rename only
+    // names: a paste tells one before its components enter.
+    if (pCommand->GetTypeID() == CMDTYPE_MOVE || pCommand->GetTypeID() == CMDTYPE_RENAME)
         return true;
     switch (pCommand->GetNotifyCode()) {
     case NOTIFY_SELECTION_CHANGED:

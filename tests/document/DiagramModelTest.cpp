@@ -1,5 +1,6 @@
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "DocumentTestSupport.h"
 #include "document/DocumentGuids.h"
@@ -10,6 +11,7 @@
 #include "model/LineProperties.h"
 #include "model/PropertyIds.h"
 #include "shapes/RectangleComponent.h"
+#include "shapes/SymbolTestSupport.h"
 #include "shapes/WindowComponent.h"
 #include "shapes/WindowComponentTestSupport.h"
 
@@ -428,6 +430,37 @@ TEST(DiagramModelTest, QueriesAnswerInDrawingOrder)
     EXPECT_EQ(pBack, editable[0]);
     for (CRectangleComponent* p : {pBack, pFront, pAway})
         p->Release();
+}
+
+TEST(DiagramModelTest, EditableComponentsTakeEachSymbolPortOnce)
+{
+    // Each symbol brings its child and then its port; a port the list held
+    // before is not taken again.
+    DiagramHolder diagram;
+    std::vector<CComponent*> expected;
+    CSymbolSnapPoint* pHeld = nullptr;
+    for (int i = 0; i < 2; ++i) {
+        CSymbolComponent* pSymbol = new CSymbolComponent;
+        pSymbol->Create();
+        CRectangleComponent* pRect = new CRectangleComponent;
+        pRect->Create(100 * i, 0, 100 * i + 40, 20);
+        pSymbol->AppendChild(pRect);
+        CSymbolSnapPoint* pPort = AddPortAt(pSymbol, 100 * i + 40, 10);
+        pSymbol->UpdateBounds(nullptr, FALSE);
+        diagram->AppendChild(pSymbol);
+        expected.insert(expected.end(), {pSymbol, pRect});
+        if (i == 0)
+            expected.push_back(pPort);
+        else
+            pHeld = pPort;
+    }
+    CComponentList editable;
+    editable.Add(pHeld);
+    diagram->CollectComponents(&editable, nullptr);
+    expected.insert(expected.begin(), pHeld);
+    ASSERT_EQ(static_cast<int>(expected.size()), editable.GetSize());
+    for (int i = 0; i < editable.GetSize(); ++i)
+        EXPECT_EQ(expected[i], editable[i]) << i;
 }
 
 TEST(DiagramModelTest, PageMovesWithoutItsChildren)

@@ -14,6 +14,7 @@
 
 #include "DiagramViewTestSupport.h"
 #include "document/PrinterAccess.h"
+#include "editing/ViewportDC.h"
 #include "framework/CreateContext.h"
 #include "framework/FrameWnd.h"
 #include "framework/MemFile.h"
@@ -567,6 +568,30 @@ TEST_F(DiagramExport, TheClipboardMetafileCarriesWhatAComponentContains)
     CComponentList none;
     EXPECT_EQ(nullptr, Viewport().RenderToMetafile(&none));
     EXPECT_EQ(nullptr, Viewport().RenderToMetafile(nullptr));
+}
+
+TEST_F(DiagramExport, TheClipboardMetafileMeasuresInAMemoryDCPreparedAsTheView)
+{
+    // Zoomed and scrolled, the picture's measuring DC maps as the view's
+    // client DC does; it is a memory DC, which keeps each component's
+    // set-up and clean-up off the display.
+    Viewport().SetZoom(150, 150);
+    Viewport().ScrollTo(17, 23);
+    CComponentList list;
+    list.Add(diagram.pA);
+    std::unique_ptr<CMetaFileDC> pDC(Viewport().RenderToMetafile(&list));
+    ASSERT_NE(nullptr, pDC);
+    EXPECT_EQ(static_cast<DWORD>(OBJ_MEMDC), ::GetObjectType(pDC->m_hAttribDC));
+    CViewportDC client(&Viewport(), 1);
+    POINT measured[2] = {{0, 0}, {1000, 1000}}, shown[2] = {{0, 0}, {1000, 1000}};
+    pDC->LPtoDP(measured, 2);
+    client.LPtoDP(shown, 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(shown[i].x, measured[i].x);
+        EXPECT_EQ(shown[i].y, measured[i].y);
+    }
+    EXPECT_EQ(client.GetMapMode(), pDC->GetMapMode());
+    ::DeleteEnhMetaFile(pDC->CloseEnhanced());
 }
 
 namespace {

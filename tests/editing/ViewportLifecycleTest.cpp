@@ -145,6 +145,34 @@ TEST(ViewportLifecycle, DeletedOrResetComponentsLeaveTheSelection)
     EXPECT_EQ(0, selection.GetSize());
 }
 
+TEST(ViewportLifecycle, OnlyChangesThatCanRemoveWalkTheDiagram)
+{
+    // A paste tells a rename before its components enter and an align
+    // tells each move: neither can take a component away, and a selection
+    // of thousands would walk the whole diagram for each.
+    struct CCountingHolder : ISelectionHolder {
+        bool HoldsComponents() override { return true; }
+        void DropGoneComponents(const CComponentPresence&, int) override { ++nWalks; }
+        int nWalks = 0;
+    } holder;
+    CFixtureDiagram diagram;
+    CHostedViewport hosted(diagram.Diagram(), 300, 200);
+    CSelection& selection = *hosted.viewport.GetTestController()->GetSelectionObject();
+    selection.AddHolder(&holder);
+    selection.Add(diagram.Get("RectA"));
+    const struct {
+        int nType;
+        int nWalks;
+    } cases[] = {{CMDTYPE_RENAME, 0}, {CMDTYPE_MOVE, 0}, {CMDTYPE_INSERT, 1}, {CMDTYPE_DELETE, 1}};
+    for (const auto& c : cases) {
+        holder.nWalks = 0;
+        Tell(diagram.Diagram(), c.nType, 0, c.nType == CMDTYPE_RENAME ? nullptr : diagram.Get("RectA"));
+        EXPECT_EQ(c.nWalks, holder.nWalks) << c.nType;
+    }
+    EXPECT_EQ(1, selection.GetSize());
+    selection.RemoveHolder(&holder);
+}
+
 TEST(ViewportLifecycle, CommandsOutsideTheDiagramsRangeChangeNothing)
 {
     CFixtureDiagram diagram;
