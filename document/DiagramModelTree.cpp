@@ -5,8 +5,8 @@
 #include <ocidl.h>
 
 #include <algorithm>
-#include <unordered_set>
 
+#include "framework/FlatHashMap.h"
 #include "model/ComponentText.h"
 #include "model/EditProperties.h"
 #include "model/PropertyIds.h"
@@ -309,7 +309,7 @@ bool IsPropertyEditable(CComponent* pComponent)
 // would grow with the square of a large group's size.
 struct CEditableGathering {
     CComponentList* pResult;
-    std::unordered_set<CComponent*> held;
+    CFlatHashSet<CComponent*> held;
     void Add(CComponent* pComponent)
     {
         pResult->Add(pComponent);

@@ -1,10 +1,11 @@
 // A hash map for pointer and integer keys, for the lookups that a large
-// diagram makes once per component (and an archive once per stored object). The entries lie side by side in the
-// order they were added (an erased entry's place is taken by the last one);
-// a power-of-two table of entry numbers, probed linearly, finds them. The key
-// is mixed by one multiplication (its high bits choose the slot), so that
-// pointers that differ only in their low bits spread, and no division is
-// needed. A copy is two flat copies, with no allocation per entry.
+// diagram makes once per component and an archive once per stored object.
+// The entries lie side by side in the order they were added (an erased
+// entry's place is taken by the last one); a power-of-two table of entry
+// numbers, probed linearly, finds them. The key is mixed by one
+// multiplication (its high bits choose the slot), so that pointers that
+// differ only in their low bits spread, and no division is needed. A copy is
+// two flat copies, with no allocation per entry.
 //
 // Iterators and references to entries stay valid until the map grows or an
 // entry is erased.
