@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/CommandHistory.h"
@@ -214,6 +215,23 @@ LRESULT CALLBACK PanesCountMessages(int nCode, WPARAM wParam, LPARAM lParam)
     return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
 }
 
+// The messages counted while the command executes and while it is undone;
+// the checks of the rows run after each.
+template <class AfterExecute, class AfterUndo>
+std::pair<int, int> CountExecuteAndUndo(CDiagramModel* pDiagram, CDiagramCommand* pCommand, AfterExecute afterExecute,
+                                        AfterUndo afterUndo)
+{
+    g_nPanesMessages = 0;
+    EXPECT_TRUE(pDiagram->ExecuteCommand(pCommand));
+    const int nExecute = g_nPanesMessages;
+    afterExecute();
+    g_nPanesMessages = 0;
+    EXPECT_NE(nullptr, pDiagram->Undo());
+    const int nUndo = g_nPanesMessages;
+    afterUndo();
+    return std::make_pair(nExecute, nUndo);
+}
+
 TEST_F(PanesTest, DeletingManyComponentsAndItsUndoChangeTheRowsOnce)
 {
     const std::vector<CComponent*> boxes = OpenWithBoxes(80);
@@ -228,18 +246,18 @@ TEST_F(PanesTest, DeletingManyComponentsAndItsUndoChangeTheRowsOnce)
             chosen.Add(boxes[static_cast<size_t>(i)]);
         auto* pDelete = new CDeleteCommand(pDiagram);
         pDelete->AddComponents(&chosen);
-        g_nPanesMessages = 0;
-        EXPECT_TRUE(pDiagram->ExecuteCommand(pDelete));
-        const int nDelete = g_nPanesMessages;
-        EXPECT_EQ(nullptr, explorer.FindEntry(boxes[0]));
-        EXPECT_EQ(explorer.GetDiagramEntry(), Tree().GetSelectedItem());
-        g_nPanesMessages = 0;
-        EXPECT_NE(nullptr, pDiagram->Undo());
-        const int nUndo = g_nPanesMessages;
-        EXPECT_EQ(before, Children(explorer.GetDiagramEntry()));
-        EXPECT_EQ(static_cast<int>(boxes.size()) + 4, Tree().CListCtrl::GetItemCount());
+        const auto counted = CountExecuteAndUndo(
+            pDiagram, pDelete,
+            [&] {
+                EXPECT_EQ(nullptr, explorer.FindEntry(boxes[0]));
+                EXPECT_EQ(explorer.GetDiagramEntry(), Tree().GetSelectedItem());
+            },
+            [&] {
+                EXPECT_EQ(before, Children(explorer.GetDiagramEntry()));
+                EXPECT_EQ(static_cast<int>(boxes.size()) + 4, Tree().CListCtrl::GetItemCount());
+            });
         PumpPanes();
-        return std::make_pair(nDelete, nUndo);
+        return counted;
     };
     const auto few = deleteAndUndo(10);
     const auto many = deleteAndUndo(80);
@@ -272,21 +290,21 @@ TEST_F(PanesTest, UngroupingAGroupOfManyChangesTheRowsOnce)
         const std::string members = Children(explorer.FindEntry(pMade));
         auto* pUngroup = new CUngroupCommand(pDiagram);
         pUngroup->AddComponent(pMade);
-        g_nPanesMessages = 0;
-        EXPECT_TRUE(pDiagram->ExecuteCommand(pUngroup));
-        const int nUngroup = g_nPanesMessages;
-        EXPECT_EQ(nullptr, explorer.FindEntry(pMade));
-        EXPECT_EQ(explorer.GetDiagramEntry(), Tree().GetParentItem(explorer.FindEntry(boxes[0])));
-        g_nPanesMessages = 0;
-        EXPECT_NE(nullptr, pDiagram->Undo());
-        const int nUndo = g_nPanesMessages;
-        EXPECT_EQ(grouped, Children(explorer.GetDiagramEntry()));
-        EXPECT_EQ(members, Children(explorer.FindEntry(pMade)));
+        const auto counted = CountExecuteAndUndo(
+            pDiagram, pUngroup,
+            [&] {
+                EXPECT_EQ(nullptr, explorer.FindEntry(pMade));
+                EXPECT_EQ(explorer.GetDiagramEntry(), Tree().GetParentItem(explorer.FindEntry(boxes[0])));
+            },
+            [&] {
+                EXPECT_EQ(grouped, Children(explorer.GetDiagramEntry()));
+                EXPECT_EQ(members, Children(explorer.FindEntry(pMade)));
+            });
         PumpPanes();
         // Back to the boxes on their own for the next size.
         EXPECT_NE(nullptr, pDiagram->Undo());
         PumpPanes();
-        return std::make_pair(nUngroup, nUndo);
+        return counted;
     };
     const auto few = ungroupAndUndo(10);
     const auto many = ungroupAndUndo(80);
