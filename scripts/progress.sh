@@ -74,3 +74,19 @@ progress_quiet() { # label, log file, command...
   fi
   return "$rc"
 }
+
+# Runs a command whose output goes through progress_filter, but reads that
+# output from a log file for as long as the command runs rather than from a
+# pipe: a program that the command leaves behind (Wine starts helpers that
+# can outlive a test) and that holds a copy of a pipe would keep the filter
+# waiting for an end that never comes.
+progress_logged() { # label, log file, command...
+  local label=$1 log=$2 pid rc=0
+  shift 2
+  : >"$log"
+  "$@" >"$log" 2>&1 &
+  pid=$!
+  tail -n +1 --pid="$pid" -f "$log" | progress_filter "$label"
+  wait "$pid" || rc=$?
+  return "$rc"
+}

@@ -25,7 +25,10 @@ say "test: starting a display and a fresh Wine prefix"
 wine_session_start "$BUILD/wineprefix" fresh "$ARCH"
 say "test: running the tests"
 # A test program that Wine fails to start (seen once: an exit within 0.03 s
-# and no output) runs once more; a test that fails twice fails the run.
-ctest --test-dir "$BUILD" --output-on-failure -j "${LORVANE_JOBS:-$(nproc)}" --repeat until-pass:2 "$@" 2>&1 |
-  progress_filter "test"
+# and no output) runs once more; a test that fails twice fails the run. A test
+# without a time limit of its own has ten minutes (the longest takes about
+# three on two cores).
+progress_logged "test" "$BUILD/ctest-output.log" \
+  ctest --test-dir "$BUILD" --output-on-failure -j "${LORVANE_JOBS:-$(nproc)}" --repeat until-pass:2 \
+  --timeout 600 "$@"
 say "test: done"

@@ -40,5 +40,6 @@ unset DISPLAY
 say "ubsan: starting a display and a fresh Wine prefix"
 wine_session_start "$BUILD/wineprefix" fresh "$ARCH"
 say "ubsan: running the tests"
-ctest --test-dir "$BUILD" --output-on-failure -j "${LORVANE_JOBS:-$(nproc)}" "$@" 2>&1 | progress_filter "ubsan test"
+progress_logged "ubsan test" "$BUILD/ctest-output.log" \
+  ctest --test-dir "$BUILD" --output-on-failure -j "${LORVANE_JOBS:-$(nproc)}" "$@"
 say "ubsan: done"

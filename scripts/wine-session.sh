@@ -3,11 +3,44 @@
 # their own process ids when the calling script ends (also on failure).
 
 # Wine of the session's architecture.
-lorvane_wine() {
+lorvane_wine_loader() {
   if [ "${LORVANE_SESSION_ARCH:-i686}" = i686 ]; then
-    wine "$@"
+    echo wine
   else
-    "$HERE/scripts/wine64" "$@"
+    echo "$HERE/scripts/wine64"
+  fi
+}
+
+lorvane_wine() {
+  "$(lorvane_wine_loader)" "$@"
+}
+
+# Wine's own programs can hang while a prefix starts (a wineboot on a fresh
+# prefix once ran past an hour): each Wine step of setting up a session has a
+# time limit, several times what it takes on a slow machine. A step that runs
+# over ends with status 124 and the processes then running are reported.
+wine_step() { # seconds, Wine arguments...
+  local limit=$1 rc=0
+  shift
+  timeout -k 5 "$limit" "$(lorvane_wine_loader)" "$@" || rc=$?
+  if [ "$rc" -eq 124 ] || [ "$rc" -eq 137 ]; then
+    echo "wine: '$*' ran over ${limit} s in ${WINEPREFIX:-}; Wine's processes:" >&2
+    ps -eo pid,etime,stat,args 2>/dev/null | grep -E '[w]ine|[.]exe' >&2 || true
+    return 124
+  fi
+  return "$rc"
+}
+
+# Stops a prefix's server and everything Wine runs under it; a server that
+# does not answer is killed.
+wine_server_stop() { # prefix, the server's process id (may be empty)
+  WINEPREFIX=$1 timeout -k 5 20 wineserver -k >/dev/null 2>&1 || true
+  if [ -n "${2:-}" ]; then
+    kill "$2" 2>/dev/null || true
+    local _
+    for _ in $(seq 1 50); do kill -0 "$2" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$2" 2>/dev/null || true
+    wait "$2" 2>/dev/null || true
   fi
 }
 
@@ -36,11 +69,21 @@ wine_session_start() { # prefix folder, "fresh" to start from an empty prefix, a
     wine_prefix_template "$(dirname "$prefix")/wineprefix-template"
     wine_prefix_copy "$(dirname "$prefix")/wineprefix-template" "$prefix"
   fi
-  wineserver -f -p >/dev/null 2>&1 &
-  WINESERVER_PID=$!
   # Wine's own services start with the first program and live as long as the
   # server: started here, they hold none of the test runner's output pipes.
-  lorvane_wine wineboot >/dev/null 2>&1 || true
+  local attempt rc
+  for attempt in 1 2 3; do
+    wineserver -f -p >/dev/null 2>&1 &
+    WINESERVER_PID=$!
+    rc=0
+    wine_step 120 wineboot >/dev/null || rc=$?
+    [ "$rc" -eq 124 ] || return 0 # wineboot's other failures never stopped a session
+    wine_server_stop "$prefix" "$WINESERVER_PID"
+    WINESERVER_PID=""
+    echo "wine: the session's start ran over (attempt $attempt of 3)" >&2
+  done
+  echo "wine: the session did not start" >&2
+  exit 1
 }
 
 # The prefix that every session of the build folder starts from, made once per
@@ -51,29 +94,48 @@ wine_prefix_template() { # folder
   if [ -f "$template/system.reg" ] && [ "$(cat "$template/.lorvane-wine" 2>/dev/null)" = "$version" ]; then
     return 0
   fi
-  rm -rf "$template"
-  mkdir -p "$template"
-  (
-    export WINEPREFIX=$template
-    wineserver -f -p >/dev/null 2>&1 &
-    local server=$!
-    lorvane_wine wineboot -i >/dev/null 2>&1 || true
-    # A crashing program prints its report and ends; no dialog waits for a click.
-    lorvane_wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
-    # There is no window manager on the private display: Wine draws the frames.
-    lorvane_wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
-    local printer=0
-    wine_file_printer "$template" || printer=1
-    wineserver -k >/dev/null 2>&1 || true
-    wait "$server" 2>/dev/null || true
-    exit $printer
-  )
+  local attempt
+  for attempt in 1 2 3; do
+    if progress_quiet "wine: making the prefix that sessions start from" "$template.log" \
+      wine_prefix_template_make "$template"; then
+      break
+    fi
+    [ "$attempt" -lt 3 ] || { echo "wine: the prefix could not be made" >&2; exit 1; }
+    say "wine: trying again ($((attempt + 1)) of 3)"
+  done
   # Wine draws caption buttons and menu marks with Marlett; the Debian font
   # package has it, and the prefix's own font folder is always searched.
   if [ -f /usr/share/wine/fonts/marlett.ttf ] && [ -d "$template/drive_c/windows/Fonts" ]; then
     cp /usr/share/wine/fonts/marlett.ttf "$template/drive_c/windows/Fonts/"
   fi
   echo "$version" >"$template/.lorvane-wine"
+}
+
+wine_prefix_template_make() { # folder
+  local template=$1 server rc=0
+  rm -rf "$template"
+  mkdir -p "$template"
+  export WINEPREFIX=$template
+  wineserver -f -p >/dev/null 2>&1 &
+  server=$!
+  # Only a step that runs over or a printer that is not installed fails it.
+  wine_step 240 wineboot -i || rc=$?
+  if [ "$rc" -ne 124 ]; then
+    # A crashing program prints its report and ends; no dialog waits for a click.
+    rc=0
+    wine_step 60 reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f || rc=$?
+  fi
+  if [ "$rc" -ne 124 ]; then
+    # There is no window manager on the private display: Wine draws the frames.
+    rc=0
+    wine_step 60 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f || rc=$?
+  fi
+  if [ "$rc" -ne 124 ]; then
+    rc=0
+    wine_file_printer "$template" || rc=$?
+  fi
+  wine_server_stop "$template" "$server"
+  return "$rc"
 }
 
 # The tests' printer "Lorvane File Printer": Wine's PostScript driver on the
@@ -83,10 +145,12 @@ wine_prefix_template() { # folder
 wine_file_printer() { # prefix, with its wineserver running
   local cc=i686-w64-mingw32-gcc-posix
   [ "$LORVANE_SESSION_ARCH" = i686 ] || cc=x86_64-w64-mingw32-gcc-posix
+  local rc=0
   "$cc" -O2 -o "$1/file-printer.exe" "$HERE/scripts/file-printer.c" -lwinspool &&
-    lorvane_wine "$1/file-printer.exe" "Lorvane File Printer" "LORVANE:" &&
-    lorvane_wine reg add 'HKCU\Software\Wine\Printing\Spooler' /v LORVANE: /d '|cat >"$WINEPREFIX/printout.ps"' /f \
-      >/dev/null 2>&1 || { echo "the file printer was not installed" >&2; return 1; }
+    wine_step 60 "$1/file-printer.exe" "Lorvane File Printer" "LORVANE:" &&
+    wine_step 60 reg add 'HKCU\Software\Wine\Printing\Spooler' /v LORVANE: /d '|cat >"$WINEPREFIX/printout.ps"' /f ||
+    rc=$?
+  [ "$rc" -eq 0 ] || { echo "the file printer was not installed" >&2; return "$rc"; }
   rm -f "$1/file-printer.exe"
 }
 
