@@ -90,7 +90,7 @@ wine_session_start() { # prefix folder, "fresh" to start from an empty prefix, a
 # Wine version: "wineboot" takes half a minute and the prefix 700 MB.
 wine_prefix_template() { # folder
   local template=$1 version
-  version="$(lorvane_wine --version 2>/dev/null) $LORVANE_SESSION_ARCH printer 2"
+  version="$(timeout 60 "$(lorvane_wine_loader)" --version 2>/dev/null) $LORVANE_SESSION_ARCH printer 2"
   if [ -f "$template/system.reg" ] && [ "$(cat "$template/.lorvane-wine" 2>/dev/null)" = "$version" ]; then
     return 0
   fi
