@@ -354,7 +354,14 @@ namespace {
 // only when the block ends, so a ring position written in this block is read
 // from the output, where it lies dist bytes back (a position 0 back is one
 // full ring back); older positions are read from the ring.
-inline void CopyMatch(const BYTE* ring, BYTE* pOutput, int nOut, int position, int nLength)
+// Where the output has room for a whole match rounded up to eight bytes and
+// the source lies at least eight bytes back, it goes eight bytes at a time:
+// each step reads only bytes already in place, and what a last step writes
+// beyond the match is overwritten by what follows or cleared at the end.
+const int kWideStep = 8;
+const int kWideRoom = (CLzssCodec::LookAhead + kWideStep - 1) / kWideStep * kWideStep;
+
+inline void CopyMatch(const BYTE* ring, BYTE* pOutput, int nOut, int nCapacity, int position, int nLength)
 {
     int dist = ((1 + nOut) - position) & kRingMask;
     if (dist == 0)
@@ -362,7 +369,10 @@ inline void CopyMatch(const BYTE* ring, BYTE* pOutput, int nOut, int position, i
     BYTE* pTo = pOutput + nOut;
     if (dist <= nOut) {
         const BYTE* pFrom = pTo - dist;
-        if (dist >= nLength) {
+        if (dist >= kWideStep && nCapacity - nOut >= kWideRoom) {
+            for (int i = 0; i < nLength; i += kWideStep)
+                std::memcpy(pTo + i, pFrom + i, kWideStep);
+        } else if (dist >= nLength) {
             std::memcpy(pTo, pFrom, size_t(nLength));
         } else {
             for (int i = 0; i < nLength; ++i)
@@ -384,10 +394,13 @@ int CLzssCodec::Decode(const BYTE* pInput, int nInput, BYTE* pOutput, int nCapac
     if (nCapacity > nOut)
         std::memset(pOutput + nOut, 0, size_t(nCapacity - nOut));
     // The ring ends as if each byte had gone into it as it was produced:
-    // byte j at position 1 + j.
+    // byte j at position 1 + j, the last RingSize bytes in at most two runs.
     const int nKeep = nOut < RingSize ? nOut : RingSize;
-    for (int j = nOut - nKeep; j < nOut; ++j)
-        m_pRing[(1 + j) & kRingMask] = pOutput[j];
+    const BYTE* pKept = pOutput + (nOut - nKeep);
+    const int nFirst = (1 + nOut - nKeep) & kRingMask;
+    const int nToEnd = RingSize - nFirst < nKeep ? RingSize - nFirst : nKeep;
+    std::memcpy(m_pRing + nFirst, pKept, size_t(nToEnd));
+    std::memcpy(m_pRing, pKept + nToEnd, size_t(nKeep - nToEnd));
     return nResult;
 }
 
@@ -415,7 +428,7 @@ int CLzssCodec::DecodeInto(const BYTE* pInput, int nInput, BYTE* pOutput, int nC
             nBit += 14;
             if (nOut + nLength > nCapacity)
                 return -1;
-            CopyMatch(ring, pOutput, nOut, position, nLength);
+            CopyMatch(ring, pOutput, nOut, nCapacity, position, nLength);
             nOut += nLength;
         }
     }
@@ -439,7 +452,7 @@ int CLzssCodec::DecodeInto(const BYTE* pInput, int nInput, BYTE* pOutput, int nC
         const int nLength = int(bits.GetBits(4)) + MinMatch;
         if (nOut + nLength > nCapacity)
             return -1;
-        CopyMatch(ring, pOutput, nOut, position, nLength);
+        CopyMatch(ring, pOutput, nOut, nCapacity, position, nLength);
         nOut += nLength;
     }
 }
