@@ -13,12 +13,10 @@
 
 namespace {
 
-CSnapPoint* PortOf(ISnapPoint* pEnd) { return pEnd ? dynamic_cast<CSnapPoint*>(pEnd->GetPortComponent()) : nullptr; }
-
 CSymbolComponent* OwnerOf(ISnapPoint* pEnd)
 {
-    CSnapPoint* pPort = PortOf(pEnd);
-    return pPort ? dynamic_cast<CSymbolComponent*>(pPort->GetOwner()) : nullptr;
+    CSnapPoint* pPort = CSnapPoint::OfEnd(pEnd);
+    return pPort ? CSymbolComponent::FromComponent(pPort->GetOwner()) : nullptr;
 }
 
 // Where the symbol's own list holds the record, or -1.
@@ -46,8 +44,8 @@ std::vector<CSymbolComponent*> ListingSymbols(CConnection* pConnection)
 // The record's ends and its places in the lists of their symbols.
 CPortJoin JoinOf(CConnection* pConnection)
 {
-    return CPortJoin{CRefPtr<CSnapPoint>(PortOf(pConnection->GetEndA())),
-                     CRefPtr<CSnapPoint>(PortOf(pConnection->GetEndB())),
+    return CPortJoin{CRefPtr<CSnapPoint>(CSnapPoint::OfEnd(pConnection->GetEndA())),
+                     CRefPtr<CSnapPoint>(CSnapPoint::OfEnd(pConnection->GetEndB())),
                      SlotIn(OwnerOf(pConnection->GetEndA()), pConnection),
                      SlotIn(OwnerOf(pConnection->GetEndB()), pConnection)};
 }
@@ -61,8 +59,8 @@ CConnection* FindJoin(CSymbolComponent* pSymbol, CSnapPoint* pPort, CSnapPoint* 
     CConnectionList at;
     pSymbol->GetConnectionsAt(pPort, &at);
     for (int i = 0; i < at.GetSize(); ++i) {
-        CSnapPoint* pA = PortOf(at[i]->GetEndA());
-        CSnapPoint* pB = PortOf(at[i]->GetEndB());
+        CSnapPoint* pA = CSnapPoint::OfEnd(at[i]->GetEndA());
+        CSnapPoint* pB = CSnapPoint::OfEnd(at[i]->GetEndB());
         if ((pA == pPort && pB == pOther) || (pA == pOther && pB == pPort))
             return at[i];
     }
@@ -170,8 +168,8 @@ void RelistConnections(const CUnlistedConnections& unlisted)
 {
     for (auto it = unlisted.rbegin(); it != unlisted.rend(); ++it) {
         CConnection* pConnection = it->Get();
-        CSnapPoint* pEndA = PortOf(pConnection->GetEndA());
-        CSnapPoint* pEndB = PortOf(pConnection->GetEndB());
+        CSnapPoint* pEndA = CSnapPoint::OfEnd(pConnection->GetEndA());
+        CSnapPoint* pEndB = CSnapPoint::OfEnd(pConnection->GetEndB());
         if (!pEndA || !pEndB || !pEndA->GetOwner() || !pEndB->GetOwner())
             continue;
         const std::vector<CSymbolComponent*> owners = ListingSymbols(pConnection);

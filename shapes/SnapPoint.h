@@ -34,6 +34,17 @@ public:
     // Replaces the marker colour; answers the previous one.
     virtual COLORREF SetColor(COLORREF crColor);
 
+    // The port at a connection's end, or null, asked of the end's component's
+    // run-time class: moving thousands of connected symbols asks it of both
+    // ends of every connection several times over, and a dynamic_cast costs
+    // several times as much.
+    static CSnapPoint* OfEnd(ISnapPoint* pEnd)
+    {
+        CComponent* pComponent = pEnd ? pEnd->GetPortComponent() : nullptr;
+        return pComponent && pComponent->IsKindOf(RUNTIME_CLASS(CSnapPoint)) ? static_cast<CSnapPoint*>(pComponent)
+                                                                              : nullptr;
+    }
+
     // ---- Not virtual ----
     void SetOwner(CComponent* pOwner) { m_pOwner = pOwner; }
     CComponent* GetOwner() const { return m_pOwner; }

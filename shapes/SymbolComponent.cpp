@@ -786,9 +786,6 @@ CConnection* CSymbolComponent::GetConnection(int nIndex)
     return nIndex >= 0 && nIndex < m_connections.GetSize() ? m_connections[nIndex] : nullptr;
 }
 
-namespace {
-CSnapPoint* PortOf(ISnapPoint* pEnd) { return pEnd ? dynamic_cast<CSnapPoint*>(pEnd->GetPortComponent()) : nullptr; }
-} // namespace
 
 CSnapPoint* CSymbolComponent::GetOwnEnd(CConnection* pConnection)
 {
@@ -806,10 +803,10 @@ CSnapPoint* CSymbolComponent::GetOwnEnd(CConnection* pConnection)
                 return true;
         return ContainsDescendant(pOwner) != FALSE;
     };
-    CSnapPoint* pA = PortOf(pConnection->GetEndA());
+    CSnapPoint* pA = CSnapPoint::OfEnd(pConnection->GetEndA());
     if (owned(pA))
         return pA;
-    CSnapPoint* pB = PortOf(pConnection->GetEndB());
+    CSnapPoint* pB = CSnapPoint::OfEnd(pConnection->GetEndB());
     return owned(pB) ? pB : nullptr;
 }
 
@@ -818,14 +815,14 @@ CSnapPoint* CSymbolComponent::GetOtherEnd(CConnection* pConnection)
     CSnapPoint* pOwn = GetOwnEnd(pConnection);
     if (!pOwn)
         return nullptr;
-    CSnapPoint* pA = PortOf(pConnection->GetEndA());
-    return pOwn == pA ? PortOf(pConnection->GetEndB()) : pA;
+    CSnapPoint* pA = CSnapPoint::OfEnd(pConnection->GetEndA());
+    return pOwn == pA ? CSnapPoint::OfEnd(pConnection->GetEndB()) : pA;
 }
 
 CSymbolComponent* CSymbolComponent::FarSymbol(CConnection* pConnection)
 {
     CSnapPoint* pOther = GetOtherEnd(pConnection);
-    return pOther ? dynamic_cast<CSymbolComponent*>(pOther->GetOwner()) : nullptr;
+    return pOther ? FromComponent(pOther->GetOwner()) : nullptr;
 }
 
 BOOL CSymbolComponent::AddConnection(CConnection* pConnection)
@@ -834,8 +831,8 @@ BOOL CSymbolComponent::AddConnection(CConnection* pConnection)
         return FALSE;
     if (m_connections.IndexOf(pConnection) >= 0)
         return TRUE;
-    CSnapPoint* pA = PortOf(pConnection->GetEndA());
-    CSnapPoint* pB = PortOf(pConnection->GetEndB());
+    CSnapPoint* pA = CSnapPoint::OfEnd(pConnection->GetEndA());
+    CSnapPoint* pB = CSnapPoint::OfEnd(pConnection->GetEndB());
     if ((pB && pB->GetOwner() == this) || (pA && pA->GetOwner() == this)) {
         // Back where it stood when this symbol last let it go, if that place
         // still exists.
@@ -863,7 +860,7 @@ BOOL CSymbolComponent::ForgetConnection(CConnection* pConnection)
 {
     const int nIndex = pConnection ? m_connections.IndexOf(pConnection) : -1;
     if (nIndex >= 0) {
-        CSnapPoint* pA = PortOf(pConnection->GetEndA());
+        CSnapPoint* pA = CSnapPoint::OfEnd(pConnection->GetEndA());
         pConnection->SetSlotHint(pA && pA->GetOwner() == this ? 0 : 1, nIndex);
         m_connections.RemoveAt(nIndex, 1);
         pConnection->Release();
@@ -979,7 +976,7 @@ CConnection* CSymbolComponent::FindConnectionDeep(CSnapPoint* pPortA, CSnapPoint
 {
     for (int i = 0; i < m_connections.GetSize(); ++i) {
         CConnection* pConnection = m_connections[i];
-        if (PortOf(pConnection->GetEndA()) == pPortA && PortOf(pConnection->GetEndB()) == pPortB)
+        if (CSnapPoint::OfEnd(pConnection->GetEndA()) == pPortA && CSnapPoint::OfEnd(pConnection->GetEndB()) == pPortB)
             return pConnection;
     }
     for (int i = 0; i < m_children.GetSize(); ++i) {
@@ -998,7 +995,7 @@ void CSymbolComponent::GetConnectionsAt(CSnapPoint* pPort, CConnectionList* pLis
     CConnectionList found;
     for (int i = 0; pPort && i < deep.GetSize(); ++i) {
         CConnection* pConnection = deep[i];
-        const bool bAtPort = PortOf(pConnection->GetEndA()) == pPort || PortOf(pConnection->GetEndB()) == pPort;
+        const bool bAtPort = CSnapPoint::OfEnd(pConnection->GetEndA()) == pPort || CSnapPoint::OfEnd(pConnection->GetEndB()) == pPort;
         if (bAtPort && found.IndexOf(pConnection) < 0) {
             found.Add(pConnection);
             pList->Add(pConnection);
@@ -1014,11 +1011,11 @@ CConnection* CSymbolComponent::GetFirstConnectionAt(CSnapPoint* pPort)
         return nullptr;
     for (int i = 0; i < m_connections.GetSize(); ++i) {
         CConnection* pConnection = m_connections[i];
-        if (PortOf(pConnection->GetEndA()) == pPort || PortOf(pConnection->GetEndB()) == pPort)
+        if (CSnapPoint::OfEnd(pConnection->GetEndA()) == pPort || CSnapPoint::OfEnd(pConnection->GetEndB()) == pPort)
             return pConnection;
     }
     for (int i = 0; i < m_children.GetSize(); ++i)
-        if (CSymbolComponent* pChild = dynamic_cast<CSymbolComponent*>(m_children[i]))
+        if (CSymbolComponent* pChild = FromComponent(m_children[i]))
             if (CConnection* pFound = pChild->GetFirstConnectionAt(pPort))
                 return pFound;
     return nullptr;

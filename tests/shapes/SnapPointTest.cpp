@@ -122,6 +122,39 @@ TEST(SnapPoint, CreationPlacesAnUnrotatableUnscalablePortWithItsTypeName)
     pPort->Release();
 }
 
+TEST(SnapPoint, TheEndOfAConnectionIsAPortOnlyWhenItsComponentIsOne)
+{
+    // An end whose component is not a port (anything could implement the
+    // interface) answers null, as a dynamic_cast did.
+    class CNotAPort : public ISnapPoint {
+    public:
+        explicit CNotAPort(CComponent* pComponent) : m_pComponent(pComponent) {}
+        CComponent* GetPortComponent() override { return m_pComponent; }
+        CComponent* GetPortOwner() override { return nullptr; }
+        POINT GetPortPosition() override { return POINT{0, 0}; }
+
+    private:
+        CComponent* m_pComponent;
+    };
+    CSymbolSnapPoint* pDerived = NewPort(1, 2);
+    CSnapPoint* pPlain = NewHeld<CSnapPoint>();
+    CComponent* pOther = NewShape({{0, 0}});
+    CNotAPort other(pOther), none(nullptr);
+    struct {
+        ISnapPoint* pEnd;
+        CSnapPoint* pExpected;
+    } cases[] = {{pDerived, pDerived}, {pPlain, pPlain}, {&other, nullptr}, {&none, nullptr}, {nullptr, nullptr}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.pExpected, CSnapPoint::OfEnd(c.pEnd));
+        if (c.pEnd) {
+            EXPECT_EQ(dynamic_cast<CSnapPoint*>(c.pEnd->GetPortComponent()), CSnapPoint::OfEnd(c.pEnd));
+        }
+    }
+    pOther->Release();
+    pPlain->Release();
+    pDerived->Release();
+}
+
 TEST(SnapPoint, APortIsNearWithinItsBoundsWidenedByTheTolerance)
 {
     CSymbolSnapPoint* pPort = NewPort(50, 60);
