@@ -22,13 +22,15 @@ bool CProperty::QueryInterface(const GUID& iid, void** ppOut)
     } else if (IsEqualGUID(iid, IID_IEngineObject2)) {
         pFound = static_cast<IRefCount*>(this);
     } else if (IsEqualGUID(iid, IID_IPropertyContainer) || IsEqualGUID(iid, IID_IPropertyContainer2)) {
-        if (CPropertyGroup* pGroup = dynamic_cast<CPropertyGroup*>(this))
+        if (CPropertyGroup* pGroup = AsPropertyGroup())
             pFound = pGroup->GetPropertyContainer();
     }
     if (ppOut)
         *ppOut = pFound;
     return pFound != nullptr;
 }
+
+CPropertyGroup* CProperty::AsPropertyGroup() { return dynamic_cast<CPropertyGroup*>(this); }
 
 LONG CProperty::AddRef() { return ++m_nRefCount; }
 

@@ -16,6 +16,7 @@
 #include "model/RefCount.h"
 
 class CArchive;
+class CPropertyGroup;
 
 class CProperty : public CObject, public TInterfacePair<IEngineObject> {
     DECLARE_SERIAL(CProperty)
@@ -45,6 +46,9 @@ public:
 
     ~CProperty() override;
     void Serialize(CArchive& ar) override;
+    // The value as a property group, or null (the group values answer
+    // without a cast).
+    virtual CPropertyGroup* AsPropertyGroup();
     virtual BOOL OwnsId(int nId) const;
     // A new unshared copy of the same class (count 0).
     virtual CProperty* Clone() const;

@@ -26,8 +26,9 @@ public:
     virtual ~CPropertyGroup();
 
     IPropertyContainer* GetPropertyContainer() { return this; }
-    // The group value this container belongs to.
-    CProperty* GetGroupProperty();
+    // The group value this container belongs to (the group values answer
+    // without a cast: every typed get and set asks it twice).
+    virtual CProperty* GetGroupProperty();
 
     // IEngineObject: the two container ids answer with the container; others
     // go to the value's own query.

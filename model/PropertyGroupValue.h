@@ -33,6 +33,8 @@ public:
     using CPropertyGroup::SetReservedValue;
     using CPropertyGroup::SetScalarValue;
 
+    CPropertyGroup* AsPropertyGroup() override { return this; }
+    CProperty* GetGroupProperty() override { return this; }
     BOOL OwnsId(int nId) const override { return nId >= m_nId && nId <= m_nId + Members; }
     CProperty* Clone() const override { return new TGroup(static_cast<const TGroup&>(*this)); }
     CDescriptorMap* GetDescriptorMap() override { return &DescriptorMap(); }
