@@ -15,14 +15,16 @@ lorvane_wine() {
   "$(lorvane_wine_loader)" "$@"
 }
 
-# Wine's own programs can hang while a prefix starts (a wineboot on a fresh
-# prefix once ran past an hour): each Wine step of setting up a session has a
-# time limit, several times what it takes on a slow machine. A step that runs
-# over ends with status 124 and the processes then running are reported.
+# Wine's own programs can hang while a prefix starts (setting up a fresh one
+# once ran past an hour): each Wine step of setting up a session has a time
+# limit, several times what it takes on a slow machine. The step's own output,
+# both streams, goes to the standard output (a caller that silences it leaves
+# Wine's services none of its pipes); a step that runs over ends with status
+# 124, and the processes then running are reported on the standard error.
 wine_step() { # seconds, Wine arguments...
   local limit=$1 rc=0
   shift
-  timeout -k 5 "$limit" "$(lorvane_wine_loader)" "$@" || rc=$?
+  timeout -k 5 "$limit" "$(lorvane_wine_loader)" "$@" 2>&1 || rc=$?
   if [ "$rc" -eq 124 ] || [ "$rc" -eq 137 ]; then
     echo "wine: '$*' ran over ${limit} s in ${WINEPREFIX:-}; Wine's processes:" >&2
     ps -eo pid,etime,stat,args 2>/dev/null | grep -E '[w]ine|[.]exe' >&2 || true
