@@ -174,9 +174,7 @@ wine_prefix_copy() { # template, prefix
 wine_session_stop() {
   local rc=$?
   if [ -n "${WINESERVER_PID:-}" ]; then
-    wineserver -k >/dev/null 2>&1 || true
-    kill "$WINESERVER_PID" 2>/dev/null || true
-    wait "$WINESERVER_PID" 2>/dev/null || true
+    wine_server_stop "$WINEPREFIX" "$WINESERVER_PID"
   fi
   if [ -n "${XVFB_PID:-}" ]; then
     kill "$XVFB_PID" 2>/dev/null || true

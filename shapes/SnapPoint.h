@@ -42,7 +42,7 @@ public:
     {
         CComponent* pComponent = pEnd ? pEnd->GetPortComponent() : nullptr;
         return pComponent && pComponent->IsKindOf(RUNTIME_CLASS(CSnapPoint)) ? static_cast<CSnapPoint*>(pComponent)
-                                                                              : nullptr;
+                                                                             : nullptr;
     }
 
     // ---- Not virtual ----

@@ -786,7 +786,6 @@ CConnection* CSymbolComponent::GetConnection(int nIndex)
     return nIndex >= 0 && nIndex < m_connections.GetSize() ? m_connections[nIndex] : nullptr;
 }
 
-
 CSnapPoint* CSymbolComponent::GetOwnEnd(CConnection* pConnection)
 {
     if (!pConnection)
@@ -995,7 +994,8 @@ void CSymbolComponent::GetConnectionsAt(CSnapPoint* pPort, CConnectionList* pLis
     CConnectionList found;
     for (int i = 0; pPort && i < deep.GetSize(); ++i) {
         CConnection* pConnection = deep[i];
-        const bool bAtPort = CSnapPoint::OfEnd(pConnection->GetEndA()) == pPort || CSnapPoint::OfEnd(pConnection->GetEndB()) == pPort;
+        const bool bAtPort =
+            CSnapPoint::OfEnd(pConnection->GetEndA()) == pPort || CSnapPoint::OfEnd(pConnection->GetEndB()) == pPort;
         if (bAtPort && found.IndexOf(pConnection) < 0) {
             found.Add(pConnection);
             pList->Add(pConnection);
