@@ -154,7 +154,7 @@ void CDiagramModel::OnChildAdded(CComponent* pChild)
     CComponent::OnChildAdded(pChild);
     if (!pChild)
         return;
-    if (dynamic_cast<CWindowComponent*>(pChild))
+    if (pChild->IsKindOf(RUNTIME_CLASS(CWindowComponent)))
         ++m_nControlChildren;
     if (QueryNotifySink(pChild) && m_notifySinks.IndexOf(pChild) < 0) {
         pChild->AddRef();
@@ -169,7 +169,7 @@ void CDiagramModel::OnChildAdded(CComponent* pChild)
 void CDiagramModel::OnChildRemoved(CComponent* pChild)
 {
     CComponent::OnChildRemoved(pChild);
-    if (dynamic_cast<CWindowComponent*>(pChild))
+    if (pChild && pChild->IsKindOf(RUNTIME_CLASS(CWindowComponent)))
         --m_nControlChildren;
     const int nSink = pChild ? m_notifySinks.IndexOf(pChild) : -1;
     if (nSink >= 0) {

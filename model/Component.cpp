@@ -364,8 +364,10 @@ void CComponent::RemoveAllChildren()
 
 void CComponent::ReleaseAllChildren()
 {
-    for (int i = m_children.GetSize() - 1; i >= 0; --i)
-        TakeOutChildAt(i, TRUE);
+    const int nCount = m_children.GetSize();
+    for (int i = 0; i < nCount; ++i)
+        TakeOutChildAt(i, TRUE, TRUE);
+    m_children.RemoveAll();
 }
 
 void CComponent::RemoveChildList(CComponentList* pList)

@@ -326,10 +326,13 @@ protected:
     // What appending and inserting do once the child stands at nIndex:
     // the reference, the index, the parent and the notifications.
     void AttachChild(CComponent* pChild, int nIndex);
-    // Every child leaves, last first, at the end of this component's life
+    // Every child leaves, in list order, at the end of this component's life
     // or of its contents: a child that nobody else holds dies on leaving
     // and so skips taking over the layer of no parent, which nobody would
-    // see. A child held elsewhere leaves as RemoveChildAt has it leave.
+    // see. A child held elsewhere leaves as RemoveChildAt has it leave. The
+    // list order is the order in which a loaded drawing lies in memory, so
+    // that the processor fetches the next children ahead; each leaves a
+    // hole, closed at the end.
     void ReleaseAllChildren();
     // The list entry whose value has exactly that id, or -1.
     int FindEntry(int nId) const;

@@ -1,5 +1,7 @@
 #include "model/ComponentMemory.h"
 
+#include "framework/FlatHashMap.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -21,6 +23,15 @@ const size_t kMaxSlotSize = 1024;
 const size_t kSizeCount = kMaxSlotSize / kGranule;
 // Large enough that growing the heap by one block costs little per slot.
 const size_t kBlockBytes = 128 * 1024;
+// The system places every allocation on a multiple of 64 KB, and the blocks
+// lie at multiples of kBlockBytes from there: each window of 64 KB so
+// placed lies in one block alone, and a freed slot finds its block by its
+// window in one look-up, however many blocks the heap has.
+const int kWindowShift = 16;
+const size_t kWindowBytes = size_t(1) << kWindowShift;
+static_assert(kBlockBytes % kWindowBytes == 0, "blocks cover whole windows");
+
+inline uintptr_t WindowOf(const void* p) { return reinterpret_cast<uintptr_t>(p) >> kWindowShift; }
 
 // Blocks made ahead for one size while a prefault scope lives: enough that
 // the worker always has one to touch while the next is being filled.
@@ -73,6 +84,11 @@ public:
             void* p = ::VirtualAlloc(nullptr, kArenaBytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
             if (!p)
                 throw std::bad_alloc();
+            // The blocks' windows rely on the system's placement.
+            if (reinterpret_cast<uintptr_t>(p) % kWindowBytes != 0) {
+                ::VirtualFree(p, 0, MEM_RELEASE);
+                throw std::bad_alloc();
+            }
             std::unique_ptr<SArena> arena(new SArena);
             arena->pBase = static_cast<char*>(p);
             try {
@@ -208,15 +224,11 @@ public:
     // False when p lies in none of the blocks.
     bool Free(void* p)
     {
-        char* pByte = static_cast<char*>(p);
         std::lock_guard<std::mutex> lock(m_lock);
-        auto it = m_blocks.upper_bound(pByte);
-        if (it == m_blocks.begin())
+        auto it = m_windows.find(WindowOf(p));
+        if (it == m_windows.end())
             return false;
-        --it;
         SBlock* pBlock = it->second;
-        if (pByte >= pBlock->pBase + kBlockBytes)
-            return false;
         SFreeSlot* pSlot = static_cast<SFreeSlot*>(p);
         pSlot->pNext = pBlock->pFree;
         pBlock->pFree = pSlot;
@@ -229,7 +241,7 @@ public:
         // within that block.
         if (pBlock->nLive == 0 && (pBlock->pPrevRoom || pBlock->pNextRoom)) {
             Unlist(nIndex, pBlock);
-            m_blocks.erase(it);
+            ForgetWindows(pBlock->pBase);
             m_nBlockBytes -= kBlockBytes;
             m_nGivenBack += kBlockBytes;
             m_arenas.Delete(pBlock->pBase);
@@ -256,8 +268,10 @@ private:
         if (!block->pBase)
             block->pBase = m_arenas.New();
         try {
-            m_blocks.emplace(block->pBase, block.get());
+            for (size_t n = 0; n < kBlockBytes; n += kWindowBytes)
+                m_windows.insert({WindowOf(block->pBase + n), block.get()});
         } catch (...) {
+            ForgetWindows(block->pBase);
             m_arenas.Delete(block->pBase);
             throw;
         }
@@ -392,6 +406,12 @@ public:
     }
 
 private:
+    void ForgetWindows(const char* pBase)
+    {
+        for (size_t n = 0; n < kBlockBytes; n += kWindowBytes)
+            m_windows.erase(WindowOf(pBase + n));
+    }
+
     void List(size_t nIndex, SBlock* pBlock)
     {
         pBlock->pPrevRoom = nullptr;
@@ -420,7 +440,7 @@ private:
     // for the worker of the last one to finish.
     std::mutex m_scopeLock;
     SBlock* m_rooms[kSizeCount] = {};
-    std::map<const char*, SBlock*> m_blocks; // by first byte
+    CFlatHashMap<uintptr_t, SBlock*> m_windows; // the blocks by their windows
     size_t m_nBlockBytes = 0;
     // Block bytes given back to the heap and not made into blocks again.
     size_t m_nGivenBack = 0;

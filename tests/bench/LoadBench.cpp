@@ -8,8 +8,9 @@
 //   wine load_bench.exe --store N   stores the drawing into load_N.lvd
 //   wine load_bench.exe --cold N    loads load_N.lvd once, as the first thing
 //                                   the process does (the heap still cold)
-//   wine load_bench.exe --fresh N... each N loaded once in a process of its
-//                                   own, as a user opens a drawing: the file
+//   wine load_bench.exe --fresh N... each N loaded in processes of its
+//                                   own, as a user opens a drawing (five
+//                                   rounds, the sizes alternating): the file
 //                                   is written by another process before,
 //                                   and every size starts from fresh memory
 //
@@ -191,14 +192,14 @@ void RunScaleDrawing(int n)
     } rows[] = {{"first load (file)", fromFile.load[0], fromFile.fresh[0], fromFile.release[0], fromFile.givenBack[0]},
                 {"median load (file)", Median(fromFile.load), Median(fromFile.fresh), Median(fromFile.release),
                  Median(fromFile.givenBack)},
-                {"median load (memory)", Median(fromMemory.load), Median(fromMemory.fresh),
-                 Median(fromMemory.release), Median(fromMemory.givenBack)}};
+                {"median load (memory)", Median(fromMemory.load), Median(fromMemory.fresh), Median(fromMemory.release),
+                 Median(fromMemory.givenBack)}};
     for (const auto& r : rows) {
         const double touch = CostOf(cost.touch, r.fresh, nHeld), giveBack = CostOf(cost.giveBack, r.givenBack, nHeld);
         std::printf("  %s %.3f s committing %.1f MiB anew (their page cost %.3f s, without it %.3f s); its release "
                     "%.3f s giving back %.1f MiB (%.3f s, without it %.3f s)\n",
-                    r.pszWhat, r.load, r.fresh / 1048576.0, touch, r.load - touch, r.release,
-                    r.givenBack / 1048576.0, giveBack, r.release - giveBack);
+                    r.pszWhat, r.load, r.fresh / 1048576.0, touch, r.load - touch, r.release, r.givenBack / 1048576.0,
+                    giveBack, r.release - giveBack);
     }
 }
 
@@ -311,50 +312,82 @@ struct SFreshRun {
     double load = 0, touch = 0, release = 0, giveBack = 0, fresh = 0, givenBack = 0;
 };
 
-// Each size stored by a process of its own, then loaded by another.
+bool ReadFreshRun(int n, SFreshRun& run)
+{
+    char path[MAX_PATH];
+    std::snprintf(path, sizeof path, "load_%d.txt", n);
+    FILE* pFile = std::fopen(path, "r");
+    const int nRead = pFile
+                          ? std::fscanf(pFile, "%d %zu %lf %lf %lf %lf %lf %lf", &run.nComponents, &run.nHeld,
+                                        &run.load, &run.touch, &run.release, &run.giveBack, &run.fresh, &run.givenBack)
+                          : 0;
+    if (pFile)
+        std::fclose(pFile);
+    ::DeleteFileA(path);
+    return nRead == 8;
+}
+
+// The run whose figure is the median of the rounds, by that figure.
+SFreshRun MedianRun(std::vector<SFreshRun> runs, double SFreshRun::*pFigure)
+{
+    std::sort(runs.begin(), runs.end(),
+              [pFigure](const SFreshRun& a, const SFreshRun& b) { return a.*pFigure < b.*pFigure; });
+    return runs[runs.size() / 2];
+}
+
+// Each size stored by a process of its own, then loaded by another, round
+// after round with the sizes alternating, so that a change in the machine's
+// speed meets every size alike; the medians of the rounds are printed.
 int RunFresh(const std::vector<int>& sizes)
 {
-    std::vector<SFreshRun> runs;
+    double seconds = 0;
     for (int n : sizes) {
-        double seconds = 0;
-        if (RunChild("--store " + std::to_string(n), &seconds) != 0 ||
-            RunChild("--fresh-load " + std::to_string(n), &seconds) != 0) {
+        if (RunChild("--store " + std::to_string(n), &seconds) != 0) {
             std::printf("N = %d: failed\n", n);
             return 1;
         }
+    }
+    std::vector<std::vector<SFreshRun>> runs(sizes.size());
+    for (int r = 0; r < kRepeats; ++r) {
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            SFreshRun run;
+            if (RunChild("--fresh-load " + std::to_string(sizes[i]), &seconds) != 0 || !ReadFreshRun(sizes[i], run)) {
+                std::printf("N = %d: no figures\n", sizes[i]);
+                return 1;
+            }
+            runs[i].push_back(run);
+        }
+    }
+    for (int n : sizes) {
         char path[MAX_PATH];
-        std::snprintf(path, sizeof path, "load_%d.txt", n);
-        SFreshRun run;
-        FILE* pFile = std::fopen(path, "r");
-        const int nRead = pFile ? std::fscanf(pFile, "%d %zu %lf %lf %lf %lf %lf %lf", &run.nComponents, &run.nHeld,
-                                              &run.load, &run.touch, &run.release, &run.giveBack, &run.fresh,
-                                              &run.givenBack)
-                                : 0;
-        if (pFile)
-            std::fclose(pFile);
-        ::DeleteFileA(path);
         StorePath(n, path);
         ::DeleteFileA(path);
-        if (nRead != 8) {
-            std::printf("N = %d: no figures\n", n);
-            return 1;
-        }
-        std::printf("N = %d boxes, %d components, %.1f MiB held (%.0f bytes each), in a fresh process:\n"
-                    "  load %.3f s committing %.1f MiB anew (their page cost %.3f s, without it %.3f s)\n"
-                    "  release %.3f s giving back %.1f MiB (%.3f s, without it %.3f s)\n",
-                    n, run.nComponents, run.nHeld / 1048576.0, double(run.nHeld) / run.nComponents, run.load,
-                    run.fresh / 1048576.0, run.touch, run.load - run.touch, run.release, run.givenBack / 1048576.0,
-                    run.giveBack, run.release - run.giveBack);
-        runs.push_back(run);
     }
-    for (size_t i = 1; i < runs.size(); ++i) {
-        const SFreshRun &a = runs[0], &b = runs[i];
-        auto ratio = [](double x, double y) { return y > 0 ? x / y : 0.0; };
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const SFreshRun load = MedianRun(runs[i], &SFreshRun::load);
+        const SFreshRun release = MedianRun(runs[i], &SFreshRun::release);
+        std::printf("N = %d boxes, %d components, %.1f MiB held (%.0f bytes each), in a fresh process (median of "
+                    "%d):\n"
+                    "  load %.3f s committing %.1f MiB anew (their page cost %.3f s, without it %.3f s)\n"
+                    "  release %.4f s giving back %.1f MiB (%.3f s, without it %.4f s)\n",
+                    sizes[i], load.nComponents, load.nHeld / 1048576.0, double(load.nHeld) / load.nComponents, kRepeats,
+                    load.load, load.fresh / 1048576.0, load.touch, load.load - load.touch, release.release,
+                    release.givenBack / 1048576.0, release.giveBack, release.release - release.giveBack);
+    }
+    auto ratio = [](double x, double y) { return y > 0 ? x / y : 0.0; };
+    for (size_t i = 1; i < sizes.size(); ++i) {
+        const SFreshRun a = MedianRun(runs[0], &SFreshRun::load), b = MedianRun(runs[i], &SFreshRun::load);
+        const double load = ratio(b.load, a.load), loadBare = ratio(b.load - b.touch, a.load - a.touch);
+        const double aRelease = MedianRun(runs[0], &SFreshRun::release).release;
+        const double bRelease = MedianRun(runs[i], &SFreshRun::release).release;
+        std::vector<double> rounds;
+        for (int r = 0; r < kRepeats; ++r)
+            rounds.push_back(ratio(runs[i][r].release, runs[0][r].release));
+        std::sort(rounds.begin(), rounds.end());
         std::printf("growth N = %d -> %d (%.1f x the components): load %.1f x (without page cost %.1f x), release "
-                    "%.1f x (without %.1f x)\n",
-                    sizes[0], sizes[i], ratio(b.nComponents, a.nComponents), ratio(b.load, a.load),
-                    ratio(b.load - b.touch, a.load - a.touch), ratio(b.release, a.release),
-                    ratio(b.release - b.giveBack, a.release - a.giveBack));
+                    "%.1f x (rounds %.1f-%.1f x)\n",
+                    sizes[0], sizes[i], ratio(b.nComponents, a.nComponents), load, loadBare, ratio(bRelease, aRelease),
+                    rounds.front(), rounds.back());
     }
     return 0;
 }

@@ -136,6 +136,50 @@ TEST(ComponentTree, ChildrenKeepTheirIndexesAndParents)
     pParent->Release();
 }
 
+namespace {
+
+// Notes its end in a shared log; on leaving its parent it may take a later
+// sibling out with it, as a symbol takes its labels.
+class CLoggedComponent : public CComponent {
+public:
+    CLoggedComponent(std::vector<int>* pLog, int nName) : m_pLog(pLog), m_nName(nName) {}
+    ~CLoggedComponent() override { m_pLog->push_back(m_nName); }
+    void OnDetach(CComponent* pOldParent) override
+    {
+        CComponent::OnDetach(pOldParent);
+        if (m_pTaken && pOldParent && pOldParent->HoldsChild(m_pTaken))
+            pOldParent->RemoveChild(m_pTaken);
+    }
+    CComponent* m_pTaken = nullptr;
+
+private:
+    std::vector<int>* m_pLog;
+    int m_nName;
+};
+
+} // namespace
+
+TEST(ComponentTree, AParentAtItsEndLetsEveryChildGoOnceInListOrder)
+{
+    std::vector<int> log;
+    CComponent* pParent = NewHeld<CComponent>();
+    std::vector<CLoggedComponent*> children;
+    for (int i = 0; i < 6; ++i) {
+        children.push_back(new CLoggedComponent(&log, i));
+        pParent->AppendChild(children.back());
+    }
+    // 1 takes 4 out as it leaves (4 goes first), which moves 5 down a place;
+    // 3 is held elsewhere and outlives the parent.
+    children[1]->m_pTaken = children[4];
+    CComponent* pHeld = children[3];
+    pHeld->AddRef();
+    pParent->Release();
+    EXPECT_EQ((std::vector<int>{0, 4, 1, 2, 5}), log);
+    EXPECT_EQ(nullptr, pHeld->GetParent());
+    EXPECT_EQ(0, pHeld->Release());
+    EXPECT_EQ((std::vector<int>{0, 4, 1, 2, 5, 3}), log);
+}
+
 TEST(ComponentTree, SubtreesTakeIdsWhenTheyJoinADiagramAndFreeThemWhenTheyLeave)
 {
     CTestDiagram diagram;
