@@ -26,6 +26,7 @@
 #include "app/MainFrameCustomize.h"
 #include "app/SplashWnd.h"
 #include "app/WorkspaceProfile.h"
+#include "model/ComponentMemory.h"
 #include "dialogs/FormatDialogs.h"
 #include "dialogs/NewDiagramSheet.h"
 #include "dialogs/OptionsSheet.h"
@@ -551,6 +552,14 @@ BOOL CDiagramApp::IsIdleMessage(MSG* pMsg)
             return FALSE;
     }
     return CWinApp::IsIdleMessage(pMsg);
+}
+
+BOOL CDiagramApp::OnIdle(LONG lCount)
+{
+    const BOOL bMore = CWinApp::OnIdle(lCount);
+    if (lCount == 0)
+        TrimComponentMemory();
+    return bMore;
 }
 
 int CDiagramApp::ExitInstance()

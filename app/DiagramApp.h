@@ -33,6 +33,9 @@ public:
     // state: they do not start the idle update of every bar again, which
     // with a big diagram kept the program busy while the user did nothing.
     BOOL IsIdleMessage(MSG* pMsg) override;
+    // Besides the bars' update, the component heap gives back what a closed
+    // or emptied drawing left beyond what it keeps.
+    BOOL OnIdle(LONG lCount) override;
 
     // The section "Settings" of the options, read once at start-up and
     // written when the main frame closes.

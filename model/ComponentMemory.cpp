@@ -72,6 +72,9 @@ const size_t kArenaBytes = kArenaBlocks * kBlockBytes;
 // another closed finds its memory touched, as it did in the heap, and the
 // first touch of fresh memory is what loading costs most. No more than that:
 // in a 32-bit process the address space kept here is missing to pictures.
+// Empty arenas beyond these go back when the program falls idle (Trim), not
+// while the drawing is freed: giving back the memory of a big drawing adds
+// a sixth to freeing it, and closing it waits for that no longer.
 const size_t kKeptEmptyArenas = 32;
 
 class CBlockArenas {
@@ -124,18 +127,28 @@ public:
         pArena->bUsed[nIndex] = false;
         if (pArena->nUsed-- == kArenaBlocks)
             LinkWithRoom(pArena);
-        if (pArena->nUsed > 0)
-            return;
-        // A few empty arenas stay for the next drawing, which then finds
-        // its memory touched, as it would in the heap.
-        if (m_nEmpty < kKeptEmptyArenas) {
+        if (pArena->nUsed == 0)
             ++m_nEmpty;
-            return;
+    }
+
+    // Gives back the empty arenas beyond those kept; the bytes given back.
+    size_t Trim() noexcept
+    {
+        size_t nBytes = 0;
+        for (auto it = m_arenas.begin(); it != m_arenas.end() && m_nEmpty > kKeptEmptyArenas;) {
+            SArena* pArena = it->second;
+            if (pArena->nUsed > 0) {
+                ++it;
+                continue;
+            }
+            UnlinkWithRoom(pArena);
+            it = m_arenas.erase(it);
+            ::VirtualFree(pArena->pBase, 0, MEM_RELEASE);
+            delete pArena;
+            --m_nEmpty;
+            nBytes += kArenaBytes;
         }
-        UnlinkWithRoom(pArena);
-        m_arenas.erase(it);
-        ::VirtualFree(pArena->pBase, 0, MEM_RELEASE);
-        delete pArena;
+        return nBytes;
     }
 
 private:
@@ -174,7 +187,7 @@ private:
 
     std::map<const char*, SArena*> m_arenas; // by first byte
     SArena* m_pWithRoom = nullptr;
-    size_t m_nEmpty = 0; // arenas kept with no block in use
+    size_t m_nEmpty = 0; // arenas with no block in use
 };
 
 struct SFreeSlot {
@@ -248,6 +261,16 @@ public:
             delete pBlock;
         }
         return true;
+    }
+
+    // The empty memory beyond what is kept goes back to the system; the
+    // blocks that lay there no longer count as touched memory to reuse.
+    size_t Trim()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        const size_t nBytes = m_arenas.Trim();
+        m_nGivenBack -= std::min(m_nGivenBack, nBytes);
+        return nBytes;
     }
 
     size_t GetBlockBytes()
@@ -481,6 +504,8 @@ void FreeComponentMemory(void* p) noexcept
 }
 
 size_t GetComponentMemoryBlockBytes() { return Heap().GetBlockBytes(); }
+
+size_t TrimComponentMemory() { return Heap().Trim(); }
 
 CComponentMemoryPrefault::CComponentMemoryPrefault() { Heap().BeginScope(); }
 

@@ -19,6 +19,13 @@ void FreeComponentMemory(void* p) noexcept;
 // Bytes the blocks hold from the heap, for measurements and tests.
 size_t GetComponentMemoryBlockBytes();
 
+// Gives back to the system the empty memory beyond the 128 MB the heap keeps
+// for the next drawing, and answers how many bytes went back. Freeing a big
+// drawing leaves that to this call, which the program makes when its message
+// loop falls idle: the closed window is gone and the frame drawn again by
+// then. Until then the memory serves the next components made.
+size_t TrimComponentMemory();
+
 // While one of these lives (they nest), every size that needs a new block
 // gets the blocks after it committed ahead, and a worker thread touches
 // their pages while the thread that makes the components fills the block

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "BenchClock.h"
+#include "ProgramIdle.h"
 #include "document/DiagramModel.h"
 #include "document/GeometryCommands.h"
 #include "document/GroupCommands.h"
@@ -89,7 +90,8 @@ struct SStepTimes {
 
 // One round of a new command from newCommand: executed, undone and redone,
 // each timed; undone again after, so that the next round starts from the
-// same diagram.
+// same diagram. Between the steps the program falls idle, as it does between
+// the user's commands.
 template <class FNewCommand>
 void TimeOneRound(CDiagramModel* pDiagram, SStepTimes* pTimes, FNewCommand newCommand)
 {
@@ -97,13 +99,17 @@ void TimeOneRound(CDiagramModel* pDiagram, SStepTimes* pTimes, FNewCommand newCo
     double t = BenchNow();
     pDiagram->ExecuteCommand(pCommand);
     pTimes->steps[0].push_back(BenchNow() - t);
+    IdleAsTheProgram();
     t = BenchNow();
     pDiagram->Undo();
     pTimes->steps[1].push_back(BenchNow() - t);
+    IdleAsTheProgram();
     t = BenchNow();
     pDiagram->Redo();
     pTimes->steps[2].push_back(BenchNow() - t);
+    IdleAsTheProgram();
     pDiagram->Undo();
+    IdleAsTheProgram();
 }
 
 template <class FNewCommand>
@@ -541,8 +547,10 @@ void RunCases(int nSymbols, int nRounds, bool bLabels, const SEditCase* pCases, 
                 static_cast<int>(sizeof(void*) * 8), nRounds);
     for (size_t c = 0; c < nCases; ++c) {
         SStepTimes times;
-        for (int round = 0; round < nRounds; ++round)
+        for (int round = 0; round < nRounds; ++round) {
             pCases[c].round(fixture, &times);
+            IdleAsTheProgram();
+        }
         const std::string what(pCases[c].pszName);
         for (int step = 0; step < (pCases[c].bCommand ? 3 : 1); ++step)
             std::printf("  %-38s %10.1f ms\n",
@@ -563,8 +571,10 @@ void RunGrowth(int nSymbols, int nRounds, bool bLabels, const SEditCase* pCases,
     times[1].resize(nCases);
     for (int round = 0; round < nRounds; ++round)
         for (size_t c = 0; c < nCases; ++c)
-            for (int size = 0; size < 2; ++size)
+            for (int size = 0; size < 2; ++size) {
                 pCases[c].round(*fixtures[size], &times[size][c]);
+                IdleAsTheProgram();
+            }
     std::printf("%d and %d symbols with their connectors, all selected (%s, %d-bit build), %d alternating rounds:\n",
                 nSymbols, nSymbols * 10, LabelsText(bLabels), static_cast<int>(sizeof(void*) * 8), nRounds);
     for (size_t c = 0; c < nCases; ++c) {

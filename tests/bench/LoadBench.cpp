@@ -16,7 +16,9 @@
 //
 // The stages: "archive reads" reads the file's bytes as 32-bit values through
 // the archive (the floor below any loading), "load (file)" and "load
-// (memory)" read the whole drawing, "release" frees what was loaded.
+// (memory)" read the whole drawing, "release" frees what was loaded; the
+// memory it leaves beyond what the heap keeps goes back to the system after,
+// as the program gives it back when idle ("idle"), and is timed apart.
 // Beside them stands the machine's cost of as many fresh bytes as the drawing
 // holds (PageCost.h), and the figures without it.
 #include <windows.h>
@@ -30,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramIdle.h"
 #include "ScaleDrawing.h"
 #include "framework/Archive.h"
 #include "framework/File.h"
@@ -91,10 +94,10 @@ CComponent* LoadFromMemory(std::vector<BYTE>& bytes)
 }
 
 // Each load and release, with the memory the process committed anew during
-// the load and gave back during the release: only those bytes pay the
-// machine's page cost (memory kept from the drawing before does not).
+// the load and gave back after the release, when idle: only those bytes pay
+// the machine's page cost (memory kept from the drawing before does not).
 struct SLoadTimes {
-    std::vector<double> load, release, fresh, givenBack;
+    std::vector<double> load, release, idle, fresh, givenBack;
 };
 
 void TimeLoad(SLoadTimes& times, const std::function<CComponent*()>& load)
@@ -108,6 +111,7 @@ void TimeLoad(SLoadTimes& times, const std::function<CComponent*()>& load)
     t = BenchNow();
     pRoot->Release();
     times.release.push_back(BenchNow() - t);
+    times.idle.push_back(IdleAsTheProgram());
     times.givenBack.push_back(std::max(0.0, committed - CommittedBytes()));
 }
 
@@ -130,6 +134,7 @@ size_t PrintMemory(const char* pszWhat, std::vector<BYTE>& bytes)
                 nBytes / nComponents, nBlocks / nComponents, (nBytes + 16 * nBlocks) / nComponents,
                 nCalls / nComponents);
     pRoot->Release();
+    IdleAsTheProgram();
     return static_cast<size_t>(nBytes);
 }
 
@@ -149,6 +154,7 @@ void RunScaleDrawing(int n)
     CComponent* pBuilt = BuildScaleDrawing(layout);
     std::vector<BYTE> bytes = Store(pBuilt);
     pBuilt->Release();
+    IdleAsTheProgram();
     const char* pszPath = "load_bench.lvd";
     {
         CFile file(pszPath, CFile::modeCreate | CFile::modeWrite);
@@ -188,18 +194,19 @@ void RunScaleDrawing(int n)
     const SPageCost cost = PrintPageCost(nHeld);
     const struct {
         const char* pszWhat;
-        double load, fresh, release, givenBack;
-    } rows[] = {{"first load (file)", fromFile.load[0], fromFile.fresh[0], fromFile.release[0], fromFile.givenBack[0]},
+        double load, fresh, release, idle, givenBack;
+    } rows[] = {{"first load (file)", fromFile.load[0], fromFile.fresh[0], fromFile.release[0], fromFile.idle[0],
+                 fromFile.givenBack[0]},
                 {"median load (file)", Median(fromFile.load), Median(fromFile.fresh), Median(fromFile.release),
-                 Median(fromFile.givenBack)},
+                 Median(fromFile.idle), Median(fromFile.givenBack)},
                 {"median load (memory)", Median(fromMemory.load), Median(fromMemory.fresh), Median(fromMemory.release),
-                 Median(fromMemory.givenBack)}};
+                 Median(fromMemory.idle), Median(fromMemory.givenBack)}};
     for (const auto& r : rows) {
         const double touch = CostOf(cost.touch, r.fresh, nHeld), giveBack = CostOf(cost.giveBack, r.givenBack, nHeld);
         std::printf("  %s %.3f s committing %.1f MiB anew (their page cost %.3f s, without it %.3f s); its release "
-                    "%.3f s giving back %.1f MiB (%.3f s, without it %.3f s)\n",
-                    r.pszWhat, r.load, r.fresh / 1048576.0, touch, r.load - touch, r.release, r.givenBack / 1048576.0,
-                    giveBack, r.release - giveBack);
+                    "%.3f s, then idle %.3f s giving back %.1f MiB (page cost %.3f s)\n",
+                    r.pszWhat, r.load, r.fresh / 1048576.0, touch, r.load - touch, r.release, r.idle,
+                    r.givenBack / 1048576.0, giveBack);
     }
 }
 
@@ -217,6 +224,7 @@ void RunPlainRectangles(int n)
     pRoot->UpdateBounds(nullptr, FALSE);
     std::vector<BYTE> bytes = Store(pRoot);
     pRoot->Release();
+    IdleAsTheProgram();
     std::printf("%d plain rectangles in a root\n", n);
     PrintMemory("loaded rectangles", bytes);
 }
@@ -258,9 +266,11 @@ int LoadCold(int n)
         GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
         t = BenchNow();
         pRoot->Release();
-        std::printf("%s load %.3f s (working set %.1f MiB, private bytes %.1f MiB), release %.3f s\n",
+        const double release = BenchNow() - t;
+        const double idle = IdleAsTheProgram();
+        std::printf("%s load %.3f s (working set %.1f MiB, private bytes %.1f MiB), release %.3f s, then idle %.3f s\n",
                     k == 0 ? "cold" : "then", load, counters.WorkingSetSize / 1048576.0,
-                    counters.PagefileUsage / 1048576.0, BenchNow() - t);
+                    counters.PagefileUsage / 1048576.0, release, idle);
     }
     PrintPageCost(nHeld);
     return 0;
@@ -293,6 +303,7 @@ int LoadFresh(int n)
     t = BenchNow();
     pRoot->Release();
     const double release = BenchNow() - t;
+    const double idle = IdleAsTheProgram();
     const double givenBack = std::max(0.0, committed - CommittedBytes());
     const double touch = CostOf(cost.touch, fresh, nSample), giveBack = CostOf(cost.giveBack, givenBack, nSample);
     char out[MAX_PATH];
@@ -300,8 +311,8 @@ int LoadFresh(int n)
     FILE* pFile = std::fopen(out, "w");
     if (!pFile)
         return 2;
-    std::fprintf(pFile, "%d %zu %.6f %.6f %.6f %.6f %.1f %.1f\n", nComponents, nHeld, load, touch, release, giveBack,
-                 fresh, givenBack);
+    std::fprintf(pFile, "%d %zu %.6f %.6f %.6f %.6f %.6f %.1f %.1f\n", nComponents, nHeld, load, touch, release, idle,
+                 giveBack, fresh, givenBack);
     std::fclose(pFile);
     return 0;
 }
@@ -309,7 +320,7 @@ int LoadFresh(int n)
 struct SFreshRun {
     int nComponents = 0;
     size_t nHeld = 0;
-    double load = 0, touch = 0, release = 0, giveBack = 0, fresh = 0, givenBack = 0;
+    double load = 0, touch = 0, release = 0, idle = 0, giveBack = 0, fresh = 0, givenBack = 0;
 };
 
 bool ReadFreshRun(int n, SFreshRun& run)
@@ -318,13 +329,14 @@ bool ReadFreshRun(int n, SFreshRun& run)
     std::snprintf(path, sizeof path, "load_%d.txt", n);
     FILE* pFile = std::fopen(path, "r");
     const int nRead = pFile
-                          ? std::fscanf(pFile, "%d %zu %lf %lf %lf %lf %lf %lf", &run.nComponents, &run.nHeld,
-                                        &run.load, &run.touch, &run.release, &run.giveBack, &run.fresh, &run.givenBack)
+                          ? std::fscanf(pFile, "%d %zu %lf %lf %lf %lf %lf %lf %lf", &run.nComponents, &run.nHeld,
+                                        &run.load, &run.touch, &run.release, &run.idle, &run.giveBack, &run.fresh,
+                                        &run.givenBack)
                           : 0;
     if (pFile)
         std::fclose(pFile);
     ::DeleteFileA(path);
-    return nRead == 8;
+    return nRead == 9;
 }
 
 // The run whose figure is the median of the rounds, by that figure.
@@ -366,13 +378,14 @@ int RunFresh(const std::vector<int>& sizes)
     for (size_t i = 0; i < sizes.size(); ++i) {
         const SFreshRun load = MedianRun(runs[i], &SFreshRun::load);
         const SFreshRun release = MedianRun(runs[i], &SFreshRun::release);
+        const SFreshRun idle = MedianRun(runs[i], &SFreshRun::idle);
         std::printf("N = %d boxes, %d components, %.1f MiB held (%.0f bytes each), in a fresh process (median of "
                     "%d):\n"
                     "  load %.3f s committing %.1f MiB anew (their page cost %.3f s, without it %.3f s)\n"
-                    "  release %.4f s giving back %.1f MiB (%.3f s, without it %.4f s)\n",
+                    "  release %.4f s, then idle %.4f s giving back %.1f MiB (page cost %.4f s)\n",
                     sizes[i], load.nComponents, load.nHeld / 1048576.0, double(load.nHeld) / load.nComponents, kRepeats,
-                    load.load, load.fresh / 1048576.0, load.touch, load.load - load.touch, release.release,
-                    release.givenBack / 1048576.0, release.giveBack, release.release - release.giveBack);
+                    load.load, load.fresh / 1048576.0, load.touch, load.load - load.touch, release.release, idle.idle,
+                    idle.givenBack / 1048576.0, idle.giveBack);
     }
     auto ratio = [](double x, double y) { return y > 0 ? x / y : 0.0; };
     for (size_t i = 1; i < sizes.size(); ++i) {
@@ -380,14 +393,18 @@ int RunFresh(const std::vector<int>& sizes)
         const double load = ratio(b.load, a.load), loadBare = ratio(b.load - b.touch, a.load - a.touch);
         const double aRelease = MedianRun(runs[0], &SFreshRun::release).release;
         const double bRelease = MedianRun(runs[i], &SFreshRun::release).release;
-        std::vector<double> rounds;
-        for (int r = 0; r < kRepeats; ++r)
+        std::vector<double> rounds, withIdle;
+        for (int r = 0; r < kRepeats; ++r) {
             rounds.push_back(ratio(runs[i][r].release, runs[0][r].release));
+            withIdle.push_back(
+                ratio(runs[i][r].release + runs[i][r].idle, runs[0][r].release + runs[0][r].idle));
+        }
         std::sort(rounds.begin(), rounds.end());
+        std::sort(withIdle.begin(), withIdle.end());
         std::printf("growth N = %d -> %d (%.1f x the components): load %.1f x (without page cost %.1f x), release "
-                    "%.1f x (rounds %.1f-%.1f x)\n",
+                    "%.1f x (rounds %.1f-%.1f x; with the idle give-back, median round %.1f x)\n",
                     sizes[0], sizes[i], ratio(b.nComponents, a.nComponents), load, loadBare, ratio(bRelease, aRelease),
-                    rounds.front(), rounds.back());
+                    rounds.front(), rounds.back(), withIdle[withIdle.size() / 2]);
     }
     return 0;
 }

@@ -16,6 +16,7 @@
 #include <random>
 #include <vector>
 
+#include "ProgramIdle.h"
 #include "framework/Archive.h"
 #include "framework/MemFile.h"
 #include "model/ComponentMemory.h"
@@ -174,28 +175,32 @@ void RunDiagram(int nBoxes)
     t = BenchNow();
     pLoaded->Release();
     const double freeLoaded = BenchNow() - t;
+    const double idleLoaded = IdleAsTheProgram();
     const double freeLoadedBack = committed - CommittedBytes();
     committed = CommittedBytes();
     t = BenchNow();
     root.RemoveAllChildren();
     const double freeBuilt = BenchNow() - t;
+    const double idleBuilt = IdleAsTheProgram();
     const double freeBuiltBack = committed - CommittedBytes();
 
     std::printf("  move one box                   %9.2f us\n", move * 1e6);
     std::printf("  recalculate the root           %9.3f s\n", recalc);
     std::printf("  store (%u bytes)          %9.3f s\n", static_cast<unsigned>(nBytes), store);
     std::printf("  load (%d children)          %9.3f s, its bounds %.3f s\n", nLoaded, load, loadedBounds);
-    std::printf("  free the loaded diagram        %9.3f s\n", freeLoaded);
-    std::printf("  free the built diagram         %9.3f s\n", freeBuilt);
+    std::printf("  free the loaded diagram        %9.3f s, then idle %.3f s\n", freeLoaded, idleLoaded);
+    std::printf("  free the built diagram         %9.3f s, then idle %.3f s\n", freeBuilt, idleBuilt);
     const SPageCost cost = PrintPageCost(nHeld);
-    // Only memory committed anew (or given back) pays the page cost.
+    // Only memory committed anew (or given back, when idle after the free)
+    // pays the page cost.
     const struct {
         const char* pszWhat;
         double seconds, nBytes, pageCost;
     } rows[] = {{"build", build, buildFresh, CostOf(cost.touch, buildFresh, nHeld)},
                 {"load", load, loadFresh, CostOf(cost.touch, loadFresh, nHeld)},
-                {"free the loaded", freeLoaded, -freeLoadedBack, CostOf(cost.giveBack, freeLoadedBack, nHeld)},
-                {"free the built", freeBuilt, -freeBuiltBack, CostOf(cost.giveBack, freeBuiltBack, nHeld)}};
+                {"free the loaded", freeLoaded + idleLoaded, -freeLoadedBack,
+                 CostOf(cost.giveBack, freeLoadedBack, nHeld)},
+                {"free the built", freeBuilt + idleBuilt, -freeBuiltBack, CostOf(cost.giveBack, freeBuiltBack, nHeld)}};
     for (const auto& r : rows)
         std::printf("  %-16s %.3f s, %+.1f MiB committed (page cost %.3f s, without it %.3f s)\n", r.pszWhat,
                     r.seconds, r.nBytes / 1048576.0, r.pageCost, r.seconds - r.pageCost);

@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "ProgramIdle.h"
 #include "ScaleDrawing.h"
 #include "framework/Archive.h"
 #include "framework/Exception.h"
@@ -195,6 +196,7 @@ bool MakeFile(int n)
         ok = false;
     }
     pBuilt->Release();
+    IdleAsTheProgram();
     return ok;
 }
 
@@ -298,6 +300,7 @@ int RunOne(int n, bool bCheck)
             PeakMemory(row);
         }
         pRoot->Release();
+        IdleAsTheProgram();
         row.ok = 1;
     } catch (CException* e) {
         e->Delete();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <psapi.h>
 
 #include <cstdint>
 #include <cstring>
@@ -64,6 +65,47 @@ TEST(ComponentMemory, EmptiedBlocksGoBackButOne)
     // The block kept serves the next object of that size.
     void* pAgain = AllocateComponentMemory(nSize);
     EXPECT_EQ(nBefore + nOneBlock, GetComponentMemoryBlockBytes());
+    FreeComponentMemory(pAgain);
+}
+
+namespace {
+
+double CommittedBytes()
+{
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof(counters);
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof(counters));
+    return double(counters.PagefileUsage);
+}
+
+} // namespace
+
+TEST(ComponentMemory, EmptyMemoryBeyondWhatIsKeptGoesBackOnlyWhenTrimmed)
+{
+    const double kMiB = 1048576.0;
+    TrimComponentMemory();
+    // 192 MB of objects: more than the 128 MB of empty memory kept.
+    const size_t nSize = 1000;
+    std::vector<void*> objects;
+    for (size_t i = 0; i < (size_t(192) << 20) / nSize; ++i) {
+        objects.push_back(AllocateComponentMemory(nSize));
+        // Memory counts once it is written.
+        *static_cast<char*>(objects.back()) = 1;
+    }
+    const double peak = CommittedBytes();
+    for (void* p : objects)
+        FreeComponentMemory(p);
+    // Freeing gives nothing back to the system...
+    EXPECT_GT(CommittedBytes(), peak - 16 * kMiB);
+    // ...the trim gives back what lies beyond the kept memory, once.
+    const size_t nTrimmed = TrimComponentMemory();
+    EXPECT_GE(nTrimmed, size_t(32) << 20);
+    EXPECT_LE(nTrimmed, size_t(80) << 20);
+    EXPECT_LT(CommittedBytes(), peak - (nTrimmed - (size_t(8) << 20)));
+    EXPECT_EQ(0u, TrimComponentMemory());
+    // The memory kept serves the next objects.
+    void* pAgain = AllocateComponentMemory(nSize);
+    std::memset(pAgain, 1, nSize);
     FreeComponentMemory(pAgain);
 }
 
