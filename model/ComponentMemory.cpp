@@ -76,6 +76,12 @@ const size_t kArenaBytes = kArenaBlocks * kBlockBytes;
 // while the drawing is freed: giving back the memory of a big drawing adds
 // a sixth to freeing it, and closing it waits for that no longer.
 const size_t kKeptEmptyArenas = 32;
+// While a bigger drawing is open, as much empty memory as it holds is kept,
+// up to 384 MB: what the user does to a drawing (pastes, undoes, redoes)
+// makes as many components again as it frees, and memory once given back
+// costs its first touch again, a large part of making a component. Once the
+// drawings close, the memory kept falls to the 128 MB above.
+const size_t kMostKeptEmptyArenas = 96;
 
 class CBlockArenas {
 public:
@@ -134,8 +140,10 @@ public:
     // Gives back the empty arenas beyond those kept; the bytes given back.
     size_t Trim() noexcept
     {
+        const size_t nInUse = m_arenas.size() - m_nEmpty;
+        const size_t nKept = std::max(kKeptEmptyArenas, std::min(nInUse, kMostKeptEmptyArenas));
         size_t nBytes = 0;
-        for (auto it = m_arenas.begin(); it != m_arenas.end() && m_nEmpty > kKeptEmptyArenas;) {
+        for (auto it = m_arenas.begin(); it != m_arenas.end() && m_nEmpty > nKept;) {
             SArena* pArena = it->second;
             if (pArena->nUsed > 0) {
                 ++it;

@@ -19,11 +19,12 @@ void FreeComponentMemory(void* p) noexcept;
 // Bytes the blocks hold from the heap, for measurements and tests.
 size_t GetComponentMemoryBlockBytes();
 
-// Gives back to the system the empty memory beyond the 128 MB the heap keeps
-// for the next drawing, and answers how many bytes went back. Freeing a big
-// drawing leaves that to this call, which the program makes when its message
-// loop falls idle: the closed window is gone and the frame drawn again by
-// then. Until then the memory serves the next components made.
+// Gives back to the system the empty memory beyond what the heap keeps for
+// the next components (128 MB, or as much as the components in use hold, up
+// to 384 MB), and answers how many bytes went back. Freeing a big drawing
+// leaves that to this call, which the program makes when its message loop
+// falls idle: the closed window is gone and the frame drawn again by then.
+// Until then the memory serves the next components made.
 size_t TrimComponentMemory();
 
 // While one of these lives (they nest), every size that needs a new block

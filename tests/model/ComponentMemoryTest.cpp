@@ -84,24 +84,35 @@ TEST(ComponentMemory, EmptyMemoryBeyondWhatIsKeptGoesBackOnlyWhenTrimmed)
 {
     const double kMiB = 1048576.0;
     TrimComponentMemory();
-    // 192 MB of objects: more than the 128 MB of empty memory kept.
+    // A size that no component class has; each object written, as memory
+    // counts once it is.
     const size_t nSize = 1000;
-    std::vector<void*> objects;
-    for (size_t i = 0; i < (size_t(192) << 20) / nSize; ++i) {
-        objects.push_back(AllocateComponentMemory(nSize));
-        // Memory counts once it is written.
-        *static_cast<char*>(objects.back()) = 1;
-    }
+    auto make = [&](size_t nMegabytes) {
+        std::vector<void*> objects;
+        for (size_t i = 0; i < (nMegabytes << 20) / nSize; ++i) {
+            objects.push_back(AllocateComponentMemory(nSize));
+            *static_cast<char*>(objects.back()) = 1;
+        }
+        return objects;
+    };
+    auto release = [](const std::vector<void*>& objects) {
+        for (void* p : objects)
+            FreeComponentMemory(p);
+    };
+    // A drawing of 192 MB stays open: as much empty memory as it holds is
+    // kept, so that what it frees serves what it makes next.
+    const std::vector<void*> drawing = make(192);
+    release(make(160));
+    EXPECT_EQ(0u, TrimComponentMemory());
     const double peak = CommittedBytes();
-    for (void* p : objects)
-        FreeComponentMemory(p);
     // Freeing gives nothing back to the system...
+    release(drawing);
     EXPECT_GT(CommittedBytes(), peak - 16 * kMiB);
-    // ...the trim gives back what lies beyond the kept memory, once.
+    // ...the trim gives back what lies beyond the 128 MB kept, once.
     const size_t nTrimmed = TrimComponentMemory();
-    EXPECT_GE(nTrimmed, size_t(32) << 20);
-    EXPECT_LE(nTrimmed, size_t(80) << 20);
-    EXPECT_LT(CommittedBytes(), peak - (nTrimmed - (size_t(8) << 20)));
+    EXPECT_GE(nTrimmed, size_t(192) << 20);
+    EXPECT_LE(nTrimmed, size_t(240) << 20);
+    EXPECT_LT(CommittedBytes(), peak - (nTrimmed - (size_t(16) << 20)));
     EXPECT_EQ(0u, TrimComponentMemory());
     // The memory kept serves the next objects.
     void* pAgain = AllocateComponentMemory(nSize);
