@@ -24,17 +24,27 @@ public:
     CProperty* Intern(const CProperty* pValue);
     // Drops the values that only the pool still holds.
     void Purge();
-    int GetCount() { return static_cast<int>(m_values.size()); }
+    int GetCount() { return static_cast<int>(m_nCount); }
 
 private:
     struct Pooled {
-        CProperty* pValue; // one reference held
-        DWORD nSerial;     // the order in which values entered the pool
+        CProperty* pValue; // one reference held; null in an empty slot
+        DWORD nHash;
+        DWORD nSerial; // the order in which values entered the pool
     };
     // The earliest pooled value equal to pValue, or null.
     CProperty* Find(const CProperty* pValue, DWORD nHash) const;
+    // Puts the value into its slot, the table large enough.
+    void Place(const Pooled& pooled);
+    // A table of twice the values' count at least, filled again.
+    void Rebuild(size_t nCount);
 
-    std::unordered_multimap<DWORD, Pooled> m_values;
+    // The values by their hashes, in one open table probed linearly: a
+    // lookup reads one slot and the value it compares, with no node in
+    // between and no allocation per value.
+    std::vector<Pooled> m_slots;
+    size_t m_nCount = 0;
+    int m_nBits = 0;
     // Values of the bare value class, which equal every value of their id
     // whatever its class: an interned value of another class also finds one
     // that entered before any equal of its own class.
