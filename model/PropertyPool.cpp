@@ -50,6 +50,11 @@ void CPropertyPool::Place(const Pooled& pooled)
 {
     if ((m_nCount + 1) * 2 > m_slots.size())
         Rebuild(m_nCount + 1);
+    PutInFreeSlot(pooled);
+}
+
+void CPropertyPool::PutInFreeSlot(const Pooled& pooled)
+{
     const size_t nMask = m_slots.size() - 1;
     size_t i = SFlatHashMix::Slot(pooled.nHash, m_nBits);
     while (m_slots[i].pValue)
@@ -67,16 +72,9 @@ void CPropertyPool::Rebuild(size_t nCount)
     old.swap(m_slots);
     m_nBits = nBits;
     m_nCount = 0;
-    const size_t nMask = m_slots.size() - 1;
-    for (const Pooled& pooled : old) {
-        if (!pooled.pValue)
-            continue;
-        size_t i = SFlatHashMix::Slot(pooled.nHash, m_nBits);
-        while (m_slots[i].pValue)
-            i = (i + 1) & nMask;
-        m_slots[i] = pooled;
-        ++m_nCount;
-    }
+    for (const Pooled& pooled : old)
+        if (pooled.pValue)
+            PutInFreeSlot(pooled);
 }
 
 CProperty* CPropertyPool::Intern(const CProperty* pValue)

@@ -34,8 +34,10 @@ private:
     };
     // The earliest pooled value equal to pValue, or null.
     CProperty* Find(const CProperty* pValue, DWORD nHash) const;
-    // Puts the value into its slot, the table large enough.
+    // Puts the value into its slot, the table made larger first if needed.
     void Place(const Pooled& pooled);
+    // The first empty slot from the value's own on takes it.
+    void PutInFreeSlot(const Pooled& pooled);
     // A table of twice the values' count at least, filled again.
     void Rebuild(size_t nCount);
 
