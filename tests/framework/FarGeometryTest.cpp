@@ -26,6 +26,15 @@ unsigned long long PeakCommit()
     return GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters) ? counters.PeakPagefileUsage : 0;
 }
 
+// How far the peak commit rose since an earlier reading. 32-bit Wine reports
+// the peak as it stands after memory went back, so it can read lower than
+// before: that is no growth, not a wrapped difference.
+unsigned long long PeakCommitGrowth(unsigned long long nPeakBefore)
+{
+    const unsigned long long nPeak = PeakCommit();
+    return nPeak > nPeakBefore ? nPeak - nPeakBefore : 0;
+}
+
 // The pen of the editor's lines on NT: geometric, mitred, flat ends.
 HPEN WidePen(int nWidth, COLORREF color)
 {
@@ -252,7 +261,7 @@ TEST(FarGeometry, ShapesReachingMillionsOfPixelsOutDrawQuickly)
         EXPECT_TRUE(bResult);
         EXPECT_GT(CountInk(pixels), 100);
         EXPECT_LT(dwElapsed, 2000u);
-        EXPECT_LT(PeakCommit() - nPeakBefore, 64ull << 20);
+        EXPECT_LT(PeakCommitGrowth(nPeakBefore), 64ull << 20);
     }
 }
 
@@ -266,7 +275,7 @@ TEST(FarGeometry, WideLineToAFarPointDrawsQuickly)
     BOOL bResult = FALSE;
     const std::vector<DWORD> pixels = Draw(line, line.points, true, &bResult);
     EXPECT_LT(::GetTickCount() - dwStart, 2000u);
-    EXPECT_LT(PeakCommit() - nPeakBefore, 64ull << 20);
+    EXPECT_LT(PeakCommitGrowth(nPeakBefore), 64ull << 20);
     EXPECT_TRUE(bResult);
     EXPECT_GT(CountInk(pixels), 50);
 }
