@@ -279,21 +279,28 @@ TEST(NewDiagramChooser, BlankAndAnEmptyRecentPageGiveAnEmptyPath)
     }
 }
 
-TEST(NewDiagramChooser, FitsPicturesIntoTheBoxAndReadsReadOnlyDescriptions)
+TEST(NewDiagramChooser, FitsPicturesIntoTheBoxAndSkipsDescriptionsItCannotWrite)
 {
     CTemplateFolders folders;
     const CString strFolder = folders.Root() + "\\Flow";
-    // A read-only description still shows.
-    const CString strText = strFolder + "\\Process.txt";
-    ::SetFileAttributesA(strText, FILE_ATTRIBUTE_READONLY);
     CTemplateFolderPage page("Flow", nullptr);
     page.LoadPreview(strFolder, "Process");
     EXPECT_TRUE(page.HasDescription());
+    EXPECT_STREQ("Process", page.GetBalloonTitle());
     EXPECT_FALSE(page.HasPicture());
+    // The description is opened for reading and writing: one that cannot
+    // be written (here another program lets it be read only) shows no
+    // balloon.
+    const CString strText = strFolder + "\\Process.txt";
+    HANDLE hReader = ::CreateFileA(strText, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hReader);
+    page.LoadPreview(strFolder, "Process");
+    ::CloseHandle(hReader);
+    EXPECT_FALSE(page.HasDescription());
+    EXPECT_STREQ(" ", page.GetBalloonTitle());
     page.LoadPreview(strFolder, "Audit");
     EXPECT_FALSE(page.HasDescription());
     EXPECT_STREQ(" ", page.GetBalloonTitle());
-    ::SetFileAttributesA(strText, FILE_ATTRIBUTE_NORMAL);
 
     struct Case {
         int cx, cy;
