@@ -12,6 +12,7 @@
 #include "framework/WindowDC.h"
 #include "framework/Resource.h"
 #include "resources/resource.h"
+#include "toolbarkit/DrawEffects.h"
 
 namespace {
 
@@ -260,8 +261,9 @@ void CTemplateFolderPage::LoadPreview(LPCSTR lpszFolder, LPCSTR lpszName)
     }
     CString strText;
     strText.Format("%s\\%s.txt", lpszFolder, lpszName);
-    // The description is only read: a read-only file shows as well.
-    if (FILE* pFile = std::fopen(strText, "rt")) {
+    // Opened for reading and writing: a read-only description shows no
+    // balloon.
+    if (FILE* pFile = std::fopen(strText, "r+t")) {
         m_strDescription.Empty();
         char szLine[255];
         while (std::fgets(szLine, sizeof szLine, pFile))
@@ -312,7 +314,12 @@ void CTemplateFolderPage::OnPaint()
     CPaintDC dc(this);
     const int nSaved = ::SaveDC(dc.GetSafeHdc());
     ::IntersectClipRect(dc.GetSafeHdc(), m_rcPreview.left, m_rcPreview.top, m_rcPreview.right, m_rcPreview.bottom);
-    dc.FillSolidRect(&m_rcPreview, ::GetSysColor(COLOR_BTNFACE));
+    // With visual styles the page's own tab body shows behind the preview.
+    RECT rcClient, rcClip;
+    GetClientRect(&rcClient);
+    dc.GetClipBox(&rcClip);
+    if (!DrawTabBody(dc.GetSafeHdc(), rcClient, &rcClip))
+        dc.FillSolidRect(&m_rcPreview, ::GetSysColor(COLOR_BTNFACE));
     DrawPreviewPicture(&dc);
     DrawDescription(&dc);
     ::RestoreDC(dc.GetSafeHdc(), nSaved);
@@ -329,10 +336,7 @@ void CTemplateFolderPage::DrawPreviewPicture(CDC* pDC)
     m_picture.Draw(pDC, x, y, R.Width(), R.Height(), SRCCOPY);
     CRect rcFrame(x, y, x + R.Width(), y + R.Height());
     pDC->Draw3dRect(&rcFrame, RGB(0, 0, 0), RGB(0, 0, 0));
-    // A shadow of 6 pixels to the right and below.
-    const COLORREF crShadow = ::GetSysColor(COLOR_BTNSHADOW);
-    pDC->FillSolidRect(rcFrame.right, rcFrame.top + 6, 6, rcFrame.Height(), crShadow);
-    pDC->FillSolidRect(rcFrame.left + 6, rcFrame.bottom, rcFrame.Width(), 6, crShadow);
+    CDrawEffects(pDC).DrawShadow(rcFrame, 6, 100, 55);
 }
 
 void CTemplateFolderPage::DrawDescription(CDC* pDC)

@@ -1,6 +1,6 @@
 #include "dialogs/CustomZoomDlg.h"
 
-#include <cstdlib>
+#include <climits>
 
 #include "editing/DiagramController.h"
 #include "framework/DataExchange.h"
@@ -46,7 +46,11 @@ BOOL CCustomZoomDlg::OnInitDialog()
     m_combo.ResetContent();
     if (!m_pController)
         return TRUE;
-    // The limits stay the caller's: the view's own zoom limits.
+    const int nSteps = m_pController->GetZoomLadderSize();
+    if (nSteps > 0) {
+        m_nMin = m_pController->GetZoomStep(0);
+        m_nMax = m_pController->GetZoomStep(nSteps - 1);
+    }
     for (int i = 0; i < m_pController->GetZoomLadderSize(); ++i) {
         const int nStep = m_pController->GetZoomStep(i);
         CString strItem;
@@ -104,23 +108,22 @@ void CCustomZoomDlg::OnPreset(UINT nId)
 
 void CCustomZoomDlg::OnComboSelChange() { SyncPresets(); }
 
-// Typing follows the list and the presets but never rewrites what the user
-// typed: the text and the caret stay as they are.
+// Typing a ladder value selects its item; any other value clears the
+// selection and the text is rewritten in its plain form ("abc" reads 0).
+// Rewriting the edit puts its caret at the start (and selecting an item
+// selects the whole text), so the caret goes back to the end: the next key
+// then adds to what was typed.
 void CCustomZoomDlg::OnComboEditChange()
 {
     CString strText;
     m_combo.GetWindowText(strText);
-    const DWORD dwSel = m_combo.GetEditSel();
-    const int nPercent = std::atoi(strText);
-    int nFound = -1;
-    for (int i = 0; i < m_combo.GetCount() && nFound < 0; ++i) {
-        if (static_cast<int>(m_combo.GetItemData(i)) == nPercent)
-            nFound = i;
+    int nPercent = 0;
+    for (LPCSTR p = strText; *p >= '0' && *p <= '9'; ++p) {
+        if (nPercent > (INT_MAX - 9) / 10)
+            break;
+        nPercent = nPercent * 10 + (*p - '0');
     }
-    if (m_combo.GetCurSel() != nFound) {
-        m_combo.SetCurSel(nFound);
-        m_combo.SetWindowText(strText);
-        m_combo.SetEditSel(LOWORD(dwSel), HIWORD(dwSel));
-    }
-    SyncPresets();
+    SelectZoom(nPercent);
+    const int nEnd = m_combo.GetWindowTextLength();
+    m_combo.SetEditSel(nEnd, nEnd);
 }

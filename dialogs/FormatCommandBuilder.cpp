@@ -223,35 +223,19 @@ CMacroCommand* CFormatSheet::BuildFromRecords()
             CBoolProperty enable(PROPID_ENABLE_TEXT_ORIENTATION);
             enable.SetValue(pRecord->nOrientationEnabled);
             CPendingCommand enableCommand(m_pModel, enable, 0xFFFF);
-            // dX and dY travel together; when only one of them changed, each
-            // label keeps its own value of the other.
-            const bool bBothSpacings = pRecord->nDXFlag && pRecord->nDYFlag;
-            const bool bOneSpacing = (pRecord->nDXFlag != 0) != (pRecord->nDYFlag != 0);
+            // dX and dY travel together under one mask bit: changing one sends
+            // the page's value of the other too.
             COrientationProperties orientation(PROPID_ORIENTATION);
             const int nOrientationMask = OrientationFromRecord(*pRecord, &orientation);
             CPendingCommand orientationCommand(m_pModel, orientation, nOrientationMask);
-            std::vector<std::unique_ptr<CSetPropertiesCommand>> ownSpacings;
             std::vector<std::unique_ptr<CSetPropertiesCommand>> ownAlongs;
             const bool bAlong = pRecord->nPercentFlag || pRecord->nDistanceFlag;
             for (int i = 0; i < collected.GetSize(); ++i) {
                 CComponent* pMember = collected[i];
                 if (pRecord->nOrientationFlag && FormatOwnValue(pMember, PROPID_ENABLE_TEXT_ORIENTATION))
                     enableCommand.Add(pMember);
-                const COrientationProperties* pOwn =
-                    dynamic_cast<COrientationProperties*>(FormatOwnValue(pMember, PROPID_ORIENTATION));
-                if (pOwn && nOrientationMask) {
-                    if (bBothSpacings || !bOneSpacing) {
-                        orientationCommand.Add(pMember);
-                    } else {
-                        COrientationProperties* pValue = new COrientationProperties(orientation);
-                        if (!pRecord->nDXFlag)
-                            pValue->SetHorzSpacing(pOwn->GetHorzSpacing());
-                        if (!pRecord->nDYFlag)
-                            pValue->SetVertSpacing(pOwn->GetVertSpacing());
-                        ownSpacings.emplace_back(new CSetPropertiesCommand(m_pModel, pValue, nOrientationMask));
-                        ownSpacings.back()->AddComponent(pMember);
-                    }
-                }
+                if (FormatOwnValue(pMember, PROPID_ORIENTATION) && nOrientationMask)
+                    orientationCommand.Add(pMember);
                 // The group's members all travel together: each label keeps
                 // its own values of the members the page did not change.
                 const CLineOrientationProperties* pAlongOwn =
@@ -268,8 +252,6 @@ CMacroCommand* CFormatSheet::BuildFromRecords()
             }
             enableCommand.AppendTo(pMacro.get());
             orientationCommand.AppendTo(pMacro.get());
-            for (auto& pCommand : ownSpacings)
-                pMacro->AddSubCommand(pCommand.release());
             for (auto& pCommand : ownAlongs)
                 pMacro->AddSubCommand(pCommand.release());
         }

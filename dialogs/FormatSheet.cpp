@@ -256,8 +256,8 @@ void CFormatSheet::LoadFromSelection(int nMask)
     const BOOL bEditMode = m_pModel ? m_pModel->IsEditMode() : TRUE;
     BOOL bFirstBounds = TRUE, bFirstPicture = TRUE, bFirstText = TRUE, bFirstFont = TRUE;
     BOOL bFirstLine = TRUE, bFirstFill = TRUE, bFirstShadow = TRUE, bFirstOrientation = TRUE;
-    BOOL bFirstLineOrientation = TRUE, bFirstAutoSize = TRUE, bFirstMultiline = TRUE, bFirstWordBreak = TRUE,
-         bFirstHorz = TRUE, bFirstVert = TRUE;
+    BOOL bFirstLineOrientation = TRUE, bFirstAutoSize = TRUE, bFirstMultiline = TRUE, bFirstHorz = TRUE,
+         bFirstVert = TRUE;
 
     for (int i = 0; i < m_selection.GetSize(); ++i) {
         CComponent* pComponent = m_selection[i];
@@ -353,9 +353,9 @@ void CFormatSheet::LoadFromSelection(int nMask)
                 {PROPID_AUTOSIZE, &pRecord->bHasAutoSize, &pRecord->nAutoSize, &pRecord->nAutoSizeFlag, &bFirstAutoSize},
                 {PROPID_MULTILINE, &pRecord->bHasMultiline, &pRecord->nMultiline, &pRecord->nMultilineFlag,
                  &bFirstMultiline},
-                // A mixed word break shows as mixed like every other flag.
-                {PROPID_WORDBREAK, &pRecord->bHasWordBreak, &pRecord->nWordBreak, &pRecord->nWordBreakFlag,
-                 &bFirstWordBreak},
+                // Word break has no first rule: each text component that
+                // carries it sets it again, so the last one is shown.
+                {PROPID_WORDBREAK, &pRecord->bHasWordBreak, &pRecord->nWordBreak, &pRecord->nWordBreakFlag, nullptr},
                 {PROPID_HORZ_ALIGN, &pRecord->bHasHorzAlign, &pRecord->nHorzAlign, &pRecord->nHorzAlignFlag,
                  &bFirstHorz},
                 {PROPID_VERT_ALIGN, &pRecord->bHasVertAlign, &pRecord->nVertAlign, &pRecord->nVertAlignFlag,
@@ -365,11 +365,12 @@ void CFormatSheet::LoadFromSelection(int nMask)
                 LONG value = 0;
                 if (!FormatOwnValue(pComponent, flag.nId) || !pComponent->GetLongValue(flag.nId, &value))
                     continue;
-                if (*flag.pFirst) {
+                if (!flag.pFirst || *flag.pFirst) {
                     *flag.pHas = 1;
                     *flag.pValue = value;
                     *flag.pFlag = 1;
-                    *flag.pFirst = FALSE;
+                    if (flag.pFirst)
+                        *flag.pFirst = FALSE;
                 } else if (*flag.pValue != value) {
                     *flag.pFlag = 0;
                 }
@@ -616,41 +617,12 @@ void CFormatSheet::OnOK()
         m_pModel->ExecuteCommand(pCommand.release());
 }
 
-void CFormatSheet::OnCancel()
-{
-    UndoLocalChanges();
-    if (!m_pApplied)
-        return;
-    // What Apply applied stays: the records as Apply saw them make the
-    // diagram's one command for the dialog.
-    std::swap(m_pGeneralRecord, m_pApplied->pGeneral);
-    std::swap(m_pTextRecord, m_pApplied->pText);
-    std::swap(m_pShapeRecord, m_pApplied->pShape);
-    std::swap(m_pLabelRecord, m_pApplied->pLabel);
-    std::unique_ptr<CMacroCommand> pCommand(BuildFromRecords());
-    if (pCommand && m_pModel)
-        m_pModel->ExecuteCommand(pCommand.release());
-    std::swap(m_pGeneralRecord, m_pApplied->pGeneral);
-    std::swap(m_pTextRecord, m_pApplied->pText);
-    std::swap(m_pShapeRecord, m_pApplied->pShape);
-    std::swap(m_pLabelRecord, m_pApplied->pLabel);
-}
+void CFormatSheet::OnCancel() { UndoLocalChanges(); }
 
 void CFormatSheet::OnApply()
 {
     m_bApplied = 1;
-    SavePages();
-    auto pApplied = std::make_unique<CAppliedRecords>();
-    if (m_pGeneralRecord)
-        pApplied->pGeneral = std::make_unique<CGeneralFormatRecord>(*m_pGeneralRecord);
-    if (m_pTextRecord)
-        pApplied->pText = std::make_unique<CTextFormatRecord>(*m_pTextRecord);
-    if (m_pShapeRecord)
-        pApplied->pShape = std::make_unique<CShapeFormatRecord>(*m_pShapeRecord);
-    if (m_pLabelRecord)
-        pApplied->pLabel = std::make_unique<CLabelFormatRecord>(*m_pLabelRecord);
-    m_pApplied = std::move(pApplied);
-    std::unique_ptr<CMacroCommand> pCommand(BuildFromRecords());
+    std::unique_ptr<CMacroCommand> pCommand(BuildCommand());
     if (pCommand)
         ExecuteCommand(pCommand.release());
     if (m_pViewport)

@@ -126,13 +126,4 @@ protected:
     std::vector<std::pair<CProperty*, CProperty*>> m_clones;
     std::vector<std::unique_ptr<CPrefsPropertyPage>> m_customPages;
     CCommandHistory m_history;
-
-    // The records as the last Apply saw them: Cancel keeps what was applied.
-    struct CAppliedRecords {
-        std::unique_ptr<CGeneralFormatRecord> pGeneral;
-        std::unique_ptr<CTextFormatRecord> pText;
-        std::unique_ptr<CShapeFormatRecord> pShape;
-        std::unique_ptr<CLabelFormatRecord> pLabel;
-    };
-    std::unique_ptr<CAppliedRecords> m_pApplied;
 };

@@ -126,14 +126,16 @@ void CGeneralFormatPage::LoadData()
                 m_boxes[i].SetCheck(BST_INDETERMINATE);
             }
         }
-        // The boxes that depend on others follow them; loading changes no
-        // value, so nothing is marked as changed.
+        // An unscalable or read-only selection reacts as if the box had just
+        // been clicked: the dependent boxes follow and the fields count as
+        // changed, so OK sends them again.
+        m_bLoading = FALSE;
         if (pRecord->nEditFlag[CGeneralFormatRecord::CanScale] && !pRecord->nEdit[CGeneralFormatRecord::CanScale])
-            ApplyScaleRule(FALSE);
-        if (pRecord->nEditFlag[CGeneralFormatRecord::CanMove] && !pRecord->nEdit[CGeneralFormatRecord::CanMove])
-            ApplyMoveRule(FALSE);
-        if (pRecord->nEditFlag[CGeneralFormatRecord::EditReadOnly] && pRecord->nEdit[CGeneralFormatRecord::EditReadOnly])
-            ApplyReadOnlyRule();
+            ReactToAttribute(CGeneralFormatRecord::CanScale);
+        if (pRecord->nEditFlag[CGeneralFormatRecord::EditReadOnly] &&
+            pRecord->nEdit[CGeneralFormatRecord::EditReadOnly])
+            ReactToAttribute(CGeneralFormatRecord::EditReadOnly);
+        m_bLoading = TRUE;
     } else {
         dy += nAttributesHeight;
     }
@@ -155,7 +157,7 @@ void CGeneralFormatPage::OnTransparencyColor()
     MarkChanged(ChangedColor);
 }
 
-void CGeneralFormatPage::ApplyMoveRule(BOOL bUncheck)
+void CGeneralFormatPage::ApplyMoveRule()
 {
     CFlatButton& move = m_boxes[CGeneralFormatRecord::CanMove];
     CFlatButton& vertices = m_boxes[CGeneralFormatRecord::CanEditVertices];
@@ -163,14 +165,14 @@ void CGeneralFormatPage::ApplyMoveRule(BOOL bUncheck)
         vertices.EnableWindow(TRUE);
         return;
     }
-    if (bUncheck && vertices.GetCheck() == BST_CHECKED) {
+    if (vertices.GetCheck() == BST_CHECKED) {
         vertices.SetCheck(BST_UNCHECKED);
         MarkChanged(ChangedFirstAttribute + CGeneralFormatRecord::CanEditVertices);
     }
     vertices.EnableWindow(FALSE);
 }
 
-void CGeneralFormatPage::ApplyScaleRule(BOOL bUncheck)
+void CGeneralFormatPage::ApplyScaleRule()
 {
     CFlatButton& scale = m_boxes[CGeneralFormatRecord::CanScale];
     CFlatButton& stretch = m_boxes[CGeneralFormatRecord::CanStretch];
@@ -178,7 +180,7 @@ void CGeneralFormatPage::ApplyScaleRule(BOOL bUncheck)
         stretch.EnableWindow(TRUE);
         return;
     }
-    if (bUncheck && stretch.GetCheck() == BST_CHECKED) {
+    if (stretch.GetCheck() == BST_CHECKED) {
         stretch.SetCheck(BST_UNCHECKED);
         MarkChanged(ChangedFirstAttribute + CGeneralFormatRecord::CanStretch);
     }
@@ -214,11 +216,16 @@ void CGeneralFormatPage::OnAttribute(UINT nID)
         box.SetButtonStyle(BS_AUTOCHECKBOX);
         box.SetCheck(nCheck == BST_CHECKED ? BST_CHECKED : BST_UNCHECKED);
     }
+    ReactToAttribute(nIndex);
+}
+
+void CGeneralFormatPage::ReactToAttribute(int nIndex)
+{
     MarkChanged(ChangedFirstAttribute + nIndex);
     if (nIndex == CGeneralFormatRecord::CanMove)
-        ApplyMoveRule(TRUE);
+        ApplyMoveRule();
     else if (nIndex == CGeneralFormatRecord::CanScale)
-        ApplyScaleRule(TRUE);
+        ApplyScaleRule();
     else if (nIndex == CGeneralFormatRecord::EditReadOnly)
         ApplyReadOnlyRule();
 }

@@ -35,9 +35,10 @@ protected:
     void OnTransparencyColor();
     void OnAttribute(UINT nID);
     // The boxes that follow Allow Move, Allow Scaling and Read Only.
-    void ApplyMoveRule(BOOL bUncheck);
-    void ApplyScaleRule(BOOL bUncheck);
+    void ApplyMoveRule();
+    void ApplyScaleRule();
     void ApplyReadOnlyRule();
+    void ReactToAttribute(int nIndex);
     void MarkChanged(int nIndex);
 
     CFlatButton m_boxes[10];

@@ -249,8 +249,7 @@ void CLayersheetPage::OnNew()
     dlg.m_bLock = 0;
     dlg.m_bPrint = 1;
     dlg.m_bVisible = 1;
-    // A new layer is added, not edited: its dialog says so.
-    dlg.m_strCaption.LoadString(IDS_OPT_ADD_LAYER);
+    dlg.m_strCaption.LoadString(IDS_OPT_EDIT_LAYER);
     if (dlg.DoModal() != IDOK)
         return;
     SetModified(TRUE);

@@ -1,7 +1,5 @@
 #include "dialogs/PosterPageSetupDlg.h"
 
-#include <cctype>
-
 #include "dialogs/HelpDialog.h"
 #include "dialogs/ShowHelpContents.h"
 #include "framework/Brush.h"
@@ -24,41 +22,12 @@ enum : int {
     kMarginBottom = 1158,
 };
 
-// Posted when a poster field loses the focus: the check runs once the focus
-// has settled, so that it knows where it went.
-const UINT WM_POSTER_VALIDATE = WM_APP + 0x139;
-
-// A count as the user typed it: digits only, blanks around them allowed.
-bool ParseSheetCount(const CString& strText, UINT* pValue)
-{
-    const char* p = strText.GetString();
-    while (*p == ' ')
-        ++p;
-    if (!std::isdigit(static_cast<unsigned char>(*p)))
-        return false;
-    unsigned long value = 0;
-    while (std::isdigit(static_cast<unsigned char>(*p))) {
-        value = value * 10 + static_cast<unsigned long>(*p - '0');
-        if (value > 0xFFFF)
-            return false;
-        ++p;
-    }
-    while (*p == ' ')
-        ++p;
-    if (*p != '\0')
-        return false;
-    *pValue = static_cast<UINT>(value);
-    return true;
-}
 } // namespace
 
 BEGIN_MESSAGE_MAP(CPosterPageSetupDlg, CPageSetupDialog)
 ON_WM_PAINT()
 ON_EN_CHANGE(IDC_POSTER_COLUMNS, &CPosterPageSetupDlg::OnColumnsChange)
 ON_EN_CHANGE(IDC_POSTER_ROWS, &CPosterPageSetupDlg::OnRowsChange)
-ON_EN_KILLFOCUS(IDC_POSTER_COLUMNS, &CPosterPageSetupDlg::OnFieldKillFocus)
-ON_EN_KILLFOCUS(IDC_POSTER_ROWS, &CPosterPageSetupDlg::OnFieldKillFocus)
-ON_MESSAGE(WM_POSTER_VALIDATE, &CPosterPageSetupDlg::OnValidateField)
 ON_COMMAND(CHelpDialog::IDC_HELP_BUTTON, &CPosterPageSetupDlg::OnHelp)
 END_MESSAGE_MAP()
 
@@ -214,9 +183,12 @@ void CPosterPageSetupDlg::FollowField(int nIDC, UINT& nValue)
     // An empty field changes nothing: the user is about to type.
     if (strText.IsEmpty())
         return;
-    UINT nTyped = 0;
-    if (ParseSheetCount(strText, &nTyped) && nTyped >= 1 && nTyped <= kMaxSheets)
-        nValue = nTyped;
+    // A count the exchange refuses has told the user already; the sample
+    // keeps the count it had.
+    const UINT nRemembered = nValue;
+    UpdateData(TRUE);
+    if (nValue == 0 || nValue > kMaxSheets)
+        nValue = nRemembered;
     InvalidatePoster();
 }
 
@@ -224,69 +196,13 @@ void CPosterPageSetupDlg::OnColumnsChange() { FollowField(IDC_POSTER_COLUMNS, m_
 
 void CPosterPageSetupDlg::OnRowsChange() { FollowField(IDC_POSTER_ROWS, m_nRows); }
 
-void CPosterPageSetupDlg::OnFieldKillFocus()
-{
-    const MSG* pMsg = GetCurrentMessage();
-    if (!m_bEnding && !m_bValidating)
-        PostMessage(WM_POSTER_VALIDATE, LOWORD(pMsg->wParam), 0);
-}
-
-LRESULT CPosterPageSetupDlg::OnValidateField(WPARAM wParam, LPARAM)
-{
-    if (m_bEnding || m_bValidating || !IsWindowVisible())
-        return 0;
-    // Leaving for Cancel, for the field itself again or for another
-    // program is no reason to complain.
-    const HWND hFocus = ::GetFocus();
-    if (hFocus == nullptr || (hFocus != m_hWnd && !::IsChild(m_hWnd, hFocus)) ||
-        hFocus == ::GetDlgItem(m_hWnd, IDCANCEL) || hFocus == ::GetDlgItem(m_hWnd, static_cast<int>(wParam)))
-        return 0;
-    const int nIDC = static_cast<int>(wParam);
-    if (nIDC == IDC_POSTER_COLUMNS)
-        ValidateField(nIDC, m_nColumns);
-    else if (nIDC == IDC_POSTER_ROWS)
-        ValidateField(nIDC, m_nRows);
-    return 0;
-}
-
-BOOL CPosterPageSetupDlg::ValidateField(int nIDC, UINT& nValue)
-{
-    m_bValidating = true;
-    CDataExchange dx(this, TRUE);
-    BOOL bValid = TRUE;
-    UINT nRead = nValue;
-    try {
-        DDX_Text(&dx, nIDC, nRead);
-        DDV_MinMaxUInt(&dx, nRead, 1, kMaxSheets);
-        nValue = nRead;
-    } catch (CUserException* e) {
-        // The framework's message has told the user; the focus is back in
-        // the field.
-        e->Delete();
-        bValid = FALSE;
-    }
-    m_bValidating = false;
-    InvalidatePoster();
-    return bValid;
-}
-
 void CPosterPageSetupDlg::OnOK()
 {
-    m_bValidating = true;
-    const BOOL bValid = UpdateData(TRUE);
-    m_bValidating = false;
-    if (!bValid) {
+    if (!UpdateData(TRUE)) {
         InvalidatePoster();
         return;
     }
-    m_bEnding = true;
     Default();
-}
-
-void CPosterPageSetupDlg::OnCancel()
-{
-    m_bEnding = true;
-    CPageSetupDialog::OnCancel();
 }
 
 void CPosterPageSetupDlg::OnHelp() { ShowHelpContents(); }

@@ -43,21 +43,15 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     UINT OnDrawPage(CDC* pDC, UINT nMessage, LPRECT lpRect) override;
     void OnOK() override;
-    void OnCancel() override;
 
     void OnPaint();
     void OnColumnsChange();
     void OnRowsChange();
-    void OnFieldKillFocus();
-    LRESULT OnValidateField(WPARAM wParam, LPARAM);
     void OnHelp();
 
-    // Follows a field as the user types: a count of 1 to 8 is taken at
-    // once, anything else waits for the check when the field is left or
-    // OK is pressed.
+    // Follows a field as the user types: the data exchange checks it at
+    // once, with the framework's message for a refused value.
     void FollowField(int nIDC, UINT& nValue);
-    // The framework's check of one field, with its message on failure.
-    BOOL ValidateField(int nIDC, UINT& nValue);
     void InvalidatePoster();
 
     CFlatButton m_btnPrinter;
@@ -79,10 +73,8 @@ protected:
     RECT m_rcPoster = {0, 0, 0, 0};
     CRgn m_rgnClip;
     // Set while the data exchange writes the fields, whose changes are not
-    // the user's, and once the dialog is ending.
+    // the user's.
     bool m_bExchanging = false;
-    bool m_bEnding = false;
-    bool m_bValidating = false;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -15,18 +15,6 @@ namespace {
 
 const int kTabBodyPart = 9;
 
-// Draws the themed tab body over the rectangle; FALSE without a theme.
-BOOL DrawTabBody(HWND hWnd, HDC hdc, const RECT& rect, const RECT* pClip)
-{
-    CUxTheme& theme = AfxGetUxTheme();
-    HTHEME hTheme = theme.OpenThemeData(hWnd, L"TAB");
-    if (!hTheme)
-        return FALSE;
-    theme.DrawThemeBackground(hTheme, hdc, kTabBodyPart, 0, &rect, pClip);
-    theme.CloseThemeData(hTheme);
-    return TRUE;
-}
-
 } // namespace
 
 CPrefsPropertyPage::CPrefsPropertyPage(UINT nIDTemplate) : CDialog(nIDTemplate, nullptr), m_nIDTemplate(nIDTemplate) {}
@@ -65,16 +53,26 @@ void CPrefsPropertyPage::OnOK() { EndDialog(IDOK); }
 
 void CPrefsPropertyPage::OnCancel() { EndDialog(IDCANCEL); }
 
+BOOL CPrefsPropertyPage::DrawTabBody(HDC hdc, const RECT& rect, const RECT* pClip)
+{
+    CUxTheme& theme = AfxGetUxTheme();
+    if (!theme.IsAppThemed())
+        return FALSE;
+    HTHEME hTheme = theme.OpenThemeData(m_hWnd, L"TAB");
+    if (!hTheme)
+        return FALSE;
+    theme.DrawThemeBackground(hTheme, hdc, kTabBodyPart, 0, &rect, pClip);
+    theme.CloseThemeData(hTheme);
+    return TRUE;
+}
+
 BOOL CPrefsPropertyPage::OnEraseBkgnd(CDC* pDC)
 {
-    if (!AfxGetUxTheme().IsAppThemed())
-        return static_cast<BOOL>(Default());
+    // Without visual styles the page leaves its background alone.
     RECT rcClient, rcClip;
     GetClientRect(&rcClient);
     pDC->GetClipBox(&rcClip);
-    if (!DrawTabBody(m_hWnd, pDC->m_hDC, rcClient, &rcClip))
-        return static_cast<BOOL>(Default());
-    return TRUE;
+    return DrawTabBody(pDC->m_hDC, rcClient, &rcClip);
 }
 
 COLORREF CPrefsPropertyPage::SampleBodyColor(CWnd* pControl)
@@ -89,7 +87,7 @@ COLORREF CPrefsPropertyPage::SampleBodyColor(CWnd* pControl)
     HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, rcClient.right, rcClient.bottom);
     if (hMem && hBitmap) {
         HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
-        if (DrawTabBody(m_hWnd, hMem, rcClient, &rcControl))
+        if (DrawTabBody(hMem, rcClient, &rcControl))
             color = ::GetPixel(hMem, (rcControl.left + rcControl.right) / 2, (rcControl.top + rcControl.bottom) / 2);
         ::SelectObject(hMem, hOld);
     }

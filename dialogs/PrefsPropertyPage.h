@@ -46,6 +46,9 @@ public:
 protected:
     BOOL OnEraseBkgnd(CDC* pDC);
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+    // With visual styles, draws the tab body over rect within the clip
+    // rectangle and returns TRUE; FALSE (nothing drawn) without them.
+    BOOL DrawTabBody(HDC hdc, const RECT& rect, const RECT* pClip);
     // The colour of the themed tab body at the centre of the control.
     COLORREF SampleBodyColor(CWnd* pControl);
     // Shows (or hides) and moves up by dy pixels each control of the list.

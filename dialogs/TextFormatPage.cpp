@@ -137,8 +137,9 @@ void CFontFaceListBox::BuildMarker()
 
 int CFontFaceListBox::AddFace(const LOGFONTA& logFont, int nFontType)
 {
-    // Only the same name counts as listed: "Arial" stays beside "Arial Black".
-    if (FindStringExact(-1, logFont.lfFaceName) >= 0)
+    // A face counts as listed when an entry begins with its name, whatever
+    // the case.
+    if (FindPrefix(*this, logFont.lfFaceName) >= 0)
         return -1;
     const int nIndex = AddString(logFont.lfFaceName);
     if (nIndex < 0)

@@ -150,25 +150,23 @@ CTipOfTheDayDlg::CTipOfTheDayDlg(CWnd* pParent) : CDialog(IDD_TIP_OF_THE_DAY, pP
     }
     CString strStored = strStamp;
     DWORD dwPosition = 0;
-    bool bStampMissing = true;
     {
         CTipKey key(FALSE);
         if (key.Get()) {
-            // A section without the value shows the box as the start-up
-            // does: checked.
-            DWORD dwStartup = 1;
+            // Missing values leave the box unchecked, the position at the
+            // start and the stored stamp empty.
+            DWORD dwStartup = m_bStartup ? 1 : 0;
             key.ReadDword("StartUp", dwStartup);
             m_bStartup = dwStartup != 0;
             key.ReadDword("FilePos", dwPosition);
             strStored.Empty();
-            bStampMissing = !key.ReadString("TimeStamp", strStored);
+            key.ReadString("TimeStamp", strStored);
         } else {
             m_bStartup = TRUE;
         }
     }
-    // The stamp is stored from the first opening on, so that the position
-    // written when the dialog closes counts the next time.
-    if (TrimmedRight(strStored) != strStamp || bStampMissing) {
+    // A new or replaced tips file starts again at its first tip.
+    if (TrimmedRight(strStored) != strStamp) {
         dwPosition = 0;
         CTipKey(TRUE).WriteString("TimeStamp", strStamp);
     }

@@ -287,10 +287,8 @@ void CW2KFileDialog::LayoutTemplate(int x, int y, int cx, int cy)
         hToolbar = ::FindWindowExA(hDialog, hToolbar, "ToolbarWindow32", nullptr);
     MoveSystemControl(hToolbar, X + 255, T, 0, 0, TRUE);
     MoveSystemControl(SystemControl(kFileList), X, T + 27, m_bPreviewShown ? 250 : R - X, B - T - 81);
-    // The labels reach to the boxes beside them: at 60 pixels "Files of
-    // type:" was cut.
-    MoveSystemControl(SystemControl(kFileNameLabel), X, B - 46, 68, 15);
-    MoveSystemControl(SystemControl(kFileTypeLabel), X, B - 18, 68, 15);
+    MoveSystemControl(SystemControl(kFileNameLabel), X, B - 46, 60, 15);
+    MoveSystemControl(SystemControl(kFileTypeLabel), X, B - 18, 60, 15);
     MoveSystemControl(SystemControl(kFileNameEdit), X + 70, B - 49, R - X - 190, 22);
     MoveSystemControl(SystemControl(kFileTypeCombo), X + 70, B - 22, R - X - 190, 150);
     if (HWND hOK = SystemControl(IDOK))
@@ -499,18 +497,20 @@ void CW2KFileDialog::GoToPlace(UINT nPlaceCommand)
         AfxMessageBox(strText, MB_ICONEXCLAMATION | MB_OK);
         return;
     }
+    // The list is refreshed, then the folder is typed as the name and Enter
+    // pressed: the system dialog changes into it, and the key-up empties
+    // the name again (CFileNameEdit).
+    const LPARAM lDown = 0x00020001, lUp = static_cast<LPARAM>(0xC0020001u);
+    if (HWND hList = SystemControl(kFileList)) {
+        ::PostMessageA(hList, WM_KEYDOWN, VK_F5, lDown);
+        ::PostMessageA(hList, WM_KEYUP, VK_F5, lUp);
+    }
     HWND hEdit = SystemControl(kFileNameEdit);
-    if (hEdit == nullptr)
-        return;
-    // The system dialog goes to a folder typed as the name when OK is
-    // pressed; the name the user had typed comes back afterwards.
-    char szTyped[MAX_PATH] = {};
-    ::GetWindowTextA(hEdit, szTyped, MAX_PATH);
-    ::SetWindowTextA(hEdit, strFolder);
-    ::SendMessageA(::GetParent(m_hWnd), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    if (::IsWindow(hEdit)) {
-        ::SetWindowTextA(hEdit, IsFolder(szTyped) ? "" : szTyped);
-        ::SendMessageA(hEdit, EM_SETSEL, 0, -1);
+    if (hEdit != nullptr) {
+        ::SetWindowTextA(hEdit, strFolder);
+        CFileNameEdit::s_bClearOnKeyUp = TRUE;
+        ::PostMessageA(hEdit, WM_KEYDOWN, VK_RETURN, lDown);
+        ::PostMessageA(hEdit, WM_KEYUP, VK_RETURN, lUp);
     }
     HighlightPlace(nPlaceCommand);
 }

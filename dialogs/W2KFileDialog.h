@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "dialogs/FileNameEdit.h"
 #include "dialogs/PlaceButton.h"
 #include "framework/Button.h"
 #include "framework/Edit.h"
@@ -83,7 +84,7 @@ protected:
     int m_nWindowsKind;
     CKitImageButton m_btnOpenSave;
     CPlaceButton m_places[kPlaceCount];
-    CEdit m_edtFileName;
+    CFileNameEdit m_edtFileName;
     int m_nPlaceHeight = 0;
     int m_nPreviewWidth = 0;
     int m_nStripWidth = 0;

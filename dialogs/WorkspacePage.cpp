@@ -257,20 +257,13 @@ BOOL CWorkspacePage::DeleteSelected()
     SendDlgItemMessage(IDC_CUST_WS_LIST, LB_DELETESTRING, static_cast<WPARAM>(nLine), 0);
     if (CWorkspaceNameDlg::IsValidName(strName))
         pWorkspace->RemoveSection(SectionOf(strName));
-    const CString strCurrent = pWorkspace->GetCurrentWorkspaceName();
-    if (strCurrent.CompareNoCase(strName) == 0) {
-        // The workspace on screen is gone: "_Default" takes its place.
-        SendDlgItemMessage(IDC_CUST_WS_LIST, LB_SETCURSEL, static_cast<WPARAM>(FindName(m_strDefaultName)), 0);
-        if (!Activate(m_strDefaultName)) {
-            // Nothing stored for "_Default" yet: the layout stays and is
-            // kept under that name from now on.
-            pWorkspace->SetCurrentWorkspaceName(m_strDefaultName);
-            ShowCurrent(m_strDefaultName);
-        }
-    } else {
-        // Another workspace went: the one in use stays as it is, unsaved
-        // changes and all.
-        SendDlgItemMessage(IDC_CUST_WS_LIST, LB_SETCURSEL, static_cast<WPARAM>(FindName(strCurrent)), 0);
+    const BOOL bWasCurrent = pWorkspace->GetCurrentWorkspaceName().CompareNoCase(strName) == 0;
+    SendDlgItemMessage(IDC_CUST_WS_LIST, LB_SETCURSEL, static_cast<WPARAM>(FindName(m_strDefaultName)), 0);
+    if (!Activate(m_strDefaultName) && bWasCurrent) {
+        // Nothing stored for "_Default" yet and the workspace on screen is
+        // gone: the layout stays and is kept under that name from now on.
+        pWorkspace->SetCurrentWorkspaceName(m_strDefaultName);
+        ShowCurrent(m_strDefaultName);
     }
     OnSelChange();
     return TRUE;

@@ -233,10 +233,9 @@ BOOL CImageEditorDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     const UINT nID = LOWORD(wParam);
     const UINT nCode = HIWORD(wParam);
     if (nID == IDC_PAINT_TRANSPARENT && nCode == BN_CLICKED && lParam != 0) {
-        const COLORREF color = m_transparentButton.GetColor();
-        m_canvas.SetTransparentColor(color == ::GetSysColor(COLOR_BTNFACE) || color == static_cast<COLORREF>(-1)
-                                         ? static_cast<COLORREF>(-1)
-                                         : color);
+        // "No Transparent" gives -1, which switches transparency off; any
+        // colour, the button face's too, is kept.
+        m_canvas.SetTransparentColor(m_transparentButton.GetColor());
         return TRUE;
     }
     if (nID == IDC_PAINT_LINE_WIDTH && nCode == CBN_SELCHANGE) {

@@ -994,11 +994,6 @@ void CPaintArea::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
             KillTimer(m_nAirbrushTimer);
             if (bWasDown)
                 Undo();
-        } else if (m_nTool == ToolPencil || m_nTool == ToolEraser) {
-            // Escape takes back the stroke in progress only: once the button
-            // is up, the stroke is finished and stays.
-            if (bWasDown)
-                Undo();
         } else {
             Undo();
         }

@@ -208,14 +208,12 @@ BOOL CPaintArea::ApplyResize(int nWidth, int nHeight, int nBitsPerPixel, BOOL bC
         nWidth = m_selection.Width();
         nHeight = m_selection.Height();
     }
-    // A size that cannot be made changes nothing and records nothing.
-    if (!PaintSizeAllowed(nWidth, nHeight, nBitsPerPixel))
-        return FALSE;
+    // A size that cannot be made leaves the picture as it was, yet the
+    // step and the modified flag are recorded all the same.
     PushUndoSnapshot();
     if (!m_image.ChangeFormat(nWidth, nHeight, 1, nBitsPerPixel, origin)) {
-        // The step just opened stands for no change: it goes again (and
-        // gives the picture back should the copy have emptied it).
-        m_history.CancelStep(m_image);
+        m_history.RecoverEmptied(m_image);
+        SetModified(TRUE);
         return FALSE;
     }
     SetModified(TRUE);

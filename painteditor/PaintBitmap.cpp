@@ -6,7 +6,10 @@
 #include <new>
 #include <vector>
 
+#include <ole2.h>
+
 #include "framework/Font.h"
+#include "framework/MessageBox.h"
 #include "framework/MemoryDC.h"
 #include "painteditor/PaintLimits.h"
 
@@ -191,12 +194,26 @@ CSize GetClipboardBitmapSize()
     return size;
 }
 
-CPaintBitmap::CPaintBitmap() = default;
+CPaintBitmap::CPaintBitmap()
+{
+    // The picture's clipboard work needs OLE on this thread. When it is up
+    // already the probe's own count is given back at once; otherwise this
+    // picture keeps it until it goes.
+    const HRESULT hr = ::OleInitialize(nullptr);
+    if (hr == S_OK)
+        m_bOleInitialized = TRUE;
+    else if (hr == S_FALSE)
+        ::OleUninitialize();
+    else
+        AfxMessageBox("OLE initialization failed!", MB_OK);
+}
 
 CPaintBitmap::~CPaintBitmap()
 {
     Free();
     ReleaseDrawingDC();
+    if (m_bOleInitialized)
+        ::OleUninitialize();
 }
 
 void CPaintBitmap::Free()

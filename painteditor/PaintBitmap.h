@@ -78,6 +78,8 @@ public:
     // The palette is selected into every DC that draws or blits the image
     // while this is set; placing a floating selection clears it for a blit.
     BOOL m_bUsePalette = TRUE;
+    // Set when this picture started OLE on its thread.
+    BOOL m_bOleInitialized = FALSE;
 
 private:
     BITMAP m_bm = {};

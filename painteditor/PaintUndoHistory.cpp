@@ -212,15 +212,10 @@ BOOL CPaintUndoHistory::BeginStep(const CPaintBitmap& image, int nDepth)
     return TRUE;
 }
 
-void CPaintUndoHistory::CancelStep(CPaintBitmap& image)
+void CPaintUndoHistory::RecoverEmptied(CPaintBitmap& image) const
 {
-    if (!m_bOpen)
-        return;
-    m_bOpen = FALSE;
-    if (image.GetBits() == nullptr && m_reference.GetBits() != nullptr)
+    if (m_bOpen && image.GetBits() == nullptr && m_reference.GetBits() != nullptr)
         image.CopyFrom(m_reference);
-    m_steps.pop_back();
-    m_nDone = m_steps.size();
 }
 
 void CPaintUndoHistory::CloseStep(const CPaintBitmap& image)

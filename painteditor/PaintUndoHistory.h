@@ -32,9 +32,9 @@ public:
     // and dropping what was undone); at most nDepth steps are kept. FALSE
     // when the state before could not be kept: then no step is recorded.
     BOOL BeginStep(const CPaintBitmap& image, int nDepth);
-    // The change of the open step did not happen: the step goes, and a
-    // picture lost on the way is given back.
-    void CancelStep(CPaintBitmap& image);
+    // A change of the open step failed on the way and emptied the picture:
+    // the picture as the step began comes back, and the step stays.
+    void RecoverEmptied(CPaintBitmap& image) const;
 
     BOOL Undo(CPaintBitmap& image);
     BOOL Redo(CPaintBitmap& image);

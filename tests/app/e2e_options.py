@@ -4,7 +4,8 @@
 1. Tools > Options opens the sheet; the arrow key in its tree shows each of
    the six pages in turn (General, Colors, File Paths, Grid & Rulers,
    Stylesheet, Layersheet); New on the Stylesheet and Layersheet pages
-   opens the New style and Add layer dialogs. Cancel leaves everything.
+   opens the New style dialog and the new layer's dialog, captioned
+   "Edit layer". Cancel leaves everything.
 2. View > Grid & Rulers opens the sheet on its Grid & Rulers page. Fixed
    grid spacing is checked; a spacing of 0 is refused with the framework's
    message and the sheet stays; 0.25 inch on both axes and OK are taken:
@@ -120,10 +121,10 @@ def tour(s):
             wait_gone("New style")
         elif page == "layersheet":
             click_control(s, IDC_OPT_LAYER_NEW)
-            x_window("Add layer")
-            shot(s, "e2e_options_add_layer.png")
+            x_window("Edit layer")
+            shot(s, "e2e_options_new_layer.png")
             xdotool("key", "Escape")
-            wait_gone("Add layer")
+            wait_gone("Edit layer")
     xdotool("key", "Escape")
     wait_gone("Options")
 

@@ -29,8 +29,9 @@ and Wine prefix:
    beside itself and ends; a fresh process offers the report, whose Send
    mails it through the tests' own MAPI32.DLL (see crash_report).
 9. Save As through the program's Open/Save dialog (see save_with_places):
-   a name with a space and accented letters typed, the diagrams place
-   picked from the places bar, the file on disk; Escape leaves it; saving
+   the diagrams place picked from the places bar empties the name box, a
+   name with a space and accented letters typed there, the file on disk;
+   Escape leaves it; saving
    again under the same name asks before replacing the file, "No" keeps the
    dialog open and "Yes" replaces it.
 
@@ -709,12 +710,15 @@ def save_with_places(s):
         s.wait_for(lambda: s.probe("dialog", 0, check=False).strip(), lambda out: out == "timeout", 20,
                    "the dialog to close")
 
-        # The name first, then the place: the name stays and goes there.
+        # The place goes by the name box and leaves it empty; the name typed
+        # then goes there.
         open_save_as(s)
         type_into_edit(s, name)
         point = s.probe("control-point", ID_PLACE_DIAGRAMS, check=False).split()
         check(len(point) == 3 and point[0] == "point", "no diagrams place in the dialog", point)
         click(int(point[1]), int(point[2]))
+        focus_is(s, "Edit", "")
+        type_into_edit(s, name)
         focus_is(s, "Edit", name)
         time.sleep(0.5)
         s.screenshot("e2e_save_dialog.png")

@@ -379,7 +379,7 @@ TEST_F(CustomizeSheetTest, WorkspacesAreNamedUniquelyAndBackslashesRefused)
     EXPECT_STREQ("work2", pApp->GetCurrentWorkspaceName());
 }
 
-TEST_F(CustomizeSheetTest, DeletingAnotherWorkspaceLeavesTheCurrentOneAlone)
+TEST_F(CustomizeSheetTest, DeletingAWorkspaceActivatesDefault)
 {
     OpenSheet();
     CWorkspacePage* pPage = ShowPage(pSheet->GetWorkspacePage());
@@ -388,12 +388,11 @@ TEST_F(CustomizeSheetTest, DeletingAnotherWorkspaceLeavesTheCurrentOneAlone)
     pApp->loads.clear();
     pPage->SendDlgItemMessage(IDC_CUST_WS_LIST, LB_SETCURSEL, static_cast<WPARAM>(pPage->FindName("Other")), 0);
     ASSERT_TRUE(pPage->DeleteSelected());
-    // No switch, nothing loaded: the layout on screen stays "Mine".
-    EXPECT_TRUE(pApp->loads.empty());
-    EXPECT_STREQ("Mine", pApp->GetCurrentWorkspaceName());
-    CString strLabel;
-    pPage->GetDlgItem(IDC_CUST_CURRENT_NAME)->GetWindowText(strLabel);
-    EXPECT_STREQ("Mine", strLabel);
+    // Another workspace went, and still "_Default" is selected and loaded.
+    ASSERT_EQ(1u, pApp->loads.size());
+    EXPECT_NE(-1, pApp->loads[0].Find("_Default"));
+    EXPECT_EQ(pPage->FindName("_Default"),
+              static_cast<int>(pPage->SendDlgItemMessage(IDC_CUST_WS_LIST, LB_GETCURSEL, 0, 0)));
     CKitRegistry key;
     EXPECT_FALSE(key.Open(WorkspaceKey("Other").c_str(), FALSE));
     // Deleting the current one goes to "_Default".
@@ -905,27 +904,31 @@ TEST_F(CustomizeSheetTest, F1OnAPageControlAsksForItsPopupTopicOnlyWithContextHe
 
 namespace {
 
+// Gathers the texts of a metafile's records into the vector of lParam.
+int CALLBACK CollectMetafileText(HDC, HANDLETABLE*, const ENHMETARECORD* pRecord, int, LPARAM lParam)
+{
+    auto* pTexts = reinterpret_cast<std::vector<std::string>*>(lParam);
+    if (pRecord->iType == EMR_EXTTEXTOUTW) {
+        auto* pText = reinterpret_cast<const EMREXTTEXTOUTW*>(pRecord);
+        auto* pChars =
+            reinterpret_cast<const WCHAR*>(reinterpret_cast<const BYTE*>(pRecord) + pText->emrtext.offString);
+        char sz[512] = {};
+        ::WideCharToMultiByte(CP_ACP, 0, pChars, static_cast<int>(pText->emrtext.nChars), sz, sizeof(sz) - 1, nullptr,
+                              nullptr);
+        pTexts->emplace_back(sz);
+    } else if (pRecord->iType == EMR_EXTTEXTOUTA) {
+        auto* pText = reinterpret_cast<const EMREXTTEXTOUTA*>(pRecord);
+        auto* pChars = reinterpret_cast<const char*>(pRecord) + pText->emrtext.offString;
+        pTexts->emplace_back(pChars, pText->emrtext.nChars);
+    }
+    return 1;
+}
+
 // The texts a metafile draws, in order.
 std::vector<std::string> MetafileTexts(HENHMETAFILE hMeta)
 {
     std::vector<std::string> texts;
-    auto collect = [](HDC, HANDLETABLE*, const ENHMETARECORD* pRecord, int, LPARAM lParam) CALLBACK -> int {
-        auto* pTexts = reinterpret_cast<std::vector<std::string>*>(lParam);
-        if (pRecord->iType == EMR_EXTTEXTOUTW) {
-            auto* pText = reinterpret_cast<const EMREXTTEXTOUTW*>(pRecord);
-            auto* pChars = reinterpret_cast<const WCHAR*>(reinterpret_cast<const BYTE*>(pRecord) + pText->emrtext.offString);
-            char sz[512] = {};
-            ::WideCharToMultiByte(CP_ACP, 0, pChars, static_cast<int>(pText->emrtext.nChars), sz, sizeof(sz) - 1,
-                                  nullptr, nullptr);
-            pTexts->emplace_back(sz);
-        } else if (pRecord->iType == EMR_EXTTEXTOUTA) {
-            auto* pText = reinterpret_cast<const EMREXTTEXTOUTA*>(pRecord);
-            auto* pChars = reinterpret_cast<const char*>(pRecord) + pText->emrtext.offString;
-            pTexts->emplace_back(pChars, pText->emrtext.nChars);
-        }
-        return 1;
-    };
-    ::EnumEnhMetaFile(nullptr, hMeta, collect, &texts, nullptr);
+    ::EnumEnhMetaFile(nullptr, hMeta, CollectMetafileText, &texts, nullptr);
     return texts;
 }
 

@@ -159,34 +159,50 @@ TEST(FormatSheet, PagesOfSeveralKindsMakeOneCommandWithOnlyTheChangedFields)
     b.ExpectOneCommandSince(mark);
 }
 
-TEST(FormatSheet, OkWithoutAChangeMakesNoCommandEvenForReadOnlyOrUnscalableComponents)
+TEST(FormatSheet, GeneralPageSendsReadOnlyAndUnscalableAgainWithoutAChange)
 {
     CFormatBench b;
     CComponent* pRect = b.Get("RectA");
     CComponent* pText = b.Get("Text");
     // Read-only, and unscalable yet stretchable: loading the General page
-    // disables boxes but changes nothing.
-    FmtPut<CEditProperties>(pRect, PROPID_EDIT, [](CEditProperties& e) { e.SetFlag(CEditProperties::SubEditReadOnly, 1); });
+    // reacts as a click would, so OK sends those attributes again.
+    FmtPut<CEditProperties>(pRect, PROPID_EDIT,
+                            [](CEditProperties& e) { e.SetFlag(CEditProperties::SubEditReadOnly, 1); });
     FmtPut<CEditProperties>(pText, PROPID_EDIT, [](CEditProperties& e) {
         e.SetFlag(CEditProperties::SubCanScale, 0);
         e.SetFlag(CEditProperties::SubCanStretch, 1);
     });
-    for (CComponent* pComponent : {pRect, pText}) {
-        b.Select({pComponent});
+    struct SCase {
+        CComponent* pComponent;
+        int nDisabledBox;
+        int nMask;
+    } cases[] = {
+        {pRect, IDC_GEN_CAN_MOVE, 0x1},
+        {pText, IDC_GEN_CAN_STRETCH, 0x10 | 0x20},
+    };
+    for (const SCase& c : cases) {
+        b.Select({c.pComponent});
         const CHistoryMark mark = b.Mark();
         b.Run(ID_VIEW_PROPERTIES, [&](CFormatSheet& sheet, CSheetDriver& d) {
             for (int i = sheet.GetPageCount() - 1; i >= 0; --i)
                 d.ShowPage(sheet.GetPage(i));
             CGeneralFormatPage* pGeneral = sheet.GetGeneralPage();
-            if (pComponent == pRect)
-                EXPECT_FALSE(::IsWindowEnabled(d.Item(pGeneral, IDC_GEN_CAN_MOVE)));
-            else
-                EXPECT_FALSE(::IsWindowEnabled(d.Item(pGeneral, IDC_GEN_CAN_STRETCH)));
-            EXPECT_FALSE(d.ApplyEnabled());
+            EXPECT_FALSE(::IsWindowEnabled(d.Item(pGeneral, c.nDisabledBox)));
+            if (c.pComponent == pText) {
+                EXPECT_EQ(BST_UNCHECKED, d.Check(pGeneral, IDC_GEN_CAN_STRETCH));
+            }
+            EXPECT_TRUE(d.ApplyEnabled()) << "loading marked the page modified";
             d.Press(IDOK);
         });
-        b.ExpectNoCommandSince(mark);
+        b.ExpectOneCommandSince(mark);
+        const std::vector<CDiagramCommand*> subs = SubCommands(b.Diagram()->CanUndo());
+        ASSERT_EQ(1u, subs.size());
+        CSetPropertiesCommand* pEdit = dynamic_cast<CSetPropertiesCommand*>(subs[0]);
+        ASSERT_NE(nullptr, pEdit);
+        EXPECT_EQ(c.nMask, pEdit->GetMask());
     }
+    EXPECT_EQ(1, FmtGroup<CEditProperties>(pRect, PROPID_EDIT)->GetFlag(CEditProperties::SubEditReadOnly));
+    EXPECT_EQ(0, FmtGroup<CEditProperties>(pText, PROPID_EDIT)->GetFlag(CEditProperties::SubCanStretch));
 }
 
 TEST(FormatSheet, MixedValuesShowIndeterminateOrEmptyAndAreNotSent)
@@ -214,7 +230,8 @@ TEST(FormatSheet, MixedValuesShowIndeterminateOrEmptyAndAreNotSent)
         d.ShowPage(sheet.GetShapePage());
         EXPECT_EQ(-1, d.Selected(sheet.GetShapePage(), IDC_SHP_LINE_STYLE));
         d.ShowPage(sheet.GetTextPage());
-        EXPECT_EQ(BST_INDETERMINATE, d.Check(sheet.GetTextPage(), IDC_TXT_WORDBREAK));
+        // Word break is never mixed: the last text component's value shows.
+        EXPECT_EQ(BST_UNCHECKED, d.Check(sheet.GetTextPage(), IDC_TXT_WORDBREAK));
         d.Press(IDOK);
     });
     b.ExpectNoCommandSince(mark);
@@ -237,14 +254,14 @@ TEST(FormatSheet, MixedValuesShowIndeterminateOrEmptyAndAreNotSent)
     EXPECT_EQ(PS_DASH, FmtGroup<CLineProperties>(pRect, PROPID_LINE)->GetLineStyle());
 }
 
-TEST(FormatSheet, ApplyThenCancelKeepsWhatWasAppliedAsOneCommand)
+TEST(FormatSheet, ApplyThenCancelUndoesWhatWasApplied)
 {
     CFormatBench b;
     CComponent* pRect = b.Get("RectA");
     FmtGiveLineAndFill(pRect);
     b.Select({pRect});
     const CHistoryMark mark = b.Mark();
-    std::vector<BYTE> applied;
+    const std::vector<BYTE> before = b.Bytes();
     b.Run(ID_FORMAT_SHAPE, [&](CFormatSheet& sheet, CSheetDriver& d) {
         EXPECT_EQ(sheet.GetShapePage(), sheet.GetActivePage()) << "Format > Shape opens on the Shape page";
         d.ChooseColor(sheet.GetShapePage(), IDC_SHP_LINE_COLOR, kRed);
@@ -253,13 +270,12 @@ TEST(FormatSheet, ApplyThenCancelKeepsWhatWasAppliedAsOneCommand)
         EXPECT_FALSE(d.ApplyEnabled());
         EXPECT_EQ(kRed, FmtGroup<CLineProperties>(pRect, PROPID_LINE)->GetLineColor()) << "Apply shows the change";
         EXPECT_EQ(mark.pTop, b.Diagram()->CanUndo()) << "Apply keeps the diagram's history";
-        applied = b.Bytes();
-        // A change after Apply that Cancel drops.
         d.ChooseEntry(sheet.GetShapePage(), IDC_SHP_PATTERN, FILLCODE_SOLID);
+        d.Press(IDC_SHEET_APPLY);
         d.Press(IDCANCEL);
     });
-    EXPECT_EQ(applied, b.Bytes());
-    b.ExpectOneCommandSince(mark);
+    EXPECT_EQ(before, b.Bytes()) << "Cancel takes back every Apply";
+    b.ExpectNoCommandSince(mark);
 
     // Apply, then OK: still one command, holding both changes.
     const CHistoryMark second = b.Mark();
@@ -296,7 +312,7 @@ TEST(FormatSheet, ApplyStaysEnabledWhenAPageRefusesItsValue)
     b.ExpectNoCommandSince(mark);
 }
 
-TEST(FormatSheet, LabelOffsetsAndLinePositionKeepWhatThePageDidNotChange)
+TEST(FormatSheet, LabelOffsetsTravelTogetherAndLinePositionKeepsWhatThePageDidNotChange)
 {
     CFormatBench b;
     for (const char* pszOwner : {"SymbolA", "Connector"}) {
@@ -330,9 +346,12 @@ TEST(FormatSheet, LabelOffsetsAndLinePositionKeepWhatThePageDidNotChange)
     const COrientationProperties* pLineOrientation = FmtGroup<COrientationProperties>(pLineLabel, PROPID_ORIENTATION);
     EXPECT_EQ(7, pSymbolOrientation->GetVertSpacing());
     EXPECT_EQ(7, pLineOrientation->GetVertSpacing());
+    // Only dY was typed, yet dX travels with it: the page's value, shown
+    // from the first label, reaches every label.
     EXPECT_EQ(11, pSymbolOrientation->GetHorzSpacing());
-    EXPECT_EQ(-4, pLineOrientation->GetHorzSpacing());
-    const CLineOrientationProperties* pAlong = FmtGroup<CLineOrientationProperties>(pLineLabel, PROPID_LINE_ORIENTATION);
+    EXPECT_EQ(11, pLineOrientation->GetHorzSpacing());
+    const CLineOrientationProperties* pAlong =
+        FmtGroup<CLineOrientationProperties>(pLineLabel, PROPID_LINE_ORIENTATION);
     EXPECT_EQ(30, pAlong->GetPercentAlong());
     EXPECT_EQ(6, pAlong->GetDistance());
     b.ExpectOneCommandSince(mark);
@@ -416,7 +435,7 @@ TEST(FormatSheet, CanvasDefaultsChangeInTheListAndCancelLeavesThem)
     }
 }
 
-TEST(FormatSheet, TheFaceListKeepsAFaceThatBeginsAnotherListedFace)
+TEST(FormatSheet, TheFaceListSkipsAFaceThatBeginsAListedFace)
 {
     CFormatBench b;
     b.Select({b.Get("Text")});
@@ -425,10 +444,11 @@ TEST(FormatSheet, TheFaceListKeepsAFaceThatBeginsAnotherListedFace)
         LOGFONTA logFont = {};
         ::lstrcpyA(logFont.lfFaceName, "Zz Test Face Black");
         EXPECT_GE(faces.AddFace(logFont, TRUETYPE_FONTTYPE), 0);
-        ::lstrcpyA(logFont.lfFaceName, "Zz Test Face");
-        EXPECT_GE(faces.AddFace(logFont, TRUETYPE_FONTTYPE), 0) << "a shorter name is another face";
+        ::lstrcpyA(logFont.lfFaceName, "zz test face");
+        EXPECT_LT(faces.AddFace(logFont, TRUETYPE_FONTTYPE), 0) << "an entry begins with the name, whatever the case";
+        ::lstrcpyA(logFont.lfFaceName, "Zz Test Face Black Extra");
+        EXPECT_GE(faces.AddFace(logFont, TRUETYPE_FONTTYPE), 0) << "a longer name is another face";
         EXPECT_LT(faces.AddFace(logFont, TRUETYPE_FONTTYPE), 0) << "the same name is listed once";
-        EXPECT_EQ(faces.FindStringExact(-1, "Zz Test Face"), faces.FindFace("Zz Test Face"));
         d.Press(IDCANCEL);
     });
 }

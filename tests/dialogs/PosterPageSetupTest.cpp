@@ -168,7 +168,7 @@ TEST(PosterPageSetup, ThePosterKeepsThePageProportionsInsideItsArea)
     }
 }
 
-TEST(PosterPageSetup, TypingFollowsValidCountsWithoutMessagesAndOkChecksThem)
+TEST(PosterPageSetup, TypingChecksTheCountAtOnceAndOkChecksItAgain)
 {
     CPosterSetupBench b;
     CMessageBoxRecorder boxes;
@@ -190,18 +190,32 @@ TEST(PosterPageSetup, TypingFollowsValidCountsWithoutMessagesAndOkChecksThem)
 
         PosterTypeField(hDlg, IDC_POSTER_COLUMNS, "4");
         EXPECT_EQ(4u, dlg.m_nColumns);
-        // Out of range, not a number, empty: the sample keeps its columns
-        // and nothing interrupts the typing.
-        for (LPCSTR pszTyped : {"9", "0", "x", ""}) {
-            PosterTypeField(hDlg, IDC_POSTER_COLUMNS, pszTyped);
-            EXPECT_EQ(4u, dlg.m_nColumns) << pszTyped;
-        }
         EXPECT_EQ(0, boxes.GetCount());
+        // Out of range or not a number: the framework's message at once, and
+        // the sample keeps its columns. An empty field says nothing.
+        const struct {
+            LPCSTR pszTyped, pszMessage;
+        } typed[] = {
+            {"9", "Please enter an integer between 1 and 8."},
+            {"0", "Please enter an integer between 1 and 8."},
+            {"x", "Please enter a positive integer."},
+            {"", nullptr},
+        };
+        int nBoxes = 0;
+        for (const auto& t : typed) {
+            PosterTypeField(hDlg, IDC_POSTER_COLUMNS, t.pszTyped);
+            EXPECT_EQ(4u, dlg.m_nColumns) << t.pszTyped;
+            if (t.pszMessage) {
+                ++nBoxes;
+                EXPECT_STREQ(t.pszMessage, boxes.GetLastText()) << t.pszTyped;
+            }
+            EXPECT_EQ(nBoxes, boxes.GetCount()) << t.pszTyped;
+        }
 
         // OK checks the fields with the framework's message and stays open.
         PosterTypeField(hDlg, IDC_POSTER_COLUMNS, "9");
         PosterPress(hDlg, IDOK);
-        ASSERT_EQ(1, boxes.GetCount());
+        ASSERT_EQ(nBoxes + 2, boxes.GetCount());
         EXPECT_STREQ("Please enter an integer between 1 and 8.", boxes.GetLastText());
         EXPECT_TRUE(::IsWindowVisible(hDlg));
         EXPECT_EQ(::GetDlgItem(hDlg, IDC_POSTER_COLUMNS), ::GetFocus());
@@ -211,7 +225,7 @@ TEST(PosterPageSetup, TypingFollowsValidCountsWithoutMessagesAndOkChecksThem)
         PosterPress(hDlg, IDOK);
     });
     EXPECT_EQ(1, nOpened);
-    EXPECT_EQ(1, boxes.GetCount());
+    EXPECT_EQ(5, boxes.GetCount());
     // The page is the poster: two printable pages across, one down.
     EXPECT_EQ(2, b.Setup().GetPosterColumns());
     EXPECT_EQ(1, b.Setup().GetPosterRows());
@@ -223,28 +237,17 @@ TEST(PosterPageSetup, TypingFollowsValidCountsWithoutMessagesAndOkChecksThem)
     EXPECT_EQ(page.cy, size.cy);
 }
 
-TEST(PosterPageSetup, LeavingAFieldChecksItButCancelLeavesWithoutChange)
+TEST(PosterPageSetup, CancelLeavesWithoutChange)
 {
     CPosterSetupBench b;
     const SIZE before = b.diagram.Diagram()->GetPageSize();
     CMessageBoxRecorder boxes;
-    b.Run([&](CPosterPageSetupDlg&, HWND hDlg) {
-        ::SetFocus(::GetDlgItem(hDlg, IDC_POSTER_ROWS));
-        PosterTypeField(hDlg, IDC_POSTER_ROWS, "x");
-        ::SetFocus(::GetDlgItem(hDlg, IDC_POSTER_COLUMNS));
-        FmtPump();
-        ASSERT_EQ(1, boxes.GetCount());
-        EXPECT_STREQ("Please enter a positive integer.", boxes.GetLastText());
-        EXPECT_EQ(::GetDlgItem(hDlg, IDC_POSTER_ROWS), ::GetFocus());
-
-        // On the way to Cancel the field is not checked.
-        PosterTypeField(hDlg, IDC_POSTER_ROWS, "12");
-        ::SetFocus(::GetDlgItem(hDlg, IDCANCEL));
-        FmtPump();
-        EXPECT_EQ(1, boxes.GetCount());
+    b.Run([&](CPosterPageSetupDlg& dlg, HWND hDlg) {
+        PosterTypeField(hDlg, IDC_POSTER_ROWS, "5");
+        EXPECT_EQ(5u, dlg.m_nRows);
         PosterPress(hDlg, IDCANCEL);
     });
-    EXPECT_EQ(1, boxes.GetCount());
+    EXPECT_EQ(0, boxes.GetCount());
     EXPECT_EQ(2, b.Setup().GetPosterColumns());
     EXPECT_EQ(3, b.Setup().GetPosterRows());
     const SIZE after = b.diagram.Diagram()->GetPageSize();

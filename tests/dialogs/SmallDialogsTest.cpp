@@ -190,7 +190,7 @@ TEST(FindReplace, ReplaceAndReplaceAllChangeTheTextsAsUndoableCommands)
     EXPECT_STREQ("!", shown);
 }
 
-TEST(CustomZoom, PresetsFollowTheListAndTypingIsNotRewritten)
+TEST(CustomZoom, PresetsFollowTheListAndTypedTextIsRewritten)
 {
     CSmallDialogBench b;
     CMessageBoxRecorder boxes;
@@ -201,29 +201,42 @@ TEST(CustomZoom, PresetsFollowTheListAndTypingIsNotRewritten)
         EXPECT_STREQ("750", SmallText(h, IDC_ZOOM_COMBO));
         EXPECT_EQ(BST_UNCHECKED, ::IsDlgButtonChecked(h, 28897));
         // Typing: a ladder value checks its preset, another clears it; the
-        // text stays exactly as typed.
-        SmallTypeCombo(h, IDC_ZOOM_COMBO, "05");
-        EXPECT_STREQ("05", SmallText(h, IDC_ZOOM_COMBO));
-        EXPECT_EQ(-1, dlg.GetCheckedPreset());
-        SmallTypeCombo(h, IDC_ZOOM_COMBO, "50");
-        EXPECT_STREQ("50", SmallText(h, IDC_ZOOM_COMBO));
-        EXPECT_EQ(28895, dlg.GetCheckedPreset());
+        // text is rewritten in its plain form.
+        const struct {
+            LPCSTR pszTyped, pszShown;
+            int nPreset;
+        } typed[] = {
+            {"05", "5", -1},
+            {"50", "50", 28895},
+            {"abc", "0", -1},
+            {"12%", "12", -1},
+        };
+        for (const auto& t : typed) {
+            SmallTypeCombo(h, IDC_ZOOM_COMBO, t.pszTyped);
+            EXPECT_STREQ(t.pszShown, SmallText(h, IDC_ZOOM_COMBO)) << t.pszTyped;
+            EXPECT_EQ(t.nPreset, dlg.GetCheckedPreset()) << t.pszTyped;
+        }
+        // Key by key, the rewriting keeps adding to the end of the text, also
+        // through a ladder value on the way.
+        HWND hEdit = ::GetWindow(::GetDlgItem(h, IDC_ZOOM_COMBO), GW_CHILD);
+        ::SetFocus(hEdit);
+        ::SendMessageA(hEdit, EM_SETSEL, 0, -1);
+        for (char c : {'5', '0', '0'})
+            ::SendMessageA(hEdit, WM_CHAR, c, 1);
+        EXPECT_STREQ("500", SmallText(h, IDC_ZOOM_COMBO));
+        EXPECT_EQ(28903, dlg.GetCheckedPreset());
         SmallTypeCombo(h, IDC_ZOOM_COMBO, "5");
-        SmallPress(h, IDOK);
-        EXPECT_TRUE(::IsWindow(h));
-        SmallTypeCombo(h, IDC_ZOOM_COMBO, "abc");
         SmallPress(h, IDOK);
         EXPECT_TRUE(::IsWindow(h));
         SmallTypeCombo(h, IDC_ZOOM_COMBO, "333");
         SmallPress(h, IDOK);
     });
-    ASSERT_EQ(2, boxes.GetCount());
-    EXPECT_STREQ("Please enter an integer between 10 and 750.", boxes.GetBoxes()[0].strText);
-    EXPECT_STREQ("Please enter an integer.", boxes.GetBoxes()[1].strText);
+    ASSERT_EQ(1, boxes.GetCount());
+    EXPECT_STREQ("Please enter an integer between 10 and 750.", boxes.GetLastText());
     EXPECT_EQ(333, b.Viewport().GetZoom().cx);
 }
 
-TEST(CustomZoom, KeepsTheLimitsTheCallerGave)
+TEST(CustomZoom, TheLimitsAreTheZoomLaddersEnds)
 {
     CSmallDialogBench b;
     CMessageBoxRecorder boxes;
@@ -235,16 +248,12 @@ TEST(CustomZoom, KeepsTheLimitsTheCallerGave)
         HWND h = pModal->m_hWnd;
         EXPECT_STREQ("333", SmallText(h, IDC_ZOOM_COMBO));
         EXPECT_EQ(-1, dlg.GetCheckedPreset());
-        SmallPress(h, 28903); // 500 %: beyond this view's limit
-        SmallPress(h, IDOK);
-        EXPECT_TRUE(::IsWindow(h));
-        SmallPress(h, 28902);
+        SmallPress(h, 28903); // 500 %: past the caller's 400, within the ladder
         SmallPress(h, IDOK);
     });
     EXPECT_EQ(IDOK, dlg.DoModal());
-    EXPECT_EQ(400, dlg.m_nZoom);
-    ASSERT_EQ(1, boxes.GetCount());
-    EXPECT_STREQ("Please enter an integer between 25 and 400.", boxes.GetLastText());
+    EXPECT_EQ(500, dlg.m_nZoom);
+    EXPECT_EQ(0, boxes.GetCount());
 }
 
 TEST(ExportProperties, OffersWhatTheDiagramAllowsAndValidatesTheSize)

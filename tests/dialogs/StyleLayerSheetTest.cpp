@@ -188,11 +188,12 @@ TEST(LayersheetPage, NewLayersGetFreshIdsAndApplyWritesOnce)
         EXPECT_FALSE(OptEnabled(pPage, IDC_OPT_LAYER_DELETE));
         EXPECT_EQ(3, pPage->NextLayerId());
 
-        // The new layer's dialog says so and starts visible and printable.
+        // The new layer's dialog bears the Edit caption and starts visible
+        // and printable.
         modal.Then([](CWnd* pModal) {
             char szCaption[64] = "";
             ::GetWindowTextA(pModal->m_hWnd, szCaption, sizeof szCaption);
-            EXPECT_STREQ("Add layer", szCaption);
+            EXPECT_STREQ("Edit layer", szCaption);
             EXPECT_EQ(1, CSheetDriver::Check(pModal, IDC_OPT_LAYER_VISIBLE));
             EXPECT_EQ(1, CSheetDriver::Check(pModal, IDC_OPT_LAYER_PRINT));
             EXPECT_EQ(0, CSheetDriver::Check(pModal, IDC_OPT_LAYER_LOCK));
@@ -210,7 +211,7 @@ TEST(LayersheetPage, NewLayersGetFreshIdsAndApplyWritesOnce)
         HWND hList = CSheetDriver::Item(pPage, IDC_OPT_LAYER_LIST);
         ::SendMessageA(hList, LB_SETCURSEL, 2, 0);
         CSheetDriver::Click(pPage, IDC_OPT_LAYER_DELETE);
-        modal.Then(OptLayerDialog("Four", "Add layer"));
+        modal.Then(OptLayerDialog("Four", "Edit layer"));
         CSheetDriver::Click(pPage, IDC_OPT_LAYER_NEW);
         EXPECT_EQ(4, pPage->GetEntries().back()->m_nId);
         driver.Press(IDC_SHEET_APPLY);

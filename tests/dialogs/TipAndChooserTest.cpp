@@ -31,6 +31,16 @@ void SetTipDword(LPCSTR pszName, DWORD value)
     ::RegCloseKey(hKey);
 }
 
+bool HasTipValue(LPCSTR pszName)
+{
+    HKEY hKey = nullptr;
+    if (::RegOpenKeyExA(HKEY_CURRENT_USER, CTipOfTheDayDlg::GetSectionPath(), 0, KEY_READ, &hKey) != ERROR_SUCCESS)
+        return false;
+    const bool bFound = ::RegQueryValueExA(hKey, pszName, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    ::RegCloseKey(hKey);
+    return bFound;
+}
+
 CString TipOf(const CTipOfTheDayDlg& dlg) { return dlg.m_strTip; }
 
 void TipPress(HWND hDlg, int nId)
@@ -48,16 +58,27 @@ TEST(TipOfTheDay, SkipsCommentsWrapsAroundAndContinuesWhereTheUserStopped)
     ForgetTipState();
     WriteTipsFile(kTips);
     {
+        // No section yet: the box shows checked and no stamp is stored.
         CTipOfTheDayDlg dlg;
         ASSERT_TRUE(dlg.HasTipsFile());
         EXPECT_STREQ("First tip\n", TipOf(dlg));
-        // The section is there (the time stamp), the start-up value not:
-        // the box shows checked as the start-up decides.
         EXPECT_TRUE(dlg.m_bStartup);
+        EXPECT_FALSE(HasTipValue("TimeStamp"));
         dlg.ReadNextTip();
         EXPECT_STREQ("Second tip\n", TipOf(dlg));
         dlg.ReadNextTip();
         EXPECT_STREQ("First tip\n", TipOf(dlg));
+    }
+    {
+        // The section holds the position but no stamp: the stamps differ,
+        // so reading starts over and the stamp is stored. Without a
+        // StartUp value the box starts unchecked, while the start-up still
+        // shows the tips.
+        CTipOfTheDayDlg dlg;
+        EXPECT_STREQ("First tip\n", TipOf(dlg));
+        EXPECT_FALSE(dlg.m_bStartup);
+        EXPECT_TRUE(HasTipValue("TimeStamp"));
+        EXPECT_TRUE(CTipOfTheDayDlg::IsShownAtStartup());
     }
     {
         CTipOfTheDayDlg dlg;
@@ -258,21 +279,28 @@ TEST(NewDiagramChooser, BlankAndAnEmptyRecentPageGiveAnEmptyPath)
     }
 }
 
-TEST(NewDiagramChooser, FitsPicturesIntoTheBoxAndReadsReadOnlyDescriptions)
+TEST(NewDiagramChooser, FitsPicturesIntoTheBoxAndSkipsDescriptionsItCannotWrite)
 {
     CTemplateFolders folders;
     const CString strFolder = folders.Root() + "\\Flow";
-    // A read-only description still shows.
-    const CString strText = strFolder + "\\Process.txt";
-    ::SetFileAttributesA(strText, FILE_ATTRIBUTE_READONLY);
     CTemplateFolderPage page("Flow", nullptr);
     page.LoadPreview(strFolder, "Process");
     EXPECT_TRUE(page.HasDescription());
+    EXPECT_STREQ("Process", page.GetBalloonTitle());
     EXPECT_FALSE(page.HasPicture());
+    // The description is opened for reading and writing: one that cannot
+    // be written (here another program lets it be read only) shows no
+    // balloon.
+    const CString strText = strFolder + "\\Process.txt";
+    HANDLE hReader = ::CreateFileA(strText, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hReader);
+    page.LoadPreview(strFolder, "Process");
+    ::CloseHandle(hReader);
+    EXPECT_FALSE(page.HasDescription());
+    EXPECT_STREQ(" ", page.GetBalloonTitle());
     page.LoadPreview(strFolder, "Audit");
     EXPECT_FALSE(page.HasDescription());
     EXPECT_STREQ(" ", page.GetBalloonTitle());
-    ::SetFileAttributesA(strText, FILE_ATTRIBUTE_NORMAL);
 
     struct Case {
         int cx, cy;

@@ -269,6 +269,7 @@ TEST_F(W2KFileDialogTest, PlacesGoToTheirFolderAndAMissingOneIsRefused)
             seen.strFolderAfterGood = d.CurrentFolder();
             seen.strNameAfterGood = d.TypedName();
             seen.nPlaceAfterGood = d.GetSelectedPlace();
+            d.TypeName("My Diagrams");
             d.ClickOwnButton();
         },
     };
@@ -281,7 +282,8 @@ TEST_F(W2KFileDialogTest, PlacesGoToTheirFolderAndAMissingOneIsRefused)
     EXPECT_STREQ("My Diagrams", seen.strNameAfterMissing);
     EXPECT_EQ(0u, seen.nPlaceAfterMissing);
     EXPECT_STREQ(diagrams.GetPath(), seen.strFolderAfterGood);
-    EXPECT_STREQ("My Diagrams", seen.strNameAfterGood);
+    EXPECT_STREQ("", seen.strNameAfterGood) << "the key-up after the place's Enter empties the name";
+    EXPECT_FALSE(CFileNameEdit::s_bClearOnKeyUp);
     EXPECT_EQ(UINT(ID_PLACE_DIAGRAMS), seen.nPlaceAfterGood);
     // Nothing was saved in the starting folder; the name went where the place is.
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(folder.Path("not there")));
@@ -299,7 +301,7 @@ TEST_F(W2KFileDialogTest, LayoutReplacesTheSystemButtonAndMakesRoomForThePreview
             BOOL bSystemOkHidden = FALSE, bOwnVisible = FALSE, bOwnDefault = FALSE, bCheckVisible = FALSE;
             BOOL bFocusInName = FALSE;
             CString strOwnText;
-            int nListWidth = 0, nPlaces = 0;
+            int nListWidth = 0, nPlaces = 0, nNameLabelWidth = 0, nTypeLabelWidth = 0;
             std::vector<int> placeTops;
             CRect rcList, rcPreview;
         } seen;
@@ -316,6 +318,11 @@ TEST_F(W2KFileDialogTest, LayoutReplacesTheSystemButtonAndMakesRoomForThePreview
             ::GetWindowRect(d.Control(1120), &seen.rcList);
             ::MapWindowPoints(nullptr, d.m_hWnd, reinterpret_cast<LPPOINT>(&seen.rcList), 2);
             seen.rcPreview = d.GetPreviewRect();
+            CRect rcLabel;
+            ::GetWindowRect(d.Control(1090), &rcLabel);
+            seen.nNameLabelWidth = rcLabel.Width();
+            ::GetWindowRect(d.Control(1089), &rcLabel);
+            seen.nTypeLabelWidth = rcLabel.Width();
             for (UINT nPlace = ID_PLACE_RECENT; nPlace <= ID_PLACE_NETWORK; ++nPlace) {
                 if (CPlaceButton* p = d.GetPlaceButton(nPlace)) {
                     ++seen.nPlaces;
@@ -333,6 +340,8 @@ TEST_F(W2KFileDialogTest, LayoutReplacesTheSystemButtonAndMakesRoomForThePreview
         EXPECT_TRUE(seen.bOwnDefault);
         EXPECT_STREQ("&Open", seen.strOwnText);
         EXPECT_EQ(5, seen.nPlaces);
+        EXPECT_EQ(60, seen.nNameLabelWidth);
+        EXPECT_EQ(60, seen.nTypeLabelWidth);
         for (size_t i = 1; i < seen.placeTops.size(); ++i)
             EXPECT_LT(seen.placeTops[i - 1], seen.placeTops[i]);
         EXPECT_EQ(bPreview, seen.bCheckVisible);

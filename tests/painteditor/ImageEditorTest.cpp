@@ -105,6 +105,17 @@ TEST(ImageEditorTest, OpensOnANewPictureDrawsAndReturnsItOnOK)
         dlg.SendMessage(WM_HSCROLL, TB_PAGEUP, reinterpret_cast<LPARAM>(dlg.m_slider.m_hWnd));
         EXPECT_EQ(200, c.GetZoomPercent());
 
+        // The transparent colour button: the button face's colour is a
+        // colour like any other; "No Transparent" (-1) switches it off.
+        const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+        for (COLORREF chosen : {face, KIT_COLOR_AUTOMATIC}) {
+            dlg.m_transparentButton.SetColor(chosen);
+            dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PAINT_TRANSPARENT, BN_CLICKED),
+                            reinterpret_cast<LPARAM>(dlg.m_transparentButton.m_hWnd));
+            EXPECT_EQ(chosen, c.m_transparentColor);
+            EXPECT_EQ(chosen != KIT_COLOR_AUTOMATIC, c.m_bTransparent);
+        }
+
         drawn = PixelsOf(c.m_image);
         dlg.SendMessage(WM_COMMAND, IDOK, 0);
     });
@@ -198,6 +209,22 @@ TEST_F(TextToolTest, TypedTextIsDrawnInTheBoxAsOneUndoStep)
     EXPECT_STREQ("Hi", right);
     EXPECT_EQ(2u, canvas.m_nTextFormat & 3);
     EXPECT_EQ(Oracle("Hi", CRect(0, 0, 99, 59)), PixelsOf(canvas.m_image));
+}
+
+TEST_F(TextToolTest, AClickInTheBoxKeepsTheText)
+{
+    TrackDrag({{10, 10}, {40, 30}, {60, 40}});
+    Type("Hello");
+    const std::vector<COLORREF> typed = PixelsOf(canvas.m_image);
+    ASSERT_EQ(Oracle("Hello", CRect(10, 10, 60, 40)), typed);
+    // The box is taken up and put down where it was: the text must not
+    // vanish from the picture with the failed drag.
+    TrackDrag({{30, 20}});
+    EXPECT_EQ(typed, PixelsOf(canvas.m_image));
+    EXPECT_EQ(CRect(10, 10, 60, 40), canvas.m_selection);
+    // It still moves afterwards.
+    TrackDrag({{30, 20}, {35, 25}, {40, 30}});
+    EXPECT_EQ(Oracle("Hello", CRect(20, 20, 70, 50)), PixelsOf(canvas.m_image));
 }
 
 TEST_F(TextToolTest, NewTextTakesBackOnlyItsOwnDrawing)

@@ -259,23 +259,28 @@ TEST_F(CanvasTest, ReusedSnapshotMemoryStillUndoesExactly)
     strokesThenUndoAll(5, 0);
 }
 
-TEST_F(CanvasTest, EscapeCancelsADragAndTakesBackOnlyThePencilStrokeInProgress)
+TEST_F(CanvasTest, EscapeCancelsADragAndTakesBackPencilStrokes)
 {
     canvas.SetColor(kBlack);
+    const std::vector<COLORREF> blank = PixelsOf(canvas.m_image);
     Drag({{1, 1}, {9, 1}});
     const std::vector<COLORREF> stroke = PixelsOf(canvas.m_image);
-    // Escape after the stroke is finished leaves it: pressed again and
-    // again, it used to undo one step at every press.
+    Drag({{1, 3}, {9, 3}});
+    // With no button down each Escape undoes the last step, also after
+    // the stroke is finished; the Eraser does the same.
     Char(27);
+    EXPECT_EQ(stroke, PixelsOf(canvas.m_image));
+    canvas.SetTool(T::ToolEraser);
     Char(27);
+    EXPECT_EQ(blank, PixelsOf(canvas.m_image));
+    canvas.SetTool(T::ToolPencil);
+    Drag({{1, 1}, {9, 1}});
     EXPECT_EQ(stroke, PixelsOf(canvas.m_image));
     // Escape during a stroke takes that stroke back.
     Down(2, 5);
     Move(9, 5);
     Char(27);
     Up(9, 5);
-    EXPECT_EQ(stroke, PixelsOf(canvas.m_image));
-    Char(27);
     EXPECT_EQ(stroke, PixelsOf(canvas.m_image));
 
     canvas.SetTool(T::ToolRect);
@@ -415,13 +420,22 @@ TEST_F(CanvasTest, ResizeCropsGrowsAndRefusesSizesItCannotMake)
     grown.Set(0, 0, kRed);
     EXPECT_PIXELS(grown, canvas.m_image);
 
-    // Sizes beyond what can be made: the image and the undo list stay.
+    // Sizes beyond what can be made: the image stays, yet each attempt
+    // records an undo step and marks the picture modified.
     const std::vector<COLORREF> before = PixelsOf(canvas.m_image);
     const int undo = canvas.GetUndoCount();
-    for (const SIZE s : {SIZE{100000, 100000}, SIZE{-5, 10}, SIZE{0x40000000, 4}}) {
+    const SIZE impossible[] = {{100000, 100000}, {-5, 10}, {0x40000000, 4}};
+    int nSteps = undo;
+    for (const SIZE s : impossible) {
+        canvas.m_bModified = FALSE;
         EXPECT_FALSE(canvas.ApplyResize(s.cx, s.cy, 32, FALSE));
         EXPECT_EQ(before, PixelsOf(canvas.m_image));
-        EXPECT_EQ(undo, canvas.GetUndoCount());
+        EXPECT_EQ(++nSteps, canvas.GetUndoCount());
+        EXPECT_TRUE(canvas.m_bModified);
+    }
+    for (size_t i = 0; i < sizeof impossible / sizeof impossible[0]; ++i) {
+        ASSERT_TRUE(canvas.Undo());
+        EXPECT_EQ(before, PixelsOf(canvas.m_image)) << "a step that changed nothing";
     }
     ASSERT_TRUE(canvas.Undo());
     EXPECT_EQ(30, canvas.m_image.GetWidth());

@@ -5,13 +5,44 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 #include <vector>
+
+#include <ole2.h>
 
 #include "PaintTestSupport.h"
 #include "painteditor/PaintLimits.h"
 #include "tests/common/TestColors.h"
 
 namespace {
+
+// On a thread of its own, so that nothing else holds OLE there.
+TEST(PaintBitmapTest, APictureStartsOleOnItsThreadUntilItGoes)
+{
+    HRESULT hrWhileAlive = E_FAIL, hrAfter = E_FAIL, hrKept = E_FAIL;
+    std::thread([&] {
+        {
+            CPaintBitmap picture;
+            // Already started: a second start only counts.
+            hrWhileAlive = ::OleInitialize(nullptr);
+            if (SUCCEEDED(hrWhileAlive))
+                ::OleUninitialize();
+        }
+        hrAfter = ::OleInitialize(nullptr);
+        // Started by someone else: the picture leaves it running.
+        {
+            CPaintBitmap picture;
+        }
+        hrKept = ::OleInitialize(nullptr);
+        if (SUCCEEDED(hrKept))
+            ::OleUninitialize();
+        if (SUCCEEDED(hrAfter))
+            ::OleUninitialize();
+    }).join();
+    EXPECT_EQ(S_FALSE, hrWhileAlive);
+    EXPECT_EQ(S_OK, hrAfter) << "the picture gave OLE back";
+    EXPECT_EQ(S_FALSE, hrKept);
+}
 
 TEST(PaintBitmapTest, DepthsGiveTheirColourCountsAndTables)
 {
