@@ -51,10 +51,10 @@ struct SymbolSpec {
 
 // Logical units are hundredths of an inch.
 const SymbolSpec kBlockDiagram[] = {
-    {"Process", Shape::Rectangle, RGB(200, 222, 245), 100, 60},
-    {"Decision", Shape::Diamond, RGB(252, 232, 170), 100, 70},
-    {"Terminator", Shape::Ellipse, RGB(200, 235, 200), 100, 50},
-    {"Data", Shape::Parallelogram, RGB(232, 208, 232), 110, 60},
+    {"Process", Shape::Rectangle, RGB(70, 130, 200), 100, 60},
+    {"Decision", Shape::Diamond, RGB(240, 180, 40), 100, 70},
+    {"Terminator", Shape::Ellipse, RGB(90, 170, 90), 100, 50},
+    {"Data", Shape::Parallelogram, RGB(180, 90, 160), 110, 60},
 };
 const SymbolSpec kArrows[] = {
     {"Arrow", Shape::RightArrow, RGB(90, 90, 90), 100, 40},
@@ -126,8 +126,11 @@ CSymbolComponent* AddSymbol(CDiagramModel* pDiagram, const SymbolSpec& spec, int
     CComponentList parts;
     parts.Add(pShape.Get());
     std::vector<CRefPtr<CSymbolSnapPoint>> points;
-    const POINT sides[] = {{x + spec.cx / 2, y}, {x + spec.cx, y + spec.cy / 2}, {x + spec.cx / 2, y + spec.cy},
-                           {x, y + spec.cy / 2}};
+    // The middle of each side lies on the outline; a parallelogram's
+    // slanted sides are a tenth of its width further in.
+    const int nInset = spec.shape == Shape::Parallelogram ? spec.cx / 10 : 0;
+    const POINT sides[] = {{x + spec.cx / 2, y}, {x + spec.cx - nInset, y + spec.cy / 2},
+                           {x + spec.cx / 2, y + spec.cy}, {x + nInset, y + spec.cy / 2}};
     for (const POINT& pt : sides) {
         CRefPtr<CSymbolSnapPoint> pPoint(new CSymbolSnapPoint);
         pPoint->Create(pt.x, pt.y, 3);
@@ -254,7 +257,7 @@ bool WriteTemplates(const std::string& folder, CDC* pDC)
                        {}, pDC))
         return false;
     if (!WriteTemplate(flowcharts, "Decision", "Input, a decision and the step it leads to.",
-                       {{&data, "Input", 200, 50}, {&decision, "Valid?", 200, 160}, {&process, "Process", 200, 290}},
+                       {{&data, "Input", 195, 50}, {&decision, "Valid?", 200, 160}, {&process, "Process", 200, 290}},
                        {}, pDC))
         return false;
     return WriteTemplate(folder + "\\Block Diagrams", "Pipeline", "Three blocks joined from left to right.",
