@@ -126,6 +126,9 @@ private:
     void RemoveBlock(int i);
     void WriteIcon(CFile* pFile, const CPictureDib* pPicture, const std::vector<BYTE>& stored);
     void DecodeIcons() const;
+    // The region of the mask's opaque pixels at its own size, made on first
+    // use and kept until the pictures change; none without a mask.
+    HRGN ShadowRegion();
     void KeepMaskWithColor() const;
 
     WORD m_nItemFormat = 1;
