@@ -30,6 +30,8 @@
 #include "editing/PictureEditorService.h"
 #include "framework/Bitmap.h"
 #include "framework/CmdUI.h"
+#include "framework/Resource.h"
+#include "resources/res_app.h"
 #include "resources/res_libraries.h"
 #include "common/StackEventSink.h"
 
@@ -261,6 +263,18 @@ TEST_F(LibraryBarTest, ItemViewLaysOutSelectsAndTakesDroppedText)
     EXPECT_EQ(view.GetColumns(), std::max(rc.Width() / 54, 1));
     const CRect icon = view.GetItemRect(1, CLibraryItemView::partIcon);
     EXPECT_EQ(view.HitTestItem(icon.CenterPoint().x, icon.CenterPoint().y, CLibraryItemView::partIcon), 1);
+    // A drop inserts at the nearest boundary between two cells: the left
+    // half of item 1's cell before it, the right half after it; never
+    // beyond the last item.
+    const CRect cell = view.GetItemRect(1, CLibraryItemView::partCell);
+    EXPECT_EQ(view.HitTestInsert(cell.left + 2, cell.top + 2), 1);
+    EXPECT_EQ(view.HitTestInsert(cell.left + cell.Width() / 2 + 1, cell.top + 2), 2);
+    EXPECT_EQ(view.HitTestInsert(rc.right - 1, rc.bottom - 1), 3);
+    // Over an item the mouse shows the move cursor, elsewhere the arrow.
+    ::SendMessageA(view.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(icon.CenterPoint().x, icon.CenterPoint().y));
+    EXPECT_EQ(view.GetMouseCursor(), ::LoadCursorA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDC_MOVE_OVER)));
+    ::SendMessageA(view.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(rc.right - 1, rc.bottom - 1));
+    EXPECT_EQ(view.GetMouseCursor(), ::LoadCursorA(nullptr, IDC_ARROW));
     view.SelectItem(7);
     EXPECT_EQ(view.GetSelection(), -1);
     {
@@ -296,8 +310,9 @@ TEST_F(LibraryBarTest, ItemViewLaysOutSelectsAndTakesDroppedText)
     source.CacheGlobalData(CF_TEXT, h);
     COleDataObject data;
     data.Attach(source.GetDataObject(), TRUE);
-    EXPECT_EQ(view.OnDragOver(&data, 0, icon.CenterPoint()), DROPEFFECT(DROPEFFECT_COPY));
-    ASSERT_TRUE(view.OnDrop(&data, DROPEFFECT_COPY, icon.CenterPoint()));
+    const CPoint before(cell.left + 2, icon.CenterPoint().y);
+    EXPECT_EQ(view.OnDragOver(&data, 0, before), DROPEFFECT(DROPEFFECT_COPY));
+    ASSERT_TRUE(view.OnDrop(&data, DROPEFFECT_COPY, before));
     CSymbolLibrary* pLibrary = pTab->GetLibrary(0);
     ASSERT_EQ(pLibrary->GetItemCount(), 4);
     EXPECT_STREQ(pLibrary->GetItem(1)->GetName(), "dropped text");
