@@ -204,7 +204,7 @@ int CTreeListCtrl::HitTest(CPoint pt, UINT* pFlags)
         else if ((m_dwTreeStyle & TVS_HASBUTTONS) && ButtonRect(p, row).PtInRect(pt))
             nFlags = TVHT_ONITEM | TVHT_ONITEMBUTTON;
         else
-            nFlags = TVHT_ONITEM | TVHT_ONITEMRIGHT;
+            nFlags = TVHT_ONITEM | TVHT_TORIGHT;
     } else if (info.flags & LVHT_ABOVE) {
         nFlags = TVHT_ABOVE;
     } else if (info.flags & LVHT_BELOW) {
