@@ -115,17 +115,23 @@ protected:
 
 } // namespace
 
-TEST_F(LibraryBarTest, DocumentNamesOpenBareNamesFromTheLibraryFolders)
+TEST_F(LibraryBarTest, DocumentNamesOpenThatFileOrOneFromTheLibraryFolders)
 {
     CDiagramDoc doc;
     auto pTab = MakeTabWnd(&doc);
     ASSERT_EQ(pTab->GetLibraryCount(), 1);
     EXPECT_TRUE(pTab->IsUntitled(0));
-    // A name with a folder, a drive or a parent step is not a library name.
-    for (const char* pszName : {"..\\bar_lib\\Shapes.lvl", "C:\\Shapes.lvl", "bar_lib/Shapes.lvl", ".lvl"})
+    // No such file, a folder, a name starting with "." and a name on
+    // another machine open nothing.
+    for (const char* pszName : {"C:\\No Such Library.lvl", "bar_lib", ".lvl", "\\\\server\\share\\Shapes.lvl"})
         Notify(doc, NOTIFY_OPEN_LIBRARY, pszName);
     EXPECT_TRUE(pTab->IsUntitled(0));
-    // A bare name, with or without its extension.
+    // A file of that name opens as it is named.
+    Notify(doc, NOTIFY_OPEN_LIBRARY, "bar_lib/Shapes.lvl");
+    ASSERT_EQ(pTab->GetLibraryCount(), 1);
+    EXPECT_STREQ(pTab->GetLibraryName(0), "Shapes");
+    EXPECT_EQ(pTab->GetLibrary(0)->GetItemCount(), 3);
+    // A bare name, with or without its extension, from the library folders.
     Notify(doc, NOTIFY_OPEN_LIBRARY, "Shapes");
     ASSERT_EQ(pTab->GetLibraryCount(), 1);
     EXPECT_STREQ(pTab->GetLibraryName(0), "Shapes");
@@ -463,9 +469,11 @@ namespace {
 // transparent colour, or Cancel.
 class CIconEditorStandIn : public IPictureEditor {
 public:
-    BOOL EditPicture(CWnd* pParent, HBITMAP hPicture, BOOL& bTransparent, COLORREF& crKey, HBITMAP* phResult) override
+    BOOL EditPicture(CWnd* pParent, HBITMAP hPicture, BOOL& bTransparent, COLORREF& crKey, HBITMAP* phResult,
+                     BOOL bAllowResize) override
     {
         ++nRuns;
+        bAllowResizeSeen = bAllowResize;
         parentSeen = pParent;
         BITMAP bm = {};
         ::GetObjectA(hPicture, sizeof(bm), &bm);
@@ -495,6 +503,7 @@ public:
         return TRUE;
     }
     BOOL bOK = TRUE;
+    BOOL bAllowResizeSeen = TRUE;
     int nRuns = 0;
     CWnd* parentSeen = nullptr;
     CSize sizeSeen;
@@ -556,6 +565,8 @@ TEST_F(LibraryBarTest, EditIconRunsThePictureEditorAsOneSavedChange)
     EXPECT_EQ(installed.editor.parentSeen, pTab.get());
     // The Box's icon at the icon size, its white border the transparent colour.
     EXPECT_EQ(installed.editor.sizeSeen, CSize(32, 32));
+    // An icon keeps its size: the editor offers no resize.
+    EXPECT_FALSE(installed.editor.bAllowResizeSeen);
     EXPECT_TRUE(installed.editor.bTransparentSeen);
     EXPECT_EQ(installed.editor.crKeySeen, RGB(255, 255, 255));
     EXPECT_EQ(installed.editor.crCentreSeen, RGB(200, 30, 30));
