@@ -310,10 +310,7 @@ TEST_F(LibraryBarTest, ItemViewLaysOutSelectsAndTakesDroppedText)
     // Text dropped in makes a text item before the item under the point.
     COleDataSource source;
     const char szText[] = "dropped\ttext";
-    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, sizeof(szText));
-    std::memcpy(::GlobalLock(h), szText, sizeof(szText));
-    ::GlobalUnlock(h);
-    source.CacheGlobalData(CF_TEXT, h);
+    source.CacheGlobalData(CF_TEXT, GlobalCopyOf(std::vector<BYTE>(szText, szText + sizeof(szText))));
     COleDataObject data;
     data.Attach(source.GetDataObject(), TRUE);
     const CPoint before(cell.left + 2, icon.CenterPoint().y);
@@ -632,6 +629,50 @@ public:
 };
 
 } // namespace
+
+namespace {
+
+// An item view whose drag ends in a drop onto the view itself.
+class DropBackView : public CLibraryItemView {
+public:
+    using CLibraryItemView::DragOut;
+    DROPEFFECT RunDragLoop(COleDataSource&) override
+    {
+        bDropped = OnDrop(nullptr, DROPEFFECT_MOVE, dropAt);
+        return DROPEFFECT_MOVE;
+    }
+    CPoint dropAt;
+    BOOL bDropped = FALSE;
+};
+
+} // namespace
+
+TEST_F(LibraryBarTest, AnItemDroppedOnItsOwnPlaceSavesTheLibraryUnchanged)
+{
+    CDiagramDoc doc;
+    auto pTab = MakeTabWnd(&doc);
+    ASSERT_TRUE(pTab->OpenLibrary(FullPath("bar_lib\\Shapes.lvl").c_str()));
+    CSymbolLibrary* pLibrary = pTab->GetLibrary(0);
+    std::vector<CString> names;
+    for (int i = 0; i < pLibrary->GetItemCount(); ++i)
+        names.push_back(pLibrary->GetItem(i)->GetName());
+    DropBackView view;
+    view.SetStyle(pTab->GetItemView().GetStyle());
+    view.SetTabWnd(pTab.get());
+    view.SetLibrary(pLibrary);
+    const size_t nBefore = LibraryFileBytes("bar_lib\\Shapes.lvl").size();
+    // The boundary before the first item: the dragged first item's own place.
+    view.dropAt = CPoint(2, 2);
+    view.DragOut(0);
+    EXPECT_TRUE(view.bDropped);
+    // Saved (a quick save appends a new directory), the order as it was.
+    EXPECT_GT(LibraryFileBytes("bar_lib\\Shapes.lvl").size(), nBefore);
+    CSymbolLibrary reread;
+    ASSERT_EQ(reread.LoadFile("bar_lib\\Shapes.lvl"), 0);
+    ASSERT_EQ(reread.GetItemCount(), static_cast<int>(names.size()));
+    for (int i = 0; i < reread.GetItemCount(); ++i)
+        EXPECT_STREQ(reread.GetItem(i)->GetName(), names[i]);
+}
 
 TEST_F(LibraryBarTest, DragsOutOfALibraryWithFlagBitZeroInsertAsOneGroup)
 {

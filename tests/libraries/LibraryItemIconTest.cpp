@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "LibraryContent.h"
 #include "framework/Bitmap.h"
 #include "framework/DC.h"
 #include "framework/OleDataObject.h"
@@ -39,24 +40,46 @@ void SetSquareIcon(CLibraryItem& item)
     item.SetIconBitmaps(&color, &mask);
 }
 
+// A 48 x 48 white canvas that items draw their icons on.
+class CIconCanvas {
+public:
+    CIconCanvas()
+    {
+        HDC hScreen = ::GetDC(nullptr);
+        m_target.Attach(::CreateCompatibleBitmap(hScreen, 48, 48));
+        ::ReleaseDC(nullptr, hScreen);
+        m_dc.Attach(::CreateCompatibleDC(nullptr));
+        m_hOld = ::SelectObject(m_dc.m_hDC, m_target);
+    }
+    ~CIconCanvas()
+    {
+        ::SelectObject(m_dc.m_hDC, m_hOld);
+        ::DeleteDC(m_dc.Detach());
+    }
+    CIconCanvas(const CIconCanvas&) = delete;
+    CIconCanvas& operator=(const CIconCanvas&) = delete;
+    void Draw(CLibraryItem& item, int x, int y)
+    {
+        ::PatBlt(m_dc.m_hDC, 0, 0, 48, 48, WHITENESS);
+        item.DrawIcon(&m_dc, x, y, 32, FALSE);
+    }
+    COLORREF At(int x, int y) { return ::GetPixel(m_dc.m_hDC, x, y); }
+
+private:
+    CBitmap m_target;
+    CDC m_dc;
+    HGDIOBJ m_hOld = nullptr;
+};
+
 // The item's icon drawn at 32 x 32 on white, pixel by pixel.
 std::vector<COLORREF> IconPixels(CLibraryItem& item)
 {
-    HDC hScreen = ::GetDC(nullptr);
-    CBitmap target;
-    target.Attach(::CreateCompatibleBitmap(hScreen, 48, 48));
-    ::ReleaseDC(nullptr, hScreen);
-    CDC dc;
-    dc.Attach(::CreateCompatibleDC(nullptr));
-    HGDIOBJ hOld = ::SelectObject(dc.m_hDC, target);
-    ::PatBlt(dc.m_hDC, 0, 0, 48, 48, WHITENESS);
-    item.DrawIcon(&dc, 0, 0, 32, FALSE);
+    CIconCanvas canvas;
+    canvas.Draw(item, 0, 0);
     std::vector<COLORREF> pixels;
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x)
-            pixels.push_back(::GetPixel(dc.m_hDC, x, y));
-    ::SelectObject(dc.m_hDC, hOld);
-    ::DeleteDC(dc.Detach());
+            pixels.push_back(canvas.At(x, y));
     return pixels;
 }
 
@@ -66,10 +89,7 @@ TEST(LibraryItemIcon, ATextItemShowsTheTextItemIconResource)
 {
     COleDataSource source;
     const char szText[] = "some text";
-    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, sizeof(szText));
-    std::memcpy(::GlobalLock(h), szText, sizeof(szText));
-    ::GlobalUnlock(h);
-    source.CacheGlobalData(CF_TEXT, h);
+    source.CacheGlobalData(CF_TEXT, GlobalCopyOf(std::vector<BYTE>(szText, szText + sizeof(szText))));
     COleDataObject data;
     data.Attach(source.GetDataObject(), TRUE);
     std::unique_ptr<CLibraryItem> pText = MakeLibraryItemFromData(&data, 32);
@@ -96,15 +116,8 @@ TEST(LibraryItemIcon, DrawsASoftShadowOfItsOpaquePixels)
 
     CLibraryItem item(WORD(1));
     SetSquareIcon(item);
-    HDC hScreen = ::GetDC(nullptr);
-    CBitmap target;
-    target.Attach(::CreateCompatibleBitmap(hScreen, 48, 48));
-    ::ReleaseDC(nullptr, hScreen);
-    CDC dc;
-    dc.Attach(::CreateCompatibleDC(nullptr));
-    HGDIOBJ hOld = ::SelectObject(dc.m_hDC, target);
-    ::PatBlt(dc.m_hDC, 0, 0, 48, 48, WHITENESS);
-    item.DrawIcon(&dc, 2, 2, 32, FALSE);
+    CIconCanvas canvas;
+    canvas.Draw(item, 2, 2);
 
     // Four fills of the opaque square, from (+6, +6) up and left to (+3, +3),
     // blends of white and 0x606060 with the weights 90, 80, 70 and 50; the
@@ -114,21 +127,17 @@ TEST(LibraryItemIcon, DrawsASoftShadowOfItsOpaquePixels)
         const int v = (255 * nWeight + 0x60 * (100 - nWeight)) / 100;
         return RGB(v, v, v);
     };
-    EXPECT_EQ(::GetPixel(dc.m_hDC, 2 + 23, 2 + 23), RGB(220, 20, 20));
-    EXPECT_EQ(::GetPixel(dc.m_hDC, 2 + 26, 2 + 26), grey(50));
-    EXPECT_EQ(::GetPixel(dc.m_hDC, 2 + 27, 2 + 27), grey(70));
-    EXPECT_EQ(::GetPixel(dc.m_hDC, 2 + 28, 2 + 28), grey(80));
-    EXPECT_EQ(::GetPixel(dc.m_hDC, 2 + 29, 2 + 29), grey(90));
-    EXPECT_EQ(::GetPixel(dc.m_hDC, 2 + 30, 2 + 30), RGB(255, 255, 255));
+    EXPECT_EQ(canvas.At(2 + 23, 2 + 23), RGB(220, 20, 20));
+    EXPECT_EQ(canvas.At(2 + 26, 2 + 26), grey(50));
+    EXPECT_EQ(canvas.At(2 + 27, 2 + 27), grey(70));
+    EXPECT_EQ(canvas.At(2 + 28, 2 + 28), grey(80));
+    EXPECT_EQ(canvas.At(2 + 29, 2 + 29), grey(90));
+    EXPECT_EQ(canvas.At(2 + 30, 2 + 30), RGB(255, 255, 255));
     // Above and left of the square nothing is drawn.
-    EXPECT_EQ(::GetPixel(dc.m_hDC, 2 + 3, 2 + 3), RGB(255, 255, 255));
+    EXPECT_EQ(canvas.At(2 + 3, 2 + 3), RGB(255, 255, 255));
     // Drawn again, the shadow stands in the same place.
-    ::PatBlt(dc.m_hDC, 0, 0, 48, 48, WHITENESS);
-    item.DrawIcon(&dc, 2, 2, 32, FALSE);
-    EXPECT_EQ(::GetPixel(dc.m_hDC, 2 + 29, 2 + 29), grey(90));
-    EXPECT_EQ(::GetPixel(dc.m_hDC, 2 + 30, 2 + 30), RGB(255, 255, 255));
-
-    ::SelectObject(dc.m_hDC, hOld);
-    ::DeleteDC(dc.Detach());
+    canvas.Draw(item, 2, 2);
+    EXPECT_EQ(canvas.At(2 + 29, 2 + 29), grey(90));
+    EXPECT_EQ(canvas.At(2 + 30, 2 + 30), RGB(255, 255, 255));
     SetLibraryEnvironment(saved);
 }
