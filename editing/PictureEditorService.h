@@ -15,8 +15,10 @@ public:
     // *phResult holds a new bitmap the caller owns, and bTransparent and
     // crKey the editor's transparency. FALSE on Cancel or when the picture
     // could not be opened; nothing is changed then.
+    // bAllowResize FALSE keeps the picture at its size: the editor offers
+    // no resize.
     virtual BOOL EditPicture(CWnd* pParent, HBITMAP hPicture, BOOL& bTransparent, COLORREF& crKey,
-                             HBITMAP* phResult) = 0;
+                             HBITMAP* phResult, BOOL bAllowResize = TRUE) = 0;
 };
 
 // The installed editor, or null.

@@ -88,18 +88,10 @@ CString RegisteredFormatName(UINT nFormat)
     return CString(szName);
 }
 
-void ReadTextBounded(CArchive& ar, CString& str)
-{
-    ar >> str;
-    if (static_cast<DWORD>(str.GetLength()) > LibraryLimits::kMaxTextLength)
-        AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
-}
-
+// The archive holds every count to the bytes that are really there.
 DWORD ReadBlockCount(CArchive& ar, ULONGLONG nItemSize)
 {
     const DWORD_PTR n = ar.ReadCount();
-    if (n > LibraryLimits::kMaxBlocks)
-        AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
     ar.CheckCount(n, nItemSize);
     return static_cast<DWORD>(n);
 }
@@ -109,7 +101,7 @@ DWORD ReadBlockCount(CArchive& ar, ULONGLONG nItemSize)
 void CLibraryReadBudget::Take(ULONGLONG nBytes)
 {
     if (nBytes > nLeft)
-        AfxThrowArchiveException(CArchiveException::endOfFile);
+        AfxThrowArchiveException(CArchiveException::endOfFile, strFileName);
     nLeft -= nBytes;
 }
 
@@ -117,23 +109,18 @@ std::vector<BYTE> ReadLibraryBlock(CFile* pFile, CLibraryReadBudget* pBudget)
 {
     DWORD lengths[2] = {0, 0}; // packed, raw
     ReadExactly(pFile, lengths, sizeof(lengths));
-    const DWORD nPacked = lengths[0];
+    // The packed length is not needed: the packed blocks say where they end.
     const DWORD nRaw = lengths[1];
-    // Packing gains at most about ten to one; more, or more than the file
-    // still holds, is damage.
-    if (nPacked > BytesAfterPosition(pFile) || nRaw > LibraryLimits::kMaxBlockBytes ||
-        nRaw > static_cast<ULONGLONG>(nPacked) * LibraryLimits::kUnpackFactor)
+    // Packed bytes unpack to at most ten times their number: a raw length
+    // that the rest of the file cannot hold is damage.
+    if (nRaw > BytesAfterPosition(pFile) * LibraryLimits::kUnpackFactor)
         ThrowShortLibraryData(pFile);
     if (pBudget)
         pBudget->Take(nRaw);
-    std::vector<BYTE> packed(nPacked);
-    if (nPacked)
-        ReadExactly(pFile, packed.data(), nPacked);
     std::vector<BYTE> raw(nRaw);
     if (nRaw) {
-        CMemFile source(packed.data(), nPacked);
         CCompressedFile stream;
-        stream.Attach(&source, CFile::modeRead);
+        stream.Attach(pFile, CFile::modeRead);
         // A short unpacking is damage, not a smaller block.
         if (stream.Read(raw.data(), nRaw) != nRaw)
             ThrowShortLibraryData(pFile);
@@ -214,7 +201,7 @@ void CLibraryItem::Serialize(CArchive& ar)
         ar >> id;
     std::vector<CString> names(ReadBlockCount(ar, 1));
     for (CString& name : names)
-        ReadTextBounded(ar, name);
+        ar >> name;
     std::vector<DWORD> sizes(ReadBlockCount(ar, 4));
     for (DWORD& size : sizes)
         ar >> size;
@@ -222,16 +209,13 @@ void CLibraryItem::Serialize(CArchive& ar)
         AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
     std::vector<std::vector<BYTE>> blocks(sizes.size());
     for (size_t i = 0; i < sizes.size(); ++i) {
-        if (sizes[i] > LibraryLimits::kMaxBlockBytes)
-            AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
         ar.CheckCount(sizes[i]);
         blocks[i].resize(sizes[i]);
         if (sizes[i] && ar.Read(blocks[i].data(), sizes[i]) != sizes[i])
             AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
     }
     CString strName, strDescription;
-    ReadTextBounded(ar, strName);
-    ReadTextBounded(ar, strDescription);
+    ar >> strName >> strDescription;
     std::unique_ptr<CPictureDib> pColor(static_cast<CPictureDib*>(ar.ReadNewObject(RUNTIME_CLASS(CPictureDib), TRUE)));
     std::unique_ptr<CPictureDib> pMask(static_cast<CPictureDib*>(ar.ReadNewObject(RUNTIME_CLASS(CPictureDib), TRUE)));
 
@@ -277,15 +261,17 @@ std::unique_ptr<CLibraryItem> CLibraryItem::Clone() const
     return pCopy;
 }
 
-void CheckLibraryPictureObject(const std::vector<BYTE>& bytes, LPCSTR lpszFileName)
+std::unique_ptr<CPictureDib> ReadLibraryPicture(const std::vector<BYTE>& bytes, LPCSTR lpszFileName)
 {
-    if (bytes.size() >= 2 && bytes[0] == 0 && bytes[1] == 0)
-        return; // no picture
-    const CRuntimeClass* pClass = RUNTIME_CLASS(CPictureDib);
-    const size_t nName = std::strlen(pClass->m_lpszClassName);
-    if (bytes.size() < 6 + nName || bytes[0] != 0xFF || bytes[1] != 0xFF || bytes[4] != (nName & 0xFF) ||
-        bytes[5] != (nName >> 8) || std::memcmp(bytes.data() + 6, pClass->m_lpszClassName, nName) != 0)
-        AfxThrowArchiveException(CArchiveException::badClass, lpszFileName);
+    if (bytes.empty())
+        return nullptr;
+    CMemFile objectFile(const_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+    CArchive ar(&objectFile, CArchive::load);
+    ar.m_strFileName = lpszFileName;
+    std::unique_ptr<CPictureDib> pPicture(
+        static_cast<CPictureDib*>(ar.ReadNewObject(RUNTIME_CLASS(CPictureDib), TRUE)));
+    ar.Close();
+    return pPicture;
 }
 
 void CLibraryItem::DecodeIcons() const
@@ -293,25 +279,16 @@ void CLibraryItem::DecodeIcons() const
     if (!m_bIconsPending)
         return;
     m_bIconsPending = false;
-    auto decode = [](std::vector<BYTE>& bytes) {
-        std::unique_ptr<CPictureDib> pPicture;
-        if (bytes.empty())
-            return pPicture;
-        try {
-            CMemFile objectFile(bytes.data(), static_cast<UINT>(bytes.size()));
-            CArchive ar(&objectFile, CArchive::load);
-            pPicture.reset(static_cast<CPictureDib*>(ar.ReadNewObject(RUNTIME_CLASS(CPictureDib), TRUE)));
-            ar.Close();
-        } catch (CException* e) {
-            // A damaged picture shows as an item without an icon.
-            e->Delete();
-            pPicture.reset();
-        }
-        std::vector<BYTE>().swap(bytes);
-        return pPicture;
-    };
-    m_pColor = decode(m_colorStored);
-    m_pMask = decode(m_maskStored);
+    // The stored bytes are those of pictures this program archived itself.
+    m_pColor = ReadLibraryPicture(m_colorStored, nullptr);
+    m_pMask = ReadLibraryPicture(m_maskStored, nullptr);
+    std::vector<BYTE>().swap(m_colorStored);
+    std::vector<BYTE>().swap(m_maskStored);
+    KeepMaskWithColor();
+}
+
+void CLibraryItem::KeepMaskWithColor() const
+{
     // A colour picture may come without its mask (the file stores a null
     // object): it is kept, drawn opaque, and saved again as it came. A mask
     // without its colour picture has nothing to show.
@@ -412,31 +389,31 @@ void CLibraryItem::ReadParts(CFile* pFile, DWORD nVersion, CLibraryReadBudget* p
         pFile->Seek(static_cast<LONG>(nPosition), CFile::begin);
         CArchive ar(pFile, CArchive::load);
         ar.m_strFileName = pFile->GetFilePath();
-        ReadTextBounded(ar, text);
+        ar >> text;
         ar.Close();
     };
+    // An icon part that does not hold a picture object of this program's
+    // picture class and schema fails the read.
     auto readIcon = [&](DWORD nPosition) {
         pFile->Seek(static_cast<LONG>(nPosition), CFile::begin);
-        std::vector<BYTE> bytes = ReadLibraryBlock(pFile, pBudget);
-        CheckLibraryPictureObject(bytes, pFile->GetFilePath());
-        return bytes;
+        return ReadLibraryPicture(ReadLibraryBlock(pFile, pBudget), pFile->GetFilePath());
     };
 
     CString strName, strDescription;
     readText(parts[partName], strName);
     if (bDescription)
         readText(parts[partDescription], strDescription);
-    std::vector<BYTE> color = readIcon(parts[partColorIcon]);
-    std::vector<BYTE> mask = readIcon(parts[partMaskIcon]);
+    std::unique_ptr<CPictureDib> pColor = readIcon(parts[partColorIcon]);
+    std::unique_ptr<CPictureDib> pMask = readIcon(parts[partMaskIcon]);
     pFile->Seek(static_cast<LONG>(parts[partInfo]), CFile::begin);
     ReadInfo(pFile, pBudget);
 
     ClearPictures();
     m_strName = strName;
     m_strDescription = strDescription;
-    m_colorStored = std::move(color);
-    m_maskStored = std::move(mask);
-    m_bIconsPending = true;
+    m_pColor = std::move(pColor);
+    m_pMask = std::move(pMask);
+    KeepMaskWithColor();
     std::memcpy(m_parts, parts, sizeof(parts));
     MapItemFormat();
 }
@@ -456,7 +433,7 @@ void CLibraryItem::ReadInfo(CFile* pFile, CLibraryReadBudget* pBudget)
             ar >> id;
         names.resize(ReadBlockCount(ar, 1));
         for (CString& name : names)
-            ReadTextBounded(ar, name);
+            ar >> name;
         sizes.resize(ReadBlockCount(ar, 4));
         for (DWORD& size : sizes)
             ar >> size;

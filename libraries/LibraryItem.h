@@ -126,6 +126,10 @@ private:
     void RemoveBlock(int i);
     void WriteIcon(CFile* pFile, const CPictureDib* pPicture, const std::vector<BYTE>& stored);
     void DecodeIcons() const;
+    // The region of the mask's opaque pixels at its own size, made on first
+    // use and kept until the pictures change; none without a mask.
+    HRGN ShadowRegion();
+    void KeepMaskWithColor() const;
 
     WORD m_nItemFormat = 1;
     CString m_strName;
@@ -147,17 +151,21 @@ private:
 // What a library read may still unpack (raw bytes of blocks and icons).
 struct CLibraryReadBudget {
     ULONGLONG nLeft;
+    // Named in the error of a read beyond the budget.
+    CString strFileName;
     // Takes nBytes from the budget or throws the archive's end-of-file.
     void Take(ULONGLONG nBytes);
 };
 
-// Checks that the bytes of an icon part hold a null object or a picture
-// object (its class record); throws the archive's badClass otherwise.
-void CheckLibraryPictureObject(const std::vector<BYTE>& bytes, LPCSTR lpszFileName);
+// The picture archived in the bytes of an icon part (none for a null object
+// or no bytes); a damaged object, another class or another schema throws
+// the archive's exception naming the file.
+std::unique_ptr<CPictureDib> ReadLibraryPicture(const std::vector<BYTE>& bytes, LPCSTR lpszFileName);
 
 // The compressed block at the file's position: packed length, raw length,
-// packed bytes. Answers exactly the raw bytes; a length beyond the bytes
-// there or the limits, or data that does not unpack to exactly the raw
-// length, throws the archive exception endOfFile.
+// packed bytes. Answers exactly the raw bytes, unpacked from the blocks that
+// follow (the packed length is skipped); a raw length the rest of the file
+// cannot hold, one beyond the budget or data that does not unpack to exactly
+// the raw length throws the archive exception endOfFile.
 std::vector<BYTE> ReadLibraryBlock(CFile* pFile, CLibraryReadBudget* pBudget);
 void WriteLibraryBlock(CFile* pFile, const BYTE* pData, DWORD nLength);

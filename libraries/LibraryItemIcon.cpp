@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "framework/Bitmap.h"
+#include "framework/Brush.h"
 #include "framework/DC.h"
 #include "images/PictureDib.h"
+#include "libraries/LibraryEnvironment.h"
 
 namespace {
 
@@ -189,6 +191,21 @@ void CLibraryItem::DrawIcon(CDC* pDC, int x, int y, int nSize, BOOL bHighlight)
                                BlendIconColor(::GetPixel(colorDC.get(), px, py), crHighlight, 50));
     }
 
+    // A soft shadow down and to the right, darker towards the icon.
+    if (HRGN hShadow = ShadowRegion()) {
+        const COLORREF crBackground = GetLibraryEnvironment().crBackground;
+        ::OffsetRgn(hShadow, x + 6, y + 6);
+        bool bFirst = true;
+        for (int nWeight : {90, 80, 70, 50}) {
+            if (!bFirst)
+                ::OffsetRgn(hShadow, -1, -1);
+            bFirst = false;
+            CBrush brush(BlendIconColor(crBackground, RGB(0x60, 0x60, 0x60), nWeight));
+            ::FillRgn(pDC->m_hDC, hShadow, static_cast<HBRUSH>(brush.m_hObject));
+        }
+        ::OffsetRgn(hShadow, -(x + 3), -(y + 3));
+    }
+
     // Masked pixels black in the colour bitmap, then mask AND, colour OR.
     ::SetBkColor(colorDC.get(), RGB(0, 0, 0));
     ::SetTextColor(colorDC.get(), RGB(255, 255, 255));
@@ -199,4 +216,35 @@ void CLibraryItem::DrawIcon(CDC* pDC, int x, int y, int nSize, BOOL bHighlight)
     ::BitBlt(pDC->m_hDC, x, y, nSize, nSize, colorDC.get(), 0, 0, SRCPAINT);
     ::SetBkColor(pDC->m_hDC, crOldBk);
     ::SetTextColor(pDC->m_hDC, crOldText);
+}
+
+HRGN CLibraryItem::ShadowRegion()
+{
+    if (m_hShadow || !m_pMask || m_pMask->IsEmpty())
+        return m_hShadow;
+    // The opaque (0) pixels of the mask at its own size, row by row.
+    const int cx = static_cast<int>(m_pMask->GetWidth());
+    const int cy = static_cast<int>(m_pMask->GetHeight());
+    CBitmap bitmap;
+    bitmap.Attach(::CreateBitmap(cx, cy, 1, 1, nullptr));
+    if (!bitmap.m_hObject)
+        return nullptr;
+    IconMemoryDC maskDC(static_cast<HBITMAP>(bitmap.m_hObject));
+    StretchPicture(maskDC.get(), m_pMask.get(), cx, cy);
+    m_hShadow = ::CreateRectRgn(0, 0, 0, 0);
+    for (int py = 0; py < cy; ++py) {
+        for (int px = 0; px < cx;) {
+            if (::GetPixel(maskDC.get(), px, py) != RGB(0, 0, 0)) {
+                ++px;
+                continue;
+            }
+            const int nStart = px;
+            while (px < cx && ::GetPixel(maskDC.get(), px, py) == RGB(0, 0, 0))
+                ++px;
+            HRGN hRun = ::CreateRectRgn(nStart, py, px, py + 1);
+            ::CombineRgn(m_hShadow, m_hShadow, hRun, RGN_OR);
+            ::DeleteObject(hRun);
+        }
+    }
+    return m_hShadow;
 }

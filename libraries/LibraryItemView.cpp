@@ -14,6 +14,8 @@
 #include "libraries/LibraryTransfer.h"
 #include "libraries/LibraryViewStyle.h"
 #include "libraries/SymbolLibrary.h"
+#include "framework/Resource.h"
+#include "resources/res_app.h"
 #include "resources/res_libraries.h"
 #include "toolbarkit/KitContextMenuManager.h"
 
@@ -124,6 +126,8 @@ ON_WM_VSCROLL()
 ON_WM_MOUSEWHEEL()
 ON_WM_LBUTTONDOWN()
 ON_WM_RBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_SETCURSOR()
 ON_WM_KEYDOWN()
 ON_WM_SETFOCUS()
 ON_WM_KILLFOCUS()
@@ -528,16 +532,36 @@ void CLibraryItemView::DragOut(int nIndex)
     m_bDropped = effect != DROPEFFECT_NONE;
 }
 
-int CLibraryItemView::DropIndexAt(CPoint point) const
+int CLibraryItemView::HitTestInsert(int x, int y) const
 {
     if (!m_pLibrary)
         return 0;
-    for (int i = 0; i < m_pLibrary->GetItemCount(); ++i) {
-        const CRect cell = GetItemRect(i, partCell);
-        if (cell.PtInRect(point))
-            return i;
+    const int cw = CellWidth(), ch = CellHeight();
+    int nIndex = 0;
+    if (Layout() <= 1)
+        nIndex = (cw / 2 + x - m_nMargin) / cw + ((y + m_nScroll) / ch) * m_nColumns;
+    else
+        nIndex = (y + ch / 2 + m_nScroll) / ch;
+    return std::min(nIndex, m_pLibrary->GetItemCount());
+}
+
+void CLibraryItemView::OnMouseMove(UINT, CPoint point)
+{
+    const int L = Layout();
+    const bool bOver = (L != 2 && HitTestItem(point.x, point.y, partIcon) >= 0) ||
+                       (L != 1 && HitTestItem(point.x, point.y, partLabel) >= 0);
+    m_hMouseCursor = bOver ? ::LoadCursorA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDC_MOVE_OVER))
+                           : ::LoadCursorA(nullptr, IDC_ARROW);
+    ::SetCursor(m_hMouseCursor);
+}
+
+BOOL CLibraryItemView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
+{
+    if (nHitTest == HTCLIENT && m_hMouseCursor) {
+        ::SetCursor(m_hMouseCursor);
+        return TRUE;
     }
-    return m_pLibrary->GetItemCount();
+    return CWnd::OnSetCursor(pWnd, nHitTest, message);
 }
 
 DROPEFFECT CLibraryItemView::OnDragOver(COleDataObject* pDataObject, DWORD, CPoint)
@@ -553,12 +577,13 @@ BOOL CLibraryItemView::OnDrop(COleDataObject* pDataObject, DROPEFFECT, CPoint po
 {
     if (!IsWritable() || !m_pTabWnd)
         return FALSE;
-    const int nAt = DropIndexAt(point);
+    int nAt = HitTestInsert(point.x, point.y);
+    if (nAt < 0)
+        nAt = m_pLibrary->GetItemCount();
     if (m_nDragIndex >= 0) {
-        // Within this view: the item moves.
+        // Within this view: the item moves, and the library is saved also
+        // when it lands on its own place.
         const int nFrom = m_nDragIndex;
-        if (nAt == nFrom || nAt == nFrom + 1)
-            return FALSE;
         const int nNew = nFrom < nAt ? nAt - 1 : nAt;
         if (m_pTabWnd->ChangeCurrent([&](CSymbolLibrary& lib) {
                 lib.MoveItem(nAt, nFrom);

@@ -75,8 +75,11 @@ public:
     virtual DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
     virtual BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
     int GetDragIndex() const { return m_nDragIndex; }
-    // The index a drop at the point inserts before.
-    int DropIndexAt(CPoint point) const;
+    // The index a drop at the point inserts before: the nearest boundary
+    // between two cells (between two rows in the list layouts).
+    int HitTestInsert(int x, int y) const;
+    // The cursor the mouse shows over the view: 3018 over an item.
+    HCURSOR GetMouseCursor() const { return m_hMouseCursor; }
 
     // The lines a label shows of the name.
     CString GetLabelLine(HDC hdc, const CString& strName, int& nPosition, int nMaxWidth, BOOL bLast) const;
@@ -92,6 +95,8 @@ public:
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     void OnLButtonDown(UINT nFlags, CPoint point);
     void OnRButtonDown(UINT nFlags, CPoint point);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnSetFocus(CWnd* pOldWnd);
     void OnKillFocus(CWnd* pNewWnd);
@@ -138,6 +143,7 @@ private:
     int m_nSelection = -1;
     int m_nDragIndex = -1;
     int m_nScroll = 0;
+    HCURSOR m_hMouseCursor = nullptr;
     int m_nRenameIndex = -1;
     BOOL m_bDropped = FALSE;
 };

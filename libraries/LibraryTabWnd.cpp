@@ -38,18 +38,20 @@ bool FileExists(LPCSTR lpszPath)
     return dw != INVALID_FILE_ATTRIBUTES && (dw & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-// A library name stored in a document is a bare file name: nothing that
-// names another folder or drive.
-bool IsBareFileName(const CString& strName)
+// A file, not a folder, whose own name does not start with ".".
+bool IsLibraryEntry(const CString& strPath)
 {
-    if (strName.IsEmpty() || strName[0] == '.')
-        return false;
-    for (int i = 0; i < strName.GetLength(); ++i) {
-        const char c = strName[i];
-        if (c == '\\' || c == '/' || c == ':')
-            return false;
-    }
-    return true;
+    const int nSlash = std::max(strPath.ReverseFind('\\'), strPath.ReverseFind('/'));
+    const CString strTitle = strPath.Mid(nSlash + 1);
+    return !strTitle.IsEmpty() && strTitle[0] != '.' && FileExists(strPath);
+}
+
+// A name that leads to another machine (\\server\share): a document must
+// not make the program reach out to a server it names.
+bool NamesAnotherMachine(const CString& strName)
+{
+    return strName.GetLength() >= 2 && (strName[0] == '\\' || strName[0] == '/') &&
+           (strName[1] == '\\' || strName[1] == '/');
 }
 
 CString LibraryFilter()
@@ -453,8 +455,10 @@ BOOL CLibraryTabWnd::OpenLibrary(LPCSTR lpszPath)
 int CLibraryTabWnd::OpenLibraryByName(LPCSTR lpszName)
 {
     const CString strName(lpszName ? lpszName : "");
-    if (!IsBareFileName(strName))
+    if (strName.IsEmpty())
         return 0;
+    if (!NamesAnotherMachine(strName) && IsLibraryEntry(strName))
+        return OpenLibrary(strName);
     const std::vector<CString>& folders = GetLibraryEnvironment().folders;
     for (const CString& strFolder : folders) {
         CString strPath;
@@ -464,7 +468,7 @@ int CLibraryTabWnd::OpenLibraryByName(LPCSTR lpszName)
             strExtension.LoadString(IDS_LIBRARY_EXTENSION);
             strPath += "." + strExtension;
         }
-        if (FileExists(strPath))
+        if (IsLibraryEntry(strPath))
             return OpenLibrary(strPath);
     }
     return 0;
@@ -571,7 +575,7 @@ BOOL CLibraryTabWnd::EditIcon(CSymbolLibrary* pLibrary, int nIndex, int nSize)
         ::SelectObject(hMask, hOldMask);
     }
     HBITMAP hResult = nullptr;
-    BOOL bEdited = pEditor->EditPicture(this, color, bTransparent, crKey, &hResult) && hResult;
+    BOOL bEdited = pEditor->EditPicture(this, color, bTransparent, crKey, &hResult, FALSE) && hResult;
     if (bEdited) {
         CBitmap result, newMask;
         result.Attach(hResult);

@@ -12,11 +12,13 @@
 #include "framework/MemFile.h"
 #include "framework/OleDataObject.h"
 #include "framework/OleDataSource.h"
+#include "framework/Resource.h"
 #include "framework/WaitCursor.h"
 #include "images/PictureDib.h"
 #include "libraries/LibraryEnvironment.h"
 #include "libraries/LibraryItem.h"
 #include "model/ComponentText.h"
+#include "resources/res_libraries.h"
 
 namespace {
 
@@ -36,29 +38,15 @@ HGLOBAL GlobalFromBytes(const std::vector<BYTE>& bytes)
     return h;
 }
 
-// Draws the text item's icon: a page with lines of text.
+// The text item's icon is the program's icon resource of a page of text.
 void SetTextItemIcon(CLibraryItem& item)
 {
-    HDC hScreen = ::GetDC(nullptr);
-    CBitmap color, mask;
-    color.Attach(::CreateCompatibleBitmap(hScreen, 32, 32));
-    ::ReleaseDC(nullptr, hScreen);
-    mask.Attach(::CreateBitmap(32, 32, 1, 1, nullptr));
-    HDC hdc = ::CreateCompatibleDC(nullptr);
-    HGDIOBJ hOld = ::SelectObject(hdc, color);
-    ::PatBlt(hdc, 0, 0, 32, 32, WHITENESS);
-    RECT page = {6, 2, 26, 30};
-    ::FrameRect(hdc, &page, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
-    for (int y = 7; y < 27; y += 4) {
-        RECT line = {9, y, y % 8 == 3 ? 19 : 23, y + 1};
-        ::FillRect(hdc, &line, static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH)));
-    }
-    ::SelectObject(hdc, mask);
-    ::PatBlt(hdc, 0, 0, 32, 32, WHITENESS);
-    ::PatBlt(hdc, 6, 2, 20, 28, BLACKNESS);
-    ::SelectObject(hdc, hOld);
-    ::DeleteDC(hdc);
-    item.SetIconBitmaps(&color, &mask);
+    HICON hIcon = static_cast<HICON>(
+        ::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_LIBRARY_TEXT_ITEM), IMAGE_ICON, 0, 0, 0));
+    if (!hIcon)
+        return;
+    item.SetIcon(hIcon);
+    ::DestroyIcon(hIcon);
 }
 
 std::unique_ptr<CLibraryItem> ItemFromDiagramData(COleDataObject* pData, CLIPFORMAT cfDiagram)
@@ -71,7 +59,14 @@ std::unique_ptr<CLibraryItem> ItemFromDiagramData(COleDataObject* pData, CLIPFOR
     pFile->SeekToBegin();
     if (nLength && pFile->Read(bytes.data(), nLength) != nLength)
         return nullptr;
+    return MakeLibraryItemFromDiagramBytes(std::move(bytes), cfDiagram);
+}
 
+} // namespace
+
+std::unique_ptr<CLibraryItem> MakeLibraryItemFromDiagramBytes(std::vector<BYTE> bytes, UINT cfDiagram)
+{
+    const UINT nLength = static_cast<UINT>(bytes.size());
     CComponentList partners, components;
     std::unique_ptr<CLibraryItem> pItem;
     try {
@@ -112,6 +107,8 @@ std::unique_ptr<CLibraryItem> ItemFromDiagramData(COleDataObject* pData, CLIPFOR
     ::GlobalFree(h);
     return pItem;
 }
+
+namespace {
 
 std::unique_ptr<CLibraryItem> ItemFromText(COleDataObject* pData)
 {

@@ -615,13 +615,8 @@ void CObjectExplorerBar::OnEndLabelEdit(const NMTVDISPINFOA* pInfo)
     CComponent* pComponent = reinterpret_cast<CComponent*>(m_tree.GetItemData(pInfo->item.hItem));
     if (strName.IsEmpty() || !pComponent || pInfo->item.hItem == m_hDiagram)
         return;
-    // A command: it can be undone, the document counts as changed, and
-    // every listener hears of the new name.
-    auto pRename = std::make_unique<CRenameCommand>(m_pModel);
-    pRename->SetNewName(strName);
-    pRename->AddComponent(pComponent);
-    if (m_pModel->ExecuteCommand(pRename.get()))
-        pRename.release();
+    // Set on the component itself, outside the history.
+    pComponent->SetName(strName);
 }
 
 void CObjectExplorerBar::OnContextMenu(CWnd*, CPoint point)

@@ -124,8 +124,8 @@ void CSymbolLibrary::ReadLibrary(CFile* pFile)
         AfxThrowArchiveException(CArchiveException::badIndex, pFile->GetFilePath());
     DWORD nVersion = 0, dwFlags = 0, dwDirectory = 0;
     ReadLibraryBytes(pFile, &nVersion, 4);
-    if (nVersion != kVersion1 && nVersion != kVersion2 && nVersion != kVersion3)
-        AfxThrowArchiveException(CArchiveException::badSchema, pFile->GetFilePath());
+    // Only the first version lacks the flags; any other is read as the
+    // versions that have them.
     if (nVersion != kVersion1)
         ReadLibraryBytes(pFile, &dwFlags, 4);
     ReadLibraryBytes(pFile, &dwDirectory, 4);
@@ -135,7 +135,7 @@ void CSymbolLibrary::ReadLibrary(CFile* pFile)
     pFile->Seek(static_cast<LONG>(dwDirectory), CFile::begin);
     DWORD n = 0;
     ReadLibraryBytes(pFile, &n, 4);
-    if (n > LibraryLimits::kMaxRecords || static_cast<ULONGLONG>(n) * 4 > nLength - dwDirectory - 4)
+    if (static_cast<ULONGLONG>(n) * 4 > nLength - dwDirectory - 4)
         AfxThrowArchiveException(CArchiveException::endOfFile, pFile->GetFilePath());
     std::vector<DWORD> positions(n);
     if (n)
@@ -143,9 +143,13 @@ void CSymbolLibrary::ReadLibrary(CFile* pFile)
 
     // Unpacking and copying are bounded by the file's size, whatever the
     // directory makes of it.
-    CLibraryReadBudget budget{LibraryLimits::kUnpackFactor * nLength + LibraryLimits::kUnpackAllowance};
-    std::vector<std::unique_ptr<CLibraryItem>> items;
-    items.reserve(n);
+    CLibraryReadBudget budget{LibraryLimits::kUnpackFactor * nLength + LibraryLimits::kUnpackAllowance,
+                              pFile->GetFilePath()};
+    m_dwFlags = dwFlags;
+    // Items join the library as they are read: a read that fails leaves
+    // those before the failure, each with its record position.
+    m_items.reserve(n);
+    m_records.reserve(n);
     for (DWORD dwPosition : positions) {
         if (dwPosition < nHeaderSize || dwPosition >= nLength)
             AfxThrowArchiveException(CArchiveException::endOfFile, pFile->GetFilePath());
@@ -154,12 +158,10 @@ void CSymbolLibrary::ReadLibrary(CFile* pFile)
         auto pItem = std::make_unique<CLibraryItem>(WORD(1));
         pItem->ReadParts(pFile, nVersion, &budget);
         budget.Take(static_cast<ULONGLONG>(pItem->GetName().GetLength()) + pItem->GetDescription().GetLength());
-        items.push_back(std::move(pItem));
+        m_items.push_back(std::move(pItem));
+        m_records.push_back(dwPosition);
     }
 
-    m_items = std::move(items);
-    m_records = std::move(positions);
-    m_dwFlags = dwFlags;
     for (size_t i = 0; i < m_items.size(); ++i) {
         if (m_items[i]->IsHeaderItem()) {
             m_pHeader = std::move(m_items[i]);
@@ -192,7 +194,6 @@ int CSymbolLibrary::LoadFile(LPCSTR lpszPath)
     } catch (CException* e) {
         e->ReportError();
         e->Delete();
-        DeleteAllItems();
         return -1;
     }
     CFileStatus status;

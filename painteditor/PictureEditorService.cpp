@@ -10,12 +10,13 @@ CPaintPictureEditor* GetPaintPictureEditor()
 }
 
 BOOL CPaintPictureEditor::EditPicture(CWnd* pParent, HBITMAP hPicture, BOOL& bTransparent, COLORREF& crKey,
-                                      HBITMAP* phResult)
+                                      HBITMAP* phResult, BOOL bAllowResize)
 {
     if (!phResult)
         return FALSE;
     *phResult = nullptr;
     CImageEditorDlg dlg(pParent);
+    dlg.m_canvas.m_bResizeAllowed = bAllowResize;
     if (hPicture) {
         if (!dlg.m_canvas.SetBitmap(hPicture))
             return FALSE;

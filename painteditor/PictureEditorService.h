@@ -6,8 +6,8 @@
 
 class CPaintPictureEditor : public IPictureEditor {
 public:
-    BOOL EditPicture(CWnd* pParent, HBITMAP hPicture, BOOL& bTransparent, COLORREF& crKey,
-                     HBITMAP* phResult) override;
+    BOOL EditPicture(CWnd* pParent, HBITMAP hPicture, BOOL& bTransparent, COLORREF& crKey, HBITMAP* phResult,
+                     BOOL bAllowResize = TRUE) override;
 };
 
 // The one editor the application installs.

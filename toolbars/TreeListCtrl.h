@@ -71,6 +71,11 @@ public:
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The sorted column is owner-drawn: its text and the sort triangle.
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+private:
+    void DrawSortedItem(const DRAWITEMSTRUCT* pDraw);
 };
 
 class CTreeListCtrl : public CListCtrl {

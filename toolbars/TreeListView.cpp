@@ -4,6 +4,7 @@
 
 #include "framework/ImageList.h"
 #include "toolbars/TreeListCtrl.h"
+#include "framework/Pen.h"
 
 namespace {
 const UINT kTreeListStateImageBits = 0xF000;
@@ -204,7 +205,7 @@ int CTreeListCtrl::HitTest(CPoint pt, UINT* pFlags)
         else if ((m_dwTreeStyle & TVS_HASBUTTONS) && ButtonRect(p, row).PtInRect(pt))
             nFlags = TVHT_ONITEM | TVHT_ONITEMBUTTON;
         else
-            nFlags = TVHT_ONITEM | TVHT_ONITEMRIGHT;
+            nFlags = TVHT_ONITEM | TVHT_TORIGHT;
     } else if (info.flags & LVHT_ABOVE) {
         nFlags = TVHT_ABOVE;
     } else if (info.flags & LVHT_BELOW) {
@@ -531,18 +532,84 @@ void CTreeListHeader::SetSortMark(int nColumn, int nDirection)
     HDITEMA item = {};
     item.mask = HDI_FORMAT;
     if (nOld >= 0 && nOld != nColumn && Header_GetItem(m_hWnd, nOld, &item)) {
-        item.fmt = (item.fmt & ~(HDF_SORTUP | HDF_SORTDOWN)) | HDF_STRING;
+        item.fmt = (item.fmt & ~HDF_OWNERDRAW) | HDF_STRING;
         Header_SetItem(m_hWnd, nOld, &item);
     }
     if (nColumn >= 0 && Header_GetItem(m_hWnd, nColumn, &item)) {
-        item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
-        if (m_nSortDirection > 0)
-            item.fmt |= HDF_SORTUP;
-        else if (m_nSortDirection < 0)
-            item.fmt |= HDF_SORTDOWN;
+        if (m_nSortDirection != 0)
+            item.fmt |= HDF_OWNERDRAW;
+        else
+            item.fmt = (item.fmt & ~HDF_OWNERDRAW) | HDF_STRING;
         Header_SetItem(m_hWnd, nColumn, &item);
     }
     Invalidate();
+}
+
+BOOL CTreeListHeader::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (message != WM_DRAWITEM)
+        return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    DrawSortedItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    if (pResult)
+        *pResult = TRUE;
+    return TRUE;
+}
+
+void CTreeListHeader::DrawSortedItem(const DRAWITEMSTRUCT* pDraw)
+{
+    HDC hdc = pDraw->hDC;
+    const CRect rc(pDraw->rcItem);
+    char szText[260] = "";
+    HDITEMA item = {};
+    item.mask = HDI_TEXT | HDI_FORMAT;
+    item.pszText = szText;
+    item.cchTextMax = sizeof(szText);
+    Header_GetItem(m_hWnd, static_cast<int>(pDraw->itemID), &item);
+
+    const int nSaved = ::SaveDC(hdc);
+    ::IntersectClipRect(hdc, rc.left, rc.top, rc.right, rc.bottom);
+    ::FillRect(hdc, &rc, ::GetSysColorBrush(COLOR_BTNFACE));
+    if (HFONT hFont = reinterpret_cast<HFONT>(::SendMessageA(m_hWnd, WM_GETFONT, 0, 0)))
+        ::SelectObject(hdc, hFont);
+    SIZE space = {0, 0};
+    ::GetTextExtentPoint32A(hdc, " ", 1, &space);
+    const int w = space.cx;
+    const bool bSorted = static_cast<int>(pDraw->itemID) == m_nSortColumn && m_nSortDirection != 0;
+    CRect text(rc.left + 2 * w, rc.top, rc.right - 2 * w - (bSorted ? 6 * w : 0), rc.bottom);
+    if (pDraw->itemState & ODS_SELECTED)
+        text.OffsetRect(1, 2);
+    UINT nFormat = DT_END_ELLIPSIS | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP | DT_NOPREFIX;
+    if ((item.fmt & HDF_JUSTIFYMASK) == HDF_CENTER)
+        nFormat |= DT_CENTER;
+    else if ((item.fmt & HDF_JUSTIFYMASK) == HDF_RIGHT)
+        nFormat |= DT_RIGHT;
+    ::SetBkMode(hdc, TRANSPARENT);
+    ::SetTextColor(hdc, ::GetSysColor(COLOR_BTNTEXT));
+    ::DrawTextA(hdc, szText, -1, &text, nFormat);
+
+    if (bSorted) {
+        // A triangle of 1-pixel lines; its right-hand edge (and the base of
+        // the upward one) in the highlight colour, the others in the shadow.
+        CPen highlight(PS_SOLID, 1, ::GetSysColor(COLOR_BTNHIGHLIGHT));
+        CPen shadow(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW));
+        auto line = [hdc](CPen& pen, int x0, int y0, int x1, int y1) {
+            HGDIOBJ hOld = ::SelectObject(hdc, pen.m_hObject);
+            ::MoveToEx(hdc, x0, y0, nullptr);
+            ::LineTo(hdc, x1, y1);
+            ::SelectObject(hdc, hOld);
+        };
+        const int r = rc.right, top = rc.top + 2 * w, bottom = rc.bottom - 2 * w;
+        if (m_nSortDirection > 0) {
+            line(shadow, r - 5 * w, bottom, r - 4 * w, top);
+            line(highlight, r - 4 * w, top, r - 3 * w, bottom);
+            line(highlight, r - 3 * w, bottom, r - 5 * w, bottom);
+        } else {
+            line(shadow, r - 3 * w, top, r - 5 * w, top);
+            line(shadow, r - 5 * w, top, r - 4 * w, bottom);
+            line(highlight, r - 4 * w, bottom, r - 3 * w, top);
+        }
+    }
+    ::RestoreDC(hdc, nSaved);
 }
 
 LRESULT CTreeListHeader::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -259,10 +259,11 @@ def run(s, out_dir, templates_dir, started):
     docs_before = len(s.state().docs)
 
     open_dialog(s, ID_FILE_FROM_TEMPLATE, "Choose a diagram type", "e2e_dialogs_chooser_templates.png")
-    # The last item of the tree is the category: its page, its first template.
+    # The category, found in the tree by typing its name (the shipped
+    # categories stand beside it): its page, its first template.
     tree = control_point(s, IDC_SHEET_TREE)
     click(tree[0], tree[1] + 150)
-    xdotool("key", "End")
+    xdotool("type", "--delay", 50, TEMPLATE_CATEGORY[:3])
     time.sleep(1.0)
     s.screenshot("e2e_dialogs_chooser_category.png")
     xdotool("key", "Return")

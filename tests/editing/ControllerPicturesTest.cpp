@@ -48,7 +48,8 @@ COLORREF PictureColor(CImageComponent* pImage)
 // Answers as the user would: OK with a picture of its colour, or Cancel.
 class CFakePictureEditor : public IPictureEditor {
 public:
-    BOOL EditPicture(CWnd*, HBITMAP hPicture, BOOL& bTransparent, COLORREF& crKey, HBITMAP* phResult) override
+    BOOL EditPicture(CWnd*, HBITMAP hPicture, BOOL& bTransparent, COLORREF& crKey, HBITMAP* phResult,
+                     BOOL) override
     {
         ++nRuns;
         BITMAP bm = {};

@@ -17,20 +17,9 @@
 #include "framework/MessageBoxRecorder.h"
 #include "framework/OleDataSource.h"
 #include "framework/SharedFile.h"
+#include "images/PictureDib.h"
 
 namespace {
-
-std::vector<BYTE> FileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void PutFile(const std::string& path, const std::vector<BYTE>& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 struct Outcome {
     int nLoaded = 0;
@@ -43,28 +32,28 @@ struct Outcome {
 void TryLibrary(const std::vector<BYTE>& bytes, Outcome& outcome, HDC hdc)
 {
     const auto start = std::chrono::steady_clock::now();
-    PutFile("hostile.lvl", bytes);
+    PutLibraryFile("hostile.lvl", bytes);
     CMessageBoxRecorder boxes;
     CSymbolLibrary lib;
-    if (lib.LoadFile("hostile.lvl") != 0) {
+    const bool bLoaded = lib.LoadFile("hostile.lvl") == 0;
+    // Refusal is said once; the items read before it stay and are as
+    // usable as those of a file that loads.
+    EXPECT_EQ(boxes.GetCount(), bLoaded ? 0 : 1);
+    CDC dc;
+    dc.Attach(hdc);
+    for (int i = 0; i < lib.GetItemCount(); ++i) {
+        lib.GetItem(i)->DrawIcon(&dc, 0, 0, 32, i % 2);
+        COleDataSource source;
+        lib.GetItem(i)->CacheSelf(&source);
+        lib.GetItem(i)->CacheFormats(&source);
+        for (int b = 0; b < lib.GetItem(i)->GetBlockCount(); ++b)
+            EXPECT_NE(lib.GetItem(i)->GetOfferFormat(b), UINT(CF_HDROP));
+    }
+    dc.Detach();
+    if (!bLoaded) {
         ++outcome.nRefused;
-        // Refusal is said once, and leaves no half-read items.
-        EXPECT_EQ(boxes.GetCount(), 1);
-        EXPECT_EQ(lib.GetItemCount(), 0);
     } else {
         ++outcome.nLoaded;
-        EXPECT_EQ(boxes.GetCount(), 0);
-        CDC dc;
-        dc.Attach(hdc);
-        for (int i = 0; i < lib.GetItemCount(); ++i) {
-            lib.GetItem(i)->DrawIcon(&dc, 0, 0, 32, i % 2);
-            COleDataSource source;
-            lib.GetItem(i)->CacheSelf(&source);
-            lib.GetItem(i)->CacheFormats(&source);
-            for (int b = 0; b < lib.GetItem(i)->GetBlockCount(); ++b)
-                EXPECT_NE(lib.GetItem(i)->GetOfferFormat(b), UINT(CF_HDROP));
-        }
-        dc.Detach();
         lib.SetPath("hostile_saved.lvl");
         try {
             EXPECT_EQ(lib.SaveFile(0), 0);
@@ -105,7 +94,7 @@ protected:
 
 TEST_F(HostileLibraries, EveryTruncationLoadsOrIsRefused)
 {
-    const std::vector<BYTE> whole = FileBytes("fixtures/v3.lvl");
+    const std::vector<BYTE> whole = LibraryFileBytes("fixtures/v3.lvl");
     ASSERT_GT(whole.size(), 1000u);
     Outcome outcome;
     for (size_t n = 0; n < whole.size(); ++n)
@@ -120,7 +109,7 @@ TEST_F(HostileLibraries, MutatedFilesLoadOrAreRefused)
 {
     const char* pCount = std::getenv("LORVANE_LVL_MUTATIONS");
     const int nFiles = pCount ? std::atoi(pCount) : 300;
-    const std::vector<BYTE> original = FileBytes("fixtures/v3.lvl");
+    const std::vector<BYTE> original = LibraryFileBytes("fixtures/v3.lvl");
     ASSERT_GT(original.size(), 1000u);
     const DWORD hostile[] = {0xFFFFFFFF, 0x7FFFFFFF, 0x80000000, 0x10000, 0xFFFF, 0,
                              static_cast<DWORD>(original.size()), static_cast<DWORD>(original.size() - 1)};
@@ -151,12 +140,13 @@ TEST_F(HostileLibraries, HostileCountsAndLengthsAreRefused)
 {
     // The library as the program writes it, then one field at a time made
     // hostile: the directory count, a record position, a block's lengths
-    // and an item's block count.
+    // and an item's block count. The fields a reader passes over (the
+    // version beyond the first, the packed lengths) change nothing.
     CSymbolLibrary lib;
     FillContent(lib);
     lib.SetPath("counts.lvl");
     ASSERT_EQ(lib.SaveFile(0), 0);
-    const std::vector<BYTE> good = FileBytes("counts.lvl");
+    const std::vector<BYTE> good = LibraryFileBytes("counts.lvl");
     const DWORD dwDirectory = DwordAt(good, 12);
     const DWORD dwBoxRecord = DwordAt(good, dwDirectory + 4);
     const DWORD dwBoxInfo = DwordAt(good, dwBoxRecord + 16);
@@ -169,33 +159,44 @@ TEST_F(HostileLibraries, HostileCountsAndLengthsAreRefused)
         const char* what;
         DWORD at;
         DWORD value;
+        bool bLoads;
     } cases[] = {
-        {"directory count", dwDirectory, 0xFFFFFFFF},
-        {"directory count beyond the bytes", dwDirectory, 1000},
-        {"directory position", 12, 0xFFFFFFF0},
-        {"record position", dwDirectory + 4, 0x7FFFFFFF},
-        {"icon raw length", dwColorIcon + 4, 0x7FFFFFFF},
-        {"icon packed length", dwColorIcon, 0xFFFFFFF0},
-        {"block raw length above its size", dwFirstBlock + 4, 3001},
-        {"block raw length below its size", dwFirstBlock + 4, 2999},
-        {"block raw length huge", dwFirstBlock + 4, 0x40000000},
-        {"block packed length short", dwFirstBlock, 10},
-        {"version", 4, 0x20004},
+        {"directory count", dwDirectory, 0xFFFFFFFF, false},
+        {"directory count beyond the bytes", dwDirectory, 1000, false},
+        {"directory position", 12, 0xFFFFFFF0, false},
+        {"record position", dwDirectory + 4, 0x7FFFFFFF, false},
+        {"icon raw length", dwColorIcon + 4, 0x7FFFFFFF, false},
+        {"block raw length above its size", dwFirstBlock + 4, 3001, false},
+        {"block raw length below its size", dwFirstBlock + 4, 2999, false},
+        {"block raw length huge", dwFirstBlock + 4, 0x40000000, false},
+        {"a later version", 4, 0x20004, true},
+        {"the highest version", 4, 0xFFFFFFFF, true},
+        {"icon packed length", dwColorIcon, 0xFFFFFFF0, true},
+        {"block packed length short", dwFirstBlock, 10, true},
+        {"block packed length zero", dwFirstBlock, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<BYTE> bytes = good;
         PutDword(bytes, c.at, c.value);
-        PutFile("counts_bad.lvl", bytes);
+        PutLibraryFile("counts_bad.lvl", bytes);
         CMessageBoxRecorder boxes;
-        CSymbolLibrary bad;
-        EXPECT_EQ(bad.LoadFile("counts_bad.lvl"), -1);
-        EXPECT_EQ(boxes.GetCount(), 1);
+        CSymbolLibrary read;
+        EXPECT_EQ(read.LoadFile("counts_bad.lvl"), c.bLoads ? 0 : -1);
+        EXPECT_EQ(boxes.GetCount(), c.bLoads ? 0 : 1);
+        if (c.bLoads) {
+            ASSERT_EQ(read.GetItemCount(), 3);
+            const CLibraryItem& box = *read.GetItem(0);
+            EXPECT_EQ(std::vector<BYTE>(box.GetBlockData(0), box.GetBlockData(0) + box.GetBlockSize(0)),
+                      ContentDiagramBytes());
+            ASSERT_NE(box.GetColorPicture(), nullptr);
+            EXPECT_EQ(box.GetColorPicture()->GetWidth(), 16);
+        }
     }
     // A wrong magic is the archive's bad index.
     std::vector<BYTE> bytes = good;
     bytes[0] = 'X';
-    PutFile("counts_bad.lvl", bytes);
+    PutLibraryFile("counts_bad.lvl", bytes);
     CMessageBoxRecorder boxes;
     CSymbolLibrary bad;
     EXPECT_EQ(bad.LoadFile("counts_bad.lvl"), -1);

@@ -30,6 +30,8 @@
 #include "editing/PictureEditorService.h"
 #include "framework/Bitmap.h"
 #include "framework/CmdUI.h"
+#include "framework/Resource.h"
+#include "resources/res_app.h"
 #include "resources/res_libraries.h"
 #include "common/StackEventSink.h"
 
@@ -113,17 +115,23 @@ protected:
 
 } // namespace
 
-TEST_F(LibraryBarTest, DocumentNamesOpenBareNamesFromTheLibraryFolders)
+TEST_F(LibraryBarTest, DocumentNamesOpenThatFileOrOneFromTheLibraryFolders)
 {
     CDiagramDoc doc;
     auto pTab = MakeTabWnd(&doc);
     ASSERT_EQ(pTab->GetLibraryCount(), 1);
     EXPECT_TRUE(pTab->IsUntitled(0));
-    // A name with a folder, a drive or a parent step is not a library name.
-    for (const char* pszName : {"..\\bar_lib\\Shapes.lvl", "C:\\Shapes.lvl", "bar_lib/Shapes.lvl", ".lvl"})
+    // No such file, a folder, a name starting with "." and a name on
+    // another machine open nothing.
+    for (const char* pszName : {"C:\\No Such Library.lvl", "bar_lib", ".lvl", "\\\\server\\share\\Shapes.lvl"})
         Notify(doc, NOTIFY_OPEN_LIBRARY, pszName);
     EXPECT_TRUE(pTab->IsUntitled(0));
-    // A bare name, with or without its extension.
+    // A file of that name opens as it is named.
+    Notify(doc, NOTIFY_OPEN_LIBRARY, "bar_lib/Shapes.lvl");
+    ASSERT_EQ(pTab->GetLibraryCount(), 1);
+    EXPECT_STREQ(pTab->GetLibraryName(0), "Shapes");
+    EXPECT_EQ(pTab->GetLibrary(0)->GetItemCount(), 3);
+    // A bare name, with or without its extension, from the library folders.
     Notify(doc, NOTIFY_OPEN_LIBRARY, "Shapes");
     ASSERT_EQ(pTab->GetLibraryCount(), 1);
     EXPECT_STREQ(pTab->GetLibraryName(0), "Shapes");
@@ -261,6 +269,18 @@ TEST_F(LibraryBarTest, ItemViewLaysOutSelectsAndTakesDroppedText)
     EXPECT_EQ(view.GetColumns(), std::max(rc.Width() / 54, 1));
     const CRect icon = view.GetItemRect(1, CLibraryItemView::partIcon);
     EXPECT_EQ(view.HitTestItem(icon.CenterPoint().x, icon.CenterPoint().y, CLibraryItemView::partIcon), 1);
+    // A drop inserts at the nearest boundary between two cells: the left
+    // half of item 1's cell before it, the right half after it; never
+    // beyond the last item.
+    const CRect cell = view.GetItemRect(1, CLibraryItemView::partCell);
+    EXPECT_EQ(view.HitTestInsert(cell.left + 2, cell.top + 2), 1);
+    EXPECT_EQ(view.HitTestInsert(cell.left + cell.Width() / 2 + 1, cell.top + 2), 2);
+    EXPECT_EQ(view.HitTestInsert(rc.right - 1, rc.bottom - 1), 3);
+    // Over an item the mouse shows the move cursor, elsewhere the arrow.
+    ::SendMessageA(view.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(icon.CenterPoint().x, icon.CenterPoint().y));
+    EXPECT_EQ(view.GetMouseCursor(), ::LoadCursorA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDC_MOVE_OVER)));
+    ::SendMessageA(view.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(rc.right - 1, rc.bottom - 1));
+    EXPECT_EQ(view.GetMouseCursor(), ::LoadCursorA(nullptr, IDC_ARROW));
     view.SelectItem(7);
     EXPECT_EQ(view.GetSelection(), -1);
     {
@@ -290,14 +310,12 @@ TEST_F(LibraryBarTest, ItemViewLaysOutSelectsAndTakesDroppedText)
     // Text dropped in makes a text item before the item under the point.
     COleDataSource source;
     const char szText[] = "dropped\ttext";
-    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, sizeof(szText));
-    std::memcpy(::GlobalLock(h), szText, sizeof(szText));
-    ::GlobalUnlock(h);
-    source.CacheGlobalData(CF_TEXT, h);
+    source.CacheGlobalData(CF_TEXT, GlobalCopyOf(std::vector<BYTE>(szText, szText + sizeof(szText))));
     COleDataObject data;
     data.Attach(source.GetDataObject(), TRUE);
-    EXPECT_EQ(view.OnDragOver(&data, 0, icon.CenterPoint()), DROPEFFECT(DROPEFFECT_COPY));
-    ASSERT_TRUE(view.OnDrop(&data, DROPEFFECT_COPY, icon.CenterPoint()));
+    const CPoint before(cell.left + 2, icon.CenterPoint().y);
+    EXPECT_EQ(view.OnDragOver(&data, 0, before), DROPEFFECT(DROPEFFECT_COPY));
+    ASSERT_TRUE(view.OnDrop(&data, DROPEFFECT_COPY, before));
     CSymbolLibrary* pLibrary = pTab->GetLibrary(0);
     ASSERT_EQ(pLibrary->GetItemCount(), 4);
     EXPECT_STREQ(pLibrary->GetItem(1)->GetName(), "dropped text");
@@ -448,9 +466,11 @@ namespace {
 // transparent colour, or Cancel.
 class CIconEditorStandIn : public IPictureEditor {
 public:
-    BOOL EditPicture(CWnd* pParent, HBITMAP hPicture, BOOL& bTransparent, COLORREF& crKey, HBITMAP* phResult) override
+    BOOL EditPicture(CWnd* pParent, HBITMAP hPicture, BOOL& bTransparent, COLORREF& crKey, HBITMAP* phResult,
+                     BOOL bAllowResize) override
     {
         ++nRuns;
+        bAllowResizeSeen = bAllowResize;
         parentSeen = pParent;
         BITMAP bm = {};
         ::GetObjectA(hPicture, sizeof(bm), &bm);
@@ -480,6 +500,7 @@ public:
         return TRUE;
     }
     BOOL bOK = TRUE;
+    BOOL bAllowResizeSeen = TRUE;
     int nRuns = 0;
     CWnd* parentSeen = nullptr;
     CSize sizeSeen;
@@ -541,6 +562,8 @@ TEST_F(LibraryBarTest, EditIconRunsThePictureEditorAsOneSavedChange)
     EXPECT_EQ(installed.editor.parentSeen, pTab.get());
     // The Box's icon at the icon size, its white border the transparent colour.
     EXPECT_EQ(installed.editor.sizeSeen, CSize(32, 32));
+    // An icon keeps its size: the editor offers no resize.
+    EXPECT_FALSE(installed.editor.bAllowResizeSeen);
     EXPECT_TRUE(installed.editor.bTransparentSeen);
     EXPECT_EQ(installed.editor.crKeySeen, RGB(255, 255, 255));
     EXPECT_EQ(installed.editor.crCentreSeen, RGB(200, 30, 30));
@@ -606,6 +629,50 @@ public:
 };
 
 } // namespace
+
+namespace {
+
+// An item view whose drag ends in a drop onto the view itself.
+class DropBackView : public CLibraryItemView {
+public:
+    using CLibraryItemView::DragOut;
+    DROPEFFECT RunDragLoop(COleDataSource&) override
+    {
+        bDropped = OnDrop(nullptr, DROPEFFECT_MOVE, dropAt);
+        return DROPEFFECT_MOVE;
+    }
+    CPoint dropAt;
+    BOOL bDropped = FALSE;
+};
+
+} // namespace
+
+TEST_F(LibraryBarTest, AnItemDroppedOnItsOwnPlaceSavesTheLibraryUnchanged)
+{
+    CDiagramDoc doc;
+    auto pTab = MakeTabWnd(&doc);
+    ASSERT_TRUE(pTab->OpenLibrary(FullPath("bar_lib\\Shapes.lvl").c_str()));
+    CSymbolLibrary* pLibrary = pTab->GetLibrary(0);
+    std::vector<CString> names;
+    for (int i = 0; i < pLibrary->GetItemCount(); ++i)
+        names.push_back(pLibrary->GetItem(i)->GetName());
+    DropBackView view;
+    view.SetStyle(pTab->GetItemView().GetStyle());
+    view.SetTabWnd(pTab.get());
+    view.SetLibrary(pLibrary);
+    const size_t nBefore = LibraryFileBytes("bar_lib\\Shapes.lvl").size();
+    // The boundary before the first item: the dragged first item's own place.
+    view.dropAt = CPoint(2, 2);
+    view.DragOut(0);
+    EXPECT_TRUE(view.bDropped);
+    // Saved (a quick save appends a new directory), the order as it was.
+    EXPECT_GT(LibraryFileBytes("bar_lib\\Shapes.lvl").size(), nBefore);
+    CSymbolLibrary reread;
+    ASSERT_EQ(reread.LoadFile("bar_lib\\Shapes.lvl"), 0);
+    ASSERT_EQ(reread.GetItemCount(), static_cast<int>(names.size()));
+    for (int i = 0; i < reread.GetItemCount(); ++i)
+        EXPECT_STREQ(reread.GetItem(i)->GetName(), names[i]);
+}
 
 TEST_F(LibraryBarTest, DragsOutOfALibraryWithFlagBitZeroInsertAsOneGroup)
 {

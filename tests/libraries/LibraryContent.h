@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,19 @@
 #include "framework/Bitmap.h"
 #include "libraries/LibraryItem.h"
 #include "libraries/SymbolLibrary.h"
+
+// The bytes of a file, and a file made of bytes.
+inline std::vector<BYTE> LibraryFileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void PutLibraryFile(const std::string& path, const std::vector<BYTE>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
 
 inline std::vector<BYTE> ContentDiagramBytes()
 {

@@ -15,18 +15,6 @@
 
 namespace {
 
-std::vector<BYTE> ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const std::string& path, const std::vector<BYTE>& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 std::vector<BYTE> BlockBytes(const CLibraryItem& item, int i)
 {
     return std::vector<BYTE>(item.GetBlockData(i), item.GetBlockData(i) + item.GetBlockSize(i));
@@ -114,7 +102,7 @@ int FailEveryWriteInTurn(const std::string& path, int nLimit, const std::functio
         }
         if (!bThrew) {
             EXPECT_GE(lib.nWrites, k - 1);
-            WriteAll(path, ReadAll(path + ".orig"));
+            PutLibraryFile(path, LibraryFileBytes(path + ".orig"));
             return nFailures;
         }
         ++nFailures;
@@ -128,7 +116,7 @@ int FailEveryWriteInTurn(const std::string& path, int nLimit, const std::functio
         EXPECT_EQ(after.LoadFile(path.c_str()), 0);
         EXPECT_EQ(after.GetItemCount(), lib.GetItemCount());
         // Put the old file back for the next turn.
-        WriteAll(path, ReadAll(path + ".orig"));
+        PutLibraryFile(path, LibraryFileBytes(path + ".orig"));
     }
     ADD_FAILURE() << "the save never succeeded";
     return nFailures;
@@ -143,7 +131,7 @@ TEST(SymbolLibraryFile, WrittenContentReadsBackAndIsLeftForTheOutsideReader)
     lib.SetPath("written.lvl");
     lib.SetFlags(1);
     ASSERT_EQ(lib.SaveFile(10), 0);
-    const std::vector<BYTE> bytes = ReadAll("written.lvl");
+    const std::vector<BYTE> bytes = LibraryFileBytes("written.lvl");
     ASSERT_GE(bytes.size(), 16u);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), std::string("LVL\0", 4));
     EXPECT_EQ(DwordAt(bytes, 4), 0x20003u);
@@ -164,7 +152,7 @@ TEST(SymbolLibraryFile, WrittenContentReadsBackAndIsLeftForTheOutsideReader)
     CSymbolLibrary empty;
     empty.SetPath("empty.lvl");
     ASSERT_EQ(empty.SaveFile(10), 0);
-    const std::vector<BYTE> emptyBytes = ReadAll("empty.lvl");
+    const std::vector<BYTE> emptyBytes = LibraryFileBytes("empty.lvl");
     EXPECT_EQ(DwordAt(emptyBytes, DwordAt(emptyBytes, 12)), 1u);
     // No path: nothing written.
     CSymbolLibrary untitled;
@@ -189,15 +177,15 @@ TEST(SymbolLibraryFile, OlderVersionsAreRewrittenAsVersionThree)
 {
     // Version 2: a quick save rewrites the header in place and gives every
     // item a new five-position record.
-    WriteAll("from_v2.lvl", ReadAll("fixtures/v2.lvl"));
-    const size_t nOld = ReadAll("from_v2.lvl").size();
+    PutLibraryFile("from_v2.lvl", LibraryFileBytes("fixtures/v2.lvl"));
+    const size_t nOld = LibraryFileBytes("from_v2.lvl").size();
     {
         CSymbolLibrary lib;
         ASSERT_EQ(lib.LoadFile("from_v2.lvl"), 0);
         ASSERT_EQ(lib.SaveFile(10), 0);
         EXPECT_EQ(lib.GetQuickSaveCount(), 1);
     }
-    std::vector<BYTE> bytes = ReadAll("from_v2.lvl");
+    std::vector<BYTE> bytes = LibraryFileBytes("from_v2.lvl");
     EXPECT_GT(bytes.size(), nOld);
     EXPECT_EQ(DwordAt(bytes, 4), 0x20003u);
     EXPECT_EQ(DwordAt(bytes, 8), 1u);
@@ -206,14 +194,14 @@ TEST(SymbolLibraryFile, OlderVersionsAreRewrittenAsVersionThree)
     ExpectContent(lib2, false);
 
     // Version 1 has a shorter header: its first save is a full one.
-    WriteAll("from_v1.lvl", ReadAll("fixtures/v1.lvl"));
+    PutLibraryFile("from_v1.lvl", LibraryFileBytes("fixtures/v1.lvl"));
     {
         CSymbolLibrary lib;
         ASSERT_EQ(lib.LoadFile("from_v1.lvl"), 0);
         ASSERT_EQ(lib.SaveFile(10), 0);
         EXPECT_EQ(lib.GetQuickSaveCount(), 0);
     }
-    bytes = ReadAll("from_v1.lvl");
+    bytes = LibraryFileBytes("from_v1.lvl");
     EXPECT_EQ(DwordAt(bytes, 4), 0x20003u);
     CSymbolLibrary lib1;
     ASSERT_EQ(lib1.LoadFile("from_v1.lvl"), 0);
@@ -226,20 +214,20 @@ TEST(SymbolLibraryFile, QuickSavesAppendUntilTheLimitThenTheFileIsRewritten)
     FillContent(lib);
     lib.SetPath("quick.lvl");
     ASSERT_EQ(lib.SaveFile(10), 0); // new file: full
-    const size_t nFull = ReadAll("quick.lvl").size();
+    const size_t nFull = LibraryFileBytes("quick.lvl").size();
     size_t nLast = nFull;
     for (int i = 1; i <= 10; ++i) {
         lib.GetItem(1)->SetName(("Note " + std::to_string(i)).c_str());
         ASSERT_EQ(lib.SaveFile(10), 0);
         EXPECT_EQ(lib.GetQuickSaveCount(), i);
-        const size_t n = ReadAll("quick.lvl").size();
+        const size_t n = LibraryFileBytes("quick.lvl").size();
         EXPECT_GT(n, nLast);
         nLast = n;
     }
     lib.GetItem(1)->SetName("Note 11");
     ASSERT_EQ(lib.SaveFile(10), 0);
     EXPECT_EQ(lib.GetQuickSaveCount(), 0);
-    EXPECT_LT(ReadAll("quick.lvl").size(), nLast);
+    EXPECT_LT(LibraryFileBytes("quick.lvl").size(), nLast);
     CSymbolLibrary reread;
     ASSERT_EQ(reread.LoadFile("quick.lvl"), 0);
     EXPECT_STREQ(reread.GetItem(1)->GetName(), "Note 11");
@@ -256,7 +244,7 @@ TEST(SymbolLibraryFile, QuickSavesAppendUntilTheLimitThenTheFileIsRewritten)
     EXPECT_EQ(reread.GetItemCount(), 3);
 
     // A file that is not a library is replaced by a full save.
-    WriteAll("quick.lvl", std::vector<BYTE>(100, 'x'));
+    PutLibraryFile("quick.lvl", std::vector<BYTE>(100, 'x'));
     ASSERT_EQ(lib.SaveFile(10), 0);
     ASSERT_EQ(reread.LoadFile("quick.lvl"), 0);
     EXPECT_EQ(reread.GetItemCount(), 3);
@@ -268,7 +256,7 @@ TEST(SymbolLibraryFile, AFailedWriteLeavesThePreviousFileReadable)
     FillContent(base);
     base.SetPath("atomic.lvl");
     ASSERT_EQ(base.SaveFile(0), 0);
-    WriteAll("atomic.lvl.orig", ReadAll("atomic.lvl"));
+    PutLibraryFile("atomic.lvl.orig", LibraryFileBytes("atomic.lvl"));
     auto expectOld = [](const CSymbolLibrary& lib) {
         ASSERT_EQ(lib.GetItemCount(), 3);
         EXPECT_STREQ(lib.GetItem(1)->GetName(), "Note\r\nline");
@@ -309,7 +297,7 @@ TEST(SymbolLibraryFile, AFailedWriteLeavesThePreviousFileReadable)
 
 TEST(SymbolLibraryFile, AColourIconWithoutItsMaskDrawsOpaqueAndIsKept)
 {
-    WriteAll("nomask.lvl", ReadAll("fixtures/nomask.lvl"));
+    PutLibraryFile("nomask.lvl", LibraryFileBytes("fixtures/nomask.lvl"));
     CSymbolLibrary lib;
     ASSERT_EQ(lib.LoadFile("nomask.lvl"), 0);
     ASSERT_EQ(lib.GetItemCount(), 1);

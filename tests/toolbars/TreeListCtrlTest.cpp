@@ -279,6 +279,49 @@ TEST_F(TreeListTest, InsertionPlacesDeletionNotifiesOnceAndSortingIsStable)
     EXPECT_EQ("b,z,y,b,a", Rows());
 }
 
+TEST_F(TreeListTest, TheSortedColumnDrawsItsTriangle)
+{
+    TearDown();
+    Make(kTreeStyle, TLX_SHOWHEADER);
+    tree.InsertItem("b");
+    tree.InsertItem("a");
+    HWND hHeader = ListView_GetHeader(tree.m_hWnd);
+    ASSERT_NE(nullptr, hHeader);
+    RECT rc = {};
+    ASSERT_TRUE(Header_GetItemRect(hHeader, 0, &rc));
+    // The header printed into a bitmap of its own.
+    RECT client = {};
+    ::GetClientRect(hHeader, &client);
+    HDC hdc = ::CreateCompatibleDC(nullptr);
+    HDC hScreen = ::GetDC(nullptr);
+    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, client.right, client.bottom);
+    ::ReleaseDC(nullptr, hScreen);
+    HGDIOBJ hOldBitmap = ::SelectObject(hdc, hBitmap);
+    HGDIOBJ hOld = ::SelectObject(hdc, reinterpret_cast<HFONT>(::SendMessageA(hHeader, WM_GETFONT, 0, 0)));
+    SIZE space = {};
+    ::GetTextExtentPoint32A(hdc, " ", 1, &space);
+    ::SelectObject(hdc, hOld);
+    const int w = space.cx;
+    auto headerPixel = [&](int x, int y) {
+        ::SendMessageA(hHeader, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(hdc), PRF_CLIENT);
+        return ::GetPixel(hdc, x, y);
+    };
+    // Ascending: the base, 2w above the bottom, in the highlight colour.
+    tree.SortChildren(TVI_ROOT, 0, TRUE, nullptr, 0);
+    HDITEMA item = {};
+    item.mask = HDI_FORMAT;
+    ASSERT_TRUE(Header_GetItem(hHeader, 0, &item));
+    EXPECT_TRUE(item.fmt & HDF_OWNERDRAW);
+    EXPECT_FALSE(item.fmt & (HDF_SORTUP | HDF_SORTDOWN));
+    EXPECT_COLOR(::GetSysColor(COLOR_BTNHIGHLIGHT), headerPixel(rc.right - 4 * w, rc.bottom - 2 * w));
+    // Descending: the top edge, 2w below the top, in the shadow colour.
+    tree.SortChildren(TVI_ROOT, 0, FALSE, nullptr, 0);
+    EXPECT_COLOR(::GetSysColor(COLOR_BTNSHADOW), headerPixel(rc.right - 4 * w, rc.top + 2 * w));
+    ::SelectObject(hdc, hOldBitmap);
+    ::DeleteObject(hBitmap);
+    ::DeleteDC(hdc);
+}
+
 TEST_F(TreeListTest, ClicksToggleButtonsSelectRowsAndCtrlAddsToTheSelection)
 {
     HTREEITEM a = tree.InsertItem("Alpha");
@@ -574,7 +617,7 @@ TEST_F(TreeListShowSelTest, KeepsTheHighlightWithoutFocus)
     tree.Expand(a, TVE_EXPAND);
     const CRect child = fixture.RowRect(tree.GetChildItem(a));
     EXPECT_EQ(1, tree.HitTest(CPoint(child.left + 2, child.top + 2), &nFlags));
-    EXPECT_EQ(UINT(TVHT_ONITEM | TVHT_ONITEMRIGHT), nFlags);
+    EXPECT_EQ(UINT(0x446), nFlags); // on the item, to its right
     EXPECT_EQ(-1, tree.HitTest(CPoint(20, child.bottom + 30), &nFlags));
     EXPECT_EQ(UINT(TVHT_NOWHERE), nFlags);
 }
