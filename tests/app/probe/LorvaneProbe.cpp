@@ -420,27 +420,44 @@ int WaitDialog(DWORD dwTimeout)
     return 1;
 }
 
+// The window procedures' callbacks have the system's calling convention,
+// which a lambda cannot be given.
+struct MenuSearch {
+    DWORD dwProcess;
+    BOOL bFound;
+};
+BOOL CALLBACK FindMenuWindow(HWND h, LPARAM lParam)
+{
+    auto* p = reinterpret_cast<MenuSearch*>(lParam);
+    DWORD dwProcess = 0;
+    ::GetWindowThreadProcessId(h, &dwProcess);
+    if (dwProcess == p->dwProcess && ::IsWindowVisible(h) && ClassOf(h) == "#32768")
+        p->bFound = TRUE;
+    return !p->bFound;
+}
+
+struct ControlSearch {
+    int nID;
+    HWND hFound;
+};
+BOOL CALLBACK FindControl(HWND h, LPARAM lParam)
+{
+    auto* p = reinterpret_cast<ControlSearch*>(lParam);
+    if (::GetDlgCtrlID(h) != p->nID || !::IsWindowVisible(h))
+        return TRUE;
+    p->hFound = h;
+    return FALSE;
+}
+
 // Waits for a popup menu of the program on the screen.
 int WaitMenu(DWORD dwTimeout)
 {
     const DWORD dwStart = ::GetTickCount();
     do {
-        struct Search {
-            DWORD dwProcess;
-            BOOL bFound;
-        } search = {0, FALSE};
+        MenuSearch search = {0, FALSE};
         if (HWND hMain = MainWindow())
             ::GetWindowThreadProcessId(hMain, &search.dwProcess);
-        ::EnumWindows(
-            [](HWND h, LPARAM lParam) -> BOOL {
-                auto* p = reinterpret_cast<Search*>(lParam);
-                DWORD dwProcess = 0;
-                ::GetWindowThreadProcessId(h, &dwProcess);
-                if (dwProcess == p->dwProcess && ::IsWindowVisible(h) && ClassOf(h) == "#32768")
-                    p->bFound = TRUE;
-                return !p->bFound;
-            },
-            reinterpret_cast<LPARAM>(&search));
+        ::EnumWindows(FindMenuWindow, reinterpret_cast<LPARAM>(&search));
         if (search.dwProcess && search.bFound) {
             std::printf("menu\n");
             return 0;
@@ -457,20 +474,8 @@ int PrintControlPoint(int nID)
 {
     HWND hMain = MainWindow();
     for (HWND hDialog : hMain ? ProgramDialogs(hMain) : std::vector<HWND>()) {
-        struct Search {
-            int nID;
-            HWND hFound;
-        } search = {nID, nullptr};
-        ::EnumChildWindows(
-            hDialog,
-            [](HWND h, LPARAM lParam) -> BOOL {
-                auto* p = reinterpret_cast<Search*>(lParam);
-                if (::GetDlgCtrlID(h) != p->nID || !::IsWindowVisible(h))
-                    return TRUE;
-                p->hFound = h;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&search));
+        ControlSearch search = {nID, nullptr};
+        ::EnumChildWindows(hDialog, FindControl, reinterpret_cast<LPARAM>(&search));
         if (search.hFound != nullptr) {
             RECT rc;
             ::GetWindowRect(search.hFound, &rc);
