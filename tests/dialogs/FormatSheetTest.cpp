@@ -4,6 +4,7 @@
 #include "FormatSheetTestSupport.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "common/TestScreenshot.h"
 #include "dialogs/PropertyListSheet.h"
@@ -19,6 +20,7 @@
 #include "model/LineProperties.h"
 #include "model/OrientationProperties.h"
 #include "model/PropertyIds.h"
+#include "model/ShadowProperties.h"
 #include "resources/res_dialogs_format.h"
 #include "resources/res_editing.h"
 #include "shapes/LabelComponent.h"
@@ -294,6 +296,61 @@ TEST(FormatSheet, ApplyStaysEnabledWhenAPageRefusesItsValue)
         d.Press(IDCANCEL);
     });
     b.ExpectNoCommandSince(mark);
+}
+
+TEST(FormatSheet, ShadowOffsetsOutsideTheirRangeAreRefusedInTheSheetAndTheCanvasDefaults)
+{
+    CFormatBench b;
+    CComponent* pRect = b.Get("RectA");
+    FmtGiveLineAndFill(pRect);
+    FmtPut<CShadowProperties>(pRect, PROPID_SHADOW, [](CShadowProperties& s) { s.SetXOffset(10); s.SetYOffset(10); });
+    const struct {
+        int nEdit;
+        const char* pszValue;
+        bool bRefused;
+    } cases[] = {{IDC_SHP_HORZ, "99999", true}, {IDC_SHP_VERT, "-99999", true}, {IDC_SHP_HORZ, "51", true},
+                 {IDC_SHP_VERT, "-50", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszValue);
+        // The Format sheet on a shadowed rectangle.
+        b.Select({pRect});
+        CMessageBoxRecorder boxes;
+        b.Run(ID_VIEW_PROPERTIES, [&](CFormatSheet& sheet, CSheetDriver& d) {
+            d.ShowPage(sheet.GetShapePage());
+            d.Type(sheet.GetShapePage(), c.nEdit, c.pszValue);
+            d.Press(IDOK);
+            if (c.bRefused) {
+                EXPECT_TRUE(::IsWindow(sheet.m_hWnd)) << "OK keeps the sheet open on a refused value";
+                d.Press(IDCANCEL);
+            }
+        });
+        EXPECT_EQ(c.bRefused ? 1 : 0, boxes.GetCount());
+        const CShadowProperties* pShadow = FmtGroup<CShadowProperties>(pRect, PROPID_SHADOW);
+        EXPECT_LE(std::abs(pShadow->GetXOffset()), 50);
+        EXPECT_LE(std::abs(pShadow->GetYOffset()), 50);
+        if (!c.bRefused) {
+            EXPECT_EQ(-50, c.nEdit == IDC_SHP_HORZ ? pShadow->GetXOffset() : pShadow->GetYOffset());
+        }
+
+        // The canvas defaults: the same page in the property list sheet.
+        b.Select({});
+        boxes.Clear();
+        CModalHookScope hook([&](CWnd* pModal) {
+            CPropertyListSheet* pSheet = dynamic_cast<CPropertyListSheet*>(pModal);
+            ASSERT_NE(nullptr, pSheet);
+            CSheetDriver d(pSheet);
+            d.ShowPage(pSheet->GetShapePage());
+            d.ChooseColor(pSheet->GetShapePage(), IDC_SHP_SHADOW_COLOR, kRed);
+            d.Type(pSheet->GetShapePage(), c.nEdit, c.pszValue);
+            d.Press(IDOK);
+            if (c.bRefused) {
+                EXPECT_TRUE(::IsWindow(pSheet->m_hWnd));
+                d.Press(IDCANCEL);
+            }
+        });
+        b.Viewport().RouteCommand(ID_FORMAT_CANVAS_DEFAULTS, CN_COMMAND, nullptr, nullptr);
+        EXPECT_EQ(c.bRefused ? 1 : 0, boxes.GetCount());
+    }
 }
 
 TEST(FormatSheet, LabelOffsetsAndLinePositionKeepWhatThePageDidNotChange)
