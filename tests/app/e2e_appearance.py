@@ -92,22 +92,17 @@ def expect_centred(s, title, main, shot):
 
 
 def bar_buttons_drawn(image, preview):
-    """The drawn buttons in the strip above the preview: runs of columns that
-    hold more than the bar's plain face."""
+    """The buttons drawn in the bar above the preview, counted by their dark
+    lower edges: the row of the strip with the most dark pixels, in runs."""
     left, top, right, _ = preview
-    strip = image.crop((left, max(top - 26, 0), min(right, left + 900), top - 1)).convert("RGB")
-    face = strip.getpixel((strip.width - 2, strip.height // 2))
-    runs, inside, gap = 0, False, 0
-    for x in range(strip.width):
-        drawn = sum(1 for y in range(3, strip.height - 3) if strip.getpixel((x, y)) != face) > 2
-        if drawn and not inside:
-            runs += 1
-        if drawn:
-            inside, gap = True, 0
-        else:
-            gap += 1
-            if gap >= 3:
-                inside = False
+    strip = image.crop((left, max(top - 30, 0), min(right, left + 900), top)).convert("L")
+    rows = [[strip.getpixel((x, y)) < 140 for x in range(strip.width)] for y in range(strip.height)]
+    # Rows dark all across are the caption or the preview's own border.
+    edge = max((row for row in rows if sum(row) < 0.9 * len(row)), key=sum)
+    runs, previous = 0, False
+    for dark in edge:
+        runs += dark and not previous
+        previous = dark
     return runs
 
 
