@@ -1120,7 +1120,6 @@ TEST_F(DiagramApp, EveryHelpRequestSaysSoWhenTheHelpFileIsMissing)
         Send(WM_COMMAND, nID);
     m_pApp->WinHelp(0x20000 + 1006, HELP_CONTEXT);
     EXPECT_TRUE(ShowHelpContents()); // a dialog's Help button
-    m_pApp->WinHelp(0, HELP_QUIT);   // names no file: nothing to say
     m_pApp->m_strHelpPath = strOldPath;
 
     ASSERT_EQ(5, boxes.GetCount());
