@@ -71,7 +71,6 @@ void CKitMenuImages::Apply(HMENU hMenu)
     if (hMenu == nullptr || Images().empty())
         return;
     int nCount = ::GetMenuItemCount(hMenu);
-    BOOL bPictures = FALSE;
     for (int i = 0; i < nCount; i++) {
         MENUITEMINFOA info = {};
         info.cbSize = sizeof(info);
@@ -85,29 +84,13 @@ void CKitMenuImages::Apply(HMENU hMenu)
         if (info.fType & (MFT_SEPARATOR | MFT_BITMAP | MFT_OWNERDRAW))
             continue;
         HBITMAP hBitmap = GetImage(info.wID);
-        if (hBitmap == nullptr)
-            continue;
-        bPictures = TRUE;
-        if (info.hbmpItem == hBitmap)
+        if (hBitmap == nullptr || info.hbmpItem == hBitmap)
             continue;
         MENUITEMINFOA set = {};
         set.cbSize = sizeof(set);
         set.fMask = MIIM_BITMAP;
         set.hbmpItem = hBitmap;
         ::SetMenuItemInfoA(hMenu, static_cast<UINT>(i), TRUE, &set);
-    }
-    // The pictures stand in the check marks' column. Beside it the system
-    // gives every item's text room after the widest picture, but measures
-    // an item without one as if its text began earlier: the widest item
-    // without a picture lost its last letters.
-    if (bPictures) {
-        MENUINFO menuInfo = {};
-        menuInfo.cbSize = sizeof(menuInfo);
-        menuInfo.fMask = MIM_STYLE;
-        ::GetMenuInfo(hMenu, &menuInfo);
-        menuInfo.fMask = MIM_STYLE;
-        menuInfo.dwStyle |= MNS_CHECKORBMP;
-        ::SetMenuInfo(hMenu, &menuInfo);
     }
 }
 
