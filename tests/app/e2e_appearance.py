@@ -7,9 +7,10 @@ wrong, under the test session's display and Wine prefix:
 2. Print Preview draws every button of its bar from the start, Close too.
 3. The Image Editor, the Windows dialog and the Keyboard Map open over the
    main window, not in the screen's corner.
-4. The Help menu shows its items whole ("Technical Support"), and with no
-   diagram open no tool or format button looks pressed (screenshots:
-   e2e_appearance_help_menu.png, e2e_appearance_no_diagram.png).
+4. Screenshots for a person to look at: the Help menu opened from the
+   keyboard (e2e_appearance_help_menu.png), and the bars with no diagram
+   open, where no tool or format button looks pressed
+   (e2e_appearance_no_diagram.png).
 
 Usage: e2e_appearance.py --wine WINE --exe Lorvane.exe --probe lorvane_probe.exe --out FOLDER
 """
