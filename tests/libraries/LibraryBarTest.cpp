@@ -16,6 +16,7 @@
 #include "framework/MemFile.h"
 #include "framework/SharedFile.h"
 #include "shapes/RectangleComponent.h"
+#include "model/FillProperties.h"
 #include "model/LineProperties.h"
 #include "model/PropertyIds.h"
 #include "framework/GlobalBlock.h"
@@ -467,7 +468,7 @@ TEST(LibraryTransfer, DiagramDataMakesAnItemWithItsIconAndTheData)
 TEST(LibraryTransfer, AnIconDrawnFromShapesKeepsEveryEdge)
 {
     // Boxes larger than the icon, wide and tall, each outlined in black.
-    const RECT boxes[] = {{0, 0, 400, 200}, {0, 0, 150, 300}, {0, 0, 1000, 1000}};
+    const RECT boxes[] = {{0, 0, 120, 80}, {0, 0, 400, 200}, {0, 0, 150, 300}, {0, 0, 1000, 1000}};
     for (const RECT& box : boxes) {
         SCOPED_TRACE(box.right);
         CComponentList list;
@@ -477,6 +478,10 @@ TEST(LibraryTransfer, AnIconDrawnFromShapesKeepsEveryEdge)
         CLineProperties line(PROPID_LINE);
         line.SetLineColor(RGB(0, 0, 0));
         pRect->PutProperty(&line);
+        // Filled white, as the canvas defaults fill a drawn rectangle.
+        CFillProperties fill(PROPID_FILL);
+        fill.SetBackgroundColor(RGB(255, 255, 255));
+        pRect->PutProperty(&fill);
         list.Add(pRect);
         std::unique_ptr<CLibraryItem> pItem = MakeLibraryItemFromComponents(&list);
         ReleaseReadComponents(&list);
