@@ -8,6 +8,8 @@
 namespace {
 
 const COLORREF kNoColor = static_cast<COLORREF>(-1);
+// The shadow offsets' range, in the spin buttons and for typed values.
+const int kMaxShadowOffset = 50;
 
 const int kLineSection[] = {IDC_SHP_LINE_LABEL, IDC_SHP_LINE_COLOR_LABEL, IDC_SHP_LINE_COLOR,
                             IDC_SHP_LINE_STYLE_LABEL, IDC_SHP_LINE_STYLE, IDC_SHP_LINE_WIDTH_LABEL,
@@ -59,7 +61,11 @@ void CShapeFormatPage::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_SHP_BEGIN, m_beginCombo);
     DDX_Control(pDX, IDC_SHP_END, m_endCombo);
     DDX_Text(pDX, IDC_SHP_HORZ, m_nHorzOffset);
+    if (m_changed[ChangedHorz])
+        DDV_MinMaxInt(pDX, m_nHorzOffset, -kMaxShadowOffset, kMaxShadowOffset);
     DDX_Text(pDX, IDC_SHP_VERT, m_nVertOffset);
+    if (m_changed[ChangedVert])
+        DDV_MinMaxInt(pDX, m_nVertOffset, -kMaxShadowOffset, kMaxShadowOffset);
     if (pDX->m_bSaveAndValidate) {
         m_crLine = m_lineColor.GetColor();
         m_crPattern = m_patternColor.GetColor();
@@ -181,9 +187,9 @@ void CShapeFormatPage::LoadData()
     }
     if (pRecord->bHasShadow) {
         m_horzSpin.SetBuddy(&m_horzEdit);
-        m_horzSpin.SetRange(-50, 50);
+        m_horzSpin.SetRange(-kMaxShadowOffset, kMaxShadowOffset);
         m_vertSpin.SetBuddy(&m_vertEdit);
-        m_vertSpin.SetRange(-50, 50);
+        m_vertSpin.SetRange(-kMaxShadowOffset, kMaxShadowOffset);
         m_nHorzOffset = pRecord->nShadowX;
         m_nVertOffset = pRecord->nShadowY;
         const BOOL bShadowed = m_nHorzOffset != 0 || m_nVertOffset != 0;

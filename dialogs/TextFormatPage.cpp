@@ -407,9 +407,18 @@ BOOL CTextFormatPage::SelectStyle(int nCode)
 void CTextFormatPage::UpdateSample()
 {
     const CFontFaceListBox::CFaceData* pFace = m_faceList.GetFaceData(m_faceList.GetCurSel());
-    if (!pFace)
+    LOGFONTA logFont = {};
+    if (pFace) {
+        logFont = pFace->logFont;
+    } else if (m_pRecord && m_pRecord->nFaceFlag && !m_pRecord->strFace.IsEmpty()) {
+        // A face the list does not hold (not installed here): the sample
+        // shows what the system draws for it, and still follows the other
+        // choices.
+        logFont.lfCharSet = DEFAULT_CHARSET;
+        ::lstrcpynA(logFont.lfFaceName, m_pRecord->strFace, LF_FACESIZE);
+    } else {
         return;
-    LOGFONTA logFont = pFace->logFont;
+    }
     int nSize = m_sizeList.GetCurSel();
     if (nSize < 0)
         nSize = 0;
@@ -452,8 +461,12 @@ void CTextFormatPage::OnPaint()
         SIZE size = {};
         ::GetTextExtentPoint32A(hdc, text, text.GetLength(), &size);
         const int x = size.cx < rect.right - rect.left ? (rect.left + rect.right - size.cx) / 2 : rect.left;
-        // The character cell without its internal leading sits in the middle.
-        const int y = (rect.top + rect.bottom) / 2 - (tm.tmHeight - tm.tmInternalLeading) / 2 - tm.tmInternalLeading;
+        // The letters' height above the baseline sits in the middle, whatever
+        // leading and descent the face has (some have more than their
+        // letters' height, and their letters stood above the sample's box).
+        const int nLetters = std::max<int>(tm.tmAscent - tm.tmInternalLeading, 1);
+        const int y = (rect.top + rect.bottom) / 2 + nLetters / 2;
+        ::SetTextAlign(hdc, TA_LEFT | TA_BASELINE | TA_NOUPDATECP);
         ::TextOutA(hdc, x, y, text, text.GetLength());
         ::RestoreDC(hdc, nSaved);
     }

@@ -143,11 +143,13 @@ RECT NormalizedRect(LONG x1, LONG y1, LONG x2, LONG y2)
     return RECT{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
 }
 
-// How far [lo, hi] must move to start inside [pageLo, pageHi]; one larger
-// than the page ends flush with the page's far edge.
+// How far [lo, hi] must move to lie inside [pageLo, pageHi].
 LONG ShiftIntoPage(LONG lo, LONG hi, LONG pageLo, LONG pageHi)
 {
-    return (std::max(lo, pageLo) - lo) + std::min(0L, pageHi - hi);
+    // Back over the far edge first, then over the near one: what is larger
+    // than the page starts at its near edge, where the user finds it.
+    const LONG placed = std::max(pageLo, std::min(lo, pageHi - (hi - lo)));
+    return placed - lo;
 }
 
 } // namespace

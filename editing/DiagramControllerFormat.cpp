@@ -22,6 +22,7 @@
 #include "model/PropertyIds.h"
 #include "model/ShadowProperties.h"
 #include "resources/res_app.h"
+#include "shapes/LabelComponent.h"
 #include "shapes/SymbolComponent.h"
 
 // ---- the messages ------------------------------------------------------------
@@ -284,6 +285,15 @@ CProperty* OwnValue(CComponent* pComponent, int nId)
 {
     CProperty* pValue = pComponent->FindProperty(nId, FALSE);
     return pValue && pValue->GetId() == nId ? pValue : nullptr;
+}
+
+// A label that is a target only because its symbol is selected: it takes
+// its symbol's text format, but the symbol's outline, fill and shadow are
+// the symbol's own (a line colour would frame the label).
+bool IsCarriedLabel(CComponent* pComponent, CSelection& selection)
+{
+    CLabelComponent* pLabel = dynamic_cast<CLabelComponent*>(pComponent);
+    return pLabel && pLabel->GetOwner() && !selection.Contains(pComponent);
 }
 
 CProperty* ListValue(CPropertyValueList& list, int nId)
@@ -862,8 +872,9 @@ void CDiagramController::ApplyShapeFormat(const FORMATSHAPE* pFormat)
         const std::pair<CSetPropertiesCommand*, int> groups[] = {{pLineCommand.get(), PROPID_LINE},
                                                                  {pFillCommand.get(), PROPID_FILL},
                                                                  {pShadowCommand.get(), PROPID_SHADOW}};
+        const bool bCarriedLabel = IsCarriedLabel(pTarget, m_selection);
         for (const auto& group : groups) {
-            if (group.first && OwnValue(pTarget, group.second)) {
+            if (group.first && !bCarriedLabel && OwnValue(pTarget, group.second)) {
                 group.first->AddComponent(pTarget);
                 bAny = true;
             }

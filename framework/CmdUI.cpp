@@ -136,6 +136,10 @@ BOOL CCmdUI::DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHndler)
         AFX_CMDHANDLERINFO info = {};
         BOOL bHandler = pTarget->OnCmdMsg(m_nID, CN_COMMAND, this, &info);
         Enable(bHandler);
+        // Nothing handles the command (a tool with no diagram open): no
+        // state of it is shown either, or the button looks pressed.
+        if (!bHandler)
+            SetCheck(0);
     }
     return bResult;
 }

@@ -126,7 +126,21 @@ void CDialog::EndDialog(int nResult)
         ::EndDialog(m_hWnd, nResult);
 }
 
-LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) { return OnInitDialog(); }
+LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM)
+{
+    RECT before = {};
+    ::GetWindowRect(m_hWnd, &before);
+    const LRESULT lResult = OnInitDialog();
+    // A modal dialog that its initialisation did not place or show opens
+    // over the window it belongs to, not where its template's origin falls.
+    if (m_bInModalLoop && ::IsWindow(m_hWnd) && (GetStyle() & (WS_CHILD | WS_VISIBLE)) == 0) {
+        RECT after = {};
+        ::GetWindowRect(m_hWnd, &after);
+        if (after.left == before.left && after.top == before.top)
+            CenterWindow();
+    }
+    return lResult;
+}
 
 BOOL CDialog::OnInitDialog()
 {

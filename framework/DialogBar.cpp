@@ -41,7 +41,8 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, LPCSTR lpszTemplateName, UINT nStyle, 
     }
     DWORD dwStyle = nStyle;
     m_dwStyle = SplitBarStyle(dwStyle);
-    ModifyStyle(WS_POPUP | WS_CAPTION | WS_BORDER | DS_MODALFRAME, WS_CHILD | (dwStyle & WS_VISIBLE));
+    // The bar's face is painted around its controls, never over them.
+    ModifyStyle(WS_POPUP | WS_CAPTION | WS_BORDER | DS_MODALFRAME, WS_CHILD | WS_CLIPCHILDREN | (dwStyle & WS_VISIBLE));
     SetDlgCtrlID(static_cast<int>(nID));
     CRect rect;
     GetWindowRect(&rect);

@@ -134,3 +134,48 @@ HWND AfxGetModalOwner(CWnd* pParent)
 }
 
 BOOL AfxHasModalHook() { return ModalHook() ? TRUE : FALSE; }
+
+namespace {
+// The system dialog being opened: its owner and the thread's hook.
+struct SystemDialogOpening {
+    HWND hWndOwner = nullptr;
+    HHOOK hHook = nullptr;
+};
+thread_local SystemDialogOpening* t_pOpening = nullptr;
+
+LRESULT CALLBACK CenterOnActivate(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    SystemDialogOpening* pOpening = t_pOpening;
+    if (pOpening == nullptr)
+        return 0;
+    const HHOOK hHook = pOpening->hHook;
+    if (nCode == HCBT_ACTIVATE) {
+        HWND hWnd = reinterpret_cast<HWND>(wParam);
+        if (::GetWindow(hWnd, GW_OWNER) == pOpening->hWndOwner) {
+            CWnd::CenterWindowOver(hWnd, pOpening->hWndOwner);
+            // Once placed the user may move it: the hook leaves.
+            ::UnhookWindowsHookEx(hHook);
+            pOpening->hHook = nullptr;
+            t_pOpening = nullptr;
+        }
+    }
+    return ::CallNextHookEx(hHook, nCode, wParam, lParam);
+}
+} // namespace
+
+UINT AfxRunSystemDialog(HWND hWndOwner, const std::function<UINT()>& run)
+{
+    SystemDialogOpening opening;
+    SystemDialogOpening* pOuter = t_pOpening;
+    if (hWndOwner != nullptr) {
+        opening.hWndOwner = hWndOwner;
+        opening.hHook = ::SetWindowsHookExA(WH_CBT, &CenterOnActivate, nullptr, ::GetCurrentThreadId());
+        if (opening.hHook != nullptr)
+            t_pOpening = &opening;
+    }
+    const UINT nResult = run();
+    if (opening.hHook != nullptr)
+        ::UnhookWindowsHookEx(opening.hHook);
+    t_pOpening = pOuter;
+    return nResult;
+}

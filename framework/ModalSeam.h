@@ -37,6 +37,11 @@ BOOL AfxRunModalWindow(CWnd* pWnd, HWND hWndOwner, const std::function<BOOL()>& 
 // top-level window above it, else the main window, else none.
 HWND AfxGetModalOwner(CWnd* pParent);
 
+// Runs one of the system's own modal dialogs (run calls it) and answers its
+// result. Such a dialog opens where the system puts it: the first window it
+// activates that hWndOwner owns is centred over hWndOwner instead.
+UINT AfxRunSystemDialog(HWND hWndOwner, const std::function<UINT()>& run);
+
 // Installs a hook for as long as the object lives, then puts back the one
 // it replaced.
 class CModalHookScope {

@@ -38,7 +38,7 @@ INT_PTR COleInsertDialog::DoModal()
         UINT nResult = 0;
         if (pfn != nullptr) {
             m_io.hWndOwner = AfxGetModalOwner(m_pParentWnd);
-            nResult = pfn(&m_io);
+            nResult = AfxRunSystemDialog(m_io.hWndOwner, [&] { return pfn(&m_io); });
         }
         if (hModule != nullptr)
             ::FreeLibrary(hModule);

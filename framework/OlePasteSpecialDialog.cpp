@@ -139,7 +139,7 @@ INT_PTR COlePasteSpecialDialog::DoModal()
         UINT nResult = 0;
         if (pfn != nullptr) {
             m_ps.hWndOwner = AfxGetModalOwner(m_pParentWnd);
-            nResult = pfn(&m_ps);
+            nResult = AfxRunSystemDialog(m_ps.hWndOwner, [&] { return pfn(&m_ps); });
         }
         if (hModule != nullptr)
             ::FreeLibrary(hModule);

@@ -408,6 +408,9 @@ BOOL CView::DoPrintPreview(UINT nIDResource, CView* pPrintView, CRuntimeClass* p
     pParent->SetActiveView(pView);
     pBar->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
     pParent->RecalcLayout();
+    // The layout stretched the bar over the frame: its face is painted anew
+    // and its buttons over it, not only those whose state changed since.
+    pBar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
     pParent->UpdateWindow();
     return TRUE;
 }

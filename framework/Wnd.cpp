@@ -576,13 +576,19 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
 void CWnd::CenterWindow(CWnd* pAlternateOwner)
 {
     HWND hCenter = pAlternateOwner != nullptr ? pAlternateOwner->m_hWnd : ::GetWindow(m_hWnd, GW_OWNER);
-    if ((GetStyle() & WS_CHILD) != 0)
-        hCenter = ::GetParent(m_hWnd);
+    CenterWindowOver(m_hWnd, hCenter);
+}
+
+void CWnd::CenterWindowOver(HWND hWnd, HWND hCenter)
+{
+    const DWORD dwStyle = static_cast<DWORD>(::GetWindowLongA(hWnd, GWL_STYLE));
+    if ((dwStyle & WS_CHILD) != 0)
+        hCenter = ::GetParent(hWnd);
     RECT rcWork;
     ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &rcWork, 0);
     RECT rcCenter = rcWork;
     if (hCenter != nullptr && ::IsWindowVisible(hCenter) && !::IsIconic(hCenter)) {
-        if ((GetStyle() & WS_CHILD) != 0) {
+        if ((dwStyle & WS_CHILD) != 0) {
             ::GetClientRect(hCenter, &rcCenter);
             rcWork = rcCenter;
         } else {
@@ -590,7 +596,7 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner)
         }
     }
     RECT rc;
-    ::GetWindowRect(m_hWnd, &rc);
+    ::GetWindowRect(hWnd, &rc);
     int w = rc.right - rc.left, h = rc.bottom - rc.top;
     int x = (rcCenter.left + rcCenter.right) / 2 - w / 2;
     int y = (rcCenter.top + rcCenter.bottom) / 2 - h / 2;
@@ -603,7 +609,7 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner)
         y = rcWork.bottom - h;
     if (y < rcWork.top)
         y = rcWork.top;
-    ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 namespace {

@@ -148,6 +148,8 @@ public:
     BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
     // Centres the window over its owner (or pAlternateOwner), kept on screen.
     void CenterWindow(CWnd* pAlternateOwner = nullptr);
+    // The same for any window, over hCenter (or its parent, for a child).
+    static void CenterWindowOver(HWND hWnd, HWND hCenter);
 
     // State.
     BOOL ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -164,16 +165,52 @@ HBITMAP CRasterImage::CreateDrawable(LONG width, LONG height, DWORD type)
     return hBitmap;
 }
 
+namespace {
+WORD HeldDepth(DWORD bpp) { return bpp <= 1 ? 1 : bpp <= 4 ? 4 : bpp <= 8 ? 8 : 24; }
+unsigned long long HeldRowBytes(LONG width, WORD depth)
+{
+    return (static_cast<unsigned long long>(width) * depth + 31) / 32 * 4;
+}
+// What a picture takes held: header, palette and rows.
+unsigned long long HeldBytes(LONG width, LONG height, DWORD bpp)
+{
+    const WORD depth = HeldDepth(bpp);
+    return sizeof(BITMAPINFOHEADER) + 4ull * PaletteEntries(depth) +
+           HeldRowBytes(width, depth) * static_cast<unsigned long long>(height);
+}
+} // namespace
+
+bool CRasterImage::RefuseTooLarge(LONG width, LONG height, DWORD bpp)
+{
+    const unsigned long long bytes = HeldBytes(width, height, bpp);
+    if (bytes <= kMaxPictureBytes)
+        return false;
+    // The largest square full-colour picture held, for a size the user
+    // knows.
+    LONG side = static_cast<LONG>(std::sqrt(static_cast<double>(kMaxPictureBytes) / 3));
+    while (side > 1 && HeldBytes(side, side, 24) > kMaxPictureBytes)
+        --side;
+    const unsigned long long mb = 1ull << 20;
+    char text[sizeof settings.lastError];
+    std::snprintf(text, sizeof text,
+                  "The picture is too large: %ld x %ld pixels take %llu MB, and a picture may take at most %llu MB "
+                  "(about %ld x %ld pixels in full colour).",
+                  static_cast<long>(width), static_cast<long>(height), (bytes + mb - 1) / mb, kMaxPictureBytes / mb,
+                  static_cast<long>(side), static_cast<long>(side));
+    SetLastError(text);
+    return true;
+}
+
 void* CRasterImage::Make(LONG width, LONG height, DWORD bpp, DWORD type, HBITMAP* pBitmap)
 {
     ResetPicture();
     if (width <= 0 || height <= 0)
         return nullptr;
-    const WORD depth = bpp <= 1 ? 1 : bpp <= 4 ? 4 : bpp <= 8 ? 8 : 24;
-    const unsigned long long rowBytes = (static_cast<unsigned long long>(width) * depth + 31) / 32 * 4;
+    const WORD depth = HeldDepth(bpp);
+    const unsigned long long rowBytes = HeldRowBytes(width, depth);
     const unsigned long long image = rowBytes * static_cast<unsigned long long>(height);
     const DWORD entries = PaletteEntries(depth);
-    const unsigned long long total = sizeof(BITMAPINFOHEADER) + 4ull * entries + image;
+    const unsigned long long total = HeldBytes(width, height, bpp);
     if (total > kMaxPictureBytes)
         return nullptr;
 

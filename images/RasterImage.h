@@ -149,6 +149,9 @@ public:
     bool HasPaletteAlpha() const { return settings.paletteAlpha != 0; }
     const char* GetLastError() const { return settings.lastError; }
     void SetLastError(const char* text);
+    // Whether a picture of this size and depth is beyond what we hold; when
+    // it is, the last error says so and names the limit.
+    bool RefuseTooLarge(LONG width, LONG height, DWORD bpp);
 
 protected:
     void BecomeGhostOf(CRasterImage& source);

@@ -126,7 +126,7 @@ BOOL CRasterImage::ReadPng(FILE* file)
     // Buffers live out here: the jump back from the library must skip no
     // destructor.
     std::vector<BYTE> buffer, wide;
-    bool failed = false;
+    bool failed = false, tooLarge = false;
     const unsigned long long fileBytes = static_cast<unsigned long long>(CPictureStream(file).Remaining());
     auto decode = [&]() -> bool {
         png_structp png = r.png;
@@ -143,6 +143,12 @@ BOOL CRasterImage::ReadPng(FILE* file)
         int bitDepth = 0, colourType = 0, interlace = 0;
         png_get_IHDR(png, info, &width, &height, &bitDepth, &colourType, &interlace, nullptr, nullptr);
         const int pixelDepth = bitDepth * png_get_channels(png, info);
+        const int depth = pixelDepth > 16 ? 24 : pixelDepth == 16 ? 8 : pixelDepth;
+        // A picture beyond what we hold is refused by its size, whatever its file.
+        if (RefuseTooLarge(static_cast<LONG>(width), static_cast<LONG>(height), depth)) {
+            tooLarge = true;
+            png_error(png, "picture too large");
+        }
         // The rows must fit in what the file holds, deflated, before they get memory.
         if (!PlausiblePicture((static_cast<unsigned long long>(width) * pixelDepth + 7) / 8 * height, fileBytes,
                               kDeflateBestRatio))
@@ -170,7 +176,6 @@ BOOL CRasterImage::ReadPng(FILE* file)
         if (bitDepth == 16)
             png_set_strip_16(png);
 
-        const int depth = pixelDepth > 16 ? 24 : pixelDepth == 16 ? 8 : pixelDepth;
         if (!Create(static_cast<LONG>(width), static_cast<LONG>(height), depth, settings.type))
             png_error(png, "picture too large");
 
@@ -273,7 +278,8 @@ BOOL CRasterImage::ReadPng(FILE* file)
         failed = true;
     }
     if (failed) {
-        SetLastError(kPngReadError);
+        if (!tooLarge)
+            SetLastError(kPngReadError);
         return FALSE;
     }
     return TRUE;

@@ -233,6 +233,7 @@ void CLibraryItemView::RecalcLayout()
     CRect rc;
     GetClientRect(&rc);
     const int L = Layout();
+    m_nLaidOutMode = L;
     const int cw = CellWidth(), ch = CellHeight();
     if (L <= 1) {
         m_nColumns = std::max(rc.Width() / cw, 1);
@@ -335,6 +336,10 @@ BOOL CLibraryItemView::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CLibraryItemView::OnPaint()
 {
+    // The view mode is an option of the whole program: changed since the
+    // cells were laid out, they are laid out again before they are drawn.
+    if (Layout() != m_nLaidOutMode)
+        RecalcLayout();
     PAINTSTRUCT ps;
     HDC hPaint = ::BeginPaint(m_hWnd, &ps);
     CRect rc;

@@ -136,6 +136,7 @@ private:
     int m_nLineHeight = 12;
     int m_nColumns = 1;
     int m_nMargin = 0;
+    int m_nLaidOutMode = -1; // the view mode RecalcLayout last used
     HFONT m_hFont = nullptr;
     CLibraryRenameEdit m_editMulti;
     CLibraryRenameEdit m_editSingle;

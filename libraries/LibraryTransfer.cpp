@@ -201,9 +201,11 @@ std::unique_ptr<CLibraryItem> MakeLibraryItemFromComponents(CComponentList* pLis
     const RECT rcUnion = UnionOfComponentBounds(pList);
     const int nUnionWidth = std::max<LONG>(rcUnion.right - rcUnion.left, 0) + 2;
     const int nUnionHeight = std::max<LONG>(rcUnion.bottom - rcUnion.top, 0) + 2;
-    // A large drawing is rendered at most this size: the icon is 32 pixels.
-    const int kMaxRender = 512;
-    const double dScale = std::min(1.0, double(kMaxRender) / std::max(nUnionWidth, nUnionHeight));
+    // A drawing larger than the icon is drawn at the icon's size, not drawn
+    // larger and shrunk: shrinking drops rows and columns of pixels, and with
+    // them the drawing's thin right and bottom edges.
+    const int kIconSize = 32;
+    const double dScale = std::min(1.0, double(kIconSize) / std::max(nUnionWidth, nUnionHeight));
     const int rw = std::max(1, int(nUnionWidth * dScale)), rh = std::max(1, int(nUnionHeight * dScale));
 
     HDC hScreen = ::GetDC(nullptr);

@@ -272,6 +272,9 @@ int CSymbolLibrary::SaveFile(int nLimit)
         OpenSaveFile(m_strPath, CFile::modeReadWrite | CFile::shareExclusive | CFile::typeBinary);
     if (pExisting) {
         SaveFileCloser closer{pExisting.get()};
+        // A full save that was cut off (the program killed while it wrote)
+        // left its copy beside the library; nobody else will remove it.
+        ::DeleteFileA(FullSavePath());
         BYTE header[16] = {};
         const UINT nRead = pExisting->Read(header, sizeof(header));
         ++m_nQuickSaves;
@@ -334,9 +337,11 @@ void CSymbolLibrary::QuickSave(CFile* pFile, DWORD dwOldLength)
     m_dwHeaderRecord = dwHeaderRecord;
 }
 
+CString CSymbolLibrary::FullSavePath() const { return m_strPath + ".~tmp"; }
+
 BOOL CSymbolLibrary::FullSave()
 {
-    const CString strTemp = m_strPath + ".~tmp";
+    const CString strTemp = FullSavePath();
     std::unique_ptr<CFile> pFile =
         OpenSaveFile(strTemp, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary);
     if (!pFile)

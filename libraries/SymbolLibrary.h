@@ -100,6 +100,8 @@ private:
     void WriteHeader(CFile* pFile, DWORD dwDirectory);
     void ResetAllOffsets();
     BOOL FullSave();
+    // Where a full save writes the file before it replaces the library.
+    CString FullSavePath() const;
     void QuickSave(CFile* pFile, DWORD dwOldLength);
 
     std::vector<std::unique_ptr<CLibraryItem>> m_items;

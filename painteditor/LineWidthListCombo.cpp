@@ -1,6 +1,7 @@
 #include "painteditor/LineWidthListCombo.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 
 void CLineWidthListCombo::FillItems()
@@ -61,14 +62,19 @@ void CLineWidthListCombo::DrawItem(LPDRAWITEMSTRUCT dis)
     char text[32] = {};
     SendMessage(CB_GETLBTEXT, dis->itemID, reinterpret_cast<LPARAM>(text));
     ::SetTextColor(dc, ::GetSysColor((dis->itemState & ODS_DISABLED) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+    // The sample gives way where the box is too narrow for it and the whole
+    // text ("8 pt") beside it.
+    SIZE extent = {};
+    ::GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &extent);
     RECT textRect = rc;
-    textRect.left += m_nTextHeight / 4 + 2 * itemHeight;
+    textRect.left = std::max(rc.left + itemHeight,
+                             std::min<LONG>(rc.left + m_nTextHeight / 4 + 2 * itemHeight, rc.right - extent.cx - 2));
     ::DrawTextA(dc, text, -1, &textRect, DT_SINGLELINE | DT_VCENTER);
     HDC screen = ::GetDC(nullptr);
     const int points = static_cast<int>(dis->itemData);
     const int thick = std::max(1, ::MulDiv(points, ::GetDeviceCaps(screen, LOGPIXELSY), 72));
     ::ReleaseDC(nullptr, screen);
-    RECT bar = {rc.left + 4, (rc.top + rc.bottom - thick) / 2, rc.left + 2 * itemHeight - 2,
+    RECT bar = {rc.left + 4, (rc.top + rc.bottom - thick) / 2, textRect.left - m_nTextHeight / 4 - 2,
                 (rc.top + rc.bottom - thick) / 2 + thick};
     HBRUSH brush = ::CreateSolidBrush(m_sampleColor);
     ::FillRect(dc, &bar, brush);

@@ -21,12 +21,17 @@ void CKitToolCmdUI::SetCheck(int nCheck)
         nCheck = 1;
     auto* pBar = static_cast<CKitToolBar*>(m_pOther);
     int nIndex = static_cast<int>(m_nIndex);
-    UINT nStyle = pBar->GetButtonStyle(nIndex) & ~static_cast<UINT>(TBBS_CHECKED | TBBS_INDETERMINATE);
+    const UINT nOld = pBar->GetButtonStyle(nIndex);
+    UINT nStyle = nOld & ~static_cast<UINT>(TBBS_CHECKED | TBBS_INDETERMINATE);
     if (nCheck == 1)
         nStyle |= TBBS_CHECKED;
     else if (nCheck == 2)
         nStyle |= TBBS_INDETERMINATE;
-    pBar->SetButtonStyle(nIndex, nStyle | TBBS_CHECKBOX);
+    // A plain button that is only told it is not checked stays a plain
+    // button: a click must not leave it looking pressed.
+    if (nCheck != 0 || (nOld & (TBBS_CHECKED | TBBS_INDETERMINATE)) != 0)
+        nStyle |= TBBS_CHECKBOX;
+    pBar->SetButtonStyle(nIndex, nStyle);
 }
 
 void CKitToolCmdUI::SetRadio(BOOL bOn) { SetCheck(bOn ? 1 : 0); }

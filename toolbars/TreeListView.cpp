@@ -493,8 +493,12 @@ void CTreeListCtrl::DrawRow(const DRAWITEMSTRUCT* pDraw)
         TreeListFill(hdc, box, crTextBack);
         RECT textRect = {box.left + 2, box.top, box.right - 2, box.bottom};
         const COLORREF crOld = ::SetTextColor(hdc, crText);
+        // A text that fits is not cut at its measured width: a last letter
+        // whose stroke reaches past its advance ("d") lost that stroke and
+        // read as another letter ("c"). Its box leaves room for it.
+        const bool bFits = box.right - box.left == nTextWidth;
         ::DrawTextA(hdc, strText, strText.GetLength(), &textRect,
-                    DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | DT_VCENTER);
+                    DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS | DT_VCENTER | (bFits ? DT_NOCLIP : 0));
         ::SetTextColor(hdc, crOld);
         if (hCellFontOld)
             ::SelectObject(hdc, hCellFontOld);

@@ -1111,6 +1111,24 @@ TEST_F(DiagramApp, AHelpRequestEndsContextHelpUpdatesTheBarsAndReachesTheViewer)
     SetHtmlHelpProc(pOldHelp);
 }
 
+TEST_F(DiagramApp, EveryHelpRequestSaysSoWhenTheHelpFileIsMissing)
+{
+    const CString strOldPath = m_pApp->m_strHelpPath;
+    m_pApp->m_strHelpPath = "C:\\no such folder\\Lorvane.chm";
+    CMessageBoxRecorder boxes;
+    for (UINT nID : {ID_HELP_CONTENTS, ID_HELP_SEARCH, ID_HELP_INDEX})
+        Send(WM_COMMAND, nID);
+    m_pApp->WinHelp(0x20000 + 1006, HELP_CONTEXT);
+    EXPECT_TRUE(ShowHelpContents()); // a dialog's Help button
+    m_pApp->m_strHelpPath = strOldPath;
+
+    ASSERT_EQ(5, boxes.GetCount());
+    for (const auto& box : boxes.GetBoxes()) {
+        EXPECT_NE(-1, box.strText.Find("C:\\no such folder\\Lorvane.chm")) << box.strText;
+        EXPECT_NE(-1, box.strText.Find("cannot be found")) << box.strText;
+    }
+}
+
 TEST_F(DiagramApp, TheRecentFileListKeepsItsFirstEntriesWhenItsRoomChanges)
 {
     // Eight files opened, the last on top.

@@ -26,6 +26,7 @@ TEST(DocumentPropSheet, SummaryTypedOnTheSheetIsSavedInTheFile)
             CDocSummaryPage* pSummary = pSheet->GetSummaryPage();
             ASSERT_EQ(pSummary, pSheet->GetActivePage()) << "the sheet opens on Summary";
             EXPECT_EQ(3, pSheet->GetPageCount());
+            ExpectControlsInsidePage(pSummary);
             d.Type(pSummary, IDC_DOC_TITLE, "Boiler room");
             d.Type(pSummary, IDC_DOC_AUTHOR, "Ann Author");
             d.Type(pSummary, IDC_DOC_COMPANY, "Lorvane Ltd");

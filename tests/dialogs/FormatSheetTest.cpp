@@ -3,7 +3,9 @@
 // and what OK, Apply and Cancel leave in the diagram and its history.
 #include "FormatSheetTestSupport.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "common/TestScreenshot.h"
 #include "dialogs/PropertyListSheet.h"
@@ -19,6 +21,7 @@
 #include "model/LineProperties.h"
 #include "model/OrientationProperties.h"
 #include "model/PropertyIds.h"
+#include "model/ShadowProperties.h"
 #include "resources/res_dialogs_format.h"
 #include "resources/res_editing.h"
 #include "shapes/LabelComponent.h"
@@ -94,6 +97,7 @@ TEST(FormatSheet, EveryPageShowsForASymbolWithALabelAndText)
                 ::Sleep(60);
             }
             FmtKeepScreenshot(sheet.m_hWnd, names[i]);
+            ExpectControlsInsidePage(sheet.GetPage(i));
         }
         CString strCaption;
         sheet.GetCaption().GetWindowText(strCaption);
@@ -312,6 +316,61 @@ TEST(FormatSheet, ApplyStaysEnabledWhenAPageRefusesItsValue)
     b.ExpectNoCommandSince(mark);
 }
 
+TEST(FormatSheet, ShadowOffsetsOutsideTheirRangeAreRefusedInTheSheetAndTheCanvasDefaults)
+{
+    CFormatBench b;
+    CComponent* pRect = b.Get("RectA");
+    FmtGiveLineAndFill(pRect);
+    FmtPut<CShadowProperties>(pRect, PROPID_SHADOW, [](CShadowProperties& s) { s.SetXOffset(10); s.SetYOffset(10); });
+    const struct {
+        int nEdit;
+        const char* pszValue;
+        bool bRefused;
+    } cases[] = {{IDC_SHP_HORZ, "99999", true}, {IDC_SHP_VERT, "-99999", true}, {IDC_SHP_HORZ, "51", true},
+                 {IDC_SHP_VERT, "-50", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszValue);
+        // The Format sheet on a shadowed rectangle.
+        b.Select({pRect});
+        CMessageBoxRecorder boxes;
+        b.Run(ID_VIEW_PROPERTIES, [&](CFormatSheet& sheet, CSheetDriver& d) {
+            d.ShowPage(sheet.GetShapePage());
+            d.Type(sheet.GetShapePage(), c.nEdit, c.pszValue);
+            d.Press(IDOK);
+            if (c.bRefused) {
+                EXPECT_TRUE(::IsWindow(sheet.m_hWnd)) << "OK keeps the sheet open on a refused value";
+                d.Press(IDCANCEL);
+            }
+        });
+        EXPECT_EQ(c.bRefused ? 1 : 0, boxes.GetCount());
+        const CShadowProperties* pShadow = FmtGroup<CShadowProperties>(pRect, PROPID_SHADOW);
+        EXPECT_LE(std::abs(pShadow->GetXOffset()), 50);
+        EXPECT_LE(std::abs(pShadow->GetYOffset()), 50);
+        if (!c.bRefused) {
+            EXPECT_EQ(-50, c.nEdit == IDC_SHP_HORZ ? pShadow->GetXOffset() : pShadow->GetYOffset());
+        }
+
+        // The canvas defaults: the same page in the property list sheet.
+        b.Select({});
+        boxes.Clear();
+        CModalHookScope hook([&](CWnd* pModal) {
+            CPropertyListSheet* pSheet = dynamic_cast<CPropertyListSheet*>(pModal);
+            ASSERT_NE(nullptr, pSheet);
+            CSheetDriver d(pSheet);
+            d.ShowPage(pSheet->GetShapePage());
+            d.ChooseColor(pSheet->GetShapePage(), IDC_SHP_SHADOW_COLOR, kRed);
+            d.Type(pSheet->GetShapePage(), c.nEdit, c.pszValue);
+            d.Press(IDOK);
+            if (c.bRefused) {
+                EXPECT_TRUE(::IsWindow(pSheet->m_hWnd));
+                d.Press(IDCANCEL);
+            }
+        });
+        b.Viewport().RouteCommand(ID_FORMAT_CANVAS_DEFAULTS, CN_COMMAND, nullptr, nullptr);
+        EXPECT_EQ(c.bRefused ? 1 : 0, boxes.GetCount());
+    }
+}
+
 TEST(FormatSheet, LabelOffsetsTravelTogetherAndLinePositionKeepsWhatThePageDidNotChange)
 {
     CFormatBench b;
@@ -386,6 +445,63 @@ TEST(FormatSheet, TextPageSendsTheTextAndTheFontFieldsTouched)
     EXPECT_EQ(CFontProperties::MaskUnderline, pFont->GetMask());
     EXPECT_STREQ("Pump 2", static_cast<CTextComponent*>(pText)->GetText());
     b.ExpectOneCommandSince(mark);
+}
+
+namespace {
+// The box around the dark pixels the screen shows inside the rectangle;
+// empty when there are none.
+RECT DarkBox(const RECT& rc)
+{
+    RECT box = {rc.right, rc.bottom, rc.left, rc.top};
+    HDC hScreen = ::GetDC(nullptr);
+    for (int y = rc.top; y < rc.bottom; ++y)
+        for (int x = rc.left; x < rc.right; ++x) {
+            const COLORREF c = ::GetPixel(hScreen, x, y);
+            if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128) {
+                box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x + 1),
+                       std::max<LONG>(box.bottom, y + 1)};
+            }
+        }
+    ::ReleaseDC(nullptr, hScreen);
+    return box;
+}
+} // namespace
+
+TEST(FormatSheet, TheTextPagesSampleShowsWholeAndFollowsTheSize)
+{
+    CFormatBench b;
+    CComponent* pText = b.Get("Text");
+    FmtPut<CFontProperties>(pText, PROPID_FONT, [](CFontProperties&) {});
+    b.Select({pText});
+    b.Run(ID_FORMAT_TEXT, [&](CFormatSheet& sheet, CSheetDriver& d) {
+        CTextFormatPage* pPage = sheet.GetTextPage();
+        ASSERT_EQ(pPage, sheet.GetActivePage());
+        RECT sample;
+        ::GetWindowRect(d.Item(pPage, IDC_TXT_SAMPLE), &sample);
+        auto shown = [&]() {
+            ::RedrawWindow(sheet.m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE);
+            for (int n = 0; n < 5; ++n) {
+                FmtPump();
+                ::Sleep(60);
+            }
+            return DarkBox(sample);
+        };
+        const RECT before = shown();
+        ASSERT_LT(before.left, before.right) << "no sample drawn";
+        // The letters stand inside the box, clear of its edges.
+        EXPECT_GT(before.top, sample.top);
+        EXPECT_LT(before.bottom, sample.bottom);
+        // A larger size shows larger letters.
+        HWND hSizes = d.Item(pPage, IDC_TXT_SIZE);
+        const int nLast = static_cast<int>(::SendMessageA(hSizes, LB_GETCOUNT, 0, 0)) - 1;
+        ::SendMessageA(hSizes, LB_SETCURSEL, std::min(nLast, 8), 0);
+        ::SendMessageA(pPage->m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_TXT_SIZE, LBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(hSizes));
+        const RECT after = shown();
+        EXPECT_GT(after.bottom - after.top, before.bottom - before.top);
+        EXPECT_GT(after.top, sample.top);
+        d.Press(IDCANCEL);
+    });
 }
 
 TEST(FormatSheet, ADoubleClickOnAShapeOpensTheSheetOnTheSelection)

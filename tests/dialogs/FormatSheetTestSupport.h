@@ -129,6 +129,22 @@ public:
 };
 
 // The sub-commands of a macro in order.
+// Every control the page shows lies within the page: none runs past its
+// edge, where the page would cut it off. Separator lines are left out.
+inline void ExpectControlsInsidePage(CWnd* pPage)
+{
+    RECT page;
+    ::GetWindowRect(pPage->m_hWnd, &page);
+    for (HWND h = ::GetWindow(pPage->m_hWnd, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(h) || (::GetWindowLongA(h, GWL_STYLE) & SS_TYPEMASK) == SS_ETCHEDHORZ)
+            continue;
+        RECT rc;
+        ::GetWindowRect(h, &rc);
+        EXPECT_LE(rc.right, page.right) << "control " << ::GetDlgCtrlID(h) << " runs past the page's right edge";
+        EXPECT_LE(rc.bottom, page.bottom) << "control " << ::GetDlgCtrlID(h) << " runs past the page's bottom";
+    }
+}
+
 inline std::vector<CDiagramCommand*> SubCommands(CDiagramCommand* pCommand)
 {
     std::vector<CDiagramCommand*> list;

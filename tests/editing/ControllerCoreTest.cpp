@@ -641,7 +641,9 @@ TEST_F(ControllerCore, KeepComponentInPageMovesItBackIntoThePage)
         POINT topLeft;
     } cases[] = {
         {{40, 40, 140, 100}, {40, 40}},     {{-30, 50, 70, 90}, {0, 50}},     {{550, -20, 650, 30}, {500, 0}},
-        {{560, 380, 620, 450}, {540, 330}}, {{100, 10, 800, 60}, {-100, 10}}, // wider than the page: flush right
+        {{560, 380, 620, 450}, {540, 330}}, {{100, 10, 800, 60}, {0, 10}},
+        // Larger than the page: from its top-left corner, not off it.
+        {{300, 200, 1300, 900}, {0, 0}}, {{-500, -300, 500, 700}, {0, 0}},
     };
     for (auto& c : cases) {
         CRectangleComponent* pRect = CFixtureDiagram::NewRectangle(c.rect);

@@ -16,7 +16,9 @@
 #include "model/PropertyIds.h"
 #include "resources/res_app.h"
 #include "resources/res_framework_wnd.h"
+#include "shapes/LabelComponent.h"
 #include "shapes/LineComponent.h"
+#include "shapes/SymbolComponent.h"
 #include "common/PropertyAccess.h"
 
 namespace {
@@ -220,6 +222,34 @@ TEST_F(ControllerFormatTest, ANoLineColourMakesTheLinesTransparentAndKeepsTheCol
     EXPECT_EQ(1, LineOf(pRect)->GetTransparent());
     EXPECT_EQ(static_cast<DWORD>(-1), LineOf(pRect)->GetLineColor());
     EXPECT_NE(nullptr, fixture.Diagram()->CanUndo());
+}
+
+TEST_F(ControllerFormatTest, ASymbolsOutlineColourLeavesItsLabelUnframed)
+{
+    CSymbolComponent* pSymbol = static_cast<CSymbolComponent*>(fixture.Get("SymbolA"));
+    CArialDC dc;
+    CLabelComponent* pLabel = pSymbol->AddLabel("Pump", dc.DC());
+    ASSERT_NE(nullptr, pLabel);
+    GiveShapeGroups(pLabel);
+    CLineProperties noLine(*LineOf(pLabel));
+    noLine.SetTransparent(1);
+    pLabel->PutProperty(&noLine);
+    fixture.Controller()->Select({pSymbol});
+    FORMATSHAPE shape = {};
+    shape.dwFlags = FSF_LINE_COLOR;
+    shape.crLine = RGB(255, 0, 0);
+    SetShape(shape);
+    EXPECT_EQ(1, LineOf(pLabel)->GetTransparent()) << "the label is not framed";
+    EXPECT_NE(RGB(255, 0, 0), LineOf(pLabel)->GetLineColor());
+    // The label's text follows its symbol's.
+    ASSERT_NE(nullptr, FontOf(pLabel));
+    ASSERT_TRUE(fixture.Command(ID_FORMAT_BOLD));
+    EXPECT_EQ(FW_BOLD, FontOf(pLabel)->GetWeight());
+    // Selected itself, the label takes the outline colour too.
+    fixture.Controller()->Select({pLabel});
+    SetShape(shape);
+    EXPECT_EQ(0, LineOf(pLabel)->GetTransparent());
+    EXPECT_EQ(RGB(255, 0, 0), LineOf(pLabel)->GetLineColor());
 }
 
 TEST_F(ControllerFormatTest, AClosedShapeFirstTakesTheLineEndsAway)

@@ -46,6 +46,7 @@ public:
     int m_nIdleTurns = 0;
     bool m_bOkOnIdle = false;
     int m_nEndInInit = 0;
+    bool m_bPlaceInInit = false;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override
@@ -64,6 +65,8 @@ protected:
         for (const char* c : {"Red", "Green", "Blue"})
             SendDlgItemMessage(IDC_COLOUR, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(c));
         CDialog::OnInitDialog();
+        if (m_bPlaceInInit)
+            SetWindowPos(nullptr, 7, 9, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         if (m_nEndInInit != 0)
             EndDialog(m_nEndInInit);
         return TRUE;
@@ -140,6 +143,38 @@ TEST(DialogModal, ExchangesValuesBothWaysThroughTheSeam)
     EXPECT_EQ(BST_INDETERMINATE, dlg.m_check);
     EXPECT_EQ(1, dlg.m_radio);
     EXPECT_STREQ("Mauve", dlg.m_colour);
+}
+
+TEST(DialogModal, OpensOverItsOwnerUnlessItPlacedItself)
+{
+    CDialogTemplateBuilder t = SettingsTemplate();
+    COwner owner;
+    owner.MoveWindow(500, 300, 400, 300);
+    auto centre = [](HWND hWnd) {
+        RECT rc;
+        ::GetWindowRect(hWnd, &rc);
+        return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    };
+    const POINT ownerCentre = centre(owner.m_hWnd);
+    for (bool bPlaces : {false, true}) {
+        SCOPED_TRACE(bPlaces);
+        CSettingsDlg dlg;
+        dlg.m_bPlaceInInit = bPlaces;
+        ASSERT_TRUE(dlg.InitModalIndirect(t.Get(), &owner));
+        POINT shown = {};
+        CModalHookScope hook([&](CWnd* pModal) {
+            shown = centre(pModal->m_hWnd);
+            Click(pModal, IDCANCEL);
+        });
+        dlg.DoModal();
+        if (bPlaces) {
+            // Where its initialisation put it: at (7, 9).
+            EXPECT_NE(ownerCentre.x, shown.x);
+        } else {
+            EXPECT_NEAR(ownerCentre.x, shown.x, 1);
+            EXPECT_NEAR(ownerCentre.y, shown.y, 1);
+        }
+    }
 }
 
 TEST(DialogModal, RefusedValueKeepsTheDialogOpenWithThePrompt)

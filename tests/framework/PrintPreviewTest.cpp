@@ -133,6 +133,35 @@ TEST_F(PrintPreviewTest, ThePreviewTakesThePanesPlaceWithItsToolBarAndGoesAgain)
     EXPECT_EQ((std::vector<std::string>{"begin", "end"}), g_previewLog);
 }
 
+TEST_F(PrintPreviewTest, EveryButtonOfTheToolBarIsDrawnFromTheStart)
+{
+    m_pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+    ASSERT_NE(nullptr, Preview());
+    CWnd* pBar = m_frame.GetDlgItem(AFX_IDW_PREVIEW_BAR);
+    ASSERT_NE(nullptr, pBar);
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    // What the screen shows of each button: its frame and its caption, not
+    // the bar's plain face.
+    HDC hScreen = ::GetDC(nullptr);
+    const COLORREF crFace = ::GetSysColor(COLOR_BTNFACE);
+    for (UINT nID : {ID_PREVIEW_PRINT, ID_PREVIEW_NEXT, ID_PREVIEW_PREV, ID_PREVIEW_NUMPAGE, ID_PREVIEW_ZOOMIN,
+                     ID_PREVIEW_ZOOMOUT, ID_PREVIEW_CLOSE}) {
+        RECT rc;
+        ::GetWindowRect(::GetDlgItem(pBar->m_hWnd, static_cast<int>(nID)), &rc);
+        int nDrawn = 0;
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x)
+                nDrawn += ::GetPixel(hScreen, x, y) != crFace;
+        EXPECT_GT(nDrawn, (rc.right - rc.left) * 2) << "button " << nID << " is not drawn";
+    }
+    ::ReleaseDC(nullptr, hScreen);
+    Command(ID_PREVIEW_CLOSE);
+}
+
 TEST_F(PrintPreviewTest, PagesAreTheViewsPrintedPagesAndCanBeTurnedAndZoomed)
 {
     m_pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);

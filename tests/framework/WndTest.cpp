@@ -288,8 +288,10 @@ TEST(WndMessageMap, CmdUIUpdatesMenuItems)
     EXPECT_FALSE(menu.GetMenuState(0, MF_BYPOSITION) & MF_GRAYED);
     EXPECT_FALSE(update(1)); // no update handler, but a command handler: enabled
     EXPECT_FALSE(menu.GetMenuState(1, MF_BYPOSITION) & MF_GRAYED);
-    update(2); // no handler at all: disabled
+    menu.CheckMenuItem(2, MF_BYPOSITION | MF_CHECKED);
+    update(2); // no handler at all: disabled, and no longer checked either
     EXPECT_TRUE(menu.GetMenuState(2, MF_BYPOSITION) & MF_GRAYED);
+    EXPECT_FALSE(menu.GetMenuState(2, MF_BYPOSITION) & MF_CHECKED);
 
     state.m_nIndex = 1;
     state.SetCheck(1);

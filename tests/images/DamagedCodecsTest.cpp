@@ -6,11 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+
+#include "framework/MessageBoxRecorder.h"
+#include "images/Dib.h"
 
 namespace {
 
 const std::string kDamagedDir = "codec_fixtures/";
 const char kPngRead[] = "Error reading PNG file";
+// How the text for a picture beyond the size we hold begins.
+const char kTooLarge[] = "The picture is too large: ";
 const char kTiffOpen[] = "Error encountered while opening TIFF file";
 const char kTiffCorrupted[] = "Corrupted TIFF file!";
 const char kTiffNoRaster[] = "No space for raster buffer";
@@ -33,6 +39,23 @@ void PutBE32(Bytes& b, size_t at, unsigned long v)
 {
     for (int i = 0; i < 4; ++i)
         b[at + i] = static_cast<unsigned char>(v >> (24 - 8 * i));
+}
+
+// The PNG with another size in its header, whose checksum is made right
+// again so that only the size differs.
+Bytes PngSized(const Bytes& png, unsigned long width, unsigned long height)
+{
+    Bytes b = png;
+    PutBE32(b, 16, width);
+    PutBE32(b, 20, height);
+    unsigned long crc = 0xFFFFFFFFul;
+    for (size_t i = 12; i < 29; ++i) {
+        crc ^= b[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320ul & (0ul - (crc & 1)));
+    }
+    PutBE32(b, 29, crc ^ 0xFFFFFFFFul);
+    return b;
 }
 
 // The offset of a TIFF field's value in a little- or big-endian file with
@@ -131,23 +154,10 @@ TEST(DamagedCodecs, HostileSizesAndFieldsFailWithTheirTexts)
     // and a spoilt checksum.
     const Bytes png = ReadBytes(kDamagedDir + "png_rgb.png");
     ASSERT_GT(png.size(), 33u);
-    auto pngWith = [&](unsigned long width, unsigned long height) {
-        Bytes b = png;
-        PutBE32(b, 16, width);
-        PutBE32(b, 20, height);
-        // The header's checksum is made right again, so that only the size is wrong.
-        unsigned long crc = 0xFFFFFFFFul;
-        for (size_t i = 12; i < 29; ++i) {
-            crc ^= b[i];
-            for (int k = 0; k < 8; ++k)
-                crc = (crc >> 1) ^ (0xEDB88320ul & (0ul - (crc & 1)));
-        }
-        PutBE32(b, 29, crc ^ 0xFFFFFFFFul);
-        return b;
-    };
+    auto pngWith = [&](unsigned long width, unsigned long height) { return PngSized(png, width, height); };
     cases.push_back({"PNG 2^31-1 wide", pngWith(0x7FFFFFFF, 21), RIT_PNG, kPngRead});
-    cases.push_back({"PNG a million square", pngWith(1000000, 1000000), RIT_PNG, kPngRead});
-    cases.push_back({"PNG 60000 square, few rows in the file", pngWith(60000, 60000), RIT_PNG, kPngRead});
+    cases.push_back({"PNG a million square", pngWith(1000000, 1000000), RIT_PNG, kTooLarge});
+    cases.push_back({"PNG 60000 square, few rows in the file", pngWith(60000, 60000), RIT_PNG, kTooLarge});
     Bytes badCrc = png;
     badCrc[30] ^= 0xFF;
     cases.push_back({"PNG header checksum wrong", badCrc, RIT_PNG, kPngRead});
@@ -202,9 +212,41 @@ TEST(DamagedCodecs, HostileSizesAndFieldsFailWithTheirTexts)
         SCOPED_TRACE(c.what);
         CRasterImage image;
         EXPECT_FALSE(DecodeBytes(image, c.file, c.type));
-        EXPECT_STREQ(image.GetLastError(), c.text);
+        if (c.text == kTooLarge)
+            EXPECT_EQ(0u, std::string(image.GetLastError()).rfind(kTooLarge, 0)) << image.GetLastError();
+        else
+            EXPECT_STREQ(image.GetLastError(), c.text);
         EXPECT_FALSE(image.IsValid());
     }
+}
+
+// A sound PNG larger than we hold says so, with its size and the limit,
+// both when read and when the user opens it as a picture.
+TEST(DamagedCodecs, APictureLargerThanWeHoldSaysSoAndNamesTheLimit)
+{
+    const Bytes png = ReadBytes(kDamagedDir + "png_rgb.png");
+    ASSERT_GT(png.size(), 33u);
+    for (unsigned long side : {8000ul, 20000ul}) {
+        SCOPED_TRACE(side);
+        const Bytes b = PngSized(png, side, side);
+        const std::string size = std::to_string(side) + " x " + std::to_string(side) + " pixels";
+        CRasterImage image;
+        EXPECT_FALSE(DecodeBytes(image, b, RIT_PNG));
+        const std::string text = image.GetLastError();
+        EXPECT_EQ(0u, text.rfind(kTooLarge, 0)) << text;
+        EXPECT_NE(std::string::npos, text.find(size)) << text;
+        EXPECT_NE(std::string::npos, text.find("at most 128 MB")) << text;
+
+        ASSERT_TRUE(WriteBytes("large.png", b));
+        CMessageBoxRecorder boxes;
+        EXPECT_EQ(nullptr, CDib::Load("large.png", FALSE));
+        ASSERT_EQ(1, boxes.GetCount());
+        EXPECT_STREQ(text.c_str(), boxes.GetLastText());
+    }
+    // The limit itself is held.
+    CRasterImage image;
+    EXPECT_FALSE(image.RefuseTooLarge(6600, 6600, 24));
+    EXPECT_TRUE(image.RefuseTooLarge(6700, 6700, 24));
 }
 
 TEST(DamagedCodecs, SpoiledBytesNeverCrashTheReaders)

@@ -16,6 +16,9 @@
 #include "framework/MemFile.h"
 #include "framework/SharedFile.h"
 #include "shapes/RectangleComponent.h"
+#include "model/FillProperties.h"
+#include "model/LineProperties.h"
+#include "model/PropertyIds.h"
 #include "framework/GlobalBlock.h"
 #include "framework/MessageBoxRecorder.h"
 #include "framework/OleDataObject.h"
@@ -339,6 +342,26 @@ TEST_F(LibraryBarTest, ItemViewLaysOutSelectsAndTakesDroppedText)
     CopyFixture("fixtures/v3.lvl", "bar_lib\\Shapes.lvl");
 }
 
+TEST_F(LibraryBarTest, AViewModeChangedInTheOptionsLaysTheItemsOutAtTheNextPaint)
+{
+    CDiagramDoc doc;
+    auto pTab = MakeTabWnd(&doc);
+    ASSERT_TRUE(pTab->OpenLibrary(FullPath("bar_lib\\Shapes.lvl").c_str()));
+    CLibraryItemView& view = pTab->GetItemView();
+    ASSERT_GT(view.GetColumns(), 1) << "icons with names lie side by side";
+    // "Name only": one name a row, each row below the last.
+    CLibraryEnvironment env = GetLibraryEnvironment();
+    env.nViewMode = 2;
+    SetLibraryEnvironment(env);
+    view.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(view.GetColumns(), 1);
+    const CRect first = view.GetItemRect(0, CLibraryItemView::partLabel);
+    const CRect second = view.GetItemRect(1, CLibraryItemView::partLabel);
+    EXPECT_LE(first.bottom, second.top);
+    env.nViewMode = 0;
+    SetLibraryEnvironment(env);
+}
+
 TEST(LibraryTransfer, TextAndPictureDataMakeItems)
 {
     const BYTE ten[] = "0123456789";
@@ -458,6 +481,56 @@ TEST(LibraryTransfer, DiagramDataMakesAnItemWithItsIconAndTheData)
     EXPECT_EQ(read.GetSize(), 1);
     ReleaseReadComponents(&read);
     ReleaseReadComponents(&partners);
+}
+
+TEST(LibraryTransfer, AnIconDrawnFromShapesKeepsEveryEdge)
+{
+    // Boxes larger than the icon, wide and tall, each outlined in black.
+    const RECT boxes[] = {{0, 0, 120, 80}, {0, 0, 400, 200}, {0, 0, 150, 300}, {0, 0, 1000, 1000}};
+    for (const RECT& box : boxes) {
+        SCOPED_TRACE(box.right);
+        CComponentList list;
+        CRectangleComponent* pRect = new CRectangleComponent;
+        pRect->AddRef();
+        pRect->CreatePlain(box.left, box.top, box.right, box.bottom);
+        CLineProperties line(PROPID_LINE);
+        line.SetLineColor(RGB(0, 0, 0));
+        pRect->PutProperty(&line);
+        // Filled white, as the canvas defaults fill a drawn rectangle.
+        CFillProperties fill(PROPID_FILL);
+        fill.SetBackgroundColor(RGB(255, 255, 255));
+        pRect->PutProperty(&fill);
+        list.Add(pRect);
+        std::unique_ptr<CLibraryItem> pItem = MakeLibraryItemFromComponents(&list);
+        ReleaseReadComponents(&list);
+        CBitmap color, mask;
+        ASSERT_TRUE(pItem->GetIconBitmaps(32, color, mask));
+        HDC hdc = ::CreateCompatibleDC(nullptr);
+        HGDIOBJ hOld = ::SelectObject(hdc, color.m_hObject);
+        // The dark pixels' extent: the outline on all four sides, as far
+        // from the right and bottom as from the left and top.
+        int left = 32, top = 32, right = -1, bottom = -1;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const COLORREF c = ::GetPixel(hdc, x, y);
+                if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 100) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        ::SelectObject(hdc, hOld);
+        ::DeleteDC(hdc);
+        ASSERT_GE(right, 0) << "no outline drawn";
+        const int width = box.right - box.left, height = box.bottom - box.top;
+        const int drawnWidth = width >= height ? 32 : 32 * (width + 2) / (height + 2);
+        const int drawnHeight = height >= width ? 32 : 32 * (height + 2) / (width + 2);
+        EXPECT_GE(right - left + 1, drawnWidth - 2);
+        EXPECT_GE(bottom - top + 1, drawnHeight - 2);
+        EXPECT_LE(std::abs((31 - right) - left), 1);
+        EXPECT_LE(std::abs((31 - bottom) - top), 1);
+    }
 }
 
 namespace {

@@ -232,6 +232,19 @@ std::pair<int, int> CountExecuteAndUndo(CDiagramModel* pDiagram, CDiagramCommand
     return std::make_pair(nExecute, nUndo);
 }
 
+TEST_F(PanesTest, TheDiagramsEntryNamesTheDiagram)
+{
+    for (const char* pszTitle : {"Diagram1", "drawing1.lvd", "Z:\\plans\\drawing1.lvd"}) {
+        SCOPED_TRACE(pszTitle);
+        CString strTitle = pszTitle;
+        CNotifyCommand titled(pDiagram, NOTIFY_DOCUMENT_TITLE);
+        titled.SetPayload(const_cast<char*>(static_cast<LPCSTR>(strTitle)));
+        pDiagram->Fire(nullptr, &titled);
+        PumpPanes();
+        EXPECT_STREQ(pszTitle, Tree().GetItemText(explorer.GetDiagramEntry()));
+    }
+}
+
 TEST_F(PanesTest, DeletingManyComponentsAndItsUndoChangeTheRowsOnce)
 {
     const std::vector<CComponent*> boxes = OpenWithBoxes(80);

@@ -208,6 +208,23 @@ TEST(SymbolLibraryFile, OlderVersionsAreRewrittenAsVersionThree)
     ExpectContent(lib1, false);
 }
 
+TEST(SymbolLibraryFile, TheCopyLeftByACutOffFullSaveGoesAtTheNextSave)
+{
+    CSymbolLibrary lib;
+    FillContent(lib);
+    lib.SetPath("stale.lvl");
+    ASSERT_EQ(lib.SaveFile(10), 0);
+    // What a full save killed half way leaves beside the library.
+    WriteAll("stale.lvl.~tmp", std::vector<BYTE>(100, 0xAB));
+    lib.GetItem(1)->SetName("Renamed");
+    ASSERT_EQ(lib.SaveFile(10), 0);
+    EXPECT_EQ(lib.GetQuickSaveCount(), 1) << "a quick save";
+    EXPECT_EQ(::GetFileAttributesA("stale.lvl.~tmp"), INVALID_FILE_ATTRIBUTES);
+    CSymbolLibrary reread;
+    ASSERT_EQ(reread.LoadFile("stale.lvl"), 0);
+    EXPECT_STREQ(reread.GetItem(1)->GetName(), "Renamed");
+}
+
 TEST(SymbolLibraryFile, QuickSavesAppendUntilTheLimitThenTheFileIsRewritten)
 {
     CSymbolLibrary lib;

@@ -1,0 +1,203 @@
+#!/usr/bin/python3
+"""What a user sees of the real Lorvane.exe in a few places that once showed
+wrong, under the test session's display and Wine prefix:
+
+1. Help > Contents (F1) with no help file beside the program says so in a
+   message box, as the start-up chooser's Help button does.
+2. Print Preview draws every button of its bar from the start, Close too.
+3. The Image Editor, the Windows dialog and the Keyboard Map open over the
+   main window, not in the screen's corner.
+4. Screenshots for a person to look at: the Help menu opened from the
+   keyboard (e2e_appearance_help_menu.png), and the bars with no diagram
+   open, where no tool or format button looks pressed
+   (e2e_appearance_no_diagram.png).
+
+Usage: e2e_appearance.py --wine WINE --exe Lorvane.exe --probe lorvane_probe.exe --out FOLDER
+"""
+import argparse
+import os
+import subprocess
+import sys
+import time
+
+from PIL import Image
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from lorvane_session import APP_KEY, Session, check, control_point, wait_gone, x_window, xdotool  # noqa: E402
+
+ID_HELP_CONTENTS, ID_HELP_KEYBOARD_MAP, ID_WINDOW_MANAGER = 32979, 32981, 32976
+ID_FILE_PRINT_PREVIEW, ID_PREVIEW_CLOSE, ID_FILE_CLOSE = 57609, 58112, 0xE102
+ID_INSERT_PICTURE_NEW = 44689
+IDC_SHEET_HELP, IDCANCEL = 9, 2
+WINDOWS_KEY = r"HKCU\Software\Microsoft\Windows NT\CurrentVersion\Windows"
+PRINTER = "Lorvane File Printer,wineps.drv,LORVANE:"
+# The message box's title is the program's name.
+BOX = "Lorvane"
+
+
+def visible(name):
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.split()
+
+
+def geometry(window):
+    """(left, top, width, height) of an X window."""
+    out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], stdout=subprocess.PIPE,
+                         check=True).stdout.decode()
+    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def centre(window):
+    x, y, w, h = geometry(window)
+    return x + w // 2, y + h // 2
+
+
+def expect_help_message(s, shot):
+    """The message box (titled as the main window is while no diagram is
+    open: the smallest window of that title) says the help file is missing;
+    Return closes it."""
+    end = time.monotonic() + 20
+    boxes = []
+    while not boxes and time.monotonic() < end:
+        boxes = [w.decode() for w in visible("^%s$" % BOX) if geometry(w.decode())[2] < 700]
+        time.sleep(0.2)
+    check(boxes, "no message about the help file")
+    box = boxes[0]
+    time.sleep(0.8)
+    s.screenshot(shot)
+    xdotool("windowfocus", box)
+    xdotool("key", "Return")
+    end = time.monotonic() + 20
+    while box.encode() in visible("^%s$" % BOX):
+        check(time.monotonic() < end, "the message box stayed")
+        time.sleep(0.2)
+
+
+def click(x, y):
+    xdotool("mousemove", x, y)
+    time.sleep(0.2)
+    xdotool("click", 1)
+    time.sleep(0.3)
+
+
+def expect_centred(s, title, main, shot):
+    window = x_window(title, 30)
+    time.sleep(1.0)
+    s.screenshot(shot)
+    (mx, my), (dx, dy) = centre(main), centre(window)
+    check(abs(mx - dx) <= 24 and abs(my - dy) <= 24,
+          "%s opens at %s, not over the main window (its centre %s; %s)" % (title, (dx, dy), (mx, my), shot))
+    return window
+
+
+def bar_buttons_drawn(image, preview):
+    """The buttons drawn in the bar above the preview, counted by their dark
+    lower edges: the row of the strip with the most dark pixels, in runs."""
+    left, top, right, _ = preview
+    strip = image.crop((left, max(top - 30, 0), min(right, left + 900), top)).convert("L")
+    rows = [[strip.getpixel((x, y)) < 140 for x in range(strip.width)] for y in range(strip.height)]
+    # Rows dark all across are the caption or the preview's own border.
+    edge = max((row for row in rows if sum(row) < 0.9 * len(row)), key=sum)
+    runs, previous = 0, False
+    for dark in edge:
+        runs += dark and not previous
+        previous = dark
+    return runs
+
+
+def run(s, started):
+    process = s.start(chooser=None)
+    started.append(process)
+    x_window("Choose a diagram type", 120)
+    s.wait_for(s.splash_windows, lambda found: not found, 15, "the splash to go")
+    time.sleep(2.0)
+    # 1. The chooser's Help button, then Help > Contents from the main window.
+    click(*control_point(s, IDC_SHEET_HELP))
+    expect_help_message(s, "e2e_appearance_help_chooser.png")
+    xdotool("windowfocus", x_window("Choose a diagram type"))
+    xdotool("key", "Return")
+    wait_gone("Choose a diagram type")
+    s.wait_until(lambda st: len(st.docs) == 1, 60, "the blank diagram")
+    time.sleep(1.0)
+    main = visible("^Lorvane - ")[0].decode()
+    s.probe("command", ID_HELP_CONTENTS)
+    expect_help_message(s, "e2e_appearance_help_contents.png")
+
+    # 2. Print Preview: all seven buttons of the bar drawn on entry.
+    s.probe("command", ID_FILE_PRINT_PREVIEW)
+    out = s.wait_for(lambda: s.probe("preview", check=False).split(), lambda o: o[:1] == ["preview"], 30,
+                     "the print preview")
+    preview = tuple(int(v) for v in out[1:])
+    time.sleep(2.0)
+    s.screenshot("e2e_appearance_preview.png")
+    with Image.open(os.path.join(s.out, "e2e_appearance_preview.png")) as image:
+        drawn = bar_buttons_drawn(image, preview)
+    check(drawn >= 7, "the preview bar shows %d of its 7 buttons (e2e_appearance_preview.png)" % drawn)
+    s.probe("command", ID_PREVIEW_CLOSE)
+    s.wait_for(lambda: s.probe("preview", check=False).split(), lambda o: o[:1] != ["preview"], 30,
+               "the preview to close")
+
+    # 3. Dialogs over the main window.
+    s.probe("command", ID_INSERT_PICTURE_NEW)
+    editor = expect_centred(s, "Image Editor", main, "e2e_appearance_image_editor.png")
+    click(*control_point(s, IDCANCEL))
+    wait_gone("Image Editor")
+    s.probe("command", ID_WINDOW_MANAGER)
+    xdotool("windowfocus", expect_centred(s, "Windows", main, "e2e_appearance_windows.png"))
+    xdotool("key", "Escape")
+    wait_gone("Windows")
+    s.probe("command", ID_HELP_KEYBOARD_MAP)
+    expect_centred(s, "Keyboard Map", main, "e2e_appearance_keyboard_map.png")
+    click(*control_point(s, IDCANCEL))
+    wait_gone("Keyboard Map")
+
+    # 4. The Help menu, opened from the keyboard, and the bars with no diagram.
+    xdotool("windowfocus", main)
+    xdotool("key", "alt+h")
+    check(s.probe("menu", 10000, check=False).strip() == "menu", "the Help menu did not open")
+    time.sleep(1.0)
+    s.screenshot("e2e_appearance_help_menu.png")
+    xdotool("key", "Escape")
+    xdotool("key", "Escape")
+    time.sleep(0.5)
+    s.probe("command", ID_FILE_CLOSE)
+    time.sleep(2.0)
+    prompt = s.probe("prompt", check=False)
+    if prompt.startswith("prompt"):
+        xdotool("key", "n")
+    s.wait_until(lambda st: len(st.docs) == 0, 60, "the diagram to close")
+    time.sleep(2.0)
+    s.screenshot("e2e_appearance_no_diagram.png")
+    check(s.close(process) == 0, "the program did not end cleanly")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for name in ("wine", "exe", "probe", "out"):
+        parser.add_argument("--" + name, required=True)
+    args = parser.parse_args()
+    s = Session(args.wine, args.exe, args.probe, args.out)
+    s.reg("delete", APP_KEY, "/f")
+    s.reg("add", WINDOWS_KEY, "/v", "Device", "/d", PRINTER, "/f", check=True)
+    started = []
+    try:
+        run(s, started)
+    finally:
+        for process in started:
+            if process.poll() is None:
+                process.kill()
+                process.wait(timeout=30)
+        s.reg("delete", APP_KEY, "/f")
+        s.reg("delete", WINDOWS_KEY, "/v", "Device", "/f")
+    print("appearance end-to-end: pass")
+    return 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except AssertionError as e:
+        print("appearance end-to-end: FAIL:", e)
+        sys.exit(1)
