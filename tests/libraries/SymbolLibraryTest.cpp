@@ -215,7 +215,7 @@ TEST(SymbolLibraryFile, TheCopyLeftByACutOffFullSaveGoesAtTheNextSave)
     lib.SetPath("stale.lvl");
     ASSERT_EQ(lib.SaveFile(10), 0);
     // What a full save killed half way leaves beside the library.
-    WriteAll("stale.lvl.~tmp", std::vector<BYTE>(100, 0xAB));
+    PutLibraryFile("stale.lvl.~tmp", std::vector<BYTE>(100, 0xAB));
     lib.GetItem(1)->SetName("Renamed");
     ASSERT_EQ(lib.SaveFile(10), 0);
     EXPECT_EQ(lib.GetQuickSaveCount(), 1) << "a quick save";
