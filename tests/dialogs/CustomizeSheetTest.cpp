@@ -909,7 +909,9 @@ namespace {
 std::vector<std::string> MetafileTexts(HENHMETAFILE hMeta)
 {
     std::vector<std::string> texts;
-    auto collect = [](HDC, HANDLETABLE*, const ENHMETARECORD* pRecord, int, LPARAM lParam) -> int {
+    struct Collector {
+        static int CALLBACK Collect(HDC, HANDLETABLE*, const ENHMETARECORD* pRecord, int, LPARAM lParam)
+        {
         auto* pTexts = reinterpret_cast<std::vector<std::string>*>(lParam);
         if (pRecord->iType == EMR_EXTTEXTOUTW) {
             auto* pText = reinterpret_cast<const EMREXTTEXTOUTW*>(pRecord);
@@ -924,8 +926,9 @@ std::vector<std::string> MetafileTexts(HENHMETAFILE hMeta)
             pTexts->emplace_back(pChars, pText->emrtext.nChars);
         }
         return 1;
+        }
     };
-    ::EnumEnhMetaFile(nullptr, hMeta, collect, &texts, nullptr);
+    ::EnumEnhMetaFile(nullptr, hMeta, &Collector::Collect, &texts, nullptr);
     return texts;
 }
 

@@ -431,16 +431,18 @@ int WaitMenu(DWORD dwTimeout)
         } search = {0, FALSE};
         if (HWND hMain = MainWindow())
             ::GetWindowThreadProcessId(hMain, &search.dwProcess);
-        ::EnumWindows(
-            [](HWND h, LPARAM lParam) -> BOOL {
+        struct Finder {
+            static BOOL CALLBACK Visit(HWND h, LPARAM lParam)
+            {
                 auto* p = reinterpret_cast<Search*>(lParam);
                 DWORD dwProcess = 0;
                 ::GetWindowThreadProcessId(h, &dwProcess);
                 if (dwProcess == p->dwProcess && ::IsWindowVisible(h) && ClassOf(h) == "#32768")
                     p->bFound = TRUE;
                 return !p->bFound;
-            },
-            reinterpret_cast<LPARAM>(&search));
+            }
+        };
+        ::EnumWindows(&Finder::Visit, reinterpret_cast<LPARAM>(&search));
         if (search.dwProcess && search.bFound) {
             std::printf("menu\n");
             return 0;
@@ -461,16 +463,17 @@ int PrintControlPoint(int nID)
             int nID;
             HWND hFound;
         } search = {nID, nullptr};
-        ::EnumChildWindows(
-            hDialog,
-            [](HWND h, LPARAM lParam) -> BOOL {
+        struct Finder {
+            static BOOL CALLBACK Visit(HWND h, LPARAM lParam)
+            {
                 auto* p = reinterpret_cast<Search*>(lParam);
                 if (::GetDlgCtrlID(h) != p->nID || !::IsWindowVisible(h))
                     return TRUE;
                 p->hFound = h;
                 return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&search));
+            }
+        };
+        ::EnumChildWindows(hDialog, &Finder::Visit, reinterpret_cast<LPARAM>(&search));
         if (search.hFound != nullptr) {
             RECT rc;
             ::GetWindowRect(search.hFound, &rc);
