@@ -349,6 +349,32 @@ void RunReportViewer()
     }
 }
 
+// The report's window has gone: the main window takes the keyboard again,
+// and the activation that follows is handled, before it asks anything, so
+// that its prompts come up above it and not behind it. Bounded: one second
+// at most.
+void BringBackMainWindow(HWND hMain)
+{
+    ::SetForegroundWindow(hMain);
+    const DWORD dwStart = ::GetTickCount();
+    DWORD dwQuietSince = dwStart;
+    MSG msg;
+    while (::GetTickCount() - dwStart < 1000) {
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                ::PostQuitMessage(static_cast<int>(msg.wParam));
+                return;
+            }
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+            dwQuietSince = ::GetTickCount();
+        }
+        if (::GetForegroundWindow() == hMain && ::GetTickCount() - dwQuietSince >= 200)
+            return;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    }
+}
+
 // How long a faulted process may take, from its report on, to show the
 // report and close its windows (save prompts included) before it is ended:
 // a close that hangs on damaged state must not keep it alive.
@@ -482,8 +508,12 @@ LONG WINAPI CrashFilter(EXCEPTION_POINTERS* pExceptionInfo)
         // The main frame's closing keeps this run's settings and workspace
         // and asks about every changed diagram.
         if (CWnd* pMain = AfxGetMainWnd()) {
-            if (::IsWindow(pMain->GetSafeHwnd()))
-                ::SendMessageA(pMain->GetSafeHwnd(), WM_CLOSE, 0, 0);
+            const HWND hMain = pMain->GetSafeHwnd();
+            if (::IsWindow(hMain)) {
+                BringBackMainWindow(hMain);
+                if (::IsWindow(hMain))
+                    ::SendMessageA(hMain, WM_CLOSE, 0, 0);
+            }
         }
     }
     // Running the faulting instruction again would only fault again and

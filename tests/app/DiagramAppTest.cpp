@@ -1084,6 +1084,51 @@ TEST_F(DiagramApp, AWindowComingBackShowsItsOwnColoursOnTheSharedButtons)
 }
 
 namespace {
+// Records what an update handler says of a command.
+class CEnableRecorder : public CCmdUI {
+public:
+    explicit CEnableRecorder(UINT nID) { m_nID = nID; }
+    void Enable(BOOL bOn = TRUE) override { nEnabled = bOn ? 1 : 0; }
+    void SetCheck(int) override {}
+    void SetRadio(BOOL) override {}
+    void SetText(LPCSTR) override {}
+    int nEnabled = -1;
+};
+} // namespace
+
+TEST_F(DiagramApp, TheDiagramOffersSendUpdateAndSaveCopyAs)
+{
+    CDocument* pDoc = ActiveDoc();
+    ASSERT_NE(nullptr, pDoc);
+    auto updated = [pDoc](UINT nID) {
+        CEnableRecorder ui(nID);
+        pDoc->OnCmdMsg(nID, static_cast<int>(CN_UPDATE_COMMAND_UI), &ui, nullptr);
+        return ui.nEnabled;
+    };
+    // Send follows the system's profile of a mail system.
+    char szOld[16] = "";
+    ::GetProfileStringA("MAIL", "MAPI", "", szOld, sizeof(szOld));
+    ::WriteProfileStringA("MAIL", "MAPI", "0");
+    EXPECT_EQ(0, updated(ID_FILE_SEND_MAIL));
+    ::WriteProfileStringA("MAIL", "MAPI", "1");
+    EXPECT_EQ(1, updated(ID_FILE_SEND_MAIL));
+    ::WriteProfileStringA("MAIL", "MAPI", szOld[0] ? szOld : nullptr);
+    // Nothing to link to on an empty clipboard.
+    ::OleSetClipboard(nullptr);
+    if (::OpenClipboard(nullptr)) {
+        ::EmptyClipboard();
+        ::CloseClipboard();
+    }
+    EXPECT_EQ(0, updated(ID_EDIT_PASTE_LINK));
+    // The server document's own commands have their handlers.
+    for (UINT nID : {ID_FILE_UPDATE, ID_FILE_SAVE_COPY_AS}) {
+        AFX_CMDHANDLERINFO info = {};
+        EXPECT_TRUE(pDoc->OnCmdMsg(nID, CN_COMMAND, nullptr, &info)) << nID;
+        EXPECT_EQ(pDoc, info.pTarget) << nID;
+    }
+}
+
+namespace {
 struct HelpRequest {
     CString strFile;
     UINT nCommand;
