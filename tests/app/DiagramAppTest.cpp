@@ -57,7 +57,9 @@
 #include "toolbarkit/KitDockBar.h"
 #include "toolbarkit/KitMenuBar.h"
 #include "toolbarkit/KitToolBar.h"
+#include "toolbarkit/KitMenuImages.h"
 #include "toolbarkit/KitRegistry.h"
+#include "toolbarkit/KitToolBarResource.h"
 #include "toolbarkit/KitUserImages.h"
 #include "resources/resource.h"
 
@@ -1081,6 +1083,18 @@ TEST_F(DiagramApp, AWindowComingBackShowsItsOwnColoursOnTheSharedButtons)
     Main()->MDIActivate(pFirst);
     PumpMessages();
     EXPECT_EQ(drawnFill, SelectionColor(pBar, Main(), ID_FORMAT_FILL_COLOR));
+}
+
+TEST_F(DiagramApp, TheMenusTakeTheirPicturesFromTheirOwnCollections)
+{
+    for (UINT nID : {IDR_MENU_IMAGES_EDIT, IDR_MENU_IMAGES_FORMAT, IDR_MENU_IMAGES_VIEW}) {
+        CKitToolBarResource resource;
+        ASSERT_TRUE(resource.Load(nID)) << nID;
+        EXPECT_FALSE(resource.m_items.empty()) << nID;
+        // Each picture of the collection is the one its menu item shows.
+        for (UINT nCommand : resource.m_items)
+            EXPECT_NE(nullptr, CKitMenuImages::GetImage(nCommand)) << nID << " " << nCommand;
+    }
 }
 
 namespace {
