@@ -1,4 +1,6 @@
 #include "app/ChildFrame.h"
+#include "editing/DiagramController.h"
+#include "editing/DiagramView.h"
 #include "framework/AfxMessages.h"
 #include "framework/CmdUI.h"
 #include "framework/CreateContext.h"
@@ -192,6 +194,11 @@ void CChildFrame::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeact
         if (m_bPanZoomHidden)
             ShowPanZoom(TRUE);
         m_bObjectExplorerHidden = m_bLibraryBarHidden = m_bPanZoomHidden = FALSE;
+        // The format toolbars last showed another window's formats.
+        if (auto* pView = dynamic_cast<CDiagramViewBase*>(m_pView)) {
+            if (auto* pController = dynamic_cast<CDiagramController*>(pView->GetViewport()->GetController()))
+                pController->ForgetToolbarFormats();
+        }
         // Once the activation has raised the main window, the floating pane
         // must come up above it again.
         if (CMDIFrameWnd* pMain = GetMDIFrame())

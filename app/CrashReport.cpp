@@ -11,6 +11,7 @@
 #include "framework/DataExchange.h"
 #include "framework/MessageBox.h"
 #include "framework/WaitCursor.h"
+#include "framework/Wnd.h"
 #include "resources/resource.h"
 
 const char kCrashReportSwitch[] = "CrashReport";
@@ -330,9 +331,10 @@ void WriteSystemSection(CReportWriter& out)
     out.Write("\r\n\r\n");
 }
 
-// Starts the program again to show the report: the faulting process itself
-// is in no state to run a dialog.
-void StartReportViewer()
+// Starts the program again to show the report's dialog and waits until the
+// user has closed it: the faulting process's own heap and windows may be
+// damaged, a fresh process's are not.
+void RunReportViewer()
 {
     char szCommand[3 * MAX_PATH];
     std::snprintf(szCommand, sizeof(szCommand), "\"%s\" /%s \"%s\"", g_szProgramPath, kCrashReportSwitch,
@@ -342,8 +344,47 @@ void StartReportViewer()
     PROCESS_INFORMATION pi = {};
     if (::CreateProcessA(g_szProgramPath, szCommand, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
         ::CloseHandle(pi.hThread);
+        ::WaitForSingleObject(pi.hProcess, INFINITE);
         ::CloseHandle(pi.hProcess);
     }
+}
+
+// The report's window has gone: the main window takes the keyboard again,
+// and the activation that follows is handled, before it asks anything, so
+// that its prompts come up above it and not behind it. Bounded: one second
+// at most.
+void BringBackMainWindow(HWND hMain)
+{
+    ::SetForegroundWindow(hMain);
+    const DWORD dwStart = ::GetTickCount();
+    DWORD dwQuietSince = dwStart;
+    MSG msg;
+    while (::GetTickCount() - dwStart < 1000) {
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                ::PostQuitMessage(static_cast<int>(msg.wParam));
+                return;
+            }
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+            dwQuietSince = ::GetTickCount();
+        }
+        if (::GetForegroundWindow() == hMain && ::GetTickCount() - dwQuietSince >= 200)
+            return;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    }
+}
+
+// How long a faulted process may take, from its report on, to show the
+// report and close its windows (save prompts included) before it is ended:
+// a close that hangs on damaged state must not keep it alive.
+const DWORD kFaultedLifeMs = 10 * 60 * 1000;
+
+DWORD WINAPI EndFaultedProcessLater(LPVOID pCode)
+{
+    ::Sleep(kFaultedLifeMs);
+    ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(reinterpret_cast<ULONG_PTR>(pCode)));
+    return 0;
 }
 } // namespace
 
@@ -449,17 +490,36 @@ LONG WINAPI CrashFilter(EXCEPTION_POINTERS* pExceptionInfo)
     };
     if (!g_szReportPath[0] || ::InterlockedExchange(&g_nReported, 1) != 0)
         return chain();
-    HANDLE hFile = ::CreateFileA(g_szReportPath, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
-    if (hFile == INVALID_HANDLE_VALUE)
-        return chain();
-    ::SetFilePointer(hFile, 0, nullptr, FILE_END);
-    WriteCrashReport(hFile, pExceptionInfo);
-    ::CloseHandle(hFile);
-    // The process's memory may be damaged: nothing of it runs any more (no
-    // save prompts on a corrupted heap). A fresh process offers the report.
-    StartReportViewer();
-    ::TerminateProcess(::GetCurrentProcess(), pExceptionInfo->ExceptionRecord->ExceptionCode);
+    const DWORD dwCode = pExceptionInfo->ExceptionRecord->ExceptionCode;
+    {
+        CWaitCursor wait;
+        HANDLE hFile = ::CreateFileA(g_szReportPath, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+        if (hFile == INVALID_HANDLE_VALUE)
+            return chain();
+        ::SetFilePointer(hFile, 0, nullptr, FILE_END);
+        WriteCrashReport(hFile, pExceptionInfo);
+        ::CloseHandle(hFile);
+        HANDLE hWatch = ::CreateThread(nullptr, 0, &EndFaultedProcessLater,
+                                       reinterpret_cast<LPVOID>(static_cast<ULONG_PTR>(dwCode)), 0, nullptr);
+        if (hWatch)
+            ::CloseHandle(hWatch);
+        RunReportViewer();
+        // The main frame's closing keeps this run's settings and workspace
+        // and asks about every changed diagram.
+        if (CWnd* pMain = AfxGetMainWnd()) {
+            const HWND hMain = pMain->GetSafeHwnd();
+            if (::IsWindow(hMain)) {
+                BringBackMainWindow(hMain);
+                if (::IsWindow(hMain))
+                    ::SendMessageA(hMain, WM_CLOSE, 0, 0);
+            }
+        }
+    }
+    // Running the faulting instruction again would only fault again and
+    // hand the process to the system's crash handling, a second dialog
+    // that waits for nobody: the process ends here, reported and closed.
+    ::TerminateProcess(::GetCurrentProcess(), dwCode);
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
@@ -589,5 +649,6 @@ CCrashSendDlg::CCrashSendDlg(CWnd* pParent) : CDialog(IDD_CRASH_SEND, pParent) {
 void CCrashSendDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_CRASH_DESCRIPTION, m_edtDescription);
     DDX_Text(pDX, IDC_CRASH_DESCRIPTION, m_strDescription);
 }

@@ -1,19 +1,22 @@
 // The crash reporter: an exception that no code handles appends a plain-text
 // report (exception, registers, call stack, system) to a file beside the
-// program ("RPT" in place of its extension). The faulting process only
-// writes the report, with as little of its own state as it can, and ends;
-// a fresh process of the program then offers the report to the user: to
-// view it in Notepad or to mail it through the system's mail interface.
+// program ("RPT" in place of its extension). The faulting process writes
+// the report with as little of its own state as it can; a fresh process of
+// the program offers it to the user (to view it in Notepad or to mail it
+// through the system's mail interface) while the faulting one waits. Then
+// the faulting process closes its main window, which keeps the settings and
+// asks to save changed diagrams, and ends, all within a time limit.
 #pragma once
 
 #include <windows.h>
 
 #include "framework/Dialog.h"
 #include "framework/String.h"
+#include "toolbars/FlatEdit.h"
 
 // The command-line switch that starts the program as the report's dialog
 // (followed by the report's path), and the switch that only tests give to
-// make the program fault on purpose once it runs.
+// make the program fault on purpose when Help > About is chosen.
 extern const char kCrashReportSwitch[];
 extern const char kInduceFaultSwitch[];
 
@@ -63,6 +66,8 @@ class CCrashSendDlg : public CDialog {
 public:
     explicit CCrashSendDlg(CWnd* pParent = nullptr);
     CString m_strDescription;
+    // The description's field, drawn flat like the program's other fields.
+    CFlatEdit m_edtDescription;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

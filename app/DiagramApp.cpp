@@ -70,18 +70,6 @@ ON_COMMAND(ID_HELP_TIP_OF_THE_DAY, &CDiagramApp::OnHelpTipOfTheDay)
 ON_COMMAND(ID_FILE_FROM_TEMPLATE, &CDiagramApp::OnFileFromTemplate)
 END_MESSAGE_MAP()
 
-int GetMainWindowShowCommand(int nCmdShow)
-{
-    switch (nCmdShow) {
-    case SW_HIDE:
-    case SW_SHOWMINIMIZED:
-    case SW_MINIMIZE:
-    case SW_SHOWMINNOACTIVE:
-        return nCmdShow;
-    default:
-        return nCmdShow <= SW_SHOWDEFAULT ? SW_SHOWMAXIMIZED : nCmdShow;
-    }
-}
 
 CDiagramApp::CDiagramApp() : m_bWin4(FALSE), m_nUIFontId(DEFAULT_GUI_FONT), m_cxChar(0), m_cyChar(0)
 {
@@ -266,6 +254,11 @@ BOOL CDiagramApp::InitInstance()
     g_pDiagramTemplate->SetContainerInfo(IDR_DIAGRAM_CNTR_IP);
     g_pDiagramTemplate->SetServerInfo(IDR_DIAGRAM_SRVR_EMB, IDR_DIAGRAM_SRVR_IP, RUNTIME_CLASS(CInPlaceFrame));
     AddDocTemplate(g_pDiagramTemplate);
+    // Every start offers the diagram's class factory: a container that
+    // inserts a diagram uses the program running already, one instance for
+    // every embedding.
+    m_server.ConnectTemplate(CLSID_LorvaneDiagram, g_pDiagramTemplate);
+    const BOOL bServing = m_server.Register();
 
     auto* pMainFrame = new CMainFrame;
     // Loading the frame builds its bars and brings back the kit's saved
@@ -278,26 +271,25 @@ BOOL CDiagramApp::InitInstance()
     pMainFrame->DragAcceptFiles();
     EnableShellOpen();
     RegisterShellFileTypes(TRUE);
-    // Containers find the diagram's class with the file types.
-    m_server.ConnectTemplate(CLSID_LorvaneDiagram, g_pDiagramTemplate);
-    m_server.UpdateRegistry();
 
     if (m_cmdInfo.m_bRunEmbedded || m_cmdInfo.m_bRunAutomated) {
         // Started by the system for a container: the program goes when the
         // last container lets go, and its window stays hidden until a verb
         // opens a diagram.
         AfxOleSetUserCtrl(FALSE);
-        if (!m_server.Register())
+        // Without its class factory no container could reach it, and
+        // nothing would ever end it.
+        if (!bServing)
             return FALSE;
         DestroySplash();
         return TRUE;
     }
+    // Containers find the diagram's class with the file types.
+    m_server.UpdateRegistry();
 
-    // The fault comes before anything that waits for the user: a plain
-    // start's chooser would hold it back.
-    if (FindSwitch(kInduceFaultSwitch))
-        InduceFault();
-    const int nShow = GetMainWindowShowCommand(m_nCmdShow);
+    // Whatever the show command asked (minimised too), the main window
+    // comes up maximised.
+    const int nShow = SW_SHOWMAXIMIZED;
     if (m_cmdInfo.m_nShellCommand != CCommandLineInfo::FileNew) {
         if (!ProcessShellCommand(m_cmdInfo))
             return FALSE;
@@ -412,6 +404,10 @@ void CDiagramApp::OnFileFromTemplate() { RunNewDiagramChooser(3); }
 
 void CDiagramApp::OnAppAbout()
 {
+    // The tests' fault comes when the user asks for it, so that it can meet
+    // diagrams that the user changed.
+    if (FindSwitch(kInduceFaultSwitch))
+        InduceFault();
     CAboutDlg dlg;
     dlg.DoModal();
 }

@@ -128,7 +128,3 @@ private:
 // The one document template of diagrams, from start-up on.
 extern CMultiDocTemplate* g_pDiagramTemplate;
 
-// The show command the main window gets for the show command the program
-// was started with: maximised for the ordinary ones, as asked for the
-// hidden and minimised ones.
-int GetMainWindowShowCommand(int nCmdShow);

@@ -177,10 +177,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA lpcs)
                              AFX_IDW_MENUBAR))
         return -1;
     m_wndMenuBar.EnableDocking(CBRS_ALIGN_ANY);
-    // The menus show the buttons' pictures beside their commands.
-    for (UINT nID :
-         {IDR_TB_STANDARD, IDR_TB_FORMAT_TEXT, IDR_TB_FORMAT_SHAPE, IDR_TB_DRAWING, IDR_TB_ZOOM, IDR_TB_VIEW,
-          IDR_TB_LAYOUT, IDR_TB_SHAPE_PALETTE, IDR_TB_LINE_PALETTE, IDR_TB_CONNECTION_PALETTE, IDR_TB_PANZOOM_PALETTE})
+    // The menus show pictures beside their commands: the user images first,
+    // then the menus' own collections and the palettes' buttons.
+    for (UINT nID : {static_cast<UINT>(IDB_USER_IMAGES), static_cast<UINT>(IDR_MENU_IMAGES_EDIT),
+                     static_cast<UINT>(IDR_MENU_IMAGES_FORMAT), static_cast<UINT>(IDR_MENU_IMAGES_VIEW),
+                     static_cast<UINT>(IDR_TB_LINE_PALETTE), static_cast<UINT>(IDR_TB_SHAPE_PALETTE),
+                     static_cast<UINT>(IDR_TB_CONNECTION_PALETTE)})
         CKitMenuBar::AddMenuImages(nID);
 
     // The order of creation is the order of the bars in the kit's lists.

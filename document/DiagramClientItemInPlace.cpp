@@ -63,6 +63,9 @@ void CDiagramClientItem::OnGetItemPosition(RECT& rPosition)
     ::SetRectEmpty(&rPosition);
     if (m_pOwner == nullptr)
         return;
+    // An owner not sized yet takes the size the object asks for.
+    if (::IsRectEmpty(&m_pOwner->GetBoundsRect()))
+        SizeOwnerFromExtent();
     rPosition = m_pOwner->GetBoundsRect();
     IDiagramPresentation* pPresentation = GetDiagramPresentation();
     CView* pView = PositionView();

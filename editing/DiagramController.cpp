@@ -202,6 +202,10 @@ BOOL CDiagramController::AttachTo(CWnd* pHost, CDiagramViewport* pViewport)
     // The private clipboard format, and the drop target where OLE runs; a
     // view that cannot exchange diagrams still edits.
     RegisterClipboardFormat();
+    // The scanner's source manager learns the window whose messages it may
+    // see; a machine without one simply has no scanner.
+    if (m_pHostWnd && m_pHostWnd->GetSafeHwnd())
+        m_scanner.Open(m_pHostWnd->GetSafeHwnd());
     return TRUE;
 }
 

@@ -271,6 +271,10 @@ public:
     virtual void OnOleObjectTrackingLButtonUp(UINT nFlags, POINT point);
     // Asks for the kind of object and inserts a new one over the rectangle.
     virtual void InsertOleObjectAt(const RECT& rect);
+    // Asks for the kind of object and inserts a new one centred on the
+    // logical point, as large as the object asks to be, kept in the page
+    // and snapped; then the select state.
+    virtual void InsertOleObjectAt(UINT nFlags, int x, int y);
     // A new OLE object component with its item made as the dialog chose,
     // with one reference of the caller's; null when nothing was made.
     virtual CComponent* CreateOleObjectComponent(class COleInsertDialog* pDialog);
@@ -531,6 +535,10 @@ public:
     // Drops the cached targets and records (a selection change, an applied
     // change, a format sheet).
     void InvalidateFormatCache();
+    // The view came to the front: the format toolbars are shared by every
+    // window, so the text and shape records and the colours last given to
+    // the colour buttons are forgotten and read afresh from this diagram.
+    void ForgetToolbarFormats();
     void FillSelectionRect(FORMATSELRECT* pOut);
     // Executes the applier's macro; a refused one is deleted.
     BOOL RunFormatMacro(std::unique_ptr<class CMacroCommand> pMacro);
@@ -671,6 +679,12 @@ protected:
     COLORREF m_crLastLine = static_cast<COLORREF>(-2);
     COLORREF m_crLastPattern = static_cast<COLORREF>(-2);
     COLORREF m_crLastFill = static_cast<COLORREF>(-2);
+    // ---- new OLE objects (DiagramControllerOle.cpp) ----
+    // The Insert Object dialog and the component made as it chose; null
+    // after Cancel or when nothing was made.
+    CRefPtr<CComponent> AskForOleObject();
+    // Canvas defaults, inserted with selection, the object shown.
+    void ShowNewOleObject(class COleObjectComponent* pComponent);
     // ---- drawing tools (DiagramControllerShapes.cpp) ----
     BOOL IsSnapOn();
     // The point on the nearest grid point while snap to grid is on.

@@ -368,6 +368,13 @@ void CDiagramController::InvalidateFormatCache()
     m_bShapeFormatValid = FALSE;
 }
 
+void CDiagramController::ForgetToolbarFormats()
+{
+    m_bTextFormatValid = FALSE;
+    m_bShapeFormatValid = FALSE;
+    m_crLastText = m_crLastLine = m_crLastPattern = m_crLastFill = static_cast<COLORREF>(-2);
+}
+
 const FORMATTEXT& CDiagramController::GetTextFormat()
 {
     if (!m_bTextFormatValid) {

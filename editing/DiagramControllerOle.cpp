@@ -58,12 +58,27 @@ CComponent* CDiagramController::CreateOleObjectComponent(COleInsertDialog* pDial
     return HandOver(pComponent);
 }
 
-void CDiagramController::InsertOleObjectAt(const RECT& rect)
+CRefPtr<CComponent> CDiagramController::AskForOleObject()
 {
     COleInsertDialog dlg(IOF_SELECTCREATENEW, GetHostWnd());
     if (dlg.DoModal() != IDOK)
-        return;
-    CRefPtr<CComponent> pMade = CRefPtr<CComponent>::Adopt(CreateOleObjectComponent(&dlg));
+        return CRefPtr<CComponent>();
+    return CRefPtr<CComponent>::Adopt(CreateOleObjectComponent(&dlg));
+}
+
+void CDiagramController::ShowNewOleObject(COleObjectComponent* pComponent)
+{
+    ApplyDefaultProperties(pComponent);
+    InsertComponent(pComponent, 1);
+    if (COleObjectItem* pItem = pComponent->GetItem()) {
+        CWnd* pHost = GetHostWnd();
+        pItem->DoVerb(OLEIVERB_SHOW, pHost != nullptr ? pHost->m_hWnd : nullptr);
+    }
+}
+
+void CDiagramController::InsertOleObjectAt(const RECT& rect)
+{
+    CRefPtr<CComponent> pMade = AskForOleObject();
     auto* pComponent = static_cast<COleObjectComponent*>(pMade.Get());
     if (pComponent == nullptr || !pComponent->Create(rect))
         return;
@@ -75,12 +90,28 @@ void CDiagramController::InsertOleObjectAt(const RECT& rect)
             pComponent->SetBounds(RECT{rect.left, rect.top, rect.left + CDiagramClientItem::DefaultSize,
                                        rect.top + CDiagramClientItem::DefaultSize});
     }
-    ApplyDefaultProperties(pComponent);
-    InsertComponent(pComponent, 1);
-    if (COleObjectItem* pItem = pComponent->GetItem()) {
-        CWnd* pHost = GetHostWnd();
-        pItem->DoVerb(OLEIVERB_SHOW, pHost != nullptr ? pHost->m_hWnd : nullptr);
+    ShowNewOleObject(pComponent);
+}
+
+void CDiagramController::InsertOleObjectAt(UINT, int x, int y)
+{
+    CRefPtr<CComponent> pMade = AskForOleObject();
+    auto* pComponent = static_cast<COleObjectComponent*>(pMade.Get());
+    // As large as the object asks to be; 20 by 20 without an item.
+    const int kNoItemSize = 20;
+    if (pComponent != nullptr && pComponent->Create(RECT{x, y, x + kNoItemSize, y + kNoItemSize})) {
+        if (auto* pItem = dynamic_cast<CDiagramClientItem*>(pComponent->GetItem())) {
+            pComponent->SetBounds(RECT{x, y, x, y});
+            if (!pItem->SizeOwnerFromExtent())
+                pComponent->SetBounds(RECT{x, y, x + CDiagramClientItem::DefaultSize, y + CDiagramClientItem::DefaultSize});
+        }
+        pComponent->CenterAt(x, y);
+        KeepComponentInPage(pComponent);
+        if (IsSnapOn())
+            SnapComponentToGrid(pComponent, 0);
+        ShowNewOleObject(pComponent);
     }
+    ReturnToSelect();
 }
 
 CComponent* CDiagramController::CreateOleObjectFromData(COleDataObject* pData, BOOL bLink)

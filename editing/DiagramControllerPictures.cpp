@@ -1,12 +1,12 @@
 // The picture commands of the controller: a new picture drawn in the
-// picture editor, a picture from a file, and editing the selected picture
-// (one undoable command), and a picture from the scanner.
+// picture editor, a picture from a file, editing the selected picture
+// (straight into the picture, outside the history), and a picture from the
+// scanner.
 #include <memory>
 
-#include "document/CommandTypes.h"
-#include "document/DiagramCommand.h"
 #include "document/DiagramModel.h"
 #include "editing/DiagramController.h"
+#include "editing/DiagramRecords.h"
 #include "editing/DiagramViewport.h"
 #include "editing/EditPermissions.h"
 #include "editing/PictureEditorService.h"
@@ -20,6 +20,7 @@
 #include "images/ImageResource.h"
 #include "resources/resource.h"
 #include "shapes/ImageComponent.h"
+#include "shapes/MetafileComponent.h"
 #include "model/RefPtr.h"
 #include "shapes/SymbolComponent.h"
 
@@ -42,57 +43,6 @@ HBITMAP PictureBitmapOf(CImageComponent* pImage)
     dib.Draw(CDC::FromHandle(mem.hdc), 0, 0, dib.GetWidth(), dib.GetHeight());
     return hBitmap;
 }
-
-// Replaces the picture of one image component; undo puts the previous
-// picture and transparency back. The component keeps its rectangle.
-class CEditPictureCommand : public CDiagramCommand {
-public:
-    CEditPictureCommand(IDiagramModel* pReceiver, CImageComponent* pImage, HBITMAP hOld, BOOL bOldTransparent,
-                        COLORREF crOldKey, HBITMAP hNew, BOOL bTransparent, COLORREF crKey)
-        : CDiagramCommand(pReceiver), m_pImage(pImage)
-    {
-        AddComponent(pImage);
-        m_old.bitmap.Attach(hOld);
-        m_old.bTransparent = bOldTransparent;
-        m_old.crKey = crOldKey;
-        m_new.bitmap.Attach(hNew);
-        m_new.bTransparent = bTransparent;
-        m_new.crKey = crKey;
-    }
-    int GetTypeID() override { return CMDTYPE_COMPONENT_EDIT; }
-    int Execute() override
-    {
-        if (!Apply(m_new))
-            return 0;
-        FireToReceiver();
-        return 1;
-    }
-    int Undo() override
-    {
-        if (!Apply(m_old))
-            return 0;
-        FireToReceiver();
-        return 1;
-    }
-
-private:
-    struct Picture {
-        CBitmap bitmap;
-        BOOL bTransparent = FALSE;
-        COLORREF crKey = 0;
-    };
-    BOOL Apply(Picture& p)
-    {
-        if (!p.bitmap.m_hObject || !m_pImage->SetImageFromBitmap(&p.bitmap, p.bTransparent, p.crKey))
-            return FALSE;
-        m_pImage->SetTransparentBitmap(p.bTransparent);
-        if (p.bTransparent)
-            m_pImage->SetTransparencyColor(p.crKey);
-        return TRUE;
-    }
-    CImageComponent* m_pImage;
-    Picture m_old, m_new;
-};
 
 } // namespace
 
@@ -151,11 +101,23 @@ void CDiagramController::OnInsertPictureFile()
             return;
         path = dlg.GetPathName();
     }
-    // Metafiles come with their own component, which is not part of the
-    // editor yet: only raster pictures are read here.
+    // A metafile keeps its drawing records in its own component, as large
+    // as the metafile's frame; it waits as the template even when the file
+    // cannot be read, but only a read one can be placed.
     const int nDot = path.ReverseFind('.');
-    if (nDot > path.ReverseFind('\\') && path.Mid(nDot + 1).CompareNoCase("emf") == 0)
+    if (nDot > path.ReverseFind('\\') && path.Mid(nDot + 1).CompareNoCase("emf") == 0) {
+        auto* pPicture = new CMetafileComponent;
+        CRefPtr<CComponent> picture(pPicture);
+        const RECT rcDefault = {0, 0, 100, 100};
+        pPicture->Create(rcDefault);
+        SetTemplate(pPicture);
+        if (!pPicture->LoadFile(path))
+            return;
+        FitMetafileToFrame(pPicture, m_pViewport ? m_pViewport->GetUnitScale() : nullptr);
+        SetState(ControllerState::ImageReady);
+        SetToolCursor(IDC_PLACE_PICTURE);
         return;
+    }
     auto* pImage = new CImageComponent;
     CRefPtr<CComponent> picture(pImage);
     SetTemplate(pImage);
@@ -176,11 +138,6 @@ void CDiagramController::OnPictureFromScanner()
     // A source already enabled is still scanning: its own window is up.
     if (m_scanner.IsSourceEnabled())
         return;
-    // The source manager is loaded for the first scan of this window, not
-    // with every view: a system's source manager may watch the messages of
-    // the window it was opened on. A program without one finds no scanner.
-    if (!m_scanner.IsLoaded() && m_pHostWnd && m_pHostWnd->GetSafeHwnd())
-        m_scanner.Open(m_pHostWnd->GetSafeHwnd());
     if (m_scanner.SelectSource())
         m_scanner.Acquire(1);
 }
@@ -234,20 +191,24 @@ void CDiagramController::OnEditPicture()
     HBITMAP hOld = PictureBitmapOf(pImage);
     if (!hOld)
         return;
-    const BOOL bOldTransparent = pImage->GetTransparentBitmap();
-    const COLORREF crOldKey = pImage->GetTransparencyColor();
-    BOOL bTransparent = bOldTransparent;
-    COLORREF crKey = crOldKey;
+    BOOL bTransparent = pImage->GetTransparentBitmap();
+    COLORREF crKey = pImage->GetTransparencyColor();
     HBITMAP hNew = nullptr;
-    if (!pEditor->EditPicture(GetHostWnd(), hOld, bTransparent, crKey, &hNew)) {
-        ::DeleteObject(hOld);
+    const BOOL bOK = pEditor->EditPicture(GetHostWnd(), hOld, bTransparent, crKey, &hNew);
+    ::DeleteObject(hOld);
+    if (!bOK || !hNew)
         return;
-    }
-    // OK is one step of the diagram's history: Undo brings the old picture
-    // back.
-    RunCommand(std::make_unique<CEditPictureCommand>(GetModel(), pImage, hOld, bOldTransparent, crOldKey, hNew,
-                                                     bTransparent, crKey),
-               FollowUp::None);
+    // The new picture goes straight into the component: it is no step of the
+    // diagram's history, so Undo does not bring the old picture back. The
+    // diagram is changed all the same and asks to be saved.
+    CBitmap bitmap;
+    bitmap.Attach(hNew);
+    if (!pImage->SetImageFromBitmap(&bitmap, bTransparent, crKey))
+        return;
+    pImage->SetTransparentBitmap(bTransparent);
+    if (bTransparent)
+        pImage->SetTransparencyColor(crKey);
+    GetModel()->SetChangedFlag(1);
     if (m_pViewport)
         m_pViewport->InvalidateAll(TRUE, FALSE);
 }

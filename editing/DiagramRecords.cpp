@@ -339,6 +339,17 @@ CComponent* MakeMetafileFromPictData(COleDataObject* pData, CUnitScale* pScale, 
     return MakeMetafileComponent(hPicture, pScale);
 }
 
+void FitMetafileToFrame(CMetafileComponent* pPicture, CUnitScale* pScale)
+{
+    RECT rcFrame;
+    if (pScale != nullptr) {
+        CScaleLengths lengths(pScale);
+        if (pPicture->GetFrameRect(&lengths, &rcFrame) && rcFrame.right > rcFrame.left && rcFrame.bottom > rcFrame.top)
+            pPicture->SetRect(rcFrame);
+    }
+    pPicture->UpdateBounds(nullptr, FALSE);
+}
+
 CComponent* MakeMetafileComponent(HENHMETAFILE hCopy, CUnitScale* pScale)
 {
     if (hCopy == nullptr)
@@ -349,13 +360,7 @@ CComponent* MakeMetafileComponent(HENHMETAFILE hCopy, CUnitScale* pScale)
         ::DeleteEnhMetaFile(hCopy);
         return nullptr;
     }
-    RECT rcFrame;
-    if (pScale != nullptr) {
-        CScaleLengths lengths(pScale);
-        if (pPicture->GetFrameRect(&lengths, &rcFrame) && rcFrame.right > rcFrame.left && rcFrame.bottom > rcFrame.top)
-            pPicture->SetRect(rcFrame);
-    }
-    pPicture->UpdateBounds(nullptr, FALSE);
+    FitMetafileToFrame(pPicture.Get(), pScale);
     CComponent* pResult = pPicture.Get();
     pResult->AddRef();
     return pResult;

@@ -16,6 +16,7 @@ class CArchive;
 class CComponent;
 class COleDataObject;
 class CUnitScale;
+class CMetafileComponent;
 
 // A counted list of records: the count, then per component its object and
 // the product of its ancestors' transforms. Connections of a symbol that
@@ -66,6 +67,9 @@ CComponent* MakeMetafileFromPictData(COleDataObject* pData, CUnitScale* pScale, 
 // A picture that takes over the enhanced metafile (deleted when it cannot);
 // null for a null handle.
 CComponent* MakeMetafileComponent(HENHMETAFILE hPicture, CUnitScale* pScale);
+// Sizes the picture to its metafile's frame in the unit scale's logical
+// units (kept as it is without a scale or an empty frame).
+void FitMetafileToFrame(CMetafileComponent* pPicture, CUnitScale* pScale);
 // A picture holding the data's CF_DIB, or null. With bBitmapFor16 a 16-bit
 // DIB, one with masks or compression, or a missing one is taken from the
 // data's CF_BITMAP instead.

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "document/DiagramDocBase.h"
 #include "document/DiagramModel.h"
 #include "editing/ViewportDC.h"
 #include "framework/Rect.h"
@@ -18,12 +17,6 @@ namespace {
 // A Letter page at 96 pixels per inch.
 const int kLetterWidth = 816;
 const int kLetterHeight = 1056;
-
-BOOL IsNewDiagram(CDiagramModel* pModel)
-{
-    const CDiagramDocBase* pDocument = dynamic_cast<const CDiagramDocBase*>(pModel->GetDocument());
-    return pDocument && pDocument->IsNewDiagram();
-}
 } // namespace
 
 namespace {
@@ -227,15 +220,15 @@ void CDiagramViewport::OnInitialUpdate()
     UpdatePageSize();
     if (m_pModel) {
         const CPageSetup& setup = m_pModel->GetPageSetup();
-        if (m_szPage.cx > 0 && m_szPage.cy > 0) {
-            m_pModel->SetPageSize(SIZE{setup.GetPosterColumns() * m_szPage.cx, setup.GetPosterRows() * m_szPage.cy});
-            m_pModel->SetChangedFlag(0);
-        } else if (IsNewDiagram(m_pModel)) {
-            // Without a printer's page a new diagram gets a Letter page at
-            // 96 pixels per inch; a diagram from a file keeps its own page.
-            m_pModel->SetPageSize(SIZE{kLetterWidth, kLetterHeight});
-            m_pModel->SetChangedFlag(0);
-        }
+        // The page follows the page setup, whatever the file said. Without a
+        // printer's page every diagram gets a Letter page at 96 pixels per
+        // inch; it is given at once rather than as an empty page, which would
+        // squeeze the background to nothing before the Letter size comes.
+        SIZE page = {setup.GetPosterColumns() * m_szPage.cx, setup.GetPosterRows() * m_szPage.cy};
+        if (page.cx < 5 && page.cy < 5)
+            page = SIZE{kLetterWidth, kLetterHeight};
+        m_pModel->SetPageSize(page);
+        m_pModel->SetChangedFlag(0);
     }
     SIZE size = GetModelSize();
     const POINT modelOrigin = GetModelOrigin();

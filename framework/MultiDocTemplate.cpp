@@ -7,6 +7,7 @@
 #include "framework/FrameWnd.h"
 #include "framework/MDIChildWnd.h"
 #include "framework/MessageBox.h"
+#include "framework/OleServerDoc.h"
 #include "framework/Resource.h"
 #include "framework/WaitCursor.h"
 #include "resources/resource.h"
@@ -99,9 +100,13 @@ CFrameWnd* CMultiDocTemplate::CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther)
     auto* pFrame = static_cast<CFrameWnd*>(pObject);
     // The kind's menu and shortcuts serve all its frames; the frame does not
     // own them.
+    // A document made for a container has the embedding menu and keys
+    // (File > Update in place of Save).
+    auto* pServerDoc = dynamic_cast<COleServerDoc*>(pDoc);
+    const BOOL bEmbedded = pServerDoc != nullptr && pServerDoc->IsEmbedded() && m_hMenuEmbedding != nullptr;
     if (pFrame->IsKindOf(RUNTIME_CLASS(CMDIChildWnd)))
-        static_cast<CMDIChildWnd*>(pFrame)->m_hMenuShared = m_hMenuShared;
-    pFrame->m_hAccelTable = m_hAccelTable;
+        static_cast<CMDIChildWnd*>(pFrame)->m_hMenuShared = bEmbedded ? m_hMenuEmbedding : m_hMenuShared;
+    pFrame->m_hAccelTable = bEmbedded && m_hAccelEmbedding != nullptr ? m_hAccelEmbedding : m_hAccelTable;
     if (!pFrame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context)) {
         // A frame whose creation failed is still ours to delete.
         delete pFrame;

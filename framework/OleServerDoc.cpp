@@ -1,6 +1,8 @@
 #include "framework/OleServerDoc.h"
 
 #include "framework/ComGuard.h"
+#include "framework/MsgMap.h"
+#include "resources/resource.h"
 #include "framework/FrameWnd.h"
 #include "framework/OleServerItem.h"
 #include "framework/View.h"
@@ -522,6 +524,26 @@ void COleServerDoc::ShowDocument(BOOL bShow)
         lpSite->OnShowWindow(bShow);
         lpSite->Release();
     }
+}
+
+BEGIN_MESSAGE_MAP(COleServerDoc, COleDocument)
+ON_COMMAND(ID_FILE_UPDATE, &COleServerDoc::OnUpdateDocument)
+ON_COMMAND(ID_FILE_SAVE_COPY_AS, &COleServerDoc::OnFileSaveCopyAs)
+END_MESSAGE_MAP()
+
+void COleServerDoc::OnUpdateDocument()
+{
+    if (IsEmbedded())
+        SaveEmbedding();
+    else
+        DoFileSave();
+}
+
+void COleServerDoc::OnFileSaveCopyAs()
+{
+    const BOOL bModified = IsModified();
+    DoSave(nullptr, FALSE);
+    SetModifiedFlag(bModified);
 }
 
 BOOL COleServerDoc::DoFileSave()

@@ -20,6 +20,7 @@ class COleServerItem;
 
 class COleServerDoc : public COleDocument {
     DECLARE_DYNAMIC(COleServerDoc)
+    DECLARE_MESSAGE_MAP()
 public:
     COleServerDoc();
     ~COleServerDoc() override;
@@ -61,6 +62,13 @@ public:
 
     // An item of the document is being deleted.
     void OnItemDeleted(COleServerItem* pItem);
+
+    // File > Update (Ctrl+S) of an embedded document: its container stores
+    // it now; a document of its own is saved.
+    void OnUpdateDocument();
+    // File > Save Copy As: a copy in a file; the document stays what it was
+    // (embedded, or with its own file), modified or not.
+    void OnFileSaveCopyAs();
 
 protected:
     // The embedded item, made for GetEmbeddedItem.

@@ -19,10 +19,11 @@ public:
 
     // The class whose objects are documents of the template.
     void ConnectTemplate(REFCLSID clsid, CDocTemplate* pDocTemplate);
-    // Offers the class factory to the system (a start with /Embedding);
+    // Offers the class factory to the system (every start);
     // FALSE when the system refused it.
     BOOL Register();
     void Revoke();
+    BOOL IsRegistered() const { return m_dwRegister != 0; }
     // Writes the class for the user who runs the program, under
     // HKCU\Software\Classes: the class id with its program, verbs, user
     // types and presentation formats, and the template's file type id

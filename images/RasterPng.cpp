@@ -30,8 +30,6 @@ const char kNoPngStruct[] = "Failed to create PNG structure";
 const char kNoPngInfo[] = "Failed to initialize PNG info structure";
 const char kPngReadError[] = "Error reading PNG file";
 const char kPngSaveError[] = "Error saving PNG file";
-// The compression level of true-colour pictures (see WritePng).
-const int kTrueColourLevel = 1;
 
 // What the library may allocate for one ancillary chunk (a text, a colour
 // profile, the palette's alpha): the ones a picture is drawn with take a few
@@ -90,13 +88,8 @@ void SetTrueColourHeader(png_structp png, png_infop info, LONG width, LONG heigh
 {
     png_set_IHDR(png, info, width, height, 8, withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // Exported diagrams are large and mostly flat colour. The library's
-    // default tries every filter on every row and compresses at level 6,
-    // which took most of an export's time. The "up" filter at the fastest
-    // level writes a diagram about four times faster in less than twice the
-    // bytes, and a photograph faster still in fewer bytes than the default.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-    png_set_compression_level(png, kTrueColourLevel);
+    // The library's own filter choice and compression level: an exported
+    // diagram is mostly flat colour, which they pack into a small file.
     if (!withAlpha)
         png_set_bgr(png);
 }

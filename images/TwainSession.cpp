@@ -146,12 +146,11 @@ BOOL CTwainSession::SelectSource()
     std::memset(&m_sourceIdentity, 0, sizeof m_sourceIdentity);
     if (!m_bSourceChosen)
         GetDefaultSource();
-    // The default fills the selection in beforehand; a selection the user
-    // cancelled chooses nothing, whatever the default was.
-    if (!CallManager(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_USERSELECT, &m_sourceIdentity))
-        return FALSE;
-    m_bSourceChosen = TRUE;
-    return TRUE;
+    // The default fills the selection in beforehand: a selection the user
+    // cancelled leaves the default source chosen, when there is one.
+    if (CallManager(nullptr, DG_CONTROL, DAT_IDENTITY, MSG_USERSELECT, &m_sourceIdentity))
+        m_bSourceChosen = TRUE;
+    return m_bSourceChosen;
 }
 
 BOOL CTwainSession::OpenSource(const TW_IDENTITY* pSource)

@@ -18,6 +18,10 @@
 #define IDR_TB_CONNECTION_PALETTE 1020
 #define IDR_TB_PANZOOM_PALETTE 1021
 #define IDR_TB_FULLSCREEN 1030
+// The menus' pictures (toolbar resources that no bar shows).
+#define IDR_MENU_IMAGES_EDIT 1027
+#define IDR_MENU_IMAGES_FORMAT 1028
+#define IDR_MENU_IMAGES_VIEW 1029
 
 // The tools' cursors
 #define IDC_ROTATE_DRAG 3009

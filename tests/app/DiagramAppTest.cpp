@@ -57,7 +57,9 @@
 #include "toolbarkit/KitDockBar.h"
 #include "toolbarkit/KitMenuBar.h"
 #include "toolbarkit/KitToolBar.h"
+#include "toolbarkit/KitMenuImages.h"
 #include "toolbarkit/KitRegistry.h"
+#include "toolbarkit/KitToolBarResource.h"
 #include "toolbarkit/KitUserImages.h"
 #include "resources/resource.h"
 
@@ -77,7 +79,7 @@ protected:
         m_pApp = new CDiagramApp;
         m_pApp->m_hInstance = ::GetModuleHandleA(nullptr);
         m_pApp->m_lpCmdLine = m_szCmdLine;
-        m_pApp->m_nCmdShow = SW_SHOWNORMAL;
+        m_pApp->m_nCmdShow = m_nStartShow;
         ASSERT_TRUE(m_pApp->InitApplication());
         // A plain start asks for a kind of diagram (answered with its Blank
         // page) and would post the tip of the day, which the tests keep off.
@@ -163,6 +165,7 @@ protected:
     }
 
     char m_szCmdLine[MAX_PATH + 3] = "";
+    int m_nStartShow = SW_SHOWNORMAL;
     CDiagramApp* m_pApp = nullptr;
     int m_nChoosers = 0; // choosers of a diagram kind the last start showed
 };
@@ -221,12 +224,20 @@ TEST_F(DiagramApp, ADiagramOnTheCommandLineOpensMaximisedLikeANewOne)
     ::DeleteFileA(path.c_str());
 }
 
-TEST_F(DiagramApp, TheMainWindowIsMaximisedForEveryOrdinaryShowCommand)
+TEST_F(DiagramApp, AStartAskedToBeMinimisedShowsTheMainWindowMaximisedAndServesContainers)
 {
-    for (int n : {1, 3, 4, 5, 8, 9, 10})
-        EXPECT_EQ(SW_SHOWMAXIMIZED, GetMainWindowShowCommand(n)) << n;
-    for (int n : {0, 2, 6, 7, 11})
-        EXPECT_EQ(n, GetMainWindowShowCommand(n));
+    // The plain start offered the diagram's class to containers.
+    EXPECT_TRUE(m_pApp->m_server.IsRegistered());
+    for (int nShow : {SW_SHOWMINNOACTIVE, SW_MINIMIZE, SW_SHOWMINIMIZED}) {
+        EndApp();
+        m_nStartShow = nShow;
+        StartApp();
+        EXPECT_TRUE(Main()->IsWindowVisible()) << nShow;
+        EXPECT_TRUE(Main()->IsZoomed()) << nShow;
+        EXPECT_FALSE(Main()->IsIconic()) << nShow;
+        EXPECT_TRUE(m_pApp->m_server.IsRegistered()) << nShow;
+    }
+    m_nStartShow = SW_SHOWNORMAL;
 }
 
 TEST_F(DiagramApp, TheStatusPanesShowWhatTheMessagesCarry)
@@ -609,6 +620,13 @@ TEST_F(DiagramApp, AnOpenedDiagramIsWhatItsPanZoomPaneShows)
     CDiagramDoc* pDoc = dynamic_cast<CDiagramDoc*>(ActiveDoc());
     ASSERT_NE(nullptr, pDoc);
     pDoc->GetDiagram()->SetPageSize(SIZE{5000, 1000});
+    // The page a view shows comes from the page setup: paper of 52.083 by
+    // 10.417 inches without margins is 5000 by 1000 pixels.
+    PAGESETUPDLGA record = {};
+    record.lStructSize = sizeof(record);
+    record.Flags = PSD_INTHOUSANDTHSOFINCHES;
+    record.ptPaperSize = POINT{52083, 10417};
+    pDoc->GetDiagram()->GetPageSetup().SetData(&record);
     auto* pRect = new CRectangleComponent;
     pRect->Create(200, 200, 1800, 800);
     pDoc->GetDiagram()->AppendChild(pRect);
@@ -1026,6 +1044,102 @@ TEST_F(DiagramApp, APaletteTornOffItsButtonFloatsAndKeepsColouringTheSelection)
     pFloating->SendMessage(WM_LBUTTONUP, 0, 0);
     pFloating->SendMessage(WM_CLOSE, 0, 0);
     EXPECT_EQ(nullptr, CKitColorPaletteWnd::Find(ID_FORMAT_FILL_COLOR));
+}
+
+TEST_F(DiagramApp, AWindowComingBackShowsItsOwnColoursOnTheSharedButtons)
+{
+    CAppToolBar* pBar = Main()->GetToolBar(IDR_TB_FORMAT_SHAPE);
+    ASSERT_NE(nullptr, pBar);
+    // A rectangle drawn with the tool stays selected.
+    auto drawRectangle = [this](CDiagramView* pView) {
+        Send(WM_COMMAND, ID_TOOL_RECTANGLE);
+        pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 60));
+        pView->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(100, 90));
+        pView->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(140, 120));
+        pView->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(140, 120));
+        PumpMessages();
+    };
+    CChildFrame* pFirst = Main()->GetActiveDiagramFrame();
+    ASSERT_NE(nullptr, pFirst);
+    drawRectangle(dynamic_cast<CDiagramView*>(pFirst->GetView()));
+    const COLORREF drawnFill = SelectionColor(pBar, Main(), ID_FORMAT_FILL_COLOR);
+    ASSERT_NE(RGB(0, 0, 255), drawnFill);
+
+    // The second window's rectangle is given the colour on the button.
+    ASSERT_NE(nullptr, g_pDiagramTemplate->OpenDocumentFile(nullptr, TRUE));
+    CChildFrame* pSecond = Main()->GetActiveDiagramFrame();
+    ASSERT_NE(pFirst, pSecond);
+    PumpMessages();
+    drawRectangle(dynamic_cast<CDiagramView*>(pSecond->GetView()));
+    ClickToolButton(pBar, ID_FORMAT_FILL_COLOR, TRUE);
+    CKitColorBar* pPalette = DroppedPalette();
+    ASSERT_NE(nullptr, pPalette);
+    ReleaseMouseOn(pPalette, 13); // Blue
+    PumpMessages();
+    ASSERT_EQ(RGB(0, 0, 255), SelectionColor(pBar, Main(), ID_FORMAT_FILL_COLOR));
+
+    // Back in the first window the button shows, and would apply, the
+    // first rectangle's colour, not the one the other window left on it.
+    Main()->MDIActivate(pFirst);
+    PumpMessages();
+    EXPECT_EQ(drawnFill, SelectionColor(pBar, Main(), ID_FORMAT_FILL_COLOR));
+}
+
+TEST_F(DiagramApp, TheMenusTakeTheirPicturesFromTheirOwnCollections)
+{
+    for (UINT nID : {IDR_MENU_IMAGES_EDIT, IDR_MENU_IMAGES_FORMAT, IDR_MENU_IMAGES_VIEW}) {
+        CKitToolBarResource resource;
+        ASSERT_TRUE(resource.Load(nID)) << nID;
+        EXPECT_FALSE(resource.m_items.empty()) << nID;
+        // Each picture of the collection is the one its menu item shows.
+        for (UINT nCommand : resource.m_items)
+            EXPECT_NE(nullptr, CKitMenuImages::GetImage(nCommand)) << nID << " " << nCommand;
+    }
+}
+
+namespace {
+// Records what an update handler says of a command.
+class CEnableRecorder : public CCmdUI {
+public:
+    explicit CEnableRecorder(UINT nID) { m_nID = nID; }
+    void Enable(BOOL bOn = TRUE) override { nEnabled = bOn ? 1 : 0; }
+    void SetCheck(int) override {}
+    void SetRadio(BOOL) override {}
+    void SetText(LPCSTR) override {}
+    int nEnabled = -1;
+};
+} // namespace
+
+TEST_F(DiagramApp, TheDiagramOffersSendUpdateAndSaveCopyAs)
+{
+    CDocument* pDoc = ActiveDoc();
+    ASSERT_NE(nullptr, pDoc);
+    auto updated = [pDoc](UINT nID) {
+        CEnableRecorder ui(nID);
+        pDoc->OnCmdMsg(nID, static_cast<int>(CN_UPDATE_COMMAND_UI), &ui, nullptr);
+        return ui.nEnabled;
+    };
+    // Send follows the system's profile of a mail system.
+    char szOld[16] = "";
+    ::GetProfileStringA("MAIL", "MAPI", "", szOld, sizeof(szOld));
+    ::WriteProfileStringA("MAIL", "MAPI", "0");
+    EXPECT_EQ(0, updated(ID_FILE_SEND_MAIL));
+    ::WriteProfileStringA("MAIL", "MAPI", "1");
+    EXPECT_EQ(1, updated(ID_FILE_SEND_MAIL));
+    ::WriteProfileStringA("MAIL", "MAPI", szOld[0] ? szOld : nullptr);
+    // Nothing to link to on an empty clipboard.
+    ::OleSetClipboard(nullptr);
+    if (::OpenClipboard(nullptr)) {
+        ::EmptyClipboard();
+        ::CloseClipboard();
+    }
+    EXPECT_EQ(0, updated(ID_EDIT_PASTE_LINK));
+    // The server document's own commands have their handlers.
+    for (UINT nID : {ID_FILE_UPDATE, ID_FILE_SAVE_COPY_AS}) {
+        AFX_CMDHANDLERINFO info = {};
+        EXPECT_TRUE(pDoc->OnCmdMsg(nID, CN_COMMAND, nullptr, &info)) << nID;
+        EXPECT_EQ(pDoc, info.pTarget) << nID;
+    }
 }
 
 namespace {

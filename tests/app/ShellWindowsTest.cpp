@@ -285,6 +285,21 @@ TEST(CrashReport, PathsAndTheViewersCommandLine)
                  MakeViewerCommandLine("C:\\Windows\\notepad.exe", "C:\\Program Files\\My Apps\\Lorvane.RPT"));
 }
 
+TEST(CrashReport, TheDescriptionIsAFlatEditThatKeepsItsText)
+{
+    BOOL bFlat = FALSE;
+    CModalHookScope hook([&](CWnd* pModal) {
+        HWND hEdit = ::GetDlgItem(pModal->m_hWnd, IDC_CRASH_DESCRIPTION);
+        bFlat = dynamic_cast<CFlatEdit*>(CWnd::FromHandlePermanent(hEdit)) != nullptr;
+        ::SetWindowTextA(hEdit, "Drawing a box");
+        pModal->SendMessage(WM_COMMAND, IDOK);
+    });
+    CCrashSendDlg dlg;
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_TRUE(bFlat);
+    EXPECT_STREQ("Drawing a box", dlg.m_strDescription);
+}
+
 namespace {
 void __attribute__((noinline)) FaultingPlace() { ::Sleep(0); }
 } // namespace

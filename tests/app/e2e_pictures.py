@@ -7,8 +7,11 @@
    click places it, as one command that Undo takes back and Redo returns.
 2. Edit > Picture... opens the picture editor on the placed picture; a
    pencil stroke, shown while the button is still down, and OK change the
-   picture in the diagram; Undo gives the old picture back.
+   picture in the diagram; it is no step of the history: Undo takes back
+   the placing, Redo brings the edited picture.
 3. The scanner's user cancels: the command leaves the diagram as it was.
+   Insert > Picture > From File with an enhanced metafile: a click places
+   it, drawn at the size of its frame.
 4. A symbol dragged from a library whose flags have bit 0 set becomes the
    diagram's background, stretched over the page, in one step that Undo
    takes back.
@@ -25,6 +28,7 @@ Usage: e2e_pictures.py --wine WINE --exe Lorvane.exe --probe lorvane_probe.exe
 import argparse
 import os
 import shutil
+import struct
 import sys
 import time
 
@@ -32,10 +36,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from e2e_libraries import (LIBRARY, PROCESS_BLUE, check, control_point, drag, find_colour, shot, view_rect,  # noqa: E402
                            wait_gone, x_window, xdotool)
-from lorvane_session import APP_KEY, Session  # noqa: E402
+from lorvane_session import APP_KEY, Session, type_into_edit, windows_path  # noqa: E402
 
 SCAN_GREEN = (20, 160, 90)
 SCAN_FRAME = (200, 40, 160)
+EMF_ORANGE = (240, 120, 10)
 IDOK = 1
 IDC_PAINT_CANVAS = 1321
 ID_TOOL_RECTANGLE = 32910
@@ -123,9 +128,14 @@ def edit_picture(s, diagram, green):
     edited = shot(s, "e2e_picture_edited.png")
     check(crop(edited, around(green)) != crop(before, around(green)), "the edited picture did not change the diagram")
     check(find_colour(edited, diagram, SCAN_GREEN) is not None, "the edited picture is gone")
+    # The edit is no step of the history: Undo takes back the placing before
+    # it, and Redo brings the picture back as edited, not as it was.
     xdotool("key", "ctrl+z")
     undone = shot(s, "e2e_picture_edit_undone.png")
-    check(crop(undone, around(green)) == crop(before, around(green)), "undo did not give the old picture back")
+    check(crop(undone, around(green)) != crop(before, around(green)), "undo gave the old picture back")
+    xdotool("key", "ctrl+y")
+    redone = shot(s, "e2e_picture_edit_redone.png")
+    check(crop(redone, around(green)) == crop(edited, around(green)), "redo did not bring the edited picture")
 
 
 def cancelled_scan(s, diagram):
@@ -142,6 +152,55 @@ def cancelled_scan(s, diagram):
     after = shot(s, "e2e_scan_cancelled.png")
     check(find_colour(after, diagram, SCAN_GREEN) is None, "a cancelled scan placed a picture")
     check(crop(after, around(middle)) == crop(before, around(middle)), "a cancelled scan changed the diagram")
+
+
+def write_emf(path, colour):
+    """An enhanced metafile of one rectangle, 200 x 100 pixels of a
+    1024 x 768 device of 320 x 240 mm, filled with the colour."""
+    def record(kind, *values):
+        return struct.pack("<%di" % (len(values) + 2), kind, 8 + 4 * len(values), *values)
+
+    body = (record(39, 1, 0, colour[0] | colour[1] << 8 | colour[2] << 16, 0)  # CREATEBRUSHINDIRECT
+            + record(37, 1)  # SELECTOBJECT
+            + record(43, 0, 0, 199, 99)  # RECTANGLE
+            + record(14, 0, 16, 20))  # EOF
+    size = 88 + len(body)
+    header = struct.pack("<2i4i4i2I2I2H3I2i2i", 1, 88, 0, 0, 199, 99, 0, 0, 6250, 3125, 0x464D4520, 0x10000, size,
+                         5, 2, 0, 0, 0, 0, 1024, 768, 320, 240)
+    with open(path, "wb") as f:
+        f.write(header + body)
+
+
+def emf_from_file(s, diagram):
+    """Insert > Picture > From File with a metafile: placed by a click and
+    drawn in the diagram."""
+    emf = os.path.join(s.out, "orange_box.emf")
+    write_emf(emf, EMF_ORANGE)
+    middle = ((diagram[0] + diagram[2]) // 2, (diagram[1] + diagram[3]) // 2)
+    xdotool("mousemove", diagram[2] - 10, diagram[3] - 10)
+    before = shot(s, "e2e_emf_before.png")
+    check(find_colour(before, diagram, EMF_ORANGE) is None, "the metafile's colour is already in the diagram")
+    menu("i", "i", "f")
+    x_window("Open")
+    time.sleep(1.0)
+    type_into_edit(s, windows_path(emf))
+    shot(s, "e2e_emf_open.png")
+    xdotool("key", "Return")
+    wait_gone("Open")
+    xdotool("mousemove", middle[0], middle[1])
+    time.sleep(0.3)
+    xdotool("click", 1)
+    xdotool("mousemove", diagram[2] - 10, diagram[3] - 10)
+    placed = shot(s, "e2e_emf_placed.png")
+    centre = find_colour(placed, diagram, EMF_ORANGE)
+    check(centre is not None, "the metafile does not show")
+    check(abs(centre[0] - middle[0]) < 20 and abs(centre[1] - middle[1]) < 20, "the metafile is not where it was put",
+          centre, middle)
+    # As large as its frame, 62.5 x 31.25 mm: about 236 x 118 pixels at 100 %.
+    pixels = placed.load()
+    wide = sum(1 for x in range(diagram[0], diagram[2])
+               if all(abs(pixels[x, centre[1]][i] - EMF_ORANGE[i]) <= 12 for i in range(3)))
+    check(150 < wide < 320, "the metafile is not drawn at its frame's size", wide)
 
 
 def blue_share(image, box):
@@ -219,6 +278,7 @@ def run(s, started):
     started.append(process)
     view = view_rect(s)
     cancelled_scan(s, (view[0] + 30, view[1] + 30, view[2] - 30, view[3] - 30))
+    emf_from_file(s, (view[0] + 30, view[1] + 30, view[2] - 30, view[3] - 30))
     s.close(process)
 
     # A library whose drops become the background: bit 0 of the flags that

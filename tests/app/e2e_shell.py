@@ -25,9 +25,11 @@ and Wine prefix:
    version in its summary information.
 7. The splash shows at start-up and goes by itself; Help > About, opened
    from the keyboard, shows the version (see splash_and_about).
-8. Started with the tests' fault switch, the program writes a crash report
-   beside itself and ends; a fresh process offers the report, whose Send
-   mails it through the tests' own MAPI32.DLL (see crash_report).
+8. Started with the tests' fault switch, the program faults at Help > About
+   with a changed diagram open: it writes a crash report beside itself, a
+   fresh process offers the report, whose Send mails it through the tests'
+   own MAPI32.DLL, then the faulting program asks to save the diagram, keeps
+   its settings and ends (see crash_report).
 9. Save As through the program's Open/Save dialog (see save_with_places):
    the diagrams place picked from the places bar empties the name box, a
    name with a space and accented letters typed there, the file on disk;
@@ -43,6 +45,7 @@ import os
 import shutil
 import subprocess
 import sys
+import threading
 import time
 
 import olefile
@@ -807,8 +810,10 @@ def splash_and_about(s):
 
 
 def crash_report(s, exe, mapi):
-    """A fault inside the program: the report beside the program, the
-    program ended, and the report mailed through the tests' mail system."""
+    """A fault inside the program while a changed diagram is open: the
+    report beside the program, offered by a fresh process (its Send mails it
+    through the tests' mail system), then the faulting program closes as a
+    user closes it, asking to save the diagram and keeping its settings."""
     folder = os.path.join(s.out, "crashing")
     shutil.rmtree(folder, ignore_errors=True)
     os.makedirs(folder)
@@ -823,12 +828,35 @@ def crash_report(s, exe, mapi):
     win_ini = os.path.join(os.environ["WINEPREFIX"], "drive_c", "windows", "win.ini")
     with open(win_ini, "a", newline="\r\n") as f:
         f.write("\n[Mail]\nMAPI=1\n")
+    # No settings before the run: those found after it were written by the
+    # faulting program's close.
+    s.reg("delete", APP_KEY, "/f")
+    s.reg("add", APP_KEY + r"\TipOfDay", "/v", "StartUp", "/t", "REG_DWORD", "/d", "0", "/f")
     env = dict(os.environ, WINEDLLOVERRIDES=os.environ.get("WINEDLLOVERRIDES", "") + ";mapi32=n",
                LORVANE_TEST_MAIL_OUT=windows_path(mail))
     process = subprocess.Popen([s.wine, program, "/InduceFault"], cwd=folder, env=env, stdout=s.log, stderr=s.log)
-    # The faulting program ends by itself: it does not hang on its own
-    # dialogs or prompts.
-    process.wait(timeout=120)
+    s.processes.append(process)
+    threading.Thread(target=s.answer_chooser, args=(process,), daemon=True).start()
+    s.wait_until(lambda st: st.windows == 1 and st.docs, 120, "the first diagram")
+    s.wait_for(s.splash_windows, lambda found: not found, 15, "the splash to go")
+    pan_zoom_aside(s)
+    status_is(s, READY)
+    left, top, _, _ = view_rect(s)
+    tool(s, ID_TOOL_RECTANGLE, "Ready to create a rectangle.")
+    s.drag(left + 120, top + 120, left + 280, top + 220)
+    status_is(s, READY)
+    s.screenshot("e2e_crash_before.png")
+
+    # The tests' fault comes with Help > About, chosen from the keyboard.
+    xdotool("key", "alt")
+    time.sleep(0.3)
+    xdotool("key", "h")
+    time.sleep(0.5)
+    xdotool("key", "a")
+    # The report's own process offers it while the faulting one waits.
+    dialog = x_window("Lorvane - Critical Error")
+    check(dialog, "no report dialog")
+    check(process.poll() is None, "the faulting program ended before its windows were closed")
     check(os.path.exists(report), "no crash report beside the program")
     with open(report, "rb") as f:
         text = f.read().decode("cp1252")
@@ -839,11 +867,8 @@ def crash_report(s, exe, mapi):
         check(expected in text, "the report lacks %r" % expected)
     fault = [line for line in text.split("\r\n") if line.startswith("Fault address:")][0]
     check(" 01:" in fault and fault.endswith("Lorvane.exe"), "the fault is not in the program's code", fault)
-    # The report's own process offers it; Send asks what the user did.
-    dialog = x_window("Lorvane - Critical Error")
     time.sleep(1)
     s.screenshot("e2e_crash_report.png")
-    check(dialog, "no report dialog")
     xdotool("key", "Return")  # Send Error Report, the default button
     x_window("What were you doing...")
     time.sleep(0.5)
@@ -858,11 +883,20 @@ def crash_report(s, exe, mapi):
     check("subject: Lorvane: An Exception has occurred" in sent, "the mail's subject", sent[:300])
     check("Drawing a box" in sent and "//Report started " in sent, "the mail's text", sent[:600])
     check("flags: 9" in sent, "the mail was not sent with the mail system's dialog", sent[:100])
-    x_gone = time.monotonic() + 30
-    while time.monotonic() < x_gone and subprocess.run(
-            ["xdotool", "search", "--onlyvisible", "--name", "^Lorvane - Critical Error$"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0:
-        time.sleep(0.3)
+
+    # The report dialog gone, the faulting program closes its main window:
+    # the changed diagram asks to be saved.
+    prompt = s.wait_for(lambda: s.probe("prompt", check=False).strip(), lambda out: out.startswith("prompt"), 60,
+                        "the save prompt")
+    check("Save changes" in prompt, "not a save prompt", prompt)
+    time.sleep(0.5)
+    s.screenshot("e2e_crash_save_prompt.png")
+    check(process.poll() is None, "the program ended without waiting for the answer")
+    xdotool("key", "n")
+    process.wait(timeout=60)
+    check(process.returncode != 0, "the faulting program ended as if nothing happened", process.returncode)
+    check(s.reg_value(APP_KEY + r"\Settings", "GridVisible") is not None, "the settings were not kept")
+    check("_Default" in s.reg("query", APP_KEY + r"\Workspace2.16"), "the workspace was not kept")
     shutil.rmtree(folder, ignore_errors=True)
 
 

@@ -34,6 +34,7 @@ public:
         pModel->SetEditMode(bEditMode);
     }
     BOOL IsTextFormatCached() const { return m_bTextFormatValid; }
+    BOOL IsScannerLoaded() const { return m_scanner.IsLoaded(); }
     // The arguments of the last move, rotation and alignment asked for.
     CDiagramCommand* MoveComponents(CComponentList* pList, int dx, int dy) override
     {

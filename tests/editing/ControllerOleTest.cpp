@@ -283,6 +283,68 @@ TEST_F(ControllerOleTest, InsertObjectWithoutAnAreaTakesTheObjectsSize)
     pObject->GetItem()->Close();
 }
 
+TEST_F(ControllerOleTest, InsertObjectAtAPointCentresTheObjectThere)
+{
+    CControllerBench b;
+    bool bListed = false;
+    {
+        auto scope = AnswerInsertObject("Lorvane Test Shape", &bListed);
+        b.Controller()->InsertOleObjectAt(0, 300, 200);
+    }
+    ASSERT_TRUE(bListed);
+    COleObjectComponent* pObject = LastOleObject(b);
+    ASSERT_NE(nullptr, pObject);
+    const RECT rc = pObject->GetBoundsRect();
+    EXPECT_EQ(CDiagramClientItem::DefaultSize, rc.right - rc.left);
+    EXPECT_EQ(CDiagramClientItem::DefaultSize, rc.bottom - rc.top);
+    EXPECT_NEAR(300, (rc.left + rc.right) / 2, 1);
+    EXPECT_NEAR(200, (rc.top + rc.bottom) / 2, 1);
+    EXPECT_EQ(ControllerState::SelectReady, b.Controller()->GetState());
+    pObject->GetItem()->Close();
+
+    // Cancelled: nothing new, the select state all the same.
+    const int nChildren = b.Diagram()->GetChildCount();
+    {
+        auto scope = AnswerInsertObject(nullptr, &bListed);
+        b.Controller()->InsertOleObjectAt(0, 100, 100);
+    }
+    EXPECT_EQ(nChildren, b.Diagram()->GetChildCount());
+    EXPECT_EQ(ControllerState::SelectReady, b.Controller()->GetState());
+}
+
+namespace {
+// The item's position as the object's program asks for it.
+class CPositionedItem : public CDiagramClientItem {
+public:
+    using CDiagramClientItem::CDiagramClientItem;
+    using CDiagramClientItem::OnGetItemPosition;
+};
+} // namespace
+
+TEST_F(ControllerOleTest, AnUnsizedObjectAskedForItsPositionTakesItsExtent)
+{
+    CControllerBench b;
+    IDiagramPresentation* pOldPresentation = GetDiagramPresentation();
+    SetDiagramPresentation(GetViewportPresentation());
+    CDiagramDoc doc;
+    doc.AddView(&b.view);
+    CRefPtr<COleObjectComponent> pComponent(new COleObjectComponent);
+    auto* pItem = new CPositionedItem(&doc, pComponent.Get());
+    pComponent->AttachItem(pItem);
+    ASSERT_TRUE(pItem->CreateNewItem(TestShapeClassId()));
+    ASSERT_TRUE(pComponent->Create(RECT{40, 30, 40, 30}));
+    RECT position = {};
+    pItem->OnGetItemPosition(position);
+    const RECT rc = pComponent->GetBoundsRect();
+    EXPECT_FALSE(::IsRectEmpty(&rc));
+    EXPECT_EQ(40, rc.left);
+    EXPECT_EQ(30, rc.top);
+    EXPECT_FALSE(::IsRectEmpty(&position));
+    pItem->Close();
+    doc.RemoveView(&b.view);
+    SetDiagramPresentation(pOldPresentation);
+}
+
 namespace {
 
 // An object of the tests' server over the logical rectangle of the bench's

@@ -1,5 +1,5 @@
 // The picture commands through the controller's picture editor interface:
-// Edit Picture on the selected picture as one undoable step, Cancel
+// Edit Picture on the selected picture outside the history, Cancel
 // changing nothing, and a new picture waiting to be placed.
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "images/ImageResource.h"
 #include "resources/resource.h"
 #include "shapes/ImageComponent.h"
+#include "shapes/MetafileComponent.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ CImageComponent* AddPicture(CCommandsFixture& fixture)
     return pImage;
 }
 
-TEST(ControllerPictures, EditPictureIsOneUndoableStepAndCancelChangesNothing)
+TEST(ControllerPictures, EditPictureChangesThePictureOutsideTheHistory)
 {
     EditorInstalled installed;
     CCommandsFixture fixture;
@@ -102,19 +103,28 @@ TEST(ControllerPictures, EditPictureIsOneUndoableStepAndCancelChangesNothing)
     EXPECT_EQ(RGB(255, 0, 0), PictureColor(pImage));
     EXPECT_EQ(nullptr, fixture.Diagram()->CanUndo());
 
+    // A deletion before the edit stays the step Undo takes back.
+    const int nChildren = fixture.Diagram()->GetChildCount();
+    fixture.Controller()->Select({fixture.Get("RectA")});
+    ASSERT_TRUE(fixture.Command(ID_EDIT_CLEAR));
+    ASSERT_EQ(nChildren - 1, fixture.Diagram()->GetChildCount());
+    fixture.Controller()->Select({pImage});
     installed.editor.bOK = TRUE;
+    void* pStepBefore = fixture.Diagram()->CanUndo();
+    fixture.Diagram()->SetChangedFlag(0);
     ASSERT_TRUE(fixture.Command(ID_EDIT_PICTURE));
     EXPECT_EQ(RGB(0, 0, 255), PictureColor(pImage));
     EXPECT_TRUE(pImage->GetTransparentBitmap());
     EXPECT_EQ(0xFCFCFCu, pImage->GetTransparencyColor());
     EXPECT_TRUE(::EqualRect(&before, &pImage->GetBoundsRect()));
-    ASSERT_NE(nullptr, fixture.Diagram()->CanUndo());
+    EXPECT_EQ(pStepBefore, fixture.Diagram()->CanUndo());
+    EXPECT_NE(0, fixture.Diagram()->GetChangedFlag()); // still asks to be saved
 
+    // Undo does not bring the old picture back.
     fixture.Command(ID_EDIT_UNDO);
-    EXPECT_EQ(RGB(255, 0, 0), PictureColor(pImage));
-    EXPECT_FALSE(pImage->GetTransparentBitmap());
-    fixture.Command(ID_EDIT_REDO);
+    EXPECT_EQ(nChildren, fixture.Diagram()->GetChildCount());
     EXPECT_EQ(RGB(0, 0, 255), PictureColor(pImage));
+    EXPECT_TRUE(pImage->GetTransparentBitmap());
 }
 
 TEST(ControllerPictures, EditPictureNeedsAPictureAndAnEditor)
@@ -203,6 +213,55 @@ TEST(ControllerPictures, PictureFromFileAsksTheInstalledChooser)
     ::DeleteFileA("chosen_picture.bmp");
 }
 
+// An enhanced metafile file whose frame is 40 x 20 mm, one red rectangle.
+void WriteRedEmf(LPCSTR lpszPath)
+{
+    const RECT frame = {0, 0, 4000, 2000};
+    HDC hdc = ::CreateEnhMetaFileA(nullptr, lpszPath, &frame, nullptr);
+    HBRUSH brush = ::CreateSolidBrush(RGB(255, 0, 0));
+    const RECT fill = {0, 0, 100, 50};
+    ::FillRect(hdc, &fill, brush);
+    ::DeleteObject(brush);
+    ::DeleteEnhMetaFile(::CloseEnhMetaFile(hdc));
+}
+
+TEST(ControllerPictures, AMetafileFromFileWaitsToBePlacedAtItsFrameSize)
+{
+    CPictureFileStandIn chooser;
+    IPictureFileChooser* pOld = SetPictureFileChooser(&chooser);
+    WriteRedEmf("chosen_picture.emf");
+    WriteGreenBmp("not_a_metafile.EMF");
+    CCommandsFixture fixture;
+    fixture.Diagram()->SetEditMode(TRUE);
+
+    // A file that is no metafile still becomes the template, but nothing
+    // waits to be placed.
+    chooser.strAnswer = "not_a_metafile.EMF";
+    ASSERT_TRUE(fixture.Command(ID_INSERT_PICTURE_FILE));
+    EXPECT_NE(nullptr, dynamic_cast<CMetafileComponent*>(fixture.Controller()->GetTemplate()));
+    EXPECT_NE(ControllerState::ImageReady, fixture.Controller()->GetState());
+
+    chooser.strAnswer = "chosen_picture.emf";
+    ASSERT_TRUE(fixture.Command(ID_INSERT_PICTURE_FILE));
+    EXPECT_EQ(ControllerState::ImageReady, fixture.Controller()->GetState());
+    auto* pTemplate = dynamic_cast<CMetafileComponent*>(fixture.Controller()->GetTemplate());
+    ASSERT_NE(nullptr, pTemplate);
+    ASSERT_NE(nullptr, pTemplate->GetMetafile());
+    const RECT rc = pTemplate->GetBoundsRect();
+    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    EXPECT_NE(100, w); // no longer the default square
+    EXPECT_NEAR(2.0, static_cast<double>(w) / h, 0.1);
+
+    const int nChildren = fixture.Diagram()->GetChildCount();
+    ::SendMessageA(fixture.view.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 150));
+    ::SendMessageA(fixture.view.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(200, 150));
+    ASSERT_EQ(nChildren + 1, fixture.Diagram()->GetChildCount());
+    EXPECT_NE(nullptr, dynamic_cast<CMetafileComponent*>(fixture.Diagram()->GetChild(nChildren)));
+    SetPictureFileChooser(pOld);
+    ::DeleteFileA("chosen_picture.emf");
+    ::DeleteFileA("not_a_metafile.EMF");
+}
+
 // A packed DIB in a global block as a scanner transfers it: a 6 x 4 picture
 // of one colour, its header claiming the given size.
 HGLOBAL ScannedDib(COLORREF c, LONG claimedWidth = 6, LONG claimedHeight = 4)
@@ -226,6 +285,8 @@ HGLOBAL ScannedDib(COLORREF c, LONG claimedWidth = 6, LONG claimedHeight = 4)
 TEST(ControllerPictures, AScannedPictureWaitsToBePlacedAsOneUndoableStep)
 {
     CCommandsFixture fixture;
+    // The scanner's source manager was loaded when the view was set up.
+    EXPECT_TRUE(fixture.Controller()->IsScannerLoaded());
     fixture.Diagram()->SetEditMode(TRUE);
     EXPECT_EQ(1, fixture.Update(ID_PICTURE_FROM_SCANNER).nEnabled);
     const std::vector<BYTE> before = fixture.Bytes();

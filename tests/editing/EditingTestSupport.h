@@ -226,6 +226,14 @@ public:
     {
         m_pDiagram->AddRef();
         m_pDiagram->SetPageSize(SIZE{600, 400});
+        // A view sizes the page from the page setup when it first shows the
+        // diagram: paper of 6.25 x 4.167 in without margins gives the same
+        // 600 x 400 pixels.
+        PAGESETUPDLGA record = {};
+        record.lStructSize = sizeof(record);
+        record.Flags = PSD_INTHOUSANDTHSOFINCHES;
+        record.ptPaperSize = POINT{6250, 4167};
+        m_pDiagram->GetPageSetup().SetData(&record);
         CArialDC dc;
         Add(NewRectangle(RECT{40, 40, 140, 100}), "RectA");
         const char* pszSymbols[] = {"SymbolA", "SymbolB"};
@@ -308,6 +316,8 @@ public:
         const RECT client = {0, 0, cx, cy};
         viewport.SetBounds(&client);
         viewport.OnInitialUpdate();
+        // The first display fits the page to the page setup and repaints.
+        ::ValidateRect(host.m_hWnd, nullptr);
     }
     ~CHostedViewport()
     {

@@ -192,14 +192,17 @@ TEST(ViewportFirstDisplay, AnEmptyPageIsShownAsALetterPage)
 {
     CFixtureDiagram diagram;
     diagram.Diagram()->SetPageSize(SIZE{0, 0});
+    PAGESETUPDLGA record = {};
+    record.lStructSize = sizeof(record);
+    diagram.Diagram()->GetPageSetup().SetData(&record);
     CHostedViewport hosted(diagram.Diagram(), 200, 150);
     EXPECT_EQ(816, hosted.viewport.GetWindowExtent().cx);
     EXPECT_EQ(1056, hosted.viewport.GetViewportExtent().cy);
 }
 
-// A page setup without paper yields no page: a diagram made by New is then
-// shown on a Letter page; one read from a file keeps the page it came with.
-TEST(ViewportFirstDisplay, ANewDiagramWithoutAPrinterPageGetsALetterPage)
+// A page setup without paper yields no page: every diagram, made by New or
+// read from a file with a page of its own, is then shown on a Letter page.
+TEST(ViewportFirstDisplay, ADiagramWithoutAPrinterPageGetsALetterPage)
 {
     for (const bool bNew : {true, false}) {
         CDiagramDocBase doc;
@@ -214,11 +217,10 @@ TEST(ViewportFirstDisplay, ANewDiagramWithoutAPrinterPageGetsALetterPage)
         pDiagram->GetPageSetup().SetData(&record);
         pDiagram->SetChangedFlag(0);
         CHostedViewport hosted(pDiagram, 200, 150);
-        const SIZE expected = bNew ? SIZE{816, 1056} : SIZE{700, 500};
-        EXPECT_EQ(expected.cx, hosted.viewport.GetWindowExtent().cx) << bNew;
-        EXPECT_EQ(expected.cy, hosted.viewport.GetViewportExtent().cy) << bNew;
-        EXPECT_EQ(expected.cx, pDiagram->GetPageSize().cx) << bNew;
-        EXPECT_EQ(expected.cy, pDiagram->GetPageSize().cy) << bNew;
+        EXPECT_EQ(816, hosted.viewport.GetWindowExtent().cx) << bNew;
+        EXPECT_EQ(1056, hosted.viewport.GetViewportExtent().cy) << bNew;
+        EXPECT_EQ(816, pDiagram->GetPageSize().cx) << bNew;
+        EXPECT_EQ(1056, pDiagram->GetPageSize().cy) << bNew;
         EXPECT_FALSE(pDiagram->GetChangedFlag()) << bNew;
     }
 }

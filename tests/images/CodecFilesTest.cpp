@@ -299,6 +299,25 @@ TEST(CodecFiles, WrittenPicturesReadBackAndAreLeftForTheOracle)
         }
 }
 
+// A true-colour PNG is packed with the library's own settings: the zlib
+// stream of its first data chunk says the default level (flag 2), not the
+// fastest one, which wrote diagrams two to three times larger.
+TEST(CodecFiles, TrueColourPngUsesTheDefaultCompression)
+{
+    CRasterImage image(200, 120, 24, RIT_BMP);
+    Fill(image, Palette::colour);
+    ASSERT_TRUE(image.Save("default_level.png", RIT_PNG)) << image.GetLastError();
+    const Bytes file = ReadBytes("default_level.png");
+    size_t at = 8;
+    while (at + 10 <= file.size() && std::string(file.begin() + at + 4, file.begin() + at + 8) != "IDAT") {
+        const size_t length = (size_t(file[at]) << 24) | (file[at + 1] << 16) | (file[at + 2] << 8) | file[at + 3];
+        at += 12 + length;
+    }
+    ASSERT_LE(at + 10, file.size());
+    const BYTE flags = file[at + 9];
+    EXPECT_EQ(2, flags >> 6);
+}
+
 TEST(CodecFiles, JpegQualityAndColourRules)
 {
     CRasterImage image(64, 48, 24, RIT_BMP);

@@ -164,13 +164,14 @@ TEST_F(TwainSessionTest, ASourceClaimingEndlessImagesIsStoppedAtTheAgreedCount)
     EXPECT_EQ(1u, session.handles.size());
 }
 
-TEST_F(TwainSessionTest, CancelledSelectionChoosesNothing)
+TEST_F(TwainSessionTest, CancelledSelectionKeepsTheDefaultSource)
 {
     Behave("noselect");
     RecordingSession session;
     ASSERT_TRUE(session.Open(m_hWnd));
-    EXPECT_FALSE(session.SelectSource());
+    EXPECT_TRUE(session.SelectSource());
     EXPECT_FALSE(session.IsSourceOpen());
+    EXPECT_TRUE(session.OpenSource(nullptr));
 }
 
 TEST_F(TwainSessionTest, WithoutASourceManagerEverythingFailsQuietly)
