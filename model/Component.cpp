@@ -430,12 +430,11 @@ void CComponent::RenumberChildren(int nFrom)
 
 void CComponent::NumberStaleChildren()
 {
-    const int nFrom = m_children.StaleFrom();
-    m_children.ClearStale();
-    for (int i = nFrom; i < m_children.GetSize(); ++i) {
+    for (int i = m_children.StaleFrom(); i < m_children.GetSize(); ++i) {
         if (m_children[i])
             m_children[i]->m_nIndex = i;
     }
+    m_children.ClearStale();
 }
 
 namespace {
