@@ -20,7 +20,9 @@
 // memory it leaves beyond what the heap keeps goes back to the system after,
 // as the program gives it back when idle ("idle"), and is timed apart.
 // Beside them stands the machine's cost of as many fresh bytes as the drawing
-// holds (PageCost.h), and the figures without it.
+// holds (PageCost.h), for scale only: the loader commits pages ahead of use
+// on a thread of its own, which overlaps some of that cost with the reading,
+// so it is never subtracted from a measured time.
 #include <windows.h>
 #include <psapi.h>
 
@@ -203,10 +205,10 @@ void RunScaleDrawing(int n)
                  Median(fromMemory.idle), Median(fromMemory.givenBack)}};
     for (const auto& r : rows) {
         const double touch = CostOf(cost.touch, r.fresh, nHeld), giveBack = CostOf(cost.giveBack, r.givenBack, nHeld);
-        std::printf("  %s %.3f s committing %.1f MiB anew (their page cost %.3f s, without it %.3f s); its release "
+        std::printf("  %s %.3f s committing %.1f MiB anew (their page cost alone %.3f s); its release "
                     "%.3f s, then idle %.3f s giving back %.1f MiB (page cost %.3f s)\n",
-                    r.pszWhat, r.load, r.fresh / 1048576.0, touch, r.load - touch, r.release, r.idle,
-                    r.givenBack / 1048576.0, giveBack);
+                    r.pszWhat, r.load, r.fresh / 1048576.0, touch, r.release, r.idle, r.givenBack / 1048576.0,
+                    giveBack);
     }
 }
 
@@ -381,16 +383,16 @@ int RunFresh(const std::vector<int>& sizes)
         const SFreshRun idle = MedianRun(runs[i], &SFreshRun::idle);
         std::printf("N = %d boxes, %d components, %.1f MiB held (%.0f bytes each), in a fresh process (median of "
                     "%d):\n"
-                    "  load %.3f s committing %.1f MiB anew (their page cost %.3f s, without it %.3f s)\n"
+                    "  load %.3f s committing %.1f MiB anew (their page cost alone %.3f s)\n"
                     "  release %.4f s, then idle %.4f s giving back %.1f MiB (page cost %.4f s)\n",
                     sizes[i], load.nComponents, load.nHeld / 1048576.0, double(load.nHeld) / load.nComponents, kRepeats,
-                    load.load, load.fresh / 1048576.0, load.touch, load.load - load.touch, release.release, idle.idle,
+                    load.load, load.fresh / 1048576.0, load.touch, release.release, idle.idle,
                     idle.givenBack / 1048576.0, idle.giveBack);
     }
+    // Each ratio stands beside the two times it comes from.
     auto ratio = [](double x, double y) { return y > 0 ? x / y : 0.0; };
     for (size_t i = 1; i < sizes.size(); ++i) {
         const SFreshRun a = MedianRun(runs[0], &SFreshRun::load), b = MedianRun(runs[i], &SFreshRun::load);
-        const double load = ratio(b.load, a.load), loadBare = ratio(b.load - b.touch, a.load - a.touch);
         const double aRelease = MedianRun(runs[0], &SFreshRun::release).release;
         const double bRelease = MedianRun(runs[i], &SFreshRun::release).release;
         std::vector<double> rounds, withIdle;
@@ -401,10 +403,11 @@ int RunFresh(const std::vector<int>& sizes)
         }
         std::sort(rounds.begin(), rounds.end());
         std::sort(withIdle.begin(), withIdle.end());
-        std::printf("growth N = %d -> %d (%.1f x the components): load %.1f x (without page cost %.1f x), release "
-                    "%.1f x (rounds %.1f-%.1f x; with the idle give-back, median round %.1f x)\n",
-                    sizes[0], sizes[i], ratio(b.nComponents, a.nComponents), load, loadBare, ratio(bRelease, aRelease),
-                    rounds.front(), rounds.back(), withIdle[withIdle.size() / 2]);
+        std::printf("growth N = %d -> %d (%d -> %d components, %.1f x): load %.3f -> %.3f s = %.1f x, release "
+                    "%.4f -> %.4f s = %.1f x (rounds %.1f-%.1f x; with the idle give-back, median round %.1f x)\n",
+                    sizes[0], sizes[i], a.nComponents, b.nComponents, ratio(b.nComponents, a.nComponents), a.load,
+                    b.load, ratio(b.load, a.load), aRelease, bRelease, ratio(bRelease, aRelease), rounds.front(),
+                    rounds.back(), withIdle[withIdle.size() / 2]);
     }
     return 0;
 }

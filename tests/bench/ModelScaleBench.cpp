@@ -107,6 +107,23 @@ void AddConnector(CComponent& root, CSymbolComponent* pFrom, CSymbolComponent* p
     Connect(pConnector, pEnd, pTo, pTo->GetPort(0));
 }
 
+// Moves every child of one root to the end of another, each removed from the
+// front; with bReadEach the index of the last child left is read after each
+// removal.
+void MoveFromTheFront(CComponent& from, CComponent& to, bool bReadEach)
+{
+    volatile int nSeen = 0;
+    while (from.GetChildCount() > 0) {
+        CComponent* pChild = from.GetChild(0);
+        pChild->AddRef();
+        from.RemoveChildAt(0);
+        if (bReadEach && from.GetChildCount() > 0)
+            nSeen = nSeen + from.GetChild(from.GetChildCount() - 1)->GetIndex();
+        to.AppendChild(pChild);
+        pChild->Release();
+    }
+}
+
 void RunDiagram(int nBoxes)
 {
     CBenchDiagram root(nBoxes);
@@ -177,6 +194,18 @@ void RunDiagram(int nBoxes)
     const double freeLoaded = BenchNow() - t;
     const double idleLoaded = IdleAsTheProgram();
     const double freeLoadedBack = committed - CommittedBytes();
+    // Every child taken from the front of one root and appended to another,
+    // as a drawing moves into a diagram; then back, reading the index of the
+    // last child after each removal, which numbers every later child again
+    // each time (what each removal did before the numbering waited for a
+    // read).
+    CBenchDiagram other(nBoxes);
+    t = BenchNow();
+    MoveFromTheFront(root, other, false);
+    const double frontMove = BenchNow() - t;
+    t = BenchNow();
+    MoveFromTheFront(other, root, true);
+    const double frontMoveReading = BenchNow() - t;
     committed = CommittedBytes();
     t = BenchNow();
     root.RemoveAllChildren();
@@ -189,6 +218,8 @@ void RunDiagram(int nBoxes)
     std::printf("  store (%u bytes)          %9.3f s\n", static_cast<unsigned>(nBytes), store);
     std::printf("  load (%d children)          %9.3f s, its bounds %.3f s\n", nLoaded, load, loadedBounds);
     std::printf("  free the loaded diagram        %9.3f s, then idle %.3f s\n", freeLoaded, idleLoaded);
+    std::printf("  move all, taken from the front %9.3f s; reading an index after each %.3f s\n", frontMove,
+                frontMoveReading);
     std::printf("  free the built diagram         %9.3f s, then idle %.3f s\n", freeBuilt, idleBuilt);
     const SPageCost cost = PrintPageCost(nHeld);
     // Only memory committed anew (or given back, when idle after the free)
@@ -202,8 +233,8 @@ void RunDiagram(int nBoxes)
                  CostOf(cost.giveBack, freeLoadedBack, nHeld)},
                 {"free the built", freeBuilt + idleBuilt, -freeBuiltBack, CostOf(cost.giveBack, freeBuiltBack, nHeld)}};
     for (const auto& r : rows)
-        std::printf("  %-16s %.3f s, %+.1f MiB committed (page cost %.3f s, without it %.3f s)\n", r.pszWhat,
-                    r.seconds, r.nBytes / 1048576.0, r.pageCost, r.seconds - r.pageCost);
+        std::printf("  %-16s %.3f s, %+.1f MiB committed (their page cost alone %.3f s)\n", r.pszWhat, r.seconds,
+                    r.nBytes / 1048576.0, r.pageCost);
 }
 
 void RunIntern(int nNames)

@@ -75,7 +75,7 @@ int main(int argc, char** argv)
 
     const double small = ScreenAt100(nSmall, canvas);
     const double large = ScreenAt100(nLarge, canvas);
-    std::printf("ratio %d / %d components: %.2f\n", nLarge, nSmall, large / small);
+    std::printf("ratio %d / %d components: %.2f / %.2f ms = %.2f\n", nLarge, nSmall, large, small, large / small);
 
     SScaleLayout layout(2);
     CDiagramModel* pDiagram = NewScaleDiagram(nSmall, &layout);

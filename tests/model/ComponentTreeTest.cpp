@@ -2,6 +2,9 @@
 // diagram's registry and layer settings.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "ComponentTestSupport.h"
 #include "model/EngineGuids.h"
 #include "model/Property.h"
@@ -259,6 +262,88 @@ TEST(ComponentTree, SortByIndexOrdersAList)
     CComponent::SortByIndex(&list);
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(i, list[i]->GetIndex());
+    pParent->Release();
+}
+
+TEST(ComponentTree, IndexesStayRightThroughRemovalsAndInsertionsBetweenReads)
+{
+    // Each step changes the list, then reads one way or another (or not at
+    // all, so that several changes pile up before the next read); every
+    // child's index, and the index a removed child leaves with, must be
+    // what the list says.
+    CComponent* pParent = NewHeld<CComponent>();
+    std::vector<CComponent*> expected;
+    for (int i = 0; i < 12; ++i) {
+        CComponent* pChild = new CComponent;
+        pParent->AppendChild(pChild);
+        expected.push_back(pChild);
+    }
+    const auto checkAll = [&]() {
+        ASSERT_EQ(static_cast<int>(expected.size()), pParent->GetChildCount());
+        for (int i = 0; i < static_cast<int>(expected.size()); ++i) {
+            EXPECT_EQ(i, expected[i]->GetIndex()) << "child " << i;
+            EXPECT_EQ(expected[i], pParent->GetChild(i));
+        }
+    };
+    enum Read { None, Index, IndexOf, Holds, All };
+    struct Step {
+        const char* pszChange;
+        int nAt;
+        Read read;
+    };
+    const Step steps[] = {
+        {"remove", 0, None},  {"remove", 0, None},   {"remove", 0, Index}, {"remove", 0, IndexOf},
+        {"remove", 3, Holds}, {"insert", 0, None},   {"remove", 1, None},  {"insert", 2, Index},
+        {"remove", 0, All},   {"removeChild", 2, None}, {"remove", 0, IndexOf}, {"insert", 1, All},
+    };
+    for (const Step& step : steps) {
+        const std::string change = step.pszChange;
+        if (change == "insert") {
+            CComponent* pChild = new CComponent;
+            EXPECT_TRUE(pParent->InsertChild(pChild, step.nAt));
+            expected.insert(expected.begin() + step.nAt, pChild);
+        } else {
+            CComponent* pLeaving = expected[step.nAt];
+            pLeaving->AddRef();
+            if (change == "remove")
+                EXPECT_TRUE(pParent->RemoveChildAt(step.nAt));
+            else
+                EXPECT_TRUE(pParent->RemoveChild(pLeaving));
+            expected.erase(expected.begin() + step.nAt);
+            EXPECT_EQ(step.nAt, pLeaving->GetIndex()) << change << " at " << step.nAt;
+            EXPECT_FALSE(pParent->HoldsChild(pLeaving));
+            pLeaving->Release();
+        }
+        const int nLast = static_cast<int>(expected.size()) - 1;
+        switch (step.read) {
+        case None:
+            break;
+        case Index:
+            EXPECT_EQ(nLast, expected[nLast]->GetIndex());
+            break;
+        case IndexOf:
+            EXPECT_EQ(nLast, pParent->IndexOfChild(expected[nLast]));
+            EXPECT_EQ(1, pParent->IndexOfChild(expected[1]));
+            break;
+        case Holds:
+            EXPECT_TRUE(pParent->HoldsChild(expected[nLast]));
+            break;
+        case All:
+            checkAll();
+            break;
+        }
+    }
+    checkAll();
+
+    // Sorting a selection reads the indices the removals left to be written.
+    pParent->RemoveChildAt(0);
+    expected.erase(expected.begin());
+    CComponentList list;
+    for (int i = static_cast<int>(expected.size()) - 1; i >= 0; --i)
+        list.Add(expected[i]);
+    CComponent::SortByIndex(&list);
+    for (int i = 0; i < list.GetSize(); ++i)
+        EXPECT_EQ(expected[i], list[i]);
     pParent->Release();
 }
 
