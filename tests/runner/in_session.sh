@@ -30,8 +30,13 @@ t0=$EPOCHREALTIME
 wine_session_start "$prefix" fresh "$arch" "$mode"
 echo "session: display $DISPLAY${WM_PID:+ with openbox}, prefix $prefix, ready in" \
   "$(awk -v a="$t0" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }') s"
+# The program runs as a job of its own: a stop from the test runner (a time
+# limit) ends it and then the session at once, not after the program.
+"$@" &
+child=$!
+trap 'kill -TERM "$child" 2>/dev/null; wait "$child"; exit 143' TERM INT
 rc=0
-"$@" || rc=$?
+wait "$child" || rc=$?
 if [ "$rc" -eq 0 ]; then
   wine_session_stop
   rm -rf "$prefix"

@@ -497,6 +497,31 @@ int PrintPrompt()
     return 1;
 }
 
+// Waits until the program has handled its input and waits for more: the
+// input sent to it just before has been taken. "idle", or "busy" when the
+// time ran out.
+int WaitIdle(DWORD dwTimeout)
+{
+    HWND hMain = MainWindow();
+    DWORD dwProcess = 0;
+    if (hMain == nullptr || !::GetWindowThreadProcessId(hMain, &dwProcess)) {
+        std::printf("none\n");
+        return 1;
+    }
+    HANDLE hProcess = ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, dwProcess);
+    if (hProcess == nullptr) {
+        std::printf("none\n");
+        return 1;
+    }
+    // Sent last, this returns once what came before it has been handled.
+    DWORD_PTR nResult = 0;
+    ::SendMessageTimeoutA(hMain, WM_NULL, 0, 0, SMTO_NORMAL, dwTimeout, &nResult);
+    const DWORD dwWait = ::WaitForInputIdle(hProcess, dwTimeout);
+    ::CloseHandle(hProcess);
+    std::printf(dwWait == 0 ? "idle\n" : "busy\n");
+    return dwWait == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -538,9 +563,11 @@ int main(int argc, char** argv)
         nResult = PrintBar(std::strtoul(argv[2], nullptr, 0));
     else if (verb == "combo" && argc > 2)
         nResult = PrintCombo(std::strtoul(argv[2], nullptr, 0));
+    else if (verb == "idle")
+        nResult = WaitIdle(argc > 2 ? std::strtoul(argv[2], nullptr, 0) : 10000);
     else
         std::fprintf(stderr, "usage: lorvane_probe state|place|restore|command|close|wait-paint|dock-point|view|status|"
-                             "focus|dialog|menu|preview|combo|bar|control-point|prompt ...\n");
+                             "focus|dialog|menu|preview|combo|bar|control-point|prompt|idle ...\n");
     std::fflush(stdout);
     return nResult;
 }
