@@ -25,11 +25,18 @@ BUILD=$(lorvane_build_dir "$ARCH")
 # copy of the build's Wine prefix, tests/runner/in_session.sh).
 wine_tests_prepare "$BUILD" "$ARCH"
 say "test: running the tests, up to ${LORVANE_JOBS:-$(nproc)} side by side"
-# A test program that Wine fails to start (seen once: an exit within 0.03 s
-# and no output) runs once more; a test that fails twice fails the run. A test
-# without a time limit of its own has ten minutes (the longest takes about
-# three on two cores).
+# Only a test program that Wine failed to start runs again (see
+# tests/runner/run_test_program.sh); each such retry is listed here. A test
+# that fails, fails the run. A test without a time limit of its own has ten
+# minutes.
+export LORVANE_RETRY_LOG="$BUILD/test-retries.log"
+: >"$LORVANE_RETRY_LOG"
+rc=0
 progress_logged "test" "$BUILD/ctest-output.log" \
-  ctest --test-dir "$BUILD" --output-on-failure -j "${LORVANE_JOBS:-$(nproc)}" --repeat until-pass:2 \
-  --timeout 600 "$@"
+  ctest --test-dir "$BUILD" --output-on-failure -j "${LORVANE_JOBS:-$(nproc)}" --timeout 600 "$@" || rc=$?
+if [ -s "$LORVANE_RETRY_LOG" ]; then
+  say "test: $(wc -l <"$LORVANE_RETRY_LOG") test program(s) that Wine did not start ran again:"
+  cat "$LORVANE_RETRY_LOG"
+fi
+[ "$rc" -eq 0 ] || exit "$rc"
 say "test: done"
