@@ -24,7 +24,10 @@ BUILD=$(lorvane_build_dir "$ARCH")
 # Each test program runs in a session of its own (a private display and a
 # copy of the build's Wine prefix, tests/runner/in_session.sh).
 wine_tests_prepare "$BUILD" "$ARCH"
-say "test: running the tests, up to ${LORVANE_JOBS:-$(nproc)} side by side"
+# Most of a test program's time is spent waiting on Wine and on the windows
+# it drives: twice as many as there are cores keep the cores busy.
+JOBS=${LORVANE_JOBS:-$(($(nproc) * 2))}
+say "test: running the tests, up to $JOBS side by side"
 # Only a test program that Wine failed to start runs again (see
 # tests/runner/run_test_program.sh); each such retry is listed here. A test
 # that fails, fails the run. A test without a time limit of its own has ten
@@ -33,7 +36,7 @@ export LORVANE_RETRY_LOG="$BUILD/test-retries.log"
 : >"$LORVANE_RETRY_LOG"
 rc=0
 progress_logged "test" "$BUILD/ctest-output.log" \
-  ctest --test-dir "$BUILD" --output-on-failure -j "${LORVANE_JOBS:-$(nproc)}" --timeout 600 "$@" || rc=$?
+  ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" --timeout 600 "$@" || rc=$?
 if [ -s "$LORVANE_RETRY_LOG" ]; then
   say "test: $(wc -l <"$LORVANE_RETRY_LOG") test program(s) that Wine did not start ran again:"
   cat "$LORVANE_RETRY_LOG"

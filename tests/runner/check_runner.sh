@@ -5,6 +5,8 @@
 #   check_runner.sh RUNNER EMULATOR PROGRAM
 set -uo pipefail
 runner=$1
+# Its own deliberate retries are not retries of the test run.
+unset LORVANE_RETRY_LOG
 shift
 program=("$@") # the emulator and the program
 status=0
