@@ -497,6 +497,28 @@ int PrintPrompt()
     return 1;
 }
 
+// Returns once the window's thread has handled what was posted to it before:
+// a message sent to it is handled before the posted ones waiting, so a
+// second one, sent once the first came back, waits for the thread's next
+// look at its queue, after the message it took with the first.
+BOOL Sync(HWND hWnd, DWORD dwTimeout)
+{
+    DWORD_PTR nResult = 0;
+    return ::SendMessageTimeoutA(hWnd, WM_NULL, 0, 0, SMTO_NORMAL, dwTimeout, &nResult) &&
+           ::SendMessageTimeoutA(hWnd, WM_NULL, 0, 0, SMTO_NORMAL, dwTimeout, &nResult);
+}
+
+// Posts a command to the main window and returns once it was taken (or a
+// dialog it opened waits for the user).
+int PostCommand(UINT nID)
+{
+    HWND hMain = MainWindow();
+    if (hMain == nullptr || !::PostMessageA(hMain, WM_COMMAND, nID, 0))
+        return 1;
+    Sync(hMain, 10000);
+    return 0;
+}
+
 // Waits until the program has handled its input and waits for more: the
 // input sent to it just before has been taken. "idle", or "busy" when the
 // time ran out.
@@ -513,9 +535,7 @@ int WaitIdle(DWORD dwTimeout)
         std::printf("none\n");
         return 1;
     }
-    // Sent last, this returns once what came before it has been handled.
-    DWORD_PTR nResult = 0;
-    ::SendMessageTimeoutA(hMain, WM_NULL, 0, 0, SMTO_NORMAL, dwTimeout, &nResult);
+    Sync(hMain, dwTimeout);
     const DWORD dwWait = ::WaitForInputIdle(hProcess, dwTimeout);
     ::CloseHandle(hProcess);
     std::printf(dwWait == 0 ? "idle\n" : "busy\n");
@@ -535,8 +555,7 @@ int main(int argc, char** argv)
     else if (verb == "restore")
         nResult = MainWindow() ? (Restore(MainWindow()), 0) : 1;
     else if (verb == "command" && argc > 2)
-        nResult =
-            MainWindow() && ::PostMessageA(MainWindow(), WM_COMMAND, std::strtoul(argv[2], nullptr, 0), 0) ? 0 : 1;
+        nResult = PostCommand(static_cast<UINT>(std::strtoul(argv[2], nullptr, 0)));
     else if (verb == "close")
         nResult = Close(argc > 2 ? std::strtoul(argv[2], nullptr, 0) : 20000);
     else if (verb == "wait-paint")
