@@ -208,7 +208,6 @@ def view_pixels(s, name, rect, rest):
     xdotool("mousemove", *rest)
     last = None
     for _ in range(20):
-        time.sleep(0.3)
         s.screenshot(name)
         with Image.open(os.path.join(s.out, name)) as shot:
             pixels = shot.convert("RGB").crop(rect)
@@ -244,7 +243,6 @@ def format_and_document_sheets(s, shape):
     s.screenshot("e2e_format_general.png")
     # A shape made a symbol by its port has two pages: General and Shape.
     xdotool("key", "Down")
-    time.sleep(1.0)
     s.screenshot("e2e_format_shape.png")
     xdotool("key", "Escape")
     wait_dialog_closed(s, title)
@@ -496,7 +494,6 @@ def first_session(s):
     pane = s.wait_for(lambda: s.probe("preview", check=False).split(), lambda out: out[:1] == ["preview"], 30,
                       "the print preview")
     box = tuple(int(v) for v in pane[1:])
-    time.sleep(1.5)
     s.screenshot("e2e_first_preview.png")
     with Image.open(os.path.join(s.out, "e2e_first_preview.png")) as shot:
         preview = shot.convert("RGB").crop(box)
@@ -627,7 +624,6 @@ def toolbar_boxes(s):
     s.probe("command", ID_EDIT_SELECT_ALL)
     mixed = combo_is(s, ID_FORMAT_FILL_PATTERN, lambda c: c[0] and c[1] == -1, "the mixed fill shown empty")
     xdotool("mousemove", *empty)
-    time.sleep(0.5)
     s.screenshot("e2e_toolbar_fill_mixed.png")
     before = settled_view(s, "e2e_toolbar_before.png", rect, empty)
 
@@ -635,7 +631,6 @@ def toolbar_boxes(s):
     combo_is(s, ID_FORMAT_FILL_PATTERN, lambda c: c[1] == -1, "the mixed fill again")
     box = combo(s, ID_FORMAT_FILL_PATTERN)[3]
     click(box[2] - 8, (box[1] + box[3]) // 2)
-    time.sleep(0.8)
     s.screenshot("e2e_toolbar_fill_open.png")
     # Down from no entry and on to the fourth: hatch 1, which neither has.
     for _ in range(4):
@@ -672,7 +667,6 @@ def toolbar_boxes(s):
 
     # Each toolbar with its boxes, as pictures of their own.
     s.probe("command", ID_EDIT_SELECT_ALL)
-    time.sleep(1)
     s.screenshot("e2e_toolbars.png")
     with Image.open(os.path.join(s.out, "e2e_toolbars.png")) as shot:
         for nID, name in TOOLBARS.items():
@@ -723,7 +717,6 @@ def save_with_places(s):
         focus_is(s, "Edit", "")
         type_into_edit(s, name)
         focus_is(s, "Edit", name)
-        time.sleep(0.5)
         s.screenshot("e2e_save_dialog.png")
         xdotool("key", "Return")
         s.wait_until(lambda st: os.path.exists(path) and docs_named(st, name), 60, "the diagram saved in the place")
@@ -740,7 +733,6 @@ def save_with_places(s):
         question = s.wait_for(lambda: s.probe("prompt", check=False).rstrip("\n"), lambda out: out != "none", 20,
                               "the replace question")
         check(name + ".lvd already exists." in question, "the question does not name the file", question)
-        time.sleep(0.3)
         s.screenshot("e2e_save_replace.png")
         xdotool("key", "n")
         s.wait_for(lambda: s.probe("prompt", check=False).strip(), lambda out: out == "none", 20, "the question to go")
@@ -801,7 +793,6 @@ def splash_and_about(s):
     xdotool("key", "a")
     title = s.probe("dialog", 20000, check=False).strip()
     check(title == "dialog About Lorvane", "no About box", title)
-    time.sleep(0.5)
     s.screenshot("e2e_about.png")
     xdotool("key", "Return")
     s.wait_for(lambda: s.probe("dialog", 500, check=False).strip(), lambda out: out == "timeout", 20,
@@ -895,6 +886,9 @@ def crash_report(s, exe, mapi):
     xdotool("key", "n")
     process.wait(timeout=60)
     check(process.returncode != 0, "the faulting program ended as if nothing happened", process.returncode)
+    # Its failing status is this test's own doing: the session's final check
+    # of how the program ended leaves it out.
+    s.processes.remove(process)
     check(s.reg_value(APP_KEY + r"\Settings", "GridVisible") is not None, "the settings were not kept")
     check("_Default" in s.reg("query", APP_KEY + r"\Workspace2.16"), "the workspace was not kept")
     shutil.rmtree(folder, ignore_errors=True)

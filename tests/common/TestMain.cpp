@@ -19,6 +19,8 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     const int nResult = RUN_ALL_TESTS();
     // The tests are over and their summary is out: the program ends here.
+    // (Left to tear down, platform_tests now and then ends with a
+    // segmentation fault of Wine after its summary: a fault still to find.)
     // Tearing down what the tests left (an application object, windows of
     // static objects, Wine's per-thread state) proves nothing more, and on a
     // busy machine Wine now and then never finishes it.

@@ -420,46 +420,29 @@ int WaitDialog(DWORD dwTimeout)
     return 1;
 }
 
-// The window searches are callbacks of their own: a 32-bit build cannot hand
-// a lambda where the system calls back with its own calling convention.
-struct MenuSearch {
-    DWORD dwProcess;
-    BOOL bFound;
-};
-
-BOOL CALLBACK FindMenuWindow(HWND h, LPARAM lParam)
-{
-    auto* p = reinterpret_cast<MenuSearch*>(lParam);
-    DWORD dwProcess = 0;
-    ::GetWindowThreadProcessId(h, &dwProcess);
-    if (dwProcess == p->dwProcess && ::IsWindowVisible(h) && ClassOf(h) == "#32768")
-        p->bFound = TRUE;
-    return !p->bFound;
-}
-
-struct ControlSearch {
-    int nID;
-    HWND hFound;
-};
-
-BOOL CALLBACK FindControlWindow(HWND h, LPARAM lParam)
-{
-    auto* p = reinterpret_cast<ControlSearch*>(lParam);
-    if (::GetDlgCtrlID(h) != p->nID || !::IsWindowVisible(h))
-        return TRUE;
-    p->hFound = h;
-    return FALSE;
-}
-
 // Waits for a popup menu of the program on the screen.
 int WaitMenu(DWORD dwTimeout)
 {
     const DWORD dwStart = ::GetTickCount();
     do {
-        MenuSearch search = {0, FALSE};
+        // The callbacks are of the system's calling convention: a lambda's
+        // is not on 32-bit Windows.
+        struct Search {
+            DWORD dwProcess;
+            BOOL bFound;
+            static BOOL CALLBACK Visit(HWND h, LPARAM lParam)
+            {
+                auto* p = reinterpret_cast<Search*>(lParam);
+                DWORD dwProcess = 0;
+                ::GetWindowThreadProcessId(h, &dwProcess);
+                if (dwProcess == p->dwProcess && ::IsWindowVisible(h) && ClassOf(h) == "#32768")
+                    p->bFound = TRUE;
+                return !p->bFound;
+            }
+        } search = {0, FALSE};
         if (HWND hMain = MainWindow())
             ::GetWindowThreadProcessId(hMain, &search.dwProcess);
-        ::EnumWindows(FindMenuWindow, reinterpret_cast<LPARAM>(&search));
+        ::EnumWindows(&Search::Visit, reinterpret_cast<LPARAM>(&search));
         if (search.dwProcess && search.bFound) {
             std::printf("menu\n");
             return 0;
@@ -476,8 +459,19 @@ int PrintControlPoint(int nID)
 {
     HWND hMain = MainWindow();
     for (HWND hDialog : hMain ? ProgramDialogs(hMain) : std::vector<HWND>()) {
-        ControlSearch search = {nID, nullptr};
-        ::EnumChildWindows(hDialog, FindControlWindow, reinterpret_cast<LPARAM>(&search));
+        struct Search {
+            int nID;
+            HWND hFound;
+            static BOOL CALLBACK Visit(HWND h, LPARAM lParam)
+            {
+                auto* p = reinterpret_cast<Search*>(lParam);
+                if (::GetDlgCtrlID(h) != p->nID || !::IsWindowVisible(h))
+                    return TRUE;
+                p->hFound = h;
+                return FALSE;
+            }
+        } search = {nID, nullptr};
+        ::EnumChildWindows(hDialog, &Search::Visit, reinterpret_cast<LPARAM>(&search));
         if (search.hFound != nullptr) {
             RECT rc;
             ::GetWindowRect(search.hFound, &rc);
@@ -503,6 +497,51 @@ int PrintPrompt()
     return 1;
 }
 
+// Returns once the window's thread has handled what was posted to it before:
+// a message sent to it is handled before the posted ones waiting, so a
+// second one, sent once the first came back, waits for the thread's next
+// look at its queue, after the message it took with the first.
+BOOL Sync(HWND hWnd, DWORD dwTimeout)
+{
+    DWORD_PTR nResult = 0;
+    return ::SendMessageTimeoutA(hWnd, WM_NULL, 0, 0, SMTO_NORMAL, dwTimeout, &nResult) &&
+           ::SendMessageTimeoutA(hWnd, WM_NULL, 0, 0, SMTO_NORMAL, dwTimeout, &nResult);
+}
+
+// Posts a command to the main window and returns once it was taken (or a
+// dialog it opened waits for the user).
+int PostCommand(UINT nID)
+{
+    HWND hMain = MainWindow();
+    if (hMain == nullptr || !::PostMessageA(hMain, WM_COMMAND, nID, 0))
+        return 1;
+    Sync(hMain, 10000);
+    return 0;
+}
+
+// Waits until the program has handled its input and waits for more: the
+// input sent to it just before has been taken. "idle", or "busy" when the
+// time ran out.
+int WaitIdle(DWORD dwTimeout)
+{
+    HWND hMain = MainWindow();
+    DWORD dwProcess = 0;
+    if (hMain == nullptr || !::GetWindowThreadProcessId(hMain, &dwProcess)) {
+        std::printf("none\n");
+        return 1;
+    }
+    HANDLE hProcess = ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, dwProcess);
+    if (hProcess == nullptr) {
+        std::printf("none\n");
+        return 1;
+    }
+    Sync(hMain, dwTimeout);
+    const DWORD dwWait = ::WaitForInputIdle(hProcess, dwTimeout);
+    ::CloseHandle(hProcess);
+    std::printf(dwWait == 0 ? "idle\n" : "busy\n");
+    return dwWait == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -516,8 +555,7 @@ int main(int argc, char** argv)
     else if (verb == "restore")
         nResult = MainWindow() ? (Restore(MainWindow()), 0) : 1;
     else if (verb == "command" && argc > 2)
-        nResult =
-            MainWindow() && ::PostMessageA(MainWindow(), WM_COMMAND, std::strtoul(argv[2], nullptr, 0), 0) ? 0 : 1;
+        nResult = PostCommand(static_cast<UINT>(std::strtoul(argv[2], nullptr, 0)));
     else if (verb == "close")
         nResult = Close(argc > 2 ? std::strtoul(argv[2], nullptr, 0) : 20000);
     else if (verb == "wait-paint")
@@ -544,9 +582,11 @@ int main(int argc, char** argv)
         nResult = PrintBar(std::strtoul(argv[2], nullptr, 0));
     else if (verb == "combo" && argc > 2)
         nResult = PrintCombo(std::strtoul(argv[2], nullptr, 0));
+    else if (verb == "idle")
+        nResult = WaitIdle(argc > 2 ? std::strtoul(argv[2], nullptr, 0) : 10000);
     else
         std::fprintf(stderr, "usage: lorvane_probe state|place|restore|command|close|wait-paint|dock-point|view|status|"
-                             "focus|dialog|menu|preview|combo|bar|control-point|prompt ...\n");
+                             "focus|dialog|menu|preview|combo|bar|control-point|prompt|idle ...\n");
     std::fflush(stdout);
     return nResult;
 }
