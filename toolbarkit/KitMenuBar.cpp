@@ -123,6 +123,10 @@ void CKitMenuBar::SetMenu(HMENU hMenu)
         pSite->GetFrame()->RecalcLayout();
     else if (CFrameWnd* pFrame = GetParentFrame())
         pFrame->RecalcLayout();
+    // The bar keeps its size in its row when only its titles changed: which
+    // of them fit is worked out here, or the titles of the menu before
+    // (fewer, for the main window's menu) would decide it.
+    FitButtons();
 }
 
 namespace {
@@ -420,10 +424,7 @@ void CKitMenuBar::OnUpdateCmdUI(CFrameWnd*, BOOL)
     BOOL bMDIButtons = GetMaximizedChild() != nullptr;
     if (bMDIButtons != m_bMDIButtons) {
         m_bMDIButtons = bMDIButtons;
-        CRect client;
-        GetClientRect(&client);
-        OnSize(SIZE_RESTORED, client.Width(), client.Height());
-        Invalidate();
+        FitButtons();
     }
     // A framework path that put a menu back into the window's menu line:
     // the bar takes it over.
