@@ -336,6 +336,21 @@ TEST_F(PanesTest, SelectionGoesBothWays)
     ClickEntry(pDiagram);
     EXPECT_EQ(0, Controller()->GetSelection()->GetSize());
 
+    // A plain click on an entry selects its component alone in the view,
+    // also an entry that was selected already with others.
+    view.SetFocus();
+    CComponentList two;
+    two.Add(rects[0]);
+    two.Add(rects[1]);
+    Controller()->SelectComponents(&two);
+    ASSERT_EQ(2, Controller()->GetSelection()->GetSize());
+    for (CComponent* pClicked : {rects[1], rects[2]}) {
+        ClickEntry(pClicked);
+        ASSERT_EQ(1, Controller()->GetSelection()->GetSize());
+        EXPECT_EQ(pClicked, (*Controller()->GetSelection())[0]);
+        EXPECT_EQ(0, explorer.GetPendingCount());
+    }
+
     // The view's selection selects exactly those entries.
     view.SetFocus();
     CComponentList one;
