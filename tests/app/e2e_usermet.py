@@ -8,7 +8,8 @@ driven with the mouse and the keyboard as a user drives it:
    canvas takes "Hello" typed on the keyboard, and so does a second one
    after further clicks on the canvas.
 2. A click on a menu title opens its popup with every item drawn at once
-   (no empty white box); after File > New (a second window with its own
+   (no empty white box), also when the click comes back from another
+   program's window; after File > New (a second window with its own
    floating Pan & Zoom pane) the menu bar is drawn whole at once and the
    new pane has not taken the focus.
 3. Object Explorer: a click on the first ellipse in the diagram, then a
@@ -16,8 +17,7 @@ driven with the mouse and the keyboard as a user drives it:
    ellipse alone, as the tree does; so again after both were selected with a
    rubber band.
 4. The picture editor: Ctrl+C, Delete and Ctrl+V bring a pencil stroke back,
-   Ctrl+X takes it away, as the main window's keys do. A menu opened as soon
-   as the editor has gone is drawn whole.
+   Ctrl+X takes it away, as the main window's keys do.
 
 Usage: e2e_usermet.py --wine WINE --exe Lorvane.exe --probe lorvane_probe.exe --out FOLDER
 """
@@ -196,6 +196,19 @@ def menus(s, view):
     check(len(titles) >= 9, "the menu bar does not show its titles", titles)
     open_edit_menu(s, "e2e_usermet_menu", titles, bar)
 
+    # Back from another program: the click on the title brings the window
+    # up and opens the popup in one go.
+    other = subprocess.Popen(["xmessage", "-geometry", "+700+600", "Another program"],
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        x_window("xmessage", 30)
+        time.sleep(1.0)
+        click(760, 640, 1.0)
+        open_edit_menu(s, "e2e_usermet_menu_from_other", titles, bar)
+    finally:
+        other.kill()
+        other.wait(timeout=30)
+
     # File > New (Ctrl+N): a second diagram with its own floating pane.
     xdotool("key", "ctrl+n")
     s.wait_until(lambda st: len(st.docs) == 2, 60, "the second diagram")
@@ -205,7 +218,6 @@ def menus(s, view):
     check(before.crop(strip).tobytes() == after.crop(strip).tobytes(),
           "after File > New the menu bar is not drawn as before")
     check("Pan & Zoom" not in focus(s), "the new diagram's Pan & Zoom pane took the focus")
-    return titles, bar
 
 
 def explorer_selection(s):
@@ -254,7 +266,7 @@ def explorer_selection(s):
           "after a plain click on the second entry the diagram kept the first ellipse selected")
 
 
-def picture_editor_keys(s, titles):
+def picture_editor_keys(s):
     """4. Cut, Copy and Paste from the keyboard in the picture editor."""
     s.probe("command", ID_INSERT_PICTURE_NEW)
     x_window("Image Editor", 60)
@@ -282,18 +294,15 @@ def picture_editor_keys(s, titles):
     cut = shot(s, "e2e_usermet_editor_cut.png")
     check(dark_pixels(cut, area) < stroke // 10, "Ctrl+X did not take the stroke away")
     cancel = control_point(s, 2)
-    click(cancel[0], cancel[1], 0.1)
+    click(cancel[0], cancel[1])
     wait_gone("Image Editor")
-    # The main window comes up again as the editor goes: a menu opened at
-    # once is drawn, also when the small frames are put back on top.
-    open_edit_menu(s, "e2e_usermet_menu_after_editor", *titles)
 
 
 def run(s, started):
     process, view = tip_and_typing(s, started)
-    titles = menus(s, view)
+    menus(s, view)
     explorer_selection(s)
-    picture_editor_keys(s, titles)
+    picture_editor_keys(s)
     s.close(process)
 
 
