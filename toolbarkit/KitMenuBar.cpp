@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "framework/FrameWnd.h"
+#include "framework/MDIChildWnd.h"
 #include "framework/Menu.h"
 #include "toolbarkit/KitDockSite.h"
+#include "toolbarkit/KitKeyboardManager.h"
 #include "toolbarkit/KitMDIFrameWnd.h"
 #include "toolbarkit/KitMenuImages.h"
 #include "toolbarkit/KitPopupMenuWnd.h"
@@ -236,6 +238,18 @@ void CKitMenuBar::RunPopup(int nIndex, BOOL bFromKeyboard)
         if (!pFrame->OnShowPopupMenu(CMenu::FromHandle(hPopup)))
             return;
     CKitMenuImages::Apply(hPopup);
+    // The keys beside the items are those of the table the keys go through
+    // now: the active document window's, else the frame's. A key assigned
+    // on the Keyboard page shows there too.
+    HACCEL hAccel = nullptr;
+    if (auto* pFrame = dynamic_cast<CFrameWnd*>(pTarget)) {
+        hAccel = pFrame->m_hAccelTable;
+        if (auto* pMDIFrame = dynamic_cast<CMDIFrameWnd*>(pFrame))
+            if (CMDIChildWnd* pChild = pMDIFrame->MDIGetActive())
+                if (pChild->m_hAccelTable != nullptr)
+                    hAccel = pChild->m_hAccelTable;
+    }
+    CKitKeyboardManager::ShowKeysInMenu(hPopup, hAccel);
     RECT rect;
     GetItemRect(nIndex, &rect);
     ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<LPPOINT>(&rect), 2);
