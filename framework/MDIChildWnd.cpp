@@ -131,7 +131,16 @@ void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
     CString strText = pDoc != nullptr ? pDoc->GetTitle() : m_strTitle;
     if (pDoc != nullptr && m_nWindow > 0)
         strText.AppendFormat(":%d", m_nWindow);
+    CString strOld;
+    GetWindowText(strOld);
+    if (strOld == strText)
+        return;
     AfxSetWindowText(m_hWnd, strText);
+    // The Window menu lists the children by their titles: the client makes
+    // the list again, or a second window of a document would stay listed
+    // as it was made, without its name.
+    if (HWND hClient = ::GetParent(m_hWnd))
+        ::SendMessageA(hClient, WM_MDIREFRESHMENU, 0, 0);
 }
 
 CWnd* CMDIChildWnd::GetMessageBar()

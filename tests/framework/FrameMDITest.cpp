@@ -164,6 +164,23 @@ TEST_F(MDIFixture, ActivationMovesTheActiveViewDocumentAndMenu)
     EXPECT_STREQ("&1 One|&2 Two|", WindowMenuText());
 }
 
+// A document's second window: both windows' titles number them, and the
+// Window menu lists them by those titles, a new name of the document too.
+TEST_F(MDIFixture, TheWindowMenuListsEachWindowOfADocumentByItsTitle)
+{
+    CTestChild* pChild1 = MakeChild(&doc1, hMenuShared);
+    CTestChild* pChild2 = MakeChild(&doc1, hMenuShared);
+    ASSERT_TRUE(pChild1 && pChild2);
+    CString strTitle;
+    pChild2->GetWindowText(strTitle);
+    EXPECT_STREQ("One:2", strTitle);
+    EXPECT_STREQ("&1 One:1|&2 One:2|", WindowMenuText());
+    doc1.SetTitle("drawing1.lvd");
+    pChild1->OnUpdateFrameTitle(TRUE);
+    pChild2->OnUpdateFrameTitle(TRUE);
+    EXPECT_STREQ("&1 drawing1.lvd:1|&2 drawing1.lvd:2|", WindowMenuText());
+}
+
 TEST_F(MDIFixture, CommandsReachTheActiveChildFirst)
 {
     CTestApp app;
