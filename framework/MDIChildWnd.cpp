@@ -10,6 +10,7 @@ IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
 BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
 ON_WM_CREATE()
 ON_WM_MDIACTIVATE()
+ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 namespace {
@@ -119,6 +120,18 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow)
     MDIActivate();
     if (pFrame != nullptr)
         pFrame->OnUpdateFrameTitle(TRUE);
+}
+
+void CMDIChildWnd::OnSize(UINT nType, int cx, int cy)
+{
+    CFrameWnd::OnSize(nType, cx, cy);
+    // The system has put the child's title beside the frame's (maximized)
+    // or taken it away (restored); the frame's own part must match, with no
+    // wait for an idle turn, which does not come while a prompt is up.
+    if (nType == SIZE_MAXIMIZED || nType == SIZE_RESTORED)
+        if (CMDIFrameWnd* pFrame = GetMDIFrame())
+            if (pFrame->MDIGetActive() == this)
+                pFrame->OnUpdateFrameTitle(TRUE);
 }
 
 void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle)

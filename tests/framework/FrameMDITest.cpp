@@ -288,6 +288,28 @@ TEST_F(MDIFixture, KeyboardGoesThroughTheChildsShortcutsToTheFrame)
     ::DestroyAcceleratorTable(hAccel);
 }
 
+// The frame's title follows a child that is maximized or restored at once,
+// not only at the next idle turn (none comes while a prompt is up, as when
+// Close All asks to save): never the document's name twice.
+TEST_F(MDIFixture, TheFramesTitleFollowsAChildMaximizedOrRestoredAtOnce)
+{
+    CTestChild* pChild1 = MakeChild(&doc1, hMenuShared);
+    CTestChild* pChild2 = MakeChild(&doc2, hMenuShared);
+    ASSERT_TRUE(pChild1 && pChild2);
+    CString strTitle;
+    pMain->GetWindowText(strTitle);
+    EXPECT_STREQ("Two - Lorvane", strTitle);
+    pChild2->MDIMaximize();
+    pMain->GetWindowText(strTitle);
+    EXPECT_STREQ("Lorvane - [Two]", strTitle);
+    pMain->MDIActivate(pChild1);
+    pMain->GetWindowText(strTitle);
+    EXPECT_STREQ("Lorvane - [One]", strTitle);
+    pChild1->MDIRestore();
+    pMain->GetWindowText(strTitle);
+    EXPECT_STREQ("One - Lorvane", strTitle);
+}
+
 TEST_F(MDIFixture, AMaximizedChildsTitleIsNotSetAgainOnEveryIdleTurn)
 {
     // The system shows the frame's part with a maximized child's title in
