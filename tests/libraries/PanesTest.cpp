@@ -630,6 +630,38 @@ TEST_F(PanesTest, PanZoomShowsTheDiagramAndKeepsOnlyItsOwnTimer)
     EXPECT_NE(nullptr, zoom.GetMemoryDC());
 }
 
+// The thumbnail follows the diagram: a component inserted, and its insertion
+// undone, shows at the next idle turn.
+TEST_F(PanesTest, PanZoomDrawsTheDiagramAgainAfterACommand)
+{
+    ASSERT_TRUE(zoom.Create(&view, "Pan & Zoom", pChild, CSize(200, 200), TRUE, 505, WS_CHILD | WS_VISIBLE));
+    zoom.MoveWindow(CRect(0, 300, 260, 450));
+    PumpPanes();
+    auto thumbnail = [&] {
+        std::vector<COLORREF> pixels;
+        CRect client;
+        zoom.GetClientRect(&client);
+        for (int y = 0; y < client.Height(); ++y)
+            for (int x = 0; x < client.Width(); ++x)
+                pixels.push_back(::GetPixel(zoom.GetMemoryDC(), x, y));
+        return pixels;
+    };
+    zoom.OnUpdateCmdUI(nullptr, TRUE);
+    ASSERT_NE(nullptr, zoom.GetMemoryDC());
+    const std::vector<COLORREF> before = thumbnail();
+    auto* pBox = new CRectangleComponent;
+    pBox->Create(200, 100, 700, 300);
+    auto* pInsert = new CInsertCommand(pDiagram);
+    pInsert->AddComponent(pBox);
+    ASSERT_TRUE(pDiagram->ExecuteCommand(pInsert));
+    EXPECT_EQ(before, thumbnail());
+    zoom.OnUpdateCmdUI(nullptr, TRUE);
+    EXPECT_NE(before, thumbnail());
+    ASSERT_NE(nullptr, pDiagram->Undo());
+    zoom.OnUpdateCmdUI(nullptr, TRUE);
+    EXPECT_EQ(before, thumbnail());
+}
+
 TEST_F(PanesTest, DraggingTheRectangleScrollsTheView)
 {
     ASSERT_TRUE(zoom.Create(&view, "Pan & Zoom", pChild, CSize(200, 200), TRUE, 505, WS_CHILD | WS_VISIBLE));
