@@ -15,7 +15,7 @@ driven with the mouse and the keyboard as a user drives it:
 3. Object Explorer: a click on the first ellipse in the diagram, then a
    plain click on the second ellipse's entry: the diagram selects the second
    ellipse alone, as the tree does; so again after both were selected with a
-   rubber band.
+   rubber band. The Pan & Zoom pane shows the ellipses once drawn.
 4. The picture editor: Ctrl+C, Delete and Ctrl+V bring a pencil stroke back,
    Ctrl+X takes it away, as the main window's keys do.
 
@@ -220,9 +220,29 @@ def menus(s, view):
     check("Pan & Zoom" not in focus(s), "the new diagram's Pan & Zoom pane took the focus")
 
 
+def pan_zoom_rect(s):
+    """The client part of the floating Pan & Zoom pane on the screen."""
+    window = x_window("Pan & Zoom")
+    out = subprocess.run(["xdotool", "getwindowgeometry", window], stdout=subprocess.PIPE).stdout.decode()
+    position = [int(v) for v in out.split("Position:")[1].split()[0].split(",")]
+    size = [int(v) for v in out.split("Geometry:")[1].split()[0].split("x")]
+    # Below the small frame's own caption.
+    return position[0] + 4, position[1] + 24, position[0] + size[0] - 4, position[1] + size[1] - 4
+
+
+def black_pixels(image, box):
+    left, top, right, bottom = box
+    pixels = image.load()
+    return sum(1 for y in range(max(top, 0), min(bottom, image.height))
+               for x in range(max(left, 0), min(right, image.width)) if max(pixels[x, y]) < 80)
+
+
 def explorer_selection(s):
-    """3. The diagram's selection follows a plain click in the tree."""
+    """3. The diagram's selection follows a plain click in the tree; the Pan
+    & Zoom pane shows what was drawn."""
     view = view_rect(s)
+    pane = pan_zoom_rect(s)
+    empty = black_pixels(shot(s, "e2e_usermet_pan_zoom_empty.png"), pane)
     boxes = []
     for i in range(2):
         xdotool("key", "ctrl+5")
@@ -230,6 +250,8 @@ def explorer_selection(s):
         x0, y0 = view[0] + 300 + 260 * i, view[1] + 420
         drag(x0, y0, x0 + 150, y0 + 90)
         boxes.append((x0 - 12, y0 - 12, x0 + 162, y0 + 102))
+    drawn = black_pixels(shot(s, "e2e_usermet_pan_zoom_drawn.png"), pane)
+    check(drawn > empty + 20, "the Pan & Zoom pane does not show the ellipses", empty, drawn)
     s.probe("command", ID_VIEW_OBJECT_EXPLORER)
     time.sleep(1.5)
     # The ellipses moved with the view if the pane took room from it.
