@@ -15,7 +15,7 @@ SUDO=""
 PACKAGES=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-  wine wine32 wine64 xvfb x11-utils xauth cmake ninja-build make googletest ccache dpkg-dev locales
+  wine wine32 wine64 xvfb x11-utils xauth openbox cmake ninja-build make googletest ccache dpkg-dev locales
   python3 python3-olefile python3-pil imagemagick libtiff-tools giflib-tools netpbm icoutils libgsf-bin
   fonts-liberation fonts-wine xdotool ghostscript
 )
@@ -66,7 +66,10 @@ if ! locale -a 2>/dev/null | grep -qi '^en_US\.utf8$'; then
 fi
 
 # ---- cross-built libraries ------------------------------------------------
-RECIPE=$(sed -n '/^# ---- cross-built libraries/,$p' "$0" | sha1sum | cut -c1-8)
+# The recipe's mark, part of the cache's key: change it whenever the way the
+# libraries are built changes (options, flags, steps), so that they are built
+# anew; it stays when only the caching changes.
+RECIPE=adc41523
 RUN_ARCH=$(lorvane_run_arch)
 
 src_version() {
@@ -80,9 +83,11 @@ V_GTEST=$(dpkg-query -W -f='${Version}' googletest)
 
 # Sources are fetched once, for every architecture that needs building.
 SOURCES=""
+declare -A FETCHED=()
 fetch() { # package, folder prefix -> sets SRC to the unpacked source folder
   # Newest version first; a mirror may lack the sources of a security update,
   # so older versions of the same package are tried in turn.
+  # FETCHED[package] is the version fetched.
   local v
   [ -n "$SOURCES" ] || { SOURCES=$(mktemp -d); trap 'rm -rf "$LOGS" "$SOURCES"' EXIT; }
   SRC=$(find "$SOURCES" -maxdepth 1 -mindepth 1 -type d -name "$2*" | head -n 1)
@@ -91,6 +96,7 @@ fetch() { # package, folder prefix -> sets SRC to the unpacked source folder
     if PROGRESS_FAILURE_EXPECTED=1 progress_quiet "setup: fetching the sources of $1 $v" "$LOGS/$1.fetch.log" \
          sh -c 'cd "$1" && apt-get source -q --only-source "$2=$3"' - "$SOURCES" "$1" "$v"; then
       SRC=$(find "$SOURCES" -maxdepth 1 -mindepth 1 -type d -name "$2*" | head -n 1)
+      FETCHED[$1]=$v
       return 0
     fi
     say "setup: the sources of $1 $v are not on the mirror; trying the version before"
@@ -100,20 +106,47 @@ fetch() { # package, folder prefix -> sets SRC to the unpacked source folder
   exit 1
 }
 
+# The cache's key: the compiler, the versions of the sources and the recipe.
+deps_key() { # gcc version, zlib, jpeg, png, tiff, gtest or "no"
+  local key="gcc$1-z$2-j$3-p$4-t$5-$RECIPE"
+  [ "$6" = no ] || key="$key-g$6"
+  echo "$key" | tr -c 'A-Za-z0-9.+\n-' '_'
+}
+
 build_deps() { # arch: i686 or x86_64; GoogleTest only for the architecture the tests run as
   local ARCH=$1 TARGET=$1-w64-mingw32 TESTS=$2
   local TOOLCHAIN="$HERE/cmake/toolchain-$ARCH-mingw.cmake"
-  local V_CC KEY CACHE_ROOT PREFIX WORK JOBS
+  local V_CC KEY LISTED CACHE_ROOT PREFIX WORK JOBS GT=no
   V_CC=$($TARGET-gcc-posix -dumpversion)
-  KEY="gcc$V_CC-z$V_ZLIB-j$V_JPEG-p$V_PNG-t$V_TIFF-$RECIPE"
-  [ "$TESTS" = no ] || KEY="$KEY-g$V_GTEST"
-  KEY=$(echo "$KEY" | tr -c 'A-Za-z0-9.+\n-' '_')
+  [ "$TESTS" = no ] || GT=$V_GTEST
   CACHE_ROOT=$(lorvane_deps_cache "$ARCH")
-  PREFIX="$CACHE_ROOT/$KEY"
+  # The newest versions the mirror lists name a link to the build made of
+  # what could be fetched then: an older version where the newest's sources
+  # were missing. The build itself is named by what it was built from.
+  LISTED="listed-$(deps_key "$V_CC" "$V_ZLIB" "$V_JPEG" "$V_PNG" "$V_TIFF" "$GT")"
 
-  if [ -f "$PREFIX/.complete" ]; then
+  # A build from before the link was named by the listed versions: it is
+  # taken as it is.
+  if [ ! -e "$CACHE_ROOT/$LISTED" ] && [ -f "$CACHE_ROOT/${LISTED#listed-}/.complete" ]; then
+    ln -sfn "${LISTED#listed-}" "$CACHE_ROOT/$LISTED"
+  fi
+  if [ -f "$CACHE_ROOT/$LISTED/.complete" ]; then
+    PREFIX=$(readlink -f "$CACHE_ROOT/$LISTED")
     say "setup: [$ARCH] libraries cached in $PREFIX"
   else
+    fetch zlib zlib-
+    local SRC_ZLIB=$SRC
+    fetch libjpeg-turbo libjpeg-turbo-
+    local SRC_JPEG=$SRC
+    fetch libpng1.6 libpng1.6-
+    local SRC_PNG=$SRC
+    fetch tiff tiff-
+    local SRC_TIFF=$SRC
+    KEY=$(deps_key "$V_CC" "${FETCHED[zlib]}" "${FETCHED[libjpeg-turbo]}" "${FETCHED[libpng1.6]}" \
+      "${FETCHED[tiff]}" "$GT")
+    PREFIX="$CACHE_ROOT/$KEY"
+  fi
+  if [ ! -f "$PREFIX/.complete" ]; then
     say "setup: [$ARCH] cross-building the libraries into $PREFIX"
     WORK=$(mktemp -d)
     rm -rf "$PREFIX"
@@ -138,25 +171,21 @@ build_deps() { # arch: i686 or x86_64; GoogleTest only for the architecture the 
         make -j "$JOBS" libz.a && make install
     }
 
-    fetch zlib zlib-
-    progress_quiet "setup: [$ARCH] building zlib" "$LOGS/zlib-$ARCH.log" zlib_lib "$SRC"
+    progress_quiet "setup: [$ARCH] building zlib" "$LOGS/zlib-$ARCH.log" zlib_lib "$SRC_ZLIB"
 
     # libjpeg-turbo with the classic 6b interface.
-    fetch libjpeg-turbo libjpeg-turbo-
     progress_quiet "setup: [$ARCH] building libjpeg-turbo" "$LOGS/jpeg-$ARCH.log" \
-      cmake_lib "$SRC" jpeg -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_JPEG7=OFF -DWITH_JPEG8=OFF \
+      cmake_lib "$SRC_JPEG" jpeg -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_JPEG7=OFF -DWITH_JPEG8=OFF \
       -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF -DWITH_JAVA=OFF
 
     # libpng against our zlib.
-    fetch libpng1.6 libpng1.6-
     progress_quiet "setup: [$ARCH] building libpng" "$LOGS/png-$ARCH.log" \
-      cmake_lib "$SRC" png -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+      cmake_lib "$SRC_PNG" png -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
       -DZLIB_ROOT="$PREFIX" -DZLIB_LIBRARY="$PREFIX/lib/libz.a" -DZLIB_INCLUDE_DIR="$PREFIX/include"
 
     # libtiff with JPEG and deflate, nothing else.
-    fetch tiff tiff-
     progress_quiet "setup: [$ARCH] building libtiff" "$LOGS/tiff-$ARCH.log" \
-      cmake_lib "$SRC" tiff -Dtiff-tools=OFF -Dtiff-tests=OFF -Dtiff-contrib=OFF -Dtiff-docs=OFF -Dcxx=OFF \
+      cmake_lib "$SRC_TIFF" tiff -Dtiff-tools=OFF -Dtiff-tests=OFF -Dtiff-contrib=OFF -Dtiff-docs=OFF -Dcxx=OFF \
       -Djpeg=ON -Dzlib=ON -Dold-jpeg=OFF -Djbig=OFF -Dlerc=OFF -Dlzma=OFF -Dzstd=OFF -Dwebp=OFF \
       -Dlibdeflate=OFF -Dpixarlog=OFF -Djpeg12=OFF \
       -DZLIB_ROOT="$PREFIX" -DZLIB_LIBRARY="$PREFIX/lib/libz.a" -DZLIB_INCLUDE_DIR="$PREFIX/include" \
@@ -170,10 +199,12 @@ build_deps() { # arch: i686 or x86_64; GoogleTest only for the architecture the 
 
     touch "$PREFIX/.complete"
     rm -rf "$WORK"
-    # Older keys are of no further use.
-    find "$CACHE_ROOT" -mindepth 1 -maxdepth 1 -type d ! -name "$KEY" -exec rm -rf {} +
   fi
+  ln -sfn "$(basename "$PREFIX")" "$CACHE_ROOT/$LISTED"
   ln -sfn "$PREFIX" "$CACHE_ROOT/current"
+  # Older builds and their links are of no further use.
+  find "$CACHE_ROOT" -mindepth 1 -maxdepth 1 ! -name "$(basename "$PREFIX")" ! -name "$LISTED" ! -name current \
+    -exec rm -rf {} +
 }
 
 # The 32-bit program is always built; the tests are built for the architecture

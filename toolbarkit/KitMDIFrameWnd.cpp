@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "framework/CmdUI.h"
+#include "framework/GuardedTimer.h"
 #include "framework/Menu.h"
 #include "framework/MessageBox.h"
 #include "toolbarkit/KitColorPaletteWnd.h"
@@ -125,7 +126,7 @@ void CKitMDIFrameWnd::RaiseOwnedWindows()
     };
     ::EnumThreadWindows(::GetCurrentThreadId(), &Owner::Hide, reinterpret_cast<LPARAM>(this));
     if (!m_raised.empty())
-        ::SetTimer(m_hWnd, kReshowTimer, kReshowDelay, &ReshowRaised);
+        ::SetTimer(m_hWnd, kReshowTimer, kReshowDelay, &AfxGuardedTimerProc<&ReshowRaised>);
 }
 
 void CALLBACK CKitMDIFrameWnd::ReshowRaised(HWND hWnd, UINT, UINT_PTR nIDEvent, DWORD)
@@ -171,7 +172,7 @@ LRESULT CKitMDIFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
     // later.
     if (m_bRaisePending && IsWindowVisible()) {
         m_bRaisePending = FALSE;
-        ::SetTimer(m_hWnd, kRaiseTimer, kRaiseDelay, &RaiseLater);
+        ::SetTimer(m_hWnd, kRaiseTimer, kRaiseDelay, &AfxGuardedTimerProc<&RaiseLater>);
     }
     return CKitDockHost<CMDIFrameWnd>::OnIdleUpdateCmdUI(wParam, lParam);
 }

@@ -68,7 +68,6 @@ def point(s, control):
 
 
 def shot(s, name):
-    time.sleep(1.0)
     s.screenshot(name)
 
 
@@ -92,7 +91,7 @@ def next_page(s, key="Down"):
     page (the page then has the focus)."""
     click(*point(s, IDC_TREE))
     xdotool("key", key)
-    time.sleep(1.0)
+    s.settle()
 
 
 def drag_to(s, x0, y0, x1, y1, steps=12, name="e2e_customize_dragging.png"):
@@ -104,10 +103,9 @@ def drag_to(s, x0, y0, x1, y1, steps=12, name="e2e_customize_dragging.png"):
     for i in range(1, steps + 1):
         xdotool("mousemove", x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
         time.sleep(0.1)
-    time.sleep(0.3)
     shot(s, name)
     xdotool("mouseup", 1)
-    time.sleep(1.5)
+    s.settle()
 
 
 def bar_rect(s, bar):
@@ -133,18 +131,17 @@ def customise(s):
         next_page(s)
     click(*point(s, IDC_MENU_CONTEXT))
     xdotool("key", "Down", "Return")
-    time.sleep(1.0)
+    s.settle()
     check(visible_windows("^Diagram menu$"), "the context menu did not open for editing")
     shot(s, "e2e_customize_menus.png")
     click(*point(s, IDC_MENU_CONTEXT))
     xdotool("key", "Home", "Return")
-    time.sleep(1.0)
+    s.settle()
     check(not visible_windows("^Diagram menu$"), "the context menu stayed open")
     # Commands page.
     next_page(s)
     click(*point(s, IDC_CATEGORIES))
     xdotool("key", "Home")
-    time.sleep(0.5)
     shot(s, "e2e_customize_commands.png")
     lx, ly = point(s, IDC_COMMANDS)
     before = bar_rect(s, VIEW_BAR)
@@ -169,7 +166,6 @@ def customise(s):
     wait_window("^Toolbar Name$")
     xdotool("type", "My Bar")
     xdotool("key", "Return")
-    time.sleep(1.5)
     shot(s, "e2e_customize_new_toolbar.png")
 
     # 4. Keyboard page: Menus, Commands, Keyboard.
@@ -180,7 +176,6 @@ def customise(s):
     time.sleep(0.5)
     click(*point(s, IDC_KB_NEW_KEY))
     xdotool("key", "ctrl+shift+k")
-    time.sleep(0.8)
     shot(s, "e2e_customize_keyboard.png")
     click(*point(s, IDC_KB_ASSIGN))
 
@@ -196,7 +191,6 @@ def customise(s):
     xdotool("type", "notepad.exe")
     click(*point(s, IDC_TOOLS_ARGUMENTS))
     xdotool("type", '"%s"' % windows_path(os.path.join(s.out, TOOL_FILE)))
-    time.sleep(0.5)
     shot(s, "e2e_customize_tools.png")
     next_page(s)
     small = bar_rect(s, VIEW_BAR)
@@ -208,7 +202,7 @@ def customise(s):
         next_page(s, "Up")
     shot(s, "e2e_customize_workspace.png")
     xdotool("key", "Escape")
-    time.sleep(1.0)
+    s.settle()
     check(not visible_windows("^Customize$"), "the sheet stayed open")
     check(not visible_windows("^&File$"), "the File menu stayed open for editing")
     # The File menu as the program shows it now ends with the command.

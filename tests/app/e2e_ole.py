@@ -106,7 +106,6 @@ def run(s, server, started):
     # (sorted before the prefix's own classes), then OK.
     xdotool("mousemove", "--window", dialog, 190, 58)
     xdotool("click", 1)
-    time.sleep(0.5)
     shot(s, "e2e_ole_insert_chosen.png")
     xdotool("mousemove", "--window", dialog, 398, 43)
     xdotool("click", 1)
@@ -117,7 +116,7 @@ def run(s, server, started):
           "the object's presentation does not show in the diagram")
     subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Lorvane Test Shape$", "windowclose"],
                    stderr=subprocess.DEVNULL)
-    time.sleep(1.0)
+    s.settle()
 
     # Edit > "Test Shape Object" lists the object's verbs and Convert, which
     # opens its dialog from there. Keys only, as in a menu line.
@@ -130,7 +129,6 @@ def run(s, server, started):
     shot(s, "e2e_ole_edit_verbs.png")
     xdotool("key", "c")
     x_window("Convert")
-    time.sleep(0.3)
     shot(s, "e2e_ole_convert.png")
     xdotool("key", "Escape")
     wait_gone("Convert")
@@ -141,7 +139,6 @@ def run(s, server, started):
     for command, title, name in ((ID_OLE_EDIT_PROPERTIES, "Object Properties", "e2e_ole_properties.png"),):
         s.probe("command", command)
         x_window(title)
-        time.sleep(0.3)
         shot(s, name)
         xdotool("key", "Escape")
         wait_gone(title)
@@ -149,7 +146,7 @@ def run(s, server, started):
     # In place, inside the view.
     xdotool("mousemove", x0 + 80, y0 + 45)
     xdotool("click", "--repeat", "2", "--delay", "80", "1")
-    time.sleep(1.5)
+    s.settle()
     check(s.probe("focus", check=False).startswith("focus LorvaneTestShapeWnd"), "the object is not active in place")
     # The panes give way: the view, and the object's window in it, move.
     moved = view_rect(s)
@@ -157,12 +154,11 @@ def run(s, server, started):
     shot(s, "e2e_ole_activated.png")
     xdotool("mousemove", x2 + 80, y2 + 45)
     xdotool("click", "1")
-    time.sleep(0.7)
     image = shot(s, "e2e_ole_in_place.png")
     check(count_colour(image, (x2, y2, x2 + 160, y2 + 90), SHAPE_ORANGE) > 200,
           "the object's window in the view does not take the click")
     xdotool("key", "Escape")
-    time.sleep(1.0)
+    s.settle()
     check(not s.probe("focus", check=False).startswith("focus LorvaneTestShapeWnd"),
           "Escape does not end the activation in place")
     shot(s, "e2e_ole_in_place_ended.png")

@@ -103,14 +103,13 @@ def tour(s):
     """1. Every page and the two small dialogs, then Cancel."""
     menu("to")
     x_window("Options")
-    time.sleep(1.0)
+    s.settle()
     for index, page in enumerate(PAGES):
         if index:
             # A click on the tree's empty part below its items gives it the
             # focus back from the page; the arrow shows the next page.
             click_control(s, IDC_SHEET_TREE)
             xdotool("key", "Down")
-        time.sleep(1.2)
         shot(s, "e2e_options_%s.png" % page)
         if page == "stylesheet":
             click_control(s, IDC_OPT_STYLE_NEW)
@@ -132,7 +131,6 @@ def change_grid(s):
     """2. View > Grid & Rulers, a refused spacing, then a quarter inch."""
     menu("vd")
     x_window("Options")
-    time.sleep(1.0)
     shot(s, "e2e_options_grid_opened.png")
     click_control(s, IDC_OPT_FIXED_GRID)
     type_into(s, IDC_OPT_SPACING_X, "0")
@@ -167,7 +165,6 @@ def run(s, started):
     check_quarter_inch_grid(s, "e2e_options_grid_restart.png")
     menu("vd")
     x_window("Options")
-    time.sleep(1.0)
     shot(s, "e2e_options_grid_after_restart.png")
     xdotool("key", "Escape")
     wait_gone("Options")

@@ -74,7 +74,7 @@ def run(s, started):
         drag(x0, y0, x0 + 120, y0 + 80)
         boxes.append((x0 - 12, y0 - 12, x0 + 132, y0 + 92))
     s.probe("command", ID_VIEW_OBJECT_EXPLORER)
-    time.sleep(1.0)
+    s.settle()
     view = view_rect(s)
     pane = (2, view[1], view[0] - 4, view[3])
     image = shot(s, "e2e_panes_explorer.png")
@@ -89,7 +89,6 @@ def run(s, started):
     # 3. The entry above: the first rectangle.
     xdotool("mousemove", x, ys[0] - row_height // 2)
     xdotool("click", 1)
-    time.sleep(1.0)
     image = shot(s, "e2e_panes_selected.png")
     check(pixels_of(image, boxes[0], HANDLE_GREEN), "clicking its entry did not select the first rectangle")
     check(not pixels_of(image, boxes[1], HANDLE_GREEN), "the second rectangle stayed selected")

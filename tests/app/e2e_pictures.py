@@ -61,16 +61,14 @@ def around(point, half=120):
 
 def scan_and_place(s, diagram):
     """1. The scanner's picture through the menu, placed by a click."""
-    time.sleep(5.0)  # the splash's four seconds
+    s.wait_for(s.splash_windows, lambda found: not found, 15, "the splash to go")
     blank = shot(s, "e2e_scan_blank.png")
     check(find_colour(blank, diagram, SCAN_GREEN) is None, "the scanner's green is already in the diagram")
     menu("i", "i")
-    time.sleep(0.5)
     shot(s, "e2e_scan_menu.png")
     xdotool("key", "s")
     # The source reports its image through the view's messages; it then
     # waits, as the program's picture, for the click that places it.
-    time.sleep(2.0)
     waiting = shot(s, "e2e_scan_waiting.png")
     check(find_colour(waiting, diagram, SCAN_GREEN) is None, "the picture showed before it was placed")
     target = ((diagram[0] + diagram[2]) // 2, (diagram[1] + diagram[3]) // 2)
@@ -100,7 +98,6 @@ def edit_picture(s, diagram, green):
     menu("e", "i")
     x_window("Image Editor")
     canvas = control_point(s, IDC_PAINT_CANVAS)
-    time.sleep(1.0)
     shot(s, "e2e_picture_editor.png")
     # The pencil is the editor's first tool: a diagonal stroke, seen while
     # the button is still down.
@@ -113,7 +110,6 @@ def edit_picture(s, diagram, green):
         time.sleep(0.08)
     shot(s, "e2e_picture_editor_drawing.png")
     xdotool("mouseup", 1)
-    time.sleep(0.5)
     shot(s, "e2e_picture_editor_drawn.png")
     ok = control_point(s, IDOK)
     xdotool("mousemove", ok[0], ok[1])
@@ -131,7 +127,7 @@ def edit_picture(s, diagram, green):
 def cancelled_scan(s, diagram):
     """3. The user closes the scanner's dialog: nothing changes."""
     # The splash may still stand over the middle for its four seconds.
-    time.sleep(5.0)
+    s.wait_for(s.splash_windows, lambda found: not found, 15, "the splash to go")
     before = shot(s, "e2e_scan_cancel_before.png")
     menu("i", "i", "s")
     time.sleep(2.0)
@@ -159,7 +155,7 @@ def blue_share(image, box):
 
 def background_drop(s, view, diagram):
     """4. Process from the library, whose flags now have bit 0 set."""
-    time.sleep(5.0)  # the splash's four seconds
+    s.wait_for(s.splash_windows, lambda found: not found, 15, "the splash to go")
     pane = (2, view[1], view[0] - 4, view[3] - 20)
     image = shot(s, "e2e_background_library.png")
     icon = find_colour(image, pane, PROCESS_BLUE)
@@ -183,10 +179,10 @@ def untitled_library_save_as(s, view, pane, icon):
     tab = ((pane[0] + pane[2]) // 2, icon[1] - 29)
     xdotool("mousemove", tab[0], tab[1])
     xdotool("click", 3)
-    time.sleep(1.0)
+    s.settle()
     xdotool("key", "Down")  # New Library
     xdotool("key", "Return")
-    time.sleep(1.5)
+    s.settle()
     s.probe("command", ID_TOOL_RECTANGLE)
     x0, y0 = view[0] + 300, view[3] - 250
     drag(x0, y0, x0 + 100, y0 + 70, steps=4)
@@ -194,7 +190,7 @@ def untitled_library_save_as(s, view, pane, icon):
     out = s.probe("dialog", 20000, check=False).split(None, 1)
     check(out and out[0] == "dialog", "no Save dialog for the untitled library", out)
     title = out[1].strip()
-    time.sleep(1.0)
+    s.settle()
     # The screenshot shows the program's dialog: its places bar left of the
     # system's controls, and the library filter alone.
     image = shot(s, "e2e_library_save_as.png")
@@ -241,7 +237,7 @@ def main():
         parser.add_argument("--" + name, required=True)
     args = parser.parse_args()
     s = Session(args.wine, args.exe, args.probe, args.out)
-    folder = os.path.dirname(os.path.abspath(args.exe))
+    folder = os.path.dirname(os.path.abspath(s.exe))
     placed = [os.path.join(folder, "TWAIN_32.DLL"), os.path.join(folder, "LvTestSource.ds")]
     shutil.copyfile(args.dsm, placed[0])
     shutil.copyfile(args.source, placed[1])

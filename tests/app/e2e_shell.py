@@ -204,7 +204,6 @@ def view_pixels(s, name, rect, rest):
     xdotool("mousemove", *rest)
     last = None
     for _ in range(20):
-        time.sleep(0.3)
         s.screenshot(name)
         with Image.open(os.path.join(s.out, name)) as shot:
             pixels = shot.convert("RGB").crop(rect)
@@ -240,7 +239,6 @@ def format_and_document_sheets(s, shape):
     s.screenshot("e2e_format_general.png")
     # A shape made a symbol by its port has two pages: General and Shape.
     xdotool("key", "Down")
-    time.sleep(1.0)
     s.screenshot("e2e_format_shape.png")
     xdotool("key", "Escape")
     wait_dialog_closed(s, title)
@@ -492,7 +490,6 @@ def first_session(s):
     pane = s.wait_for(lambda: s.probe("preview", check=False).split(), lambda out: out[:1] == ["preview"], 30,
                       "the print preview")
     box = tuple(int(v) for v in pane[1:])
-    time.sleep(1.5)
     s.screenshot("e2e_first_preview.png")
     with Image.open(os.path.join(s.out, "e2e_first_preview.png")) as shot:
         preview = shot.convert("RGB").crop(box)
@@ -623,7 +620,6 @@ def toolbar_boxes(s):
     s.probe("command", ID_EDIT_SELECT_ALL)
     mixed = combo_is(s, ID_FORMAT_FILL_PATTERN, lambda c: c[0] and c[1] == -1, "the mixed fill shown empty")
     xdotool("mousemove", *empty)
-    time.sleep(0.5)
     s.screenshot("e2e_toolbar_fill_mixed.png")
     before = settled_view(s, "e2e_toolbar_before.png", rect, empty)
 
@@ -631,7 +627,6 @@ def toolbar_boxes(s):
     combo_is(s, ID_FORMAT_FILL_PATTERN, lambda c: c[1] == -1, "the mixed fill again")
     box = combo(s, ID_FORMAT_FILL_PATTERN)[3]
     click(box[2] - 8, (box[1] + box[3]) // 2)
-    time.sleep(0.8)
     s.screenshot("e2e_toolbar_fill_open.png")
     # Down from no entry and on to the fourth: hatch 1, which neither has.
     for _ in range(4):
@@ -668,7 +663,6 @@ def toolbar_boxes(s):
 
     # Each toolbar with its boxes, as pictures of their own.
     s.probe("command", ID_EDIT_SELECT_ALL)
-    time.sleep(1)
     s.screenshot("e2e_toolbars.png")
     with Image.open(os.path.join(s.out, "e2e_toolbars.png")) as shot:
         for nID, name in TOOLBARS.items():
@@ -716,7 +710,6 @@ def save_with_places(s):
         check(len(point) == 3 and point[0] == "point", "no diagrams place in the dialog", point)
         click(int(point[1]), int(point[2]))
         focus_is(s, "Edit", name)
-        time.sleep(0.5)
         s.screenshot("e2e_save_dialog.png")
         xdotool("key", "Return")
         s.wait_until(lambda st: os.path.exists(path) and docs_named(st, name), 60, "the diagram saved in the place")
@@ -733,7 +726,6 @@ def save_with_places(s):
         question = s.wait_for(lambda: s.probe("prompt", check=False).rstrip("\n"), lambda out: out != "none", 20,
                               "the replace question")
         check(name + ".lvd already exists." in question, "the question does not name the file", question)
-        time.sleep(0.3)
         s.screenshot("e2e_save_replace.png")
         xdotool("key", "n")
         s.wait_for(lambda: s.probe("prompt", check=False).strip(), lambda out: out == "none", 20, "the question to go")
@@ -794,7 +786,6 @@ def splash_and_about(s):
     xdotool("key", "a")
     title = s.probe("dialog", 20000, check=False).strip()
     check(title == "dialog About Lorvane", "no About box", title)
-    time.sleep(0.5)
     s.screenshot("e2e_about.png")
     xdotool("key", "Return")
     s.wait_for(lambda: s.probe("dialog", 500, check=False).strip(), lambda out: out == "timeout", 20,
@@ -837,7 +828,6 @@ def crash_report(s, exe, mapi):
     check(" 01:" in fault and fault.endswith("Lorvane.exe"), "the fault is not in the program's code", fault)
     # The report's own process offers it; Send asks what the user did.
     dialog = x_window("Lorvane - Critical Error")
-    time.sleep(1)
     s.screenshot("e2e_crash_report.png")
     check(dialog, "no report dialog")
     xdotool("key", "Return")  # Send Error Report, the default button

@@ -48,19 +48,6 @@ def window_manager_running():
     return "window id" in out
 
 
-def start_window_manager():
-    """openbox on the session's display, unless a window manager runs; the
-    process to end, or None."""
-    if window_manager_running():
-        return None
-    wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    end = time.monotonic() + 20
-    while not window_manager_running():
-        check(time.monotonic() < end and wm.poll() is None, "openbox did not start")
-        time.sleep(0.1)
-    return wm
-
-
 def pixels_of(image, box, colour, tolerance=12):
     left, top, right, bottom = box
     pixels = image.load()
@@ -335,10 +322,10 @@ def main():
     args = parser.parse_args()
     s = Session(args.wine, args.exe, args.probe, args.out)
     s.reg("delete", APP_KEY, "/f")
-    # Wine's windows as a desktop user has them: the window manager places,
-    # stacks and focuses them.
-    s.reg("add", WINE_X11, "/v", "Managed", "/d", "Y", "/f")
-    wm = start_window_manager()
+    # The session gives the test a window manager that Wine leaves its
+    # windows to, as on a user's desktop.
+    check(window_manager_running(), "no window manager runs on the display")
+    check((s.reg_value(WINE_X11, "Managed") or "Y").upper().startswith("Y"), "Wine's windows are not managed")
     started = []
     try:
         run(s, started)
@@ -348,10 +335,6 @@ def main():
             if process.poll() is None:
                 process.kill()
                 process.wait(timeout=30)
-        if wm is not None:
-            wm.kill()
-            wm.wait(timeout=30)
-        s.reg("add", WINE_X11, "/v", "Managed", "/d", "N", "/f")
         s.reg("delete", APP_KEY, "/f")
     print("user's-eye end-to-end: pass")
     return 0

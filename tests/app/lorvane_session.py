@@ -6,7 +6,9 @@ Windows program that reads and posts to the program's windows), the
 registry through Wine's reg tool, and the X display through xdotool."""
 import atexit
 import os
+import shutil
 import subprocess
+import sys
 import threading
 import time
 
@@ -27,6 +29,36 @@ def xdotool(*args):
     subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
 
 
+# The session of the running script, for the helpers that wait on the program.
+_session = None
+
+
+def settle(timeout=20):
+    """Waits until the program has taken the input sent to it so far and
+    waits for more (lorvane_probe's idle)."""
+    if _session is not None:
+        _session.settle(timeout)
+
+
+def _screen():
+    """The whole screen's pixels as raw bytes."""
+    return subprocess.run(["import", "-display", os.environ.get("DISPLAY", ""), "-window", "root", "rgb:-"],
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+
+
+def wait_screen_still(timeout=5):
+    """Waits until two looks at the screen a moment apart are alike (a
+    blinking caret keeps each of its states longer than that moment)."""
+    end = time.monotonic() + timeout
+    last = _screen()
+    while time.monotonic() < end:
+        time.sleep(0.15)
+        now = _screen()
+        if now == last:
+            return
+        last = now
+
+
 def drag(x0, y0, x1, y1, steps=14):
     """A left-button drag in small steps, as a hand makes it."""
     xdotool("mousemove", x0, y0)
@@ -37,7 +69,10 @@ def drag(x0, y0, x1, y1, steps=14):
         time.sleep(0.1)
     time.sleep(0.3)
     xdotool("mouseup", 1)
+    # A drag loop reads the button's release on its own beat and drops where
+    # the pointer is then: the pointer stays until it has dropped.
     time.sleep(1.5)
+    settle()
 
 
 def _visible_windows(name):
@@ -75,11 +110,16 @@ def type_into_edit(s, text):
     """Types the text over what the focused edit box holds, until it holds
     exactly that. xdotool types a letter the keyboard lacks (an accented
     one) through a key it binds for that moment only, and a busy Wine may
-    read the key after it was unbound and miss the letter: the user then
-    types it again."""
-    for _ in range(3):
+    read the key after it was unbound and miss the letter: such a text is
+    typed again, and that is said; a text of the keyboard's own letters is
+    typed once."""
+    tries = 1 if all(" " <= c <= "~" for c in text) else 3
+    for attempt in range(tries):
+        if attempt:
+            print("type_into_edit: %r was not taken whole; typing it again" % text)
         xdotool("key", "End", "shift+Home")
         xdotool("type", "--delay", 30, text)
+        settle()
         try:
             s.wait_for(lambda: s.probe("focus", check=False).rstrip("\n").split(" ", 2),
                        lambda shown: shown[:2] == ["focus", "Edit"] and shown[2:] == [text], 5)
@@ -92,23 +132,19 @@ def type_into_edit(s, text):
 def shot(s, name):
     """The screen, once it has settled, saved under the name: an RGB image."""
     from PIL import Image
-    time.sleep(1.0)
     s.screenshot(name)
     with Image.open(os.path.join(s.out, name)) as image:
         return image.convert("RGB")
 
 
 def context_menu(s, x, y):
-    """Right-clicks at the point until the program's popup menu shows (a
-    busy program may miss the first click)."""
-    for _ in range(3):
-        xdotool("mousemove", x, y)
-        time.sleep(0.3)
-        xdotool("click", 3)
-        if s.probe("menu", 5000, check=False).strip() == "menu":
-            time.sleep(0.3)
-            return
-    raise AssertionError("no popup menu at %d, %d" % (x, y))
+    """Right-clicks at the point and waits for the program's popup menu."""
+    xdotool("mousemove", x, y)
+    settle()
+    xdotool("click", 3)
+    if s.probe("menu", 20000, check=False).strip() != "menu":
+        raise AssertionError("no popup menu at %d, %d" % (x, y))
+    settle()
 
 
 def control_point(s, control):
@@ -145,13 +181,63 @@ class State:
 
 class Session:
     def __init__(self, wine, exe, probe, out):
-        self.wine, self.exe, self.probe_exe, self.out = wine, exe, probe, out
+        self.wine, self.probe_exe, self.out = wine, probe, out
         os.makedirs(out, exist_ok=True)
+        self.exe = self.program_copy(exe)
         self.log = open(os.path.join(out, "lorvane.log"), "ab")
         # A script that fails half-way leaves no program running: a window
         # left behind would stand in the way of every later test.
         self.processes = []
+        atexit.register(self.check_ended_well)
         atexit.register(self.end_all)
+        global _session
+        _session = self
+
+    def settle(self, timeout=20):
+        """Waits until the program has taken the input sent to it so far and
+        waits for more; at once when it does not run."""
+        self.probe("idle", int(timeout * 1000), check=False, timeout=timeout + 30)
+
+    def program_copy(self, exe):
+        """The program in a folder of this test's own, with the files it
+        reads and writes beside itself (its libraries, its tips, a crash
+        report): other end-to-end tests run the same build side by side."""
+        source = os.path.dirname(os.path.abspath(exe))
+        folder = os.path.join(self.out, "program")
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        copy = os.path.join(folder, os.path.basename(exe))
+        os.link(os.path.abspath(exe), copy)
+        for name in os.listdir(source):
+            path = os.path.join(source, name)
+            if name in ("Lib", "Templates") and os.path.isdir(path):
+                shutil.copytree(path, os.path.join(folder, name))
+            elif name.endswith(".tip"):
+                shutil.copyfile(path, os.path.join(folder, name))
+        return copy
+
+    def crash_report(self):
+        """The crash report the program wrote beside itself, or None."""
+        path = os.path.splitext(self.exe)[0] + ".RPT"
+        return path if os.path.exists(path) else None
+
+    def check_ended_well(self):
+        """At the script's end: a crash report of the program, or a program
+        that ended by itself with a failing status (a fault ends it with the
+        fault's code), fails the run."""
+        faults = []
+        report = self.crash_report()
+        if report:
+            faults.append("Lorvane wrote a crash report, %s:\n%s" % (report, open(report, errors="replace").read()))
+        for process in self.processes:
+            # A status below zero is a kill from here (a script ending early).
+            if process.poll() is not None and process.returncode > 0:
+                faults.append("Lorvane (%s) ended with status %d" % (" ".join(process.args[2:]) or "plain start",
+                                                                     process.returncode))
+        if faults:
+            print("\n".join(faults))
+            sys.stdout.flush()
+            os._exit(1)
 
     def end_all(self):
         """Ends every program this session started that still runs."""
@@ -193,23 +279,28 @@ class Session:
 
     @staticmethod
     def answer_chooser(process, timeout=120):
-        """Return in the chooser of diagram kinds once it shows, again while
-        it stays; nothing once the program has ended. The chooser gets the
-        keyboard first: the splash may still hold it."""
+        """Return in the chooser of diagram kinds once it shows and has the
+        keyboard (the splash may hold it first); nothing once the program has
+        ended. Return lost on the way is said, and pressed again."""
         end = time.monotonic() + timeout
-        answered = False
         while time.monotonic() < end and process.poll() is None:
             found = _visible_windows("Choose a diagram type")
-            if found:
-                time.sleep(0.5)
-                subprocess.run(["xdotool", "windowfocus", found[0]], stderr=subprocess.DEVNULL)
-                subprocess.run(["xdotool", "key", "Return"], stderr=subprocess.DEVNULL)
-                answered = True
-                time.sleep(1.0)
-            elif answered:
-                return
-            else:
+            if not found:
                 time.sleep(0.2)
+                continue
+            subprocess.run(["xdotool", "windowfocus", found[0]], stderr=subprocess.DEVNULL)
+            focus = subprocess.run(["xdotool", "getwindowfocus"], stdout=subprocess.PIPE,
+                                   stderr=subprocess.DEVNULL).stdout.split()
+            if focus[:1] != found[:1]:
+                time.sleep(0.2)
+                continue
+            subprocess.run(["xdotool", "key", "Return"], stderr=subprocess.DEVNULL)
+            gone = time.monotonic() + 10
+            while _visible_windows("Choose a diagram type") and time.monotonic() < gone:
+                time.sleep(0.2)
+            if not _visible_windows("Choose a diagram type"):
+                return
+            print("answer_chooser: the chooser stayed after Return; pressing it again")
 
     def start_and_wait_for_paint(self, *args, timeout_ms=120000, prefix=()):
         """Starts Lorvane once a waiting probe is ready and returns the
@@ -261,6 +352,7 @@ class Session:
         prompt) and waits for its end; the number of prompts answered."""
         out = self.probe("close", timeout * 1000, timeout=timeout + 30)
         process.wait(timeout=timeout)
+        check(process.returncode == 0, "Lorvane ended with status %d" % process.returncode)
         return int(out.split()[1]) if out.startswith("prompts") else 0
 
     def reg(self, *args, check=False):
@@ -289,7 +381,12 @@ class Session:
             time.sleep(0.05)
         subprocess.run(["xdotool", "mouseup", "1"], check=True)
         time.sleep(0.3)
+        self.settle()
 
     def screenshot(self, name):
+        """The screen once the program has done with its input and the
+        screen has stopped changing, saved under the name."""
+        self.settle()
+        wait_screen_still()
         subprocess.run(["import", "-display", os.environ.get("DISPLAY", ""), "-window", "root",
                         os.path.join(self.out, name)], stderr=subprocess.DEVNULL)

@@ -4,7 +4,19 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include "common/CrashReport.h"
+#include "framework/GuardedTimer.h"
 #include "framework/MessageBox.h"
+
+namespace {
+DWORD WINAPI TeardownWatch(LPVOID)
+{
+    ::Sleep(60000);
+    std::printf("[teardown] the program did not end within a minute of its tests\n");
+    std::fflush(stdout);
+    ::TerminateProcess(::GetCurrentProcess(), 3);
+    return 0;
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -18,12 +30,14 @@ int main(int argc, char** argv)
     });
     testing::InitGoogleTest(&argc, argv);
     const int nResult = RUN_ALL_TESTS();
-    // The tests are over and their summary is out: the program ends here.
-    // Tearing down what the tests left (an application object, windows of
-    // static objects, Wine's per-thread state) proves nothing more, and on a
-    // busy machine Wine now and then never finishes it.
+    // The program then ends as any program does: what the tests left (an
+    // application object, windows of static objects) is torn down. The
+    // system swallows a fault there and ends with status 0: the guard ends
+    // it through the crash report with a failing status instead. A teardown
+    // that never finishes is a fault too: it fails the run after a minute
+    // rather than at the test's time limit.
     std::fflush(stdout);
-    std::fflush(stderr);
-    ::TerminateProcess(::GetCurrentProcess(), static_cast<UINT>(nResult));
+    new CAfxFaultGuard; // for the rest of the program's life
+    ::CreateThread(nullptr, 0, &TeardownWatch, nullptr, 0, nullptr);
     return nResult;
 }

@@ -549,8 +549,7 @@ TEST_F(ControllerClipboardTest, ADragToAnotherViewMovesTheComponentsWithTheirCon
     Controller()->pScripted = new CScriptedDropSource;
     Controller()->pScripted->ptTarget = ScreenPoint(target.view, 100, 100);
     Controller()->BeginDragDrop();
-    if (target.diagram.Diagram()->GetChildCount() == nTarget)
-        GTEST_SKIP() << "the drag loop never reached the second view";
+    ASSERT_NE(nTarget, target.diagram.Diagram()->GetChildCount()) << "the drag loop never reached the second view";
 
     ASSERT_EQ(nTarget + 3, target.diagram.Diagram()->GetChildCount());
     EXPECT_EQ(nSource - 3, diagram.Diagram()->GetChildCount());
@@ -582,8 +581,7 @@ TEST_F(ControllerClipboardTest, AMoveThatTheTargetDidNotTakeDeletesNothing)
     Controller()->pScripted = new CScriptedDropSource;
     Controller()->pScripted->ptTarget = ScreenPoint(other.view, 100, 100);
     Controller()->BeginDragDrop();
-    if (!target.bDropped)
-        GTEST_SKIP() << "the drag loop never reached the other window";
+    ASSERT_TRUE(target.bDropped) << "the drag loop never reached the other window";
     EXPECT_EQ(before, DiagramBytes(diagram.Diagram()));
     EXPECT_EQ(nullptr, diagram.Diagram()->CanUndo());
     target.Revoke();

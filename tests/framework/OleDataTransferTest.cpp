@@ -454,8 +454,7 @@ TEST_F(OleDataTransferTest, TheSystemsDragLoopCarriesDataFromOneWindowToAnother)
     dropSource.ptTarget = POINT{pt.x, pt.y};
     g_dropLog.clear();
     const DROPEFFECT result = source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, nullptr, &dropSource);
-    if (g_dropLog.empty())
-        GTEST_SKIP() << "the drag loop never reached the window (no pointer to move here)";
+    ASSERT_FALSE(g_dropLog.empty()) << "the drag loop never reached the window";
     EXPECT_EQ(DROPEFFECT_MOVE, result);
     EXPECT_EQ("carried", target.strDropped);
     EXPECT_EQ("drop move", g_dropLog.back());

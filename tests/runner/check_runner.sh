@@ -23,6 +23,26 @@ expect fail exit0
 expect fail fault
 expect fail fail
 expect fail threadfault
+expect fail teardownfault
+expect fail timerfault
+# A program that printed nothing and ended at once (Wine did not start it)
+# runs once more, and the retry is said.
+out=$("$runner" /bin/true 2>&1)
+if [ "$(grep -c '^retry: ' <<<"$out")" -ne 1 ]; then
+  echo "FAILED: a program that Wine did not start should run once more, and say so:"
+  echo "$out"
+  status=1
+else
+  echo "ok: a program that Wine did not start runs once more, and says so"
+fi
+# A program that printed something and failed is not run again.
+out=$("$runner" /bin/sh -c 'echo started; exit 1' 2>&1)
+if grep -q '^retry: ' <<<"$out"; then
+  echo "FAILED: a program that ran and failed should not run again"
+  status=1
+else
+  echo "ok: a program that ran and failed does not run again"
+fi
 # The program itself, without the runner: a crash after a thread of the
 # program has ended still ends it with a failing status and a report.
 rc=0

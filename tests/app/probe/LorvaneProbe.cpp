@@ -480,18 +480,24 @@ int WaitMenu(DWORD dwTimeout)
 {
     const DWORD dwStart = ::GetTickCount();
     do {
+        // The callbacks are of the system's calling convention: a lambda's
+        // is not on 32-bit Windows.
         struct Search {
             DWORD dwProcess;
             BOOL bFound;
+            static BOOL CALLBACK Visit(HWND h, LPARAM lParam)
+            {
+                auto* p = reinterpret_cast<Search*>(lParam);
+                DWORD dwProcess = 0;
+                ::GetWindowThreadProcessId(h, &dwProcess);
+                if (dwProcess == p->dwProcess && ::IsWindowVisible(h) && ClassOf(h) == "#32768")
+                    p->bFound = TRUE;
+                return !p->bFound;
+            }
         } search = {0, FALSE};
         if (HWND hMain = MainWindow())
             ::GetWindowThreadProcessId(hMain, &search.dwProcess);
-        for (HWND h : TopLevelWindows()) {
-            DWORD dwProcess = 0;
-            ::GetWindowThreadProcessId(h, &dwProcess);
-            if (dwProcess == search.dwProcess && ::IsWindowVisible(h) && ClassOf(h) == "#32768")
-                search.bFound = TRUE;
-        }
+        ::EnumWindows(&Search::Visit, reinterpret_cast<LPARAM>(&search));
         if (search.dwProcess && search.bFound) {
             std::printf("menu\n");
             return 0;
@@ -511,10 +517,16 @@ int PrintControlPoint(int nID)
         struct Search {
             int nID;
             HWND hFound;
+            static BOOL CALLBACK Visit(HWND h, LPARAM lParam)
+            {
+                auto* p = reinterpret_cast<Search*>(lParam);
+                if (::GetDlgCtrlID(h) != p->nID || !::IsWindowVisible(h))
+                    return TRUE;
+                p->hFound = h;
+                return FALSE;
+            }
         } search = {nID, nullptr};
-        for (HWND h : Descendants(hDialog))
-            if (!search.hFound && ::GetDlgCtrlID(h) == search.nID && ::IsWindowVisible(h))
-                search.hFound = h;
+        ::EnumChildWindows(hDialog, &Search::Visit, reinterpret_cast<LPARAM>(&search));
         if (search.hFound != nullptr) {
             RECT rc;
             ::GetWindowRect(search.hFound, &rc);
@@ -538,6 +550,31 @@ int PrintPrompt()
     }
     std::printf("none\n");
     return 1;
+}
+
+// Waits until the program has handled its input and waits for more: the
+// input sent to it just before has been taken. "idle", or "busy" when the
+// time ran out.
+int WaitIdle(DWORD dwTimeout)
+{
+    HWND hMain = MainWindow();
+    DWORD dwProcess = 0;
+    if (hMain == nullptr || !::GetWindowThreadProcessId(hMain, &dwProcess)) {
+        std::printf("none\n");
+        return 1;
+    }
+    HANDLE hProcess = ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, dwProcess);
+    if (hProcess == nullptr) {
+        std::printf("none\n");
+        return 1;
+    }
+    // Sent last, this returns once what came before it has been handled.
+    DWORD_PTR nResult = 0;
+    ::SendMessageTimeoutA(hMain, WM_NULL, 0, 0, SMTO_NORMAL, dwTimeout, &nResult);
+    const DWORD dwWait = ::WaitForInputIdle(hProcess, dwTimeout);
+    ::CloseHandle(hProcess);
+    std::printf(dwWait == 0 ? "idle\n" : "busy\n");
+    return dwWait == 0 ? 0 : 1;
 }
 
 } // namespace
@@ -585,9 +622,11 @@ int main(int argc, char** argv)
         nResult = PrintBar(std::strtoul(argv[2], nullptr, 0));
     else if (verb == "combo" && argc > 2)
         nResult = PrintCombo(std::strtoul(argv[2], nullptr, 0));
+    else if (verb == "idle")
+        nResult = WaitIdle(argc > 2 ? std::strtoul(argv[2], nullptr, 0) : 10000);
     else
         std::fprintf(stderr, "usage: lorvane_probe state|place|restore|command|close|wait-paint|dock-point|view|status|"
-                             "focus|dialog|menu|preview|combo|bar|control-point|prompt ...\n");
+                             "focus|dialog|menu|preview|combo|bar|control-point|prompt|idle ...\n");
     std::fflush(stdout);
     return nResult;
 }
