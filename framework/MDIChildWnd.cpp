@@ -128,7 +128,8 @@ void CMDIChildWnd::OnSize(UINT nType, int cx, int cy)
     // The system has put the child's title beside the frame's (maximized)
     // or taken it away (restored); the frame's own part must match, with no
     // wait for an idle turn, which does not come while a prompt is up.
-    if (nType == SIZE_MAXIMIZED || nType == SIZE_RESTORED)
+    // A child being made has no view yet: its first title comes with it.
+    if ((nType == SIZE_MAXIMIZED || nType == SIZE_RESTORED) && GetActiveView() != nullptr)
         if (CMDIFrameWnd* pFrame = GetMDIFrame())
             if (pFrame->MDIGetActive() == this)
                 pFrame->OnUpdateFrameTitle(TRUE);
