@@ -10,6 +10,7 @@ IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
 BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
 ON_WM_CREATE()
 ON_WM_MDIACTIVATE()
+ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 namespace {
@@ -121,6 +122,19 @@ void CMDIChildWnd::ActivateFrame(int nCmdShow)
         pFrame->OnUpdateFrameTitle(TRUE);
 }
 
+void CMDIChildWnd::OnSize(UINT nType, int cx, int cy)
+{
+    CFrameWnd::OnSize(nType, cx, cy);
+    // The system has put the child's title beside the frame's (maximized)
+    // or taken it away (restored); the frame's own part must match, with no
+    // wait for an idle turn, which does not come while a prompt is up.
+    // A child being made has no view yet: its first title comes with it.
+    if ((nType == SIZE_MAXIMIZED || nType == SIZE_RESTORED) && GetActiveView() != nullptr)
+        if (CMDIFrameWnd* pFrame = GetMDIFrame())
+            if (pFrame->MDIGetActive() == this)
+                pFrame->OnUpdateFrameTitle(TRUE);
+}
+
 void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
 {
     if (CMDIFrameWnd* pFrame = GetMDIFrame())
@@ -131,7 +145,16 @@ void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
     CString strText = pDoc != nullptr ? pDoc->GetTitle() : m_strTitle;
     if (pDoc != nullptr && m_nWindow > 0)
         strText.AppendFormat(":%d", m_nWindow);
+    CString strOld;
+    GetWindowText(strOld);
+    if (strOld == strText)
+        return;
     AfxSetWindowText(m_hWnd, strText);
+    // The Window menu lists the children by their titles: the client makes
+    // the list again, or a second window of a document would stay listed
+    // as it was made, without its name.
+    if (HWND hClient = ::GetParent(m_hWnd))
+        ::SendMessageA(hClient, WM_MDIREFRESHMENU, 0, 0);
 }
 
 CWnd* CMDIChildWnd::GetMessageBar()

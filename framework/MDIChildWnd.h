@@ -54,6 +54,9 @@ protected:
 public:
     int OnCreate(LPCREATESTRUCTA lpcs);
     void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
+    // Maximized or restored, the child changes what the frame's title
+    // shows: the frame's title follows at once.
+    void OnSize(UINT nType, int cx, int cy);
 
     DECLARE_MESSAGE_MAP()
 };

@@ -1,6 +1,7 @@
 #include "framework/MessageBox.h"
 
 #include "framework/MessageBoxRecorder.h"
+#include "framework/ModalSeam.h"
 #include "framework/Resource.h"
 #include "framework/Wnd.h"
 #include "resources/resource.h"
@@ -58,9 +59,7 @@ int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT nIDHelp)
         // While a modal dialog runs (the main window disabled) the dialog
         // owns the box, so that it is the window active again when the box
         // closes.
-        HWND hPopup = ::IsWindowEnabled(hWndOwner) ? nullptr : ::GetLastActivePopup(hWndOwner);
-        if (hPopup != nullptr && hPopup != hWndOwner && ::IsWindowVisible(hPopup) && ::IsWindowEnabled(hPopup))
-            hWndOwner = hPopup;
+        hWndOwner = AfxGetEnabledPopup(hWndOwner);
     } else {
         hWndOwner = ::GetActiveWindow();
     }

@@ -122,6 +122,27 @@ BOOL AfxRunModalWindow(CWnd* pWnd, HWND hWndOwner, const std::function<BOOL()>& 
     return bResult;
 }
 
+HWND AfxGetEnabledPopup(HWND hWnd)
+{
+    // The active window when it belongs to hWnd; else the last active
+    // popup of hWnd. Each step goes to a window above a disabled one.
+    for (int nDepth = 0; nDepth < 32 && hWnd != nullptr && !::IsWindowEnabled(hWnd); ++nDepth) {
+        HWND hNext = nullptr;
+        HWND hActive = ::GetActiveWindow();
+        for (HWND h = hActive; h != nullptr && hNext == nullptr; h = ::GetWindow(h, GW_OWNER))
+            if (::GetWindow(h, GW_OWNER) == hWnd)
+                hNext = h;
+        if (hNext == nullptr) {
+            HWND hPopup = ::GetLastActivePopup(hWnd);
+            if (hPopup == hWnd || hPopup == nullptr || !::IsWindowVisible(hPopup))
+                break;
+            hNext = hPopup;
+        }
+        hWnd = hNext;
+    }
+    return hWnd;
+}
+
 HWND AfxGetModalOwner(CWnd* pParent)
 {
     HWND hWnd = AfxGetSafeHwnd(pParent);
@@ -130,7 +151,13 @@ HWND AfxGetModalOwner(CWnd* pParent)
     // A child window owns nothing: its top-level window does.
     while (hWnd != nullptr && (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD) != 0)
         hWnd = ::GetParent(hWnd);
-    return hWnd != nullptr && ::IsWindow(hWnd) ? hWnd : nullptr;
+    if (hWnd == nullptr || !::IsWindow(hWnd))
+        return nullptr;
+    // A disabled window has a modal window of its own above it (a sheet, a
+    // dialog): that one owns the new window. Owned by the disabled window,
+    // the new one would hand the activation back to it when it closes and
+    // leave the modal window behind a window that takes no input.
+    return ::IsWindowEnabled(hWnd) ? hWnd : AfxGetEnabledPopup(hWnd);
 }
 
 BOOL AfxHasModalHook() { return ModalHook() ? TRUE : FALSE; }

@@ -34,8 +34,13 @@ BOOL AfxHasModalHook();
 BOOL AfxRunModalWindow(CWnd* pWnd, HWND hWndOwner, const std::function<BOOL()>& bContinue);
 
 // The owner of a modal window whose caller named pParent (may be null): the
-// top-level window above it, else the main window, else none.
+// top-level window above it, else the main window, else none. When that
+// window is disabled, the enabled window of the program above it (the sheet
+// or dialog that disabled it) owns the new window instead.
 HWND AfxGetModalOwner(CWnd* pParent);
+// The enabled window owned, directly or through others, by a disabled hWnd
+// that the user works in (hWnd itself when it is enabled or owns none).
+HWND AfxGetEnabledPopup(HWND hWnd);
 
 // Runs one of the system's own modal dialogs (run calls it) and answers its
 // result. Such a dialog opens where the system puts it: the first window it

@@ -576,6 +576,20 @@ void CObjectExplorerBar::OnSelChanged(const NMTREEVIEWA* pInfo)
     // Only the user's own changes go to the view.
     if (m_bFollowing || ::GetFocus() != m_tree.m_hWnd)
         return;
+    CDiagramController* pController = GetController();
+    if (pInfo->action == 0 && pInfo->itemNew.hItem == TVI_ROOT) {
+        // Every entry went at once (a plain click that selects one entry
+        // alone): the view's selection goes too, before the clicked entry
+        // comes back. The diagram otherwise keeps components that the tree
+        // shows unselected.
+        m_pending.clear();
+        if (pController) {
+            m_bBusy = TRUE;
+            pController->ClearSelection();
+            m_bBusy = FALSE;
+        }
+        return;
+    }
     CComponent* pComponent = reinterpret_cast<CComponent*>(m_tree.GetItemData(pInfo->itemNew.hItem));
     if (!pComponent)
         return;
@@ -583,7 +597,6 @@ void CObjectExplorerBar::OnSelChanged(const NMTREEVIEWA* pInfo)
         m_pending.push_back(CRefPtr<CComponent>(pComponent));
         return;
     }
-    CDiagramController* pController = GetController();
     if (!pController)
         return;
     m_bBusy = TRUE;

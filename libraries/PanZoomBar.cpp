@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/CommandHistory.h"
+#include "document/DiagramModel.h"
 #include "editing/DiagramView.h"
 #include "framework/DC.h"
 #include "framework/WaitCursor.h"
@@ -183,6 +185,28 @@ void CPanZoomBar::Resize(int cx, int cy)
     m_rcDisplayed = ComputeVisibleRect();
     m_tracker.m_rect = m_rcDisplayed;
     RenderThumbnail();
+}
+
+void CPanZoomBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
+{
+    CKitSizingControlBar::OnUpdateCmdUI(pTarget, bDisableIfNoHndler);
+    CDiagramModel* pModel = m_pView && m_pView->m_hWnd ? m_pView->GetViewport()->GetModel() : nullptr;
+    CCommandHistory* pHistory = pModel ? pModel->GetCommandHistory() : nullptr;
+    if (!pHistory || m_bTracking)
+        return;
+    const void* pCommand = pHistory->CanUndo();
+    const int nUndo = pHistory->GetUndoCount();
+    const int nRedo = pHistory->GetRedoCount();
+    if (pCommand == m_pLastCommand && nUndo == m_nLastUndo && nRedo == m_nLastRedo)
+        return;
+    // The first look only takes note: the pane was fitted to the diagram
+    // as the window opened.
+    const bool bSeenBefore = m_nLastUndo >= 0;
+    m_pLastCommand = pCommand;
+    m_nLastUndo = nUndo;
+    m_nLastRedo = nRedo;
+    if (bSeenBefore && m_hMemDC)
+        Refit();
 }
 
 void CPanZoomBar::Refit()

@@ -51,6 +51,11 @@ public:
     // Resize at the pane's present size, and a repaint.
     void Refit();
 
+    // At each idle turn: after a command was done, undone or redone in the
+    // diagram, the thumbnail is drawn again, so that the pane shows the
+    // drawing as it is.
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+
     void OnSize(UINT nType, int cx, int cy);
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* pDC);
@@ -67,6 +72,11 @@ private:
     int EdgeAt(CPoint point) const;
 
     CDiagramViewBase* m_pView = nullptr;
+    // The diagram's command history as last seen: newest undoable command
+    // and the sizes of both lists.
+    const void* m_pLastCommand = nullptr;
+    int m_nLastUndo = -1;
+    int m_nLastRedo = -1;
     HDC m_hMemDC = nullptr;
     HBITMAP m_hBitmap = nullptr;
     HGDIOBJ m_hOldBitmap = nullptr;

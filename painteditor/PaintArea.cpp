@@ -971,6 +971,17 @@ void CPaintArea::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         if (m_nTool == ToolText)
             m_textDlg.ClearText();
         return;
+    } else if (ctrl && !m_bButtonDown && (nChar == 'X' || nChar == 'C' || nChar == 'V')) {
+        // The editor's Cut, Copy and Paste take the keys the main window
+        // uses for them, as its Undo and Redo do; with the Text tool they
+        // act on the text being typed.
+        if (nChar == 'X')
+            Cut();
+        else if (nChar == 'C')
+            Copy();
+        else
+            Paste();
+        return;
     } else if (m_nTool == ToolText && m_bFloatingActive && m_textDlg.IsActive()) {
         m_textDlg.FocusEdit();
         if (CEdit* pEdit = m_textDlg.GetActiveEdit())

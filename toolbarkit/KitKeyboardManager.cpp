@@ -123,6 +123,56 @@ CString CKitKeyboardManager::GetCommandKeys(HACCEL hAccel, UINT nCmd)
     return str;
 }
 
+void CKitKeyboardManager::ShowKeysInMenu(HMENU hMenu, HACCEL hAccel)
+{
+    if (hMenu == nullptr || hAccel == nullptr)
+        return;
+    const std::vector<ACCEL> table = CopyTable(hAccel);
+    const int nCount = ::GetMenuItemCount(hMenu);
+    for (int i = 0; i < nCount; i++) {
+        MENUITEMINFOA info = {};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE;
+        if (!::GetMenuItemInfoA(hMenu, static_cast<UINT>(i), TRUE, &info))
+            continue;
+        if (info.hSubMenu != nullptr) {
+            ShowKeysInMenu(info.hSubMenu, hAccel);
+            continue;
+        }
+        if ((info.fType & (MFT_SEPARATOR | MFT_BITMAP | MFT_OWNERDRAW)) || info.wID == 0)
+            continue;
+        char sz[256] = "";
+        if (::GetMenuStringA(hMenu, static_cast<UINT>(i), sz, sizeof(sz), MF_BYPOSITION) <= 0)
+            continue;
+        CString strText = sz;
+        CString strShown;
+        const int nTab = strText.Find('\t');
+        if (nTab >= 0) {
+            strShown = strText.Mid(nTab + 1);
+            strText = strText.Left(nTab);
+        }
+        CString strFirst;
+        bool bShownRuns = false;
+        for (const ACCEL& entry : table) {
+            if (entry.cmd != info.wID)
+                continue;
+            const CString strKey = FormatKey(entry);
+            if (strFirst.IsEmpty())
+                strFirst = strKey;
+            bShownRuns = bShownRuns || strKey == strShown;
+        }
+        if (bShownRuns || strFirst == strShown)
+            continue;
+        if (!strFirst.IsEmpty())
+            strText += "\t" + strFirst;
+        MENUITEMINFOA set = {};
+        set.cbSize = sizeof(set);
+        set.fMask = MIIM_STRING;
+        set.dwTypeData = const_cast<LPSTR>(static_cast<LPCSTR>(strText));
+        ::SetMenuItemInfoA(hMenu, static_cast<UINT>(i), TRUE, &set);
+    }
+}
+
 CMultiDocTemplate* CKitKeyboardManager::FindTemplate(UINT nTemplateId)
 {
     CWinApp* pApp = AfxGetApp();

@@ -39,6 +39,11 @@ public:
     static CString FormatKey(const ACCEL& entry);
     // The keys of a command in the table, joined by ", ".
     static CString GetCommandKeys(HACCEL hAccel, UINT nCmd);
+    // Each command item of the menu and its submenus shows, after a tab, a
+    // key that runs it in the table: the key it shows when that is one, else
+    // the command's first key in the table, else none. Nothing changes
+    // without a table.
+    static void ShowKeysInMenu(HMENU hMenu, HACCEL hAccel);
 
     // The changed tables under the open key: one binary value per table
     // ("Default", or "Template<id>"), six bytes per entry. Loading ignores

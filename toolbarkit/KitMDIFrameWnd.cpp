@@ -1,5 +1,7 @@
 #include "toolbarkit/KitMDIFrameWnd.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 #include "framework/CmdUI.h"
@@ -64,6 +66,14 @@ BOOL CKitMDIFrameWnd::IsRaisedWindow(HWND hWnd) const
     if (::GetWindow(hWnd, GW_OWNER) == m_hWnd &&
         (dynamic_cast<CKitMiniFrameWnd*>(pWnd) != nullptr || dynamic_cast<CKitColorPaletteWnd*>(pWnd) != nullptr))
         return TRUE;
+    // A popup menu or a tip is topmost too, but the system shows and
+    // removes it: taken off the display behind its back it comes back blank,
+    // each item drawn only when the mouse passes over it. An open menu
+    // rather holds the raise back until it has gone.
+    char szClass[32] = "";
+    ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+    if (::lstrcmpiA(szClass, "#32768") == 0 || ::lstrcmpiA(szClass, TOOLTIPS_CLASSA) == 0)
+        return FALSE;
     return (::GetWindowLongA(hWnd, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0 &&
            !(::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD);
 }

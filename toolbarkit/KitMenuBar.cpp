@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "framework/FrameWnd.h"
+#include "framework/MDIChildWnd.h"
 #include "framework/Menu.h"
 #include "toolbarkit/KitDockSite.h"
+#include "toolbarkit/KitKeyboardManager.h"
 #include "toolbarkit/KitMDIFrameWnd.h"
 #include "toolbarkit/KitMenuImages.h"
 #include "toolbarkit/KitPopupMenuWnd.h"
@@ -123,6 +125,10 @@ void CKitMenuBar::SetMenu(HMENU hMenu)
         pSite->GetFrame()->RecalcLayout();
     else if (CFrameWnd* pFrame = GetParentFrame())
         pFrame->RecalcLayout();
+    // The bar keeps its size in its row when only its titles changed: which
+    // of them fit is worked out here, or the titles of the menu before
+    // (fewer, for the main window's menu) would decide it.
+    FitButtons();
 }
 
 namespace {
@@ -232,6 +238,18 @@ void CKitMenuBar::RunPopup(int nIndex, BOOL bFromKeyboard)
         if (!pFrame->OnShowPopupMenu(CMenu::FromHandle(hPopup)))
             return;
     CKitMenuImages::Apply(hPopup);
+    // The keys beside the items are those of the table the keys go through
+    // now: the active document window's, else the frame's. A key assigned
+    // on the Keyboard page shows there too.
+    HACCEL hAccel = nullptr;
+    if (auto* pFrame = dynamic_cast<CFrameWnd*>(pTarget)) {
+        hAccel = pFrame->m_hAccelTable;
+        if (auto* pMDIFrame = dynamic_cast<CMDIFrameWnd*>(pFrame))
+            if (CMDIChildWnd* pChild = pMDIFrame->MDIGetActive())
+                if (pChild->m_hAccelTable != nullptr)
+                    hAccel = pChild->m_hAccelTable;
+    }
+    CKitKeyboardManager::ShowKeysInMenu(hPopup, hAccel);
     RECT rect;
     GetItemRect(nIndex, &rect);
     ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<LPPOINT>(&rect), 2);
@@ -420,10 +438,7 @@ void CKitMenuBar::OnUpdateCmdUI(CFrameWnd*, BOOL)
     BOOL bMDIButtons = GetMaximizedChild() != nullptr;
     if (bMDIButtons != m_bMDIButtons) {
         m_bMDIButtons = bMDIButtons;
-        CRect client;
-        GetClientRect(&client);
-        OnSize(SIZE_RESTORED, client.Width(), client.Height());
-        Invalidate();
+        FitButtons();
     }
     // A framework path that put a menu back into the window's menu line:
     // the bar takes it over.

@@ -24,7 +24,11 @@ BOOL CKitMiniFrameWnd::Create(CKitDockSite* pSite, CPoint ptScreen, LPCSTR lpszT
     CWnd* pOwner = pSite->GetFrame()->GetTopLevelParent();
     LPCSTR lpszClass = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW),
                                            reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)));
-    return CreateEx(WS_EX_TOOLWINDOW, lpszClass, lpszTitle,
+    // The small frame never takes the activation by itself: a window
+    // manager gives the focus to a window that appears, and the keys the
+    // user types belong to the view the pane serves. A control in the bar
+    // that the user clicks still takes the focus.
+    return CreateEx(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, lpszClass, lpszTitle,
                     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, ptScreen.x, ptScreen.y, 100,
                     50, AfxGetSafeHwnd(pOwner), nullptr);
 }

@@ -437,6 +437,15 @@ void CKitToolBar::OnSize(UINT, int, int)
     Invalidate();
 }
 
+void CKitToolBar::FitButtons()
+{
+    if (m_hWnd == nullptr)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    OnSize(SIZE_RESTORED, client.Width(), client.Height());
+}
+
 void CKitToolBar::OnPaint()
 {
     PAINTSTRUCT ps;

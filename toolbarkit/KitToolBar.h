@@ -211,6 +211,9 @@ protected:
 
     // Lays the control out for the bar's orientation: a row or a column.
     void ApplyOrientation(BOOL bHorz);
+    // Works out again which buttons fit at the bar's present size (after
+    // the buttons changed while the size stayed).
+    void FitButtons();
     // The text of string nID after its '\n' (the tool tip), or before it
     // (the prompt).
     static CString LoadCommandText(UINT nID, BOOL bToolTip);

@@ -176,6 +176,9 @@ private:
     BOOL Initialise();
     LRESULT Notify(NMHDR* pHeader);
     void NotifySelChanged(CTreeListItem* pItem, BOOL bSelected);
+    // Every row deselected at once (the list view reports the list as a
+    // whole): TVN_SELCHANGED for TVI_ROOT with action 0, "every entry".
+    void NotifyAllDeselected();
     void NotifyItem(UINT nCode, CTreeListItem* pItem, UINT nAction, BOOL bOld, LRESULT* pResult = nullptr);
 
     BOOL MustHaveRow(CTreeListItem* pItem);

@@ -886,6 +886,16 @@ void CTreeListCtrl::NotifySelChanged(CTreeListItem* pItem, BOOL bSelected)
     Notify(&nm.hdr);
 }
 
+void CTreeListCtrl::NotifyAllDeselected()
+{
+    NMTREEVIEWA nm = {};
+    nm.hdr.code = TVN_SELCHANGEDA;
+    nm.action = 0;
+    nm.itemNew.hItem = TVI_ROOT;
+    nm.itemOld.hItem = TVI_ROOT;
+    Notify(&nm.hdr);
+}
+
 BOOL CTreeListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     // The list view's rows are drawn or told of from the items they show
@@ -924,6 +934,12 @@ BOOL CTreeListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LR
         if (pList->iItem >= 0 && pList->uChanged == LVIF_STATE && !m_nMovingStates &&
             ((pList->uOldState ^ pList->uNewState) & LVIS_SELECTED))
             NotifySelChanged(RowItem(pList->iItem), (pList->uNewState & LVIS_SELECTED) != 0);
+        // A click that selects one row alone clears the others in one step
+        // (the list as a whole): the parent hears that every entry went,
+        // or it would keep the others selected.
+        else if (pList->iItem < 0 && !m_nMovingStates && ((pList->uOldState ^ pList->uNewState) & LVIS_SELECTED) &&
+                 !(pList->uNewState & LVIS_SELECTED))
+            NotifyAllDeselected();
         *pResult = 0;
         return TRUE;
     }

@@ -78,9 +78,19 @@ TEST(AppResources, MenusIconsAndToolCursorsAreThere)
 
 namespace {
 
-// Every "\tCtrl+<letter or digit>" that an item of the menu (and of its
-// submenus) shows, as (key, command).
-void CollectCtrlShortcuts(HMENU hMenu, std::vector<std::pair<char, UINT>>* pOut)
+struct Shortcut {
+    BYTE fVirt;
+    WORD key;
+    UINT nID;
+    bool operator==(const Shortcut& other) const
+    {
+        return fVirt == other.fVirt && key == other.key && nID == other.nID;
+    }
+};
+
+// Every "\tCtrl+<letter or digit>" and "\tCtrl+Shift+<letter or digit>" that
+// an item of the menu (and of its submenus) shows, as an accelerator entry.
+void CollectCtrlShortcuts(HMENU hMenu, std::vector<Shortcut>* pOut)
 {
     for (int i = 0; i < ::GetMenuItemCount(hMenu); ++i) {
         if (HMENU hSub = ::GetSubMenu(hMenu, i)) {
@@ -90,37 +100,60 @@ void CollectCtrlShortcuts(HMENU hMenu, std::vector<std::pair<char, UINT>>* pOut)
         char sz[256] = "";
         ::GetMenuStringA(hMenu, i, sz, sizeof(sz), MF_BYPOSITION);
         const char* pTab = strchr(sz, '\t');
-        // Find has no dialog yet, and so no key.
-        const UINT nID = ::GetMenuItemID(hMenu, i);
-        if (pTab && strncmp(pTab + 1, "Ctrl+", 5) == 0 && pTab[6] && !pTab[7] && nID != 0xE124)
-            pOut->emplace_back(pTab[6], nID);
+        if (!pTab || strncmp(pTab + 1, "Ctrl+", 5) != 0)
+            continue;
+        const char* pKey = pTab + 6;
+        BYTE fVirt = FVIRTKEY | FCONTROL;
+        if (strncmp(pKey, "Shift+", 6) == 0) {
+            fVirt |= FSHIFT;
+            pKey += 6;
+        }
+        if (pKey[0] && !pKey[1])
+            pOut->push_back({fVirt, static_cast<WORD>(pKey[0]), ::GetMenuItemID(hMenu, i)});
     }
+}
+
+std::vector<Shortcut> AcceleratorEntries(UINT nID)
+{
+    std::vector<Shortcut> entries;
+    HACCEL hAccel = ::LoadAcceleratorsA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(nID));
+    if (!hAccel)
+        return entries;
+    std::vector<ACCEL> table(::CopyAcceleratorTableA(hAccel, nullptr, 0));
+    ::CopyAcceleratorTableA(hAccel, table.data(), static_cast<int>(table.size()));
+    for (const ACCEL& accel : table)
+        entries.push_back({static_cast<BYTE>(accel.fVirt & (FVIRTKEY | FCONTROL | FSHIFT | FALT)), accel.key, accel.cmd});
+    return entries;
 }
 
 } // namespace
 
-// A key that the diagram menu promises works: each Ctrl+<key> shown beside a
-// command is in the diagram window's accelerators (Redo's Ctrl+Y was not).
-TEST(AppResources, DiagramMenuShortcutsAreAccelerators)
+// A key that a menu promises works: each Ctrl+<key> shown beside a command is
+// in the accelerators of the same resource (Redo's Ctrl+Y and Find's Ctrl+F
+// were not). No command is left out of the check.
+TEST(AppResources, MenuShortcutsAreAccelerators)
 {
     HINSTANCE hInst = ::GetModuleHandleA(nullptr);
-    HMENU hMenu = ::LoadMenuA(hInst, MAKEINTRESOURCEA(1006));
-    ASSERT_NE(nullptr, hMenu);
-    std::vector<std::pair<char, UINT>> shortcuts;
+    for (UINT nResource : {IDR_LORVANE_MAIN, IDR_DIAGRAM, IDR_DIAGRAM_SRVR_EMB, IDR_DIAGRAM_SRVR_IP, IDR_DIAGRAM_CNTR_IP}) {
+        SCOPED_TRACE(nResource);
+        HMENU hMenu = ::LoadMenuA(hInst, MAKEINTRESOURCEA(nResource));
+        ASSERT_NE(nullptr, hMenu);
+        std::vector<Shortcut> shortcuts;
+        CollectCtrlShortcuts(hMenu, &shortcuts);
+        ::DestroyMenu(hMenu);
+        const std::vector<Shortcut> table = AcceleratorEntries(nResource);
+        ASSERT_FALSE(table.empty());
+        for (const Shortcut& shortcut : shortcuts) {
+            SCOPED_TRACE(static_cast<char>(shortcut.key));
+            EXPECT_NE(table.end(), std::find(table.begin(), table.end(), shortcut)) << shortcut.nID;
+        }
+    }
+    // The check reads the shortcuts it must: Find's and a Ctrl+Shift one.
+    HMENU hMenu = ::LoadMenuA(hInst, MAKEINTRESOURCEA(IDR_DIAGRAM));
+    std::vector<Shortcut> shortcuts;
     CollectCtrlShortcuts(hMenu, &shortcuts);
     ::DestroyMenu(hMenu);
-    EXPECT_NE(shortcuts.end(), std::find(shortcuts.begin(), shortcuts.end(), std::make_pair('Y', 0xE12Cu)));
-
-    HACCEL hAccel = ::LoadAcceleratorsA(hInst, MAKEINTRESOURCEA(1006));
-    ASSERT_NE(nullptr, hAccel);
-    std::vector<ACCEL> table(::CopyAcceleratorTableA(hAccel, nullptr, 0));
-    ::CopyAcceleratorTableA(hAccel, table.data(), static_cast<int>(table.size()));
-    for (const auto& shortcut : shortcuts) {
-        SCOPED_TRACE(shortcut.first);
-        const bool bFound = std::any_of(table.begin(), table.end(), [&](const ACCEL& accel) {
-            return (accel.fVirt & (FVIRTKEY | FCONTROL | FSHIFT | FALT)) == (FVIRTKEY | FCONTROL) &&
-                   accel.key == static_cast<WORD>(shortcut.first) && accel.cmd == shortcut.second;
-        });
-        EXPECT_TRUE(bFound) << shortcut.second;
-    }
+    for (const Shortcut& expected : {Shortcut{FVIRTKEY | FCONTROL, 'F', ID_EDIT_FIND}, Shortcut{FVIRTKEY | FCONTROL, 'Y', ID_EDIT_REDO},
+                                     Shortcut{FVIRTKEY | FCONTROL | FSHIFT, '5', ID_INSERT_MAKE_SYMBOL}})
+        EXPECT_NE(shortcuts.end(), std::find(shortcuts.begin(), shortcuts.end(), expected)) << expected.nID;
 }

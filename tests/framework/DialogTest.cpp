@@ -177,6 +177,38 @@ TEST(DialogModal, OpensOverItsOwnerUnlessItPlacedItself)
     }
 }
 
+// A dialog opened from a modal dialog with the disabled window below named
+// as its parent belongs to the modal dialog: closing it gives the activation
+// back to that dialog, never to the window that takes no input.
+TEST(DialogModal, ADialogOpenedFromAModalDialogBelongsToIt)
+{
+    CDialogTemplateBuilder t = SettingsTemplate();
+    COwner owner;
+    CSettingsDlg outer;
+    ASSERT_TRUE(outer.InitModalIndirect(t.Get(), &owner));
+    bool bInner = false;
+    CModalHookScope hook([&](CWnd* pOuter) {
+        CSettingsDlg inner;
+        ASSERT_TRUE(inner.InitModalIndirect(t.Get(), &owner));
+        {
+            CModalHookScope innerHook([&](CWnd* pInner) {
+                bInner = true;
+                EXPECT_EQ(pOuter->m_hWnd, ::GetWindow(*pInner, GW_OWNER));
+                EXPECT_FALSE(pOuter->IsWindowEnabled());
+                Click(pInner, IDCANCEL);
+            });
+            EXPECT_EQ(IDCANCEL, inner.DoModal());
+        }
+        EXPECT_TRUE(pOuter->IsWindowEnabled());
+        EXPECT_FALSE(owner.IsWindowEnabled());
+        EXPECT_EQ(pOuter->m_hWnd, ::GetActiveWindow());
+        Click(pOuter, IDCANCEL);
+    });
+    EXPECT_EQ(IDCANCEL, outer.DoModal());
+    EXPECT_TRUE(bInner);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+}
+
 TEST(DialogModal, RefusedValueKeepsTheDialogOpenWithThePrompt)
 {
     CDialogTemplateBuilder t = SettingsTemplate();

@@ -164,6 +164,23 @@ TEST_F(MDIFixture, ActivationMovesTheActiveViewDocumentAndMenu)
     EXPECT_STREQ("&1 One|&2 Two|", WindowMenuText());
 }
 
+// A document's second window: both windows' titles number them, and the
+// Window menu lists them by those titles, a new name of the document too.
+TEST_F(MDIFixture, TheWindowMenuListsEachWindowOfADocumentByItsTitle)
+{
+    CTestChild* pChild1 = MakeChild(&doc1, hMenuShared);
+    CTestChild* pChild2 = MakeChild(&doc1, hMenuShared);
+    ASSERT_TRUE(pChild1 && pChild2);
+    CString strTitle;
+    pChild2->GetWindowText(strTitle);
+    EXPECT_STREQ("One:2", strTitle);
+    EXPECT_STREQ("&1 One:1|&2 One:2|", WindowMenuText());
+    doc1.SetTitle("drawing1.lvd");
+    pChild1->OnUpdateFrameTitle(TRUE);
+    pChild2->OnUpdateFrameTitle(TRUE);
+    EXPECT_STREQ("&1 drawing1.lvd:1|&2 drawing1.lvd:2|", WindowMenuText());
+}
+
 TEST_F(MDIFixture, CommandsReachTheActiveChildFirst)
 {
     CTestApp app;
@@ -269,6 +286,28 @@ TEST_F(MDIFixture, KeyboardGoesThroughTheChildsShortcutsToTheFrame)
     EXPECT_EQ("child", g_handledBy);
     pChild->m_hAccelTable = nullptr;
     ::DestroyAcceleratorTable(hAccel);
+}
+
+// The frame's title follows a child that is maximized or restored at once,
+// not only at the next idle turn (none comes while a prompt is up, as when
+// Close All asks to save): never the document's name twice.
+TEST_F(MDIFixture, TheFramesTitleFollowsAChildMaximizedOrRestoredAtOnce)
+{
+    CTestChild* pChild1 = MakeChild(&doc1, hMenuShared);
+    CTestChild* pChild2 = MakeChild(&doc2, hMenuShared);
+    ASSERT_TRUE(pChild1 && pChild2);
+    CString strTitle;
+    pMain->GetWindowText(strTitle);
+    EXPECT_STREQ("Two - Lorvane", strTitle);
+    pChild2->MDIMaximize();
+    pMain->GetWindowText(strTitle);
+    EXPECT_STREQ("Lorvane - [Two]", strTitle);
+    pMain->MDIActivate(pChild1);
+    pMain->GetWindowText(strTitle);
+    EXPECT_STREQ("Lorvane - [One]", strTitle);
+    pChild1->MDIRestore();
+    pMain->GetWindowText(strTitle);
+    EXPECT_STREQ("One - Lorvane", strTitle);
 }
 
 TEST_F(MDIFixture, AMaximizedChildsTitleIsNotSetAgainOnEveryIdleTurn)

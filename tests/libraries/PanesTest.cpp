@@ -349,6 +349,21 @@ TEST_F(PanesTest, SelectionGoesBothWays)
     ClickEntry(pDiagram);
     EXPECT_EQ(0, Controller()->GetSelection()->GetSize());
 
+    // A plain click on an entry selects its component alone in the view,
+    // also an entry that was selected already with others.
+    view.SetFocus();
+    CComponentList two;
+    two.Add(rects[0]);
+    two.Add(rects[1]);
+    Controller()->SelectComponents(&two);
+    ASSERT_EQ(2, Controller()->GetSelection()->GetSize());
+    for (CComponent* pClicked : {rects[1], rects[2]}) {
+        ClickEntry(pClicked);
+        ASSERT_EQ(1, Controller()->GetSelection()->GetSize());
+        EXPECT_EQ(pClicked, (*Controller()->GetSelection())[0]);
+        EXPECT_EQ(0, explorer.GetPendingCount());
+    }
+
     // The view's selection selects exactly those entries.
     view.SetFocus();
     CComponentList one;
@@ -624,6 +639,38 @@ TEST_F(PanesTest, PanZoomShowsTheDiagramAndKeepsOnlyItsOwnTimer)
     EXPECT_LT(std::abs(back.x), 100000);
     zoom.Resize(200, 150);
     EXPECT_NE(nullptr, zoom.GetMemoryDC());
+}
+
+// The thumbnail follows the diagram: a component inserted, and its insertion
+// undone, shows at the next idle turn.
+TEST_F(PanesTest, PanZoomDrawsTheDiagramAgainAfterACommand)
+{
+    ASSERT_TRUE(zoom.Create(&view, "Pan & Zoom", pChild, CSize(200, 200), TRUE, 505, WS_CHILD | WS_VISIBLE));
+    zoom.MoveWindow(CRect(0, 300, 260, 450));
+    PumpPanes();
+    auto thumbnail = [&] {
+        std::vector<COLORREF> pixels;
+        CRect client;
+        zoom.GetClientRect(&client);
+        for (int y = 0; y < client.Height(); ++y)
+            for (int x = 0; x < client.Width(); ++x)
+                pixels.push_back(::GetPixel(zoom.GetMemoryDC(), x, y));
+        return pixels;
+    };
+    zoom.OnUpdateCmdUI(nullptr, TRUE);
+    ASSERT_NE(nullptr, zoom.GetMemoryDC());
+    const std::vector<COLORREF> before = thumbnail();
+    auto* pBox = new CRectangleComponent;
+    pBox->Create(200, 100, 700, 300);
+    auto* pInsert = new CInsertCommand(pDiagram);
+    pInsert->AddComponent(pBox);
+    ASSERT_TRUE(pDiagram->ExecuteCommand(pInsert));
+    EXPECT_EQ(before, thumbnail());
+    zoom.OnUpdateCmdUI(nullptr, TRUE);
+    EXPECT_NE(before, thumbnail());
+    ASSERT_NE(nullptr, pDiagram->Undo());
+    zoom.OnUpdateCmdUI(nullptr, TRUE);
+    EXPECT_EQ(before, thumbnail());
 }
 
 TEST_F(PanesTest, DraggingTheRectangleScrollsTheView)

@@ -403,6 +403,45 @@ TEST_F(CanvasTest, CutCopiesAndClearsInOneStep)
     EXPECT_EQ(start, PixelsOf(canvas.m_image));
 }
 
+// Ctrl+C, Ctrl+V and Ctrl+X reach Copy, Paste and Cut as the toolbar does:
+// the pasted picture floats, so dragging the original away keeps the copy.
+TEST_F(CanvasTest, CtrlKeysCutCopyAndPaste)
+{
+    canvas.m_image.FillAll(kWhite);
+    canvas.m_image.FillArea(CRect(5, 5, 15, 10), kBlue);
+    canvas.SetTool(T::ToolSelect);
+    canvas.SetSelection(CRect(5, 5, 15, 10), FALSE);
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    ::CloseClipboard();
+    SetCtrl(true);
+    Key('C');
+    SetCtrl(false);
+    EXPECT_EQ(CSize(10, 5), GetClipboardBitmapSize());
+
+    canvas.SetSelection(CRect(20, 15, 40, 30), FALSE);
+    SetCtrl(true);
+    Key('V');
+    SetCtrl(false);
+    EXPECT_TRUE(canvas.m_bFloatingActive);
+    EXPECT_EQ(CRect(20, 15, 30, 20), canvas.m_floatingSource);
+    EXPECT_EQ(kBlue, PixelAt(canvas.m_image, 25, 17));
+    EXPECT_EQ(kBlue, PixelAt(canvas.m_image, 10, 7));
+
+    canvas.SetSelection(CRect(5, 5, 15, 10), FALSE);
+    const int undo = canvas.GetUndoCount();
+    SetCtrl(true);
+    Key('X');
+    SetCtrl(false);
+    EXPECT_EQ(kWhite, PixelAt(canvas.m_image, 10, 7));
+    EXPECT_EQ(undo + 1, canvas.GetUndoCount());
+
+    // Without Ctrl the letters are no commands.
+    canvas.SetSelection(CRect(20, 15, 30, 20), FALSE);
+    Key('X');
+    EXPECT_EQ(kBlue, PixelAt(canvas.m_image, 25, 17));
+}
+
 TEST_F(CanvasTest, ResizeCropsGrowsAndRefusesSizesItCannotMake)
 {
     canvas.m_image.FillAll(kBlue);

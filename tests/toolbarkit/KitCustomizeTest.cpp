@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/Menu.h"
 #include "framework/MessageBoxRecorder.h"
 #include "framework/WinApp.h"
 #include "resources/resource.h"
@@ -248,6 +249,40 @@ TEST_F(KitCustomizeTest, UserToolBarsAreLimitedReuseIdsAndComeBack)
     pLoaded->GetWindowText(strTitle);
     EXPECT_STREQ("Again", strTitle);
     EXPECT_EQ((std::vector<UINT>{ID_KIT_TEST_PASTE}), Commands(*pLoaded));
+}
+
+// A menu item shows a key that runs its command in the table the keys go
+// through: a key assigned to a command shows beside it, one taken away goes.
+TEST(KitKeyboardManager, MenuItemsShowTheirCommandsKeys)
+{
+    CMenu menu, sub;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    ASSERT_TRUE(sub.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 101, "&Find\tCtrl+F");
+    menu.AppendMenu(MF_STRING, 102, "&Copy\tCtrl+C");
+    menu.AppendMenu(MF_STRING, 103, "Replace");
+    menu.AppendMenu(MF_SEPARATOR);
+    sub.AppendMenu(MF_STRING, 104, "&Up");
+    menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Detach()), "&Nudge");
+    ACCEL keys[] = {{FVIRTKEY | FCONTROL, 'C', 102}, {FVIRTKEY | FCONTROL, VK_INSERT, 102},
+                    {FVIRTKEY | FCONTROL | FSHIFT, 'R', 103}, {FVIRTKEY, VK_UP, 104}};
+    HACCEL hAccel = ::CreateAcceleratorTableA(keys, 4);
+    ASSERT_NE(nullptr, hAccel);
+    CKitKeyboardManager::ShowKeysInMenu(menu.m_hMenu, hAccel);
+    auto text = [](HMENU hMenu, int nPos) {
+        char sz[128] = "";
+        ::GetMenuStringA(hMenu, static_cast<UINT>(nPos), sz, sizeof(sz), MF_BYPOSITION);
+        return std::string(sz);
+    };
+    EXPECT_EQ("&Find", text(menu.m_hMenu, 0));
+    EXPECT_EQ("&Copy\tCtrl+C", text(menu.m_hMenu, 1));
+    EXPECT_EQ("Replace\tCtrl+Shift+R", text(menu.m_hMenu, 2));
+    EXPECT_EQ("&Up\tUp", text(::GetSubMenu(menu.m_hMenu, 4), 0));
+    // Without a table the menu stays as it is.
+    CKitKeyboardManager::ShowKeysInMenu(menu.m_hMenu, nullptr);
+    EXPECT_EQ("Replace\tCtrl+Shift+R", text(menu.m_hMenu, 2));
+    ::DestroyAcceleratorTable(hAccel);
+    menu.DestroyMenu();
 }
 
 TEST_F(KitCustomizeTest, ShortcutKeysAreInstalledKeptAndHostileTablesIgnored)

@@ -421,6 +421,33 @@ TEST_F(KitFrameTest, AShortBarShowsItsChevron)
     EXPECT_FALSE(bar.IsChevronShown());
 }
 
+// A longer menu given to the bar while its size stays (a document's menu
+// after the main window's) shows every title that fits, not as many as the
+// menu before had behind a chevron.
+TEST_F(KitFrameTest, ALongerMenuShowsAllItsTitles)
+{
+    pFrame->SetWindowPos(nullptr, 0, 0, 800, 400, SWP_NOMOVE | SWP_NOZORDER);
+    pFrame->RecalcLayout();
+    Pump();
+    CKitMenuBar& bar = pFrame->menuBar;
+    ASSERT_FALSE(bar.IsChevronShown());
+    CMenu menu;
+    ASSERT_TRUE(menu.CreateMenu());
+    for (const char* title : {"&File", "&Edit", "&View", "&Insert", "F&ormat", "&Layout", "&Tools", "&Window"}) {
+        CMenu popup;
+        popup.CreatePopupMenu();
+        popup.AppendMenu(MF_STRING, 0x7001, "Item");
+        menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.Detach()), title);
+    }
+    bar.SetMenu(menu.m_hMenu);
+    EXPECT_EQ(8, bar.GetCount());
+    EXPECT_EQ(8, bar.GetVisibleCount());
+    EXPECT_FALSE(bar.IsChevronShown());
+    bar.SetMenu(pFrame->m_hMenuDefault);
+    EXPECT_EQ(3, bar.GetCount());
+    menu.DestroyMenu();
+}
+
 TEST_F(KitFrameTest, EachFramesClientGivesTheMenuToItsOwnBar)
 {
     // The client puts the frame's menu into the menu line; its frame's bar
@@ -680,6 +707,47 @@ TEST_F(KitFrameTest, SmallFramesComeBackOnTopOnlyOnceADropDownListWent)
     EXPECT_TRUE(pMini->IsWindowVisible());
     EXPECT_FALSE(pMini->m_bRestacking);
     combo.DestroyWindow();
+}
+
+// An open popup menu stays on the display while the small frames are put
+// back on top: taken off behind the menu's back it came back blank.
+namespace {
+CTestKitFrame* g_pRaisingFrame = nullptr;
+int g_nMenuChecks = 0;
+BOOL g_bMenuStayed = FALSE;
+
+void CALLBACK RaiseWhileMenuOpen(HWND, UINT, UINT_PTR nIDEvent, DWORD)
+{
+    HWND hMenu = ::FindWindowA("#32768", nullptr);
+    if (hMenu == nullptr || !::IsWindowVisible(hMenu)) {
+        if (++g_nMenuChecks > 100) {
+            ::KillTimer(nullptr, nIDEvent);
+            ::EndMenu();
+        }
+        return;
+    }
+    ::KillTimer(nullptr, nIDEvent);
+    g_pRaisingFrame->RaiseOwnedWindows();
+    g_bMenuStayed = ::IsWindowVisible(hMenu);
+    ::EndMenu();
+}
+} // namespace
+
+TEST_F(KitFrameTest, AnOpenPopupMenuStaysWhileSmallFramesComeBackOnTop)
+{
+    pFrame->FloatControlBar(&pFrame->bar2, CPoint(320, 260));
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 0x7001, "Item");
+    g_pRaisingFrame = pFrame;
+    g_nMenuChecks = 0;
+    g_bMenuStayed = FALSE;
+    ::SetTimer(nullptr, 0, 30, &RaiseWhileMenuOpen);
+    ::TrackPopupMenu(menu.m_hMenu, TPM_LEFTALIGN | TPM_TOPALIGN, 100, 100, 0, pFrame->m_hWnd, nullptr);
+    EXPECT_TRUE(g_bMenuStayed);
+    EXPECT_LE(g_nMenuChecks, 100);
+    menu.DestroyMenu();
+    Pump();
 }
 
 TEST_F(KitFrameTest, StatusBarShowsAProgressInAPane)

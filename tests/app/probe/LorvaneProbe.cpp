@@ -25,7 +25,11 @@
 //   lorvane_probe control-point ID      prints "point X Y": the screen centre
 //                                       of control ID of a program dialog
 //   lorvane_probe prompt                prints "prompt TEXT" of a Yes/No prompt
+//   lorvane_probe bar-buttons ID        prints "buttons WIDTH COUNT" of a bar
+//   lorvane_probe menu-rect             prints "menu L T R B" of an open popup
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -109,6 +113,13 @@ BOOL CALLBACK CollectChild(HWND h, LPARAM lParam)
 {
     reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(h);
     return TRUE;
+}
+
+std::vector<HWND> TopLevelWindows()
+{
+    std::vector<HWND> result;
+    ::EnumWindows(CollectChild, reinterpret_cast<LPARAM>(&result));
+    return result;
 }
 
 std::vector<HWND> Descendants(HWND hParent)
@@ -403,6 +414,50 @@ int PrintBar(UINT nID)
     return 1;
 }
 
+// The button control of a main toolbar: "buttons WIDTH COUNT", its width
+// (the bar narrows it to the buttons that fit whole, the rest go behind a
+// chevron) and its number of buttons.
+int PrintBarButtons(UINT nID)
+{
+    HWND hMain = MainWindow();
+    if (!hMain)
+        return 1;
+    for (const Bar& bar : ToolBars(hMain)) {
+        if (bar.nID != nID)
+            continue;
+        for (HWND h : Descendants(bar.hWnd)) {
+            if (ClassOf(h) != "ToolbarWindow32")
+                continue;
+            RECT rc;
+            ::GetClientRect(h, &rc);
+            std::printf("buttons %ld %d\n", rc.right, static_cast<int>(::SendMessageA(h, TB_BUTTONCOUNT, 0, 0)));
+            return 0;
+        }
+    }
+    return 1;
+}
+
+// The screen rectangle of the program's open popup menu: "menu L T R B".
+int PrintMenuRect()
+{
+    HWND hMain = MainWindow();
+    DWORD dwProcess = 0;
+    if (hMain)
+        ::GetWindowThreadProcessId(hMain, &dwProcess);
+    for (HWND h : TopLevelWindows()) {
+        DWORD dwOwner = 0;
+        ::GetWindowThreadProcessId(h, &dwOwner);
+        if (dwOwner == dwProcess && ::IsWindowVisible(h) && ClassOf(h) == "#32768") {
+            RECT rc;
+            ::GetWindowRect(h, &rc);
+            std::printf("menu %ld %ld %ld %ld\n", rc.left, rc.top, rc.right, rc.bottom);
+            return 0;
+        }
+    }
+    std::printf("none\n");
+    return 1;
+}
+
 // A visible dialog of the program's thread (a file dialog, a prompt).
 int WaitDialog(DWORD dwTimeout)
 {
@@ -578,6 +633,10 @@ int main(int argc, char** argv)
         nResult = WaitDialog(argc > 2 ? std::strtoul(argv[2], nullptr, 0) : 20000);
     else if (verb == "menu")
         nResult = WaitMenu(argc > 2 ? std::strtoul(argv[2], nullptr, 0) : 10000);
+    else if (verb == "bar-buttons" && argc > 2)
+        nResult = PrintBarButtons(std::strtoul(argv[2], nullptr, 0));
+    else if (verb == "menu-rect")
+        nResult = PrintMenuRect();
     else if (verb == "bar" && argc > 2)
         nResult = PrintBar(std::strtoul(argv[2], nullptr, 0));
     else if (verb == "combo" && argc > 2)
