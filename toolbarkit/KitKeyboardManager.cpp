@@ -9,6 +9,7 @@
 #include "framework/MDIChildWnd.h"
 #include "framework/MDIFrameWnd.h"
 #include "framework/MultiDocTemplate.h"
+#include "framework/Resource.h"
 #include "framework/WinApp.h"
 #include "toolbarkit/KitRegistry.h"
 

@@ -335,6 +335,33 @@ TEST_F(CustomizeSheetTest, KeyboardPageAssignsAndRemovesKeysThroughManyAssignmen
     EXPECT_EQ(-1, pPage->GetSelectedKey());
 }
 
+TEST_F(CustomizeSheetTest, KeyboardPageTakesKeysTypedWithoutAModifier)
+{
+    OpenSheet();
+    CKeyboardPage* pPage = ShowPage(pSheet->GetKeyboardPage());
+    ASSERT_TRUE(pPage->SelectCategory("Test bar one toolbar"));
+    ASSERT_TRUE(pPage->SelectCommand("Green"));
+    CWnd* pKeyField = pPage->GetDlgItem(IDC_CUST_KB_NEW_KEY);
+    ASSERT_NE(nullptr, pKeyField);
+    for (WORD wKey : {WORD(VK_F5), WORD(VK_DELETE)}) {
+        pKeyField->SetFocus();
+        // The user presses the key alone in the field.
+        pKeyField->SendMessage(WM_KEYDOWN, wKey, 0);
+        pKeyField->SendMessage(WM_KEYUP, wKey, 0xC0000000);
+        ACCEL entry = {};
+        ASSERT_TRUE(pPage->IsKeyCaptured(entry)) << wKey;
+        EXPECT_EQ(wKey, entry.key);
+        EXPECT_EQ(FVIRTKEY, entry.fVirt) << wKey;
+        pPage->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CUST_KB_NEW_KEY, EN_CHANGE),
+                           reinterpret_cast<LPARAM>(pKeyField->m_hWnd));
+        ASSERT_TRUE(pPage->Assign()) << wKey;
+    }
+    const CString strKeys = CKitKeyboardManager::GetCommandKeys(pFrame->m_hAccelTable, ID_KIT_TEST_GREEN);
+    EXPECT_NE(-1, strKeys.Find("F5")) << static_cast<LPCSTR>(strKeys);
+    EXPECT_NE(-1, strKeys.Find("Del")) << static_cast<LPCSTR>(strKeys);
+    EXPECT_EQ(-1, strKeys.Find("Ctrl+F5")) << static_cast<LPCSTR>(strKeys);
+}
+
 TEST_F(CustomizeSheetTest, ToolBarsPageMakesRenamesAndDeletesUserToolBars)
 {
     OpenSheet();
@@ -905,27 +932,30 @@ TEST_F(CustomizeSheetTest, F1OnAPageControlAsksForItsPopupTopicOnlyWithContextHe
 
 namespace {
 
+// Collects the texts of a metafile's records (a system callback).
+int CALLBACK CollectMetafileText(HDC, HANDLETABLE*, const ENHMETARECORD* pRecord, int, LPARAM lParam)
+{
+    auto* pTexts = reinterpret_cast<std::vector<std::string>*>(lParam);
+    if (pRecord->iType == EMR_EXTTEXTOUTW) {
+        auto* pText = reinterpret_cast<const EMREXTTEXTOUTW*>(pRecord);
+        auto* pChars = reinterpret_cast<const WCHAR*>(reinterpret_cast<const BYTE*>(pRecord) + pText->emrtext.offString);
+        char sz[512] = {};
+        ::WideCharToMultiByte(CP_ACP, 0, pChars, static_cast<int>(pText->emrtext.nChars), sz, sizeof(sz) - 1,
+                              nullptr, nullptr);
+        pTexts->emplace_back(sz);
+    } else if (pRecord->iType == EMR_EXTTEXTOUTA) {
+        auto* pText = reinterpret_cast<const EMREXTTEXTOUTA*>(pRecord);
+        auto* pChars = reinterpret_cast<const char*>(pRecord) + pText->emrtext.offString;
+        pTexts->emplace_back(pChars, pText->emrtext.nChars);
+    }
+    return 1;
+}
+
 // The texts a metafile draws, in order.
 std::vector<std::string> MetafileTexts(HENHMETAFILE hMeta)
 {
     std::vector<std::string> texts;
-    auto collect = [](HDC, HANDLETABLE*, const ENHMETARECORD* pRecord, int, LPARAM lParam) -> int {
-        auto* pTexts = reinterpret_cast<std::vector<std::string>*>(lParam);
-        if (pRecord->iType == EMR_EXTTEXTOUTW) {
-            auto* pText = reinterpret_cast<const EMREXTTEXTOUTW*>(pRecord);
-            auto* pChars = reinterpret_cast<const WCHAR*>(reinterpret_cast<const BYTE*>(pRecord) + pText->emrtext.offString);
-            char sz[512] = {};
-            ::WideCharToMultiByte(CP_ACP, 0, pChars, static_cast<int>(pText->emrtext.nChars), sz, sizeof(sz) - 1,
-                                  nullptr, nullptr);
-            pTexts->emplace_back(sz);
-        } else if (pRecord->iType == EMR_EXTTEXTOUTA) {
-            auto* pText = reinterpret_cast<const EMREXTTEXTOUTA*>(pRecord);
-            auto* pChars = reinterpret_cast<const char*>(pRecord) + pText->emrtext.offString;
-            pTexts->emplace_back(pChars, pText->emrtext.nChars);
-        }
-        return 1;
-    };
-    ::EnumEnhMetaFile(nullptr, hMeta, collect, &texts, nullptr);
+    ::EnumEnhMetaFile(nullptr, hMeta, &CollectMetafileText, &texts, nullptr);
     return texts;
 }
 

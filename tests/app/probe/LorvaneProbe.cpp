@@ -420,27 +420,30 @@ int WaitDialog(DWORD dwTimeout)
     return 1;
 }
 
+struct MenuSearch {
+    DWORD dwProcess;
+    BOOL bFound;
+};
+
+BOOL CALLBACK FindProgramMenu(HWND h, LPARAM lParam)
+{
+    auto* p = reinterpret_cast<MenuSearch*>(lParam);
+    DWORD dwProcess = 0;
+    ::GetWindowThreadProcessId(h, &dwProcess);
+    if (dwProcess == p->dwProcess && ::IsWindowVisible(h) && ClassOf(h) == "#32768")
+        p->bFound = TRUE;
+    return !p->bFound;
+}
+
 // Waits for a popup menu of the program on the screen.
 int WaitMenu(DWORD dwTimeout)
 {
     const DWORD dwStart = ::GetTickCount();
     do {
-        struct Search {
-            DWORD dwProcess;
-            BOOL bFound;
-        } search = {0, FALSE};
+        MenuSearch search = {0, FALSE};
         if (HWND hMain = MainWindow())
             ::GetWindowThreadProcessId(hMain, &search.dwProcess);
-        ::EnumWindows(
-            [](HWND h, LPARAM lParam) -> BOOL {
-                auto* p = reinterpret_cast<Search*>(lParam);
-                DWORD dwProcess = 0;
-                ::GetWindowThreadProcessId(h, &dwProcess);
-                if (dwProcess == p->dwProcess && ::IsWindowVisible(h) && ClassOf(h) == "#32768")
-                    p->bFound = TRUE;
-                return !p->bFound;
-            },
-            reinterpret_cast<LPARAM>(&search));
+        ::EnumWindows(&FindProgramMenu, reinterpret_cast<LPARAM>(&search));
         if (search.dwProcess && search.bFound) {
             std::printf("menu\n");
             return 0;
@@ -451,26 +454,28 @@ int WaitMenu(DWORD dwTimeout)
     return 1;
 }
 
+struct ControlSearch {
+    int nID;
+    HWND hFound;
+};
+
+BOOL CALLBACK FindVisibleControl(HWND h, LPARAM lParam)
+{
+    auto* p = reinterpret_cast<ControlSearch*>(lParam);
+    if (::GetDlgCtrlID(h) != p->nID || !::IsWindowVisible(h))
+        return TRUE;
+    p->hFound = h;
+    return FALSE;
+}
+
 // The centre of the control with the id in one of the program's dialogs,
 // on the screen, for a click.
 int PrintControlPoint(int nID)
 {
     HWND hMain = MainWindow();
     for (HWND hDialog : hMain ? ProgramDialogs(hMain) : std::vector<HWND>()) {
-        struct Search {
-            int nID;
-            HWND hFound;
-        } search = {nID, nullptr};
-        ::EnumChildWindows(
-            hDialog,
-            [](HWND h, LPARAM lParam) -> BOOL {
-                auto* p = reinterpret_cast<Search*>(lParam);
-                if (::GetDlgCtrlID(h) != p->nID || !::IsWindowVisible(h))
-                    return TRUE;
-                p->hFound = h;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&search));
+        ControlSearch search = {nID, nullptr};
+        ::EnumChildWindows(hDialog, &FindVisibleControl, reinterpret_cast<LPARAM>(&search));
         if (search.hFound != nullptr) {
             RECT rc;
             ::GetWindowRect(search.hFound, &rc);
