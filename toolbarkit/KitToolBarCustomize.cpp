@@ -246,14 +246,17 @@ BOOL CKitToolBar::SetCustomButtons(const std::vector<SButton>& buttons)
         if (!(tb.fsStyle & TBSTYLE_SEP)) {
             if (button.dwFlags & ButtonNoImage)
                 tb.iBitmap = I_IMAGENONE;
-            const BOOL bText = (button.dwFlags & ButtonShowText) != 0 || tb.iBitmap == I_IMAGENONE;
-            tb.fsStyle = static_cast<BYTE>(bText ? (tb.fsStyle | BTNS_SHOWTEXT | BTNS_AUTOSIZE)
-                                                 : (tb.fsStyle & ~BTNS_SHOWTEXT));
+            // With text labels every button has its text, shown under the
+            // image; the button's own choice stays in its style.
+            const BOOL bOwnText = (button.dwFlags & ButtonShowText) != 0 || tb.iBitmap == I_IMAGENONE;
+            const BOOL bText = bOwnText || m_bTextLabels;
+            tb.fsStyle = static_cast<BYTE>(bOwnText ? (tb.fsStyle | BTNS_SHOWTEXT | BTNS_AUTOSIZE)
+                                                    : (tb.fsStyle & ~BTNS_SHOWTEXT));
             if (button.dwFlags & ButtonGroup)
                 tb.fsStyle |= TBSTYLE_GROUP;
             else
                 tb.fsStyle &= static_cast<BYTE>(~TBSTYLE_GROUP);
-            bAnyText |= bText;
+            bAnyText |= bOwnText;
             bShowsText = bText;
         }
         built.push_back(tb);
@@ -264,8 +267,12 @@ BOOL CKitToolBar::SetCustomButtons(const std::vector<SButton>& buttons)
             strText = CommandLabel(button.nID);
         texts.push_back(strText);
     }
-    if (bAnyText)
+    if (m_bTextLabels) {
+        // Labels go under the images: the control's plain layout.
+        ::SetWindowLongA(m_hWndToolBar, GWL_STYLE, ::GetWindowLongA(m_hWndToolBar, GWL_STYLE) & ~TBSTYLE_LIST);
+    } else if (bAnyText) {
         EnableMixedText();
+    }
     while (::SendMessageA(m_hWndToolBar, TB_DELETEBUTTON, 0, 0))
         ;
     if (!built.empty() && !::SendMessageA(m_hWndToolBar, TB_ADDBUTTONSA, static_cast<WPARAM>(built.size()),
@@ -386,10 +393,37 @@ BOOL CKitToolBar::RestoreOriginalState()
 {
     if (m_nResourceID == 0)
         return FALSE;
-    // Bars that draw text beside images go back to pictures only.
-    if (m_hWndToolBar != nullptr)
+    // Bars that draw text beside images go back to pictures only, and the
+    // buttons to the size of their pictures: the control keeps the largest
+    // size it ever needed.
+    if (m_hWndToolBar != nullptr) {
         ::SetWindowLongA(m_hWndToolBar, GWL_STYLE, ::GetWindowLongA(m_hWndToolBar, GWL_STYLE) & ~TBSTYLE_LIST);
-    return LoadToolBar(m_nResourceID);
+        ::SendMessageA(m_hWndToolBar, TB_SETBUTTONSIZE, 0, MAKELPARAM(m_sizeImage.cx + 7, m_sizeImage.cy + 7));
+    }
+    if (!LoadToolBar(m_nResourceID))
+        return FALSE;
+    if (m_bTextLabels)
+        SetCustomButtons(GetButtons());
+    // The bar takes its own length in its row again.
+    ApplyIconSize();
+    return TRUE;
+}
+
+void CKitToolBar::EnableTextLabels(BOOL bEnable)
+{
+    if (!AllowShowTextLabels() || !bEnable == !m_bTextLabels || m_hWndToolBar == nullptr)
+        return;
+    m_bTextLabels = bEnable;
+    if (!bEnable) {
+        // The labels go; texts that buttons show of their own stay.
+        std::vector<SButton> buttons = GetButtons();
+        ::SetWindowLongA(m_hWndToolBar, GWL_STYLE, ::GetWindowLongA(m_hWndToolBar, GWL_STYLE) & ~TBSTYLE_LIST);
+        ::SendMessageA(m_hWndToolBar, TB_SETBUTTONSIZE, 0, MAKELPARAM(m_sizeImage.cx + 7, m_sizeImage.cy + 7));
+        SetCustomButtons(buttons);
+        ApplyIconSize();
+        return;
+    }
+    SetCustomButtons(GetButtons());
 }
 
 void CKitToolBar::ShowButtonMenu(int nIndex, CPoint ptScreen)
