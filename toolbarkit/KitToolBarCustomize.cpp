@@ -424,6 +424,9 @@ void CKitToolBar::EnableTextLabels(BOOL bEnable)
         return;
     }
     SetCustomButtons(GetButtons());
+    // The control measures its buttons again only for new pictures: the
+    // labels make them taller.
+    ApplyIconSize();
 }
 
 void CKitToolBar::ShowButtonMenu(int nIndex, CPoint ptScreen)

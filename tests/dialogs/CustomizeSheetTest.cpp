@@ -37,6 +37,7 @@
 #include "resources/resource.h"
 #include "toolbarkit/KitContextMenuManager.h"
 #include "toolbarkit/KitKeyboardManager.h"
+#include "toolbarkit/KitDockSite.h"
 #include "toolbarkit/KitMDIFrameWnd.h"
 #include "toolbarkit/KitMenuBar.h"
 #include "toolbarkit/KitPopupMenuWnd.h"
@@ -383,6 +384,66 @@ TEST_F(CustomizeSheetTest, ToolBarsPageMakesRenamesAndDeletesUserToolBars)
     ASSERT_TRUE(pPage->DeleteSelected());
     EXPECT_EQ(nBefore, pPage->GetLineCount());
     EXPECT_TRUE(pFrame->GetUserToolBars().empty());
+}
+
+TEST_F(CustomizeSheetTest, CommandBarsPageSwitchesTextLabelsAndFollowsBarsShownElsewhere)
+{
+    OpenSheet();
+    CToolBarsPage* pPage = ShowPage(pSheet->GetToolBarsPage());
+    CWnd* pLabels = pPage->GetDlgItem(IDC_CUST_TB_TEXT_LABELS);
+    EXPECT_TRUE(pLabels->IsWindowVisible());
+    EXPECT_FALSE(pLabels->IsWindowEnabled());
+    // The menu bar has no labels to switch.
+    pPage->SelectLine(pPage->FindLine(&pFrame->menuBar));
+    EXPECT_FALSE(pLabels->IsWindowEnabled());
+
+    CRect rcBefore;
+    pFrame->bar.GetWindowRect(&rcBefore);
+    pPage->SelectLine(pPage->FindLine(&pFrame->bar));
+    ASSERT_TRUE(pLabels->IsWindowEnabled());
+    EXPECT_EQ(BST_UNCHECKED, pPage->IsDlgButtonChecked(IDC_CUST_TB_TEXT_LABELS));
+    pPage->CheckDlgButton(IDC_CUST_TB_TEXT_LABELS, BST_CHECKED);
+    pPage->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CUST_TB_TEXT_LABELS, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(pLabels->m_hWnd));
+    EXPECT_TRUE(pFrame->bar.AreTextLabels());
+    // Each button shows its command's text; the bar grows for it.
+    EXPECT_STREQ("Red", pFrame->bar.GetButtonText(0));
+    CRect rcLabels;
+    pFrame->bar.GetWindowRect(&rcLabels);
+    EXPECT_GT(rcLabels.Height(), rcBefore.Height());
+    ShootWindow(pFrame->m_hWnd, "customize_text_labels.bmp");
+    // Reset gives the bar back its own buttons and size; the labels stay
+    // the user's choice.
+    ASSERT_TRUE(pFrame->bar.RestoreOriginalState());
+    pFrame->bar.EnableTextLabels(FALSE);
+    CRect rcAfter;
+    pFrame->bar.GetWindowRect(&rcAfter);
+    EXPECT_EQ(rcBefore.Size(), rcAfter.Size());
+    EXPECT_TRUE(pFrame->bar.GetButtonText(0).IsEmpty());
+
+    // A bar hidden or shown elsewhere (its close box, the View menu) takes
+    // its check mark with it.
+    CKitDockSite::SetBarShownHandler([](CControlBar* pBar, BOOL bShown) {
+        if (CCustomizeSheet* pOpen = CCustomizeSheet::GetCurrent())
+            pOpen->OnToolBarShown(dynamic_cast<CKitControlBar*>(pBar), bShown);
+    });
+    CKitDockSite* pSite = CKitDockSite::FromFrame(pFrame);
+    ASSERT_NE(nullptr, pSite);
+    pSite->ShowControlBar(&pFrame->bar, FALSE, FALSE);
+    EXPECT_FALSE(pPage->IsLineChecked(pPage->FindLine(&pFrame->bar)));
+    pSite->ShowControlBar(&pFrame->bar, TRUE, FALSE);
+    EXPECT_TRUE(pPage->IsLineChecked(pPage->FindLine(&pFrame->bar)));
+    CKitDockSite::SetBarShownHandler(nullptr);
+
+    // A double click on a line turns its check, which hides the bar; the
+    // menu bar's stays.
+    pPage->OnLineDoubleClicked(pPage->FindLine(&pFrame->bar));
+    EXPECT_FALSE(pPage->IsLineChecked(pPage->FindLine(&pFrame->bar)));
+    EXPECT_FALSE(pFrame->bar.IsWindowVisible());
+    pPage->OnLineDoubleClicked(pPage->FindLine(&pFrame->bar));
+    EXPECT_TRUE(pFrame->bar.IsWindowVisible());
+    pPage->OnLineDoubleClicked(pPage->FindLine(&pFrame->menuBar));
+    EXPECT_TRUE(pPage->IsLineChecked(pPage->FindLine(&pFrame->menuBar)));
 }
 
 TEST_F(CustomizeSheetTest, WorkspacesAreNamedUniquelyAndBackslashesRefused)
