@@ -993,30 +993,33 @@ TEST_F(CustomizeSheetTest, F1OnAPageControlAsksForItsPopupTopicOnlyWithContextHe
 
 namespace {
 
-// Collects the texts of a metafile's records (a system callback).
-int CALLBACK CollectMetafileText(HDC, HANDLETABLE*, const ENHMETARECORD* pRecord, int, LPARAM lParam)
-{
-    auto* pTexts = reinterpret_cast<std::vector<std::string>*>(lParam);
-    if (pRecord->iType == EMR_EXTTEXTOUTW) {
-        auto* pText = reinterpret_cast<const EMREXTTEXTOUTW*>(pRecord);
-        auto* pChars = reinterpret_cast<const WCHAR*>(reinterpret_cast<const BYTE*>(pRecord) + pText->emrtext.offString);
-        char sz[512] = {};
-        ::WideCharToMultiByte(CP_ACP, 0, pChars, static_cast<int>(pText->emrtext.nChars), sz, sizeof(sz) - 1,
-                              nullptr, nullptr);
-        pTexts->emplace_back(sz);
-    } else if (pRecord->iType == EMR_EXTTEXTOUTA) {
-        auto* pText = reinterpret_cast<const EMREXTTEXTOUTA*>(pRecord);
-        auto* pChars = reinterpret_cast<const char*>(pRecord) + pText->emrtext.offString;
-        pTexts->emplace_back(pChars, pText->emrtext.nChars);
-    }
-    return 1;
-}
-
 // The texts a metafile draws, in order.
 std::vector<std::string> MetafileTexts(HENHMETAFILE hMeta)
 {
     std::vector<std::string> texts;
-    ::EnumEnhMetaFile(nullptr, hMeta, &CollectMetafileText, &texts, nullptr);
+    // Of the system's calling convention, which a lambda's is not on 32-bit
+    // Windows.
+    struct Collect {
+        static int CALLBACK Record(HDC, HANDLETABLE*, const ENHMETARECORD* pRecord, int, LPARAM lParam)
+        {
+            auto* pTexts = reinterpret_cast<std::vector<std::string>*>(lParam);
+            if (pRecord->iType == EMR_EXTTEXTOUTW) {
+                auto* pText = reinterpret_cast<const EMREXTTEXTOUTW*>(pRecord);
+                auto* pChars =
+                    reinterpret_cast<const WCHAR*>(reinterpret_cast<const BYTE*>(pRecord) + pText->emrtext.offString);
+                char sz[512] = {};
+                ::WideCharToMultiByte(CP_ACP, 0, pChars, static_cast<int>(pText->emrtext.nChars), sz, sizeof(sz) - 1,
+                                      nullptr, nullptr);
+                pTexts->emplace_back(sz);
+            } else if (pRecord->iType == EMR_EXTTEXTOUTA) {
+                auto* pText = reinterpret_cast<const EMREXTTEXTOUTA*>(pRecord);
+                auto* pChars = reinterpret_cast<const char*>(pRecord) + pText->emrtext.offString;
+                pTexts->emplace_back(pChars, pText->emrtext.nChars);
+            }
+            return 1;
+        }
+    };
+    ::EnumEnhMetaFile(nullptr, hMeta, &Collect::Record, &texts, nullptr);
     return texts;
 }
 

@@ -420,30 +420,29 @@ int WaitDialog(DWORD dwTimeout)
     return 1;
 }
 
-struct MenuSearch {
-    DWORD dwProcess;
-    BOOL bFound;
-};
-
-BOOL CALLBACK FindProgramMenu(HWND h, LPARAM lParam)
-{
-    auto* p = reinterpret_cast<MenuSearch*>(lParam);
-    DWORD dwProcess = 0;
-    ::GetWindowThreadProcessId(h, &dwProcess);
-    if (dwProcess == p->dwProcess && ::IsWindowVisible(h) && ClassOf(h) == "#32768")
-        p->bFound = TRUE;
-    return !p->bFound;
-}
-
 // Waits for a popup menu of the program on the screen.
 int WaitMenu(DWORD dwTimeout)
 {
     const DWORD dwStart = ::GetTickCount();
     do {
-        MenuSearch search = {0, FALSE};
+        // The callbacks are of the system's calling convention: a lambda's
+        // is not on 32-bit Windows.
+        struct Search {
+            DWORD dwProcess;
+            BOOL bFound;
+            static BOOL CALLBACK Visit(HWND h, LPARAM lParam)
+            {
+                auto* p = reinterpret_cast<Search*>(lParam);
+                DWORD dwProcess = 0;
+                ::GetWindowThreadProcessId(h, &dwProcess);
+                if (dwProcess == p->dwProcess && ::IsWindowVisible(h) && ClassOf(h) == "#32768")
+                    p->bFound = TRUE;
+                return !p->bFound;
+            }
+        } search = {0, FALSE};
         if (HWND hMain = MainWindow())
             ::GetWindowThreadProcessId(hMain, &search.dwProcess);
-        ::EnumWindows(&FindProgramMenu, reinterpret_cast<LPARAM>(&search));
+        ::EnumWindows(&Search::Visit, reinterpret_cast<LPARAM>(&search));
         if (search.dwProcess && search.bFound) {
             std::printf("menu\n");
             return 0;
@@ -454,28 +453,25 @@ int WaitMenu(DWORD dwTimeout)
     return 1;
 }
 
-struct ControlSearch {
-    int nID;
-    HWND hFound;
-};
-
-BOOL CALLBACK FindVisibleControl(HWND h, LPARAM lParam)
-{
-    auto* p = reinterpret_cast<ControlSearch*>(lParam);
-    if (::GetDlgCtrlID(h) != p->nID || !::IsWindowVisible(h))
-        return TRUE;
-    p->hFound = h;
-    return FALSE;
-}
-
 // The centre of the control with the id in one of the program's dialogs,
 // on the screen, for a click.
 int PrintControlPoint(int nID)
 {
     HWND hMain = MainWindow();
     for (HWND hDialog : hMain ? ProgramDialogs(hMain) : std::vector<HWND>()) {
-        ControlSearch search = {nID, nullptr};
-        ::EnumChildWindows(hDialog, &FindVisibleControl, reinterpret_cast<LPARAM>(&search));
+        struct Search {
+            int nID;
+            HWND hFound;
+            static BOOL CALLBACK Visit(HWND h, LPARAM lParam)
+            {
+                auto* p = reinterpret_cast<Search*>(lParam);
+                if (::GetDlgCtrlID(h) != p->nID || !::IsWindowVisible(h))
+                    return TRUE;
+                p->hFound = h;
+                return FALSE;
+            }
+        } search = {nID, nullptr};
+        ::EnumChildWindows(hDialog, &Search::Visit, reinterpret_cast<LPARAM>(&search));
         if (search.hFound != nullptr) {
             RECT rc;
             ::GetWindowRect(search.hFound, &rc);
