@@ -344,7 +344,11 @@ void CToolBarFontNameCombo::DrawItem(LPDRAWITEMSTRUCT lpDIS)
     CRect rc(lpDIS->rcItem);
     const int nItem = static_cast<int>(lpDIS->itemID);
     const BOOL bSelected = (lpDIS->itemState & ODS_SELECTED) != 0;
-    pDC->FillSolidRect(&rc, bSelected ? ::GetSysColor(COLOR_HIGHLIGHT) : pDC->GetBkColor());
+    // Filling sets the background colour: the list draws the next entry
+    // with the same context, which must not inherit the highlight.
+    const COLORREF crBack = pDC->GetBkColor();
+    pDC->FillSolidRect(&rc, bSelected ? ::GetSysColor(COLOR_HIGHLIGHT) : crBack);
+    pDC->SetBkColor(crBack);
     if (lpDIS->itemState & ODS_FOCUS)
         pDC->DrawFocusRect(&rc);
     if (nItem < 0)
