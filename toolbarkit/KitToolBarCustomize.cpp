@@ -4,10 +4,13 @@
 
 #include "framework/FrameWnd.h"
 #include "framework/Menu.h"
+#include "framework/WinApp.h"
 #include "toolbarkit/KitDockSite.h"
 #include "toolbarkit/KitMenuImages.h"
 #include "toolbarkit/KitToolBar.h"
 #include "toolbarkit/KitUserImages.h"
+#include "toolbarkit/KitUserToolsManager.h"
+#include "toolbarkit/KitWorkspace.h"
 
 namespace {
 BOOL& CustomizeFlag()
@@ -48,6 +51,15 @@ int AddSharedImage(HIMAGELIST hImages, HBITMAP hBitmap)
 // A button showing a user-defined image keeps in the control's item data
 // that image (low word) and its own image (high word), each plus one, so
 // that its own image comes back when the user image is dropped.
+// The icon of the user tool with this command, or null.
+HICON UserToolIcon(UINT nID)
+{
+    auto* pWorkspace = dynamic_cast<CKitWorkspace*>(AfxGetApp());
+    CKitUserToolsManager* pTools = pWorkspace != nullptr ? pWorkspace->GetUserToolsManager() : nullptr;
+    CKitUserTool* pTool = pTools != nullptr ? pTools->FindTool(nID) : nullptr;
+    return pTool != nullptr ? pTool->GetIcon() : nullptr;
+}
+
 DWORD_PTR UserImageData(int nUserImage, int nOwnImage)
 {
     return MAKELONG(static_cast<WORD>(nUserImage + 1), static_cast<WORD>(nOwnImage >= 0 ? nOwnImage + 1 : 0));
@@ -214,7 +226,9 @@ BOOL CKitToolBar::SetCustomButtons(const std::vector<SButton>& buttons)
             tb.fsState = TBSTATE_ENABLED;
             tb.iBitmap = I_IMAGENONE;
             HBITMAP hBitmap = CKitMenuImages::GetImage(button.nID);
-            if (hBitmap != nullptr && m_hImages == nullptr) {
+            // A user tool's picture is its program's icon.
+            HICON hToolIcon = hBitmap == nullptr ? UserToolIcon(button.nID) : nullptr;
+            if ((hBitmap != nullptr || hToolIcon != nullptr) && m_hImages == nullptr) {
                 m_hImages = ImageList_Create(m_sizeImage.cx, m_sizeImage.cy, ILC_COLOR24 | ILC_MASK, 1, 4);
                 ::SendMessageA(m_hWndToolBar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_hImages));
             }
@@ -223,6 +237,8 @@ BOOL CKitToolBar::SetCustomButtons(const std::vector<SButton>& buttons)
                 ::GetObjectA(hBitmap, sizeof(bm), &bm);
                 if (bm.bmWidth == m_sizeImage.cx && bm.bmHeight == m_sizeImage.cy)
                     tb.iBitmap = AddSharedImage(m_hImages, hBitmap);
+            } else if (hToolIcon != nullptr) {
+                tb.iBitmap = ImageList_AddIcon(m_hImages, hToolIcon);
             }
         }
         BOOL bShowsText = FALSE;
