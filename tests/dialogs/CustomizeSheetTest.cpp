@@ -44,6 +44,7 @@
 #include "toolbarkit/KitRegistry.h"
 #include "toolbarkit/KitToolBar.h"
 #include "toolbarkit/KitUserImages.h"
+#include "toolbarkit/KitUserToolsManager.h"
 #include "toolbarkit/KitVisualManager.h"
 #include "toolbarkit/KitWorkspace.h"
 
@@ -909,6 +910,56 @@ TEST_F(CustomizeSheetTest, ButtonAppearanceRefusesAMissingImageOrTextAndStaysOpe
         SheetClick(hDlg, IDCANCEL);
     });
     bar.OnButtonMenuCommand(0, CKitToolBar::ButtonMenuAppearance);
+}
+
+TEST_F(CustomizeSheetTest, AUserToolsButtonShowsItsIconAndMenuItemsKeepTheirModes)
+{
+    UserImagesScope scope;
+    OpenSheet();
+    ASSERT_TRUE(pApp->EnableUserTools(9799, 9800, 9809));
+    CKitUserTool* pTool = pApp->GetUserToolsManager()->CreateNewTool();
+    ASSERT_NE(nullptr, pTool);
+    pTool->m_strLabel = "Notes";
+    pTool->SetCommand("C:\\windows\\notepad.exe");
+    ASSERT_NE(nullptr, pTool->GetIcon());
+    CKitToolBar& bar = pFrame->bar;
+    ASSERT_TRUE(bar.InsertButton(pTool->m_uiCmdId));
+    const int nIndex = bar.CommandToIndex(pTool->m_uiCmdId);
+    ASSERT_GE(nIndex, 0);
+    // The tool's icon is the button's own image.
+    EXPECT_GE(bar.GetButtonDefaultImage(nIndex), 0);
+    // "Image only" with the default image: the icon, and no complaint.
+    CMessageBoxRecorder boxes;
+    int nOpened = 0;
+    {
+        CModalHookScope hook([&](CWnd* pModal) {
+            ++nOpened;
+            HWND hDlg = pModal->m_hWnd;
+            EXPECT_TRUE(::IsDlgButtonChecked(hDlg, IDC_CUST_BA_DEFAULT_RADIO));
+            EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(hDlg, IDC_CUST_BA_DEFAULT_RADIO)));
+            ::CheckRadioButton(hDlg, IDC_CUST_BA_IMAGE_ONLY, IDC_CUST_BA_IMAGE_TEXT, IDC_CUST_BA_IMAGE_ONLY);
+            SheetClick(hDlg, IDC_CUST_BA_IMAGE_ONLY);
+            ShootWindow(hDlg, "button_appearance_user_tool.bmp");
+            SheetClick(hDlg, IDOK);
+        });
+        bar.OnButtonMenuCommand(nIndex, CKitToolBar::ButtonMenuAppearance);
+    }
+    EXPECT_EQ(1, nOpened);
+    EXPECT_EQ(0, boxes.GetCount()) << boxes.GetLastText();
+    EXPECT_GE(bar.GetButtonImage(bar.CommandToIndex(pTool->m_uiCmdId)), 0);
+
+    // A menu item keeps its modes and shows its text.
+    CModalHookScope hook([&](CWnd* pModal) {
+        HWND hDlg = pModal->m_hWnd;
+        for (int nID : {IDC_CUST_BA_IMAGE_ONLY, IDC_CUST_BA_TEXT_ONLY, IDC_CUST_BA_IMAGE_TEXT})
+            EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hDlg, nID))) << nID;
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(hDlg, IDC_CUST_BA_TEXT)));
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hDlg, IDC_CUST_BA_IMAGES)));
+        SheetClick(hDlg, IDCANCEL);
+    });
+    CButtonAppearanceDlg menuItem(&bar, 0, CKitUserImages::GetUserImages(), pFrame, 0, TRUE);
+    EXPECT_TRUE(menuItem.m_bShowText);
+    menuItem.DoModal();
 }
 
 TEST_F(CustomizeSheetTest, StoredButtonsWithUserImagesAreCheckedBeforeTheBarTakesThem)
