@@ -105,6 +105,16 @@ public:
     // buttons, a right click on a button offers its menu.
     static void SetCustomizeMode(BOOL bOn);
     static BOOL IsCustomizeMode();
+    // Quick customisation: outside the sheet, Alt and a drag moves a
+    // button within its bar or onto another bar, and a button dropped off
+    // every bar goes.
+    static void EnableQuickCustomize(BOOL bEnable);
+    static BOOL IsQuickCustomize();
+    // Button nIndex dropped at the screen point: moved before the button
+    // there (of this bar or another that takes buttons), or removed when no
+    // bar is there. FALSE when nothing changed.
+    BOOL MoveButtonTo(int nIndex, CPoint ptScreen);
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // A button as the bar keeps it beyond the control: its command (0 a
     // separator), whether it shows its text, has no image or starts a group,

@@ -5,6 +5,7 @@
 #include "framework/FrameWnd.h"
 #include "framework/Menu.h"
 #include "framework/WinApp.h"
+#include "toolbarkit/KitCommandsListBox.h"
 #include "toolbarkit/KitDockSite.h"
 #include "toolbarkit/KitMenuImages.h"
 #include "toolbarkit/KitToolBar.h"
@@ -109,6 +110,106 @@ void CKitToolBar::SetShowShortcutKeys(BOOL bShow) { ShortcutKeysFlag() = bShow; 
 BOOL CKitToolBar::GetShowShortcutKeys() { return ShortcutKeysFlag(); }
 
 void CKitToolBar::SetCustomizeMode(BOOL bOn) { CustomizeFlag() = bOn; }
+
+namespace {
+BOOL& QuickCustomizeFlag()
+{
+    static BOOL s_bQuick = FALSE;
+    return s_bQuick;
+}
+} // namespace
+
+void CKitToolBar::EnableQuickCustomize(BOOL bEnable) { QuickCustomizeFlag() = bEnable; }
+BOOL CKitToolBar::IsQuickCustomize() { return QuickCustomizeFlag(); }
+
+BOOL CKitToolBar::MoveButtonTo(int nIndex, CPoint ptScreen)
+{
+    std::vector<SButton> buttons = GetButtons();
+    if (nIndex < 0 || nIndex >= static_cast<int>(buttons.size()) || buttons[nIndex].nID == 0)
+        return FALSE;
+    const SButton moved = buttons[nIndex];
+    CKitToolBar* pTarget = CKitCommandsListBox::FindToolBarAt(ptScreen);
+    if (pTarget != nullptr && !pTarget->CanTakeButtons())
+        return FALSE;
+    if (pTarget == this) {
+        int nTo = GetDropIndex(ptScreen);
+        if (nTo == nIndex || nTo == nIndex + 1)
+            return FALSE;
+        buttons.erase(buttons.begin() + nIndex);
+        if (nTo > nIndex)
+            --nTo;
+        buttons.insert(buttons.begin() + std::min<int>(nTo, static_cast<int>(buttons.size())), moved);
+        return SetCustomButtons(buttons);
+    }
+    if (pTarget != nullptr) {
+        std::vector<SButton> target = pTarget->GetButtons();
+        const int nTo = std::min<int>(pTarget->GetDropIndex(ptScreen), static_cast<int>(target.size()));
+        target.insert(target.begin() + std::max(0, nTo), moved);
+        if (!pTarget->SetCustomButtons(target))
+            return FALSE;
+    }
+    // Off every bar the button goes; onto another it left this one.
+    buttons.erase(buttons.begin() + nIndex);
+    return SetCustomButtons(buttons);
+}
+
+BOOL CKitToolBar::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message != WM_LBUTTONDOWN || pMsg->hwnd != m_hWndToolBar || !IsQuickCustomize() ||
+        IsCustomizeMode() || !CanTakeButtons() || (::GetKeyState(VK_MENU) & 0x8000) == 0)
+        return CKitControlBar::PreTranslateMessage(pMsg);
+    CPoint pt(static_cast<short>(LOWORD(pMsg->lParam)), static_cast<short>(HIWORD(pMsg->lParam)));
+    ::ClientToScreen(m_hWndToolBar, &pt);
+    const int nIndex = HitTestButton(pt);
+    if (nIndex < 0 || GetItemID(nIndex) == 0)
+        return CKitControlBar::PreTranslateMessage(pMsg);
+    // The drag runs here until the button is let go; Esc or a lost capture
+    // leaves everything as it was.
+    SetCapture();
+    BOOL bDrop = FALSE;
+    CPoint ptDrop = pt;
+    ::SetCursor(::LoadCursor(nullptr, IDC_SIZEALL));
+    for (;;) {
+        MSG msg;
+        if (!::GetMessageA(&msg, nullptr, 0, 0)) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (::GetCapture() != m_hWnd)
+            break;
+        if (msg.message == WM_LBUTTONUP) {
+            ptDrop = CPoint(static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam)));
+            ::ClientToScreen(msg.hwnd, &ptDrop);
+            bDrop = TRUE;
+            break;
+        }
+        if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE)
+            break;
+        if (msg.message == WM_MOUSEMOVE)
+            continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    if (::GetCapture() == m_hWnd)
+        ::ReleaseCapture();
+    // The Alt that went with the drag is no request for the menu bar: its
+    // release is taken here (the click that would have told the system so
+    // never reached it).
+    while ((::GetKeyState(VK_MENU) & 0x8000) != 0) {
+        MSG msg;
+        if (!::GetMessageA(&msg, nullptr, 0, 0)) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if ((msg.message == WM_SYSKEYUP || msg.message == WM_KEYUP) && msg.wParam == VK_MENU)
+            break;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    if (bDrop)
+        MoveButtonTo(nIndex, ptDrop);
+    return TRUE;
+}
 BOOL CKitToolBar::IsCustomizeMode() { return CustomizeFlag(); }
 void CKitToolBar::SetAppearanceHandler(AppearanceHandler pfnHandler) { Appearance() = pfnHandler; }
 
