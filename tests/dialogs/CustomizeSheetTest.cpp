@@ -20,6 +20,7 @@
 #include "dialogs/CustomizeSheet.h"
 #include "dialogs/KeyboardMapDlg.h"
 #include "dialogs/KeyboardPage.h"
+#include "dialogs/MousePage.h"
 #include "dialogs/MenusPage.h"
 #include "dialogs/ToolBarsPage.h"
 #include "dialogs/WindowsManagerDlg.h"
@@ -40,6 +41,7 @@
 #include "toolbarkit/KitDockSite.h"
 #include "toolbarkit/KitMDIFrameWnd.h"
 #include "toolbarkit/KitMenuBar.h"
+#include "toolbarkit/KitMouseManager.h"
 #include "toolbarkit/KitPopupMenuWnd.h"
 #include "toolbarkit/KitRegistry.h"
 #include "toolbarkit/KitToolBar.h"
@@ -1253,4 +1255,50 @@ TEST_F(CustomizeSheetTest, PrintOnTheKeyboardMapPrintsEveryLine)
     ASSERT_FALSE(strDocument.empty()) << "the file printer wrote nothing";
     EXPECT_EQ(1, CountOf(strDocument, "%%Page: "));
     EXPECT_NE(std::string::npos, strDocument.find("Keyboard Map"));
+}
+
+TEST_F(CustomizeSheetTest, MousePageGivesEachViewItsDoubleClickCommand)
+{
+    ASSERT_TRUE(pApp->GetMouseManager() != nullptr || pApp->InitMouseManager());
+    CKitMouseManager* pMouse = pApp->GetMouseManager();
+    pMouse->AddView(1006, "Diagram", 0);
+    pMouse->AddView(1007, "Area", 0);
+    pMouse->SetCommandForDblClick(1007, ID_KIT_TEST_RED);
+    OpenSheet();
+    CMousePage* pPage = ShowPage(pSheet->GetMousePage());
+    HWND hViews = pPage->GetDlgItem(IDC_CUST_MOUSE_VIEWS)->m_hWnd;
+    HWND hCommands = pPage->GetDlgItem(IDC_CUST_MOUSE_COMMANDS)->m_hWnd;
+    // The views in name order; the first is selected and shows its command.
+    ASSERT_EQ(2, ListView_GetItemCount(hViews));
+    char sz[64] = "";
+    ListView_GetItemText(hViews, 0, 0, sz, sizeof(sz));
+    EXPECT_STREQ("Area", sz);
+    EXPECT_EQ(1007, pPage->GetSelectedView());
+    EXPECT_TRUE(pPage->IsDlgButtonChecked(IDC_CUST_MOUSE_ASSOCIATE));
+    EXPECT_TRUE(::IsWindowEnabled(hCommands));
+    CString strDescription;
+    pPage->GetDlgItemText(IDC_CUST_MOUSE_DESCRIPTION, strDescription);
+    EXPECT_STREQ("Paints in red", strDescription);
+
+    // Diagram has none: "No double-click event", the list off and empty.
+    ListView_SetItemState(hViews, 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    SheetPump();
+    EXPECT_EQ(1006, pPage->GetSelectedView());
+    EXPECT_TRUE(pPage->IsDlgButtonChecked(IDC_CUST_MOUSE_NONE));
+    EXPECT_FALSE(::IsWindowEnabled(hCommands));
+    pPage->GetDlgItemText(IDC_CUST_MOUSE_DESCRIPTION, strDescription);
+    EXPECT_TRUE(strDescription.IsEmpty());
+
+    // Associated with Green, then taken away again.
+    SheetClick(pPage->m_hWnd, IDC_CUST_MOUSE_ASSOCIATE);
+    EXPECT_TRUE(::IsWindowEnabled(hCommands));
+    ASSERT_TRUE(pPage->SelectCommand(ID_KIT_TEST_GREEN));
+    pPage->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CUST_MOUSE_COMMANDS, LBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(hCommands));
+    EXPECT_EQ(static_cast<UINT>(ID_KIT_TEST_GREEN), pMouse->GetViewDblClickCommand(1006));
+    ShootWindow(pSheet->m_hWnd, "customize_mouse_page.bmp");
+    SheetClick(pPage->m_hWnd, IDC_CUST_MOUSE_NONE);
+    EXPECT_EQ(0u, pMouse->GetViewDblClickCommand(1006));
+    EXPECT_FALSE(::IsWindowEnabled(hCommands));
+    EXPECT_EQ(static_cast<UINT>(ID_KIT_TEST_RED), pMouse->GetViewDblClickCommand(1007));
 }
