@@ -15,12 +15,14 @@
 #include "framework/DC.h"
 #include "framework/WinApp.h"
 #include "toolbarkit/KitWorkspace.h"
+#include "toolbars/ToolBarPrinter.h"
 
 class CAppOptions;
 class CMultiDocTemplate;
 
-class CDiagramApp : public CWinApp, public CKitWorkspace {
+class CDiagramApp : public CWinApp, public CKitWorkspace, public IToolBarPrinter {
 public:
+    HDC GetToolBarPrinterDC() override { return m_dcPrinter.m_hDC; }
     CDiagramApp();
     ~CDiagramApp() override;
     CDiagramApp(const CDiagramApp&) = delete;

@@ -159,6 +159,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA lpcs)
     // Without its images the customisation still works, without user images.
     if (m_userImages.Load(IDB_USER_IMAGES))
         CKitUserImages::SetUserImages(&m_userImages);
+    // Alt and a drag moves toolbar buttons without the Customize sheet.
+    CKitToolBar::EnableQuickCustomize(TRUE);
     // The commands that personalised menus always show (32805 and 32973
     // stand twice, as they always have).
     static const UINT kBasicCommands[] = {

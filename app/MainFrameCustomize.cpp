@@ -11,6 +11,7 @@
 #include "dialogs/KeyboardMapDlg.h"
 #include "dialogs/WindowsManagerDlg.h"
 #include "resources/resource.h"
+#include "toolbarkit/KitDockSite.h"
 #include "toolbarkit/KitUserToolsManager.h"
 #include "toolbarkit/KitWorkspace.h"
 
@@ -22,6 +23,14 @@ void InstallCustomizeHooks(CAppOptions* pOptions)
                                                    pOptions->SetLookXP(bLook, FALSE);
                                            });
     CKitToolBar::SetAppearanceHandler(&CButtonAppearanceDlg::RunForButton);
+    // A bar shown or hidden elsewhere (its close box, the View menu) keeps
+    // the open sheet's check marks true.
+    CKitDockSite::SetBarShownHandler([](CControlBar* pBar, BOOL bShown) {
+        CCustomizeSheet* pSheet = CCustomizeSheet::GetCurrent();
+        auto* pKitBar = dynamic_cast<CKitControlBar*>(pBar);
+        if (pSheet != nullptr && pSheet->m_hWnd != nullptr && pKitBar != nullptr)
+            pSheet->OnToolBarShown(pKitBar, bShown);
+    });
 }
 
 void CMainFrame::OnViewCustomize()

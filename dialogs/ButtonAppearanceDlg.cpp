@@ -6,7 +6,12 @@
 #include "framework/WinApp.h"
 #include "resources/res_dialogs_customize.h"
 #include "toolbarkit/KitToolBar.h"
+#include "toolbarkit/KitMenuBar.h"
+#include "toolbarkit/KitPopupMenuWnd.h"
+#include "toolbarkit/KitToolbarButton.h"
 #include "toolbarkit/KitUserImages.h"
+#include "toolbarkit/KitUserToolsManager.h"
+#include "toolbarkit/KitWorkspace.h"
 
 BEGIN_MESSAGE_MAP(CButtonAppearanceDlg, CHelpDialog)
 ON_BN_CLICKED(IDC_CUST_BA_IMAGE_ONLY, &CButtonAppearanceDlg::OnModeChange)
@@ -29,9 +34,10 @@ const int kImageCellHeight = CKitUserImages::kImageHeight + 6;
 } // namespace
 
 CButtonAppearanceDlg::CButtonAppearanceDlg(CKitToolBar* pBar, int nIndex, CKitUserImages* pImages, CWnd* pParent,
-                                           int nFirstUserImage)
+                                           int nFirstUserImage, BOOL bMenuMode)
     : CHelpDialog(IDD_CUST_BUTTON_APPEARANCE, pParent), m_bShowImage(TRUE), m_bShowText(FALSE), m_pBar(pBar),
-      m_nIndex(nIndex), m_pImages(pImages), m_nFirstUserImage(nFirstUserImage < 0 ? 0 : nFirstUserImage)
+      m_nIndex(nIndex), m_pImages(pImages), m_nFirstUserImage(nFirstUserImage < 0 ? 0 : nFirstUserImage),
+      m_bMenuMode(bMenuMode)
 {
     if (m_pBar == nullptr)
         return;
@@ -40,13 +46,22 @@ CButtonAppearanceDlg::CButtonAppearanceDlg(CKitToolBar* pBar, int nIndex, CKitUs
         return;
     const CKitToolBar::SButton& button = buttons[nIndex];
     m_nID = button.nID;
+    if (const CKitToolbarButton* pObject = m_pBar->GetButtonObject(m_nID)) {
+        m_bLocked = pObject->m_bLocked;
+        m_bTextRequired = pObject->m_bTextRequired;
+    }
+    if (auto* pWorkspace = dynamic_cast<CKitWorkspace*>(AfxGetApp()))
+        if (CKitUserToolsManager* pTools = pWorkspace->GetUserToolsManager())
+            m_pUserTool = pTools->FindTool(m_nID);
     m_nDefaultImage = m_pBar->GetButtonDefaultImage(nIndex);
     m_nOpenUserImage = button.nUserImage;
-    // A command without an image of its own can only show a user image.
-    m_bUserImage = m_nOpenUserImage >= 0 || m_nDefaultImage < 0;
+    // A command with neither a tool's icon nor an image of its own can only
+    // show a user image.
+    m_bUserImage = m_nOpenUserImage >= 0 || (m_pUserTool == nullptr && m_nDefaultImage < 0);
     m_nImage = m_nOpenUserImage >= 0 ? m_nOpenUserImage : (m_bUserImage ? -1 : m_nDefaultImage);
     m_bShowImage = (button.dwFlags & CKitToolBar::ButtonNoImage) == 0 && m_pBar->GetButtonImage(nIndex) >= 0;
-    m_bShowText = (button.dwFlags & CKitToolBar::ButtonShowText) != 0 || !m_bShowImage;
+    m_bShowText = m_bMenuMode || m_bTextRequired || (button.dwFlags & CKitToolBar::ButtonShowText) != 0 ||
+                  !m_bShowImage;
     CString strText = button.strText;
     if (strText.IsEmpty()) {
         CString strFull;
@@ -94,8 +109,16 @@ BOOL CButtonAppearanceDlg::OnInitDialog()
             GetDlgItem(IDC_CUST_BA_IMAGE_TEXT)->EnableWindow(FALSE);
         }
     }
-    CheckDlgButton(m_bUserImage ? IDC_CUST_BA_USER_RADIO : IDC_CUST_BA_DEFAULT_RADIO, TRUE);
-    CheckDlgButton(m_bUserImage ? IDC_CUST_BA_DEFAULT_RADIO : IDC_CUST_BA_USER_RADIO, FALSE);
+    const BOOL bUserRadio = m_bUserImage && !m_bLocked;
+    CheckDlgButton(bUserRadio ? IDC_CUST_BA_USER_RADIO : IDC_CUST_BA_DEFAULT_RADIO, TRUE);
+    CheckDlgButton(bUserRadio ? IDC_CUST_BA_DEFAULT_RADIO : IDC_CUST_BA_USER_RADIO, FALSE);
+    // A menu item keeps its modes; a button that needs its text has no
+    // image-only mode.
+    if (m_bMenuMode)
+        for (int nID : kModeIds)
+            GetDlgItem(nID)->EnableWindow(FALSE);
+    if (m_bTextRequired)
+        GetDlgItem(IDC_CUST_BA_IMAGE_ONLY)->EnableWindow(FALSE);
     EnableControls();
     return TRUE;
 }
@@ -125,10 +148,11 @@ CRect CButtonAppearanceDlg::GetDefaultImageRect()
 void CButtonAppearanceDlg::EnableControls()
 {
     const BOOL bImages = m_pImages != nullptr;
-    GetDlgItem(IDC_CUST_BA_TEXT)->EnableWindow(m_bShowText);
-    GetDlgItem(IDC_CUST_BA_IMAGES)->EnableWindow(m_bShowImage && m_bUserImage && bImages);
-    GetDlgItem(IDC_CUST_BA_USER_RADIO)->EnableWindow(m_bShowImage && bImages);
-    GetDlgItem(IDC_CUST_BA_DEFAULT_RADIO)->EnableWindow(m_bShowImage && m_nDefaultImage >= 0);
+    const BOOL bImageFree = m_bShowImage && !m_bMenuMode && !m_bLocked;
+    GetDlgItem(IDC_CUST_BA_TEXT)->EnableWindow(m_bShowText && !(m_bMenuMode && m_pUserTool != nullptr));
+    GetDlgItem(IDC_CUST_BA_IMAGES)->EnableWindow(bImageFree && m_bUserImage && bImages);
+    GetDlgItem(IDC_CUST_BA_USER_RADIO)->EnableWindow(bImageFree && bImages);
+    GetDlgItem(IDC_CUST_BA_DEFAULT_RADIO)->EnableWindow(m_pUserTool != nullptr || (bImageFree && m_nDefaultImage >= 0));
     const CRect rc = GetDefaultImageRect();
     InvalidateRect(&rc);
 }
@@ -205,8 +229,12 @@ void CButtonAppearanceDlg::OnPaint()
 {
     PAINTSTRUCT ps;
     HDC hDC = ::BeginPaint(m_hWnd, &ps);
-    if (m_bShowImage && m_nDefaultImage >= 0 && m_pBar != nullptr && m_pBar->GetImageList() != nullptr) {
-        const CRect rc = GetDefaultImageRect();
+    const CRect rc = GetDefaultImageRect();
+    if (m_pUserTool != nullptr && m_pUserTool->GetIcon() != nullptr) {
+        ::DrawIconEx(hDC, rc.left + 2, rc.top + 2, m_pUserTool->GetIcon(), 16, 16, 0, nullptr, DI_NORMAL);
+    } else if ((m_bShowImage || m_bLocked) && m_nDefaultImage >= 0 && m_pBar != nullptr &&
+               m_pBar->GetImageList() != nullptr) {
+        // A locked button shows its own image, whatever the mode.
         ImageList_Draw(m_pBar->GetImageList(), m_nDefaultImage, hDC, rc.left + 2, rc.top + 2, ILD_TRANSPARENT);
     }
     ::EndPaint(m_hWnd, &ps);
@@ -216,7 +244,8 @@ void CButtonAppearanceDlg::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
-    const int nImage = m_bUserImage ? m_nImage : m_nDefaultImage;
+    // A user tool's default image is its icon, image 0 of its own.
+    const int nImage = m_bUserImage ? m_nImage : m_pUserTool != nullptr ? 0 : m_nDefaultImage;
     if (m_bShowImage && nImage < 0) {
         AfxMessageBox(IDS_CUST_SELECT_IMAGE, MB_OK);
         return;
@@ -230,12 +259,16 @@ void CButtonAppearanceDlg::OnOK()
     if (!m_strAccelerator.IsEmpty())
         strText += "\t" + m_strAccelerator;
     if (m_pBar != nullptr)
-        m_pBar->SetButtonAppearance(m_nIndex, m_bShowImage, m_bShowText, strText, m_bUserImage ? m_nImage : -1);
+        m_pBar->SetButtonAppearance(m_nIndex, m_bShowImage, m_bShowText || m_bTextRequired, strText,
+                                    m_bUserImage ? m_nImage : -1);
     EndDialog(IDOK);
 }
 
 BOOL CButtonAppearanceDlg::RunForButton(CKitToolBar* pBar, int nIndex)
 {
-    CButtonAppearanceDlg dlg(pBar, nIndex, CKitUserImages::GetUserImages(), AfxGetMainWnd());
+    // The items of a menu being customised are buttons of a menu bar.
+    const BOOL bMenu =
+        dynamic_cast<CKitMenuBar*>(pBar) != nullptr || dynamic_cast<CKitPopupMenuBar*>(pBar) != nullptr;
+    CButtonAppearanceDlg dlg(pBar, nIndex, CKitUserImages::GetUserImages(), AfxGetMainWnd(), 0, bMenu);
     return dlg.DoModal() == IDOK;
 }

@@ -12,13 +12,15 @@
 
 class CKitToolBar;
 class CKitUserImages;
+class CKitUserTool;
 
 class CButtonAppearanceDlg : public CHelpDialog {
 public:
     // pImages: the user-defined images offered (null: none), from
     // nFirstUserImage on.
+    // bMenuMode: the button is a menu item, whose image and text modes stay.
     CButtonAppearanceDlg(CKitToolBar* pBar, int nIndex, CKitUserImages* pImages, CWnd* pParent = nullptr,
-                         int nFirstUserImage = 0);
+                         int nFirstUserImage = 0, BOOL bMenuMode = FALSE);
     ~CButtonAppearanceDlg() override;
 
     BOOL OnInitDialog() override;
@@ -54,6 +56,12 @@ protected:
     int m_nOpenUserImage = -1;
     int m_nMode = 0;
     CString m_strDescription;
+    BOOL m_bMenuMode = FALSE;
+    // The button's image cannot be changed; it must show its text.
+    BOOL m_bLocked = FALSE;
+    BOOL m_bTextRequired = FALSE;
+    // The user tool the button runs (its icon is the default image), or null.
+    CKitUserTool* m_pUserTool = nullptr;
 
 public:
     void OnModeChange();

@@ -56,8 +56,7 @@ BOOL CKeyboardPage::OnInitDialog()
     if (CCustomizeSheet* pSheet = GetCustomizeSheet())
         pSheet->FillCategoryCombo(GetDlgItem(IDC_CUST_CATEGORIES)->m_hWnd, FALSE);
     SendDlgItemMessage(IDC_CUST_CATEGORIES, CB_SETCURSEL, 0, 0);
-    // Only keys with a modifier or a function key make shortcuts.
-    SendDlgItemMessage(IDC_CUST_KB_NEW_KEY, HKM_SETRULES, HKCOMB_NONE, HOTKEYF_CONTROL);
+    m_keyField.SubclassWindow(GetDlgItem(IDC_CUST_KB_NEW_KEY)->m_hWnd);
     if (m_bMenusToCategories)
         CCustomizeSheet::AddDocTemplateLines(GetDlgItem(IDC_CUST_KB_TABLE)->m_hWnd, FALSE);
     if (m_pFrame != nullptr && m_pFrame->m_hAccelTable != nullptr) {

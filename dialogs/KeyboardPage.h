@@ -9,6 +9,7 @@
 
 #include "dialogs/CustomizeSheet.h"
 #include "dialogs/PrefsPropertyPage.h"
+#include "toolbarkit/KitKeyAssignCtrl.h"
 
 class CFrameWnd;
 class CMultiDocTemplate;
@@ -52,6 +53,7 @@ protected:
     int m_nSelectedKey = -1;
     CString m_strDescription;
     CString m_strAssignedTo;
+    CKitKeyAssignCtrl m_keyField;
 
 public:
     void OnTableChange();

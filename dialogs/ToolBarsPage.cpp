@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "dialogs/CustomizeSheet.h"
 #include "framework/DataExchange.h"
 #include "framework/FrameWnd.h"
 #include "framework/MessageBox.h"
@@ -10,6 +11,7 @@
 #include "toolbarkit/KitIds.h"
 #include "toolbarkit/KitMDIFrameWnd.h"
 #include "toolbarkit/KitMenuBar.h"
+#include "toolbarkit/KitMenuImages.h"
 #include "toolbarkit/KitMiniFrameWnd.h"
 #include "toolbarkit/KitToolBar.h"
 
@@ -49,6 +51,7 @@ ON_BN_CLICKED(IDC_CUST_TB_RESET_ALL, &CToolBarsPage::OnResetAll)
 ON_BN_CLICKED(IDC_CUST_TB_NEW, &CToolBarsPage::OnNew)
 ON_BN_CLICKED(IDC_CUST_TB_RENAME, &CToolBarsPage::OnRename)
 ON_BN_CLICKED(IDC_CUST_TB_DELETE, &CToolBarsPage::OnDelete)
+ON_BN_CLICKED(IDC_CUST_TB_TEXT_LABELS, &CToolBarsPage::OnTextLabels)
 END_MESSAGE_MAP()
 
 CToolBarsPage::CToolBarsPage(CFrameWnd* pFrame) : CPrefsPropertyPage(IDD_CUST_TOOLBARS), m_pFrame(pFrame) {}
@@ -103,13 +106,10 @@ BOOL CToolBarsPage::OnInitDialog()
                 AddLine(pToolBar, (pToolBar->GetStyle() & WS_VISIBLE) != 0);
         }
     }
-    auto* pSheet = GetSheet();
-    (void)pSheet;
-    if (CWnd* pLabels = GetDlgItem(IDC_CUST_TB_TEXT_LABELS)) {
-        // Text labels are set per button (the button menu); the page keeps
-        // no switch of its own for them.
-        pLabels->ShowWindow(SW_HIDE);
-    }
+    // The switch of text labels is there when the frame offers them.
+    auto* pSheet = dynamic_cast<CCustomizeSheet*>(GetSheet());
+    if (pSheet == nullptr || !(pSheet->GetOptions() & CCustomizeSheet::OptionTextLabels))
+        GetDlgItem(IDC_CUST_TB_TEXT_LABELS)->ShowWindow(SW_HIDE);
     OnSelectionChange();
     return TRUE;
 }
@@ -179,6 +179,30 @@ void CToolBarsPage::OnSelectionChange()
     GetDlgItem(IDC_CUST_TB_RESET)->EnableWindow(m_pSelected != nullptr && m_pSelected->CanBeRestored());
     GetDlgItem(IDC_CUST_TB_DELETE)->EnableWindow(bUser);
     GetDlgItem(IDC_CUST_TB_RENAME)->EnableWindow(bUser);
+    const BOOL bLabels = m_pSelected != nullptr && m_pSelected->AllowShowTextLabels();
+    GetDlgItem(IDC_CUST_TB_TEXT_LABELS)->EnableWindow(bLabels);
+    if (bLabels)
+        CheckDlgButton(IDC_CUST_TB_TEXT_LABELS, m_pSelected->AreTextLabels() ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void CToolBarsPage::OnTextLabels()
+{
+    if (m_pSelected != nullptr)
+        m_pSelected->EnableTextLabels(IsDlgButtonChecked(IDC_CUST_TB_TEXT_LABELS) == BST_CHECKED);
+}
+
+void CToolBarsPage::OnLineDoubleClicked(int nLine)
+{
+    CKitToolBar* pBar = GetLineBar(nLine);
+    if (pBar == nullptr)
+        return;
+    // The check mark turns, which shows or hides the bar.
+    if (CanHide(pBar)) {
+        ListView_SetCheckState(List(), nLine, !IsLineChecked(nLine));
+    } else {
+        ::MessageBeep(static_cast<UINT>(-1));
+    }
+    OnSelectionChange();
 }
 
 void CToolBarsPage::OnLineChecked(int nLine, BOOL bChecked)
@@ -216,6 +240,17 @@ BOOL CToolBarsPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
         *pResult = 0;
         return TRUE;
     }
+    if (pHdr->idFrom == IDC_CUST_TB_LIST && pHdr->code == NM_DBLCLK) {
+        // A double click on the check box itself has turned it already.
+        auto* pActivate = reinterpret_cast<NMITEMACTIVATE*>(lParam);
+        LVHITTESTINFO hit = {};
+        hit.pt = pActivate->ptAction;
+        const int nLine = static_cast<int>(::SendMessageA(List(), LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+        if (nLine >= 0 && !(hit.flags & LVHT_ONITEMSTATEICON))
+            OnLineDoubleClicked(nLine);
+        *pResult = 0;
+        return TRUE;
+    }
     return CPrefsPropertyPage::OnNotify(wParam, lParam, pResult);
 }
 
@@ -235,6 +270,7 @@ void CToolBarsPage::OnResetAll()
 {
     if (AfxMessageBox(IDS_CUST_RESET_ALL_TOOLBARS, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
+    CKitMenuImages::ResetToDefaults();
     for (int i = 0; i < GetLineCount(); ++i) {
         CKitToolBar* pBar = GetLineBar(i);
         if (pBar != nullptr && pBar->CanBeRestored())

@@ -49,6 +49,9 @@ public:
     // The check of a line changed: the bar is shown or hidden, or the check
     // comes back when it cannot be hidden.
     void OnLineChecked(int nLine, BOOL bChecked);
+    // A double click on a line turns its check mark (a beep for a bar that
+    // cannot be hidden).
+    void OnLineDoubleClicked(int nLine);
 
     BOOL OnInitDialog() override;
 
@@ -71,5 +74,6 @@ public:
     void OnNew();
     void OnRename();
     void OnDelete();
+    void OnTextLabels();
     DECLARE_MESSAGE_MAP()
 };

@@ -11,6 +11,8 @@
 #define IDS_COLOR_FILL_BACKGROUND 5354
 #define IDS_COLOR_NO_LINE 5381
 #define IDS_FONT_SIZE_INVALID 5356
+// The device and TrueType glyphs of the font list, 16 by 15 pixels each.
+#define IDB_FONT_GLYPHS 32309
 
 // The menus of the Standard bar's New and Open buttons (popups 0 and 1) and
 // of the Drawing bar's Picture button.

@@ -222,11 +222,23 @@ void CKitDockSite::FloatControlBar(CKitControlBar* pBar, CPoint ptScreen, DWORD 
     m_pFrame->RecalcLayout();
 }
 
+namespace {
+CKitDockSite::BarShownHandler& BarShown()
+{
+    static CKitDockSite::BarShownHandler s_pfnHandler = nullptr;
+    return s_pfnHandler;
+}
+} // namespace
+
+void CKitDockSite::SetBarShownHandler(BarShownHandler pfnHandler) { BarShown() = pfnHandler; }
+
 void CKitDockSite::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay)
 {
     if (pBar == nullptr || pBar->m_hWnd == nullptr)
         return;
     pBar->ShowWindow(bShow ? SW_SHOWNOACTIVATE : SW_HIDE);
+    if (BarShown() != nullptr)
+        BarShown()(pBar, bShow);
     auto* pKitBar = dynamic_cast<CKitControlBar*>(pBar);
     if (pKitBar != nullptr && pKitBar->IsFloating()) {
         if (CKitMiniFrameWnd* pMini = GetMiniFrame(pKitBar)) {

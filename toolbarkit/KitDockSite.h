@@ -45,6 +45,10 @@ public:
     // Shows or hides the bar (its small frame when it floats) and lays the
     // frame out again, at once or at the next idle turn.
     void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+    // Told of every bar shown or hidden through ShowControlBar (the
+    // Customize sheet keeps its check marks with it).
+    typedef void (*BarShownHandler)(CControlBar* pBar, BOOL bShown);
+    static void SetBarShownHandler(BarShownHandler pfnHandler);
     // The side the bar docks on (AFX_IDW_DOCKBAR_*), AFX_IDW_DOCKBAR_FLOAT
     // while it floats, 0 when the site has not placed it.
     UINT GetBarSide(const CKitControlBar* pBar) const;

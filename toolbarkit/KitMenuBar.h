@@ -88,6 +88,7 @@ public:
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
     // Its buttons are the menu's popups.
     BOOL CanTakeButtons() const override { return FALSE; }
+    BOOL AllowShowTextLabels() const override { return FALSE; }
     // Back to the frame's menu as loaded: nothing of the bar is stored.
     BOOL RestoreOriginalState() override { return TRUE; }
     // Docked in a row the bar takes all the room it gets.

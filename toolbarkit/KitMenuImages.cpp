@@ -2,7 +2,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "toolbarkit/KitToolBarResource.h"
 
@@ -11,6 +13,14 @@ std::map<UINT, HBITMAP>& Images()
 {
     static std::map<UINT, HBITMAP> s_images;
     return s_images;
+}
+
+// The toolbar resources the images came from, in the order added: the
+// table of each command's default image.
+std::vector<UINT>& Sources()
+{
+    static std::vector<UINT> s_sources;
+    return s_sources;
 }
 
 // A menu item takes a plain bitmap: the image is drawn on the menu's colour.
@@ -45,6 +55,8 @@ BOOL CKitMenuImages::AddToolBarImages(UINT nIDToolBarResource)
     HIMAGELIST hImages = resource.CreateImageList(nIDToolBarResource);
     if (hImages == nullptr)
         return resource.GetImageCount() == 0;
+    if (std::find(Sources().begin(), Sources().end(), nIDToolBarResource) == Sources().end())
+        Sources().push_back(nIDToolBarResource);
     int nImage = 0;
     for (UINT nID : resource.m_items) {
         if (nID == 0)
@@ -99,4 +111,15 @@ void CKitMenuImages::CleanUp()
     for (auto& entry : Images())
         ::DeleteObject(entry.second);
     Images().clear();
+    Sources().clear();
+}
+
+void CKitMenuImages::ResetToDefaults()
+{
+    const std::vector<UINT> sources = Sources();
+    for (auto& entry : Images())
+        ::DeleteObject(entry.second);
+    Images().clear();
+    for (UINT nID : sources)
+        AddToolBarImages(nID);
 }

@@ -16,4 +16,7 @@ public:
     // Puts the pictures into the items of hMenu and its popups.
     static void Apply(HMENU hMenu);
     static void CleanUp();
+    // Every command back to its default image: the registry is emptied and
+    // filled again from the toolbar resources it was filled from.
+    static void ResetToDefaults();
 };

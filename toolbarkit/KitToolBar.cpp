@@ -200,6 +200,22 @@ BOOL CKitToolBar::SetButtons(const UINT* lpIDArray, int nIDCount)
     return TRUE;
 }
 
+void CKitToolBar::NoteFocusTakenFrom(HWND hWndFrom)
+{
+    if (hWndFrom != nullptr && hWndFrom != m_hWnd && !::IsChild(m_hWnd, hWndFrom))
+        m_hWndRestoreFocus = hWndFrom;
+}
+
+BOOL CKitToolBar::RestoreFocus()
+{
+    const HWND hWnd = m_hWndRestoreFocus;
+    m_hWndRestoreFocus = nullptr;
+    if (hWnd == nullptr || !::IsWindow(hWnd) || !::IsWindowVisible(hWnd) || !::IsWindowEnabled(hWnd))
+        return FALSE;
+    ::SetFocus(hWnd);
+    return ::GetFocus() == hWnd;
+}
+
 int CKitToolBar::GetCount() const
 {
     return m_hWndToolBar != nullptr ? static_cast<int>(::SendMessageA(m_hWndToolBar, TB_BUTTONCOUNT, 0, 0)) : 0;

@@ -105,6 +105,16 @@ public:
     // buttons, a right click on a button offers its menu.
     static void SetCustomizeMode(BOOL bOn);
     static BOOL IsCustomizeMode();
+    // Quick customisation: outside the sheet, Alt and a drag moves a
+    // button within its bar or onto another bar, and a button dropped off
+    // every bar goes.
+    static void EnableQuickCustomize(BOOL bEnable);
+    static BOOL IsQuickCustomize();
+    // Button nIndex dropped at the screen point: moved before the button
+    // there (of this bar or another that takes buttons), or removed when no
+    // bar is there. FALSE when nothing changed.
+    BOOL MoveButtonTo(int nIndex, CPoint ptScreen);
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // A button as the bar keeps it beyond the control: its command (0 a
     // separator), whether it shows its text, has no image or starts a group,
@@ -160,6 +170,11 @@ public:
     UINT GetResourceID() const { return m_nResourceID; }
     // The menu bar and the program's special bars take no dropped buttons.
     virtual BOOL CanTakeButtons() const { return TRUE; }
+    // Text labels: every button shows its text under its image. The menu
+    // bar shows texts only and has no labels to switch.
+    virtual BOOL AllowShowTextLabels() const { return TRUE; }
+    BOOL AreTextLabels() const { return m_bTextLabels; }
+    void EnableTextLabels(BOOL bEnable);
 
     // The customisation's button menu: a right click on a button while
     // customising. The program shows the appearance dialog through this
@@ -184,6 +199,13 @@ public:
     // Sends the command of the button as a click would.
     void SendButtonCommand(int nIndex);
 
+    // A control on the bar took the keyboard focus from hWndFrom, which
+    // gets it back when the bar is left with Esc. A window of the bar
+    // itself is not remembered.
+    void NoteFocusTakenFrom(HWND hWndFrom);
+    // The focus back to the window remembered; FALSE when it is gone.
+    BOOL RestoreFocus();
+
     CSize CalcLayout(int nLength, BOOL bHorz) override;
     CSize CalcFullSize(BOOL bHorz) override;
     int GetMinLength(BOOL bHorz) override;
@@ -193,11 +215,13 @@ public:
 protected:
     UINT m_nResourceID = 0;
     BOOL m_bCustomized = FALSE;
+    BOOL m_bTextLabels = FALSE;
     // Shows the button menu for button nIndex at the screen point.
     void ShowButtonMenu(int nIndex, CPoint ptScreen);
     // Texts beside images need the control's list style.
     void EnableMixedText();
     HWND m_hWndToolBar = nullptr;
+    HWND m_hWndRestoreFocus = nullptr;
     HIMAGELIST m_hImages = nullptr;
     // The pictures scaled up while large icons are on (m_hImages stays the
     // list that the buttons' image indices refer to).

@@ -4,10 +4,14 @@
 
 #include "framework/FrameWnd.h"
 #include "framework/Menu.h"
+#include "framework/WinApp.h"
+#include "toolbarkit/KitCommandsListBox.h"
 #include "toolbarkit/KitDockSite.h"
 #include "toolbarkit/KitMenuImages.h"
 #include "toolbarkit/KitToolBar.h"
 #include "toolbarkit/KitUserImages.h"
+#include "toolbarkit/KitUserToolsManager.h"
+#include "toolbarkit/KitWorkspace.h"
 
 namespace {
 BOOL& CustomizeFlag()
@@ -48,6 +52,15 @@ int AddSharedImage(HIMAGELIST hImages, HBITMAP hBitmap)
 // A button showing a user-defined image keeps in the control's item data
 // that image (low word) and its own image (high word), each plus one, so
 // that its own image comes back when the user image is dropped.
+// The icon of the user tool with this command, or null.
+HICON UserToolIcon(UINT nID)
+{
+    auto* pWorkspace = dynamic_cast<CKitWorkspace*>(AfxGetApp());
+    CKitUserToolsManager* pTools = pWorkspace != nullptr ? pWorkspace->GetUserToolsManager() : nullptr;
+    CKitUserTool* pTool = pTools != nullptr ? pTools->FindTool(nID) : nullptr;
+    return pTool != nullptr ? pTool->GetIcon() : nullptr;
+}
+
 DWORD_PTR UserImageData(int nUserImage, int nOwnImage)
 {
     return MAKELONG(static_cast<WORD>(nUserImage + 1), static_cast<WORD>(nOwnImage >= 0 ? nOwnImage + 1 : 0));
@@ -97,6 +110,106 @@ void CKitToolBar::SetShowShortcutKeys(BOOL bShow) { ShortcutKeysFlag() = bShow; 
 BOOL CKitToolBar::GetShowShortcutKeys() { return ShortcutKeysFlag(); }
 
 void CKitToolBar::SetCustomizeMode(BOOL bOn) { CustomizeFlag() = bOn; }
+
+namespace {
+BOOL& QuickCustomizeFlag()
+{
+    static BOOL s_bQuick = FALSE;
+    return s_bQuick;
+}
+} // namespace
+
+void CKitToolBar::EnableQuickCustomize(BOOL bEnable) { QuickCustomizeFlag() = bEnable; }
+BOOL CKitToolBar::IsQuickCustomize() { return QuickCustomizeFlag(); }
+
+BOOL CKitToolBar::MoveButtonTo(int nIndex, CPoint ptScreen)
+{
+    std::vector<SButton> buttons = GetButtons();
+    if (nIndex < 0 || nIndex >= static_cast<int>(buttons.size()) || buttons[nIndex].nID == 0)
+        return FALSE;
+    const SButton moved = buttons[nIndex];
+    CKitToolBar* pTarget = CKitCommandsListBox::FindToolBarAt(ptScreen);
+    if (pTarget != nullptr && !pTarget->CanTakeButtons())
+        return FALSE;
+    if (pTarget == this) {
+        int nTo = GetDropIndex(ptScreen);
+        if (nTo == nIndex || nTo == nIndex + 1)
+            return FALSE;
+        buttons.erase(buttons.begin() + nIndex);
+        if (nTo > nIndex)
+            --nTo;
+        buttons.insert(buttons.begin() + std::min<int>(nTo, static_cast<int>(buttons.size())), moved);
+        return SetCustomButtons(buttons);
+    }
+    if (pTarget != nullptr) {
+        std::vector<SButton> target = pTarget->GetButtons();
+        const int nTo = std::min<int>(pTarget->GetDropIndex(ptScreen), static_cast<int>(target.size()));
+        target.insert(target.begin() + std::max(0, nTo), moved);
+        if (!pTarget->SetCustomButtons(target))
+            return FALSE;
+    }
+    // Off every bar the button goes; onto another it left this one.
+    buttons.erase(buttons.begin() + nIndex);
+    return SetCustomButtons(buttons);
+}
+
+BOOL CKitToolBar::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message != WM_LBUTTONDOWN || pMsg->hwnd != m_hWndToolBar || !IsQuickCustomize() ||
+        IsCustomizeMode() || !CanTakeButtons() || (::GetKeyState(VK_MENU) & 0x8000) == 0)
+        return CKitControlBar::PreTranslateMessage(pMsg);
+    CPoint pt(static_cast<short>(LOWORD(pMsg->lParam)), static_cast<short>(HIWORD(pMsg->lParam)));
+    ::ClientToScreen(m_hWndToolBar, &pt);
+    const int nIndex = HitTestButton(pt);
+    if (nIndex < 0 || GetItemID(nIndex) == 0)
+        return CKitControlBar::PreTranslateMessage(pMsg);
+    // The drag runs here until the button is let go; Esc or a lost capture
+    // leaves everything as it was.
+    SetCapture();
+    BOOL bDrop = FALSE;
+    CPoint ptDrop = pt;
+    ::SetCursor(::LoadCursor(nullptr, IDC_SIZEALL));
+    for (;;) {
+        MSG msg;
+        if (!::GetMessageA(&msg, nullptr, 0, 0)) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (::GetCapture() != m_hWnd)
+            break;
+        if (msg.message == WM_LBUTTONUP) {
+            ptDrop = CPoint(static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam)));
+            ::ClientToScreen(msg.hwnd, &ptDrop);
+            bDrop = TRUE;
+            break;
+        }
+        if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE)
+            break;
+        if (msg.message == WM_MOUSEMOVE)
+            continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    if (::GetCapture() == m_hWnd)
+        ::ReleaseCapture();
+    // The Alt that went with the drag is no request for the menu bar: its
+    // release is taken here (the click that would have told the system so
+    // never reached it).
+    while ((::GetKeyState(VK_MENU) & 0x8000) != 0) {
+        MSG msg;
+        if (!::GetMessageA(&msg, nullptr, 0, 0)) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if ((msg.message == WM_SYSKEYUP || msg.message == WM_KEYUP) && msg.wParam == VK_MENU)
+            break;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    if (bDrop)
+        MoveButtonTo(nIndex, ptDrop);
+    return TRUE;
+}
 BOOL CKitToolBar::IsCustomizeMode() { return CustomizeFlag(); }
 void CKitToolBar::SetAppearanceHandler(AppearanceHandler pfnHandler) { Appearance() = pfnHandler; }
 
@@ -214,7 +327,9 @@ BOOL CKitToolBar::SetCustomButtons(const std::vector<SButton>& buttons)
             tb.fsState = TBSTATE_ENABLED;
             tb.iBitmap = I_IMAGENONE;
             HBITMAP hBitmap = CKitMenuImages::GetImage(button.nID);
-            if (hBitmap != nullptr && m_hImages == nullptr) {
+            // A user tool's picture is its program's icon.
+            HICON hToolIcon = hBitmap == nullptr ? UserToolIcon(button.nID) : nullptr;
+            if ((hBitmap != nullptr || hToolIcon != nullptr) && m_hImages == nullptr) {
                 m_hImages = ImageList_Create(m_sizeImage.cx, m_sizeImage.cy, ILC_COLOR24 | ILC_MASK, 1, 4);
                 ::SendMessageA(m_hWndToolBar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(m_hImages));
             }
@@ -223,6 +338,8 @@ BOOL CKitToolBar::SetCustomButtons(const std::vector<SButton>& buttons)
                 ::GetObjectA(hBitmap, sizeof(bm), &bm);
                 if (bm.bmWidth == m_sizeImage.cx && bm.bmHeight == m_sizeImage.cy)
                     tb.iBitmap = AddSharedImage(m_hImages, hBitmap);
+            } else if (hToolIcon != nullptr) {
+                tb.iBitmap = ImageList_AddIcon(m_hImages, hToolIcon);
             }
         }
         BOOL bShowsText = FALSE;
@@ -246,14 +363,17 @@ BOOL CKitToolBar::SetCustomButtons(const std::vector<SButton>& buttons)
         if (!(tb.fsStyle & TBSTYLE_SEP)) {
             if (button.dwFlags & ButtonNoImage)
                 tb.iBitmap = I_IMAGENONE;
-            const BOOL bText = (button.dwFlags & ButtonShowText) != 0 || tb.iBitmap == I_IMAGENONE;
-            tb.fsStyle = static_cast<BYTE>(bText ? (tb.fsStyle | BTNS_SHOWTEXT | BTNS_AUTOSIZE)
-                                                 : (tb.fsStyle & ~BTNS_SHOWTEXT));
+            // With text labels every button has its text, shown under the
+            // image; the button's own choice stays in its style.
+            const BOOL bOwnText = (button.dwFlags & ButtonShowText) != 0 || tb.iBitmap == I_IMAGENONE;
+            const BOOL bText = bOwnText || m_bTextLabels;
+            tb.fsStyle = static_cast<BYTE>(bOwnText ? (tb.fsStyle | BTNS_SHOWTEXT | BTNS_AUTOSIZE)
+                                                    : (tb.fsStyle & ~BTNS_SHOWTEXT));
             if (button.dwFlags & ButtonGroup)
                 tb.fsStyle |= TBSTYLE_GROUP;
             else
                 tb.fsStyle &= static_cast<BYTE>(~TBSTYLE_GROUP);
-            bAnyText |= bText;
+            bAnyText |= bOwnText;
             bShowsText = bText;
         }
         built.push_back(tb);
@@ -264,8 +384,12 @@ BOOL CKitToolBar::SetCustomButtons(const std::vector<SButton>& buttons)
             strText = CommandLabel(button.nID);
         texts.push_back(strText);
     }
-    if (bAnyText)
+    if (m_bTextLabels) {
+        // Labels go under the images: the control's plain layout.
+        ::SetWindowLongA(m_hWndToolBar, GWL_STYLE, ::GetWindowLongA(m_hWndToolBar, GWL_STYLE) & ~TBSTYLE_LIST);
+    } else if (bAnyText) {
         EnableMixedText();
+    }
     while (::SendMessageA(m_hWndToolBar, TB_DELETEBUTTON, 0, 0))
         ;
     if (!built.empty() && !::SendMessageA(m_hWndToolBar, TB_ADDBUTTONSA, static_cast<WPARAM>(built.size()),
@@ -386,10 +510,40 @@ BOOL CKitToolBar::RestoreOriginalState()
 {
     if (m_nResourceID == 0)
         return FALSE;
-    // Bars that draw text beside images go back to pictures only.
-    if (m_hWndToolBar != nullptr)
+    // Bars that draw text beside images go back to pictures only, and the
+    // buttons to the size of their pictures: the control keeps the largest
+    // size it ever needed.
+    if (m_hWndToolBar != nullptr) {
         ::SetWindowLongA(m_hWndToolBar, GWL_STYLE, ::GetWindowLongA(m_hWndToolBar, GWL_STYLE) & ~TBSTYLE_LIST);
-    return LoadToolBar(m_nResourceID);
+        ::SendMessageA(m_hWndToolBar, TB_SETBUTTONSIZE, 0, MAKELPARAM(m_sizeImage.cx + 7, m_sizeImage.cy + 7));
+    }
+    if (!LoadToolBar(m_nResourceID))
+        return FALSE;
+    if (m_bTextLabels)
+        SetCustomButtons(GetButtons());
+    // The bar takes its own length in its row again.
+    ApplyIconSize();
+    return TRUE;
+}
+
+void CKitToolBar::EnableTextLabels(BOOL bEnable)
+{
+    if (!AllowShowTextLabels() || !bEnable == !m_bTextLabels || m_hWndToolBar == nullptr)
+        return;
+    m_bTextLabels = bEnable;
+    if (!bEnable) {
+        // The labels go; texts that buttons show of their own stay.
+        std::vector<SButton> buttons = GetButtons();
+        ::SetWindowLongA(m_hWndToolBar, GWL_STYLE, ::GetWindowLongA(m_hWndToolBar, GWL_STYLE) & ~TBSTYLE_LIST);
+        ::SendMessageA(m_hWndToolBar, TB_SETBUTTONSIZE, 0, MAKELPARAM(m_sizeImage.cx + 7, m_sizeImage.cy + 7));
+        SetCustomButtons(buttons);
+        ApplyIconSize();
+        return;
+    }
+    SetCustomButtons(GetButtons());
+    // The control measures its buttons again only for new pictures: the
+    // labels make them taller.
+    ApplyIconSize();
 }
 
 void CKitToolBar::ShowButtonMenu(int nIndex, CPoint ptScreen)

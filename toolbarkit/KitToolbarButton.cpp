@@ -12,6 +12,8 @@ void CKitToolbarButton::CopyFrom(const CKitToolbarButton& src)
     m_nID = src.m_nID;
     m_iImage = src.m_iImage;
     m_strText = src.m_strText;
+    m_bLocked = src.m_bLocked;
+    m_bTextRequired = src.m_bTextRequired;
 }
 
 std::unique_ptr<CKitToolbarButton> CKitToolbarButton::Clone() const

@@ -25,6 +25,10 @@ public:
     UINT m_nID = 0;
     int m_iImage = -1;
     CString m_strText;
+    // The button's image cannot be changed (its appearance dialog offers
+    // none), and it always shows its text ("Image only" is not offered).
+    BOOL m_bLocked = FALSE;
+    BOOL m_bTextRequired = FALSE;
 
     virtual void CopyFrom(const CKitToolbarButton& src);
     // A new object of this object's run-time class holding a copy of it.

@@ -330,8 +330,11 @@ BOOL CAppToolBar::OnCommand(WPARAM wParam, LPARAM lParam)
     BOOL bForced = FALSE;
     if (hSource == nullptr) {
         if (LOWORD(wParam) == IDCANCEL) {
-            if (CDiagramViewBase* pView = GetActiveDiagramView())
-                pView->SetFocus();
+            // Back to the window the bar took the focus from; the drawing
+            // when that one is gone.
+            if (!RestoreFocus())
+                if (CDiagramViewBase* pView = GetActiveDiagramView())
+                    pView->SetFocus();
             return TRUE;
         }
         if (LOWORD(wParam) != IDOK)

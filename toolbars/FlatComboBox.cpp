@@ -17,9 +17,18 @@ END_MESSAGE_MAP()
 void CFlatComboEdit::OnFocusChange(HWND hWndGaining, HWND hWndLosing)
 {
     const BOOL bGaining = hWndGaining == m_hWnd;
+    if (bGaining && m_pCombo != nullptr && hWndLosing != m_pCombo->m_hWnd)
+        m_pCombo->OnFocusEntered(hWndLosing);
     if (m_pCombo != nullptr && bGaining != m_bHot)
         m_pCombo->SetHot(!m_bHot);
     CFlatEdit::OnFocusChange(hWndGaining, hWndLosing);
+}
+
+void CFlatComboBox::OnFocusChange(HWND hWndGaining, HWND hWndLosing)
+{
+    if (hWndGaining == m_hWnd && hWndLosing != m_edit.m_hWnd)
+        OnFocusEntered(hWndLosing);
+    CFlatCtrl<CComboBox>::OnFocusChange(hWndGaining, hWndLosing);
 }
 
 void CFlatComboEdit::OnMouseHere()

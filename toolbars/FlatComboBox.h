@@ -48,6 +48,10 @@ public:
     void SetHot(BOOL bHot) override;
     BOOL SetTipText(LPCSTR lpszText) override;
 
+    // The focus came into the box or its edit field from another window.
+    virtual void OnFocusEntered(HWND /*hWndFrom*/) {}
+    void OnFocusChange(HWND hWndGaining, HWND hWndLosing) override;
+
     int GetTextHeight() const { return m_nTextHeight; }
     int GetSampleHeight() const { return m_nSampleHeight; }
     CFlatComboEdit& GetEditPart() { return m_edit; }

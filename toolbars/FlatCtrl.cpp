@@ -11,38 +11,36 @@ BOOL CFlatState::GetTipTextOf(CWnd* pCtrl, CString& rText) const
     return TRUE;
 }
 
+BOOL CFlatState::AddTipTool(CWnd* pCtrl, LPCSTR lpszText)
+{
+    CRect rc;
+    pCtrl->GetClientRect(&rc);
+    return m_toolTip.AddTool(pCtrl, lpszText != nullptr ? lpszText : "", &rc, kTipToolId);
+}
+
 BOOL CFlatState::ReplaceTipTool(CWnd* pCtrl, LPCSTR lpszText)
 {
     if (m_toolTip.m_hWnd == nullptr)
         return FALSE;
-    if (lpszText == nullptr || *lpszText == '\0') {
-        m_toolTip.DelTool(pCtrl, kTipToolId);
-        return TRUE;
-    }
     CString current;
     TTTOOLINFOA ti = {};
     if (m_toolTip.GetToolInfo(&ti, pCtrl, kTipToolId)) {
         GetTipTextOf(pCtrl, current);
-        if (current == lpszText)
+        if (current == (lpszText != nullptr ? lpszText : ""))
             return TRUE;
     }
     m_toolTip.DelTool(pCtrl, kTipToolId);
-    CRect rc;
-    pCtrl->GetClientRect(&rc);
-    return m_toolTip.AddTool(pCtrl, lpszText, &rc, kTipToolId);
+    return AddTipTool(pCtrl, lpszText);
 }
 
 void CFlatState::ResizeTipTool(CWnd* pCtrl)
 {
-    TTTOOLINFOA ti = {};
-    if (m_toolTip.m_hWnd == nullptr || !m_toolTip.GetToolInfo(&ti, pCtrl, kTipToolId))
+    if (m_toolTip.m_hWnd == nullptr)
         return;
     CString text;
     GetTipTextOf(pCtrl, text);
     m_toolTip.DelTool(pCtrl, kTipToolId);
-    CRect rc;
-    pCtrl->GetClientRect(&rc);
-    m_toolTip.AddTool(pCtrl, text, &rc, kTipToolId);
+    AddTipTool(pCtrl, text);
 }
 
 BOOL IsFlatControlHot(HWND hWnd)

@@ -4,11 +4,11 @@
 // or the keyboard focus in it). The mouse coming is noticed by the messages
 // it sends: its own mouse messages, and the cursor question that its parts
 // (the edit field of a combo box) pass up; a spin button tells its edit
-// buddy. While the mouse is over the control, and only then, a 100 ms timer
-// watches for it leaving, quickly or to another window; a control the
-// mouse is not over costs nothing. Each control owns a tooltip whose one
-// tool (id 1000) covers its client area. With visual styles on, the themed
-// look shows instead.
+// buddy. A 100 ms timer runs for the control's whole life and notices the
+// mouse leaving, quickly or to another window. Each control owns a tooltip
+// whose one tool (id 1000) covers its client area from the start; the
+// tool's text is empty until the control is given one. With visual styles
+// on, the themed look shows instead.
 #pragma once
 
 #include <windows.h>
@@ -24,7 +24,7 @@ class CFlatState {
 public:
     virtual ~CFlatState() = default;
     BOOL IsHot() const { return m_bHot; }
-    // TRUE while the hover timer runs (the mouse is over the control).
+    // TRUE while the hover timer runs (the window exists).
     BOOL IsHoverTimerRunning() const { return m_nHoverTimer != 0; }
     // A mouse message reached the control or one of its parts: a mouse
     // not yet known to be over it may have come.
@@ -36,12 +36,14 @@ protected:
     // The text of the control's tool 1000; FALSE when the tooltip window
     // does not exist.
     BOOL GetTipTextOf(CWnd* pCtrl, CString& rText) const;
-    // The tool's text becomes lpszText: an empty text deletes the tool, the
-    // same text changes nothing, another one replaces the tool over the
-    // client area. FALSE without a tooltip window.
+    // The tool's text becomes lpszText: the same text changes nothing,
+    // another one (an empty one too) replaces the tool over the client
+    // area. FALSE without a tooltip window.
     BOOL ReplaceTipTool(CWnd* pCtrl, LPCSTR lpszText);
-    // Tool 1000 follows a new client rectangle.
+    // Tool 1000 is made again over the client rectangle, with its text.
     void ResizeTipTool(CWnd* pCtrl);
+    // Tool 1000 over the client rectangle, with the text.
+    BOOL AddTipTool(CWnd* pCtrl, LPCSTR lpszText);
 
     BOOL m_bFlat = TRUE;
     UINT_PTR m_nHoverTimer = 0;
@@ -137,17 +139,11 @@ void CFlatCtrl<Base>::UpdateHover(BOOL bCheckChildren)
     if (bOver == m_bMouseOver)
         return;
     m_bMouseOver = bOver;
-    if (bOver) {
-        if (m_nHoverTimer == 0)
-            m_nHoverTimer = ::SetTimer(hWndSelf, kHoverTimerId, kHoverPeriod, nullptr);
-        // The mouse over a spin button is over its edit buddy too.
-        if (hUnder == hWndSelf && IsWindowOfClass(hWndSelf, UPDOWN_CLASSA)) {
-            HWND hBuddy = reinterpret_cast<HWND>(::SendMessageA(hWndSelf, UDM_GETBUDDY, 0, 0));
-            if (auto* pBuddy = hBuddy != nullptr ? dynamic_cast<CFlatState*>(CWnd::FromHandlePermanent(hBuddy)) : nullptr)
-                pBuddy->OnMouseHere();
-        }
-    } else {
-        StopHoverTimer();
+    // The mouse over a spin button is over its edit buddy too.
+    if (bOver && hUnder == hWndSelf && IsWindowOfClass(hWndSelf, UPDOWN_CLASSA)) {
+        HWND hBuddy = reinterpret_cast<HWND>(::SendMessageA(hWndSelf, UDM_GETBUDDY, 0, 0));
+        if (auto* pBuddy = hBuddy != nullptr ? dynamic_cast<CFlatState*>(CWnd::FromHandlePermanent(hBuddy)) : nullptr)
+            pBuddy->OnMouseHere();
     }
     ::ScreenToClient(hWndSelf, &pt);
     if (bOver)
@@ -159,8 +155,15 @@ void CFlatCtrl<Base>::UpdateHover(BOOL bCheckChildren)
 template <class Base>
 BOOL CFlatCtrl<Base>::StartHoverTracking()
 {
-    if (m_toolTip.m_hWnd == nullptr && !m_toolTip.Create(this))
+    if (m_nHoverTimer == 0)
+        m_nHoverTimer = ::SetTimer(this->m_hWnd, kHoverTimerId, kHoverPeriod, nullptr);
+    if (m_nHoverTimer == 0)
         return FALSE;
+    if (m_toolTip.m_hWnd == nullptr) {
+        if (!m_toolTip.Create(this))
+            return FALSE;
+        AddTipTool(this, "");
+    }
     m_toolTip.Activate(TRUE);
     return TRUE;
 }
@@ -272,13 +275,9 @@ LRESULT CFlatCtrl<Base>::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_TIMER:
         if (m_nHoverTimer != 0 && wParam == m_nHoverTimer) {
-            if (m_bFlat) {
+            // Without the flat look hover is not followed.
+            if (m_bFlat)
                 UpdateHover(TRUE);
-            } else {
-                // Without the flat look hover is not followed.
-                StopHoverTimer();
-                m_bMouseOver = FALSE;
-            }
             return 0;
         }
         break;

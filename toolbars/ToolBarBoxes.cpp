@@ -12,6 +12,7 @@
 #include "framework/DC.h"
 #include "framework/MessageBox.h"
 #include "framework/Rect.h"
+#include "framework/WinApp.h"
 #include "resources/res_toolbars.h"
 #include "toolbars/ToolBarMetrics.h"
 
@@ -140,8 +141,6 @@ BOOL CToolBarStyleCombo::UpdateFromState(const FORMATSTATE* pState)
 
 void CToolBarStyleCombo::Commit(CWnd* pBar)
 {
-    if (!IsEdited())
-        return;
     const CString name = ChosenText(*this);
     if (name.IsEmpty())
         return;
@@ -151,7 +150,6 @@ void CToolBarStyleCombo::Commit(CWnd* pBar)
     message.record.dwFlags = FSF_STYLE;
     ::lstrcpynA(message.record.szStyle, name, FORMAT_STYLE_NAME_SIZE);
     SendFormatNotify(pBar, FCN_SETSHAPEFORMAT, &message.hdr);
-    NoteShown();
 }
 
 // ---- layer -------------------------------------------------------------------
@@ -187,8 +185,6 @@ BOOL CToolBarLayerCombo::UpdateFromState(const FORMATSTATE* pState)
 
 void CToolBarLayerCombo::Commit(CWnd* pBar)
 {
-    if (!IsEdited())
-        return;
     const int nSel = GetCurSel();
     if (nSel < 0)
         return;
@@ -196,7 +192,6 @@ void CToolBarLayerCombo::Commit(CWnd* pBar)
     message.record.dwFlags = FSF_LAYER;
     message.record.nLayer = static_cast<LONG>(GetItemData(nSel));
     SendFormatNotify(pBar, FCN_SETSHAPEFORMAT, &message.hdr);
-    NoteShown();
 }
 
 // ---- font name -----------------------------------------------------------------
@@ -204,6 +199,8 @@ void CToolBarLayerCombo::Commit(CWnd* pBar)
 BEGIN_MESSAGE_MAP(CToolBarFontNameCombo, CToolBarFontCombo)
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
+
+CToolBarFontNameCombo::CToolBarFontNameCombo() { m_glyphs.LoadBitmap(IDB_FONT_GLYPHS); }
 
 CToolBarFontNameCombo::~CToolBarFontNameCombo() { FreeRecords(); }
 
@@ -242,13 +239,29 @@ void CToolBarFontNameCombo::OnDestroy()
     Default();
 }
 
-void CToolBarFontNameCombo::AddFont(const LOGFONTA& lf, DWORD dwType, LPCSTR pszScript)
+HDC CToolBarFontCombo::GetPrinterDC() const
 {
-    const DWORD dwFlags = (dwType & TRUETYPE_FONTTYPE) ? 0x200 : 0;
-    // Screen fonts only in the character sets that text here is written in.
-    if (lf.lfCharSet != ANSI_CHARSET && lf.lfCharSet != DEFAULT_CHARSET && lf.lfCharSet != SYMBOL_CHARSET)
-        return;
-    if (lf.lfCharSet == MAC_CHARSET || (::GetSystemMetrics(SM_DBCSENABLED) && lf.lfFaceName[0] == '@'))
+    auto* pPrinter = dynamic_cast<IToolBarPrinter*>(AfxGetApp());
+    return pPrinter != nullptr ? pPrinter->GetToolBarPrinterDC() : nullptr;
+}
+
+void CToolBarFontNameCombo::AddFont(const LOGFONTA& lf, DWORD dwType, LPCSTR pszScript, BOOL bPrinter)
+{
+    DWORD dwFlags = 0;
+    if (bPrinter) {
+        dwFlags = (dwType & TRUETYPE_FONTTYPE)  ? 0x300
+                  : (dwType & DEVICE_FONTTYPE) ? 0x500
+                                                : 0x100;
+    } else {
+        // Screen fonts only in the character sets that text here is
+        // written in.
+        if (lf.lfCharSet != ANSI_CHARSET && lf.lfCharSet != DEFAULT_CHARSET && lf.lfCharSet != SYMBOL_CHARSET)
+            return;
+        dwFlags = (dwType & TRUETYPE_FONTTYPE) ? 0x200 : 0;
+    }
+    // A screen font that is not TrueType would print as another one.
+    if (dwFlags == 0 || lf.lfCharSet == MAC_CHARSET ||
+        (::GetSystemMetrics(SM_DBCSENABLED) && lf.lfFaceName[0] == '@'))
         return;
     auto pRecord = std::make_unique<SToolBarFontRecord>();
     pRecord->strFace = lf.lfFaceName;
@@ -264,7 +277,16 @@ int CALLBACK CToolBarFontNameCombo::EnumFamilyProc(const LOGFONTA* plf, const TE
 {
     auto* pThis = reinterpret_cast<CToolBarFontNameCombo*>(lParam);
     const auto* pEx = reinterpret_cast<const ENUMLOGFONTEXA*>(plf);
-    pThis->AddFont(*plf, dwType, reinterpret_cast<LPCSTR>(pEx->elfScript));
+    pThis->AddFont(*plf, dwType, reinterpret_cast<LPCSTR>(pEx->elfScript), FALSE);
+    return 1;
+}
+
+int CALLBACK CToolBarFontNameCombo::EnumPrinterFamilyProc(const LOGFONTA* plf, const TEXTMETRICA*, DWORD dwType,
+                                                          LPARAM lParam)
+{
+    auto* pThis = reinterpret_cast<CToolBarFontNameCombo*>(lParam);
+    const auto* pEx = reinterpret_cast<const ENUMLOGFONTEXA*>(plf);
+    pThis->AddFont(*plf, dwType, reinterpret_cast<LPCSTR>(pEx->elfScript), TRUE);
     return 1;
 }
 
@@ -274,10 +296,14 @@ void CToolBarFontNameCombo::Fill()
     FreeRecords();
     ResetContent();
     m_collected.clear();
-    HDC hdc = ::GetDC(nullptr);
-    if (hdc != nullptr) {
-        LOGFONTA lf = {};
-        lf.lfCharSet = DEFAULT_CHARSET;
+    // The fonts the drawing will print with: the printer's when there is
+    // one, else the screen's.
+    LOGFONTA lf = {};
+    lf.lfCharSet = DEFAULT_CHARSET;
+    if (HDC hPrinter = GetPrinterDC()) {
+        ::EnumFontFamiliesExA(hPrinter, &lf, reinterpret_cast<FONTENUMPROCA>(&EnumPrinterFamilyProc),
+                              reinterpret_cast<LPARAM>(this), 0);
+    } else if (HDC hdc = ::GetDC(nullptr)) {
         ::EnumFontFamiliesExA(hdc, &lf, reinterpret_cast<FONTENUMPROCA>(&EnumFamilyProc),
                               reinterpret_cast<LPARAM>(this), 0);
         ::ReleaseDC(nullptr, hdc);
@@ -318,7 +344,11 @@ void CToolBarFontNameCombo::DrawItem(LPDRAWITEMSTRUCT lpDIS)
     CRect rc(lpDIS->rcItem);
     const int nItem = static_cast<int>(lpDIS->itemID);
     const BOOL bSelected = (lpDIS->itemState & ODS_SELECTED) != 0;
-    pDC->FillSolidRect(&rc, bSelected ? ::GetSysColor(COLOR_HIGHLIGHT) : pDC->GetBkColor());
+    // Filling sets the background colour: the list draws the next entry
+    // with the same context, which must not inherit the highlight.
+    const COLORREF crBack = pDC->GetBkColor();
+    pDC->FillSolidRect(&rc, bSelected ? ::GetSysColor(COLOR_HIGHLIGHT) : crBack);
+    pDC->SetBkColor(crBack);
     if (lpDIS->itemState & ODS_FOCUS)
         pDC->DrawFocusRect(&rc);
     if (nItem < 0)
@@ -329,13 +359,14 @@ void CToolBarFontNameCombo::DrawItem(LPDRAWITEMSTRUCT lpDIS)
     const int nOldMode = pDC->SetBkMode(TRANSPARENT);
     const COLORREF crOld = pDC->SetTextColor(
         ::GetSysColor(bSelected ? COLOR_HIGHLIGHTTEXT : IsWindowEnabled() ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-    if (pRecord != nullptr && (pRecord->dwFlags & 0x600) != 0) {
+    if (pRecord != nullptr && (pRecord->dwFlags & 0x600) != 0 && m_glyphs.m_hObject != nullptr) {
         // The glyph of a TrueType (two overlapping T's) or a device font.
-        CRect glyph(rc.left + 2, rc.top + 2, rc.left + 16, rc.top + 13);
-        CFont* pOld = pDC->SelectObject(CFont::FromHandle(static_cast<HFONT>(::GetStockObject(ANSI_VAR_FONT))));
-        pDC->DrawText((pRecord->dwFlags & 0x200) ? "T" : "D", -1, &glyph, DT_SINGLELINE | DT_NOPREFIX);
-        if (pOld != nullptr)
-            pDC->SelectObject(pOld);
+        CDC glyphs;
+        if (glyphs.CreateCompatibleDC(pDC)) {
+            CBitmap* pOld = glyphs.SelectObject(const_cast<CBitmap*>(&m_glyphs));
+            pDC->BitBlt(rc.left, rc.top, 16, 15, &glyphs, (pRecord->dwFlags & 0x200) ? 16 : 0, 0, SRCAND);
+            glyphs.SelectObject(pOld);
+        }
     }
     CFont* pOld = pDC->SelectObject(GetFont());
     CRect rcText(rc.left + 22, rc.top, rc.right, rc.bottom);
@@ -392,8 +423,6 @@ BOOL CToolBarFontNameCombo::UpdateFromState(const FORMATSTATE* pState)
 
 void CToolBarFontNameCombo::Commit(CWnd* pBar)
 {
-    if (!IsEdited())
-        return;
     CString text = GetText();
     if (!text.IsEmpty() && SelectString(-1, text) < 0)
         SetWindowText(text);
@@ -416,7 +445,6 @@ void CToolBarFontNameCombo::Commit(CWnd* pBar)
         cf.bPitchAndFamily = 0;
     }
     SendFormatNotify(pBar, FCN_SETTEXTFORMAT, &message.hdr);
-    NoteShown();
 }
 
 // ---- font size -----------------------------------------------------------------
@@ -518,16 +546,22 @@ CToolBarFontNameCombo* FindFontNameBox()
 void CToolBarFontSizeCombo::OnDropDown()
 {
     CString face;
+    BOOL bPrinterFont = FALSE;
     if (CToolBarFontNameCombo* pNames = FindFontNameBox()) {
         const int nExact = pNames->FindExact(pNames->GetText());
-        if (const SToolBarFontRecord* pRecord = pNames->GetRecord(nExact))
+        if (const SToolBarFontRecord* pRecord = pNames->GetRecord(nExact)) {
             face = pRecord->strFace;
+            bPrinterFont = (pRecord->dwFlags & 0x100) != 0;
+        }
     }
     int nSize = ParseSize();
     if (nSize < 1 || nSize > 1638)
         nSize = m_nLastSize;
-    HDC hdc = ::GetDC(nullptr);
-    if (hdc != nullptr) {
+    // A printer's font has the printer's sizes.
+    HDC hPrinter = bPrinterFont ? GetPrinterDC() : nullptr;
+    if (hPrinter != nullptr) {
+        ListSizes(CDC::FromHandle(hPrinter), face);
+    } else if (HDC hdc = ::GetDC(nullptr)) {
         ListSizes(CDC::FromHandle(hdc), face);
         ::ReleaseDC(nullptr, hdc);
     }
@@ -554,9 +588,6 @@ BOOL CToolBarFontSizeCombo::UpdateFromState(const FORMATSTATE* pState)
 
 void CToolBarFontSizeCombo::Commit(CWnd* pBar)
 {
-    // Leaving the box without a change applies nothing.
-    if (!IsEdited())
-        return;
     const int nSize = ParseSize();
     if (nSize < 1 || nSize > 1638) {
         AfxMessageBox(IDS_FONT_SIZE_INVALID, MB_OK | MB_ICONINFORMATION);
@@ -567,7 +598,6 @@ void CToolBarFontSizeCombo::Commit(CWnd* pBar)
     message.record.cf.dwMask = CFM_SIZE;
     message.record.cf.yHeight = nSize;
     SendFormatNotify(pBar, FCN_SETTEXTFORMAT, &message.hdr);
-    NoteShown();
 }
 
 // ---- zoom ----------------------------------------------------------------------
@@ -635,8 +665,6 @@ BOOL CToolBarZoomCombo::UpdateFromState(const FORMATSTATE* pState)
 
 void CToolBarZoomCombo::Commit(CWnd* pBar)
 {
-    if (!IsEdited())
-        return;
     const int nPercent = std::atoi(GetText());
     CString text;
     text.Format("%d%%", nPercent);
@@ -644,5 +672,4 @@ void CToolBarZoomCombo::Commit(CWnd* pBar)
     NMFORMATZOOM message = {};
     message.record.nPercent = nPercent;
     SendFormatNotify(pBar, FCN_SETZOOM, &message.hdr);
-    NoteShown();
 }

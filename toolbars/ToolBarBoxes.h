@@ -6,7 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "framework/Bitmap.h"
 #include "toolbars/ToolBarFormatCombo.h"
+#include "toolbars/ToolBarPrinter.h"
 
 class CDiagramModel;
 
@@ -42,6 +44,11 @@ struct SToolBarFontRecord {
 };
 
 class CToolBarFontCombo : public CToolBarFormatCombo {
+public:
+    // The printer's device context from the application; null without one.
+    virtual HDC GetPrinterDC() const;
+
+
 protected:
     std::vector<std::unique_ptr<SToolBarFontRecord>> m_collected;
     int m_nTextLimit = 0;
@@ -49,6 +56,7 @@ protected:
 
 class CToolBarFontNameCombo : public CToolBarFontCombo {
 public:
+    CToolBarFontNameCombo();
     ~CToolBarFontNameCombo() override;
     void Fill() override;
     void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
@@ -64,8 +72,13 @@ public:
 protected:
     void FreeRecords();
     void OnDestroy();
-    void AddFont(const LOGFONTA& lf, DWORD dwType, LPCSTR pszScript);
+    void AddFont(const LOGFONTA& lf, DWORD dwType, LPCSTR pszScript, BOOL bPrinter);
     static int CALLBACK EnumFamilyProc(const LOGFONTA* plf, const TEXTMETRICA* ptm, DWORD dwType, LPARAM lParam);
+    static int CALLBACK EnumPrinterFamilyProc(const LOGFONTA* plf, const TEXTMETRICA* ptm, DWORD dwType,
+                                              LPARAM lParam);
+
+    // The device glyph at x 0 and the TrueType glyph at x 16.
+    CBitmap m_glyphs;
 
     DECLARE_MESSAGE_MAP()
 };

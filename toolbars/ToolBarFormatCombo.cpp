@@ -12,6 +12,7 @@
 #include "model/FillProperties.h"
 #include "model/Geometry.h"
 #include "model/LineEnd.h"
+#include "toolbarkit/KitToolBar.h"
 #include "toolbars/ToolBarMetrics.h"
 
 BEGIN_MESSAGE_MAP(CToolBarFormatCombo, CFlatComboBox)
@@ -46,8 +47,42 @@ void CToolBarFormatCombo::EnableBox(BOOL bEnable)
         EnableWindow(bEnable);
 }
 
+void CToolBarFormatCombo::OnFocusEntered(HWND hWndFrom)
+{
+    if (auto* pBar = dynamic_cast<CKitToolBar*>(GetParent()))
+        pBar->NoteFocusTakenFrom(hWndFrom);
+}
+
+void CToolBarFormatCombo::TakePickedEntry()
+{
+    const BOOL bPicked = m_bPicked;
+    m_bPicked = FALSE;
+    if (!bPicked || m_edit.m_hWnd == nullptr)
+        return;
+    const int nSel = GetCurSel();
+    if (nSel < 0)
+        return;
+    CString entry;
+    GetLBText(nSel, entry);
+    if (GetText() != entry)
+        m_edit.SetWindowText(entry);
+}
+
 BOOL CToolBarFormatCombo::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
+    if (message == WM_COMMAND) {
+        switch (HIWORD(wParam)) {
+        case CBN_SELENDOK:
+            m_bPicked = TRUE;
+            break;
+        case CBN_SELENDCANCEL:
+        case CBN_DROPDOWN:
+            m_bPicked = FALSE;
+            break;
+        default:
+            break;
+        }
+    }
     // The flat face takes note of the close-up; the toolbar must see it too,
     // for it gives the focus back to the drawing.
     if (message == WM_COMMAND && HIWORD(wParam) == CBN_CLOSEUP) {
@@ -157,13 +192,12 @@ void CToolBarPatternCombo::OnSelChange() { m_nSelected = GetSelectedValue(); }
 void CToolBarPatternCombo::Commit(CWnd* pBar)
 {
     m_nSelected = GetSelectedValue();
-    if (m_nSelected == -1 || m_nSelected == m_nShown)
+    if (m_nSelected == -1)
         return;
     NMFORMATSHAPE message = {};
     message.record.dwFlags = GetFlag();
     StoreValue(message.record, m_nSelected);
     SendFormatNotify(pBar, FCN_SETSHAPEFORMAT, &message.hdr);
-    m_nShown = m_nSelected;
 }
 
 void CToolBarPatternCombo::SelectValue(int nValue)
@@ -209,7 +243,6 @@ BOOL CToolBarPatternCombo::UpdateFromState(const FORMATSTATE* pState)
         SelectValue(-1);
         EnableBox(FALSE);
     }
-    m_nShown = GetSelectedValue();
     return TRUE;
 }
 

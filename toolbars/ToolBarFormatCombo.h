@@ -33,12 +33,18 @@ public:
     virtual void OnKillFocus() { Commit(GetParent()); }
     virtual void OnSelChange() {}
     virtual void OnDropDown() {}
-    virtual void OnCloseUp() { SendFormatCode(GetParent(), FCN_RETURNFOCUS); }
+    virtual void OnCloseUp()
+    {
+        TakePickedEntry();
+        SendFormatCode(GetParent(), FCN_RETURNFOCUS);
+    }
 
     // Whether the box may be updated now: it has a window and the focus is
     // neither in it nor in its edit field or list.
     BOOL UpdateFromState(const FORMATSTATE* pState) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // The toolbar remembers the window the box took the focus from.
+    void OnFocusEntered(HWND hWndFrom) override;
 
     // The box's window text.
     CString GetText() const;
@@ -49,23 +55,22 @@ protected:
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     int OnCreate(LPCREATESTRUCTA lpCreateStruct);
 
-    // What the last update showed: only a change the user made since then is
-    // sent when the box loses the focus, so that passing through a box
-    // applies nothing.
+    // The end of an update: a new text arrives selected in the edit field,
+    // which would show it highlighted though the focus is elsewhere.
     BOOL NoteShown()
     {
-        // A new text arrives selected in the edit field, which would show
-        // it highlighted though the focus is elsewhere.
         if (m_edit.m_hWnd != nullptr && AfxGetUpdateFocus() != m_edit.m_hWnd) {
             const DWORD dwSel = GetEditSel();
             if (LOWORD(dwSel) != HIWORD(dwSel))
                 SetEditSel(-1, 0);
         }
-        m_strShown = GetText();
         return TRUE;
     }
-    BOOL IsEdited() const { return GetText() != m_strShown; }
-    CString m_strShown;
+    // An entry picked in the open list becomes the edit field's text before
+    // the close-up hands the focus back (and so commits): the list may tell
+    // of the close-up before it has written the entry into the field.
+    void TakePickedEntry();
+    BOOL m_bPicked = FALSE;
 
     DECLARE_MESSAGE_MAP()
 };
@@ -105,7 +110,6 @@ protected:
     COLORREF m_crBack;
     int m_nEntryHeight;
     int m_nSelected = -1;
-    int m_nShown = -1;
 };
 
 class CToolBarFillPatternCombo : public CToolBarPatternCombo {

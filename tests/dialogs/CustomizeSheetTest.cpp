@@ -20,6 +20,7 @@
 #include "dialogs/CustomizeSheet.h"
 #include "dialogs/KeyboardMapDlg.h"
 #include "dialogs/KeyboardPage.h"
+#include "dialogs/MousePage.h"
 #include "dialogs/MenusPage.h"
 #include "dialogs/ToolBarsPage.h"
 #include "dialogs/WindowsManagerDlg.h"
@@ -37,12 +38,15 @@
 #include "resources/resource.h"
 #include "toolbarkit/KitContextMenuManager.h"
 #include "toolbarkit/KitKeyboardManager.h"
+#include "toolbarkit/KitDockSite.h"
 #include "toolbarkit/KitMDIFrameWnd.h"
 #include "toolbarkit/KitMenuBar.h"
+#include "toolbarkit/KitMouseManager.h"
 #include "toolbarkit/KitPopupMenuWnd.h"
 #include "toolbarkit/KitRegistry.h"
 #include "toolbarkit/KitToolBar.h"
 #include "toolbarkit/KitUserImages.h"
+#include "toolbarkit/KitUserToolsManager.h"
 #include "toolbarkit/KitVisualManager.h"
 #include "toolbarkit/KitWorkspace.h"
 
@@ -335,6 +339,33 @@ TEST_F(CustomizeSheetTest, KeyboardPageAssignsAndRemovesKeysThroughManyAssignmen
     EXPECT_EQ(-1, pPage->GetSelectedKey());
 }
 
+TEST_F(CustomizeSheetTest, KeyboardPageTakesKeysTypedWithoutAModifier)
+{
+    OpenSheet();
+    CKeyboardPage* pPage = ShowPage(pSheet->GetKeyboardPage());
+    ASSERT_TRUE(pPage->SelectCategory("Test bar one toolbar"));
+    ASSERT_TRUE(pPage->SelectCommand("Green"));
+    CWnd* pKeyField = pPage->GetDlgItem(IDC_CUST_KB_NEW_KEY);
+    ASSERT_NE(nullptr, pKeyField);
+    for (WORD wKey : {WORD(VK_F5), WORD(VK_DELETE)}) {
+        pKeyField->SetFocus();
+        // The user presses the key alone in the field.
+        pKeyField->SendMessage(WM_KEYDOWN, wKey, 0);
+        pKeyField->SendMessage(WM_KEYUP, wKey, 0xC0000000);
+        ACCEL entry = {};
+        ASSERT_TRUE(pPage->IsKeyCaptured(entry)) << wKey;
+        EXPECT_EQ(wKey, entry.key);
+        EXPECT_EQ(FVIRTKEY, entry.fVirt) << wKey;
+        pPage->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CUST_KB_NEW_KEY, EN_CHANGE),
+                           reinterpret_cast<LPARAM>(pKeyField->m_hWnd));
+        ASSERT_TRUE(pPage->Assign()) << wKey;
+    }
+    const CString strKeys = CKitKeyboardManager::GetCommandKeys(pFrame->m_hAccelTable, ID_KIT_TEST_GREEN);
+    EXPECT_NE(-1, strKeys.Find("F5")) << static_cast<LPCSTR>(strKeys);
+    EXPECT_NE(-1, strKeys.Find("Del")) << static_cast<LPCSTR>(strKeys);
+    EXPECT_EQ(-1, strKeys.Find("Ctrl+F5")) << static_cast<LPCSTR>(strKeys);
+}
+
 TEST_F(CustomizeSheetTest, ToolBarsPageMakesRenamesAndDeletesUserToolBars)
 {
     OpenSheet();
@@ -356,6 +387,66 @@ TEST_F(CustomizeSheetTest, ToolBarsPageMakesRenamesAndDeletesUserToolBars)
     ASSERT_TRUE(pPage->DeleteSelected());
     EXPECT_EQ(nBefore, pPage->GetLineCount());
     EXPECT_TRUE(pFrame->GetUserToolBars().empty());
+}
+
+TEST_F(CustomizeSheetTest, CommandBarsPageSwitchesTextLabelsAndFollowsBarsShownElsewhere)
+{
+    OpenSheet();
+    CToolBarsPage* pPage = ShowPage(pSheet->GetToolBarsPage());
+    CWnd* pLabels = pPage->GetDlgItem(IDC_CUST_TB_TEXT_LABELS);
+    EXPECT_TRUE(pLabels->IsWindowVisible());
+    EXPECT_FALSE(pLabels->IsWindowEnabled());
+    // The menu bar has no labels to switch.
+    pPage->SelectLine(pPage->FindLine(&pFrame->menuBar));
+    EXPECT_FALSE(pLabels->IsWindowEnabled());
+
+    CRect rcBefore;
+    pFrame->bar.GetWindowRect(&rcBefore);
+    pPage->SelectLine(pPage->FindLine(&pFrame->bar));
+    ASSERT_TRUE(pLabels->IsWindowEnabled());
+    EXPECT_EQ(BST_UNCHECKED, pPage->IsDlgButtonChecked(IDC_CUST_TB_TEXT_LABELS));
+    pPage->CheckDlgButton(IDC_CUST_TB_TEXT_LABELS, BST_CHECKED);
+    pPage->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CUST_TB_TEXT_LABELS, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(pLabels->m_hWnd));
+    EXPECT_TRUE(pFrame->bar.AreTextLabels());
+    // Each button shows its command's text; the bar grows for it.
+    EXPECT_STREQ("Red", pFrame->bar.GetButtonText(0));
+    CRect rcLabels;
+    pFrame->bar.GetWindowRect(&rcLabels);
+    EXPECT_GT(rcLabels.Height(), rcBefore.Height());
+    ShootWindow(pFrame->m_hWnd, "customize_text_labels.bmp");
+    // Reset gives the bar back its own buttons and size; the labels stay
+    // the user's choice.
+    ASSERT_TRUE(pFrame->bar.RestoreOriginalState());
+    pFrame->bar.EnableTextLabels(FALSE);
+    CRect rcAfter;
+    pFrame->bar.GetWindowRect(&rcAfter);
+    EXPECT_EQ(rcBefore.Size(), rcAfter.Size());
+    EXPECT_TRUE(pFrame->bar.GetButtonText(0).IsEmpty());
+
+    // A bar hidden or shown elsewhere (its close box, the View menu) takes
+    // its check mark with it.
+    CKitDockSite::SetBarShownHandler([](CControlBar* pBar, BOOL bShown) {
+        if (CCustomizeSheet* pOpen = CCustomizeSheet::GetCurrent())
+            pOpen->OnToolBarShown(dynamic_cast<CKitControlBar*>(pBar), bShown);
+    });
+    CKitDockSite* pSite = CKitDockSite::FromFrame(pFrame);
+    ASSERT_NE(nullptr, pSite);
+    pSite->ShowControlBar(&pFrame->bar, FALSE, FALSE);
+    EXPECT_FALSE(pPage->IsLineChecked(pPage->FindLine(&pFrame->bar)));
+    pSite->ShowControlBar(&pFrame->bar, TRUE, FALSE);
+    EXPECT_TRUE(pPage->IsLineChecked(pPage->FindLine(&pFrame->bar)));
+    CKitDockSite::SetBarShownHandler(nullptr);
+
+    // A double click on a line turns its check, which hides the bar; the
+    // menu bar's stays.
+    pPage->OnLineDoubleClicked(pPage->FindLine(&pFrame->bar));
+    EXPECT_FALSE(pPage->IsLineChecked(pPage->FindLine(&pFrame->bar)));
+    EXPECT_FALSE(pFrame->bar.IsWindowVisible());
+    pPage->OnLineDoubleClicked(pPage->FindLine(&pFrame->bar));
+    EXPECT_TRUE(pFrame->bar.IsWindowVisible());
+    pPage->OnLineDoubleClicked(pPage->FindLine(&pFrame->menuBar));
+    EXPECT_TRUE(pPage->IsLineChecked(pPage->FindLine(&pFrame->menuBar)));
 }
 
 TEST_F(CustomizeSheetTest, WorkspacesAreNamedUniquelyAndBackslashesRefused)
@@ -822,6 +913,56 @@ TEST_F(CustomizeSheetTest, ButtonAppearanceRefusesAMissingImageOrTextAndStaysOpe
     bar.OnButtonMenuCommand(0, CKitToolBar::ButtonMenuAppearance);
 }
 
+TEST_F(CustomizeSheetTest, AUserToolsButtonShowsItsIconAndMenuItemsKeepTheirModes)
+{
+    UserImagesScope scope;
+    OpenSheet();
+    ASSERT_TRUE(pApp->EnableUserTools(9799, 9800, 9809));
+    CKitUserTool* pTool = pApp->GetUserToolsManager()->CreateNewTool();
+    ASSERT_NE(nullptr, pTool);
+    pTool->m_strLabel = "Notes";
+    pTool->SetCommand("C:\\windows\\notepad.exe");
+    ASSERT_NE(nullptr, pTool->GetIcon());
+    CKitToolBar& bar = pFrame->bar;
+    ASSERT_TRUE(bar.InsertButton(pTool->m_uiCmdId));
+    const int nIndex = bar.CommandToIndex(pTool->m_uiCmdId);
+    ASSERT_GE(nIndex, 0);
+    // The tool's icon is the button's own image.
+    EXPECT_GE(bar.GetButtonDefaultImage(nIndex), 0);
+    // "Image only" with the default image: the icon, and no complaint.
+    CMessageBoxRecorder boxes;
+    int nOpened = 0;
+    {
+        CModalHookScope hook([&](CWnd* pModal) {
+            ++nOpened;
+            HWND hDlg = pModal->m_hWnd;
+            EXPECT_TRUE(::IsDlgButtonChecked(hDlg, IDC_CUST_BA_DEFAULT_RADIO));
+            EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(hDlg, IDC_CUST_BA_DEFAULT_RADIO)));
+            ::CheckRadioButton(hDlg, IDC_CUST_BA_IMAGE_ONLY, IDC_CUST_BA_IMAGE_TEXT, IDC_CUST_BA_IMAGE_ONLY);
+            SheetClick(hDlg, IDC_CUST_BA_IMAGE_ONLY);
+            ShootWindow(hDlg, "button_appearance_user_tool.bmp");
+            SheetClick(hDlg, IDOK);
+        });
+        bar.OnButtonMenuCommand(nIndex, CKitToolBar::ButtonMenuAppearance);
+    }
+    EXPECT_EQ(1, nOpened);
+    EXPECT_EQ(0, boxes.GetCount()) << boxes.GetLastText();
+    EXPECT_GE(bar.GetButtonImage(bar.CommandToIndex(pTool->m_uiCmdId)), 0);
+
+    // A menu item keeps its modes and shows its text.
+    CModalHookScope hook([&](CWnd* pModal) {
+        HWND hDlg = pModal->m_hWnd;
+        for (int nID : {IDC_CUST_BA_IMAGE_ONLY, IDC_CUST_BA_TEXT_ONLY, IDC_CUST_BA_IMAGE_TEXT})
+            EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hDlg, nID))) << nID;
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(hDlg, IDC_CUST_BA_TEXT)));
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hDlg, IDC_CUST_BA_IMAGES)));
+        SheetClick(hDlg, IDCANCEL);
+    });
+    CButtonAppearanceDlg menuItem(&bar, 0, CKitUserImages::GetUserImages(), pFrame, 0, TRUE);
+    EXPECT_TRUE(menuItem.m_bShowText);
+    menuItem.DoModal();
+}
+
 TEST_F(CustomizeSheetTest, StoredButtonsWithUserImagesAreCheckedBeforeTheBarTakesThem)
 {
     UserImagesScope scope;
@@ -1111,4 +1252,50 @@ TEST_F(CustomizeSheetTest, PrintOnTheKeyboardMapPrintsEveryLine)
     ASSERT_FALSE(strDocument.empty()) << "the file printer wrote nothing";
     EXPECT_EQ(1, CountOf(strDocument, "%%Page: "));
     EXPECT_NE(std::string::npos, strDocument.find("Keyboard Map"));
+}
+
+TEST_F(CustomizeSheetTest, MousePageGivesEachViewItsDoubleClickCommand)
+{
+    ASSERT_TRUE(pApp->GetMouseManager() != nullptr || pApp->InitMouseManager());
+    CKitMouseManager* pMouse = pApp->GetMouseManager();
+    pMouse->AddView(1006, "Diagram", 0);
+    pMouse->AddView(1007, "Area", 0);
+    pMouse->SetCommandForDblClick(1007, ID_KIT_TEST_RED);
+    OpenSheet();
+    CMousePage* pPage = ShowPage(pSheet->GetMousePage());
+    HWND hViews = pPage->GetDlgItem(IDC_CUST_MOUSE_VIEWS)->m_hWnd;
+    HWND hCommands = pPage->GetDlgItem(IDC_CUST_MOUSE_COMMANDS)->m_hWnd;
+    // The views in name order; the first is selected and shows its command.
+    ASSERT_EQ(2, ListView_GetItemCount(hViews));
+    char sz[64] = "";
+    ListView_GetItemText(hViews, 0, 0, sz, sizeof(sz));
+    EXPECT_STREQ("Area", sz);
+    EXPECT_EQ(1007, pPage->GetSelectedView());
+    EXPECT_TRUE(pPage->IsDlgButtonChecked(IDC_CUST_MOUSE_ASSOCIATE));
+    EXPECT_TRUE(::IsWindowEnabled(hCommands));
+    CString strDescription;
+    pPage->GetDlgItemText(IDC_CUST_MOUSE_DESCRIPTION, strDescription);
+    EXPECT_STREQ("Paints in red", strDescription);
+
+    // Diagram has none: "No double-click event", the list off and empty.
+    ListView_SetItemState(hViews, 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    SheetPump();
+    EXPECT_EQ(1006, pPage->GetSelectedView());
+    EXPECT_TRUE(pPage->IsDlgButtonChecked(IDC_CUST_MOUSE_NONE));
+    EXPECT_FALSE(::IsWindowEnabled(hCommands));
+    pPage->GetDlgItemText(IDC_CUST_MOUSE_DESCRIPTION, strDescription);
+    EXPECT_TRUE(strDescription.IsEmpty());
+
+    // Associated with Green, then taken away again.
+    SheetClick(pPage->m_hWnd, IDC_CUST_MOUSE_ASSOCIATE);
+    EXPECT_TRUE(::IsWindowEnabled(hCommands));
+    ASSERT_TRUE(pPage->SelectCommand(ID_KIT_TEST_GREEN));
+    pPage->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CUST_MOUSE_COMMANDS, LBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(hCommands));
+    EXPECT_EQ(static_cast<UINT>(ID_KIT_TEST_GREEN), pMouse->GetViewDblClickCommand(1006));
+    ShootWindow(pSheet->m_hWnd, "customize_mouse_page.bmp");
+    SheetClick(pPage->m_hWnd, IDC_CUST_MOUSE_NONE);
+    EXPECT_EQ(0u, pMouse->GetViewDblClickCommand(1006));
+    EXPECT_FALSE(::IsWindowEnabled(hCommands));
+    EXPECT_EQ(static_cast<UINT>(ID_KIT_TEST_RED), pMouse->GetViewDblClickCommand(1007));
 }

@@ -410,3 +410,34 @@ TEST_F(KitCustomizeTest, AToolStartsItsProgramWithTheArgumentsKeptApart)
 }
 
 } // namespace
+
+namespace {
+
+POINT ButtonPoint(CKitToolBar& bar, int nIndex, int dx = 0)
+{
+    RECT rc;
+    ::SendMessageA(bar.GetToolBarCtrl(), TB_GETITEMRECT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&rc));
+    POINT pt = {dx == 0 ? (rc.left + rc.right) / 2 : rc.left + dx, (rc.top + rc.bottom) / 2};
+    ::ClientToScreen(bar.GetToolBarCtrl(), &pt);
+    return pt;
+}
+
+} // namespace
+
+TEST_F(KitCustomizeTest, AButtonDraggedWithAltMovesWithinItsBarOrGoesWhenDroppedOffIt)
+{
+    CKitToolBar& bar = pFrame->bar;
+    // Blue dropped before Red's middle goes first.
+    ASSERT_TRUE(bar.MoveButtonTo(3, ButtonPoint(bar, 0, 2)));
+    EXPECT_EQ((std::vector<UINT>{ID_KIT_TEST_BLUE, ID_KIT_TEST_RED, ID_KIT_TEST_GREEN, 0, ID_KIT_TEST_CROSS}),
+              Commands(bar));
+    // Dropped where it is: nothing changes.
+    EXPECT_FALSE(bar.MoveButtonTo(1, ButtonPoint(bar, 1)));
+    // Dropped off every bar (in the frame's middle), Green goes.
+    CRect client;
+    pFrame->GetClientRect(&client);
+    pFrame->ClientToScreen(&client);
+    ASSERT_TRUE(bar.MoveButtonTo(2, client.CenterPoint()));
+    EXPECT_EQ((std::vector<UINT>{ID_KIT_TEST_BLUE, ID_KIT_TEST_RED, 0, ID_KIT_TEST_CROSS}), Commands(bar));
+    EXPECT_TRUE(bar.IsCustomized());
+}

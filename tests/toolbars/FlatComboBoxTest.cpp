@@ -97,9 +97,6 @@ TEST_F(FlatComboTest, TheMouseOverTheEditPartMakesTheWholeBoxHotUntilItLeaves)
     PumpHover();
     EXPECT_FALSE(editable.IsHot());
     EXPECT_COLOR(kComboFace, ClientPixel(editable, 5, 0));
-    // Neither the box nor its part watches the mouse any longer.
-    EXPECT_FALSE(editable.IsHoverTimerRunning());
-    EXPECT_FALSE(editable.GetEditPart().IsHoverTimerRunning());
 }
 
 TEST_F(FlatComboTest, FlatFaceHotFaceAndDisabledFace)

@@ -64,12 +64,12 @@ TEST_F(FlatEditTest, MouseOverMakesTheFrameSunkenAndLeavingMakesItFlatAgain)
     EXPECT_COLOR(kHighlight, Rings().second);
 }
 
-TEST_F(FlatEditTest, OnlyTheControlUnderTheMouseWatchesIt)
+TEST_F(FlatEditTest, EveryControlWatchesTheMouseForItsWholeLife)
 {
-    // With the mouse over no control no timer runs.
+    // The hover timer runs from the start, the mouse over no control.
     PumpHover();
-    EXPECT_FALSE(edit.IsHoverTimerRunning());
-    EXPECT_FALSE(other.IsHoverTimerRunning());
+    EXPECT_TRUE(edit.IsHoverTimerRunning());
+    EXPECT_TRUE(other.IsHoverTimerRunning());
 
     RECT rc;
     ::GetWindowRect(edit.m_hWnd, &rc);
@@ -77,18 +77,16 @@ TEST_F(FlatEditTest, OnlyTheControlUnderTheMouseWatchesIt)
     MoveMouseTo({rc.left + 1, rc.top + 1});
     PumpHover();
     EXPECT_TRUE(edit.IsHot());
-    EXPECT_TRUE(edit.IsHoverTimerRunning());
-    EXPECT_FALSE(other.IsHoverTimerRunning());
+    EXPECT_FALSE(other.IsHot());
     MoveMouseTo(CentreOf(other.m_hWnd));
     PumpHover();
     EXPECT_FALSE(edit.IsHot());
-    EXPECT_FALSE(edit.IsHoverTimerRunning());
     EXPECT_TRUE(other.IsHot());
 
     MoveMouseAway();
     PumpHover();
     EXPECT_FALSE(other.IsHot());
-    EXPECT_FALSE(other.IsHoverTimerRunning());
+    EXPECT_TRUE(other.IsHoverTimerRunning());
 }
 
 TEST_F(FlatEditTest, AWindowShowingUnderTheRestingMouseTurnsItFlat)
@@ -104,7 +102,6 @@ TEST_F(FlatEditTest, AWindowShowingUnderTheRestingMouseTurnsItFlat)
                                rc.right - rc.left + 20, rc.bottom - rc.top + 20, nullptr, nullptr));
     PumpHover();
     EXPECT_FALSE(edit.IsHot());
-    EXPECT_FALSE(edit.IsHoverTimerRunning());
     cover.DestroyWindow();
 }
 
@@ -135,7 +132,9 @@ TEST_F(FlatEditTest, DisabledShowsALightFrameAndIgnoresTheMouse)
     PumpHover();
     EXPECT_FALSE(edit.IsHot());
     EXPECT_COLOR(kShadow, Rings().second);
+    MoveMouseAway();
     edit.EnableWindow(TRUE);
+    PumpHover();
     EXPECT_COLOR(kHighlight, Rings().second);
 }
 
@@ -361,14 +360,32 @@ TEST_F(FlatControlTest, TrackingStartsAtSubclassingOrAtTheFirstMessage)
     CString tip;
     ASSERT_TRUE(subclassed.SubclassWindow(hList));
     EXPECT_TRUE(subclassed.GetTipText(tip)); // its tooltip exists at once
-    CFlatListCtrl created;
+    // Shows its tooltip to the test.
+    struct CTipListCtrl : CFlatListCtrl {
+        CToolTipCtrl& Tip() { return m_toolTip; }
+    } created;
     EXPECT_FALSE(created.GetTipText(tip));
     ASSERT_TRUE(created.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, At(200, 20, 150, 80), &host, 8));
     EXPECT_TRUE(created.GetTipText(tip));
     EXPECT_TRUE(tip.IsEmpty());
+    EXPECT_TRUE(created.IsHoverTimerRunning());
+    // Its one tool is there from the start over the client area, and
+    // follows a new size.
+    auto ToolRect = [&]() {
+        TTTOOLINFOA ti = {};
+        EXPECT_TRUE(created.Tip().GetToolInfo(&ti, &created, 1000));
+        return CRect(ti.rect);
+    };
+    CRect client;
+    created.GetClientRect(&client);
+    EXPECT_EQ(client, ToolRect());
+    created.SetWindowPos(nullptr, 0, 0, 220, 140, SWP_NOMOVE | SWP_NOZORDER);
+    created.GetClientRect(&client);
+    EXPECT_EQ(client, ToolRect());
     // The object can take a new window after the old one is gone.
     created.DestroyWindow();
     EXPECT_FALSE(created.GetTipText(tip));
+    EXPECT_FALSE(created.IsHoverTimerRunning());
     ASSERT_TRUE(created.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, At(200, 20, 150, 80), &host, 8));
     EXPECT_TRUE(created.GetTipText(tip));
 }

@@ -22,6 +22,7 @@
 #include "model/PropertyIds.h"
 #include "resources/resource.h"
 #include "shapes/RectangleComponent.h"
+#include "FlatTestSupport.h"
 #include "toolbars/DrawingToolBar.h"
 #include "toolbars/FormatNotify.h"
 #include "toolbars/FormatShapeToolBar.h"
@@ -183,6 +184,34 @@ protected:
         view.SetFocus();
         Pump();
     }
+    // The user opens the box's list with a click on its drop button and
+    // clicks the entry (scrolled into sight first, as with the wheel).
+    void PickWithMouse(CToolBarFormatCombo* pBox, LPCSTR pszEntry)
+    {
+        CRect rc;
+        pBox->GetWindowRect(&rc);
+        ClickAt({rc.right - 6, (rc.top + rc.bottom) / 2});
+        Pump();
+        ASSERT_TRUE(pBox->GetDroppedState()) << pszEntry;
+        COMBOBOXINFO info = {};
+        info.cbSize = sizeof(info);
+        ASSERT_TRUE(::GetComboBoxInfo(pBox->m_hWnd, &info));
+        const int nIndex = pBox->FindStringExact(-1, pszEntry);
+        ASSERT_GE(nIndex, 0) << pszEntry;
+        ::SendMessageA(info.hwndList, LB_SETTOPINDEX, static_cast<WPARAM>(nIndex), 0);
+        RECT item = {};
+        ::SendMessageA(info.hwndList, LB_GETITEMRECT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&item));
+        ClickAt(ScreenPoint(info.hwndList, item.left + 30, (item.top + item.bottom) / 2));
+        Pump();
+        EXPECT_FALSE(pBox->GetDroppedState()) << pszEntry;
+    }
+    CHARFORMATA TextFormatNow()
+    {
+        NMFORMATTEXT message = {};
+        message.record.cf.cbSize = sizeof(CHARFORMATA);
+        EXPECT_TRUE(QueryFormat(&textBar, FCN_GETTEXTFORMAT, &message.hdr, sizeof(message)));
+        return message.record.cf;
+    }
     int ZoomNow()
     {
         NMFORMATZOOM message = {};
@@ -270,10 +299,6 @@ TEST_F(ToolBarFormatTest, MixedFillShowsEmptyAndAPickIsOneUndoableChange)
     EXPECT_EQ(nUndo + 1, pDiagram->GetCommandHistory()->GetUndoCount());
     Idle();
     EXPECT_EQ(7, pFill->GetSelectedValue());
-
-    // Passing through the box without a choice applies nothing.
-    LeaveBox(pFill);
-    EXPECT_EQ(nUndo + 1, pDiagram->GetCommandHistory()->GetUndoCount());
 
     pDiagram->Undo();
     EXPECT_EQ(FILL_PATTERN_SOLID, FillOf(pRects[0])->GetFillHatch());
@@ -425,4 +450,79 @@ TEST_F(ToolBarFormatTest, KeysInTheOpenListPickAnEntryAndGiveTheFocusBack)
     EXPECT_EQ(1, pDiagram->GetCommandHistory()->GetUndoCount());
     ::DestroyAcceleratorTable(pMain->m_hAccelTable);
     pMain->m_hAccelTable = nullptr;
+}
+
+TEST_F(ToolBarFormatTest, AMouseClickInTheOpenListAppliesTheEntryAndGivesTheFocusBack)
+{
+    OpenChild();
+    pMain->SetForegroundWindow();
+    Idle();
+    CToolBarFormatCombo* pZoom = zoomBar.GetComboBox(ID_VIEW_ZOOM_CUSTOM);
+    PickWithMouse(pZoom, "200%");
+    EXPECT_EQ(view.m_hWnd, ::GetFocus());
+    EXPECT_EQ(200, ZoomNow());
+    Idle();
+    EXPECT_EQ("200%", pZoom->GetText());
+
+    // The sizes listed are those of the face the font box shows.
+    CToolBarFormatCombo* pFont = textBar.GetComboBox(ID_FORMAT_FONT);
+    PickWithMouse(pFont, "Liberation Mono");
+    EXPECT_EQ(view.m_hWnd, ::GetFocus());
+    EXPECT_STREQ("Liberation Mono", TextFormatNow().szFaceName);
+    Idle();
+    EXPECT_EQ("Liberation Mono", pFont->GetText());
+
+    CToolBarFormatCombo* pSize = textBar.GetComboBox(ID_FORMAT_FONT_SIZE);
+    PickWithMouse(pSize, "20");
+    EXPECT_EQ(view.m_hWnd, ::GetFocus());
+    EXPECT_EQ(20, TextFormatNow().yHeight);
+    EXPECT_STREQ("Liberation Mono", TextFormatNow().szFaceName);
+}
+
+TEST_F(ToolBarFormatTest, LeavingABoxAppliesWhatItShows)
+{
+    OpenChild();
+    SelectBoth();
+    Idle();
+    auto* pFill = static_cast<CToolBarPatternCombo*>(shapeBar.GetComboBox(ID_FORMAT_FILL_PATTERN));
+    Choose(pFill, IndexOfValue(pFill, 7));
+    ASSERT_EQ(1, pDiagram->GetCommandHistory()->GetUndoCount());
+    // Each departure commits the value shown, changed or not.
+    LeaveBox(pFill);
+    EXPECT_EQ(2, pDiagram->GetCommandHistory()->GetUndoCount());
+    EXPECT_EQ(7, FillOf(pRects[1])->GetFillHatch());
+    CToolBarZoomCombo* pZoom = static_cast<CToolBarZoomCombo*>(zoomBar.GetComboBox(ID_VIEW_ZOOM_CUSTOM));
+    pZoom->SetFocus();
+    pZoom->SetWindowText("150");
+    LeaveBox(pZoom);
+    EXPECT_EQ(150, ZoomNow());
+    // The view's zoom changed elsewhere; the box shows it and leaving it
+    // keeps it.
+    Controller()->SetZoomPercent(75);
+    Idle();
+    LeaveBox(pZoom);
+    EXPECT_EQ(75, ZoomNow());
+}
+
+TEST_F(ToolBarFormatTest, CancelOnTheBarGivesTheFocusBackToTheWindowThatHadIt)
+{
+    OpenChild();
+    pMain->SetForegroundWindow();
+    Idle();
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE, CRect(600, 300, 700, 320), pMain, 77));
+    CToolBarFormatCombo* pZoom = zoomBar.GetComboBox(ID_VIEW_ZOOM_CUSTOM);
+    for (BOOL bGone : {FALSE, TRUE}) {
+        other.SetFocus();
+        pZoom->SetFocus();
+        Pump();
+        ASSERT_TRUE(::IsChild(pZoom->m_hWnd, ::GetFocus()) || ::GetFocus() == pZoom->m_hWnd);
+        if (bGone)
+            other.ShowWindow(SW_HIDE);
+        zoomBar.SendMessage(WM_COMMAND, IDCANCEL, 0);
+        Pump();
+        // A window that cannot take it any longer leaves it to the drawing.
+        EXPECT_EQ(bGone ? view.m_hWnd : other.m_hWnd, ::GetFocus()) << bGone;
+    }
+    other.DestroyWindow();
 }

@@ -399,6 +399,87 @@ int PrintCombo(UINT nID)
     return 1;
 }
 
+// The text of a box's entry: asked for in wide characters, which the
+// system carries between programs whole.
+std::string ComboEntry(HWND hCombo, LRESULT nIndex)
+{
+    const LRESULT nLength = ::SendMessageW(hCombo, CB_GETLBTEXTLEN, static_cast<WPARAM>(nIndex), 0);
+    if (nLength < 0 || nLength > 255)
+        return std::string();
+    WCHAR wsz[256] = {};
+    ::SendMessageW(hCombo, CB_GETLBTEXT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(wsz));
+    char sz[512] = "";
+    ::WideCharToMultiByte(CP_ACP, 0, wsz, -1, sz, sizeof(sz) - 1, nullptr, nullptr);
+    return sz;
+}
+
+// Where the entry of a toolbar box's open list is on the screen, for a
+// click: "item X Y", or "above" / "below" when the list must scroll to show
+// it, "closed" when the list is not open, "none" when there is no such
+// entry. Only questions that carry no pointer are asked of the list.
+int PrintListItem(UINT nID, const char* pszText)
+{
+    HWND hMain = MainWindow();
+    if (!hMain)
+        return 1;
+    for (HWND h : Descendants(hMain)) {
+        if (static_cast<UINT>(::GetDlgCtrlID(h)) != nID || ClassOf(h) != "ComboBox")
+            continue;
+        // The open list is a visible top-level "ComboLBox" of the program
+        // (only one list is open at a time).
+        HWND hList = nullptr;
+        if (::SendMessageA(h, CB_GETDROPPEDSTATE, 0, 0)) {
+            DWORD dwProcess = 0;
+            ::GetWindowThreadProcessId(h, &dwProcess);
+            for (HWND w = ::GetWindow(::GetDesktopWindow(), GW_CHILD); w != nullptr && hList == nullptr;
+                 w = ::GetWindow(w, GW_HWNDNEXT)) {
+                DWORD dwOwner = 0;
+                ::GetWindowThreadProcessId(w, &dwOwner);
+                if (dwOwner == dwProcess && ::IsWindowVisible(w) && ClassOf(w) == "ComboLBox")
+                    hList = w;
+            }
+        }
+        if (hList == nullptr) {
+            std::printf("closed\n");
+            return 1;
+        }
+        struct {
+            HWND hwndList;
+        } info = {hList};
+        const LRESULT nCount = ::SendMessageA(info.hwndList, LB_GETCOUNT, 0, 0);
+        LRESULT nIndex = -1;
+        for (LRESULT i = 0; i < nCount && nIndex < 0; i++)
+            if (ComboEntry(h, i) == pszText)
+                nIndex = i;
+        if (nIndex < 0) {
+            // What the list holds, to say why.
+            std::printf("none %ld", static_cast<long>(nCount));
+            for (LRESULT i = 0; i < nCount && i < 40; i++)
+                std::printf(" |%s", ComboEntry(h, i).c_str());
+            std::printf("\n");
+            return 1;
+        }
+        const LRESULT nTop = ::SendMessageA(info.hwndList, LB_GETTOPINDEX, 0, 0);
+        const LRESULT nHeight = std::max<LRESULT>(1, ::SendMessageA(info.hwndList, LB_GETITEMHEIGHT, 0, 0));
+        RECT rc;
+        ::GetClientRect(info.hwndList, &rc);
+        const LRESULT nShown = std::max<LRESULT>(1, (rc.bottom - rc.top) / nHeight);
+        if (nIndex < nTop) {
+            std::printf("above\n");
+            return 0;
+        }
+        if (nIndex >= nTop + nShown) {
+            std::printf("below\n");
+            return 0;
+        }
+        POINT pt = {(rc.left + rc.right) / 2, static_cast<LONG>((nIndex - nTop) * nHeight + nHeight / 2)};
+        ::ClientToScreen(info.hwndList, &pt);
+        std::printf("item %ld %ld\n", pt.x, pt.y);
+        return 0;
+    }
+    return 1;
+}
+
 // A main toolbar's screen rectangle.
 int PrintBar(UINT nID)
 {
@@ -643,9 +724,11 @@ int main(int argc, char** argv)
         nResult = PrintCombo(std::strtoul(argv[2], nullptr, 0));
     else if (verb == "idle")
         nResult = WaitIdle(argc > 2 ? std::strtoul(argv[2], nullptr, 0) : 10000);
+    else if (verb == "list-item" && argc > 3)
+        nResult = PrintListItem(std::strtoul(argv[2], nullptr, 0), argv[3]);
     else
         std::fprintf(stderr, "usage: lorvane_probe state|place|restore|command|close|wait-paint|dock-point|view|status|"
-                             "focus|dialog|menu|preview|combo|bar|control-point|prompt|idle ...\n");
+                             "focus|dialog|menu|preview|combo|list-item|bar|control-point|prompt|idle ...\n");
     std::fflush(stdout);
     return nResult;
 }
