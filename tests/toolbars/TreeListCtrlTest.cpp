@@ -441,6 +441,12 @@ TEST_F(TreeListTest, SelectionAndCaretStayWithTheirItemsWhenRowsComeAndGo)
     EXPECT_EQ((std::vector<HTREEITEM>{hNew, p, b}), Selected());
     std::vector<HTREEITEM> news;
     for (const auto& note : host.Of(TVN_SELCHANGEDA)) {
+        // The list clears the old selection as a whole first: that is the
+        // one notice of every entry going (the root, action 0).
+        if (note.hItem == TVI_ROOT) {
+            EXPECT_EQ(0u, note.action);
+            continue;
+        }
         EXPECT_EQ(1u, note.action);
         news.push_back(note.hItem);
     }
