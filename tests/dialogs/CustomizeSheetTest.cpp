@@ -909,7 +909,7 @@ namespace {
 std::vector<std::string> MetafileTexts(HENHMETAFILE hMeta)
 {
     std::vector<std::string> texts;
-    auto collect = [](HDC, HANDLETABLE*, const ENHMETARECORD* pRecord, int, LPARAM lParam) -> int {
+    auto collect = [](HDC, HANDLETABLE*, const ENHMETARECORD* pRecord, int, LPARAM lParam) CALLBACK -> int {
         auto* pTexts = reinterpret_cast<std::vector<std::string>*>(lParam);
         if (pRecord->iType == EMR_EXTTEXTOUTW) {
             auto* pText = reinterpret_cast<const EMREXTTEXTOUTW*>(pRecord);

@@ -432,7 +432,7 @@ int WaitMenu(DWORD dwTimeout)
         if (HWND hMain = MainWindow())
             ::GetWindowThreadProcessId(hMain, &search.dwProcess);
         ::EnumWindows(
-            [](HWND h, LPARAM lParam) -> BOOL {
+            [](HWND h, LPARAM lParam) CALLBACK -> BOOL {
                 auto* p = reinterpret_cast<Search*>(lParam);
                 DWORD dwProcess = 0;
                 ::GetWindowThreadProcessId(h, &dwProcess);
@@ -463,7 +463,7 @@ int PrintControlPoint(int nID)
         } search = {nID, nullptr};
         ::EnumChildWindows(
             hDialog,
-            [](HWND h, LPARAM lParam) -> BOOL {
+            [](HWND h, LPARAM lParam) CALLBACK -> BOOL {
                 auto* p = reinterpret_cast<Search*>(lParam);
                 if (::GetDlgCtrlID(h) != p->nID || !::IsWindowVisible(h))
                     return TRUE;
