@@ -11,6 +11,8 @@
 #define IDS_COLOR_FILL_BACKGROUND 5354
 #define IDS_COLOR_NO_LINE 5381
 #define IDS_FONT_SIZE_INVALID 5356
+// The last entry of a toolbar's chevron menu.
+#define IDS_TOOLBAR_CUSTOMIZE 5347
 
 // The menus of the Standard bar's New and Open buttons (popups 0 and 1) and
 // of the Drawing bar's Picture button.

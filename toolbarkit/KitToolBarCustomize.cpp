@@ -286,10 +286,27 @@ BOOL CKitToolBar::SetCustomButtons(const std::vector<SButton>& buttons)
     m_bCustomized = TRUE;
     if (IsLargeIcons())
         ApplyIconSize();
-    if (CKitDockSite* pSite = GetDockSite())
-        pSite->GetFrame()->RecalcLayout();
+    OnButtonsChanged();
+    RecalcBarLayout();
     Invalidate();
     return TRUE;
+}
+
+BOOL CKitToolBar::InsertButtonObject(const CKitToolbarButton& button, int nIndex)
+{
+    if (!InsertButton(button.m_nID, nIndex))
+        return FALSE;
+    // A plain button needs nothing more; a special one stands in its place.
+    if (button.GetRuntimeClass() == RUNTIME_CLASS(CKitToolbarButton))
+        return TRUE;
+    return ReplaceButton(button.m_nID, button);
+}
+
+BOOL CKitToolBar::OnDropButton(const CKitToolbarButton& button, CPoint ptScreen)
+{
+    if (!CanTakeButtons())
+        return FALSE;
+    return InsertButtonObject(button, GetDropIndex(ptScreen));
 }
 
 BOOL CKitToolBar::InsertButton(UINT nID, int nIndex)
@@ -389,7 +406,12 @@ BOOL CKitToolBar::RestoreOriginalState()
     // Bars that draw text beside images go back to pictures only.
     if (m_hWndToolBar != nullptr)
         ::SetWindowLongA(m_hWndToolBar, GWL_STYLE, ::GetWindowLongA(m_hWndToolBar, GWL_STYLE) & ~TBSTYLE_LIST);
-    return LoadToolBar(m_nResourceID);
+    if (!LoadToolBar(m_nResourceID))
+        return FALSE;
+    // The control keeps the button size of the texts it showed: the
+    // pictures' size goes back to it, and the bar's place is laid out anew.
+    ApplyIconSize();
+    return TRUE;
 }
 
 void CKitToolBar::ShowButtonMenu(int nIndex, CPoint ptScreen)
