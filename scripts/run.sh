@@ -15,7 +15,9 @@ EXE="$(lorvane_build_dir "$ARCH")/Lorvane.exe"
 SHOT="$(lorvane_build_dir i686)/screenshot.png"
 . "$HERE/scripts/wine-session.sh"
 if [ -n "${DISPLAY:-}" ]; then
-  wine_session_start "$(lorvane_build_dir "$ARCH")/wineprefix-run" "" "$ARCH"
+  # The user's own display: its window manager frames and places Wine's
+  # windows, as it does every other program's.
+  wine_session_start "$(lorvane_build_dir "$ARCH")/wineprefix-run" "" "$ARCH" managed
   lorvane_wine "$EXE" "$@"
   exit 0
 fi

@@ -15,7 +15,7 @@ SUDO=""
 PACKAGES=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686 mingw-w64-i686-dev
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-  wine wine32 wine64 xvfb x11-utils xauth cmake ninja-build make googletest ccache dpkg-dev locales
+  wine wine32 wine64 xvfb x11-utils xauth openbox cmake ninja-build make googletest ccache dpkg-dev locales
   python3 python3-olefile python3-pil imagemagick libtiff-tools giflib-tools netpbm icoutils libgsf-bin
   fonts-liberation fonts-wine xdotool ghostscript
 )

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds every test program (and the program the end-to-end test drives) with
 # GCC's undefined-behaviour checks into a folder of its own, build/ubsan, and
-# runs them all under Wine on a private display with a fresh Wine prefix.
+# runs them all under Wine, each on a private display with a fresh Wine prefix.
 # MinGW has no sanitizer runtime: each check is a trap, so a finding ends its
 # program with an illegal-instruction crash whose backtrace names the line.
 # The normal build's flags are untouched; this is not part of the test command.
@@ -36,9 +36,7 @@ say "ubsan [$ARCH]: built"
 [ "$BUILD_ONLY" = 1 ] && exit 0
 
 . "$HERE/scripts/wine-session.sh"
-unset DISPLAY
-say "ubsan: starting a display and a fresh Wine prefix"
-wine_session_start "$BUILD/wineprefix" fresh "$ARCH"
+wine_tests_prepare "$BUILD" "$ARCH"
 say "ubsan: running the tests"
 progress_logged "ubsan test" "$BUILD/ctest-output.log" \
   ctest --test-dir "$BUILD" --output-on-failure -j "${LORVANE_JOBS:-$(nproc)}" "$@"

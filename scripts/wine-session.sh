@@ -46,30 +46,112 @@ wine_server_stop() { # prefix, the server's process id (may be empty)
   fi
 }
 
-wine_session_start() { # prefix folder, "fresh" to start from an empty prefix, arch (i686)
-  local prefix=$1 fresh=${2:-}
-  LORVANE_SESSION_ARCH=${3:-i686}
+# A private X display of its own (Xvfb): DISPLAY names it, XVFB_PID is its
+# process.
+wine_display_start() {
+  local fdfile
+  fdfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 1 100); do [ -s "$fdfile" ] && break; sleep 0.1; done
+  [ -s "$fdfile" ] || { echo "Xvfb did not start" >&2; exit 1; }
+  export DISPLAY=":$(head -n 1 "$fdfile")"
+  rm -f "$fdfile"
+}
+
+# A window manager (openbox) on the display, as a user's desktop has one:
+# started and waited for until it has taken the display.
+wine_window_manager_start() {
+  openbox --sm-disable >/dev/null 2>&1 &
+  WM_PID=$!
+  for _ in $(seq 1 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$WM_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "openbox did not start on $DISPLAY" >&2
+  exit 1
+}
+
+# Whether Wine's windows in a prefix are left to the window manager ("Y") or
+# drawn and placed by Wine itself ("N", for a display without one). Set in
+# the registry file while no server of the prefix runs.
+wine_prefix_managed() { # prefix, Y or N
+  local reg=$1/user.reg tmp
+  tmp=$(mktemp "$1/user.reg.XXXXXX")
+  awk -v want="$2" '
+    /^\[/ { if (inx && !done) { print "\"Managed\"=\"" want "\""; done = 1 }
+            inx = ($0 ~ /^\[Software\\\\Wine\\\\X11 Driver\]/) }
+    inx && /^"Managed"=/ { if (!done) print "\"Managed\"=\"" want "\""; done = 1; next }
+    { print }
+    END { if (!done) { if (!inx) print "\n[Software\\\\Wine\\\\X11 Driver]"; print "\"Managed\"=\"" want "\"" } }
+  ' "$reg" >"$tmp" && mv "$tmp" "$reg" # a file of its own: never the template's
+}
+
+# The environment of a session of the architecture, which is ended with the
+# script (see wine_session_stop).
+wine_session_env() { # arch
+  LORVANE_SESSION_ARCH=$1
   local winearch=win32
   [ "$LORVANE_SESSION_ARCH" = i686 ] || winearch=win64
-  export WINEPREFIX=$prefix WINEARCH=$winearch WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEARCH=$winearch WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   # Wine derives the ANSI code page from the locale: en_US gives 1252.
   export LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8
-  XVFB_PID="" WINESERVER_PID=""
+  XVFB_PID="" WINESERVER_PID="" WM_PID=""
   trap wine_session_stop EXIT
+  trap 'exit 143' TERM
+  trap 'exit 130' INT
+}
+
+# Makes the template when it is missing or of another Wine, and copies it to
+# the prefix (when one is given). Sessions that start side by side make it
+# once and copy it while no one makes it anew.
+wine_prefix_template_copy() { # template, prefix
+  local lock
+  mkdir -p "$(dirname "$1")"
+  exec {lock}>"$1.lock"
+  flock -x "$lock"
+  wine_prefix_template "$1"
+  flock -s "$lock"
+  [ -z "${2:-}" ] || wine_prefix_copy "$1" "$2"
+  exec {lock}>&-
+}
+
+# Readies a build folder's tests (tests/runner/in_session.sh): the template
+# that each test program's prefix is copied from, made under a display of its
+# own, and no prefix left from an earlier run.
+wine_tests_prepare() { # build folder, arch
+  (
+    unset DISPLAY
+    wine_session_env "$2"
+    wine_display_start
+    wine_prefix_template_copy "$1/wineprefix-template"
+  )
+  rm -rf "$1/sessions" "$1/wineprefix" # (the one shared prefix of earlier builds)
+}
+
+# Starts a session: a display (a private one when there is none or the
+# prefix is fresh), the prefix (copied from the template when fresh or
+# missing) and its server. With "managed" Wine's windows are left to the
+# display's window manager, and a private display gets openbox; otherwise
+# Wine draws its windows' frames itself. The template is
+# LORVANE_PREFIX_TEMPLATE, by default wineprefix-template beside the prefix.
+wine_session_start() { # prefix folder, "fresh" to start from an empty prefix, arch (i686), managed
+  local prefix=$1 fresh=${2:-} managed=${4:-}
+  wine_session_env "${3:-i686}"
+  export WINEPREFIX=$prefix
   if [ -z "${DISPLAY:-}" ] || [ "$fresh" = fresh ]; then
-    local fdfile
-    fdfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
-    XVFB_PID=$!
-    for _ in $(seq 1 100); do [ -s "$fdfile" ] && break; sleep 0.1; done
-    [ -s "$fdfile" ] || { echo "Xvfb did not start" >&2; exit 1; }
-    export DISPLAY=":$(head -n 1 "$fdfile")"
-    rm -f "$fdfile"
+    wine_display_start
+    [ "$managed" != managed ] || wine_window_manager_start
   fi
   [ "$fresh" = fresh ] && rm -rf "$prefix"
   if [ ! -f "$prefix/system.reg" ]; then
-    wine_prefix_template "$(dirname "$prefix")/wineprefix-template"
-    wine_prefix_copy "$(dirname "$prefix")/wineprefix-template" "$prefix"
+    wine_prefix_template_copy "${LORVANE_PREFIX_TEMPLATE:-$(dirname "$prefix")/wineprefix-template}" "$prefix"
+  fi
+  if [ "$managed" = managed ]; then
+    wine_prefix_managed "$prefix" Y
+  else
+    wine_prefix_managed "$prefix" N
   fi
   # Wine's own services start with the first program and live as long as the
   # server: started here, they hold none of the test runner's output pipes.
@@ -128,7 +210,8 @@ wine_prefix_template_make() { # folder
     wine_step 60 reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f || rc=$?
   fi
   if [ "$rc" -ne 124 ]; then
-    # There is no window manager on the private display: Wine draws the frames.
+    # The test programs' private displays have no window manager: Wine draws
+    # the frames (a session with one sets "Y", see wine_prefix_managed).
     rc=0
     wine_step 60 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f || rc=$?
   fi
@@ -176,10 +259,14 @@ wine_session_stop() {
   if [ -n "${WINESERVER_PID:-}" ]; then
     wine_server_stop "$WINEPREFIX" "$WINESERVER_PID"
   fi
+  if [ -n "${WM_PID:-}" ]; then
+    kill "$WM_PID" 2>/dev/null || true
+    wait "$WM_PID" 2>/dev/null || true
+  fi
   if [ -n "${XVFB_PID:-}" ]; then
     kill "$XVFB_PID" 2>/dev/null || true
     wait "$XVFB_PID" 2>/dev/null || true
   fi
-  WINESERVER_PID="" XVFB_PID=""
+  WINESERVER_PID="" XVFB_PID="" WM_PID=""
   return $rc
 }

@@ -909,23 +909,29 @@ namespace {
 std::vector<std::string> MetafileTexts(HENHMETAFILE hMeta)
 {
     std::vector<std::string> texts;
-    auto collect = [](HDC, HANDLETABLE*, const ENHMETARECORD* pRecord, int, LPARAM lParam) CALLBACK -> int {
-        auto* pTexts = reinterpret_cast<std::vector<std::string>*>(lParam);
-        if (pRecord->iType == EMR_EXTTEXTOUTW) {
-            auto* pText = reinterpret_cast<const EMREXTTEXTOUTW*>(pRecord);
-            auto* pChars = reinterpret_cast<const WCHAR*>(reinterpret_cast<const BYTE*>(pRecord) + pText->emrtext.offString);
-            char sz[512] = {};
-            ::WideCharToMultiByte(CP_ACP, 0, pChars, static_cast<int>(pText->emrtext.nChars), sz, sizeof(sz) - 1,
-                                  nullptr, nullptr);
-            pTexts->emplace_back(sz);
-        } else if (pRecord->iType == EMR_EXTTEXTOUTA) {
-            auto* pText = reinterpret_cast<const EMREXTTEXTOUTA*>(pRecord);
-            auto* pChars = reinterpret_cast<const char*>(pRecord) + pText->emrtext.offString;
-            pTexts->emplace_back(pChars, pText->emrtext.nChars);
+    // Of the system's calling convention, which a lambda's is not on 32-bit
+    // Windows.
+    struct Collect {
+        static int CALLBACK Record(HDC, HANDLETABLE*, const ENHMETARECORD* pRecord, int, LPARAM lParam)
+        {
+            auto* pTexts = reinterpret_cast<std::vector<std::string>*>(lParam);
+            if (pRecord->iType == EMR_EXTTEXTOUTW) {
+                auto* pText = reinterpret_cast<const EMREXTTEXTOUTW*>(pRecord);
+                auto* pChars =
+                    reinterpret_cast<const WCHAR*>(reinterpret_cast<const BYTE*>(pRecord) + pText->emrtext.offString);
+                char sz[512] = {};
+                ::WideCharToMultiByte(CP_ACP, 0, pChars, static_cast<int>(pText->emrtext.nChars), sz, sizeof(sz) - 1,
+                                      nullptr, nullptr);
+                pTexts->emplace_back(sz);
+            } else if (pRecord->iType == EMR_EXTTEXTOUTA) {
+                auto* pText = reinterpret_cast<const EMREXTTEXTOUTA*>(pRecord);
+                auto* pChars = reinterpret_cast<const char*>(pRecord) + pText->emrtext.offString;
+                pTexts->emplace_back(pChars, pText->emrtext.nChars);
+            }
+            return 1;
         }
-        return 1;
     };
-    ::EnumEnhMetaFile(nullptr, hMeta, collect, &texts, nullptr);
+    ::EnumEnhMetaFile(nullptr, hMeta, &Collect::Record, &texts, nullptr);
     return texts;
 }
 

@@ -252,7 +252,10 @@ TEST(FarGeometry, ShapesReachingMillionsOfPixelsOutDrawQuickly)
         EXPECT_TRUE(bResult);
         EXPECT_GT(CountInk(pixels), 100);
         EXPECT_LT(dwElapsed, 2000u);
-        EXPECT_LT(PeakCommit() - nPeakBefore, 64ull << 20);
+        // 32-bit Wine's peak may read lower than before (it is not kept as a
+        // true peak there): no growth then.
+        const unsigned long long nPeakAfter = PeakCommit();
+        EXPECT_LT(nPeakAfter > nPeakBefore ? nPeakAfter - nPeakBefore : 0, 64ull << 20);
     }
 }
 

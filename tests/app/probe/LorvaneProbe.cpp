@@ -425,22 +425,24 @@ int WaitMenu(DWORD dwTimeout)
 {
     const DWORD dwStart = ::GetTickCount();
     do {
+        // The callbacks are of the system's calling convention: a lambda's
+        // is not on 32-bit Windows.
         struct Search {
             DWORD dwProcess;
             BOOL bFound;
-        } search = {0, FALSE};
-        if (HWND hMain = MainWindow())
-            ::GetWindowThreadProcessId(hMain, &search.dwProcess);
-        ::EnumWindows(
-            [](HWND h, LPARAM lParam) CALLBACK -> BOOL {
+            static BOOL CALLBACK Visit(HWND h, LPARAM lParam)
+            {
                 auto* p = reinterpret_cast<Search*>(lParam);
                 DWORD dwProcess = 0;
                 ::GetWindowThreadProcessId(h, &dwProcess);
                 if (dwProcess == p->dwProcess && ::IsWindowVisible(h) && ClassOf(h) == "#32768")
                     p->bFound = TRUE;
                 return !p->bFound;
-            },
-            reinterpret_cast<LPARAM>(&search));
+            }
+        } search = {0, FALSE};
+        if (HWND hMain = MainWindow())
+            ::GetWindowThreadProcessId(hMain, &search.dwProcess);
+        ::EnumWindows(&Search::Visit, reinterpret_cast<LPARAM>(&search));
         if (search.dwProcess && search.bFound) {
             std::printf("menu\n");
             return 0;
@@ -460,17 +462,16 @@ int PrintControlPoint(int nID)
         struct Search {
             int nID;
             HWND hFound;
-        } search = {nID, nullptr};
-        ::EnumChildWindows(
-            hDialog,
-            [](HWND h, LPARAM lParam) CALLBACK -> BOOL {
+            static BOOL CALLBACK Visit(HWND h, LPARAM lParam)
+            {
                 auto* p = reinterpret_cast<Search*>(lParam);
                 if (::GetDlgCtrlID(h) != p->nID || !::IsWindowVisible(h))
                     return TRUE;
                 p->hFound = h;
                 return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&search));
+            }
+        } search = {nID, nullptr};
+        ::EnumChildWindows(hDialog, &Search::Visit, reinterpret_cast<LPARAM>(&search));
         if (search.hFound != nullptr) {
             RECT rc;
             ::GetWindowRect(search.hFound, &rc);
