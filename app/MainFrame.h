@@ -76,6 +76,10 @@ public:
     CFormatButtonColors& GetFormatButtonColors() override { return m_formatButtonColors; }
 
 protected:
+    // The user's toolbars are the program's own bars: boxes and palettes
+    // dropped on them work as on the main bars.
+    CKitToolBar* NewUserToolBar() override;
+
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
 
     BOOL m_bFullScreen = FALSE;

@@ -45,18 +45,15 @@ void CMainFrame::OnViewCustomize()
     auto* pSheet = new CCustomizeSheet(this, TRUE, CCustomizeSheet::OptionMenuShadows | CCustomizeSheet::OptionTextLabels |
                                                        CCustomizeSheet::OptionLookXP |
                                                        CCustomizeSheet::OptionMenuAnimation);
-    CString strSuffix;
-    strSuffix.LoadString(IDS_CUST_TOOLBAR_SUFFIX);
     for (UINT nID : {IDR_TB_STANDARD, IDR_TB_FORMAT_TEXT, IDR_TB_FORMAT_SHAPE, IDR_TB_DRAWING, IDR_TB_ZOOM, IDR_TB_VIEW,
-                     IDR_TB_LAYOUT}) {
-        CString strTitle;
-        GetToolBar(nID)->GetWindowText(strTitle);
-        pSheet->AddToolBar(strTitle + " " + strSuffix, nID);
-    }
+                     IDR_TB_LAYOUT})
+        GetToolBar(nID)->AddToCustomizeSheet(pSheet);
     pSheet->EnableUserToolBars(TRUE);
     if (!pSheet->Create())
         delete pSheet;
 }
+
+CKitToolBar* CMainFrame::NewUserToolBar() { return new CAppToolBar; }
 
 void CMainFrame::OnWindowManager()
 {

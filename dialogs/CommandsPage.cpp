@@ -11,6 +11,12 @@ UINT CCustomizeCommandsList::GetLineCommand(int nIndex) const
     return pEntry != nullptr && GetItemData(nIndex) != static_cast<DWORD_PTR>(LB_ERR) ? pEntry->nID : 0;
 }
 
+const CKitToolbarButton* CCustomizeCommandsList::GetLineButton(int nIndex) const
+{
+    auto* pEntry = reinterpret_cast<const CCustomizeEntry*>(GetItemData(nIndex));
+    return pEntry != nullptr && GetItemData(nIndex) != static_cast<DWORD_PTR>(LB_ERR) ? pEntry->pButton.get() : nullptr;
+}
+
 BEGIN_MESSAGE_MAP(CCommandsPage, CPrefsPropertyPage)
 ON_LBN_SELCHANGE(IDC_CUST_CATEGORIES, &CCommandsPage::OnCategoryChange)
 ON_LBN_SELCHANGE(IDC_CUST_COMMANDS, &CCommandsPage::OnCommandChange)

@@ -10,6 +10,7 @@
 class CCustomizeCommandsList : public CKitCommandsListBox {
 public:
     UINT GetLineCommand(int nIndex) const override;
+    const CKitToolbarButton* GetLineButton(int nIndex) const override;
 };
 
 class CCommandsPage : public CPrefsPropertyPage {

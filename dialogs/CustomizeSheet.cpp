@@ -69,10 +69,18 @@ CKitUserToolsManager* ToolsManager()
 
 CCustomizeSheet* CCustomizeSheet::GetCurrent() { return CurrentSheet(); }
 
-CCustomizeSheet::CCustomizeSheet(CFrameWnd* pFrame, BOOL bMenusToCategories, DWORD dwOptions)
+CCustomizeSheet::CCustomizeSheet(CFrameWnd* pFrame, BOOL bMenusToCategories, DWORD dwOptions,
+                                 CRuntimeClass* const* ppExtraPages)
     : CTreePropertySheet("", pFrame, 1), m_pFrame(pFrame), m_bMenusToCategories(bMenusToCategories),
       m_dwOptions(dwOptions)
 {
+    for (; ppExtraPages != nullptr && *ppExtraPages != nullptr; ++ppExtraPages) {
+        std::unique_ptr<CObject> pObject((*ppExtraPages)->CreateObject());
+        if (auto* pPage = dynamic_cast<CPrefsPropertyPage*>(pObject.get())) {
+            pObject.release();
+            m_extraPages.emplace_back(pPage);
+        }
+    }
     m_strAllCommands = LoadText(IDS_CUST_ALL_COMMANDS);
     m_strTitle = LoadText(IDS_CUST_CAPTION);
 
@@ -102,6 +110,8 @@ CCustomizeSheet::CCustomizeSheet(CFrameWnd* pFrame, BOOL bMenusToCategories, DWO
         AddPage(m_pMousePage.get(), LoadText(IDS_CUST_PAGE_MOUSE), m_pCommandsPage.get());
     if (ToolsManager() != nullptr)
         AddPage(m_pToolsPage.get(), LoadText(IDS_CUST_PAGE_TOOLS), m_pCustomizationPage.get());
+    for (const auto& pExtra : m_extraPages)
+        AddPage(pExtra.get(), LoadText(IDS_CUST_PAGE_CUSTOM));
     AddPage(m_pOptionsPage.get(), LoadText(IDS_CUST_PAGE_OPTIONS), m_pCustomizationPage.get());
 
     if (bMenusToCategories) {
@@ -215,6 +225,28 @@ BOOL CCustomizeSheet::AddToolBar(LPCSTR lpszCategory, UINT nIDResource)
             AddButton(lpszCategory, nID, "");
     }
     return TRUE;
+}
+
+void CCustomizeSheet::ReplaceButton(UINT nID, const CKitToolbarButton& button)
+{
+    auto replaceIn = [nID, &button](CCustomizeEntryList& list) {
+        for (auto& pEntry : list) {
+            if (pEntry->nID != nID)
+                continue;
+            std::unique_ptr<CKitToolbarButton> pCopy = button.Clone();
+            if (pCopy == nullptr)
+                continue;
+            if (pCopy->m_strText.IsEmpty())
+                pCopy->m_strText = pEntry->strText;
+            pEntry->strText = pCopy->m_strText;
+            pEntry->pButton = std::move(pCopy);
+        }
+    };
+    for (const CString& strName : m_order)
+        replaceIn(m_categories[std::string(static_cast<LPCSTR>(strName))]);
+    auto it = m_categories.find(std::string(static_cast<LPCSTR>(m_strAllCommands)));
+    if (it != m_categories.end())
+        replaceIn(it->second);
 }
 
 void CCustomizeSheet::AddUserTools(LPCSTR lpszCategory)
@@ -431,7 +463,12 @@ BOOL CCustomizeSheet::OnHelpInfo(HELPINFO* pHelpInfo)
         pHelpInfo->iCtrlId > 0) {
         if (CWinApp* pApp = AfxGetApp())
             pApp->WinHelp(ContextHelpBase + static_cast<DWORD_PTR>(pHelpInfo->iCtrlId), HELP_CONTEXTPOPUP);
+        return TRUE;
     }
+    // Without context help the frame hears of the request.
+    if (m_pFrame != nullptr && m_pFrame->m_hWnd != nullptr)
+        m_pFrame->SendMessage(WM_KIT_CUSTOMIZE_HELP, static_cast<WPARAM>(GetCurrentIndex()),
+                              reinterpret_cast<LPARAM>(this));
     return TRUE;
 }
 
@@ -488,6 +525,8 @@ void CCustomizeSheet::SetFrameCustomizeMode(BOOL bOn)
             if (CKitMenuBar* pMenuBar = pKitFrame->GetMenuBar())
                 pMenuBar->CloseDropDown();
     CKitToolBar::SetCustomizeMode(bOn);
+    if (m_pFrame != nullptr && m_pFrame->m_hWnd != nullptr)
+        m_pFrame->SendMessage(WM_KIT_CUSTOMIZE_MODE_CHANGED, bOn ? 1 : 0, 0);
 }
 
 BOOL CCustomizeSheet::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -496,6 +535,14 @@ BOOL CCustomizeSheet::OnCommand(WPARAM wParam, LPARAM lParam)
         // The tool being edited keeps what its fields show.
         if (m_pToolsPage->m_hWnd != nullptr)
             m_pToolsPage->StoreEdits();
+        // Tools that may not be kept hold the sheet open on their page.
+        if (CKitUserToolsManager* pTools = ToolsManager()) {
+            if (!CheckToolsValidity(*pTools)) {
+                if (GetActivePage() != m_pToolsPage.get())
+                    SetActivePage(m_pToolsPage.get());
+                return TRUE;
+            }
+        }
         DestroyWindow();
         return TRUE;
     }

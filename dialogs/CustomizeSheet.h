@@ -14,6 +14,9 @@
 
 #include "dialogs/PrefsPropertyPage.h"
 #include "dialogs/TreePropertySheet.h"
+#include "toolbarkit/KitCustomizeCatalogue.h"
+#include "toolbarkit/KitIds.h"
+#include "toolbarkit/KitToolbarButton.h"
 
 class CFrameWnd;
 class CMultiDocTemplate;
@@ -26,6 +29,9 @@ class CMenusPage;
 class CMousePage;
 class CCustomizeOptionsPage;
 class CToolsPage;
+class CKitUserTool;
+class CKitUserToolsManager;
+struct CRuntimeClass;
 
 // Sent to the frame: wParam 1 when the sheet's window is made, 0 when it is
 // gone.
@@ -38,10 +44,13 @@ struct CCustomizeEntry {
     CString strFullName;
     int nImage = -1;
     BOOL bUserImage = FALSE;
+    // The special button (a box, palette, colour or menu button) that a
+    // toolbar puts in place of the plain one; null for a plain command.
+    std::unique_ptr<CKitToolbarButton> pButton;
 };
 typedef std::vector<std::unique_ptr<CCustomizeEntry>> CCustomizeEntryList;
 
-class CCustomizeSheet : public CTreePropertySheet {
+class CCustomizeSheet : public CTreePropertySheet, public CKitCustomizeCatalogue {
 public:
     enum {
         OptionMenuShadows = 0x01,
@@ -51,7 +60,10 @@ public:
         OptionContextHelp = 0x20
     };
 
-    CCustomizeSheet(CFrameWnd* pFrame, BOOL bMenusToCategories, DWORD dwOptions);
+    // ppExtraPages: run-time classes of pages added after the Tools page
+    // (each under the caption "Custom"), ending with null; may be null.
+    CCustomizeSheet(CFrameWnd* pFrame, BOOL bMenusToCategories, DWORD dwOptions,
+                    CRuntimeClass* const* ppExtraPages = nullptr);
     ~CCustomizeSheet() override;
 
     // The sheet open now, or null.
@@ -59,7 +71,8 @@ public:
 
     // ---- The catalogue ----
     void AddButton(LPCSTR lpszCategory, UINT nID, LPCSTR lpszText, int nInsertAt = -1, LPCSTR lpszFullName = nullptr);
-    BOOL AddToolBar(LPCSTR lpszCategory, UINT nIDResource);
+    BOOL AddToolBar(LPCSTR lpszCategory, UINT nIDResource) override;
+    void ReplaceButton(UINT nID, const CKitToolbarButton& button) override;
     void AddMenu(HMENU hMenu, BOOL bPopup, LPCSTR lpszCategory, LPCSTR lpszPath);
     void AddUserTools(LPCSTR lpszCategory);
     // The categories in order of first use ("All Commands" not among them).
@@ -76,6 +89,13 @@ public:
     // lines in the order added.
     static std::vector<std::pair<int, CMultiDocTemplate*>> AddDocTemplateLines(HWND hCombo, BOOL bMenus);
     virtual void FillAllCommandsList(HWND hList) const;
+    // The Tools page's hooks: when it starts, before and after it shows
+    // another tool, and whether the tools may be kept (asked before the
+    // sheet closes and before the page is left). The sheet accepts all.
+    virtual void OnInitToolsPage() {}
+    virtual void OnBeforeChangeTool(CKitUserTool* pTool) { (void)pTool; }
+    virtual void OnAfterChangeTool(CKitUserTool* pTool) { (void)pTool; }
+    virtual BOOL CheckToolsValidity(const CKitUserToolsManager& tools) { (void)tools; return TRUE; }
     // The text of the command in "All Commands", or null.
     LPCSTR GetCommandText(UINT nID) const;
     // How many entries of the list have this text.
@@ -105,6 +125,8 @@ public:
     CMenusPage* GetMenusPage() const { return m_pMenusPage.get(); }
     CMousePage* GetMousePage() const { return m_pMousePage.get(); }
     CToolsPage* GetToolsPage() const { return m_pToolsPage.get(); }
+    int GetExtraPageCount() const { return static_cast<int>(m_extraPages.size()); }
+    CPrefsPropertyPage* GetExtraPage(int nIndex) const { return m_extraPages[static_cast<size_t>(nIndex)].get(); }
     CCustomizeOptionsPage* GetOptionsPage() const { return m_pOptionsPage.get(); }
 
     BOOL OnInitDialog() override;
@@ -136,6 +158,7 @@ protected:
     std::unique_ptr<CMousePage> m_pMousePage;
     std::unique_ptr<CCustomizeOptionsPage> m_pOptionsPage;
     std::unique_ptr<CToolsPage> m_pToolsPage;
+    std::vector<std::unique_ptr<CPrefsPropertyPage>> m_extraPages;
 
     // The window exists: the frame is told and the sheet is the current one.
     void OnWindowMade();

@@ -65,7 +65,16 @@ BOOL CToolsPage::OnInitDialog()
     // The list keeps the tools' order: it must not sort.
     FillList();
     EnableControls();
+    if (auto* pSheet = dynamic_cast<CCustomizeSheet*>(GetSheet()))
+        pSheet->OnInitToolsPage();
     return TRUE;
+}
+
+BOOL CToolsPage::OnKillActive()
+{
+    auto* pSheet = dynamic_cast<CCustomizeSheet*>(GetSheet());
+    CKitUserToolsManager* pTools = Tools();
+    return pSheet == nullptr || pTools == nullptr || pSheet->CheckToolsValidity(*pTools);
 }
 
 void CToolsPage::EnableControls()
@@ -87,9 +96,13 @@ void CToolsPage::SelectLine(int nLine)
 void CToolsPage::OnSelChange()
 {
     const int nSel = static_cast<int>(SendDlgItemMessage(IDC_CUST_TOOLS_LIST, LB_GETCURSEL, 0, 0));
-    m_pSelected = nSel >= 0 ? reinterpret_cast<CKitUserTool*>(
-                                  SendDlgItemMessage(IDC_CUST_TOOLS_LIST, LB_GETITEMDATA, static_cast<WPARAM>(nSel), 0))
-                            : nullptr;
+    CKitUserTool* pNext = nSel >= 0 ? reinterpret_cast<CKitUserTool*>(SendDlgItemMessage(
+                                          IDC_CUST_TOOLS_LIST, LB_GETITEMDATA, static_cast<WPARAM>(nSel), 0))
+                                    : nullptr;
+    auto* pSheet = dynamic_cast<CCustomizeSheet*>(GetSheet());
+    if (pSheet != nullptr)
+        pSheet->OnBeforeChangeTool(m_pSelected);
+    m_pSelected = pNext;
     if (m_pSelected != nullptr) {
         m_strName = m_pSelected->m_strLabel;
         m_strCommand = m_pSelected->GetCommand();
@@ -105,6 +118,8 @@ void CToolsPage::OnSelChange()
     UpdateData(FALSE);
     m_bFilling = FALSE;
     EnableControls();
+    if (pSheet != nullptr)
+        pSheet->OnAfterChangeTool(m_pSelected);
 }
 
 CKitUserTool* CToolsPage::NewTool()

@@ -23,6 +23,8 @@ public:
 
     BOOL OnInitDialog() override;
     void OnOK() override;
+    // The sheet decides whether the tools may be kept.
+    BOOL OnKillActive() override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

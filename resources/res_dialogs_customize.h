@@ -6,6 +6,8 @@
 // ---- Dialogs ----
 #define IDD_CUST_WORKSPACE 2004
 #define IDD_CUST_CUSTOMIZATION 2005
+// The picture of the "How to Customize" page.
+#define IDB_CUST_CUSTOMIZATION 22386
 #define IDD_CUST_COMMANDS 2006
 #define IDD_CUST_TOOLBARS 2007
 #define IDD_CUST_TOOLBAR_NAME 2008

@@ -13,6 +13,8 @@
 #define IDS_FONT_SIZE_INVALID 5356
 // The device and TrueType glyphs of the font list, 16 by 15 pixels each.
 #define IDB_FONT_GLYPHS 32309
+// The last entry of a toolbar's chevron menu.
+#define IDS_TOOLBAR_CUSTOMIZE 5347
 
 // The menus of the Standard bar's New and Open buttons (popups 0 and 1) and
 // of the Drawing bar's Picture button.

@@ -89,6 +89,8 @@ BOOL CKitCommandsListBox::DropLine(int nIndex, CPoint ptScreen)
     CKitToolBar* pBar = FindToolBarAt(ptScreen);
     if (nID == 0 || nID == static_cast<UINT>(-1) || pBar == nullptr)
         return FALSE;
+    if (const CKitToolbarButton* pButton = GetLineButton(nIndex))
+        return pBar->OnDropButton(*pButton, ptScreen);
     return pBar->OnDropCommand(nID, ptScreen);
 }
 

@@ -7,6 +7,7 @@
 #include "framework/ListBox.h"
 
 class CKitToolBar;
+class CKitToolbarButton;
 
 class CKitCommandsListBox : public CListBox {
 public:
@@ -15,6 +16,9 @@ public:
     // The command of a line; the line's item data unless a derived list
     // keeps something else there.
     virtual UINT GetLineCommand(int nIndex) const;
+    // The button object a line stands for (a box or palette button), or
+    // null for a plain command.
+    virtual const CKitToolbarButton* GetLineButton(int nIndex) const { (void)nIndex; return nullptr; }
 
     // The kit toolbar under the screen point, or null.
     static CKitToolBar* FindToolBarAt(CPoint ptScreen);

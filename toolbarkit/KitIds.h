@@ -13,11 +13,21 @@
 
 // Bars of a frame's dock site are laid out again (posted to the frame when a
 // bar changed its size while docked, so that the layout runs once).
-#define WM_KIT_RECALCLAYOUT 0x8102
+#define WM_KIT_RECALCLAYOUT 0x8112
 
 // The frame's floating small frames are brought up above it again (posted
 // to the frame when a document window became active).
-#define WM_KIT_RAISEFLOATING 0x8105
+#define WM_KIT_RAISEFLOATING 0x8113
+
+// Notices of the Customize sheet to its frame: customisation mode went on
+// (wParam 1) or off (0); F1 without context help (wParam the index of the
+// current page, lParam the sheet). The frame may ignore both.
+#define WM_KIT_CUSTOMIZE_MODE_CHANGED 0x8102
+#define WM_KIT_CUSTOMIZE_HELP 0x8105
+
+// A tool palette tells the bar of its drop-down button the command chosen
+// on it (wParam), so that the button shows that tool.
+#define WM_KIT_PALETTECHOSEN 0x8114
 
 // A colour bar tells its owner the colour chosen: wParam holds the bar's
 // command id, lParam the colour (KIT_COLOR_AUTOMATIC for its automatic

@@ -10,6 +10,7 @@
 #include "toolbarkit/KitDockSite.h"
 #include "toolbarkit/KitIds.h"
 #include "toolbarkit/KitKeyboardManager.h"
+#include "toolbarkit/KitMiniFrameWnd.h"
 #include "toolbarkit/KitToolBarResource.h"
 #include "toolbarkit/KitToolCmdUI.h"
 #include "toolbarkit/KitVisualManager.h"
@@ -123,6 +124,7 @@ BOOL CKitToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, U
     ::SendMessageA(m_hWndToolBar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     ::SendMessageA(m_hWndToolBar, TB_SETBITMAPSIZE, 0, MAKELPARAM(m_sizeImage.cx, m_sizeImage.cy));
     RememberBar(this);
+    OnControlCreated();
     return TRUE;
 }
 
@@ -365,6 +367,13 @@ CSize CKitToolBar::CalcFullSize(BOOL bHorz)
     else
         extent.right = std::max<LONG>(extent.right, button.cx);
     CSize size(extent.right + 2 * kBorder, extent.bottom + 2 * kBorder);
+    // Room for the customize chevron, which always shows.
+    if (m_nCustomizeCmd != 0) {
+        if (bHorz)
+            size.cx += kChevron;
+        else
+            size.cy += kChevron;
+    }
     if (bHorz)
         size.cx += GetGripperSize();
     else
@@ -433,8 +442,10 @@ void CKitToolBar::OnSize(UINT, int, int)
     }
     m_nVisible = nCount;
     int nShown = nEnd;
+    if (m_nCustomizeCmd != 0)
+        nRoom = std::max(0, nRoom - kChevron);
     if (nEnd > nRoom) {
-        int nLimit = nRoom - kChevron;
+        int nLimit = m_nCustomizeCmd != 0 ? nRoom : nRoom - kChevron;
         m_nVisible = 0;
         nShown = 0;
         for (int i = 0; i < nCount; i++) {
@@ -502,6 +513,13 @@ void CKitToolBar::ShowChevronMenu()
                             ((nStyle & TBBS_CHECKED) ? MF_CHECKED : 0),
                         nID, strText);
     }
+    if (m_nCustomizeCmd != 0) {
+        if (menu.GetMenuItemCount() > 0)
+            menu.AppendMenu(MF_SEPARATOR);
+        menu.AppendMenu(MF_STRING, m_nCustomizeCmd, m_strCustomizeLabel);
+    }
+    if (menu.GetMenuItemCount() == 0)
+        return;
     CRect chevron = GetChevronRect();
     ClientToScreen(&chevron);
     CWnd* pTarget = GetDockingFrame();
@@ -510,6 +528,17 @@ void CKitToolBar::ShowChevronMenu()
         IsHorizontal() ? chevron.bottom : chevron.top, 0, AfxGetSafeHwnd(pTarget), nullptr));
     if (nCmd != 0 && pTarget != nullptr)
         pTarget->SendMessage(WM_COMMAND, MAKEWPARAM(nCmd, 0), 0);
+}
+
+void CKitToolBar::EnableCustomizeButton(UINT nCommand, LPCSTR lpszLabel)
+{
+    m_nCustomizeCmd = nCommand;
+    m_strCustomizeLabel = lpszLabel != nullptr ? lpszLabel : "";
+    if (m_hWnd != nullptr) {
+        if (CKitDockSite* pSite = GetDockSite())
+            pSite->GetFrame()->RecalcLayout();
+        Invalidate();
+    }
 }
 
 void CKitToolBar::SendButtonCommand(int nIndex)
@@ -751,7 +780,20 @@ void CKitToolBar::ApplyIconSize()
     ::SendMessageA(m_hWndToolBar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(hShown));
     ::SendMessageA(m_hWndToolBar, TB_AUTOSIZE, 0, 0);
     ApplyOrientation(IsHorizontal());
-    if (CKitDockSite* pSite = GetDockSite())
-        pSite->GetFrame()->RecalcLayout();
+    RecalcBarLayout();
     Invalidate();
+}
+
+void CKitToolBar::RecalcBarLayout()
+{
+    CKitDockSite* pSite = GetDockSite();
+    if (pSite == nullptr)
+        return;
+    if (IsFloating()) {
+        if (CKitMiniFrameWnd* pMini = pSite->GetMiniFrame(this)) {
+            pMini->RecalcLayout();
+            return;
+        }
+    }
+    pSite->GetFrame()->RecalcLayout();
 }

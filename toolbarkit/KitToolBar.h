@@ -71,7 +71,12 @@ public:
     // The number of leading buttons that the bar's room shows; the rest sit
     // behind the chevron.
     int GetVisibleCount() const { return m_nVisible; }
-    BOOL IsChevronShown() const { return m_nVisible < GetCount(); }
+    BOOL IsChevronShown() const { return m_nVisible < GetCount() || m_nCustomizeCmd != 0; }
+    // The chevron stays at the bar's end and its menu ends with an entry
+    // that sends nCommand to the frame (the Customize command), labelled
+    // lpszLabel. nCommand 0 switches it off.
+    void EnableCustomizeButton(UINT nCommand, LPCSTR lpszLabel);
+    UINT GetCustomizeCommand() const { return m_nCustomizeCmd; }
     // The chevron's rectangle in client coordinates (empty when none).
     CRect GetChevronRect() const;
     // Opens the chevron's menu of the cut buttons; the chosen one's command
@@ -83,6 +88,10 @@ public:
     // drops something gets an arrow. FALSE when the bar has no such button.
     // Rebuilding the buttons drops the objects.
     BOOL ReplaceButton(UINT nID, const CKitToolbarButton& button);
+    // Puts a button for the object's command before button nIndex (-1: at
+    // the end) and, when the object is of a special kind, a copy of it in
+    // its place. FALSE when the bar takes no such button.
+    virtual BOOL InsertButtonObject(const CKitToolbarButton& button, int nIndex = -1);
     CKitToolbarButton* GetButtonObject(UINT nID) const;
     // Drops what the button object of command nID offers, as a click on its
     // arrow does; FALSE when there is nothing to drop.
@@ -143,6 +152,9 @@ public:
     int HitTestButton(CPoint ptScreen) const;
     // A command dropped at the screen point; FALSE when the bar takes none.
     virtual BOOL OnDropCommand(UINT nID, CPoint ptScreen);
+    // A catalogue button dropped at the screen point: the bar takes a copy
+    // of it (a box or palette button stays one); FALSE when it takes none.
+    virtual BOOL OnDropButton(const CKitToolbarButton& button, CPoint ptScreen);
     // A command being dragged over the screen point: whether a drop there
     // would be taken (a bar may open something to drop into).
     virtual BOOL OnDragOver(CPoint ptScreen) { (void)ptScreen; return CanTakeButtons(); }
@@ -216,6 +228,16 @@ protected:
     UINT m_nResourceID = 0;
     BOOL m_bCustomized = FALSE;
     BOOL m_bTextLabels = FALSE;
+    UINT m_nCustomizeCmd = 0;
+    CString m_strCustomizeLabel;
+    // Hook after the user's buttons were laid out again (a drop, a removal,
+    // a restored layout): a derived bar brings its special buttons in line.
+    virtual void OnButtonsChanged() {}
+    // Hook after the bar's window and its control were made.
+    virtual void OnControlCreated() {}
+    // The bar's size changed: its small frame fits itself to it while it
+    // floats, else the frame lays its bars out again.
+    void RecalcBarLayout();
     // Shows the button menu for button nIndex at the screen point.
     void ShowButtonMenu(int nIndex, CPoint ptScreen);
     // Texts beside images need the control's list style.

@@ -410,10 +410,27 @@ BOOL CKitToolBar::SetCustomButtons(const std::vector<SButton>& buttons)
     m_bCustomized = TRUE;
     if (IsLargeIcons())
         ApplyIconSize();
-    if (CKitDockSite* pSite = GetDockSite())
-        pSite->GetFrame()->RecalcLayout();
+    OnButtonsChanged();
+    RecalcBarLayout();
     Invalidate();
     return TRUE;
+}
+
+BOOL CKitToolBar::InsertButtonObject(const CKitToolbarButton& button, int nIndex)
+{
+    if (!InsertButton(button.m_nID, nIndex))
+        return FALSE;
+    // A plain button needs nothing more; a special one stands in its place.
+    if (button.GetRuntimeClass() == RUNTIME_CLASS(CKitToolbarButton))
+        return TRUE;
+    return ReplaceButton(button.m_nID, button);
+}
+
+BOOL CKitToolBar::OnDropButton(const CKitToolbarButton& button, CPoint ptScreen)
+{
+    if (!CanTakeButtons())
+        return FALSE;
+    return InsertButtonObject(button, GetDropIndex(ptScreen));
 }
 
 BOOL CKitToolBar::InsertButton(UINT nID, int nIndex)

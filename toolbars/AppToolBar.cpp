@@ -6,10 +6,16 @@
 #include "editing/FormatProtocol.h"
 #include "framework/CmdUI.h"
 #include "framework/FrameWnd.h"
+#include "resources/res_dialogs_customize.h"
+#include "resources/res_toolbars.h"
 #include "resources/resource.h"
 #include "toolbarkit/KitColorBar.h"
 #include "toolbarkit/KitColorMenuButton.h"
 #include "toolbarkit/KitColorPaletteWnd.h"
+#include "toolbarkit/KitCustomizeCatalogue.h"
+#include "toolbarkit/KitDropDownButton.h"
+#include "toolbarkit/KitDropDownToolBar.h"
+#include "toolbarkit/KitIds.h"
 #include "toolbarkit/KitToolBarResource.h"
 #include "toolbarkit/KitToolCmdUI.h"
 #include "toolbars/FormatNotify.h"
@@ -26,9 +32,6 @@ BOOL CAppToolBar::Create(CFrameWnd* pParentFrame, UINT nIDResource, DWORD dwDock
     const DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY;
     if (!CKitToolBar::Create(pParentFrame, dwStyle, nIDResource))
         return FALSE;
-    // The boxes lie over the control as the bar's own children.
-    ::SetWindowLongA(m_hWndToolBar, GWL_STYLE, ::GetWindowLongA(m_hWndToolBar, GWL_STYLE) | WS_CLIPSIBLINGS);
-    ::SendMessageA(m_hWndToolBar, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
     if (!LoadToolBar(nIDResource))
         return FALSE;
     EnableDocking(dwDockStyle);
@@ -36,10 +39,120 @@ BOOL CAppToolBar::Create(CFrameWnd* pParentFrame, UINT nIDResource, DWORD dwDock
     return TRUE;
 }
 
+void CAppToolBar::OnControlCreated()
+{
+    // The boxes lie over the control as the bar's own children.
+    ::SetWindowLongA(m_hWndToolBar, GWL_STYLE, ::GetWindowLongA(m_hWndToolBar, GWL_STYLE) | WS_CLIPSIBLINGS);
+    ::SendMessageA(m_hWndToolBar, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_DRAWDDARROWS);
+    // Every bar's chevron ends with the frame's Customize command.
+    CString strLabel;
+    strLabel.LoadString(IDS_TOOLBAR_CUSTOMIZE);
+    EnableCustomizeButton(ID_VIEW_CUSTOMIZE, strLabel);
+}
+
 void CAppToolBar::OnReset()
 {
     ClearSpecialButtons();
     m_extraImages.clear();
+}
+
+std::unique_ptr<CKitToolbarButton> CAppToolBar::CreateSpecialButton(UINT nID)
+{
+    if (std::unique_ptr<CFormatComboButton> pBox = CreateFormatComboButton(nID))
+        return pBox;
+    UINT nTitle = 0;
+    COLORREF crAutomatic = static_cast<COLORREF>(-2);
+    UINT nAutoLabel = 0;
+    switch (nID) {
+    case ID_FORMAT_TEXT_COLOR:
+        nTitle = IDS_COLOR_TEXT;
+        break;
+    case ID_FORMAT_LINE_COLOR:
+        // Line colour offers "No Line" on the face colour as its automatic
+        // choice.
+        nTitle = IDS_COLOR_LINE;
+        crAutomatic = ::GetSysColor(COLOR_BTNFACE);
+        nAutoLabel = IDS_COLOR_NO_LINE;
+        break;
+    case ID_FORMAT_PATTERN_COLOR:
+        nTitle = IDS_COLOR_FILL_FOREGROUND;
+        break;
+    case ID_FORMAT_FILL_COLOR:
+        nTitle = IDS_COLOR_FILL_BACKGROUND;
+        break;
+    default:
+        return nullptr;
+    }
+    CString title, autoLabel;
+    title.LoadString(nTitle);
+    if (nAutoLabel != 0)
+        autoLabel.LoadString(nAutoLabel);
+    return CreateColorMenuButton(nID, title, crAutomatic, nAutoLabel != 0 ? static_cast<LPCSTR>(autoLabel) : nullptr);
+}
+
+BOOL CAppToolBar::PlaceSpecialButton(UINT nID)
+{
+    std::unique_ptr<CKitToolbarButton> pButton = CreateSpecialButton(nID);
+    if (pButton == nullptr)
+        return FALSE;
+    if (pButton->IsKindOf(RUNTIME_CLASS(CFormatComboButton)))
+        return InsertComboInPlace(std::unique_ptr<CFormatComboButton>(static_cast<CFormatComboButton*>(pButton.release())));
+    return ReplaceButton(nID, *pButton);
+}
+
+void CAppToolBar::AddToCustomizeSheet(CKitCustomizeCatalogue* pSheet)
+{
+    if (pSheet == nullptr || m_hWnd == nullptr)
+        return;
+    CString strTitle, strSuffix;
+    GetWindowText(strTitle);
+    strSuffix.LoadString(IDS_CUST_TOOLBAR_SUFFIX);
+    const UINT nResource = static_cast<UINT>(GetDlgCtrlID());
+    if (!pSheet->AddToolBar(strTitle + " " + strSuffix, nResource))
+        return;
+    // The catalogue offers the same special buttons that the bar's reset
+    // puts in place.
+    CKitToolBarResource resource;
+    if (!resource.Load(nResource))
+        return;
+    for (UINT nID : resource.m_items)
+        if (std::unique_ptr<CKitToolbarButton> pButton = CreateSpecialButton(nID))
+            pSheet->ReplaceButton(nID, *pButton);
+}
+
+BOOL CAppToolBar::InsertButtonObject(const CKitToolbarButton& button, int nIndex)
+{
+    // The button's copy is taken while the buttons are laid out again.
+    m_pDropping = &button;
+    const BOOL bDone = InsertButton(button.m_nID, nIndex);
+    m_pDropping = nullptr;
+    return bDone;
+}
+
+void CAppToolBar::OnButtonsChanged()
+{
+    // The boxes of commands no longer on the bar go with their windows.
+    m_comboButtons.erase(std::remove_if(m_comboButtons.begin(), m_comboButtons.end(),
+                                        [this](const std::unique_ptr<CFormatComboButton>& pButton) {
+                                            return FindCommand(pButton->GetCommandID()) < 0;
+                                        }),
+                         m_comboButtons.end());
+    for (int i = 0; i < GetCount(); ++i) {
+        const UINT nID = GetItemID(i);
+        if (nID == 0 || GetComboBox(nID) != nullptr || GetButtonObject(nID) != nullptr)
+            continue;
+        if (m_pDropping != nullptr && m_pDropping->m_nID == nID &&
+            m_pDropping->GetRuntimeClass() != RUNTIME_CLASS(CKitToolbarButton)) {
+            std::unique_ptr<CKitToolbarButton> pCopy = m_pDropping->Clone();
+            if (pCopy != nullptr && pCopy->IsKindOf(RUNTIME_CLASS(CFormatComboButton)))
+                InsertComboInPlace(std::unique_ptr<CFormatComboButton>(static_cast<CFormatComboButton*>(pCopy.release())));
+            else if (pCopy != nullptr)
+                ReplaceButton(nID, *pCopy);
+            continue;
+        }
+        PlaceSpecialButton(nID);
+    }
+    PositionCombos();
 }
 
 void CAppToolBar::ClearSpecialButtons()
@@ -171,38 +284,59 @@ BOOL CAppToolBar::ReplaceByDropDown(UINT nPlaceholder, UINT nShownID, HMENU hMen
     return TRUE;
 }
 
-BOOL CAppToolBar::ReplaceByPalette(UINT nPlaceholder, UINT nPalette)
+int CAppToolBar::AddPaletteImage(const CKitDropDownButton& button, UINT nID)
 {
-    CKitToolBarResource resource;
-    if (!resource.Load(nPalette))
+    const int nOwn = ImageOfCommand(nID);
+    if (nOwn >= 0)
+        return nOwn;
+    CKitDropDownToolBar* pPalette = button.GetDropDownToolBar();
+    const int nIndex = pPalette != nullptr ? pPalette->CommandToIndex(nID) : -1;
+    const int nImage = nIndex >= 0 ? pPalette->GetButtonDefaultImage(nIndex) : -1;
+    if (nImage < 0 || pPalette->GetImageList() == nullptr || m_hImages == nullptr)
+        return -1;
+    HICON hIcon = ImageList_GetIcon(pPalette->GetImageList(), nImage, ILD_TRANSPARENT);
+    if (hIcon == nullptr)
+        return -1;
+    const int nAdded = ImageList_ReplaceIcon(m_hImages, -1, hIcon);
+    ::DestroyIcon(hIcon);
+    if (nAdded < 0)
+        return -1;
+    m_extraImages.emplace_back(nID, nAdded);
+    // Large icons show a scaled copy of the images: it is made again.
+    if (IsLargeIcons())
+        ApplyIconSize();
+    return nAdded;
+}
+
+BOOL CAppToolBar::ReplaceByPalette(UINT nPlaceholder, const CKitDropDownButton& button)
+{
+    CKitDropDownToolBar* pPalette = button.GetDropDownToolBar();
+    if (pPalette == nullptr || !ReplaceButton(nPlaceholder, button))
         return FALSE;
-    HIMAGELIST hPalette = resource.CreateImageList(nPalette);
-    HIMAGELIST hImages =
-        reinterpret_cast<HIMAGELIST>(::SendMessageA(m_hWndToolBar, TB_GETIMAGELIST, 0, 0));
-    HMENU hMenu = ::CreatePopupMenu();
-    int nImage = 0;
-    for (UINT nID : resource.m_items) {
-        if (nID == 0)
-            continue;
-        CString text = LoadCommandText(nID, TRUE);
-        if (text.IsEmpty())
-            text = LoadCommandText(nID, FALSE);
-        ::AppendMenuA(hMenu, MF_STRING, nID, text);
-        if (hPalette != nullptr && hImages != nullptr && ImageOfCommand(nID) < 0) {
-            HICON hIcon = ImageList_GetIcon(hPalette, nImage, ILD_TRANSPARENT);
-            if (hIcon != nullptr) {
-                const int nAdded = ImageList_ReplaceIcon(hImages, -1, hIcon);
-                ::DestroyIcon(hIcon);
-                if (nAdded >= 0)
-                    m_extraImages.emplace_back(nID, nAdded);
-            }
-        }
-        nImage++;
-    }
-    if (hPalette != nullptr)
-        ImageList_Destroy(hPalette);
-    const UINT nFirst = ::GetMenuItemID(hMenu, 0);
-    return ReplaceByDropDown(nPlaceholder, nFirst, hMenu, TRUE);
+    // The button shows the palette's first tool.
+    ShowPaletteCommand(nPlaceholder, button.m_nID);
+    return TRUE;
+}
+
+BOOL CAppToolBar::ShowPaletteCommand(UINT nShown, UINT nID)
+{
+    auto* pButton = dynamic_cast<CKitDropDownButton*>(GetButtonObject(nShown));
+    const int nIndex = CommandToIndex(nShown);
+    if (pButton == nullptr || nIndex < 0 || !pButton->HoldsCommand(nID))
+        return FALSE;
+    SetButtonCommand(nIndex, nID, AddPaletteImage(*pButton, nID));
+    pButton->SetDefaultCommand(nID);
+    Invalidate();
+    return TRUE;
+}
+
+CKitDropDownButton* CAppToolBar::FindPaletteButton(UINT nID) const
+{
+    for (const auto& pButton : m_buttonObjects)
+        if (auto* pDropDown = dynamic_cast<CKitDropDownButton*>(pButton.get()))
+            if (pDropDown->HoldsCommand(nID))
+                return pDropDown;
+    return nullptr;
 }
 
 const CAppToolBar::SDropDown* CAppToolBar::FindDropDown(UINT nID) const
@@ -281,17 +415,6 @@ BOOL CAppToolBar::IsColorCommand(UINT nID)
            nID == ID_FORMAT_TEXT_COLOR;
 }
 
-BOOL CAppToolBar::ReplaceByColorButton(UINT nID, UINT nTitle, COLORREF crAutomatic, UINT nAutoLabel)
-{
-    CString title, autoLabel;
-    title.LoadString(nTitle);
-    if (nAutoLabel != 0)
-        autoLabel.LoadString(nAutoLabel);
-    std::unique_ptr<CKitColorMenuButton> pButton =
-        CreateColorMenuButton(nID, title, crAutomatic, nAutoLabel != 0 ? static_cast<LPCSTR>(autoLabel) : nullptr);
-    return ReplaceButton(nID, *pButton);
-}
-
 CKitColorMenuButton* CAppToolBar::GetColorButton(UINT nID) const
 {
     CKitToolbarButton* pButton = GetButtonObject(nID);
@@ -364,7 +487,7 @@ BOOL CAppToolBar::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CAppToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
 {
-    if (!m_comboButtons.empty() || FindDropDown(ID_TOOL_ZOOM) != nullptr || FindDropDown(ID_TOOL_PAN) != nullptr) {
+    if (!m_comboButtons.empty() || FindPaletteButton(ID_TOOL_ZOOM) != nullptr) {
         FORMATSTATE state;
         QueryFormatState(this, &state);
         for (const auto& pButton : m_comboButtons)
@@ -375,14 +498,8 @@ void CAppToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
             const LONG nState = state.tool.record.nState;
             const UINT nFrom = nState == 52 ? ID_TOOL_PAN : nState == 55 ? ID_TOOL_ZOOM : 0;
             const UINT nTo = nState == 52 ? ID_TOOL_ZOOM : ID_TOOL_PAN;
-            if (nFrom != 0)
-                if (SDropDown* pDropDown = const_cast<SDropDown*>(FindDropDown(nFrom))) {
-                    const int nIndex = FindCommand(nFrom);
-                    if (nIndex >= 0) {
-                        SetButtonCommand(nIndex, nTo, ImageOfCommand(nTo));
-                        pDropDown->nShownID = nTo;
-                    }
-                }
+            if (nFrom != 0 && dynamic_cast<CKitDropDownButton*>(GetButtonObject(nFrom)) != nullptr)
+                ShowPaletteCommand(nFrom, nTo);
         }
     }
     // The update handlers store the selection's colours.
@@ -408,6 +525,13 @@ void CAppToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
 
 LRESULT CAppToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_KIT_PALETTECHOSEN) {
+        // The palette's button shows the tool chosen on it.
+        const UINT nID = static_cast<UINT>(wParam);
+        if (CKitDropDownButton* pButton = FindPaletteButton(nID))
+            ShowPaletteCommand(pButton->m_nID, nID);
+        return 0;
+    }
     if (message == WM_KIT_COLORCHOSEN && IsColorCommand(static_cast<UINT>(wParam))) {
         // The colour is stored for the command, whose handler applies it.
         // The command's update handler stores the selection's colour for it

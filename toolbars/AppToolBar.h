@@ -22,7 +22,9 @@
 
 class CFrameWnd;
 class CKitColorBar;
+class CKitCustomizeCatalogue;
 class CKitColorMenuButton;
+class CKitDropDownButton;
 
 class CAppToolBar : public CKitToolBar {
     DECLARE_DYNCREATE(CAppToolBar)
@@ -35,6 +37,17 @@ public:
     // dwDockStyle (CBRS_ALIGN_*). FALSE when the window or the resource
     // cannot be made.
     virtual BOOL Create(CFrameWnd* pParentFrame, UINT nIDResource, DWORD dwDockStyle);
+    // Adds the buttons of the bar's toolbar resource to the Customize
+    // sheet's catalogue as the category "<title> toolbar", with the special
+    // buttons that stand on the bar in place of plain ones, so that a
+    // command dragged from there arrives as its box or palette.
+    virtual void AddToCustomizeSheet(CKitCustomizeCatalogue* pSheet);
+
+    // The special button of a command, on whichever bar it stands: its
+    // format box or colour palette button; null for a plain command.
+    static std::unique_ptr<CKitToolbarButton> CreateSpecialButton(UINT nID);
+    // A box button is placed as its box; any other as the kit does.
+    BOOL InsertButtonObject(const CKitToolbarButton& button, int nIndex = -1) override;
 
     // Drops the named palette of colour command nID below its button, as a
     // click on its arrow does; null when the bar has no such button.
@@ -80,14 +93,18 @@ protected:
     // Makes the button of command nPlaceholder a drop-down button that shows
     // nShownID, with the menu (which the bar then owns).
     BOOL ReplaceByDropDown(UINT nPlaceholder, UINT nShownID, HMENU hMenu, BOOL bFollow);
-    // A tool palette: the commands of toolbar resource nPalette, their images
-    // added to the bar's.
-    BOOL ReplaceByPalette(UINT nPlaceholder, UINT nPalette);
-    // Makes the button of colour command nID a colour menu button titled
-    // with string nTitle; with crAutomatic other than -2 its automatic
-    // button shows that colour, labelled with string nAutoLabel.
-    BOOL ReplaceByColorButton(UINT nID, UINT nTitle, COLORREF crAutomatic = static_cast<COLORREF>(-2),
-                              UINT nAutoLabel = 0);
+    // Puts the drop-down button of a tool palette in place of the
+    // placeholder; it shows the palette's first tool.
+    BOOL ReplaceByPalette(UINT nPlaceholder, const CKitDropDownButton& button);
+    // The palette button showing nShown shows the palette's tool nID.
+    BOOL ShowPaletteCommand(UINT nShown, UINT nID);
+    // The palette button whose palette holds the command, or null.
+    CKitDropDownButton* FindPaletteButton(UINT nID) const;
+    // The bar's image of a palette's command, added from the palette's
+    // images when the bar has none; -1 when there is none.
+    int AddPaletteImage(const CKitDropDownButton& button, UINT nID);
+    // Puts the special button of command nID in place of its plain one.
+    BOOL PlaceSpecialButton(UINT nID);
     // Drops the boxes and drop-downs before the buttons are rebuilt.
     void ClearSpecialButtons();
     // Shows command nID on the button at nIndex with image nImage.
@@ -98,12 +115,18 @@ protected:
     // special buttons of the last build are dropped; a derived bar then puts
     // its own in place.
     void OnReset() override;
+    // The user's buttons changed: boxes of commands gone from the bar go,
+    // commands that have a box or palette get it.
+    void OnButtonsChanged() override;
+    void OnControlCreated() override;
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     std::vector<std::unique_ptr<CFormatComboButton>> m_comboButtons;
+    // The catalogue's button being dropped, whose copy the bar takes.
+    const CKitToolbarButton* m_pDropping = nullptr;
     std::vector<SDropDown> m_dropDowns;
     // Images added for palette commands: command and image index.
     std::vector<std::pair<UINT, int>> m_extraImages;

@@ -4,6 +4,22 @@
 #include "toolbars/ToolBarBoxes.h"
 #include "toolbars/ToolBarMetrics.h"
 
+IMPLEMENT_DYNCREATE(CFormatComboButton, CKitToolbarButton)
+
+CFormatComboButton::CFormatComboButton(UINT nID, DWORD dwStyle, int nWidth)
+    : CKitToolbarButton(nID, -1, nullptr), m_dwStyle(dwStyle), m_nWidth(nWidth)
+{
+}
+
+void CFormatComboButton::CopyFrom(const CKitToolbarButton& src)
+{
+    CKitToolbarButton::CopyFrom(src);
+    if (const auto* pSrc = dynamic_cast<const CFormatComboButton*>(&src)) {
+        m_dwStyle = pSrc->m_dwStyle;
+        m_nWidth = pSrc->m_nWidth;
+    }
+}
+
 CFormatComboButton::~CFormatComboButton()
 {
     if (m_pCombo != nullptr && m_pCombo->m_hWnd != nullptr)
@@ -18,7 +34,7 @@ IFormatStateSink* CFormatComboButton::GetFormatStateSink() const
 BOOL CFormatComboButton::CreateCombo(CWnd* pBar, const CRect& rect)
 {
     std::unique_ptr<CToolBarFormatCombo> pCombo(NewCombo());
-    if (!pCombo->Create(m_dwStyle | WS_CHILD, rect, pBar, m_nID))
+    if (pCombo == nullptr || !pCombo->Create(m_dwStyle | WS_CHILD, rect, pBar, m_nID))
         return FALSE;
     m_pCombo = std::move(pCombo);
     OnComboCreated();
@@ -60,89 +76,88 @@ constexpr DWORD kFontNameStyle = 0x10210352;
 constexpr DWORD kPatternStyle = (kEditableStyle & ~static_cast<DWORD>(CBS_SORT | 0x3)) | CBS_DROPDOWNLIST |
                                 CBS_OWNERDRAWVARIABLE;
 
-template <class TCombo>
-class CSimpleComboButton : public CFormatComboButton {
-public:
-    using CFormatComboButton::CFormatComboButton;
-
-protected:
-    CToolBarFormatCombo* NewCombo() const override { return new TCombo; }
-};
-
-template <class TCombo>
-class CFilledComboButton : public CSimpleComboButton<TCombo> {
-public:
-    using CSimpleComboButton<TCombo>::CSimpleComboButton;
-
-protected:
-    void OnComboCreated() override { this->m_pCombo->Fill(); }
-};
-
-class CLineEndComboButton : public CFormatComboButton {
-public:
-    CLineEndComboButton(UINT nID, DWORD dwStyle, int nWidth, DWORD dwEndFlag)
-        : CFormatComboButton(nID, dwStyle, nWidth), m_dwEndFlag(dwEndFlag)
-    {
-    }
-
-protected:
-    CToolBarFormatCombo* NewCombo() const override { return new CToolBarLineEndCombo(m_dwEndFlag); }
-    void OnComboCreated() override { m_pCombo->Fill(); }
-    DWORD m_dwEndFlag;
-};
-
 int Chars(int n, int nExtra) { return n * GetToolBarCharWidth() + nExtra; }
 
 } // namespace
 
-std::unique_ptr<CFormatComboButton> CreateStyleComboButton()
+// Each button class: its command, style and width, its box class, and
+// whether the box fills its list as soon as it exists.
+#define IMPLEMENT_FORMAT_COMBO_BUTTON(class_name, nID, dwStyle, nChars, nExtra, newCombo, bFill)                      \
+    IMPLEMENT_DYNCREATE(class_name, CFormatComboButton)                                                               \
+    class_name::class_name() : CFormatComboButton(nID, dwStyle, Chars(nChars, nExtra)) {}                             \
+    CToolBarFormatCombo* class_name::NewCombo() const { return newCombo; }                                            \
+    void class_name::OnComboCreated()                                                                                 \
+    {                                                                                                                 \
+        if (bFill)                                                                                                    \
+            m_pCombo->Fill();                                                                                         \
+    }
+
+IMPLEMENT_FORMAT_COMBO_BUTTON(CStyleComboButton, ID_FORMAT_STYLE, kEditableStyle, 20, 7, new CToolBarStyleCombo, false)
+IMPLEMENT_FORMAT_COMBO_BUTTON(CLayerComboButton, ID_FORMAT_LAYER, kEditableStyle, 20, 7, new CToolBarLayerCombo, false)
+IMPLEMENT_FORMAT_COMBO_BUTTON(CFontNameComboButton, ID_FORMAT_FONT, kFontNameStyle, 48, 0, new CToolBarFontNameCombo,
+                              true)
+IMPLEMENT_FORMAT_COMBO_BUTTON(CFontSizeComboButton, ID_FORMAT_FONT_SIZE, kEditableStyle, 10, 7,
+                              new CToolBarFontSizeCombo, false)
+IMPLEMENT_FORMAT_COMBO_BUTTON(CZoomComboButton, ID_VIEW_ZOOM_CUSTOM, kEditableStyle, 12, 10, new CToolBarZoomCombo,
+                              false)
+IMPLEMENT_FORMAT_COMBO_BUTTON(CFillPatternComboButton, ID_FORMAT_FILL_PATTERN, kPatternStyle, 12, 7,
+                              new CToolBarFillPatternCombo, true)
+// Five entries need no scroll bar.
+IMPLEMENT_FORMAT_COMBO_BUTTON(CLinePatternComboButton, ID_FORMAT_LINE_PATTERN,
+                              kPatternStyle & ~static_cast<DWORD>(WS_VSCROLL), 12, 10, new CToolBarLinePatternCombo, true)
+IMPLEMENT_FORMAT_COMBO_BUTTON(CLineWidthComboButton, ID_FORMAT_LINE_WIDTH, kPatternStyle, 12, 10,
+                              new CToolBarLineWidthCombo, true)
+IMPLEMENT_FORMAT_COMBO_BUTTON(CBeginLineEndComboButton, ID_FORMAT_BEGIN_LINEEND, kPatternStyle, 8, 7,
+                              new CToolBarLineEndCombo(FSF_BEGIN_END), true)
+IMPLEMENT_FORMAT_COMBO_BUTTON(CEndLineEndComboButton, ID_FORMAT_END_LINEEND, kPatternStyle, 8, 7,
+                              new CToolBarLineEndCombo(FSF_END_END), true)
+
+std::unique_ptr<CFormatComboButton> CreateFormatComboButton(UINT nID)
 {
-    return std::make_unique<CSimpleComboButton<CToolBarStyleCombo>>(ID_FORMAT_STYLE, kEditableStyle, Chars(20, 7));
+    switch (nID) {
+    case ID_FORMAT_STYLE:
+        return std::make_unique<CStyleComboButton>();
+    case ID_FORMAT_LAYER:
+        return std::make_unique<CLayerComboButton>();
+    case ID_FORMAT_FONT:
+        return std::make_unique<CFontNameComboButton>();
+    case ID_FORMAT_FONT_SIZE:
+        return std::make_unique<CFontSizeComboButton>();
+    case ID_VIEW_ZOOM_CUSTOM:
+        return std::make_unique<CZoomComboButton>();
+    case ID_FORMAT_FILL_PATTERN:
+        return std::make_unique<CFillPatternComboButton>();
+    case ID_FORMAT_LINE_PATTERN:
+        return std::make_unique<CLinePatternComboButton>();
+    case ID_FORMAT_LINE_WIDTH:
+        return std::make_unique<CLineWidthComboButton>();
+    case ID_FORMAT_BEGIN_LINEEND:
+        return std::make_unique<CBeginLineEndComboButton>();
+    case ID_FORMAT_END_LINEEND:
+        return std::make_unique<CEndLineEndComboButton>();
+    default:
+        return nullptr;
+    }
 }
 
-std::unique_ptr<CFormatComboButton> CreateLayerComboButton()
-{
-    return std::make_unique<CSimpleComboButton<CToolBarLayerCombo>>(ID_FORMAT_LAYER, kEditableStyle, Chars(20, 7));
-}
-
-std::unique_ptr<CFormatComboButton> CreateFontNameComboButton()
-{
-    return std::make_unique<CFilledComboButton<CToolBarFontNameCombo>>(ID_FORMAT_FONT, kFontNameStyle, Chars(48, 0));
-}
-
-std::unique_ptr<CFormatComboButton> CreateFontSizeComboButton()
-{
-    return std::make_unique<CSimpleComboButton<CToolBarFontSizeCombo>>(ID_FORMAT_FONT_SIZE, kEditableStyle,
-                                                                       Chars(10, 7));
-}
-
-std::unique_ptr<CFormatComboButton> CreateZoomComboButton()
-{
-    return std::make_unique<CSimpleComboButton<CToolBarZoomCombo>>(ID_VIEW_ZOOM_CUSTOM, kEditableStyle,
-                                                                   Chars(12, 10));
-}
-
+std::unique_ptr<CFormatComboButton> CreateStyleComboButton() { return CreateFormatComboButton(ID_FORMAT_STYLE); }
+std::unique_ptr<CFormatComboButton> CreateLayerComboButton() { return CreateFormatComboButton(ID_FORMAT_LAYER); }
+std::unique_ptr<CFormatComboButton> CreateFontNameComboButton() { return CreateFormatComboButton(ID_FORMAT_FONT); }
+std::unique_ptr<CFormatComboButton> CreateFontSizeComboButton() { return CreateFormatComboButton(ID_FORMAT_FONT_SIZE); }
+std::unique_ptr<CFormatComboButton> CreateZoomComboButton() { return CreateFormatComboButton(ID_VIEW_ZOOM_CUSTOM); }
 std::unique_ptr<CFormatComboButton> CreateFillPatternComboButton()
 {
-    return std::make_unique<CFilledComboButton<CToolBarFillPatternCombo>>(ID_FORMAT_FILL_PATTERN, kPatternStyle,
-                                                                          Chars(12, 7));
+    return CreateFormatComboButton(ID_FORMAT_FILL_PATTERN);
 }
-
 std::unique_ptr<CFormatComboButton> CreateLinePatternComboButton()
 {
-    // Five entries need no scroll bar.
-    return std::make_unique<CFilledComboButton<CToolBarLinePatternCombo>>(
-        ID_FORMAT_LINE_PATTERN, kPatternStyle & ~static_cast<DWORD>(WS_VSCROLL), Chars(12, 10));
+    return CreateFormatComboButton(ID_FORMAT_LINE_PATTERN);
 }
-
 std::unique_ptr<CFormatComboButton> CreateLineWidthComboButton()
 {
-    return std::make_unique<CFilledComboButton<CToolBarLineWidthCombo>>(ID_FORMAT_LINE_WIDTH, kPatternStyle,
-                                                                        Chars(12, 10));
+    return CreateFormatComboButton(ID_FORMAT_LINE_WIDTH);
 }
-
 std::unique_ptr<CFormatComboButton> CreateLineEndComboButton(BOOL bBegin)
 {
-    return std::make_unique<CLineEndComboButton>(bBegin ? ID_FORMAT_BEGIN_LINEEND : ID_FORMAT_END_LINEEND,
-                                                 kPatternStyle, Chars(8, 7), bBegin ? FSF_BEGIN_END : FSF_END_END);
+    return CreateFormatComboButton(bBegin ? ID_FORMAT_BEGIN_LINEEND : ID_FORMAT_END_LINEEND);
 }

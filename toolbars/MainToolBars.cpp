@@ -3,6 +3,8 @@
 #include "framework/Menu.h"
 #include "framework/Resource.h"
 #include "resources/resource.h"
+#include "toolbarkit/KitCustomizeCatalogue.h"
+#include "toolbarkit/KitDropDownButton.h"
 #include "toolbars/DrawingToolBar.h"
 #include "toolbars/FormatShapeToolBar.h"
 #include "toolbars/FormatTextToolBar.h"
@@ -37,39 +39,84 @@ void CStandardToolBar::OnReset()
 void CFormatTextToolBar::OnReset()
 {
     CAppToolBar::OnReset();
-    InsertComboInPlace(CreateFontNameComboButton());
-    InsertComboInPlace(CreateFontSizeComboButton());
-    ReplaceByColorButton(ID_FORMAT_TEXT_COLOR, IDS_COLOR_TEXT);
+    for (UINT nID : {ID_FORMAT_FONT, ID_FORMAT_FONT_SIZE, ID_FORMAT_TEXT_COLOR})
+        PlaceSpecialButton(nID);
 }
 
 void CFormatShapeToolBar::OnReset()
 {
     CAppToolBar::OnReset();
-    InsertComboInPlace(CreateStyleComboButton());
-    InsertComboInPlace(CreateLayerComboButton());
-    ReplaceByColorButton(ID_FORMAT_LINE_COLOR, IDS_COLOR_LINE, ::GetSysColor(COLOR_BTNFACE), IDS_COLOR_NO_LINE);
-    ReplaceByColorButton(ID_FORMAT_PATTERN_COLOR, IDS_COLOR_FILL_FOREGROUND);
-    ReplaceByColorButton(ID_FORMAT_FILL_COLOR, IDS_COLOR_FILL_BACKGROUND);
-    InsertComboInPlace(CreateFillPatternComboButton());
-    InsertComboInPlace(CreateLinePatternComboButton());
-    InsertComboInPlace(CreateLineWidthComboButton());
-    InsertComboInPlace(CreateLineEndComboButton(TRUE));
-    InsertComboInPlace(CreateLineEndComboButton(FALSE));
+    for (UINT nID : {ID_FORMAT_STYLE, ID_FORMAT_LAYER, ID_FORMAT_LINE_COLOR, ID_FORMAT_PATTERN_COLOR,
+                     ID_FORMAT_FILL_COLOR, ID_FORMAT_FILL_PATTERN, ID_FORMAT_LINE_PATTERN, ID_FORMAT_LINE_WIDTH,
+                     ID_FORMAT_BEGIN_LINEEND, ID_FORMAT_END_LINEEND})
+        PlaceSpecialButton(nID);
+}
+
+namespace {
+// The palettes: resource, placeholder on the bar, and the name of the
+// button.
+struct SPalette {
+    UINT nResource;
+    UINT nPlaceholder;
+    LPCSTR lpszName;
+};
+constexpr SPalette kPalettes[CDrawingToolBar::PaletteCount] = {
+    {IDR_TB_SHAPE_PALETTE, ID_TOOL_LINE_PALETTE, "Shape"},
+    {IDR_TB_LINE_PALETTE, ID_TOOL_CONNECTION_PALETTE, "Line"},
+    {IDR_TB_CONNECTION_PALETTE, ID_TOOL_SHAPE_PALETTE, "Connections"},
+    {IDR_TB_PANZOOM_PALETTE, ID_TOOL_PANZOOM_PALETTE, "Pan/Zoom"},
+};
+} // namespace
+
+BOOL CDrawingToolBar::Create(CFrameWnd* pParentFrame, UINT nIDResource, DWORD dwDockStyle)
+{
+    if (!CAppToolBar::Create(pParentFrame, nIDResource, dwDockStyle))
+        return FALSE;
+    const DWORD dwStyle = WS_CHILD | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY;
+    for (int i = 0; i < PaletteCount; ++i) {
+        CKitDropDownToolBar& palette = m_palettes[i];
+        if (!palette.Create(pParentFrame, dwStyle, kPalettes[i].nResource) ||
+            !palette.LoadToolBar(kPalettes[i].nResource))
+            return FALSE;
+        palette.SetOwner(pParentFrame);
+        palette.EnableDocking(0);
+    }
+    // The palettes did not exist when the bar's buttons were first built.
+    OnReset();
+    PositionCombos();
+    return TRUE;
+}
+
+std::unique_ptr<CKitToolbarButton> CDrawingToolBar::CreatePaletteButton(int nPalette) const
+{
+    CKitDropDownToolBar& palette = const_cast<CKitDropDownToolBar&>(m_palettes[nPalette]);
+    if (palette.m_hWnd == nullptr)
+        return nullptr;
+    return std::make_unique<CKitDropDownButton>(kPalettes[nPalette].lpszName, &palette);
 }
 
 void CDrawingToolBar::OnReset()
 {
     CAppToolBar::OnReset();
-    ReplaceByPalette(ID_TOOL_LINE_PALETTE, IDR_TB_SHAPE_PALETTE);
-    ReplaceByPalette(ID_TOOL_CONNECTION_PALETTE, IDR_TB_LINE_PALETTE);
-    ReplaceByPalette(ID_TOOL_SHAPE_PALETTE, IDR_TB_CONNECTION_PALETTE);
-    ReplaceByPalette(ID_TOOL_PANZOOM_PALETTE, IDR_TB_PANZOOM_PALETTE);
+    for (int i = 0; i < PaletteCount; ++i)
+        if (std::unique_ptr<CKitToolbarButton> pButton = CreatePaletteButton(i))
+            ReplaceByPalette(kPalettes[i].nPlaceholder, static_cast<const CKitDropDownButton&>(*pButton));
     ReplaceByDropDown(ID_TOOL_PICTURE, ID_PICTURE_FROM_FILE, LoadPopupCopy(IDR_TB_PICTURE_MENU, 0), FALSE);
+}
+
+void CDrawingToolBar::AddToCustomizeSheet(CKitCustomizeCatalogue* pSheet)
+{
+    CAppToolBar::AddToCustomizeSheet(pSheet);
+    if (pSheet == nullptr)
+        return;
+    for (int i = 0; i < PaletteCount; ++i)
+        if (std::unique_ptr<CKitToolbarButton> pButton = CreatePaletteButton(i))
+            pSheet->ReplaceButton(kPalettes[i].nPlaceholder, *pButton);
 }
 
 void CZoomToolBar::OnReset()
 {
     CAppToolBar::OnReset();
-    InsertComboInPlace(CreateZoomComboButton());
+    PlaceSpecialButton(ID_VIEW_ZOOM_CUSTOM);
 }
 IMPLEMENT_DYNCREATE(CFormatShapeToolBar, CAppToolBar)
