@@ -196,9 +196,9 @@ void RunDiagram(int nBoxes)
     const double freeLoadedBack = committed - CommittedBytes();
     // Every child taken from the front of one root and appended to another,
     // as a drawing moves into a diagram; then back, reading the index of the
-    // last child after each removal, which numbers every later child again
-    // each time (what each removal did before the numbering waited for a
-    // read).
+    // last child after each removal. Each removal numbers every later child
+    // again, so both rounds grow faster than the drawing: this is the path
+    // to make linear.
     CBenchDiagram other(nBoxes);
     t = BenchNow();
     MoveFromTheFront(root, other, false);
