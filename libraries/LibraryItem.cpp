@@ -152,11 +152,7 @@ CLibraryItem::CLibraryItem() = default;
 
 CLibraryItem::CLibraryItem(WORD nItemFormat) : m_nItemFormat(nItemFormat) {}
 
-CLibraryItem::~CLibraryItem()
-{
-    if (m_hShadow)
-        ::DeleteObject(m_hShadow);
-}
+CLibraryItem::~CLibraryItem() = default;
 
 void CLibraryItem::ClearPictures()
 {
@@ -165,10 +161,7 @@ void CLibraryItem::ClearPictures()
     m_colorStored.clear();
     m_maskStored.clear();
     m_bIconsPending = false;
-    if (m_hShadow) {
-        ::DeleteObject(m_hShadow);
-        m_hShadow = nullptr;
-    }
+    m_shadow.Reset();
 }
 
 void CLibraryItem::Serialize(CArchive& ar)

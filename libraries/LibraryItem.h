@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "framework/Object.h"
+#include "framework/OwnedHandle.h"
 #include "framework/String.h"
 
 class CArchive;
@@ -141,7 +142,7 @@ private:
     mutable std::vector<BYTE> m_colorStored;
     mutable std::vector<BYTE> m_maskStored;
     mutable bool m_bIconsPending = false;
-    HRGN m_hShadow = nullptr;
+    CRegionHandle m_shadow;
     std::vector<DWORD> m_formatIds;
     std::vector<CString> m_formatNames;
     std::vector<std::vector<BYTE>> m_blocks;

@@ -220,8 +220,8 @@ void CLibraryItem::DrawIcon(CDC* pDC, int x, int y, int nSize, BOOL bHighlight)
 
 HRGN CLibraryItem::ShadowRegion()
 {
-    if (m_hShadow || !m_pMask || m_pMask->IsEmpty())
-        return m_hShadow;
+    if (m_shadow || !m_pMask || m_pMask->IsEmpty())
+        return m_shadow.Get();
     // The opaque (0) pixels of the mask at its own size, row by row.
     const int cx = static_cast<int>(m_pMask->GetWidth());
     const int cy = static_cast<int>(m_pMask->GetHeight());
@@ -231,7 +231,7 @@ HRGN CLibraryItem::ShadowRegion()
         return nullptr;
     IconMemoryDC maskDC(static_cast<HBITMAP>(bitmap.m_hObject));
     StretchPicture(maskDC.get(), m_pMask.get(), cx, cy);
-    m_hShadow = ::CreateRectRgn(0, 0, 0, 0);
+    m_shadow.Reset(::CreateRectRgn(0, 0, 0, 0));
     for (int py = 0; py < cy; ++py) {
         for (int px = 0; px < cx;) {
             if (::GetPixel(maskDC.get(), px, py) != RGB(0, 0, 0)) {
@@ -241,10 +241,9 @@ HRGN CLibraryItem::ShadowRegion()
             const int nStart = px;
             while (px < cx && ::GetPixel(maskDC.get(), px, py) == RGB(0, 0, 0))
                 ++px;
-            HRGN hRun = ::CreateRectRgn(nStart, py, px, py + 1);
-            ::CombineRgn(m_hShadow, m_hShadow, hRun, RGN_OR);
-            ::DeleteObject(hRun);
+            const CRegionHandle run(::CreateRectRgn(nStart, py, px, py + 1));
+            ::CombineRgn(m_shadow.Get(), m_shadow.Get(), run.Get(), RGN_OR);
         }
     }
-    return m_hShadow;
+    return m_shadow.Get();
 }
