@@ -43,7 +43,7 @@ for folder in ("dialogs", "painteditor", "libraries"):
 ALLOWED["app"] = {f: "the application puts every subsystem together" for f in
                   ["framework", "toolbarkit", "model", "images", "shapes", "document", "editing",
                    "toolbars", "dialogs", "painteditor", "libraries", "resources"]}
-ALLOWED["resources"] = {"framework": "the framework's own resource ids", "toolbarkit": "the toolbar kit's own ids"}
+ALLOWED["resources"] = {"framework": "the framework's own resource ids"}
 
 # Headers of an allowed folder that one folder may still not include.
 # (including folder, included folder) -> predicate on the included header.
@@ -67,33 +67,7 @@ KNOWN = {
     ("editing/DiagramView.cpp", "toolbarkit/KitMouseManager.h"): "the editor reaches the toolbar kit through an interface of its own",
     ("editing/DiagramView.cpp", "toolbarkit/KitPrintPreviewView.h"): "the editor reaches the toolbar kit through an interface of its own",
     ("editing/DiagramView.cpp", "toolbarkit/KitWorkspace.h"): "the editor reaches the toolbar kit through an interface of its own",
-    ("framework/ArchiveException.cpp", "resources/resource.h"): "the framework keeps its own ids",
-    ("framework/DataExchange.cpp", "resources/resource.h"): "the framework keeps its own ids",
-    ("framework/DocManager.cpp", "resources/resource.h"): "the framework keeps its own ids",
-    ("framework/DocTemplate.cpp", "resources/resource.h"): "the framework keeps its own ids",
-    ("framework/Document.cpp", "resources/resource.h"): "the framework keeps its own ids",
-    ("framework/Exception.cpp", "resources/resource.h"): "the framework keeps its own ids",
-    ("framework/FileException.cpp", "resources/resource.h"): "the framework keeps its own ids",
-    ("framework/FrameWnd.cpp", "resources/resource.h"): "the framework keeps its own ids",
-    ("framework/FrameWnd.h", "resources/res_framework_wnd.h"): "the framework keeps its own ids",
-    ("framework/MDIFrameWnd.cpp", "resources/res_framework_wnd.h"): "the framework keeps its own ids",
-    ("framework/MessageBox.cpp", "resources/resource.h"): "the framework keeps its own ids",
-    ("framework/MultiDocTemplate.cpp", "resources/resource.h"): "the framework keeps its own ids",
-    ("framework/OleConvertDialog.cpp", "resources/resource.h"): "the framework keeps its own ids",
-    ("framework/OleDocument.cpp", "resources/resource.h"): "the framework keeps its own ids",
-    ("framework/OleDocumentCommands.cpp", "resources/resource.h"): "the framework keeps its own ids",
-    ("framework/OleInsertDialog.cpp", "resources/resource.h"): "the framework keeps its own ids",
-    ("framework/OleLinksDialog.cpp", "resources/resource.h"): "the framework keeps its own ids",
-    ("framework/OlePasteSpecialDialog.cpp", "resources/resource.h"): "the framework keeps its own ids",
-    ("framework/OlePropertiesDialog.cpp", "resources/resource.h"): "the framework keeps its own ids",
-    ("framework/OleServerDoc.cpp", "resources/resource.h"): "the framework keeps its own ids",
-    ("framework/PreviewView.cpp", "resources/resource.h"): "the framework keeps its own ids",
-    ("framework/StatusBar.h", "resources/res_framework_wnd.h"): "the framework keeps its own ids",
-    ("framework/ViewPrint.cpp", "resources/resource.h"): "the framework keeps its own ids",
-    ("framework/WinApp.cpp", "resources/resource.h"): "the framework keeps its own ids",
     ("libraries/ObjectExplorerBar.cpp", "editing/DiagramController.h"): "the controller's split gives this file a narrow interface",
-    ("toolbarkit/KitControlBar.h", "resources/res_framework_wnd.h"): "the framework keeps its own ids",
-    ("toolbarkit/KitDockBar.h", "resources/res_framework_wnd.h"): "the framework keeps its own ids",
     ("toolbars/AppToolBar.cpp", "editing/DiagramView.h"): "toolbars reach views through the format protocol",
     ("toolbars/FormatNotify.cpp", "editing/DiagramView.h"): "toolbars reach views through the format protocol",
     ("toolbars/ToolBarBoxes.cpp", "editing/DiagramView.h"): "toolbars reach views through the format protocol",
