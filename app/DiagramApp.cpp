@@ -27,7 +27,7 @@
 #include "app/SplashWnd.h"
 #include "app/WorkspaceProfile.h"
 #include "model/ComponentMemory.h"
-#include "dialogs/FormatDialogs.h"
+#include "dialogs/FormatSheetDialogs.h"
 #include "dialogs/NewDiagramSheet.h"
 #include "dialogs/OptionsSheet.h"
 #include "dialogs/SmallDialogs.h"
