@@ -48,7 +48,7 @@ ALLOWED["resources"] = {"framework": "the framework's own resource ids"}
 # Headers of an allowed folder that one folder may still not include.
 # (including folder, included folder) -> predicate on the included header.
 HEADER_RULES = {
-    ("toolbars", "editing"): (lambda h: h == "editing/FormatProtocol.h",
+    ("toolbars", "editing"): (lambda h: h in ("editing/FormatProtocol.h", "editing/FormatTarget.h"),
                               "toolbars reach views only through the format protocol"),
 }
 for folder in ("dialogs", "painteditor", "libraries", "toolbars"):
@@ -68,9 +68,6 @@ KNOWN = {
     ("editing/DiagramView.cpp", "toolbarkit/KitPrintPreviewView.h"): "the editor reaches the toolbar kit through an interface of its own",
     ("editing/DiagramView.cpp", "toolbarkit/KitWorkspace.h"): "the editor reaches the toolbar kit through an interface of its own",
     ("libraries/ObjectExplorerBar.cpp", "editing/DiagramController.h"): "the controller's split gives this file a narrow interface",
-    ("toolbars/AppToolBar.cpp", "editing/DiagramView.h"): "toolbars reach views through the format protocol",
-    ("toolbars/FormatNotify.cpp", "editing/DiagramView.h"): "toolbars reach views through the format protocol",
-    ("toolbars/ToolBarBoxes.cpp", "editing/DiagramView.h"): "toolbars reach views through the format protocol",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
@@ -100,8 +97,7 @@ def crossings(root):
                             yield folder, rel, lineno, target, header
 
 
-def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
+def check(root):
     allowed = {}
     known_seen = {}
     bad = []
@@ -140,5 +136,44 @@ def main():
     return 0
 
 
+def self_test():
+    """The check itself, on small trees: each case is (file, its include, True
+    when the check must pass)."""
+    import contextlib
+    import io
+    import tempfile
+    cases = [
+        ("framework/Wnd.cpp", "framework/Wnd.h", True),
+        ("framework/Archive.cpp", "model/CompactList.h", False),
+        ("framework/Wnd.cpp", "resources/resource.h", False),
+        ("model/Component.cpp", "shapes/Shape.h", False),
+        ("editing/View.cpp", "toolbarkit/KitWorkspace.h", False),
+        ("document/Doc.cpp", "dialogs/Sheet.h", False),
+        ("toolbars/Box.cpp", "editing/FormatProtocol.h", True),
+        ("toolbars/Box.cpp", "editing/DiagramView.h", False),
+        ("toolbars/Box.cpp", "dialogs/FlatList.h", False),
+        ("dialogs/Sheet.cpp", "editing/DiagramViewport.h", True),
+        ("libraries/Bar.cpp", "editing/DiagramController.h", False),
+        ("libraries/Bar.cpp", "painteditor/Editor.h", True),
+        ("painteditor/Editor.cpp", "libraries/Bar.h", False),
+        ("app/Main.cpp", "libraries/Bar.h", True),
+        ("editing/View.cpp", "../toolbarkit/KitWorkspace.h", False),
+    ]
+    failures = 0
+    for rel, header, passes in cases:
+        with tempfile.TemporaryDirectory() as root:
+            os.makedirs(os.path.join(root, os.path.dirname(rel)))
+            with open(os.path.join(root, rel), "w") as f:
+                f.write('#include <windows.h>\n#include "%s"\n' % header)
+            with contextlib.redirect_stdout(io.StringIO()):
+                result = check(root)
+        if (result == 0) != passes:
+            print("self-test: %s including %s should %s" % (rel, header, "pass" if passes else "fail"))
+            failures += 1
+    return failures
+
+
 if __name__ == "__main__":
-    sys.exit(main())
+    if self_test():
+        sys.exit(2)
+    sys.exit(check(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")))
