@@ -63,10 +63,6 @@ KNOWN = {
     ("dialogs/CustomZoomDlg.cpp", "editing/DiagramController.h"): "the controller's split gives this file a narrow interface",
     ("dialogs/ExportImageDlg.cpp", "editing/DiagramController.h"): "the controller's split gives this file a narrow interface",
     ("dialogs/FindReplaceDlg.cpp", "editing/DiagramController.h"): "the controller's split gives this file a narrow interface",
-    ("editing/DiagramControllerContext.cpp", "toolbarkit/KitContextMenuManager.h"): "the editor reaches the toolbar kit through an interface of its own",
-    ("editing/DiagramView.cpp", "toolbarkit/KitMouseManager.h"): "the editor reaches the toolbar kit through an interface of its own",
-    ("editing/DiagramView.cpp", "toolbarkit/KitPrintPreviewView.h"): "the editor reaches the toolbar kit through an interface of its own",
-    ("editing/DiagramView.cpp", "toolbarkit/KitWorkspace.h"): "the editor reaches the toolbar kit through an interface of its own",
     ("libraries/ObjectExplorerBar.cpp", "editing/DiagramController.h"): "the controller's split gives this file a narrow interface",
 }
 
