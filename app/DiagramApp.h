@@ -12,7 +12,7 @@
 
 #include "app/AppOptionsStore.h"
 #include "app/KitViewShell.h"
-#include "editing/EditorServices.h"
+#include "dialogs/DialogServices.h"
 #include "framework/CommandLineInfo.h"
 #include "framework/DC.h"
 #include "framework/WinApp.h"
@@ -127,7 +127,7 @@ private:
     BOOL m_bOleStarted = FALSE;
     // The services context handed to documents, views and controllers,
     // installed from the start of InitInstance to the end of ExitInstance.
-    CEditorServices m_services;
+    CDialogServices m_services;
     CKitViewShell m_viewShell;
     std::unique_ptr<CAppOptionsStore> m_pOptionsStore;
     HWND m_hWndSplash = nullptr;

@@ -1,5 +1,6 @@
 // CEditorServices: the services context the application builds at start-up
-// and hands to the documents, views and editing controllers. Besides the
+// (as the dialogs' CDialogServices, which adds what only dialogs use) and
+// hands to the documents, views and editing controllers. Besides the
 // documents' services it holds what lies above editing/: the dialogs of the
 // Export, Find, Replace and Custom Zoom commands, the picture editor and the
 // picture file chooser, the shell (context menus, double-click commands,
