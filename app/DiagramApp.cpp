@@ -27,7 +27,7 @@
 #include "app/SplashWnd.h"
 #include "app/WorkspaceProfile.h"
 #include "model/ComponentMemory.h"
-#include "dialogs/FormatDialogs.h"
+#include "dialogs/FormatSheetDialogs.h"
 #include "dialogs/NewDiagramSheet.h"
 #include "dialogs/OptionsSheet.h"
 #include "dialogs/SmallDialogs.h"
@@ -97,6 +97,8 @@ CDiagramApp::~CDiagramApp()
         ::ReleaseDC(nullptr, hDC);
     if (m_pOptionsStore && GetOptionsStore() == m_pOptionsStore.get())
         SetOptionsStore(nullptr);
+    if (&GetDocumentServices() == &m_services)
+        InstallDocumentServices(nullptr);
     if (m_pOptions) {
         SetViewportOptions(nullptr);
         SetDiagramsFolderSource(nullptr);
@@ -184,6 +186,8 @@ BOOL CDiagramApp::InitInstance()
         return FALSE;
     }
     m_bOleStarted = TRUE;
+    InstallDocumentServices(&m_services);
+    m_services.pViewShell = &m_viewShell;
 
     SetRegistryKey(kRegistryMaker);
     m_pOptions = new CAppOptions;
@@ -565,6 +569,8 @@ int CDiagramApp::ExitInstance()
     CleanUp();
     const int nResult = CWinApp::ExitInstance();
     g_pDiagramTemplate = nullptr;
+    if (&GetDocumentServices() == &m_services)
+        InstallDocumentServices(nullptr);
     if (m_bOleStarted) {
         ::OleUninitialize();
         m_bOleStarted = FALSE;

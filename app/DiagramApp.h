@@ -11,6 +11,8 @@
 #include <memory>
 
 #include "app/AppOptionsStore.h"
+#include "app/KitViewShell.h"
+#include "dialogs/DialogServices.h"
 #include "framework/CommandLineInfo.h"
 #include "framework/DC.h"
 #include "framework/WinApp.h"
@@ -123,6 +125,10 @@ private:
     void ShowSplash();
 
     BOOL m_bOleStarted = FALSE;
+    // The services context handed to documents, views and controllers,
+    // installed from the start of InitInstance to the end of ExitInstance.
+    CDialogServices m_services;
+    CKitViewShell m_viewShell;
     std::unique_ptr<CAppOptionsStore> m_pOptionsStore;
     HWND m_hWndSplash = nullptr;
 };

@@ -5,7 +5,7 @@
 #include "app/DiagramApp.h"
 #include "app/DiagramView.h"
 #include "app/MainFrameMessages.h"
-#include "dialogs/FormatDialogs.h"
+#include "dialogs/FormatSheetDialogs.h"
 #include "document/DiagramDoc.h"
 #include "editing/RulerViewportLayer.h"
 #include "framework/AfxMessages.h"

@@ -9,11 +9,6 @@
 #include "resources/resource.h"
 #include "shapes/TextComponent.h"
 
-namespace {
-std::vector<CString> g_findHistory;
-std::vector<CString> g_replaceHistory;
-} // namespace
-
 BEGIN_MESSAGE_MAP(CFindReplaceDlg, CHelpDialog)
 ON_BN_CLICKED(IDC_FR_FIND_NEXT, &CFindReplaceDlg::OnFindNext)
 ON_BN_CLICKED(IDC_FR_REPLACE, &CFindReplaceDlg::OnReplace)
@@ -34,14 +29,15 @@ CFindReplaceDlg::CFindReplaceDlg(CDiagramController* pController, int nMode)
 
 void CFindReplaceDlg::FreeHistory()
 {
-    g_findHistory.clear();
-    g_findHistory.shrink_to_fit();
-    g_replaceHistory.clear();
-    g_replaceHistory.shrink_to_fit();
+    CFindReplaceHistory& history = GetFindReplaceHistory();
+    history.find.clear();
+    history.find.shrink_to_fit();
+    history.replace.clear();
+    history.replace.shrink_to_fit();
 }
 
-const std::vector<CString>& CFindReplaceDlg::GetFindHistory() { return g_findHistory; }
-const std::vector<CString>& CFindReplaceDlg::GetReplaceHistory() { return g_replaceHistory; }
+const std::vector<CString>& CFindReplaceDlg::GetFindHistory() { return GetFindReplaceHistory().find; }
+const std::vector<CString>& CFindReplaceDlg::GetReplaceHistory() { return GetFindReplaceHistory().replace; }
 
 void CFindReplaceDlg::DoDataExchange(CDataExchange* pDX)
 {
@@ -71,14 +67,15 @@ BOOL CFindReplaceDlg::OnInitDialog()
         }
     }
     // Newest first, the newest shown.
-    for (auto it = g_findHistory.rbegin(); it != g_findHistory.rend(); ++it)
+    const CFindReplaceHistory& history = GetFindReplaceHistory();
+    for (auto it = history.find.rbegin(); it != history.find.rend(); ++it)
         m_cboFindWhat.AddString(*it);
-    if (!g_findHistory.empty())
+    if (!history.find.empty())
         m_cboFindWhat.SetCurSel(0);
     if (m_nMode == ModeReplace) {
-        for (auto it = g_replaceHistory.rbegin(); it != g_replaceHistory.rend(); ++it)
+        for (auto it = history.replace.rbegin(); it != history.replace.rend(); ++it)
             m_cboReplaceWith.AddString(*it);
-        if (!g_replaceHistory.empty())
+        if (!history.replace.empty())
             m_cboReplaceWith.SetCurSel(0);
     }
     return TRUE;
@@ -129,7 +126,7 @@ void CFindReplaceDlg::ShowFinished()
 void CFindReplaceDlg::OnFindNext()
 {
     if (m_bRestart)
-        UpdateHistory(m_cboFindWhat, g_findHistory);
+        UpdateHistory(m_cboFindWhat, GetFindReplaceHistory().find);
     CString strWhat;
     m_cboFindWhat.GetWindowText(strWhat);
     m_pFound = Search(strWhat);
@@ -165,7 +162,7 @@ int CFindReplaceDlg::ReplaceIn(CComponent* pComponent, const CString& strWhat, c
 
 void CFindReplaceDlg::OnReplace()
 {
-    UpdateHistory(m_cboReplaceWith, g_replaceHistory);
+    UpdateHistory(m_cboReplaceWith, GetFindReplaceHistory().replace);
     CString strWhat, strWith;
     m_cboFindWhat.GetWindowText(strWhat);
     m_cboReplaceWith.GetWindowText(strWith);
@@ -178,7 +175,7 @@ void CFindReplaceDlg::OnReplace()
 
 void CFindReplaceDlg::OnReplaceAll()
 {
-    UpdateHistory(m_cboReplaceWith, g_replaceHistory);
+    UpdateHistory(m_cboReplaceWith, GetFindReplaceHistory().replace);
     CString strWhat, strWith;
     m_cboFindWhat.GetWindowText(strWhat);
     m_cboReplaceWith.GetWindowText(strWith);

@@ -16,6 +16,15 @@
 
 class CDiagramController;
 
+// The texts searched for and the replacements entered, oldest first.
+struct CFindReplaceHistory {
+    std::vector<CString> find;
+    std::vector<CString> replace;
+};
+// The history the dialog's owner keeps for the program run: the editing
+// dialogs the application installs, which open it.
+CFindReplaceHistory& GetFindReplaceHistory();
+
 class CFindReplaceDlg : public CHelpDialog {
 public:
     enum { ModeFind = 0, ModeReplace = 1 };

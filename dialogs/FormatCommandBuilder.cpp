@@ -5,6 +5,7 @@
 #include "dialogs/FormatSheet.h"
 
 #include "dialogs/FormatPages.h"
+#include "dialogs/FormatSheetShared.h"
 #include "dialogs/FormatRecordProperties.h"
 #include "document/DiagramModel.h"
 #include "document/InsertDeleteCommands.h"
@@ -23,8 +24,6 @@
 #include "model/PropertyIds.h"
 #include "model/ShadowProperties.h"
 #include "shapes/ImageComponent.h"
-
-CProperty* FormatOwnValue(CComponent* pComponent, int nId);
 
 namespace {
 

@@ -1,13 +1,12 @@
 #include "dialogs/FormatRecordProperties.h"
 
+#include "dialogs/FormatSheetShared.h"
 #include "model/EditProperties.h"
 #include "model/FillProperties.h"
 #include "model/FontProperties.h"
 #include "model/LineProperties.h"
 #include "model/OrientationProperties.h"
 #include "model/ShadowProperties.h"
-
-extern const int kEditSubIds[9];
 
 int EditFromRecord(const CGeneralFormatRecord& record, CEditProperties* pEdit)
 {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "dialogs/FormatPages.h"
+#include "dialogs/FormatSheetShared.h"
 #include "document/DiagramModel.h"
 #include "document/MacroCommand.h"
 #include "editing/DiagramViewport.h"

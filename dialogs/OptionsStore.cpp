@@ -1,5 +1,7 @@
 #include "dialogs/OptionsStore.h"
 
+#include "dialogs/DialogServices.h"
+
 namespace {
 
 class CMemoryOptionsStore : public IOptionsStore {
@@ -12,15 +14,18 @@ private:
 };
 
 CMemoryOptionsStore g_memoryOptions;
-IOptionsStore* g_pOptionsStore = nullptr;
 
 } // namespace
 
 IOptionsStore* SetOptionsStore(IOptionsStore* pStore)
 {
-    IOptionsStore* pPrevious = g_pOptionsStore;
-    g_pOptionsStore = pStore;
+    IOptionsStore* pPrevious = GetDialogServices().pOptionsStore;
+    GetDialogServices().pOptionsStore = pStore;
     return pPrevious;
 }
 
-IOptionsStore* GetOptionsStore() { return g_pOptionsStore ? g_pOptionsStore : &g_memoryOptions; }
+IOptionsStore* GetOptionsStore()
+{
+    IOptionsStore* pStore = GetDialogServices().pOptionsStore;
+    return pStore ? pStore : &g_memoryOptions;
+}

@@ -1,6 +1,7 @@
 #include "dialogs/PropertyListSheet.h"
 
 #include "dialogs/FormatPages.h"
+#include "dialogs/FormatSheetShared.h"
 #include "dialogs/FormatRecordProperties.h"
 #include "document/DiagramModel.h"
 #include "editing/DiagramViewport.h"
@@ -15,10 +16,6 @@
 #include "model/PropertyIds.h"
 #include "model/ShadowProperties.h"
 
-void LoadFontIntoRecord(CTextFormatRecord* pRecord, const CFontProperties& font, BOOL bFirst);
-void LoadLineIntoRecord(CShapeFormatRecord* pRecord, const CLineProperties& line, BOOL bFirst);
-void LoadFillIntoRecord(CShapeFormatRecord* pRecord, const CFillProperties& fill, BOOL bFirst);
-void LoadShadowIntoRecord(CShapeFormatRecord* pRecord, const CShadowProperties& shadow, BOOL bFirst);
 
 namespace {
 

@@ -43,6 +43,7 @@ public:
         CFindReplaceDlg dlg(pController, nMode);
         dlg.DoModal();
     }
+    CFindReplaceHistory& FindReplaceHistory() { return m_findReplaceHistory; }
     BOOL RunCustomZoom(CDiagramController* pController, int& nPercent, int nMin, int nMax) override
     {
         CCustomZoomDlg dlg(pController);
@@ -54,11 +55,17 @@ public:
         nPercent = dlg.m_nZoom;
         return TRUE;
     }
+
+private:
+    // What Find and Replace were asked, kept for the program run.
+    CFindReplaceHistory m_findReplaceHistory;
 };
 
 CSmallDialogs g_smallDialogs;
 
 } // namespace
+
+CFindReplaceHistory& GetFindReplaceHistory() { return g_smallDialogs.FindReplaceHistory(); }
 
 BOOL RunPosterPageSetup(PAGESETUPDLGA* pRecord, int* pColumns, int* pRows)
 {

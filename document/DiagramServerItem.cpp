@@ -9,19 +9,12 @@
 
 IMPLEMENT_DYNAMIC(CDiagramServerItem, COleServerItem)
 
-namespace {
-IDiagramPresentation* g_pPresentation = nullptr;
-} // namespace
-
-void SetDiagramPresentation(IDiagramPresentation* pPresentation) { g_pPresentation = pPresentation; }
-IDiagramPresentation* GetDiagramPresentation() { return g_pPresentation; }
-
 CDiagramServerItem::CDiagramServerItem(CDiagramDocBase* pServerDoc) : COleServerItem(pServerDoc, TRUE) {}
 
 CView* CDiagramServerItem::GetView()
 {
     COleServerDoc* pDocument = GetDocument();
-    if (pDocument == nullptr || g_pPresentation == nullptr)
+    if (pDocument == nullptr || GetDiagramPresentation() == nullptr)
         return nullptr;
     POSITION pos = pDocument->GetFirstViewPosition();
     return pos != nullptr ? pDocument->GetNextView(pos) : nullptr;
@@ -39,10 +32,10 @@ BOOL CDiagramServerItem::OnGetExtent(DVASPECT nDrawAspect, SIZE& rSize)
         return COleServerItem::OnGetExtent(nDrawAspect, rSize);
     CView* pView = GetView();
     RECT bounds = {};
-    if (pView == nullptr || !g_pPresentation->GetComponentsBounds(pView, &bounds))
+    if (pView == nullptr || !GetDiagramPresentation()->GetComponentsBounds(pView, &bounds))
         return FALSE;
     RECT units = {};
-    g_pPresentation->GetRectInUnits(pView, &units, &bounds);
+    GetDiagramPresentation()->GetRectInUnits(pView, &units, &bounds);
     ::SetRect(&units, 0, 0, std::abs(units.right - units.left), std::abs(units.bottom - units.top));
     if (::IsRectEmpty(&bounds) || ::IsRectEmpty(&units))
         rSize = SIZE{EmptyExtent, EmptyExtent};
@@ -55,12 +48,12 @@ BOOL CDiagramServerItem::OnDraw(CDC* pDC, SIZE& rSize)
 {
     CView* pView = GetView();
     RECT bounds = {};
-    if (pView == nullptr || !g_pPresentation->GetComponentsBounds(pView, &bounds) || ::IsRectEmpty(&bounds))
+    if (pView == nullptr || !GetDiagramPresentation()->GetComponentsBounds(pView, &bounds) || ::IsRectEmpty(&bounds))
         return TRUE;
     SIZE size = {bounds.right - bounds.left, bounds.bottom - bounds.top};
     POINT origin = {bounds.left, bounds.top};
     RECT units = {};
-    g_pPresentation->GetRectInUnits(pView, &units, &bounds);
+    GetDiagramPresentation()->GetRectInUnits(pView, &units, &bounds);
     rSize = SIZE{std::abs(units.right - units.left), std::abs(units.bottom - units.top)};
     // The components' union fills the picture's frame, which is their size
     // in hundredths of a millimetre on the metafile's reference device.
@@ -76,7 +69,7 @@ BOOL CDiagramServerItem::OnDraw(CDC* pDC, SIZE& rSize)
     ::SetWindowExtEx(hDC, size.cx, size.cy, nullptr);
     ::SetViewportOrgEx(hDC, 0, 0, nullptr);
     ::SetViewportExtEx(hDC, device.cx, device.cy, nullptr);
-    g_pPresentation->DrawForExport(pView, pDC);
+    GetDiagramPresentation()->DrawForExport(pView, pDC);
     return TRUE;
 }
 

@@ -1,5 +1,6 @@
 #include "document/Style.h"
 
+#include "document/DocumentServices.h"
 #include "document/ListOwnedCount.h"
 #include "model/BoolProperty.h"
 #include "model/EngineGuids.h"
@@ -19,8 +20,6 @@
 const GUID IID_IStyle = {0x3F8A61C4, 0x2B7D, 0x4E95, {0x9C, 0x06, 0xD1, 0x47, 0x5A, 0xE8, 0x3B, 0x12}};
 
 namespace {
-
-StylePropertiesEditor s_pfnEditor = nullptr;
 
 CProperty* MakeNumber(int nId, LONG value)
 {
@@ -128,20 +127,14 @@ void CStyle::TakeFromComponent(CComponent* pComponent, int nMask)
     }
 }
 
-StylePropertiesEditor SetStylePropertiesEditor(StylePropertiesEditor pfnEditor)
-{
-    StylePropertiesEditor pfnPrevious = s_pfnEditor;
-    s_pfnEditor = pfnEditor;
-    return pfnPrevious;
-}
-
 BOOL CStyle::EditProperties(CDocument* pDocument)
 {
-    if (!s_pfnEditor)
+    const StylePropertiesEditor pfnEditor = GetDocumentServices().pfnStyleEditor;
+    if (!pfnEditor)
         return FALSE;
     CString strTitle;
     strTitle.LoadString(IDS_STYLE_PROPERTIES);
-    return s_pfnEditor(pDocument, &m_properties, strTitle);
+    return pfnEditor(pDocument, &m_properties, strTitle);
 }
 
 bool CStyle::QueryInterface(const GUID& iid, void** ppOut)

@@ -4,6 +4,7 @@
 // copies (never pooled), so that it can change them in place.
 #pragma once
 
+#include "document/DocumentServices.h"
 #include "framework/Object.h"
 #include "framework/String.h"
 #include "model/Component.h"
@@ -15,11 +16,9 @@ class CDocument;
 // The style answers this id with itself.
 extern const GUID IID_IStyle;
 
-// Shows the property-list sheet over a style's values (edited in place),
-// titled pszTitle; TRUE when the user confirmed with OK. The dialogs install
-// it; until then editing a style answers FALSE and changes nothing.
-typedef BOOL (*StylePropertiesEditor)(CDocument* pDocument, CPropertyValueList* pValues, LPCSTR pszTitle);
-// Answers the editor installed before; null removes it.
+// The style sheet (StylePropertiesEditor) is a slot of the document
+// services; the dialogs fill it. Until then editing a style answers FALSE
+// and changes nothing. Answers the editor installed before; null removes it.
 StylePropertiesEditor SetStylePropertiesEditor(StylePropertiesEditor pfnEditor);
 
 // The diagram's style list owns its styles and deletes them directly; the

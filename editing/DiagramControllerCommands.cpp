@@ -13,7 +13,7 @@
 #include "model/PropertyIds.h"
 #include "resources/res_app.h"
 #include "resources/res_dialogs_small.h"
-#include "resources/res_framework_wnd.h"
+#include "framework/FrameworkIds.h"
 #include "resources/res_dialogs_options.h"
 #include "resources/res_editing.h"
 #include "resources/res_shapes.h"

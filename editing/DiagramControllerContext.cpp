@@ -4,11 +4,11 @@
 #include "editing/DiagramController.h"
 
 #include "document/DiagramModel.h"
+#include "editing/ViewShell.h"
 #include "framework/DC.h"
 #include "resources/res_editing.h"
 #include "shapes/TextComponent.h"
 #include "shapes/TextEditWnd.h"
-#include "toolbarkit/KitContextMenuManager.h"
 
 void CDiagramController::OnContextMenu(CWnd*, CPoint point)
 {
@@ -27,7 +27,8 @@ void CDiagramController::OnContextMenu(CWnd*, CPoint point)
         ::ClientToScreen(hHost, &screen);
     }
     CWnd* pOwner = m_pHostWnd->GetTopLevelParent();
-    ShowContextMenu(GetContextMenuId(), screen, pOwner != nullptr ? pOwner : m_pHostWnd);
+    if (IViewShell* pShell = GetViewShell())
+        pShell->ShowContextMenu(GetContextMenuId(), screen, pOwner != nullptr ? pOwner : m_pHostWnd);
 }
 
 UINT CDiagramController::GetContextMenuId() const

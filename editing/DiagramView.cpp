@@ -7,6 +7,7 @@
 #include "document/DiagramModel.h"
 #include "editing/OptionsSheetRunner.h"
 #include "editing/StatusReports.h"
+#include "editing/ViewShell.h"
 #include "editing/ViewportController.h"
 #include "framework/MessageBox.h"
 #include "framework/OleClientItem.h"
@@ -17,9 +18,6 @@
 #include "resources/resource.h"
 #include "shapes/LabelComponent.h"
 #include "shapes/SymbolComponent.h"
-#include "toolbarkit/KitMouseManager.h"
-#include "toolbarkit/KitPrintPreviewView.h"
-#include "toolbarkit/KitWorkspace.h"
 
 IMPLEMENT_DYNCREATE(CDiagramViewBase, CView)
 
@@ -125,10 +123,8 @@ void CDiagramViewBase::OnLButtonDblClk(UINT, CPoint)
 {
     // The diagram views are registered under their document kind's id.
     const int kDiagramViewId = 1006;
-    CKitWorkspace* pWorkspace = CKitWorkspace::GetInstance();
-    CKitMouseManager* pMouse = pWorkspace != nullptr ? pWorkspace->GetMouseManager() : nullptr;
-    if (pMouse != nullptr)
-        pMouse->OnViewDoubleClick(this, kDiagramViewId);
+    if (IViewShell* pShell = GetViewShell())
+        pShell->OnViewDoubleClick(this, kDiagramViewId);
     else
         ::MessageBeep(static_cast<UINT>(-1));
 }
@@ -244,7 +240,9 @@ void CDiagramViewBase::OnRulersAndGrid()
 void CDiagramViewBase::OnFilePrintPreview()
 {
     CPrintPreviewState* pState = new CPrintPreviewState;
-    if (!DoPrintPreview(AFX_IDD_PREVIEW_TOOLBAR, this, RUNTIME_CLASS(CKitPrintPreviewView), pState)) {
+    IViewShell* pShell = GetViewShell();
+    CRuntimeClass* pPreviewClass = pShell != nullptr ? pShell->GetPreviewViewClass() : RUNTIME_CLASS(CPreviewView);
+    if (!DoPrintPreview(AFX_IDD_PREVIEW_TOOLBAR, this, pPreviewClass, pState)) {
         delete pState;
         AfxMessageBox(AFX_IDP_COMMAND_FAILURE);
     }

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "document/IDiagramEventSink.h"
+#include "editing/FormatTarget.h"
 #include "editing/ViewViewport.h"
 #include "framework/String.h"
 #include "framework/View.h"
@@ -29,7 +30,7 @@ constexpr int TOOLTIP_TEXT_BUFFER = 80;
 // past the buffer, always a terminating zero.
 void CopyToolTipText(char (&buffer)[TOOLTIP_TEXT_BUFFER], LPCSTR pszText);
 
-class CDiagramViewBase : public CView {
+class CDiagramViewBase : public CView, public IFormatTarget {
     DECLARE_DYNCREATE(CDiagramViewBase)
 public:
     CDiagramViewBase();
@@ -39,6 +40,10 @@ public:
     // The diagram this view shows. The view of the application answers its
     // document's diagram; the base view has none.
     virtual CDiagramModel* GetDiagramModel();
+
+    // What the toolbars see of the view.
+    HWND GetFormatWindow() const override { return m_hWnd; }
+    CDiagramModel* GetFormatDiagram() override { return GetDiagramModel(); }
 
     // The framework's hooks.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;

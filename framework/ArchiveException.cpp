@@ -1,5 +1,5 @@
 #include "framework/ArchiveException.h"
-#include "resources/resource.h"
+#include "framework/FrameworkIds.h"
 
 IMPLEMENT_DYNAMIC(CArchiveException, CException)
 

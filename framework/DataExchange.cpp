@@ -11,7 +11,7 @@
 #include "framework/NotSupportedException.h"
 #include "framework/UserException.h"
 #include "framework/Wnd.h"
-#include "resources/resource.h"
+#include "framework/FrameworkIds.h"
 
 CDataExchange::CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
     : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd)

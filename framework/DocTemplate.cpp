@@ -6,7 +6,7 @@
 #include "framework/Document.h"
 #include "framework/MessageBox.h"
 #include "framework/Resource.h"
-#include "resources/resource.h"
+#include "framework/FrameworkIds.h"
 
 IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
 

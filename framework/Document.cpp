@@ -14,7 +14,7 @@
 #include "framework/View.h"
 #include "framework/WaitCursor.h"
 #include "framework/WinApp.h"
-#include "resources/resource.h"
+#include "framework/FrameworkIds.h"
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 

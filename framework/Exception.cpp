@@ -4,7 +4,7 @@
 #include "framework/ResourceException.h"
 #include "framework/MessageBox.h"
 #include "framework/String.h"
-#include "resources/resource.h"
+#include "framework/FrameworkIds.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 #include "framework/FileException.h"
-#include "resources/resource.h"
+#include "framework/FrameworkIds.h"
 
 IMPLEMENT_DYNAMIC(CFileException, CException)
 

@@ -19,7 +19,7 @@
 #include "framework/ShellDde.h"
 #include "framework/View.h"
 #include "framework/WinApp.h"
-#include "resources/resource.h"
+#include "framework/FrameworkIds.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 

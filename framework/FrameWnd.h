@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "framework/Wnd.h"
-#include "resources/res_framework_wnd.h"
+#include "framework/FrameworkIds.h"
 
 class CControlBar;
 class CDocument;

@@ -7,7 +7,7 @@
 #include "framework/MDIChildWnd.h"
 #include "framework/Menu.h"
 #include "framework/Resource.h"
-#include "resources/res_framework_wnd.h"
+#include "framework/FrameworkIds.h"
 
 IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
 

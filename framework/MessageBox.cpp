@@ -4,7 +4,7 @@
 #include "framework/ModalSeam.h"
 #include "framework/Resource.h"
 #include "framework/Wnd.h"
-#include "resources/resource.h"
+#include "framework/FrameworkIds.h"
 
 namespace {
 AfxMessageBoxHook& MessageBoxHook()

@@ -10,7 +10,7 @@
 #include "framework/OleServerDoc.h"
 #include "framework/Resource.h"
 #include "framework/WaitCursor.h"
-#include "resources/resource.h"
+#include "framework/FrameworkIds.h"
 
 IMPLEMENT_DYNAMIC(CMultiDocTemplate, CDocTemplate)
 

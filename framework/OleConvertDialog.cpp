@@ -7,7 +7,7 @@
 #include "framework/MessageBox.h"
 #include "framework/ModalSeam.h"
 #include "framework/OleClientItem.h"
-#include "resources/resource.h"
+#include "framework/FrameworkIds.h"
 
 IMPLEMENT_DYNAMIC(COleConvertDialog, CDialog)
 

@@ -7,7 +7,7 @@
 #include "framework/OleClientItem.h"
 #include "framework/View.h"
 #include "framework/WinApp.h"
-#include "resources/resource.h"
+#include "framework/FrameworkIds.h"
 #include "framework/FileException.h"
 #include "framework/OleStreamFile.h"
 

@@ -13,7 +13,7 @@
 #include "framework/OleLinksDialog.h"
 #include "framework/View.h"
 #include "framework/Wnd.h"
-#include "resources/resource.h"
+#include "framework/FrameworkIds.h"
 
 namespace {
 

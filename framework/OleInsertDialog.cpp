@@ -2,7 +2,7 @@
 
 #include "framework/ModalSeam.h"
 #include "framework/OleClientItem.h"
-#include "resources/resource.h"
+#include "framework/FrameworkIds.h"
 
 IMPLEMENT_DYNAMIC(COleInsertDialog, CDialog)
 

@@ -10,7 +10,7 @@
 #include "framework/OleDocument.h"
 #include "framework/String.h"
 #include "framework/View.h"
-#include "resources/resource.h"
+#include "framework/FrameworkIds.h"
 
 IMPLEMENT_DYNAMIC(COleLinksDialog, CDialog)
 

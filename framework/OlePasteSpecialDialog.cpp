@@ -1,7 +1,7 @@
 #include "framework/OlePasteSpecialDialog.h"
 
 #include "framework/ModalSeam.h"
-#include "resources/resource.h"
+#include "framework/FrameworkIds.h"
 
 IMPLEMENT_DYNAMIC(COlePasteSpecialDialog, CDialog)
 

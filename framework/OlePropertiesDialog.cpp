@@ -9,7 +9,7 @@
 #include "framework/MessageBox.h"
 #include "framework/OleClientItem.h"
 #include "framework/String.h"
-#include "resources/resource.h"
+#include "framework/FrameworkIds.h"
 
 IMPLEMENT_DYNAMIC(COlePropertiesDialog, CDialog)
 

@@ -2,7 +2,7 @@
 
 #include "framework/ComGuard.h"
 #include "framework/MsgMap.h"
-#include "resources/resource.h"
+#include "framework/FrameworkIds.h"
 #include "framework/FrameWnd.h"
 #include "framework/OleServerItem.h"
 #include "framework/View.h"

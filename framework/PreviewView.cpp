@@ -10,7 +10,7 @@
 #include "framework/MessageBox.h"
 #include "framework/PrintInfo.h"
 #include "framework/WinApp.h"
-#include "resources/resource.h"
+#include "framework/FrameworkIds.h"
 
 IMPLEMENT_DYNCREATE(CPreviewView, CScrollView)
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "framework/ControlBar.h"
-#include "resources/res_framework_wnd.h"
+#include "framework/FrameworkIds.h"
 
 // Pane styles.
 #define SBPS_NORMAL 0x0000

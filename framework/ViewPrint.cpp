@@ -11,7 +11,7 @@
 #include "framework/PrintInfo.h"
 #include "framework/View.h"
 #include "framework/WinApp.h"
-#include "resources/resource.h"
+#include "framework/FrameworkIds.h"
 
 namespace {
 AfxPrintDialogHook& PrintDialogHook()

@@ -12,7 +12,7 @@
 #include "framework/ShellDde.h"
 #include "framework/View.h"
 #include "framework/Wnd.h"
-#include "resources/resource.h"
+#include "framework/FrameworkIds.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 

@@ -20,8 +20,6 @@
 #include "toolbarkit/KitContextMenuManager.h"
 
 namespace {
-const UINT kCmdCopy = 32791, kCmdDelete = 32792, kCmdPaste = 32793, kCmdLoadIcon = 32794,
-           kCmdEditIcon = 32795;
 
 HFONT MakePointFont(LPCSTR lpszFace, int nTenths)
 {
@@ -133,16 +131,16 @@ ON_WM_SETFOCUS()
 ON_WM_KILLFOCUS()
 ON_WM_GETDLGCODE()
 ON_WM_SYSCOLORCHANGE()
-ON_COMMAND(kCmdCopy, &CLibraryItemView::OnEditCopy)
-ON_COMMAND(kCmdDelete, &CLibraryItemView::OnEditDelete)
-ON_COMMAND(kCmdPaste, &CLibraryItemView::OnEditPaste)
-ON_UPDATE_COMMAND_UI(kCmdCopy, &CLibraryItemView::OnUpdateEditCopy)
-ON_UPDATE_COMMAND_UI(kCmdDelete, &CLibraryItemView::OnUpdateEditDelete)
-ON_UPDATE_COMMAND_UI(kCmdPaste, &CLibraryItemView::OnUpdateEditPaste)
-ON_COMMAND(kCmdLoadIcon, &CLibraryItemView::OnLoadIcon)
-ON_UPDATE_COMMAND_UI(kCmdLoadIcon, &CLibraryItemView::OnUpdateLoadIcon)
-ON_COMMAND(kCmdEditIcon, &CLibraryItemView::OnEditIcon)
-ON_UPDATE_COMMAND_UI(kCmdEditIcon, &CLibraryItemView::OnUpdateEditIcon)
+ON_COMMAND(ID_LIBRARY_ITEM_COPY, &CLibraryItemView::OnEditCopy)
+ON_COMMAND(ID_LIBRARY_ITEM_DELETE, &CLibraryItemView::OnEditDelete)
+ON_COMMAND(ID_LIBRARY_ITEM_PASTE, &CLibraryItemView::OnEditPaste)
+ON_UPDATE_COMMAND_UI(ID_LIBRARY_ITEM_COPY, &CLibraryItemView::OnUpdateEditCopy)
+ON_UPDATE_COMMAND_UI(ID_LIBRARY_ITEM_DELETE, &CLibraryItemView::OnUpdateEditDelete)
+ON_UPDATE_COMMAND_UI(ID_LIBRARY_ITEM_PASTE, &CLibraryItemView::OnUpdateEditPaste)
+ON_COMMAND(ID_LIBRARY_ITEM_LOAD_ICON, &CLibraryItemView::OnLoadIcon)
+ON_UPDATE_COMMAND_UI(ID_LIBRARY_ITEM_LOAD_ICON, &CLibraryItemView::OnUpdateLoadIcon)
+ON_COMMAND(ID_LIBRARY_ITEM_EDIT_ICON, &CLibraryItemView::OnEditIcon)
+ON_UPDATE_COMMAND_UI(ID_LIBRARY_ITEM_EDIT_ICON, &CLibraryItemView::OnUpdateEditIcon)
 END_MESSAGE_MAP()
 
 CLibraryItemView::CLibraryItemView()

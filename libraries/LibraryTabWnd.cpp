@@ -17,11 +17,11 @@
 #include "libraries/LibraryItem.h"
 #include "libraries/SymbolLibrary.h"
 #include "libraries/OpenLibraryDlg.h"
+#include "resources/res_app.h"
 #include "resources/res_libraries.h"
 #include "toolbarkit/KitContextMenuManager.h"
 
 namespace {
-const UINT kShowLibraryBarCommand = 32902;
 
 HFONT MakeTabFont(LPCSTR lpszFace, int nTenths)
 {
@@ -74,9 +74,9 @@ ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONUP()
 ON_WM_RBUTTONDOWN()
 ON_WM_TIMER()
-ON_COMMAND(CLibraryTabWnd::kCmdNewLibrary, &CLibraryTabWnd::OnNewLibrary)
-ON_COMMAND(CLibraryTabWnd::kCmdCloseLibrary, &CLibraryTabWnd::OnCloseLibrary)
-ON_COMMAND(CLibraryTabWnd::kCmdOpenLibrary, &CLibraryTabWnd::OnOpenLibrary)
+ON_COMMAND(ID_LIBRARY_NEW, &CLibraryTabWnd::OnNewLibrary)
+ON_COMMAND(ID_LIBRARY_CLOSE, &CLibraryTabWnd::OnCloseLibrary)
+ON_COMMAND(ID_LIBRARY_OPEN, &CLibraryTabWnd::OnOpenLibrary)
 END_MESSAGE_MAP()
 
 CLibraryTabWnd::CLibraryTabWnd(CDiagramDocBase* pDoc) : m_pDoc(pDoc)
@@ -343,7 +343,7 @@ void CLibraryTabWnd::OnRButtonDown(UINT, CPoint point)
     ClientToScreen(&screen);
     // The menu's command comes back to this window: Close Library then
     // closes the tab the menu was opened on.
-    ShowContextMenu(1023, screen, this);
+    ShowContextMenu(IDR_LIBRARY_TAB_MENU, screen, this);
     m_bMenu = FALSE;
     m_bPressed = FALSE;
     Invalidate();
@@ -370,7 +370,7 @@ void CLibraryTabWnd::ShowBar()
     HWND hBar = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
     if (hBar && !(::GetWindowLongA(hBar, GWL_STYLE) & WS_VISIBLE)) {
         if (CWnd* pMain = AfxGetMainWnd()) {
-            pMain->SendMessage(WM_COMMAND, kShowLibraryBarCommand);
+            pMain->SendMessage(WM_COMMAND, ID_VIEW_LIBRARY);
             UpdateWindow();
         }
     }

@@ -24,7 +24,6 @@ class CW2KFileDialog;
 class CLibraryTabWnd : public CWnd, public TInterfacePair<IDiagramEventSink>, public ILibraryChangeListener {
 public:
     enum { kControlId = 501, kHoverTimer = 1 };
-    enum { kCmdNewLibrary = 32788, kCmdCloseLibrary = 32789, kCmdOpenLibrary = 32790 };
 
     explicit CLibraryTabWnd(CDiagramDocBase* pDoc = nullptr);
     ~CLibraryTabWnd() override;

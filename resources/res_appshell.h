@@ -18,10 +18,5 @@
 #define IDC_CRASH_TELL_US 29052
 
 #define IDS_VERSION_FORMAT 4009
-// The mail messages of the crash report (the framework's numbers for them
-// are taken by its own messages here).
-#define IDS_MAPI_LOAD_FAILED 25000
-#define IDS_MAPI_INVALID 25001
-#define IDS_MAPI_SEND_FAILED 25002
 #define IDS_ABOUT_LINK_TIP 25003
 #define IDS_HELP_FILE_MISSING 25004

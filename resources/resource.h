@@ -4,17 +4,7 @@
 
 #define IDR_MAINFRAME 128
 
-#define AFX_IDS_APP_TITLE 0xE000
-
-#include "res_framework.h"
-#include "res_framework_wnd.h"
-#include "res_framework_app.h"
-#include "res_framework_docs.h"
-#include "res_framework_ctrls.h"
-#include "res_framework_frames.h"
-#include "res_framework_dialogs.h"
-#include "res_framework_ole.h"
-#include "res_framework_oledialogs.h"
+#include "framework/FrameworkIds.h"
 #include "res_model.h"
 #include "res_modelgroups.h"
 #include "res_modelcomponent.h"

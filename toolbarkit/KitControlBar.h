@@ -5,7 +5,7 @@
 #pragma once
 
 #include "framework/ControlBar.h"
-#include "resources/res_framework_wnd.h"
+#include "framework/FrameworkIds.h"
 #include "framework/Rect.h"
 
 class CFrameWnd;

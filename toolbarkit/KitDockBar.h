@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/ControlBar.h"
-#include "resources/res_framework_wnd.h"
+#include "framework/FrameworkIds.h"
 
 class CKitControlBar;
 class CKitDockSite;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "editing/DiagramView.h"
 #include "editing/FormatProtocol.h"
 #include "framework/CmdUI.h"
 #include "framework/FrameWnd.h"
@@ -456,8 +455,8 @@ BOOL CAppToolBar::OnCommand(WPARAM wParam, LPARAM lParam)
             // Back to the window the bar took the focus from; the drawing
             // when that one is gone.
             if (!RestoreFocus())
-                if (CDiagramViewBase* pView = GetActiveDiagramView())
-                    pView->SetFocus();
+                if (IFormatTarget* pView = GetActiveDiagramView())
+                    ::SetFocus(pView->GetFormatWindow());
             return TRUE;
         }
         if (LOWORD(wParam) != IDOK)
@@ -477,8 +476,8 @@ BOOL CAppToolBar::OnCommand(WPARAM wParam, LPARAM lParam)
             // The view sees the box's command too: Enter in the style box
             // opens the Stylesheet.
             if (bForced)
-                if (CDiagramViewBase* pView = GetActiveDiagramView())
-                    ::PostMessageA(pView->m_hWnd, WM_COMMAND, MAKEWPARAM(pButton->GetCommandID(), nCode), lParam);
+                if (IFormatTarget* pView = GetActiveDiagramView())
+                    ::PostMessageA(pView->GetFormatWindow(), WM_COMMAND, MAKEWPARAM(pButton->GetCommandID(), nCode), lParam);
         }
         return TRUE;
     }

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "editing/DiagramView.h"
 #include "framework/MDIChildWnd.h"
 #include "framework/MDIFrameWnd.h"
+#include "framework/View.h"
 #include "framework/Wnd.h"
 
-CDiagramViewBase* GetActiveDiagramView()
+IFormatTarget* GetActiveDiagramView()
 {
     CMDIFrameWnd* pMain = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
     if (pMain == nullptr || pMain->m_hWnd == nullptr)
@@ -15,8 +15,8 @@ CDiagramViewBase* GetActiveDiagramView()
     CMDIChildWnd* pChild = pMain->MDIGetActive();
     if (pChild == nullptr)
         return nullptr;
-    CDiagramViewBase* pView = dynamic_cast<CDiagramViewBase*>(pChild->GetActiveView());
-    return pView != nullptr && pView->m_hWnd != nullptr ? pView : nullptr;
+    IFormatTarget* pView = dynamic_cast<IFormatTarget*>(pChild->GetActiveView());
+    return pView != nullptr && pView->GetFormatWindow() != nullptr ? pView : nullptr;
 }
 
 BOOL SendFormatNotify(CWnd* pSender, UINT nCode, NMHDR* pRecord, LRESULT* pResult)
@@ -25,7 +25,7 @@ BOOL SendFormatNotify(CWnd* pSender, UINT nCode, NMHDR* pRecord, LRESULT* pResul
         *pResult = 0;
     if (pSender == nullptr || pSender->m_hWnd == nullptr || pRecord == nullptr)
         return FALSE;
-    CDiagramViewBase* pView = GetActiveDiagramView();
+    IFormatTarget* pView = GetActiveDiagramView();
     if (pView == nullptr)
         return FALSE;
     const UINT nId = static_cast<UINT>(::GetDlgCtrlID(pSender->m_hWnd));
@@ -36,7 +36,7 @@ BOOL SendFormatNotify(CWnd* pSender, UINT nCode, NMHDR* pRecord, LRESULT* pResul
     pRecord->hwndFrom = pSender->m_hWnd;
     pRecord->idFrom = nId;
     pRecord->code = nCode;
-    LRESULT lResult = ::SendMessageA(pView->m_hWnd, WM_NOTIFY, nId, reinterpret_cast<LPARAM>(pRecord));
+    LRESULT lResult = ::SendMessageA(pView->GetFormatWindow(), WM_NOTIFY, nId, reinterpret_cast<LPARAM>(pRecord));
     if (pResult != nullptr)
         *pResult = lResult;
     return TRUE;

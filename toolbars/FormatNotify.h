@@ -7,9 +7,9 @@
 #include <windows.h>
 
 #include "editing/FormatProtocol.h"
+#include "editing/FormatTarget.h"
 
 class CWnd;
-class CDiagramViewBase;
 
 // What a toolbar learns on each idle update and hands to each of its format
 // boxes: the four answers back to back.
@@ -20,9 +20,10 @@ struct FORMATSTATE {
     NMFORMATTOOLSTATE tool;
 };
 
-// The active view of the active child frame of the main window; null when
-// there is no main window, no active child or no diagram view in it.
-CDiagramViewBase* GetActiveDiagramView();
+// The active view of the active child frame of the main window, as a format
+// target; null when there is no main window, no active child or no diagram
+// view in it.
+IFormatTarget* GetActiveDiagramView();
 
 // Sends the record (an NMHDR followed by the code's payload) from pSender to
 // the active view. The header is filled here: the sender's window, its

@@ -8,7 +8,6 @@
 #include "document/DiagramModel.h"
 #include "document/Layer.h"
 #include "document/Style.h"
-#include "editing/DiagramView.h"
 #include "framework/DC.h"
 #include "framework/MessageBox.h"
 #include "framework/Rect.h"
@@ -18,8 +17,8 @@
 
 CDiagramModel* GetActiveDiagramModel()
 {
-    CDiagramViewBase* pView = GetActiveDiagramView();
-    return pView != nullptr ? pView->GetDiagramModel() : nullptr;
+    IFormatTarget* pView = GetActiveDiagramView();
+    return pView != nullptr ? pView->GetFormatDiagram() : nullptr;
 }
 
 namespace {

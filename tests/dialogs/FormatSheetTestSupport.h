@@ -11,7 +11,7 @@
 
 #include "ControllerCommandsSupport.h"
 #include "ControllerTestSupport.h"
-#include "dialogs/FormatDialogs.h"
+#include "dialogs/FormatSheetDialogs.h"
 #include "dialogs/FormatPages.h"
 #include "dialogs/FormatSheet.h"
 #include "document/MacroCommand.h"

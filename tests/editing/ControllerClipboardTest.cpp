@@ -26,7 +26,7 @@
 #include "framework/OleDataObject.h"
 #include "framework/OleDataSource.h"
 #include "framework/ModalSeam.h"
-#include "resources/res_framework_dialogs.h"
+#include "framework/FrameworkIds.h"
 #include "model/Connection.h"
 #include "model/UnitScale.h"
 #include "shapes/ImageComponent.h"

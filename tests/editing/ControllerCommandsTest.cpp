@@ -11,7 +11,7 @@
 #include "model/PropertyIds.h"
 #include "resources/res_app.h"
 #include "resources/res_editing.h"
-#include "resources/res_framework_wnd.h"
+#include "framework/FrameworkIds.h"
 
 namespace {
 

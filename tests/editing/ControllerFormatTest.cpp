@@ -15,7 +15,7 @@
 #include "model/LineProperties.h"
 #include "model/PropertyIds.h"
 #include "resources/res_app.h"
-#include "resources/res_framework_wnd.h"
+#include "framework/FrameworkIds.h"
 #include "shapes/LabelComponent.h"
 #include "shapes/LineComponent.h"
 #include "shapes/SymbolComponent.h"

@@ -7,7 +7,7 @@
 #include "model/NumberProperty.h"
 #include "resources/res_app.h"
 #include "resources/res_editing.h"
-#include "resources/res_framework_wnd.h"
+#include "framework/FrameworkIds.h"
 #include "shapes/Connector.h"
 
 namespace {

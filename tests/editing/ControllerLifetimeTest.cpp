@@ -10,7 +10,7 @@
 #include "model/FontProperties.h"
 #include "model/PropertyIds.h"
 #include "resources/res_app.h"
-#include "resources/res_framework_wnd.h"
+#include "framework/FrameworkIds.h"
 #include "shapes/WindowComponent.h"
 
 namespace {

@@ -3,15 +3,7 @@
 // none of the program's.
 #pragma once
 
-#include "resources/res_framework.h"
-#include "resources/res_framework_app.h"
-#include "resources/res_framework_ctrls.h"
-#include "resources/res_framework_dialogs.h"
-#include "resources/res_framework_docs.h"
-#include "resources/res_framework_frames.h"
-#include "resources/res_framework_wnd.h"
-
-#define AFX_IDS_APP_TITLE 0xE000
+#include "framework/FrameworkIds.h"
 
 #define IDR_MAINFRAME 128
 #define IDR_NOTETYPE 129

@@ -1,4 +1,4 @@
-#include "dialogs/FormatDialogs.h"
+#include "dialogs/FormatSheetDialogs.h"
 
 #include "dialogs/DocumentPropSheet.h"
 #include "dialogs/PropertyListSheet.h"

@@ -1,2 +1,0 @@
-// Resource ids of the framework's control wrappers.
-#pragma once
