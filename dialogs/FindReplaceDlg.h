@@ -14,13 +14,13 @@
 #include "toolbars/FlatButton.h"
 #include "toolbars/FlatComboBox.h"
 
-class CDiagramController;
+class IActiveViewport;
 
 class CFindReplaceDlg : public CHelpDialog {
 public:
     enum { ModeFind = 0, ModeReplace = 1 };
 
-    CFindReplaceDlg(CDiagramController* pController, int nMode);
+    CFindReplaceDlg(IActiveViewport* pEditor, int nMode);
 
     BOOL OnInitDialog() override;
 
@@ -58,7 +58,7 @@ protected:
     CFlatButton m_chkMatchCase;
     CFlatComboBox m_cboFindWhat;
     CFlatButton m_btnFindNext;
-    CDiagramController* m_pController;
+    IActiveViewport* m_pEditor;
     int m_nMode;
     BOOL m_bRestart = TRUE;
     CComponentList m_components;

@@ -26,7 +26,10 @@
 #include <memory>
 #include <vector>
 
+#include "editing/ActiveViewport.h"
+#include "editing/CommandRunner.h"
 #include "editing/ControllerState.h"
+#include "editing/EditorSelection.h"
 #include "editing/FormatProtocol.h"
 #include "editing/Selection.h"
 #include "editing/ControllerScanner.h"
@@ -47,7 +50,11 @@ class CSymbolComponent;
 class CTextComponent;
 class IDiagramModel;
 
-class CDiagramController : public CViewportController, private ISelectionHolder {
+class CDiagramController : public CViewportController,
+                           public IActiveViewport,
+                           public IEditorSelection,
+                           public ICommandRunner,
+                           private ISelectionHolder {
 public:
     explicit CDiagramController(CDiagramViewport* pViewport);
     CDiagramController(const CDiagramController&) = delete;
@@ -96,8 +103,15 @@ public:
     CComponentList* GetSelection() override { return m_selection.GetList(); }
     CSelection* GetSelectionObject() override { return &m_selection; }
     IDiagramModel* GetDiagram();
-    int GetZoomLadderSize() const { return (int)m_zoomLadder.size(); }
-    int GetZoomStep(int nIndex) const { return m_zoomLadder[nIndex]; }
+    int GetZoomLadderSize() const override { return (int)m_zoomLadder.size(); }
+    int GetZoomStep(int nIndex) const override { return m_zoomLadder[nIndex]; }
+    // What panes and dialogs reach: the view, diagram and viewport of the
+    // base, the selection and the edits, each through its own interface.
+    CWnd* GetHostWnd() const override { return CViewportController::GetHostWnd(); }
+    CDiagramModel* GetModel() override { return CViewportController::GetModel(); }
+    CDiagramViewport* GetViewport() override { return CViewportController::GetViewport(); }
+    IEditorSelection* GetEditorSelection() override { return this; }
+    ICommandRunner* GetCommandRunner() override { return this; }
 
     // Window messages of the controller's message map.
     void OnLButtonDown(UINT nFlags, CPoint point);
@@ -137,16 +151,16 @@ public:
     void MakeMoveTrackers();
 
     // ---- selection and follow-up (DiagramControllerSelection.cpp) ---------
-    int SelectComponents(CComponentList* pList);
-    void ClearSelection();
+    int SelectComponents(CComponentList* pList) override;
+    void ClearSelection() override;
     // Removes every occurrence of each listed component; the number of
     // entries removed. The caller notifies.
-    int DeselectComponents(CComponentList* pList);
+    int DeselectComponents(CComponentList* pList) override;
     // Empties the selection without notification or repaint.
-    void ClearSelectionList();
+    void ClearSelectionList() override;
     CComponent* GetLastSelected();
     BOOL IsSelected(CComponent* pComponent);
-    virtual void OnSelectionChanged(CComponentList* pChanged);
+    void OnSelectionChanged(CComponentList* pChanged) override;
     virtual void OnCommandDone(CDiagramCommand* pCommand);
     virtual void OnCommandUndone(CDiagramCommand* pCommand);
     void CollectMovable(CComponentList* pSource, CComponentList* pTarget);
@@ -189,7 +203,7 @@ public:
     virtual CDiagramCommand* EditPoints(CComponent* pComponent, int nIndex, int dx, int dy);
     virtual CDiagramCommand* EditComponent(CComponent* pComponent, int nHandle, int dx, int dy);
     virtual CDiagramCommand* ConnectPort(CSnapPoint* pPoint, int dx, int dy, CSnapPoint* pTarget);
-    virtual CDiagramCommand* SetComponentText(CComponentList* pList, LPCSTR pszText);
+    CDiagramCommand* SetComponentText(CComponentList* pList, LPCSTR pszText) override;
     virtual CDiagramCommand* AlignComponents(CComponentList* pList, int nMode);
     virtual CDiagramCommand* SpaceAcross(CComponentList* pList);
     virtual CDiagramCommand* SpaceDown(CComponentList* pList);
