@@ -28,6 +28,7 @@
 
 #include "editing/ActiveViewport.h"
 #include "editing/CommandRunner.h"
+#include "editing/ControllerCommands.h"
 #include "editing/ControllerState.h"
 #include "editing/EditorSelection.h"
 #include "editing/FormatProtocol.h"
@@ -361,49 +362,6 @@ public:
     // 0 line, 1 dynamic, 2 curve.
     int GetLinkKind() const { return m_nLinkKind; }
 
-    void OnEditUndo();
-    void OnUpdateEditUndo(CCmdUI* pCmdUI);
-    void OnEditRedo();
-    void OnUpdateEditRedo(CCmdUI* pCmdUI);
-    void OnEditDelete();
-    void OnUpdateEditDelete(CCmdUI* pCmdUI);
-    void OnEditSelectAll();
-    void OnViewZoomStep(UINT nID);
-    void OnUpdateViewZoomStep(CCmdUI* pCmdUI);
-    void OnViewZoomPage(UINT nID);
-    void OnViewZoomFit();
-    void OnUpdateViewZoomFit(CCmdUI* pCmdUI);
-    void OnViewZoomSelection();
-    void OnUpdateViewZoomSelection(CCmdUI* pCmdUI);
-    void OnViewRulers();
-    void OnUpdateViewRulers(CCmdUI* pCmdUI);
-    void OnViewToggle(UINT nID);
-    void OnUpdateViewToggle(CCmdUI* pCmdUI);
-    void OnViewRefresh();
-    void OnViewEditMode();
-    void OnUpdateViewEditMode(CCmdUI* pCmdUI);
-    void OnLayoutAlign(UINT nID);
-    void OnLayoutSpace(UINT nID);
-    void OnLayoutSameSize(UINT nID);
-    void OnUpdateLayoutMove(CCmdUI* pCmdUI);
-    void OnLayoutFlipRotate(UINT nID);
-    void OnUpdateLayoutFlipRotate(CCmdUI* pCmdUI);
-    void OnLayoutOrder(UINT nID);
-    void OnUpdateSelectionWritable(CCmdUI* pCmdUI);
-    void OnLayoutSetBackground();
-    void OnUpdateLayoutSetBackground(CCmdUI* pCmdUI);
-    void OnLayoutClearBackground();
-    void OnUpdateLayoutClearBackground(CCmdUI* pCmdUI);
-    void OnLayoutNudge(UINT nID);
-    void OnUpdateLayoutNudge(CCmdUI* pCmdUI);
-    void OnLayoutGroup();
-    void OnUpdateLayoutGroup(CCmdUI* pCmdUI);
-    void OnLayoutUngroup();
-    void OnUpdateLayoutUngroup(CCmdUI* pCmdUI);
-    void OnInsertMakeSymbol();
-    void OnUpdateInsertMakeSymbol(CCmdUI* pCmdUI);
-    void OnInsertLabel();
-    void OnUpdateInsertLabel(CCmdUI* pCmdUI);
     // Pictures: new in the picture editor, from a file, editing the
     // selected one (DiagramControllerPictures.cpp).
     void OnInsertPictureNew();
@@ -421,17 +379,9 @@ public:
     void OnPictureFromScanner();
     BOOL CanRunPictureCommand();
     CImageComponent* GetEditablePicture();
-    void OnToolCommand(UINT nID);
-    void OnUpdateToolCommand(CCmdUI* pCmdUI);
-    void OnToolControlPoints();
-    void OnUpdateToolControlPoints(CCmdUI* pCmdUI);
-    void OnNextTabStop();
-    void OnPreviousTabStop();
     void OnUpdateDisabled(CCmdUI* pCmdUI);
     // ---- Export, Find, Replace, Custom zoom (DiagramControllerExport.cpp) -
     void OnFileExport();
-    void OnEditFindReplace(UINT nID);
-    void OnViewZoomCustom();
     void OnUpdateDialogCommand(CCmdUI* pCmdUI);
     // ---- Page Setup (DiagramControllerPageSetup.cpp) -----------------------
     void OnFilePageSetup();
@@ -461,8 +411,6 @@ public:
     void OnStylesheet(UINT nID);
     void OnLayersheet(UINT nID);
     void RunOptionsSheet(int nStartPage);
-    void OnTextEditorChange();
-    void OnTextEditorEnter(NMHDR* pHeader, LRESULT* pResult);
 
     // ---- clipboard, paste and drop (DiagramControllerClipboard.cpp) --------
     // Registers the private format "Diagram" and, when OLE is initialised on
@@ -557,17 +505,6 @@ public:
     // Executes the applier's macro; a refused one is deleted.
     BOOL RunFormatMacro(std::unique_ptr<class CMacroCommand> pMacro);
 
-    // The format toolbar's commands: bold to strike-out, the six
-    // alignments, text colour; line, pattern and fill colour; shadow.
-    void OnFormatText(UINT nID);
-    void OnUpdateFormatText(CCmdUI* pCmdUI);
-    // Font and Font Size: enabled while the selection has text, shown
-    // indeterminate while its faces or sizes differ.
-    void OnUpdateFontCommand(CCmdUI* pCmdUI);
-    void OnFormatShapeColor(UINT nID);
-    void OnUpdateFormatShapeColor(CCmdUI* pCmdUI);
-    void OnFormatShadow();
-    void OnUpdateFormatShadow(CCmdUI* pCmdUI);
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -684,6 +621,14 @@ protected:
     // ---- menu commands, format protocol (DiagramControllerCommands.cpp,
     // DiagramControllerFormat.cpp) ----
     static const AFX_MSGMAP* PASCAL GetCommandMap();
+    // The menu commands' targets by domain, asked before the map above.
+    friend class CArrangeCommands;
+    friend class CEditCommands;
+    friend class CFormatCommands;
+    friend class CInsertCommands;
+    friend class CToolCommands;
+    friend class CViewCommands;
+    CControllerCommands m_commands{*this};
     int m_nLinkKind = 0;
     FORMATTEXT m_textFormat = {};
     FORMATSHAPE m_shapeFormat = {};

@@ -130,23 +130,3 @@ void CDiagramController::OnFileExport()
 
 void CDiagramController::OnUpdateDialogCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(GetEditingDialogs() != nullptr); }
 
-void CDiagramController::OnEditFindReplace(UINT nID)
-{
-    IEditingDialogs* pDialogs = GetEditingDialogs();
-    if (!pDialogs || !m_pViewport)
-        return;
-    EndTextEdit();
-    pDialogs->RunFindReplace(this, nID == ID_EDIT_REPLACE ? 1 : 0);
-}
-
-void CDiagramController::OnViewZoomCustom()
-{
-    IEditingDialogs* pDialogs = GetEditingDialogs();
-    if (!pDialogs || !m_pViewport)
-        return;
-    int nPercent = m_pViewport->GetZoom().cx;
-    const int nMin = m_zoomLadder.empty() ? 10 : m_zoomLadder.front();
-    const int nMax = m_zoomLadder.empty() ? 750 : m_zoomLadder.back();
-    if (pDialogs->RunCustomZoom(this, nPercent, nMin, nMax))
-        SetZoomPercent(nPercent);
-}
