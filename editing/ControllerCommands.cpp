@@ -2,8 +2,11 @@
 
 #include "editing/ArrangeCommands.h"
 #include "editing/EditCommands.h"
+#include "editing/ExportCommands.h"
 #include "editing/FormatCommands.h"
 #include "editing/InsertCommands.h"
+#include "editing/OleCommands.h"
+#include "editing/PictureCommands.h"
 #include "editing/ToolCommands.h"
 #include "editing/ViewCommands.h"
 
@@ -14,7 +17,10 @@ CControllerCommands::CControllerCommands(CDiagramController& controller)
     m_targets.push_back(std::make_unique<CViewCommands>(controller));
     m_targets.push_back(std::make_unique<CArrangeCommands>(controller));
     m_targets.push_back(std::make_unique<CInsertCommands>(controller));
+    m_targets.push_back(std::make_unique<CPictureCommands>(controller));
+    m_targets.push_back(std::make_unique<COleCommands>(controller));
     m_targets.push_back(std::make_unique<CToolCommands>(controller));
+    m_targets.push_back(std::make_unique<CExportCommands>(controller));
     m_targets.push_back(std::make_unique<CFormatCommands>(controller));
 }
 

@@ -21,6 +21,11 @@
 //   DiagramControllerLines.cpp     line, polyline, polygon, curve and
 //                                  connector tools
 //   DiagramControllerZoom.cpp      zoom, pan and symbol placement
+//
+// The menu and toolbar commands live in small command targets by domain
+// (ControllerCommands.h lists them), which the controller's OnCmdMsg asks
+// first. Panes and dialogs see the controller only through IEditorSelection,
+// IActiveViewport and ICommandRunner.
 #pragma once
 
 #include <memory>
@@ -352,8 +357,8 @@ public:
     void SetTemplate(CComponent* pTemplate);
 
     // ---- menu commands (DiagramControllerCommands.cpp) ---------------------
-    // The Edit, View, Layout, Format, Insert and tool commands and their
-    // update handlers.
+    // The menu and toolbar commands: the command targets by domain
+    // (ControllerCommands.h) first, then the controller's own table.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     // The nudge step of the arrow keys in logical units (the option
     // "GenNudge"; 1 until the application sets it); Shift nudges by 5.
@@ -362,30 +367,9 @@ public:
     // 0 line, 1 dynamic, 2 curve.
     int GetLinkKind() const { return m_nLinkKind; }
 
-    // Pictures: new in the picture editor, from a file, editing the
-    // selected one (DiagramControllerPictures.cpp).
-    void OnInsertPictureNew();
-    void OnInsertPictureFile();
-    void OnUpdateInsertPicture(CCmdUI* pCmdUI);
-    void OnEditPicture();
-    void OnUpdateEditPicture(CCmdUI* pCmdUI);
-    // The object properties of the OLE object selected alone
-    // (DiagramControllerOle.cpp).
-    class COleObjectComponent* GetFirstSelectedOleObject();
-    void OnOleEditProperties();
-    void OnUpdateOleEditProperties(CCmdUI* pCmdUI);
-    // The scanner: the source chosen, one image acquired; it arrives later
-    // through the window's messages (OnScannedImage).
-    void OnPictureFromScanner();
-    BOOL CanRunPictureCommand();
-    CImageComponent* GetEditablePicture();
-    void OnUpdateDisabled(CCmdUI* pCmdUI);
-    // ---- Export, Find, Replace, Custom zoom (DiagramControllerExport.cpp) -
-    void OnFileExport();
-    void OnUpdateDialogCommand(CCmdUI* pCmdUI);
     // ---- Page Setup (DiagramControllerPageSetup.cpp) -----------------------
     void OnFilePageSetup();
-    void OnUpdateFilePageSetup(CCmdUI* pCmdUI);
+    // ---- Export (DiagramControllerExport.cpp) -------------------------------
     // The export's save dialog: TRUE with the path (the filter's extension
     // appended when the name has none) and the filter index.
     virtual BOOL ShowExportDialog(CString& strPath, int& nFilterIndex, UINT nTitleId, UINT nFilterId);
@@ -624,8 +608,11 @@ protected:
     // The menu commands' targets by domain, asked before the map above.
     friend class CArrangeCommands;
     friend class CEditCommands;
+    friend class CExportCommands;
     friend class CFormatCommands;
     friend class CInsertCommands;
+    friend class COleCommands;
+    friend class CPictureCommands;
     friend class CToolCommands;
     friend class CViewCommands;
     CControllerCommands m_commands{*this};

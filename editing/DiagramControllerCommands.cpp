@@ -1,32 +1,13 @@
+// The controller's own command table: the Format sheets, the Options
+// sheet's pages and the format protocol's notifications. The menu commands
+// live in the command targets (ControllerCommands.h), asked first.
 #include "editing/DiagramController.h"
 
-#include "document/DiagramModel.h"
-#include "editing/DiagramViewport.h"
-#include "editing/RulerViewportLayer.h"
-#include "editing/ViewportDC.h"
+#include "editing/ViewportOptions.h"
 #include "framework/CmdUI.h"
-#include "model/ComponentSizing.h"
-#include "model/EditProperties.h"
-#include "model/LineProperties.h"
-#include "model/FillProperties.h"
-#include "model/Outline.h"
-#include "model/PropertyIds.h"
 #include "resources/res_app.h"
-#include "resources/res_dialogs_small.h"
-#include "resources/res_framework_wnd.h"
 #include "resources/res_dialogs_options.h"
 #include "resources/res_editing.h"
-#include "resources/res_shapes.h"
-#include "resources/res_painteditor.h"
-#include "resources/res_toolbars.h"
-#include "shapes/Connector.h"
-#include "shapes/CurveConnectorLine.h"
-#include "shapes/LabelComponent.h"
-#include "shapes/RulerComponent.h"
-#include "editing/ViewportOptions.h"
-#include "shapes/SymbolComponent.h"
-#include "shapes/TextComponent.h"
-#include "shapes/TextEditWnd.h"
 
 int CDiagramController::GetNudgeStep() { return GetViewportOptions().GetNudgeStep(); }
 
@@ -37,21 +18,6 @@ const AFX_MSGMAP* PASCAL CDiagramController::GetCommandMap()
     typedef CDiagramController ThisClass;
     static const AFX_MSGMAP_ENTRY entries[] =
         {// clang-format off
-        ON_COMMAND(ID_INSERT_PICTURE_NEW, &ThisClass::OnInsertPictureNew)
-        ON_UPDATE_COMMAND_UI(ID_INSERT_PICTURE_NEW, &ThisClass::OnUpdateInsertPicture)
-        ON_COMMAND(ID_INSERT_PICTURE_FILE, &ThisClass::OnInsertPictureFile)
-        ON_UPDATE_COMMAND_UI(ID_INSERT_PICTURE_FILE, &ThisClass::OnUpdateInsertPicture)
-        ON_COMMAND(ID_PICTURE_FROM_SCANNER, &ThisClass::OnPictureFromScanner)
-        ON_UPDATE_COMMAND_UI(ID_PICTURE_FROM_SCANNER, &ThisClass::OnUpdateInsertPicture)
-        ON_COMMAND(ID_EDIT_PICTURE, &ThisClass::OnEditPicture)
-        ON_UPDATE_COMMAND_UI(ID_EDIT_PICTURE, &ThisClass::OnUpdateEditPicture)
-        ON_COMMAND(ID_OLE_EDIT_PROPERTIES, &ThisClass::OnOleEditProperties)
-        ON_UPDATE_COMMAND_UI(ID_OLE_EDIT_PROPERTIES, &ThisClass::OnUpdateOleEditProperties)
-        // The small dialogs (DiagramControllerExport.cpp).
-        ON_COMMAND(ID_FILE_EXPORT, &ThisClass::OnFileExport)
-        ON_UPDATE_COMMAND_UI(ID_FILE_EXPORT, &ThisClass::OnUpdateDialogCommand)
-        ON_COMMAND(ID_FILE_PAGE_SETUP, &ThisClass::OnFilePageSetup)
-        ON_UPDATE_COMMAND_UI(ID_FILE_PAGE_SETUP, &ThisClass::OnUpdateFilePageSetup)
         // The Format sheets (DiagramControllerDialogs.cpp).
         ON_COMMAND(ID_VIEW_PROPERTIES, &ThisClass::OnViewProperties)
         ON_UPDATE_COMMAND_UI(ID_VIEW_PROPERTIES, &ThisClass::OnUpdateViewProperties)
@@ -90,18 +56,3 @@ BOOL CDiagramController::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHAND
         return TRUE;
     return CViewportController::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
-
-// ---- Edit menu -------------------------------------------------------------
-
-// ---- View menu -------------------------------------------------------------
-
-// ---- Layout menu -----------------------------------------------------------
-
-// ---- Format and Insert menus -----------------------------------------------
-
-// ---- Tools -----------------------------------------------------------------
-
-void CDiagramController::OnUpdateDisabled(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
-
-// ---- the in-place text editor ----------------------------------------------
-
