@@ -9,7 +9,8 @@
 //
 // The code is split by subject:
 //   DiagramController.cpp          construction, message routing, dispatch,
-//                                  capture, auto-scroll, cursors, keys
+//                                  cursors, keys
+//   DiagramControllerCapture.cpp   capture and auto-scroll
 //   DiagramControllerFeedback.cpp  XOR rubber bands, tracking copies
 //   DiagramControllerSelection.cpp selection, follow-up after commands,
 //                                  collectors, tab stops
