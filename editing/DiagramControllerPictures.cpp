@@ -22,7 +22,6 @@
 #include "model/RefPtr.h"
 #include "shapes/SymbolComponent.h"
 
-
 void CDiagramController::OnScannedImage(HGLOBAL hDib)
 {
     if (!hDib)
