@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "editing/DiagramController.h"
+#include "editing/ActiveViewport.h"
 #include "framework/DataExchange.h"
 #include "resources/resource.h"
 
@@ -19,8 +19,8 @@ ON_CBN_CLOSEUP(IDC_ZOOM_COMBO, &CCustomZoomDlg::OnComboSelChange)
 ON_CBN_EDITCHANGE(IDC_ZOOM_COMBO, &CCustomZoomDlg::OnComboEditChange)
 END_MESSAGE_MAP()
 
-CCustomZoomDlg::CCustomZoomDlg(CDiagramController* pController)
-    : CHelpDialog(IDD_CUSTOM_ZOOM, pController ? pController->GetHostWnd() : nullptr), m_pController(pController)
+CCustomZoomDlg::CCustomZoomDlg(IActiveViewport* pEditor)
+    : CHelpDialog(IDD_CUSTOM_ZOOM, pEditor ? pEditor->GetHostWnd() : nullptr), m_pEditor(pEditor)
 {
 }
 
@@ -44,15 +44,15 @@ BOOL CCustomZoomDlg::OnInitDialog()
     CHelpDialog::OnInitDialog();
     m_nCheckedPreset = -1;
     m_combo.ResetContent();
-    if (!m_pController)
+    if (!m_pEditor)
         return TRUE;
-    const int nSteps = m_pController->GetZoomLadderSize();
+    const int nSteps = m_pEditor->GetZoomLadderSize();
     if (nSteps > 0) {
-        m_nMin = m_pController->GetZoomStep(0);
-        m_nMax = m_pController->GetZoomStep(nSteps - 1);
+        m_nMin = m_pEditor->GetZoomStep(0);
+        m_nMax = m_pEditor->GetZoomStep(nSteps - 1);
     }
-    for (int i = 0; i < m_pController->GetZoomLadderSize(); ++i) {
-        const int nStep = m_pController->GetZoomStep(i);
+    for (int i = 0; i < m_pEditor->GetZoomLadderSize(); ++i) {
+        const int nStep = m_pEditor->GetZoomStep(i);
         CString strItem;
         strItem.Format("%d", nStep);
         const int nItem = m_combo.AddString(strItem);

@@ -6,11 +6,11 @@
 #include "dialogs/HelpDialog.h"
 #include "toolbars/FlatComboBox.h"
 
-class CDiagramController;
+class IActiveViewport;
 
 class CCustomZoomDlg : public CHelpDialog {
 public:
-    explicit CCustomZoomDlg(CDiagramController* pController);
+    explicit CCustomZoomDlg(IActiveViewport* pEditor);
 
     BOOL OnInitDialog() override;
 
@@ -35,7 +35,7 @@ protected:
 
     CFlatComboBox m_combo;
     int m_nCheckedPreset = -1;
-    CDiagramController* m_pController;
+    IActiveViewport* m_pEditor;
 
     DECLARE_MESSAGE_MAP()
 };

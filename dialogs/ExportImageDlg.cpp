@@ -1,7 +1,8 @@
 #include "dialogs/ExportImageDlg.h"
 
 #include "document/DiagramModel.h"
-#include "editing/DiagramController.h"
+#include "editing/ActiveViewport.h"
+#include "editing/EditorSelection.h"
 #include "framework/DataExchange.h"
 #include "resources/resource.h"
 
@@ -10,8 +11,8 @@ ON_COMMAND(IDC_EXP_ORIGINAL, &CExportImageDlg::OnOriginalSize)
 ON_COMMAND(IDC_EXP_FIT, &CExportImageDlg::OnFitToSize)
 END_MESSAGE_MAP()
 
-CExportImageDlg::CExportImageDlg(CDiagramController* pController, int nFormatIndex)
-    : CHelpDialog(IDD_EXPORT_IMAGE, nullptr), m_nFormatIndex(nFormatIndex), m_pController(pController)
+CExportImageDlg::CExportImageDlg(IActiveViewport* pEditor, int nFormatIndex)
+    : CHelpDialog(IDD_EXPORT_IMAGE, nullptr), m_nFormatIndex(nFormatIndex), m_pEditor(pEditor)
 {
 }
 
@@ -45,9 +46,9 @@ void CExportImageDlg::DoDataExchange(CDataExchange* pDX)
 BOOL CExportImageDlg::OnInitDialog()
 {
     CHelpDialog::OnInitDialog();
-    CDiagramModel* pModel = m_pController ? m_pController->GetModel() : nullptr;
-    const BOOL bSelection = m_pController && m_pController->GetSelection() &&
-                            m_pController->GetSelection()->GetSize() > 0;
+    CDiagramModel* pModel = m_pEditor ? m_pEditor->GetModel() : nullptr;
+    CComponentList* pSelection = m_pEditor ? m_pEditor->GetEditorSelection()->GetSelection() : nullptr;
+    const BOOL bSelection = pSelection && pSelection->GetSize() > 0;
     m_btnSelected.EnableWindow(bSelection);
     if (CWnd* pAll = GetDlgItem(IDC_EXP_ALL))
         pAll->EnableWindow(pModel && pModel->GetChildCount() > 0);

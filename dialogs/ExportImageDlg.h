@@ -10,13 +10,13 @@
 #include "toolbars/FlatEdit.h"
 #include "toolbars/SpinButtonEx.h"
 
-class CDiagramController;
+class IActiveViewport;
 
 class CExportImageDlg : public CHelpDialog {
 public:
     // nFormatIndex: the export filter index (1 BMP, 2 JPG, 3 PNG, 4 TIF,
     // 5 GIF, 6 TGA, 7 EMF).
-    CExportImageDlg(CDiagramController* pController, int nFormatIndex);
+    CExportImageDlg(IActiveViewport* pEditor, int nFormatIndex);
 
     BOOL OnInitDialog() override;
 
@@ -44,7 +44,7 @@ protected:
     CFlatEdit m_edtHeight;
     CButton m_btnSelected;
     CFlatButton m_chkGrayScale;
-    CDiagramController* m_pController;
+    IActiveViewport* m_pEditor;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -2,7 +2,9 @@
 
 #include "dialogs/TextSearch.h"
 #include "document/DiagramModel.h"
-#include "editing/DiagramController.h"
+#include "editing/ActiveViewport.h"
+#include "editing/CommandRunner.h"
+#include "editing/EditorSelection.h"
 #include "editing/DiagramViewport.h"
 #include "framework/DataExchange.h"
 #include "framework/MessageBox.h"
@@ -19,11 +21,11 @@ ON_BN_CLICKED(IDC_FR_MATCH_CASE, &CFindReplaceDlg::OnFindTextChange)
 ON_BN_CLICKED(IDC_FR_WHOLE_WORD, &CFindReplaceDlg::OnFindTextChange)
 END_MESSAGE_MAP()
 
-CFindReplaceDlg::CFindReplaceDlg(CDiagramController* pController, int nMode)
-    : CHelpDialog(IDD_FIND_REPLACE, pController ? pController->GetHostWnd() : nullptr), m_pController(pController),
+CFindReplaceDlg::CFindReplaceDlg(IActiveViewport* pEditor, int nMode)
+    : CHelpDialog(IDD_FIND_REPLACE, pEditor ? pEditor->GetHostWnd() : nullptr), m_pEditor(pEditor),
       m_nMode(nMode)
 {
-    if (CDiagramModel* pModel = pController ? pController->GetModel() : nullptr)
+    if (CDiagramModel* pModel = pEditor ? pEditor->GetModel() : nullptr)
         pModel->CollectComponents(&m_components, nullptr);
 }
 
@@ -134,27 +136,28 @@ void CFindReplaceDlg::OnFindNext()
         ShowFinished();
         return;
     }
-    if (!m_pController)
+    if (!m_pEditor)
         return;
-    m_pController->ClearSelectionList();
+    IEditorSelection* pSelection = m_pEditor->GetEditorSelection();
+    pSelection->ClearSelectionList();
     CComponentList one;
     one.Add(m_pFound);
-    m_pController->SelectComponents(&one);
-    if (CDiagramViewport* pViewport = m_pController->GetViewport())
+    pSelection->SelectComponents(&one);
+    if (CDiagramViewport* pViewport = m_pEditor->GetViewport())
         pViewport->ScrollToComponents(&one);
 }
 
 int CFindReplaceDlg::ReplaceIn(CComponent* pComponent, const CString& strWhat, const CString& strWith)
 {
     CTextComponent* pText = dynamic_cast<CTextComponent*>(pComponent);
-    if (!pText || !m_pController)
+    if (!pText || !m_pEditor)
         return 0;
     CString strText = pText->GetText();
     const int nCount = ReplaceTextMatches(strText, strWhat, strWith, MatchCase(), WholeWord());
     if (nCount > 0) {
         CComponentList one;
         one.Add(pComponent);
-        if (!m_pController->SetComponentText(&one, strText))
+        if (!m_pEditor->GetCommandRunner()->SetComponentText(&one, strText))
             return 0;
     }
     return nCount;

@@ -14,7 +14,7 @@
 #include "toolbars/FlatButton.h"
 #include "toolbars/FlatComboBox.h"
 
-class CDiagramController;
+class IActiveViewport;
 
 // The texts searched for and the replacements entered, oldest first.
 struct CFindReplaceHistory {
@@ -29,7 +29,7 @@ class CFindReplaceDlg : public CHelpDialog {
 public:
     enum { ModeFind = 0, ModeReplace = 1 };
 
-    CFindReplaceDlg(CDiagramController* pController, int nMode);
+    CFindReplaceDlg(IActiveViewport* pEditor, int nMode);
 
     BOOL OnInitDialog() override;
 
@@ -67,7 +67,7 @@ protected:
     CFlatButton m_chkMatchCase;
     CFlatComboBox m_cboFindWhat;
     CFlatButton m_btnFindNext;
-    CDiagramController* m_pController;
+    IActiveViewport* m_pEditor;
     int m_nMode;
     BOOL m_bRestart = TRUE;
     CComponentList m_components;

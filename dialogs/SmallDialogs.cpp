@@ -25,9 +25,9 @@ public:
         nFilterIndex = static_cast<int>(dlg.m_ofn.nFilterIndex);
         return TRUE;
     }
-    BOOL RunExportOptions(CDiagramController* pController, int nFilterIndex, CExportOptions* pOptions) override
+    BOOL RunExportOptions(IActiveViewport* pEditor, int nFilterIndex, CExportOptions* pOptions) override
     {
-        CExportImageDlg dlg(pController, nFilterIndex);
+        CExportImageDlg dlg(pEditor, nFilterIndex);
         if (dlg.DoModal() != IDOK)
             return FALSE;
         pOptions->nObjects = dlg.m_nObjects;
@@ -38,15 +38,15 @@ public:
         pOptions->nSmoothing = dlg.m_nSmoothing;
         return TRUE;
     }
-    void RunFindReplace(CDiagramController* pController, int nMode) override
+    void RunFindReplace(IActiveViewport* pEditor, int nMode) override
     {
-        CFindReplaceDlg dlg(pController, nMode);
+        CFindReplaceDlg dlg(pEditor, nMode);
         dlg.DoModal();
     }
     CFindReplaceHistory& FindReplaceHistory() { return m_findReplaceHistory; }
-    BOOL RunCustomZoom(CDiagramController* pController, int& nPercent, int nMin, int nMax) override
+    BOOL RunCustomZoom(IActiveViewport* pEditor, int& nPercent, int nMin, int nMax) override
     {
-        CCustomZoomDlg dlg(pController);
+        CCustomZoomDlg dlg(pEditor);
         dlg.m_nZoom = nPercent;
         dlg.m_nMin = nMin;
         dlg.m_nMax = nMax;

@@ -340,59 +340,6 @@ void CDiagramController::LogicalToDevice(POINT* pPoints, int nCount)
         m_pViewport->LPtoDP(pPoints, nCount);
 }
 
-void CDiagramController::BeginCapture()
-{
-    SetCaptureOwner(this);
-    if (m_pHostWnd && m_pHostWnd->GetSafeHwnd() && ::GetCapture() != m_pHostWnd->m_hWnd)
-        ::SetCapture(m_pHostWnd->m_hWnd);
-}
-
-void CDiagramController::EndCapture()
-{
-    // Ownership goes before the mouse does: the release sends
-    // WM_CAPTURECHANGED at once, and while the controller still owned the
-    // capture that would be taken for a capture lost in mid-gesture.
-    if (GetCaptureOwner() == this)
-        ResetCaptureOwner();
-    // When another window has taken the mouse already, its capture is not
-    // ours to release.
-    if (m_pHostWnd && m_pHostWnd->GetSafeHwnd() && ::GetCapture() == m_pHostWnd->m_hWnd)
-        ::ReleaseCapture();
-}
-
-BOOL CDiagramController::StartAutoScroll()
-{
-    if (m_nAutoScrollMargin <= 0 || !m_pHostWnd || !m_pHostWnd->GetSafeHwnd())
-        return FALSE;
-    // Set once: setting it again on every move would restart its interval,
-    // and a mouse that keeps moving near the edge would never scroll.
-    if (m_bAutoScrollTimerSet)
-        return TRUE;
-    m_bAutoScrollTimerSet =
-        ::SetTimer(m_pHostWnd->m_hWnd, m_nAutoScrollTimer, m_nAutoScrollInterval, nullptr) == m_nAutoScrollTimer;
-    return m_bAutoScrollTimerSet;
-}
-
-void CDiagramController::StopAutoScroll()
-{
-    if (m_bAutoScrollTimerSet && m_pHostWnd && m_pHostWnd->GetSafeHwnd())
-        ::KillTimer(m_pHostWnd->m_hWnd, m_nAutoScrollTimer);
-    m_bAutoScrollTimerSet = FALSE;
-}
-
-BOOL CDiagramController::IsNearEdge(POINT point)
-{
-    if (m_nAutoScrollMargin <= 0 || !m_pViewport)
-        return FALSE;
-    RECT area;
-    m_pViewport->GetRect(&area);
-    if (!::PtInRect(&area, point))
-        return FALSE;
-    const int m = m_nAutoScrollMargin;
-    return !(area.left + m < point.x && point.x < area.right - m && area.top + m < point.y &&
-             point.y < area.bottom - m);
-}
-
 void CDiagramController::CancelGesture()
 {
     if (!IsGestureState(m_state))
@@ -914,92 +861,10 @@ BOOL CDiagramController::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT)
     return TRUE;
 }
 
-void CDiagramController::OnTimer(UINT_PTR nIDEvent)
-{
-    if (nIDEvent != m_nAutoScrollTimer) {
-        SetMsgHandled(FALSE);
-        return;
-    }
-    // One tick at a time: a tick repaints the view, and a repaint that pumps
-    // messages must not start the next tick inside this one. The mark goes
-    // however the tick ends.
-    if (m_bInAutoScrollTick)
-        return;
-    struct CTickMark {
-        BOOL& bMark;
-        explicit CTickMark(BOOL& b) : bMark(b) { bMark = TRUE; }
-        ~CTickMark() { bMark = FALSE; }
-    } mark(m_bInAutoScrollTick);
-    // While components are dragged over the view through OLE, the drop
-    // target shows the feedback and scrolls for it: for the selection dragged
-    // out of this view, and as much for a drag that came from another window
-    // while this controller rests in its own state.
-    const BOOL bDropping =
-        m_pDropTarget && (m_state == State::Moving || m_pDropTarget->GetDroppedComponents()->GetSize() > 0);
-    if (bDropping)
-        m_pDropTarget->AutoScrollStep();
-    else
-        AutoScrollStep();
-}
-
 void CDiagramController::ApplyDefaultProperties(CComponent* pComponent)
 {
     if (m_bApplyDefaults && m_pViewport && pComponent)
         m_pViewport->ApplyCanvasDefaults(pComponent);
-}
-
-void CDiagramController::GetAutoScrollDelta(POINT point, SIZE* pDelta, BOOL* pMoved)
-{
-    pDelta->cx = pDelta->cy = 0;
-    *pMoved = FALSE;
-    if (m_nAutoScrollMargin <= 0 || !m_pViewport)
-        return;
-    RECT area;
-    m_pViewport->GetRect(&area);
-    if (!::PtInRect(&area, point))
-        return;
-    const int m = m_nAutoScrollMargin;
-    const int step = m_nAutoScrollStep;
-    if (point.x <= area.left + m)
-        pDelta->cx = -step;
-    else if (point.x >= area.right - m)
-        pDelta->cx = step;
-    if (point.y <= area.top + m)
-        pDelta->cy = -step;
-    else if (point.y >= area.bottom - m)
-        pDelta->cy = step;
-    pDelta->cy *= m_pViewport->GetYDirection();
-    if (pDelta->cx == 0 && pDelta->cy == 0)
-        return;
-    const RECT before = m_pViewport->GetVisibleRect();
-    const RECT after = m_pViewport->ScrollTo(pDelta->cx, pDelta->cy);
-    *pMoved = !::EqualRect(&before, &after);
-}
-
-void CDiagramController::AutoScrollStep()
-{
-    if (!m_pViewport)
-        return;
-    const RECT before = m_pViewport->GetVisibleRect();
-    SIZE delta;
-    BOOL bMoved = FALSE;
-    GetAutoScrollDelta(m_ptLastMouse, &delta, &bMoved);
-    if (!bMoved)
-        return;
-    // The view has moved but the screen still shows the old pixels: the
-    // feedback is erased where it was drawn, in device pixels, before the
-    // repaint.
-    HideFeedback();
-    // The point under the mouse moved on the diagram by exactly as much as
-    // the view did (after clamping, at any zoom); the drag's offset follows
-    // it so that the feedback stays under the mouse.
-    const RECT after = m_pViewport->GetVisibleRect();
-    m_nMoveDx += after.left - before.left;
-    m_nMoveDy += after.top - before.top;
-    m_ptPressDevice = m_ptPressLogical;
-    LogicalToDevice(&m_ptPressDevice, 1);
-    m_pViewport->InvalidateAll(FALSE, TRUE);
-    ShowFeedback();
 }
 
 void CDiagramController::ReportCursorPosition(POINT point)

@@ -9,7 +9,8 @@
 //
 // The code is split by subject:
 //   DiagramController.cpp          construction, message routing, dispatch,
-//                                  capture, auto-scroll, cursors, keys
+//                                  cursors, keys
+//   DiagramControllerCapture.cpp   capture and auto-scroll
 //   DiagramControllerFeedback.cpp  XOR rubber bands, tracking copies
 //   DiagramControllerSelection.cpp selection, follow-up after commands,
 //                                  collectors, tab stops
@@ -21,12 +22,21 @@
 //   DiagramControllerLines.cpp     line, polyline, polygon, curve and
 //                                  connector tools
 //   DiagramControllerZoom.cpp      zoom, pan and symbol placement
+//
+// The menu and toolbar commands live in small command targets by domain
+// (ControllerCommands.h lists them), which the controller's OnCmdMsg asks
+// first. Panes and dialogs see the controller only through IEditorSelection,
+// IActiveViewport and ICommandRunner.
 #pragma once
 
 #include <memory>
 #include <vector>
 
+#include "editing/ActiveViewport.h"
+#include "editing/CommandRunner.h"
+#include "editing/ControllerCommands.h"
 #include "editing/ControllerState.h"
+#include "editing/EditorSelection.h"
 #include "editing/FormatProtocol.h"
 #include "editing/Selection.h"
 #include "editing/ControllerScanner.h"
@@ -47,7 +57,11 @@ class CSymbolComponent;
 class CTextComponent;
 class IDiagramModel;
 
-class CDiagramController : public CViewportController, private ISelectionHolder {
+class CDiagramController : public CViewportController,
+                           public IActiveViewport,
+                           public IEditorSelection,
+                           public ICommandRunner,
+                           private ISelectionHolder {
 public:
     explicit CDiagramController(CDiagramViewport* pViewport);
     CDiagramController(const CDiagramController&) = delete;
@@ -96,8 +110,15 @@ public:
     CComponentList* GetSelection() override { return m_selection.GetList(); }
     CSelection* GetSelectionObject() override { return &m_selection; }
     IDiagramModel* GetDiagram();
-    int GetZoomLadderSize() const { return (int)m_zoomLadder.size(); }
-    int GetZoomStep(int nIndex) const { return m_zoomLadder[nIndex]; }
+    int GetZoomLadderSize() const override { return (int)m_zoomLadder.size(); }
+    int GetZoomStep(int nIndex) const override { return m_zoomLadder[nIndex]; }
+    // What panes and dialogs reach: the view, diagram and viewport of the
+    // base, the selection and the edits, each through its own interface.
+    CWnd* GetHostWnd() const override { return CViewportController::GetHostWnd(); }
+    CDiagramModel* GetModel() override { return CViewportController::GetModel(); }
+    CDiagramViewport* GetViewport() override { return CViewportController::GetViewport(); }
+    IEditorSelection* GetEditorSelection() override { return this; }
+    ICommandRunner* GetCommandRunner() override { return this; }
 
     // Window messages of the controller's message map.
     void OnLButtonDown(UINT nFlags, CPoint point);
@@ -137,16 +158,16 @@ public:
     void MakeMoveTrackers();
 
     // ---- selection and follow-up (DiagramControllerSelection.cpp) ---------
-    int SelectComponents(CComponentList* pList);
-    void ClearSelection();
+    int SelectComponents(CComponentList* pList) override;
+    void ClearSelection() override;
     // Removes every occurrence of each listed component; the number of
     // entries removed. The caller notifies.
-    int DeselectComponents(CComponentList* pList);
+    int DeselectComponents(CComponentList* pList) override;
     // Empties the selection without notification or repaint.
-    void ClearSelectionList();
+    void ClearSelectionList() override;
     CComponent* GetLastSelected();
     BOOL IsSelected(CComponent* pComponent);
-    virtual void OnSelectionChanged(CComponentList* pChanged);
+    void OnSelectionChanged(CComponentList* pChanged) override;
     virtual void OnCommandDone(CDiagramCommand* pCommand);
     virtual void OnCommandUndone(CDiagramCommand* pCommand);
     void CollectMovable(CComponentList* pSource, CComponentList* pTarget);
@@ -189,7 +210,7 @@ public:
     virtual CDiagramCommand* EditPoints(CComponent* pComponent, int nIndex, int dx, int dy);
     virtual CDiagramCommand* EditComponent(CComponent* pComponent, int nHandle, int dx, int dy);
     virtual CDiagramCommand* ConnectPort(CSnapPoint* pPoint, int dx, int dy, CSnapPoint* pTarget);
-    virtual CDiagramCommand* SetComponentText(CComponentList* pList, LPCSTR pszText);
+    CDiagramCommand* SetComponentText(CComponentList* pList, LPCSTR pszText) override;
     virtual CDiagramCommand* AlignComponents(CComponentList* pList, int nMode);
     virtual CDiagramCommand* SpaceAcross(CComponentList* pList);
     virtual CDiagramCommand* SpaceDown(CComponentList* pList);
@@ -337,8 +358,8 @@ public:
     void SetTemplate(CComponent* pTemplate);
 
     // ---- menu commands (DiagramControllerCommands.cpp) ---------------------
-    // The Edit, View, Layout, Format, Insert and tool commands and their
-    // update handlers.
+    // The menu and toolbar commands: the command targets by domain
+    // (ControllerCommands.h) first, then the controller's own table.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     // The nudge step of the arrow keys in logical units (the option
     // "GenNudge"; 1 until the application sets it); Shift nudges by 5.
@@ -347,81 +368,9 @@ public:
     // 0 line, 1 dynamic, 2 curve.
     int GetLinkKind() const { return m_nLinkKind; }
 
-    void OnEditUndo();
-    void OnUpdateEditUndo(CCmdUI* pCmdUI);
-    void OnEditRedo();
-    void OnUpdateEditRedo(CCmdUI* pCmdUI);
-    void OnEditDelete();
-    void OnUpdateEditDelete(CCmdUI* pCmdUI);
-    void OnEditSelectAll();
-    void OnViewZoomStep(UINT nID);
-    void OnUpdateViewZoomStep(CCmdUI* pCmdUI);
-    void OnViewZoomPage(UINT nID);
-    void OnViewZoomFit();
-    void OnUpdateViewZoomFit(CCmdUI* pCmdUI);
-    void OnViewZoomSelection();
-    void OnUpdateViewZoomSelection(CCmdUI* pCmdUI);
-    void OnViewRulers();
-    void OnUpdateViewRulers(CCmdUI* pCmdUI);
-    void OnViewToggle(UINT nID);
-    void OnUpdateViewToggle(CCmdUI* pCmdUI);
-    void OnViewRefresh();
-    void OnViewEditMode();
-    void OnUpdateViewEditMode(CCmdUI* pCmdUI);
-    void OnLayoutAlign(UINT nID);
-    void OnLayoutSpace(UINT nID);
-    void OnLayoutSameSize(UINT nID);
-    void OnUpdateLayoutMove(CCmdUI* pCmdUI);
-    void OnLayoutFlipRotate(UINT nID);
-    void OnUpdateLayoutFlipRotate(CCmdUI* pCmdUI);
-    void OnLayoutOrder(UINT nID);
-    void OnUpdateSelectionWritable(CCmdUI* pCmdUI);
-    void OnLayoutSetBackground();
-    void OnUpdateLayoutSetBackground(CCmdUI* pCmdUI);
-    void OnLayoutClearBackground();
-    void OnUpdateLayoutClearBackground(CCmdUI* pCmdUI);
-    void OnLayoutNudge(UINT nID);
-    void OnUpdateLayoutNudge(CCmdUI* pCmdUI);
-    void OnLayoutGroup();
-    void OnUpdateLayoutGroup(CCmdUI* pCmdUI);
-    void OnLayoutUngroup();
-    void OnUpdateLayoutUngroup(CCmdUI* pCmdUI);
-    void OnInsertMakeSymbol();
-    void OnUpdateInsertMakeSymbol(CCmdUI* pCmdUI);
-    void OnInsertLabel();
-    void OnUpdateInsertLabel(CCmdUI* pCmdUI);
-    // Pictures: new in the picture editor, from a file, editing the
-    // selected one (DiagramControllerPictures.cpp).
-    void OnInsertPictureNew();
-    void OnInsertPictureFile();
-    void OnUpdateInsertPicture(CCmdUI* pCmdUI);
-    void OnEditPicture();
-    void OnUpdateEditPicture(CCmdUI* pCmdUI);
-    // The object properties of the OLE object selected alone
-    // (DiagramControllerOle.cpp).
-    class COleObjectComponent* GetFirstSelectedOleObject();
-    void OnOleEditProperties();
-    void OnUpdateOleEditProperties(CCmdUI* pCmdUI);
-    // The scanner: the source chosen, one image acquired; it arrives later
-    // through the window's messages (OnScannedImage).
-    void OnPictureFromScanner();
-    BOOL CanRunPictureCommand();
-    CImageComponent* GetEditablePicture();
-    void OnToolCommand(UINT nID);
-    void OnUpdateToolCommand(CCmdUI* pCmdUI);
-    void OnToolControlPoints();
-    void OnUpdateToolControlPoints(CCmdUI* pCmdUI);
-    void OnNextTabStop();
-    void OnPreviousTabStop();
-    void OnUpdateDisabled(CCmdUI* pCmdUI);
-    // ---- Export, Find, Replace, Custom zoom (DiagramControllerExport.cpp) -
-    void OnFileExport();
-    void OnEditFindReplace(UINT nID);
-    void OnViewZoomCustom();
-    void OnUpdateDialogCommand(CCmdUI* pCmdUI);
     // ---- Page Setup (DiagramControllerPageSetup.cpp) -----------------------
     void OnFilePageSetup();
-    void OnUpdateFilePageSetup(CCmdUI* pCmdUI);
+    // ---- Export (DiagramControllerExport.cpp) -------------------------------
     // The export's save dialog: TRUE with the path (the filter's extension
     // appended when the name has none) and the filter index.
     virtual BOOL ShowExportDialog(CString& strPath, int& nFilterIndex, UINT nTitleId, UINT nFilterId);
@@ -447,8 +396,6 @@ public:
     void OnStylesheet(UINT nID);
     void OnLayersheet(UINT nID);
     void RunOptionsSheet(int nStartPage);
-    void OnTextEditorChange();
-    void OnTextEditorEnter(NMHDR* pHeader, LRESULT* pResult);
 
     // ---- clipboard, paste and drop (DiagramControllerClipboard.cpp) --------
     // Registers the private format "Diagram" and, when OLE is initialised on
@@ -543,17 +490,6 @@ public:
     // Executes the applier's macro; a refused one is deleted.
     BOOL RunFormatMacro(std::unique_ptr<class CMacroCommand> pMacro);
 
-    // The format toolbar's commands: bold to strike-out, the six
-    // alignments, text colour; line, pattern and fill colour; shadow.
-    void OnFormatText(UINT nID);
-    void OnUpdateFormatText(CCmdUI* pCmdUI);
-    // Font and Font Size: enabled while the selection has text, shown
-    // indeterminate while its faces or sizes differ.
-    void OnUpdateFontCommand(CCmdUI* pCmdUI);
-    void OnFormatShapeColor(UINT nID);
-    void OnUpdateFormatShapeColor(CCmdUI* pCmdUI);
-    void OnFormatShadow();
-    void OnUpdateFormatShadow(CCmdUI* pCmdUI);
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -670,6 +606,17 @@ protected:
     // ---- menu commands, format protocol (DiagramControllerCommands.cpp,
     // DiagramControllerFormat.cpp) ----
     static const AFX_MSGMAP* PASCAL GetCommandMap();
+    // The menu commands' targets by domain, asked before the map above.
+    friend class CArrangeCommands;
+    friend class CEditCommands;
+    friend class CExportCommands;
+    friend class CFormatCommands;
+    friend class CInsertCommands;
+    friend class COleCommands;
+    friend class CPictureCommands;
+    friend class CToolCommands;
+    friend class CViewCommands;
+    CControllerCommands m_commands{*this};
     int m_nLinkKind = 0;
     FORMATTEXT m_textFormat = {};
     FORMATSHAPE m_shapeFormat = {};

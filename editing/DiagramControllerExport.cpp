@@ -1,7 +1,6 @@
-// The commands of the controller that open the small dialogs: Export (a
-// picture file or an enhanced metafile of the drawing), Find, Replace and
-// Custom zoom. The dialogs belong to the dialogs library; the controller
-// reaches them through IEditingDialogs.
+// The export of the drawing as a picture file or an enhanced metafile: the
+// save dialog and the writers. The Export command (ExportCommands.cpp) asks
+// for the options through IEditingDialogs, which the dialogs library fills.
 #include "editing/DiagramController.h"
 
 #include <algorithm>
@@ -112,41 +111,4 @@ BOOL CDiagramController::ExportDrawing(LPCSTR lpszPath, int nFilterIndex, const 
     return bWritten;
 }
 
-void CDiagramController::OnFileExport()
-{
-    IEditingDialogs* pDialogs = GetEditingDialogs();
-    if (!pDialogs || !m_pViewport)
-        return;
-    EndTextEdit();
-    CString strPath;
-    int nFilterIndex = 0;
-    if (!ShowExportDialog(strPath, nFilterIndex, IDS_EXPORT_TITLE, IDS_EXPORT_FILTER))
-        return;
-    CExportOptions options;
-    if (!pDialogs->RunExportOptions(this, nFilterIndex, &options))
-        return;
-    ExportDrawing(strPath, nFilterIndex, options);
-}
 
-void CDiagramController::OnUpdateDialogCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(GetEditingDialogs() != nullptr); }
-
-void CDiagramController::OnEditFindReplace(UINT nID)
-{
-    IEditingDialogs* pDialogs = GetEditingDialogs();
-    if (!pDialogs || !m_pViewport)
-        return;
-    EndTextEdit();
-    pDialogs->RunFindReplace(this, nID == ID_EDIT_REPLACE ? 1 : 0);
-}
-
-void CDiagramController::OnViewZoomCustom()
-{
-    IEditingDialogs* pDialogs = GetEditingDialogs();
-    if (!pDialogs || !m_pViewport)
-        return;
-    int nPercent = m_pViewport->GetZoom().cx;
-    const int nMin = m_zoomLadder.empty() ? 10 : m_zoomLadder.front();
-    const int nMax = m_zoomLadder.empty() ? 750 : m_zoomLadder.back();
-    if (pDialogs->RunCustomZoom(this, nPercent, nMin, nMax))
-        SetZoomPercent(nPercent);
-}

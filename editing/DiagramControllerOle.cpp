@@ -137,36 +137,3 @@ CComponent* CDiagramController::CreateOleObjectFromData(COleDataObject* pData, B
 
 // ---- OLE Properties ----
 
-COleObjectComponent* CDiagramController::GetFirstSelectedOleObject()
-{
-    CComponentList* pSelection = GetSelection();
-    if (pSelection == nullptr || pSelection->GetSize() != 1)
-        return nullptr;
-    auto* pObject = dynamic_cast<COleObjectComponent*>((*pSelection)[0]);
-    return pObject != nullptr && pObject->GetItem() != nullptr ? pObject : nullptr;
-}
-
-void CDiagramController::OnUpdateOleEditProperties(CCmdUI* pCmdUI)
-{
-    CDiagramModel* pModel = GetModel();
-    pCmdUI->Enable(pModel != nullptr && pModel->IsEditMode() && !pModel->IsReadOnly() &&
-                   GetFirstSelectedOleObject() != nullptr);
-}
-
-void CDiagramController::OnOleEditProperties()
-{
-    COleObjectComponent* pObject = GetFirstSelectedOleObject();
-    CDiagramModel* pModel = GetModel();
-    if (pObject == nullptr || pModel == nullptr || !pModel->IsEditMode() || pModel->IsReadOnly())
-        return;
-    const RECT before = pObject->GetBoundsRect();
-    CObjectPropertiesDialog dlg(pObject->GetItem(), 10, 500, GetHostWnd());
-    if (dlg.DoModal() != IDOK)
-        return;
-    // A new size is a change of the diagram, to be saved and drawn.
-    if (!::EqualRect(&before, &pObject->GetBoundsRect())) {
-        pModel->SetChangedFlag(1);
-        if (m_pViewport != nullptr)
-            m_pViewport->InvalidateAllErase();
-    }
-}

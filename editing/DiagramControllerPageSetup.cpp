@@ -87,7 +87,3 @@ void CDiagramController::OnFilePageSetup()
     m_pViewport->InvalidateAll(TRUE, FALSE);
 }
 
-void CDiagramController::OnUpdateFilePageSetup(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(GetPageSetupDialogRunner() != nullptr && GetModel() != nullptr);
-}

@@ -8,7 +8,7 @@
 
 #include "framework/String.h"
 
-class CDiagramController;
+class IActiveViewport;
 class CWnd;
 
 // What the Export Properties dialog answers.
@@ -27,12 +27,12 @@ public:
     virtual BOOL ChooseExportFile(CWnd* pParent, LPCSTR lpszTitle, LPCSTR lpszFilter, CString& strPath,
                                   int& nFilterIndex) = 0;
     // The Export Properties dialog for the filter index; TRUE on OK.
-    virtual BOOL RunExportOptions(CDiagramController* pController, int nFilterIndex, CExportOptions* pOptions) = 0;
-    // The Find (nMode 0) or Replace (1) dialog, modal over the controller.
-    virtual void RunFindReplace(CDiagramController* pController, int nMode) = 0;
+    virtual BOOL RunExportOptions(IActiveViewport* pEditor, int nFilterIndex, CExportOptions* pOptions) = 0;
+    // The Find (nMode 0) or Replace (1) dialog, modal over the editor.
+    virtual void RunFindReplace(IActiveViewport* pEditor, int nMode) = 0;
     // The Custom Zoom dialog seeded with the percent and its limits; TRUE on
     // OK with the chosen percent.
-    virtual BOOL RunCustomZoom(CDiagramController* pController, int& nPercent, int nMin, int nMax) = 0;
+    virtual BOOL RunCustomZoom(IActiveViewport* pEditor, int& nPercent, int nMin, int nMax) = 0;
 
 protected:
     ~IEditingDialogs() = default;

@@ -8,7 +8,8 @@
 #include "document/GroupCommands.h"
 #include "document/InsertDeleteCommands.h"
 #include "document/NotifyCommand.h"
-#include "editing/DiagramController.h"
+#include "editing/EditorSelection.h"
+#include "editing/ViewportController.h"
 #include "editing/DiagramView.h"
 #include "editing/FormatDialogs.h"
 #include "framework/View.h"
@@ -158,9 +159,9 @@ bool CObjectExplorerBar::QueryInterface(const GUID& iid, void** ppOut)
     return bFound;
 }
 
-CDiagramController* CObjectExplorerBar::GetController()
+IEditorSelection* CObjectExplorerBar::GetEditorSelection()
 {
-    return m_pView ? dynamic_cast<CDiagramController*>(m_pView->GetViewport()->GetController()) : nullptr;
+    return m_pView ? dynamic_cast<IEditorSelection*>(m_pView->GetViewport()->GetController()) : nullptr;
 }
 
 void CObjectExplorerBar::MakeImages()
@@ -533,7 +534,7 @@ void CObjectExplorerBar::OnDiagramEvent(IDiagramModel*, CDiagramCommand* pComman
             else
                 AddComponentItem((*pList)[i]);
         }
-        if (CDiagramController* pController = GetController())
+        if (IEditorSelection* pController = GetEditorSelection())
             pController->ClearSelection();
         break;
     }
@@ -576,7 +577,7 @@ void CObjectExplorerBar::OnSelChanged(const NMTREEVIEWA* pInfo)
     // Only the user's own changes go to the view.
     if (m_bFollowing || ::GetFocus() != m_tree.m_hWnd)
         return;
-    CDiagramController* pController = GetController();
+    IEditorSelection* pController = GetEditorSelection();
     if (pInfo->action == 0 && pInfo->itemNew.hItem == TVI_ROOT) {
         // Every entry went at once (a plain click that selects one entry
         // alone): the view's selection goes too, before the clicked entry

@@ -17,7 +17,7 @@
 #include "toolbars/TreeListCtrl.h"
 
 class CComponent;
-class CDiagramController;
+class IEditorSelection;
 class CDiagramModel;
 class CDiagramViewBase;
 class CView;
@@ -62,7 +62,7 @@ protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
 private:
-    CDiagramController* GetController();
+    IEditorSelection* GetEditorSelection();
     void FillTree();
     void AddComponentItem(CComponent* pComponent);
     void RemoveComponentItem(CComponent* pComponent);

@@ -106,15 +106,15 @@ public:
         nFilterIndex = m_format.nFilterIndex;
         return TRUE;
     }
-    BOOL RunExportOptions(CDiagramController*, int, CExportOptions* pOptions) override
+    BOOL RunExportOptions(IActiveViewport*, int, CExportOptions* pOptions) override
     {
         pOptions->cx = m_format.cx;
         pOptions->cy = m_format.cy;
         pOptions->bGrey = m_format.grey;
         return TRUE;
     }
-    void RunFindReplace(CDiagramController*, int) override {}
-    BOOL RunCustomZoom(CDiagramController*, int&, int, int) override { return FALSE; }
+    void RunFindReplace(IActiveViewport*, int) override {}
+    BOOL RunCustomZoom(IActiveViewport*, int&, int, int) override { return FALSE; }
 
 private:
     std::string m_path;

@@ -33,15 +33,15 @@ public:
         nFilterIndex = nType;
         return TRUE;
     }
-    BOOL RunExportOptions(CDiagramController*, int nFilterIndex, CExportOptions* pOptions) override
+    BOOL RunExportOptions(IActiveViewport*, int nFilterIndex, CExportOptions* pOptions) override
     {
         ++nOptionsAsked;
         nTypeAsked = nFilterIndex;
         *pOptions = options;
         return TRUE;
     }
-    void RunFindReplace(CDiagramController*, int) override {}
-    BOOL RunCustomZoom(CDiagramController*, int&, int, int) override { return FALSE; }
+    void RunFindReplace(IActiveViewport*, int) override {}
+    BOOL RunCustomZoom(IActiveViewport*, int&, int, int) override { return FALSE; }
 };
 
 class CExportDialogsScope {

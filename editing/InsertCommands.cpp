@@ -1,0 +1,75 @@
+#include "editing/InsertCommands.h"
+
+#include "document/DiagramModel.h"
+#include "editing/DiagramController.h"
+#include "editing/DiagramViewport.h"
+#include "editing/ViewportDC.h"
+#include "framework/CmdUI.h"
+#include "model/FillProperties.h"
+#include "model/LineProperties.h"
+#include "model/PropertyIds.h"
+#include "resources/res_app.h"
+#include "resources/res_editing.h"
+#include "resources/res_toolbars.h"
+#include "shapes/LabelComponent.h"
+#include "shapes/SymbolComponent.h"
+
+BEGIN_MESSAGE_MAP(CInsertCommands, CControllerCommandTarget)
+// clang-format off
+ON_COMMAND(ID_INSERT_MAKE_SYMBOL, &ThisClass::OnInsertMakeSymbol)
+ON_UPDATE_COMMAND_UI(ID_INSERT_MAKE_SYMBOL, &ThisClass::OnUpdateInsertMakeSymbol)
+ON_COMMAND(ID_INSERT_LABEL, &ThisClass::OnInsertLabel)
+ON_UPDATE_COMMAND_UI(ID_INSERT_LABEL, &ThisClass::OnUpdateInsertLabel)
+// clang-format on
+END_MESSAGE_MAP()
+
+void CInsertCommands::OnInsertMakeSymbol() { m_controller.MakeSymbol(m_controller.m_selection.GetList()); }
+
+void CInsertCommands::OnUpdateInsertMakeSymbol(CCmdUI* pCmdUI)
+{
+    const CUpdateFacts facts = GetFacts();
+    bool bAlready = false;
+    if (facts.nSelected == 1) {
+        CComponent* pOnly = m_controller.m_selection[0];
+        bAlready = dynamic_cast<CSymbolComponent*>(pOnly) || dynamic_cast<CLabelComponent*>(pOnly);
+    }
+    pCmdUI->Enable(facts.bEdit && facts.nSelected >= 1 && !bAlready);
+}
+
+void CInsertCommands::OnInsertLabel()
+{
+    CSymbolComponent* pSymbol = m_controller.m_selection.GetSize() > 0 ? dynamic_cast<CSymbolComponent*>(m_controller.m_selection[0]) : nullptr;
+    if (!pSymbol || !m_controller.m_pViewport)
+        return;
+    CLabelComponent* pLabel = nullptr;
+    {
+        CViewportDC dc(m_controller.m_pViewport, 1);
+        pLabel = pSymbol->CreateLabel("Label", 8, &dc);
+    }
+    if (!pLabel)
+        return;
+    pLabel->AddRef();
+    m_controller.ApplyDefaultProperties(pLabel);
+    // Labels are drawn without a frame and without a background unless the
+    // user gives them one.
+    if (CLineProperties* pLine = dynamic_cast<CLineProperties*>(pLabel->FindProperty(PROPID_LINE, FALSE))) {
+        CLineProperties copy(*pLine);
+        copy.SetTransparent(1);
+        pLabel->PutProperty(&copy);
+    }
+    if (CFillProperties* pFill = dynamic_cast<CFillProperties*>(pLabel->FindProperty(PROPID_FILL, FALSE))) {
+        CFillProperties copy(*pFill);
+        copy.SetTransparentFill(1);
+        copy.SetBackgroundMode(CFillProperties::ModeTransparent);
+        pLabel->PutProperty(&copy);
+    }
+    m_controller.InsertComponent(pLabel, 0);
+    pLabel->Release();
+}
+
+void CInsertCommands::OnUpdateInsertLabel(CCmdUI* pCmdUI)
+{
+    const CUpdateFacts facts = GetFacts();
+    pCmdUI->Enable(facts.bEdit && facts.bWritable && facts.nSelected == 1 &&
+                   dynamic_cast<CSymbolComponent*>(m_controller.m_selection[0]) != nullptr);
+}
