@@ -55,7 +55,9 @@ int CInsertCommand::Execute()
         } else {
             for (int i = 0; i < pList->GetSize(); ++i) {
                 CComponent* pComponent = (*pList)[i];
-                if (!m_nInsertAll && pDiagram->IndexOfChild(pComponent) != -1)
+                // What is in already (a label its symbol brought along) is
+                // never listed a second time.
+                if (pDiagram->HoldsChild(pComponent))
                     continue;
                 const int nSaved = GetSavedIndex(pComponent);
                 if (nSaved >= 0 && nSaved < pDiagram->GetChildCount())
