@@ -827,19 +827,7 @@ void CDiagramController::OnInsertLabel()
         return;
     pLabel->AddRef();
     ApplyDefaultProperties(pLabel);
-    // Labels are drawn without a frame and without a background unless the
-    // user gives them one.
-    if (CLineProperties* pLine = dynamic_cast<CLineProperties*>(pLabel->FindProperty(PROPID_LINE, FALSE))) {
-        CLineProperties copy(*pLine);
-        copy.SetTransparent(1);
-        pLabel->PutProperty(&copy);
-    }
-    if (CFillProperties* pFill = dynamic_cast<CFillProperties*>(pLabel->FindProperty(PROPID_FILL, FALSE))) {
-        CFillProperties copy(*pFill);
-        copy.SetTransparentFill(1);
-        copy.SetBackgroundMode(CFillProperties::ModeTransparent);
-        pLabel->PutProperty(&copy);
-    }
+    MakeLabelFrameless(pLabel);
     InsertComponent(pLabel, 0);
     pLabel->Release();
 }
