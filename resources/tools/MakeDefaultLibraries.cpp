@@ -41,7 +41,7 @@ namespace {
 
 enum class Shape { Rectangle, Ellipse, Diamond, Parallelogram, RightArrow, DoubleArrow };
 
-struct SymbolSpec {
+struct SymbolKind {
     const char* pszName;
     Shape shape;
     COLORREF crFill;
@@ -50,27 +50,27 @@ struct SymbolSpec {
 };
 
 // Logical units are hundredths of an inch.
-const SymbolSpec kBlockDiagram[] = {
+const SymbolKind kBlockDiagram[] = {
     {"Process", Shape::Rectangle, RGB(70, 130, 200), 100, 60},
     {"Decision", Shape::Diamond, RGB(240, 180, 40), 100, 70},
     {"Terminator", Shape::Ellipse, RGB(90, 170, 90), 100, 50},
     {"Data", Shape::Parallelogram, RGB(180, 90, 160), 110, 60},
 };
-const SymbolSpec kArrows[] = {
+const SymbolKind kArrows[] = {
     {"Arrow", Shape::RightArrow, RGB(90, 90, 90), 100, 40},
     {"Double Arrow", Shape::DoubleArrow, RGB(90, 90, 90), 120, 40},
     {"Junction", Shape::Ellipse, RGB(255, 255, 255), 30, 30},
 };
-const SymbolSpec kBackgrounds[] = {
+const SymbolKind kBackgrounds[] = {
     {"Sky", Shape::Rectangle, RGB(190, 220, 250), 200, 140},
     {"Paper", Shape::Rectangle, RGB(250, 245, 225), 200, 140},
     {"Slate", Shape::Rectangle, RGB(205, 210, 218), 200, 140},
 };
 
-CComponent* NewShape(const SymbolSpec& spec, int x, int y)
+CComponent* NewShape(const SymbolKind& kind, int x, int y)
 {
-    const int w = spec.cx, h = spec.cy;
-    switch (spec.shape) {
+    const int w = kind.cx, h = kind.cy;
+    switch (kind.shape) {
     case Shape::Rectangle: {
         auto* pRect = new CRectangleComponent;
         pRect->Create(x, y, x + w, y + h);
@@ -86,11 +86,11 @@ CComponent* NewShape(const SymbolSpec& spec, int x, int y)
     }
     std::vector<POINT> points;
     const int my = y + h / 2;
-    if (spec.shape == Shape::Diamond)
+    if (kind.shape == Shape::Diamond)
         points = std::vector<POINT>({{x + w / 2, y}, {x + w, my}, {x + w / 2, y + h}, {x, my}});
-    else if (spec.shape == Shape::Parallelogram)
+    else if (kind.shape == Shape::Parallelogram)
         points = std::vector<POINT>({{x + w / 5, y}, {x + w, y}, {x + w - w / 5, y + h}, {x, y + h}});
-    else if (spec.shape == Shape::RightArrow)
+    else if (kind.shape == Shape::RightArrow)
         points = std::vector<POINT>({{x, y + h / 3}, {x + w * 2 / 3, y + h / 3}, {x + w * 2 / 3, y}, {x + w, my},
                          {x + w * 2 / 3, y + h}, {x + w * 2 / 3, y + h * 2 / 3}, {x, y + h * 2 / 3}});
     else
@@ -117,20 +117,20 @@ void SetFillColor(CComponent* pComponent, COLORREF crFill)
 // The symbol Make Symbol builds from the shape and a snap point in the
 // middle of each side, appended to the diagram with a label in its middle
 // naming it. The diagram holds the symbol.
-CSymbolComponent* AddSymbol(CDiagramModel* pDiagram, const SymbolSpec& spec, int x, int y, LPCSTR lpszLabel, CDC* pDC)
+CSymbolComponent* AddSymbol(CDiagramModel* pDiagram, const SymbolKind& kind, int x, int y, LPCSTR lpszLabel, CDC* pDC)
 {
     // Held here: the symbol is built from copies of these.
-    CRefPtr<CComponent> pShape(NewShape(spec, x, y));
-    SetFillColor(pShape.Get(), spec.crFill);
+    CRefPtr<CComponent> pShape(NewShape(kind, x, y));
+    SetFillColor(pShape.Get(), kind.crFill);
     pShape->UpdateBounds(nullptr, FALSE);
     CComponentList parts;
     parts.Add(pShape.Get());
     std::vector<CRefPtr<CSymbolSnapPoint>> points;
     // The middle of each side lies on the outline; a parallelogram's
     // slanted sides are a tenth of its width further in.
-    const int nInset = spec.shape == Shape::Parallelogram ? spec.cx / 10 : 0;
-    const POINT sides[] = {{x + spec.cx / 2, y}, {x + spec.cx - nInset, y + spec.cy / 2},
-                           {x + spec.cx / 2, y + spec.cy}, {x + nInset, y + spec.cy / 2}};
+    const int nInset = kind.shape == Shape::Parallelogram ? kind.cx / 10 : 0;
+    const POINT sides[] = {{x + kind.cx / 2, y}, {x + kind.cx - nInset, y + kind.cy / 2},
+                           {x + kind.cx / 2, y + kind.cy}, {x + nInset, y + kind.cy / 2}};
     for (const POINT& pt : sides) {
         CRefPtr<CSymbolSnapPoint> pPoint(new CSymbolSnapPoint);
         pPoint->Create(pt.x, pt.y, 3);
@@ -139,8 +139,8 @@ CSymbolComponent* AddSymbol(CDiagramModel* pDiagram, const SymbolSpec& spec, int
     }
     auto* pSymbol = new CSymbolComponent;
     pSymbol->Create();
-    pSymbol->SetTypeName(spec.pszName);
-    pSymbol->SetName(spec.pszName);
+    pSymbol->SetTypeName(kind.pszName);
+    pSymbol->SetName(kind.pszName);
     pDiagram->BuildSymbol(&parts, pSymbol);
     pDiagram->AppendChild(pSymbol);
     if (CLabelComponent* pLabel = pSymbol->CreateLabel(lpszLabel, 8, pDC))
@@ -169,7 +169,7 @@ std::vector<BYTE> DiagramBytes(CSymbolComponent* pSymbol)
     return bytes;
 }
 
-bool WriteLibrary(const std::string& folder, UINT nNameId, const SymbolSpec* pSpecs, size_t nSpecs, CDC* pDC)
+bool WriteLibrary(const std::string& folder, UINT nNameId, const SymbolKind* pKinds, size_t nKinds, CDC* pDC)
 {
     CString strName;
     strName.LoadString(nNameId);
@@ -178,12 +178,12 @@ bool WriteLibrary(const std::string& folder, UINT nNameId, const SymbolSpec* pSp
     CDiagramModel* pDiagram = new CDiagramModel(nullptr);
     pDiagram->AddRef();
     CSymbolLibrary lib;
-    for (size_t i = 0; i < nSpecs; ++i) {
-        CSymbolComponent* pSymbol = AddSymbol(pDiagram, pSpecs[i], 0, 0, pSpecs[i].pszName, pDC);
+    for (size_t i = 0; i < nKinds; ++i) {
+        CSymbolComponent* pSymbol = AddSymbol(pDiagram, pKinds[i], 0, 0, pKinds[i].pszName, pDC);
         std::unique_ptr<CLibraryItem> pItem =
             MakeLibraryItemFromDiagramBytes(DiagramBytes(pSymbol), LibraryDiagramFormat());
         if (!pItem) {
-            std::fprintf(stderr, "make_default_libraries: %s could not be made\n", pSpecs[i].pszName);
+            std::fprintf(stderr, "make_default_libraries: %s could not be made\n", pKinds[i].pszName);
             pDiagram->Release();
             return false;
         }
@@ -205,7 +205,7 @@ bool WriteLibrary(const std::string& folder, UINT nNameId, const SymbolSpec* pSp
 }
 
 struct Step {
-    const SymbolSpec* pSpec;
+    const SymbolKind* pKind;
     const char* pszLabel;
     int x, y;
 };
@@ -222,7 +222,7 @@ bool WriteTemplate(const std::string& folder, const char* pszName, const char* p
     CDiagramModel* pDiagram = doc.GetDiagram();
     std::vector<CSymbolComponent*> symbols;
     for (const Step& step : steps)
-        symbols.push_back(AddSymbol(pDiagram, *step.pSpec, step.x, step.y, step.pszLabel, pDC));
+        symbols.push_back(AddSymbol(pDiagram, *step.pKind, step.x, step.y, step.pszLabel, pDC));
     for (size_t i = 0; i + 1 < symbols.size(); ++i) {
         auto* pConnector = new CConnector;
         pDiagram->AppendChild(pConnector);
@@ -244,10 +244,10 @@ bool WriteTemplate(const std::string& folder, const char* pszName, const char* p
 bool WriteTemplates(const std::string& folder, CDC* pDC)
 {
     ::CreateDirectoryA(folder.c_str(), nullptr);
-    const SymbolSpec& process = kBlockDiagram[0];
-    const SymbolSpec& decision = kBlockDiagram[1];
-    const SymbolSpec& terminator = kBlockDiagram[2];
-    const SymbolSpec& data = kBlockDiagram[3];
+    const SymbolKind& process = kBlockDiagram[0];
+    const SymbolKind& decision = kBlockDiagram[1];
+    const SymbolKind& terminator = kBlockDiagram[2];
+    const SymbolKind& data = kBlockDiagram[3];
     const std::string flowcharts = folder + "\\Flowcharts";
     if (!WriteTemplate(flowcharts, "Simple Flowchart", "A start, two steps and an end, joined in order.",
                        {{&terminator, "Start", 200, 50},
