@@ -128,6 +128,19 @@ void CDiagramCommand::RemoveAllComponents()
 
 void CDiagramCommand::FireToReceiver()
 {
+    m_pChange.reset();
+    if (m_pReceiver)
+        m_pReceiver->Fire(nullptr, this);
+}
+
+void CDiagramCommand::Announce(CChangeRecord::Kind kind, CComponentList* pComponents)
+{
+    m_pChange = std::make_unique<CChangeRecord>(kind, pComponents ? pComponents : &m_components);
+}
+
+void CDiagramCommand::FireChange(CChangeRecord::Kind kind, CComponentList* pComponents)
+{
+    Announce(kind, pComponents);
     if (m_pReceiver)
         m_pReceiver->Fire(nullptr, this);
 }

@@ -8,6 +8,9 @@
 // can bring the very same object back.
 #pragma once
 
+#include <memory>
+
+#include "document/ChangeRecord.h"
 #include "model/Component.h"
 #include "model/EngineObject.h"
 #include "framework/FlatHashMap.h"
@@ -62,10 +65,20 @@ public:
     // Whether the command holds the component; constant time on long lists.
     bool HoldsComponent(CComponent* pComponent) const;
 
+    // What the execution or undo the listeners hear of did; null when the
+    // command does not say, and the listeners look at the diagram.
+    CChangeRecord* GetChange() const { return m_pChange.get(); }
+    // Says what the command did before it is told by hand (a notice made on
+    // the stack); null components: the command's own.
+    void Announce(CChangeRecord::Kind kind, CComponentList* pComponents = nullptr);
+
 protected:
     // The execution's last step: every listener of the receiver hears of
-    // the command.
+    // the command, with no record of what it did.
     void FireToReceiver();
+    // The same, with the record of what it did (null components: the
+    // command's own).
+    void FireChange(CChangeRecord::Kind kind, CComponentList* pComponents = nullptr);
 
     LONG m_nRefCount = 0;
     BOOL m_bUndoable = TRUE;
@@ -74,6 +87,7 @@ protected:
     int m_nNotifyCode = 1;
 
 private:
+    std::unique_ptr<CChangeRecord> m_pChange;
     // The components of a long list, for lookups; rebuilt whenever the list
     // was changed behind it (a derived command may fill it directly).
     mutable CFlatHashSet<CComponent*> m_held;

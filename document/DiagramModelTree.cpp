@@ -71,6 +71,10 @@ BOOL CDiagramModel::AppendChildren(CComponentList* pList)
     CComponentList appended;
     for (int i = 0; i < pList->GetSize(); ++i) {
         CComponent* pChild = (*pList)[i];
+        // A symbol brings its labels along as it comes in: a label listed
+        // after it is in already and must not stand in the list twice.
+        if (HoldsChild(pChild))
+            continue;
         if (CComponent::AppendChild(pChild)) {
             pChild->ReinternProperties();
             appended.Add(pChild);

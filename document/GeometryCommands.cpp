@@ -34,7 +34,7 @@ int CMoveCommand::Execute()
     if (m_bKeepInPage)
         m_pReceiver->ConstrainOffsetToPage(GetComponents(), &m_dx, &m_dy, nullptr);
     m_pReceiver->MoveComponents(GetComponents(), m_dx, m_dy);
-    FireToReceiver();
+    FireChange(CChangeRecord::PropertiesChanged);
     return 1;
 }
 
@@ -82,7 +82,7 @@ int CRotateCommand::Execute()
         m_centres[(*pList)[i]] = std::make_pair(cx, cy);
     }
     m_pReceiver->RotateComponents(pList, m_nAngle, m_nAspectWidth, m_nAspectHeight);
-    FireToReceiver();
+    FireChange(CChangeRecord::PropertiesChanged);
     return 1;
 }
 
@@ -113,7 +113,7 @@ int CRotateCommand::Undo()
         if (CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>(pComponent))
             pSymbol->CollectConnectionGraph(&visited);
     }
-    FireToReceiver();
+    FireChange(CChangeRecord::PropertiesChanged);
     return 1;
 }
 
@@ -147,14 +147,14 @@ int CScaleCommand::Execute()
     m_snapshots.Clear();
     m_snapshots.TakeAll(GetComponents());
     m_pReceiver->ScaleComponents(GetComponents(), m_sx, m_sy, m_nHandle);
-    FireToReceiver();
+    FireChange(CChangeRecord::PropertiesChanged);
     return 1;
 }
 
 int CScaleCommand::Undo()
 {
     m_snapshots.RestoreAll(GetComponents());
-    FireToReceiver();
+    FireChange(CChangeRecord::PropertiesChanged);
     return 1;
 }
 
@@ -259,7 +259,7 @@ void CSnapshotCommand::RemoveComponent(CComponent* pComponent)
 int CSnapshotCommand::Undo()
 {
     m_snapshots.RestoreAll(GetComponents());
-    FireToReceiver();
+    FireChange(CChangeRecord::PropertiesChanged);
     return 1;
 }
 
@@ -275,7 +275,7 @@ int CSameSizeCommand::Execute()
         m_pReceiver->SetComponentsWidth(GetComponents(), m_nWidth, m_nHandle);
     else if (bHeight)
         m_pReceiver->SetComponentsHeight(GetComponents(), m_nHeight, m_nHandle);
-    FireToReceiver();
+    FireChange(CChangeRecord::PropertiesChanged);
     return 1;
 }
 
@@ -300,7 +300,7 @@ int CSpaceEvenlyCommand::Execute()
         m_pReceiver->StackDown(GetComponents(), m_nVertGap);
     else if (m_nVertMode == ModeEven)
         m_pReceiver->SpaceDown(GetComponents());
-    FireToReceiver();
+    FireChange(CChangeRecord::PropertiesChanged);
     return 1;
 }
 

@@ -38,6 +38,7 @@ void FireNamesChanged(IDiagramModel* pReceiver)
     if (!pReceiver)
         return;
     CRenameCommand notice(pReceiver);
+    notice.Announce(CChangeRecord::Renamed);
     pReceiver->Fire(nullptr, &notice);
 }
 
@@ -55,7 +56,9 @@ int CInsertCommand::Execute()
         } else {
             for (int i = 0; i < pList->GetSize(); ++i) {
                 CComponent* pComponent = (*pList)[i];
-                if (!m_nInsertAll && pDiagram->IndexOfChild(pComponent) != -1)
+                // What is in already (a label its symbol brought along) is
+                // never listed a second time.
+                if (pDiagram->HoldsChild(pComponent))
                     continue;
                 const int nSaved = GetSavedIndex(pComponent);
                 if (nSaved >= 0 && nSaved < pDiagram->GetChildCount())
@@ -69,7 +72,7 @@ int CInsertCommand::Execute()
         RestoreCarried(pDiagram);
     if (!m_bKeepNames)
         NameComponents();
-    FireToReceiver();
+    FireChange(CChangeRecord::Inserted);
     return 1;
 }
 
@@ -206,7 +209,19 @@ int CDeleteCommand::Execute()
             }
         }
     }
-    FireToReceiver();
+    // What left: the listed components the diagram held, what left with
+    // them and the connectors taken from containers.
+    CComponentList removed;
+    CComponentList* pList = GetComponents();
+    removed.EnsureCapacity(GetSavedIndexCount() + static_cast<int>(m_carried.size() + m_taken.size()));
+    for (int i = 0; i < pList->GetSize(); ++i)
+        if (GetSavedIndex((*pList)[i]) >= 0)
+            removed.Add((*pList)[i]);
+    for (const auto& entry : m_carried)
+        removed.Add(entry.first);
+    for (const STaken& taken : m_taken)
+        removed.Add(taken.pComponent.Get());
+    FireChange(CChangeRecord::Removed, &removed);
     return 1;
 }
 
@@ -288,7 +303,7 @@ int CRenameCommand::Execute()
         m_oldNames[pComponent] = GetComponentNameText(pComponent);
         pComponent->SetName(m_strNewName);
     }
-    FireToReceiver();
+    FireChange(CChangeRecord::Renamed);
     return 1;
 }
 
@@ -300,6 +315,6 @@ int CRenameCommand::Undo()
         if (found != m_oldNames.end())
             (*pList)[i]->SetName(found->second);
     }
-    FireToReceiver();
+    FireChange(CChangeRecord::Renamed);
     return 1;
 }

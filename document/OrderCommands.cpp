@@ -130,13 +130,13 @@ int CChangeOrderCommand::Execute()
     SaveIndices(GetComponents());
     if (GetReceiver())
         GetReceiver()->ChangeOrder(GetComponents(), m_nKind);
-    FireToReceiver();
+    FireChange(CChangeRecord::Reordered);
     return 1;
 }
 
 int CChangeOrderCommand::Undo()
 {
     RestoreChildOrder(GetDiagramComponent(), *GetSavedIndices(), GetComponents());
-    FireToReceiver();
+    FireChange(CChangeRecord::Reordered);
     return 1;
 }

@@ -149,7 +149,7 @@ int CSetPropertiesCommand::Execute()
         if (m_pReceiver)
             m_pReceiver->SetComponentsProperty(&m_components, m_pValue, m_nMask);
     }
-    FireToReceiver();
+    FireChange(CChangeRecord::PropertiesChanged);
     return 1;
 }
 
@@ -160,7 +160,7 @@ int CSetPropertiesCommand::Undo()
     // The components hold the old values again; a redo saves them afresh,
     // so the command need not keep them alive in between.
     ReleaseOldValues();
-    FireToReceiver();
+    FireChange(CChangeRecord::PropertiesChanged);
     return 1;
 }
 
@@ -250,7 +250,7 @@ int CEditTextCommand::Execute()
     }
     if (m_pReceiver)
         m_pReceiver->SetChangedFlag(1);
-    FireToReceiver();
+    FireChange(CChangeRecord::PropertiesChanged);
     return 1;
 }
 
@@ -267,7 +267,7 @@ int CEditTextCommand::Undo()
         if (rect != m_oldRects.end())
             RestoreTextFrame(pText, rect->second.get());
     }
-    FireToReceiver();
+    FireChange(CChangeRecord::PropertiesChanged);
     return 1;
 }
 
@@ -303,7 +303,7 @@ int CImageTransparencyCommand::Execute()
             pImage->SetTransparencyColor(m_color);
         }
     }
-    FireToReceiver();
+    FireChange(CChangeRecord::PropertiesChanged);
     return 1;
 }
 
@@ -320,7 +320,7 @@ int CImageTransparencyCommand::Undo()
         if (color != m_oldColors.end())
             pImage->SetTransparencyColor(color->second);
     }
-    FireToReceiver();
+    FireChange(CChangeRecord::PropertiesChanged);
     return 1;
 }
 

@@ -13,7 +13,7 @@ CInsertPointCommand::CInsertPointCommand(IDiagramModel* pReceiver) : CDiagramCom
 int CInsertPointCommand::Execute()
 {
     m_pReceiver->InsertVertex(GetComponents(), m_nIndex, m_point);
-    FireToReceiver();
+    FireChange(CChangeRecord::PropertiesChanged);
     return 1;
 }
 
@@ -64,7 +64,7 @@ int CRemovePointCommand::Execute()
         if (!pVertices || pVertices->GetVertexCount() != entry.second - 1)
             m_removed.erase(entry.first);
     }
-    FireToReceiver();
+    FireChange(CChangeRecord::PropertiesChanged);
     return 1;
 }
 
@@ -79,7 +79,7 @@ int CRemovePointCommand::Undo()
         one.Add(found->first);
         m_pReceiver->InsertVertex(&one, m_nIndex, found->second);
     }
-    FireToReceiver();
+    FireChange(CChangeRecord::PropertiesChanged);
     return 1;
 }
 
@@ -113,7 +113,7 @@ int CMovePointCommand::Execute()
         m_pReceiver->MoveVertexFree(GetComponents(), m_nIndex, m_dx, m_dy);
     else
         m_pReceiver->MoveVertex(GetComponents(), m_nIndex, m_dx, m_dy);
-    FireToReceiver();
+    FireChange(CChangeRecord::PropertiesChanged);
     return 1;
 }
 
@@ -124,7 +124,7 @@ int CMovePointCommand::Undo()
     std::unique_ptr<CDiagramCommand> inverse(CreateInverse());
     inverse->Execute();
     m_snapshots.RestoreAll(GetComponents());
-    FireToReceiver();
+    FireChange(CChangeRecord::PropertiesChanged);
     return 1;
 }
 

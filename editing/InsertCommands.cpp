@@ -5,9 +5,6 @@
 #include "editing/DiagramViewport.h"
 #include "editing/ViewportDC.h"
 #include "framework/CmdUI.h"
-#include "model/FillProperties.h"
-#include "model/LineProperties.h"
-#include "model/PropertyIds.h"
 #include "resources/res_app.h"
 #include "resources/res_editing.h"
 #include "resources/res_toolbars.h"
@@ -50,19 +47,7 @@ void CInsertCommands::OnInsertLabel()
         return;
     pLabel->AddRef();
     m_controller.ApplyDefaultProperties(pLabel);
-    // Labels are drawn without a frame and without a background unless the
-    // user gives them one.
-    if (CLineProperties* pLine = dynamic_cast<CLineProperties*>(pLabel->FindProperty(PROPID_LINE, FALSE))) {
-        CLineProperties copy(*pLine);
-        copy.SetTransparent(1);
-        pLabel->PutProperty(&copy);
-    }
-    if (CFillProperties* pFill = dynamic_cast<CFillProperties*>(pLabel->FindProperty(PROPID_FILL, FALSE))) {
-        CFillProperties copy(*pFill);
-        copy.SetTransparentFill(1);
-        copy.SetBackgroundMode(CFillProperties::ModeTransparent);
-        pLabel->PutProperty(&copy);
-    }
+    MakeLabelFrameless(pLabel);
     m_controller.InsertComponent(pLabel, 0);
     pLabel->Release();
 }

@@ -33,8 +33,8 @@ bool CannotRemove(CDiagramCommand* pCommand)
     // A move only shifts what stays: an Align of thousands tells each of
     // its moves, and the diagram is not walked for each. A rename only
     // names: a paste tells one before its components enter.
-    if (pCommand->GetTypeID() == CMDTYPE_MOVE || pCommand->GetTypeID() == CMDTYPE_RENAME)
-        return true;
+    if (const CChangeRecord* pChange = pCommand->GetChange())
+        return !pChange->MayRemove();
     switch (pCommand->GetNotifyCode()) {
     case NOTIFY_SELECTION_CHANGED:
     case NOTIFY_DOCUMENT_OPENED:
@@ -59,6 +59,16 @@ CComponentPresence::CComponentPresence(CComponent* pRoot)
     if (CDiagramModel* pModel = dynamic_cast<CDiagramModel*>(pRoot))
         if (CComponent* pBackground = pModel->GetBackground())
             CollectPresent(pBackground, &m_present);
+}
+
+CComponentPresence CComponentPresence::AllBut(CComponentList* pLeft)
+{
+    CComponentPresence absent;
+    absent.m_bAllBut = true;
+    for (int i = 0; pLeft && i < pLeft->GetSize(); ++i)
+        if (CComponent* pComponent = (*pLeft)[i])
+            CollectPresent(pComponent, &absent.m_present);
+    return absent;
 }
 
 bool CComponentPresence::AnyGone(CComponentList* pList) const
@@ -146,19 +156,35 @@ int CSelection::OnDiagramEvent(CComponent* pRoot, CDiagramCommand* pCommand)
 {
     if (CannotRemove(pCommand))
         return 0;
-    return DropGone(pRoot);
+    CChangeRecord* pChange = pCommand ? pCommand->GetChange() : nullptr;
+    if (!pChange)
+        return DropGone(pRoot);
+    if (!AnyHeld()) {
+        m_held.clear();
+        return 0;
+    }
+    return DropGone(CComponentPresence::AllBut(pChange->GetComponents()));
 }
 
-int CSelection::DropGone(CComponent* pRoot)
+bool CSelection::AnyHeld() const
 {
     bool bHeld = m_list.GetSize() > 0;
     for (size_t i = 0; i < m_holders.size() && !bHeld; ++i)
         bHeld = m_holders[i]->HoldsComponents();
-    if (!bHeld) {
+    return bHeld;
+}
+
+int CSelection::DropGone(CComponent* pRoot)
+{
+    if (!AnyHeld()) {
         m_held.clear();
         return 0;
     }
-    const CComponentPresence present(pRoot);
+    return DropGone(CComponentPresence(pRoot));
+}
+
+int CSelection::DropGone(const CComponentPresence& present)
+{
     int nLost = 0;
     for (int i = m_list.GetSize() - 1; i >= 0; --i) {
         if (present.IsGone(m_list[i])) {

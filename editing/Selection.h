@@ -27,14 +27,21 @@ class CDiagramCommand;
 class CComponentPresence {
 public:
     explicit CComponentPresence(CComponent* pRoot);
-    bool Holds(CComponent* pComponent) const { return m_present.count(pComponent) != 0; }
+    // Everything but the components that left, with all they hold and
+    // carry: as large as the change, not as the diagram.
+    static CComponentPresence AllBut(CComponentList* pLeft);
+    bool Holds(CComponent* pComponent) const { return (m_present.count(pComponent) != 0) != m_bAllBut; }
     // Null stays, since it names nothing.
     bool IsGone(CComponent* pComponent) const { return pComponent && !Holds(pComponent); }
     // Whether an entry of the list is gone.
     bool AnyGone(CComponentList* pList) const;
 
 private:
+    CComponentPresence() = default;
+
+    // What is present, or, with m_bAllBut, what is not.
     std::unordered_set<CComponent*> m_present;
+    bool m_bAllBut = false;
 };
 
 class ISelectionHolder {
@@ -77,8 +84,10 @@ public:
 
     // Every change of the diagram comes here (a null command for an unknown
     // change). Changes that may remove components (all but the selection
-    // notices and the document's own notices) drop the gone entries and tell
-    // the holders; answers the number of entries the selection lost.
+    // notices, the document's own notices and the changes whose record says
+    // nothing left) drop the gone entries and tell the holders; answers the
+    // number of entries the selection lost. Where the record names what
+    // left, only that is looked at; otherwise the whole diagram is.
     int OnDiagramEvent(CComponent* pRoot, CDiagramCommand* pCommand);
     // Drops what is no longer under the root, here and in every holder.
     int DropGone(CComponent* pRoot);
@@ -86,6 +95,9 @@ public:
 private:
     // A reference on every entry of the list.
     void HoldEntries();
+    // Whether the selection or a holder keeps any component.
+    bool AnyHeld() const;
+    int DropGone(const CComponentPresence& present);
 
     CComponentList m_list;
     std::vector<CRefPtr<CComponent>> m_held;

@@ -59,7 +59,14 @@ std::unique_ptr<CLibraryItem> ItemFromDiagramData(COleDataObject* pData, CLIPFOR
     pFile->SeekToBegin();
     if (nLength && pFile->Read(bytes.data(), nLength) != nLength)
         return nullptr;
+    return MakeLibraryItemFromDiagramBytes(std::move(bytes), cfDiagram);
+}
 
+} // namespace
+
+std::unique_ptr<CLibraryItem> MakeLibraryItemFromDiagramBytes(std::vector<BYTE> bytes, UINT cfDiagram)
+{
+    const UINT nLength = static_cast<UINT>(bytes.size());
     CComponentList partners, components;
     std::unique_ptr<CLibraryItem> pItem;
     try {
@@ -100,6 +107,8 @@ std::unique_ptr<CLibraryItem> ItemFromDiagramData(COleDataObject* pData, CLIPFOR
     ::GlobalFree(h);
     return pItem;
 }
+
+namespace {
 
 std::unique_ptr<CLibraryItem> ItemFromText(COleDataObject* pData)
 {

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <vector>
 
 #include "model/Component.h"
 
@@ -18,6 +19,10 @@ class COleDataSource;
 std::unique_ptr<CLibraryItem> MakeLibraryItemFromData(COleDataObject* pData, int nIconSize);
 // Whether the data holds a format a library item can be made from.
 BOOL CanMakeLibraryItemFrom(COleDataObject* pData);
+
+// An item from the bytes of "Diagram" (the anchor, then the records) as a
+// copy or drag of components writes them; null when they cannot be read.
+std::unique_ptr<CLibraryItem> MakeLibraryItemFromDiagramBytes(std::vector<BYTE> bytes, UINT cfDiagram);
 
 // An item for diagram components: its icon drawn from them, its name the
 // first one's name, its item format this run's "Diagram".

@@ -395,6 +395,30 @@ void CObjectExplorerBar::SelectFromView(CComponentList* pList)
 
 // ---- What the diagram tells ----
 
+void CObjectExplorerBar::ShowNewNames(CComponentList* pList)
+{
+    for (int i = 0; i < pList->GetSize(); ++i)
+        if (HTREEITEM hEntry = FindEntry((*pList)[i]))
+            m_tree.SetItemText(hEntry, GetComponentNameText((*pList)[i]));
+    if (pList->GetSize() == 0) {
+        // A notice without components comes when components about to
+        // enter the diagram were named: their entries are made with the
+        // new names. The rows on the screen are read again, without a
+        // walk over every entry.
+        const int nTop = m_tree.GetTopIndex();
+        const int nEnd = std::min(m_tree.CListCtrl::GetItemCount(), nTop + m_tree.GetCountPerPage() + 1);
+        for (int nRow = nTop; nRow < nEnd; ++nRow) {
+            HTREEITEM hEntry = m_tree.GetItemAtRow(nRow);
+            CComponent* pComponent = reinterpret_cast<CComponent*>(m_tree.GetItemData(hEntry));
+            if (hEntry == m_hDiagram || !pComponent)
+                continue;
+            const CString strName = GetComponentNameText(pComponent);
+            if (strName != m_tree.GetItemText(hEntry))
+                m_tree.SetItemText(hEntry, strName);
+        }
+    }
+}
+
 void CObjectExplorerBar::OnDiagramEvent(IDiagramModel*, CDiagramCommand* pCommand)
 {
     if (!pCommand || !m_tree.m_hWnd)
@@ -408,7 +432,7 @@ void CObjectExplorerBar::OnDiagramEvent(IDiagramModel*, CDiagramCommand* pComman
         ~CFollowing() { m_bFlag = m_bWas; }
     } following(m_bFollowing);
     CComponentList* pList = pCommand->GetComponents();
-    const int nCount = pList->GetSize();
+    int nCount = pList->GetSize();
     // Entries that come and go with a command of many components change
     // the rows once, at the end of the command's notice; so do a group's
     // members, which come and go with the one group a command names.
@@ -421,36 +445,40 @@ void CObjectExplorerBar::OnDiagramEvent(IDiagramModel*, CDiagramCommand* pComman
         }
     } update;
     const int nType = pCommand->GetTypeID();
+    // What the command announced it did is all the tree needs; a command
+    // that announces nothing is told apart by its type.
+    CChangeRecord* pChange = pCommand->GetChange();
+    if (pChange) {
+        pList = pChange->GetComponents();
+        nCount = pList->GetSize();
+    }
+    const bool bRenamed = pChange && pChange->GetKind() == CChangeRecord::Renamed;
     const bool bGroups = nType == CMDTYPE_ADD_TO_GROUP || nType == CMDTYPE_UNGROUP || nType == CMDTYPE_UNGROUP_SELECTED;
-    if ((nCount > 1 || (nCount == 1 && bGroups)) && nType != CMDTYPE_NOTIFY && nType != CMDTYPE_RENAME) {
+    if ((nCount > 1 || (nCount == 1 && bGroups)) && nType != CMDTYPE_NOTIFY && !bRenamed) {
         update.m_pTree = &m_tree;
         m_tree.BeginUpdate();
     }
-    switch (pCommand->GetTypeID()) {
-    case CMDTYPE_RENAME:
-        for (int i = 0; i < nCount; ++i)
-            if (HTREEITEM hEntry = FindEntry((*pList)[i]))
-                m_tree.SetItemText(hEntry, GetComponentNameText((*pList)[i]));
-        if (nCount == 0) {
-            // A notice without components comes when components about to
-            // enter the diagram were named: their entries are made with the
-            // new names. The rows on the screen are read again, without a
-            // walk over every entry.
-            const int nTop = m_tree.GetTopIndex();
-            const int nEnd = std::min(m_tree.CListCtrl::GetItemCount(), nTop + m_tree.GetCountPerPage() + 1);
-            for (int nRow = nTop; nRow < nEnd; ++nRow) {
-                HTREEITEM hEntry = m_tree.GetItemAtRow(nRow);
-                CComponent* pComponent = reinterpret_cast<CComponent*>(m_tree.GetItemData(hEntry));
-                if (hEntry == m_hDiagram || !pComponent)
-                    continue;
-                const CString strName = GetComponentNameText(pComponent);
-                if (strName != m_tree.GetItemText(hEntry))
-                    m_tree.SetItemText(hEntry, strName);
-            }
+    if (pChange) {
+        switch (pChange->GetKind()) {
+        case CChangeRecord::Inserted:
+            for (int i = 0; i < nCount; ++i)
+                AddComponentItem((*pList)[i]);
+            break;
+        case CChangeRecord::Removed:
+            for (int i = 0; i < nCount; ++i)
+                if (HTREEITEM hEntry = FindEntry((*pList)[i]))
+                    DeleteEntry(hEntry);
+            break;
+        case CChangeRecord::Renamed:
+            ShowNewNames(pList);
+            break;
+        default:
+            break;
         }
-        break;
+        return;
+    }
+    switch (nType) {
     case CMDTYPE_CONNECT:
-    case CMDTYPE_INSERT:
         for (int i = 0; i < nCount; ++i)
             AddComponentItem((*pList)[i]);
         break;
@@ -472,11 +500,6 @@ void CObjectExplorerBar::OnDiagramEvent(IDiagramModel*, CDiagramCommand* pComman
         }
         break;
     }
-    case CMDTYPE_DELETE:
-        for (int i = 0; i < nCount; ++i)
-            if (HTREEITEM hEntry = FindEntry((*pList)[i]))
-                DeleteEntry(hEntry);
-        break;
     case CMDTYPE_ADD_TO_GROUP: {
         CComponent* pGroup = static_cast<CAddToGroupCommand*>(pCommand)->GetContainer();
         if (!pGroup)

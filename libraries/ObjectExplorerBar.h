@@ -66,6 +66,10 @@ private:
     void FillTree();
     void AddComponentItem(CComponent* pComponent);
     void RemoveComponentItem(CComponent* pComponent);
+    // The entries of renamed components show their names; with none named
+    // (components about to enter were), the rows on the screen are read
+    // again.
+    void ShowNewNames(CComponentList* pList);
     // Deletes an entry with its subtree and forgets the components in it.
     void DeleteEntry(HTREEITEM hEntry);
     void ForgetSubtree(HTREEITEM hEntry);

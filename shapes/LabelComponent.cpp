@@ -3,6 +3,8 @@
 #include "framework/Archive.h"
 #include "framework/DC.h"
 #include "model/BoolProperty.h"
+#include "model/FillProperties.h"
+#include "model/LineProperties.h"
 #include "model/OrientationProperties.h"
 #include "model/PropertyDescriptions.h"
 #include "model/PropertyDescriptor.h"
@@ -216,4 +218,19 @@ void CLabelComponent::OnDetach(CComponent* pOldParent)
         return;
     m_pOwner->DetachLabel(this);
     RefreshOwner();
+}
+
+void MakeLabelFrameless(CComponent* pLabel)
+{
+    if (CLineProperties* pLine = dynamic_cast<CLineProperties*>(pLabel->FindProperty(PROPID_LINE, FALSE))) {
+        CLineProperties copy(*pLine);
+        copy.SetTransparent(1);
+        pLabel->PutProperty(&copy);
+    }
+    if (CFillProperties* pFill = dynamic_cast<CFillProperties*>(pLabel->FindProperty(PROPID_FILL, FALSE))) {
+        CFillProperties copy(*pFill);
+        copy.SetTransparentFill(1);
+        copy.SetBackgroundMode(CFillProperties::ModeTransparent);
+        pLabel->PutProperty(&copy);
+    }
 }

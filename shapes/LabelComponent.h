@@ -66,3 +66,7 @@ private:
 
     CSymbolComponent* m_pOwner = nullptr;
 };
+
+// Takes the frame and the background off a label, as a new label is drawn
+// unless the user gives it them.
+void MakeLabelFrameless(CComponent* pLabel);

@@ -4,7 +4,8 @@
 1. A new diagram opens the three default libraries of the program's Lib
    folder; the last one's items show in the Library pane.
 2. A symbol dragged from the library into the diagram is one command: undo
-   takes it away, redo brings it back.
+   takes it away, redo brings it back. A second shipped symbol dropped beside
+   it is joined to it by a link drawn from port to port.
 3. A rectangle drawn in the diagram and dragged into the library becomes a
    new item, saved in the library file at once (read by the outside reader).
 4. The new item is renamed in place and then deleted; the file follows.
@@ -33,8 +34,10 @@ from lorvane_session import (APP_KEY, Session, check, context_menu, control_poin
                              view_rect, wait_gone, windows_path, x_window, xdotool)
 
 ID_TOOL_RECTANGLE = 32910
+ID_TOOL_LINE_CONNECTOR = 32905
 LIBRARY = "Block Diagram Symbols.lvl"
 PROCESS_BLUE = (70, 130, 200)
+DECISION_YELLOW = (240, 180, 40)
 NEW_NAME = "Boxed"
 SECOND_LIBRARY = "Second Library.lvl"
 SECOND_RED = (230, 30, 40)
@@ -56,6 +59,54 @@ def find_colour(image, box, colour, tolerance=12):
     if len(xs) < 4:
         return None
     return sum(xs) // len(xs), sum(ys) // len(ys)
+
+
+def colour_extent(image, box, colour, tolerance=12):
+    """The leftmost and rightmost x of the colour's pixels inside the box."""
+    left, top, right, bottom = box
+    pixels = image.load()
+    xs = [x for y in range(top, bottom) for x in range(left, right)
+          if all(abs(pixels[x, y][i] - colour[i]) <= tolerance for i in range(3))]
+    return min(xs), max(xs)
+
+
+def status_is(s, text, timeout=30):
+    s.wait_for(lambda: s.probe("status", check=False).strip(), lambda shown: shown == text, timeout,
+               "the status %r" % text)
+
+
+def join_with_link(s, image, pane, diagram, target):
+    """Decision dropped right of the Process at the target, then a link from
+    Process's right port to Decision's left one."""
+    decision_icon = find_colour(image, pane, DECISION_YELLOW)
+    check(decision_icon is not None, "the Library pane shows no Decision symbol")
+    drag(decision_icon[0], decision_icon[1], target[0] + 220, target[1])
+    xdotool("key", "Escape")
+    image = shot(s, "e2e_library_two_symbols.png")
+    process = find_colour(image, diagram, PROCESS_BLUE)
+    decision = find_colour(image, diagram, DECISION_YELLOW)
+    check(process is not None and decision is not None, "the two dropped symbols do not show")
+    row = (diagram[0], process[1] - 2, diagram[2], process[1] + 3)
+    process_right = colour_extent(image, row, PROCESS_BLUE)[1] + 1
+    decision_left = colour_extent(image, (diagram[0], decision[1] - 2, diagram[2], decision[1] + 3),
+                                  DECISION_YELLOW)[0] - 1
+    s.probe("command", ID_TOOL_LINE_CONNECTOR)
+    status_is(s, "Ready to create a link.")
+    for x, y, status in ((process_right, process[1], "In the process of drawing a link."),
+                         (decision_left, decision[1], "Ready to select.")):
+        xdotool("mousemove", x, y)
+        time.sleep(0.2)
+        xdotool("click", 1)
+        status_is(s, status)
+    xdotool("mousemove", target[0], diagram[3] - 10)
+    xdotool("click", 1)
+    image = shot(s, "e2e_library_linked.png")
+    # The link is drawn between the two, where the page was white.
+    middle = ((process_right + decision_left) // 2, (process[1] + decision[1]) // 2)
+    pixels = image.load()
+    dark = [pixels[x, y] for x in range(middle[0] - 3, middle[0] + 4) for y in range(middle[1] - 3, middle[1] + 4)
+            if sum(pixels[x, y][:3]) < 200]
+    check(dark, "no link between the two symbols", middle)
 
 
 def library_items(lib_dir):
@@ -113,6 +164,7 @@ def run(s, lib_dir, started):
     xdotool("key", "ctrl+y")
     image = shot(s, "e2e_library_redone.png")
     check(find_colour(image, diagram, PROCESS_BLUE) is not None, "redo did not bring the symbol back")
+    join_with_link(s, image, pane, diagram, target)
 
     # 3. A drawn rectangle back into the library.
     s.probe("command", ID_TOOL_RECTANGLE)

@@ -7,9 +7,12 @@
 #include "CommandRoundTrip.h"
 #include "document/ConnectCommands.h"
 #include "document/GroupCommands.h"
+#include "document/InsertDeleteCommands.h"
+#include "document/MacroCommand.h"
 #include "document/OrderCommands.h"
 #include "model/ComponentText.h"
 #include "shapes/GroupComponent.h"
+#include "shapes/LabelComponent.h"
 #include "shapes/SnapPoint.h"
 #include "shapes/TransformedGroup.h"
 
@@ -350,4 +353,53 @@ TEST(GroupCommands, ClearingABackgroundThatIsNoGroupLeavesItInTheDrawing)
     EXPECT_EQ(pNote, pDiagram->GetBackground());
     EXPECT_EQ(nullptr, pNote->GetParent());
     EXPECT_EQ(original, DiagramBytes(pDiagram));
+}
+
+// A drop from a library whose drops become the background: a labelled
+// symbol inserted and made the background in one step. Undone, nothing of it
+// may stay in the drawing (a label left behind named the symbol as its owner
+// after the history freed it); redone, the label goes into the background
+// with its symbol. The diagram is closed after each.
+TEST(GroupCommands, ALabelledSymbolInsertedAsTheBackgroundLeavesNoLabelBehind)
+{
+    for (const bool bRedo : {false, true}) {
+        SCOPED_TRACE(bRedo ? "undone and redone" : "undone");
+        CRoundTripDiagram fixture;
+        CDiagramModel* pDiagram = fixture.Diagram();
+        const std::vector<BYTE> original = DiagramBytes(pDiagram);
+        const CRefPtr<CSymbolComponent> pSymbol(static_cast<CSymbolComponent*>(fixture.Get("SymbolB")->Clone()));
+        ASSERT_EQ(1, pSymbol->GetLabelCount());
+        const CRefPtr<CComponent> pLabel(pSymbol->GetLabel(0));
+        CComponentList list;
+        list.Add(pSymbol.Get());
+        list.Add(pLabel.Get());
+        CInsertCommand* pInsert = new CInsertCommand(pDiagram);
+        pInsert->AddComponents(&list);
+        CSetBackgroundCommand* pSet = new CSetBackgroundCommand(pDiagram);
+        pSet->AddComponents(&list);
+        CMacroCommand* pMacro = new CMacroCommand(pDiagram);
+        pMacro->AddSubCommand(pInsert);
+        pMacro->AddSubCommand(pSet);
+        ASSERT_EQ(1, pDiagram->ExecuteCommand(pMacro));
+        CComponent* pBackground = pDiagram->GetBackground();
+        ASSERT_NE(nullptr, pBackground);
+        const std::vector<BYTE> dropped = DiagramBytes(pDiagram);
+        EXPECT_EQ(pBackground, pLabel->GetParent()) << "the label goes with its symbol";
+        EXPECT_EQ(-1, pDiagram->IndexOfChild(pLabel.Get()));
+
+        pDiagram->Undo();
+        EXPECT_EQ(nullptr, pLabel->GetParent()) << "no label stays in the drawing";
+        EXPECT_EQ(nullptr, pSymbol->GetParent());
+        EXPECT_EQ(nullptr, pDiagram->GetBackground());
+        EXPECT_EQ(original, DiagramBytes(pDiagram));
+        if (bRedo) {
+            pDiagram->Redo();
+            EXPECT_EQ(pBackground, pDiagram->GetBackground());
+            EXPECT_EQ(pBackground, pLabel->GetParent());
+            EXPECT_EQ(pSymbol.Get(), static_cast<CLabelComponent*>(pLabel.Get())->GetOwner());
+            EXPECT_EQ(dropped, DiagramBytes(pDiagram));
+        }
+        // Closing: the history lets its commands go before the drawing.
+        pDiagram->GetOwnHistory().Clear();
+    }
 }

@@ -128,6 +128,32 @@ TEST(InsertDeleteCommands, InsertWithoutInsertAllPassesOverComponentsAlreadyInTh
     EXPECT_EQ(6, six.diagram->IndexOfChild(pNew));
 }
 
+// A copy of a labelled symbol comes with its label, and the copy's records
+// list both: the symbol brings the label in, which then stands once, right
+// behind it, whatever the insertion's flag.
+TEST(InsertDeleteCommands, AnInsertedSymbolsLabelStandsOnceBehindIt)
+{
+    for (const int nInsertAll : {1, 0}) {
+        SCOPED_TRACE(nInsertAll);
+        CRoundTripDiagram fixture;
+        CDiagramModel* pDiagram = fixture.Diagram();
+        const int nBefore = pDiagram->GetChildCount();
+        const CRefPtr<CSymbolComponent> pSymbol(static_cast<CSymbolComponent*>(fixture.Get("SymbolB")->Clone()));
+        CComponent* pLabel = pSymbol->GetLabel(0);
+        CInsertCommand* pInsert = new CInsertCommand(pDiagram);
+        pInsert->SetInsertAll(nInsertAll);
+        pInsert->AddComponent(pSymbol.Get());
+        pInsert->AddComponent(pLabel);
+        ASSERT_EQ(1, pDiagram->ExecuteCommand(pInsert));
+        EXPECT_EQ(nBefore + 2, pDiagram->GetChildCount());
+        EXPECT_EQ(pDiagram->IndexOfChild(pSymbol.Get()) + 1, pDiagram->IndexOfChild(pLabel));
+        pDiagram->Undo();
+        EXPECT_EQ(nBefore, pDiagram->GetChildCount());
+        EXPECT_EQ(nullptr, pLabel->GetParent());
+        pDiagram->GetOwnHistory().Clear();
+    }
+}
+
 TEST(InsertDeleteCommands, RenameAndUndoGiveEachItsOwnFormerName)
 {
     SixChildren six;

@@ -4,6 +4,8 @@
 // window's update region.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "document/CommandTypes.h"
 #include "document/DiagramCommand.h"
 #include "document/InsertDeleteCommands.h"
@@ -28,11 +30,15 @@ private:
     int m_nType;
 };
 
-void Tell(CDiagramModel* pDiagram, int nType, int nCode, CComponent* pComponent)
+// The command told with the record of what it did (none when nKind is
+// negative).
+void Tell(CDiagramModel* pDiagram, int nType, int nCode, CComponent* pComponent, int nKind = -1)
 {
     CToldCommand command(pDiagram, nType, nCode);
     if (pComponent)
         command.AddComponent(pComponent);
+    if (nKind >= 0)
+        command.Announce(static_cast<CChangeRecord::Kind>(nKind));
     pDiagram->Fire(nullptr, &command);
 }
 
@@ -160,17 +166,51 @@ TEST(ViewportLifecycle, OnlyChangesThatCanRemoveWalkTheDiagram)
     CSelection& selection = *hosted.viewport.GetTestController()->GetSelectionObject();
     selection.AddHolder(&holder);
     selection.Add(diagram.Get("RectA"));
+    // What the change's record says decides, not the command's type; a
+    // change without one may have removed anything.
     const struct {
-        int nType;
+        int nKind;
         int nWalks;
-    } cases[] = {{CMDTYPE_RENAME, 0}, {CMDTYPE_MOVE, 0}, {CMDTYPE_INSERT, 1}, {CMDTYPE_DELETE, 1}};
+    } cases[] = {{CChangeRecord::Renamed, 0}, {CChangeRecord::PropertiesChanged, 0}, {CChangeRecord::Reordered, 0},
+                 {CChangeRecord::Inserted, 0},  {CChangeRecord::Removed, 1},           {-1, 1}};
     for (const auto& c : cases) {
         holder.nWalks = 0;
-        Tell(diagram.Diagram(), c.nType, 0, c.nType == CMDTYPE_RENAME ? nullptr : diagram.Get("RectA"));
-        EXPECT_EQ(c.nWalks, holder.nWalks) << c.nType;
+        // (The record names a component that is not selected: the text.)
+        Tell(diagram.Diagram(), CMDTYPE_MOVE, 0, c.nKind == CChangeRecord::Renamed ? nullptr : diagram.Get("Text"),
+             c.nKind);
+        EXPECT_EQ(c.nWalks, holder.nWalks) << c.nKind;
     }
     EXPECT_EQ(1, selection.GetSize());
     selection.RemoveHolder(&holder);
+}
+
+// A deletion's record names what left: whatever was inside it (a group's
+// member, a symbol's port) leaves the selection with it, the rest stays.
+TEST(ViewportLifecycle, ADeletionDropsWhatLeftWithItAndKeepsTheRest)
+{
+    CFixtureDiagram diagram;
+    CHostedViewport hosted(diagram.Diagram(), 300, 200);
+    CSelection& selection = *hosted.viewport.GetTestController()->GetSelectionObject();
+    CComponent* pMember = diagram.Get("Group")->GetChild(0);
+    for (CComponent* pComponent : {diagram.Get("RectA"), pMember, diagram.Get("PortA"), diagram.Get("Connector"),
+                                   diagram.Get("Text"), diagram.Get("SymbolA")})
+        selection.Add(pComponent);
+    CDeleteCommand* pDelete = new CDeleteCommand(diagram.Diagram());
+    pDelete->AddComponent(diagram.Get("Group"));
+    pDelete->AddComponent(diagram.Get("SymbolA"));
+    ASSERT_EQ(1, diagram.Diagram()->ExecuteCommand(pDelete));
+    ASSERT_NE(nullptr, pDelete->GetChange());
+    // The connector leaves with the symbol at one of its ends, or stays.
+    const bool bConnectorStays = diagram.Get("Connector")->GetParent() != nullptr;
+    std::vector<CComponent*> kept;
+    for (int i = 0; i < selection.GetSize(); ++i)
+        kept.push_back(selection[i]);
+    std::vector<CComponent*> expected = {diagram.Get("RectA"), diagram.Get("Text")};
+    if (bConnectorStays)
+        expected.insert(expected.begin() + 1, diagram.Get("Connector"));
+    EXPECT_EQ(expected, kept);
+    diagram.Diagram()->Undo();
+    diagram.Diagram()->GetOwnHistory().Clear();
 }
 
 TEST(ViewportLifecycle, CommandsOutsideTheDiagramsRangeChangeNothing)

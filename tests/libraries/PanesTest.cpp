@@ -205,6 +205,27 @@ TEST_F(PanesTest, TheTreeFollowsInsertDeleteGroupAndUndo)
     EXPECT_EQ("Box3", EntryText(rects[2]));
 }
 
+// The tree follows what a deletion says left, not what it was given: a
+// group's member that the deletion was given stays in the group, and so
+// does its entry.
+TEST_F(PanesTest, ADeletionLeavesTheEntriesOfWhatStayed)
+{
+    auto* pGroup = new CAddToGroupCommand(pDiagram);
+    pGroup->AddComponent(rects[0]);
+    pGroup->AddComponent(rects[1]);
+    ASSERT_TRUE(pDiagram->ExecuteCommand(pGroup));
+    CComponent* pMade = rects[0]->GetParent();
+    auto* pDelete = new CDeleteCommand(pDiagram);
+    pDelete->AddComponent(rects[0]);
+    pDelete->AddComponent(rects[2]);
+    ASSERT_TRUE(pDiagram->ExecuteCommand(pDelete));
+    EXPECT_EQ(pMade, rects[0]->GetParent());
+    EXPECT_EQ("Box1,Box2", Children(explorer.FindEntry(pMade)));
+    EXPECT_EQ(nullptr, explorer.FindEntry(rects[2]));
+    ASSERT_NE(nullptr, pDiagram->Undo());
+    EXPECT_EQ("Box3", EntryText(rects[2]));
+}
+
 // Counts the messages sent to one window of this thread.
 HWND g_hPanesCounted = nullptr;
 int g_nPanesMessages = 0;
