@@ -5,6 +5,7 @@
 // first child comes and a childless component holds only a null pointer.
 #pragma once
 
+#include <climits>
 #include <memory>
 
 #include "model/ComponentMemory.h"
@@ -42,6 +43,21 @@ public:
     // Takes the tree (null drops the one held).
     void SetBoundsTree(CChildBoundsTree* pTree);
 
+    // The first position whose child may hold an index it no longer has (a
+    // removal or an insertion before it moved it), or INT_MAX when every
+    // index is right. The indices are written again when one is next read.
+    int StaleFrom() const { return m_pData ? m_pData->nStaleFrom : INT_MAX; }
+    void MarkStaleFrom(int nFrom)
+    {
+        if (m_pData && nFrom < m_pData->nStaleFrom)
+            m_pData->nStaleFrom = nFrom < 0 ? 0 : nFrom;
+    }
+    void ClearStale()
+    {
+        if (m_pData)
+            m_pData->nStaleFrom = INT_MAX;
+    }
+
 private:
     // The list, with room for one more child. Short lists grow by the
     // framework's rule; past the size where its step stops growing, the list
@@ -55,6 +71,7 @@ private:
         static void operator delete(void* p) noexcept { FreeComponentMemory(p); }
         CObjectList<CComponent*> list;
         std::unique_ptr<CChildBoundsTree> pBounds;
+        int nStaleFrom = INT_MAX;
     };
     std::unique_ptr<SData> m_pData;
 };

@@ -233,9 +233,19 @@ int CComponent::IndexOfChild(CComponent* pChild)
     // the child being attached, which the list holds at that index before
     // its parent is set; the scan covers anything else (indexes not yet
     // renumbered, a list with holes).
-    if (pChild) {
+    // An index that misses while some are out of date is written first, as
+    // are all of them, so that asking for each child in turn stays linear.
+    const auto ownIndex = [this, pChild]() {
         const int nIndex = pChild->m_nIndex;
-        if (nIndex >= 0 && nIndex < m_children.GetSize() && m_children[nIndex] == pChild)
+        return nIndex >= 0 && nIndex < m_children.GetSize() && m_children[nIndex] == pChild ? nIndex : -1;
+    };
+    if (pChild) {
+        int nIndex = ownIndex();
+        if (nIndex < 0 && m_children.StaleFrom() != INT_MAX) {
+            NumberStaleChildren();
+            nIndex = ownIndex();
+        }
+        if (nIndex >= 0)
             return nIndex;
     }
     return m_children.IndexOf(pChild);
@@ -325,6 +335,9 @@ BOOL CComponent::TakeOutChildAt(int nIndex, BOOL bEnding, BOOL bLeaveHole)
     if (!pChild)
         return TRUE;
     OnChildRemoved(pChild);
+    // The child leaves with the index it had, whether or not the others
+    // were numbered since the list last changed.
+    pChild->m_nIndex = nIndex;
     pChild->SetParent(nullptr, bEnding && pChild->GetRefCount() == 1);
     if (bLeaveHole)
         m_children[nIndex] = nullptr;
@@ -412,10 +425,16 @@ void CComponent::RenumberChildren(int nFrom)
     // in the list itself): the tree, whose leaves follow that order, is
     // made again when next needed.
     ForgetChildBounds();
-    for (int i = nFrom < 0 ? 0 : nFrom; i < m_children.GetSize(); ++i) {
+    m_children.MarkStaleFrom(nFrom);
+}
+
+void CComponent::NumberStaleChildren()
+{
+    for (int i = m_children.StaleFrom(); i < m_children.GetSize(); ++i) {
         if (m_children[i])
             m_children[i]->m_nIndex = i;
     }
+    m_children.ClearStale();
 }
 
 namespace {
