@@ -242,8 +242,9 @@ int CComponent::IndexOfChild(CComponent* pChild)
     if (pChild) {
         int nIndex = ownIndex();
         if (nIndex < 0 && m_children.StaleFrom() != INT_MAX) {
-            NumberStaleChildren();
-            nIndex = ownIndex();
+            nIndex = CurrentIndexOf(pChild);
+            if (nIndex < 0 || nIndex >= m_children.GetSize() || m_children[nIndex] != pChild)
+                nIndex = -1;
         }
         if (nIndex >= 0)
             return nIndex;
@@ -339,15 +340,18 @@ BOOL CComponent::TakeOutChildAt(int nIndex, BOOL bEnding, BOOL bLeaveHole)
     // were numbered since the list last changed.
     pChild->m_nIndex = nIndex;
     pChild->SetParent(nullptr, bEnding && pChild->GetRefCount() == 1);
-    if (bLeaveHole)
+    // The children after it are marked as moved before anything hears of
+    // the removal, so that an index read meanwhile is already right.
+    if (bLeaveHole) {
         m_children[nIndex] = nullptr;
-    else
+    } else {
         m_children.RemoveAt(nIndex, 1);
+        if (nIndex < m_children.GetSize())
+            m_children.MarkRemovedAt(nIndex);
+    }
     ForgetChildBounds();
     pChild->OnDetach(this);
     pChild->Release();
-    if (!bLeaveHole)
-        RenumberChildren(nIndex);
     return TRUE;
 }
 
@@ -426,6 +430,19 @@ void CComponent::RenumberChildren(int nFrom)
     // made again when next needed.
     ForgetChildBounds();
     m_children.MarkStaleFrom(nFrom);
+}
+
+int CComponent::CurrentIndexOf(const CComponent* pChild)
+{
+    const int nFrom = m_children.StaleFrom(), nShift = m_children.StaleShift();
+    const int nOwn = pChild->m_nIndex;
+    if (nOwn >= 0 && nOwn < nFrom && nOwn < m_children.GetSize() && m_children[nOwn] == pChild)
+        return nOwn;
+    const int nShifted = nOwn - nShift;
+    if (nShift > 0 && nShifted >= nFrom && nShifted < m_children.GetSize() && m_children[nShifted] == pChild)
+        return nShifted;
+    NumberStaleChildren();
+    return pChild->m_nIndex;
 }
 
 void CComponent::NumberStaleChildren()

@@ -93,8 +93,8 @@ public:
     // since it last numbered them numbers them first.
     int GetIndex() const
     {
-        if (m_pParent)
-            m_pParent->NumberChildren();
+        if (m_pParent && m_pParent->m_children.StaleFrom() != INT_MAX)
+            return m_pParent->CurrentIndexOf(this);
         return m_nIndex;
     }
     BOOL GetTrackingFlag() const { return m_bTracking; }
@@ -344,6 +344,10 @@ protected:
     void AttachChild(CComponent* pChild, int nIndex);
     // Numbers the children from the first whose index may be out of date.
     void NumberStaleChildren();
+    // The position of a child while some indices are out of date: found at
+    // once when only removals at one place moved the children, else after
+    // numbering them.
+    int CurrentIndexOf(const CComponent* pChild);
     // Every child leaves, in list order, at the end of this component's life
     // or of its contents: a child that nobody else holds dies on leaving
     // and so skips taking over the layer of no parent, which nobody would
