@@ -247,25 +247,12 @@ struct SInternTimes {
     double intern, valuesAlone;
 };
 
-SInternTimes TimeIntern(int nNames)
+// Makes N distinct names one at a time, each handed to take, which answers
+// the value to hold; answers the time and drops what was held.
+template <class FTake>
+double TimeNames(int nNames, FTake take)
 {
     char szName[32];
-    SInternTimes times = {};
-    {
-        CPropertyPool pool;
-        std::vector<CProperty*> held;
-        held.reserve(static_cast<size_t>(nNames));
-        const double t = BenchNow();
-        for (int i = 0; i < nNames; ++i) {
-            CStringProperty name(340);
-            std::snprintf(szName, sizeof szName, "Box %d", i);
-            name.SetText(szName);
-            held.push_back(pool.Intern(&name));
-        }
-        times.intern = BenchNow() - t;
-        for (CProperty* p : held)
-            p->Release();
-    }
     std::vector<CProperty*> held;
     held.reserve(static_cast<size_t>(nNames));
     const double t = BenchNow();
@@ -273,13 +260,26 @@ SInternTimes TimeIntern(int nNames)
         CStringProperty name(340);
         std::snprintf(szName, sizeof szName, "Box %d", i);
         name.SetText(szName);
-        CProperty* pClone = name.Clone();
-        pClone->AddRef();
-        held.push_back(pClone);
+        held.push_back(take(name));
     }
-    times.valuesAlone = BenchNow() - t;
+    const double elapsed = BenchNow() - t;
     for (CProperty* p : held)
         p->Release();
+    return elapsed;
+}
+
+SInternTimes TimeIntern(int nNames)
+{
+    SInternTimes times = {};
+    {
+        CPropertyPool pool;
+        times.intern = TimeNames(nNames, [&](const CStringProperty& name) { return pool.Intern(&name); });
+    }
+    times.valuesAlone = TimeNames(nNames, [](const CStringProperty& name) {
+        CProperty* pClone = name.Clone();
+        pClone->AddRef();
+        return pClone;
+    });
     return times;
 }
 
