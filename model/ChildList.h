@@ -5,6 +5,7 @@
 // first child comes and a childless component holds only a null pointer.
 #pragma once
 
+#include <climits>
 #include <memory>
 
 #include "model/ComponentMemory.h"
@@ -42,6 +43,44 @@ public:
     // Takes the tree (null drops the one held).
     void SetBoundsTree(CChildBoundsTree* pTree);
 
+    // The first position whose child may hold an index it no longer has (a
+    // removal or an insertion before it moved it), or INT_MAX when every
+    // index is right. The indices are written again when one is next read.
+    int StaleFrom() const { return m_pData ? m_pData->nStaleFrom : INT_MAX; }
+    // While only removals at the first stale position made the indices out
+    // of date, every child from there on holds its position plus this
+    // number; 0 when that is not known.
+    int StaleShift() const { return m_pData ? m_pData->nStaleShift : 0; }
+    void MarkStaleFrom(int nFrom)
+    {
+        if (!m_pData)
+            return;
+        if (nFrom < m_pData->nStaleFrom)
+            m_pData->nStaleFrom = nFrom < 0 ? 0 : nFrom;
+        m_pData->nStaleShift = 0;
+    }
+    // The child at nIndex has left the list and those after it moved up.
+    void MarkRemovedAt(int nIndex)
+    {
+        if (!m_pData)
+            return;
+        if (m_pData->nStaleFrom == INT_MAX) {
+            m_pData->nStaleFrom = nIndex < 0 ? 0 : nIndex;
+            m_pData->nStaleShift = 1;
+        } else if (m_pData->nStaleShift > 0 && nIndex == m_pData->nStaleFrom) {
+            ++m_pData->nStaleShift;
+        } else {
+            MarkStaleFrom(nIndex);
+        }
+    }
+    void ClearStale()
+    {
+        if (m_pData) {
+            m_pData->nStaleFrom = INT_MAX;
+            m_pData->nStaleShift = 0;
+        }
+    }
+
 private:
     // The list, with room for one more child. Short lists grow by the
     // framework's rule; past the size where its step stops growing, the list
@@ -55,6 +94,8 @@ private:
         static void operator delete(void* p) noexcept { FreeComponentMemory(p); }
         CObjectList<CComponent*> list;
         std::unique_ptr<CChildBoundsTree> pBounds;
+        int nStaleFrom = INT_MAX;
+        int nStaleShift = 0;
     };
     std::unique_ptr<SData> m_pData;
 };

@@ -233,9 +233,20 @@ int CComponent::IndexOfChild(CComponent* pChild)
     // the child being attached, which the list holds at that index before
     // its parent is set; the scan covers anything else (indexes not yet
     // renumbered, a list with holes).
-    if (pChild) {
+    // An index that misses while some are out of date is written first, as
+    // are all of them, so that asking for each child in turn stays linear.
+    const auto ownIndex = [this, pChild]() {
         const int nIndex = pChild->m_nIndex;
-        if (nIndex >= 0 && nIndex < m_children.GetSize() && m_children[nIndex] == pChild)
+        return nIndex >= 0 && nIndex < m_children.GetSize() && m_children[nIndex] == pChild ? nIndex : -1;
+    };
+    if (pChild) {
+        int nIndex = ownIndex();
+        if (nIndex < 0 && m_children.StaleFrom() != INT_MAX) {
+            nIndex = CurrentIndexOf(pChild);
+            if (nIndex < 0 || nIndex >= m_children.GetSize() || m_children[nIndex] != pChild)
+                nIndex = -1;
+        }
+        if (nIndex >= 0)
             return nIndex;
     }
     return m_children.IndexOf(pChild);
@@ -325,16 +336,22 @@ BOOL CComponent::TakeOutChildAt(int nIndex, BOOL bEnding, BOOL bLeaveHole)
     if (!pChild)
         return TRUE;
     OnChildRemoved(pChild);
+    // The child leaves with the index it had, whether or not the others
+    // were numbered since the list last changed.
+    pChild->m_nIndex = nIndex;
     pChild->SetParent(nullptr, bEnding && pChild->GetRefCount() == 1);
-    if (bLeaveHole)
+    // The children after it are marked as moved before anything hears of
+    // the removal, so that an index read meanwhile is already right.
+    if (bLeaveHole) {
         m_children[nIndex] = nullptr;
-    else
+    } else {
         m_children.RemoveAt(nIndex, 1);
+        if (nIndex < m_children.GetSize())
+            m_children.MarkRemovedAt(nIndex);
+    }
     ForgetChildBounds();
     pChild->OnDetach(this);
     pChild->Release();
-    if (!bLeaveHole)
-        RenumberChildren(nIndex);
     return TRUE;
 }
 
@@ -412,10 +429,29 @@ void CComponent::RenumberChildren(int nFrom)
     // in the list itself): the tree, whose leaves follow that order, is
     // made again when next needed.
     ForgetChildBounds();
-    for (int i = nFrom < 0 ? 0 : nFrom; i < m_children.GetSize(); ++i) {
+    m_children.MarkStaleFrom(nFrom);
+}
+
+int CComponent::CurrentIndexOf(const CComponent* pChild)
+{
+    const int nFrom = m_children.StaleFrom(), nShift = m_children.StaleShift();
+    const int nOwn = pChild->m_nIndex;
+    if (nOwn >= 0 && nOwn < nFrom && nOwn < m_children.GetSize() && m_children[nOwn] == pChild)
+        return nOwn;
+    const int nShifted = nOwn - nShift;
+    if (nShift > 0 && nShifted >= nFrom && nShifted < m_children.GetSize() && m_children[nShifted] == pChild)
+        return nShifted;
+    NumberStaleChildren();
+    return pChild->m_nIndex;
+}
+
+void CComponent::NumberStaleChildren()
+{
+    for (int i = m_children.StaleFrom(); i < m_children.GetSize(); ++i) {
         if (m_children[i])
             m_children[i]->m_nIndex = i;
     }
+    m_children.ClearStale();
 }
 
 namespace {

@@ -89,7 +89,14 @@ public:
     int GetId() const { return m_nId; }
     // The id registry stores an id here when it maps the component.
     void SetId(int nId) { m_nId = nId; }
-    int GetIndex() const { return m_nIndex; }
+    // The position in the parent's list; a parent that has moved children
+    // since it last numbered them numbers them first.
+    int GetIndex() const
+    {
+        if (m_pParent && m_pParent->m_children.StaleFrom() != INT_MAX)
+            return m_pParent->CurrentIndexOf(this);
+        return m_nIndex;
+    }
     BOOL GetTrackingFlag() const { return m_bTracking; }
     const RECT& GetBoundsRect() const { return m_rcBounds; }
     const RECT& GetLogicalBoundsRect() const { return m_rcLogical; }
@@ -270,7 +277,16 @@ public:
     BOOL RemoveChild(CComponent* pChild);
     void RemoveAllChildren();
     void RemoveChildList(CComponentList* pList);
+    // The children from nFrom on may have moved in the list: their indices
+    // are written again when one is next read, so that removing children one
+    // at a time from the front costs the removals and one numbering.
     void RenumberChildren(int nFrom);
+    // Writes the indices that RenumberChildren left to be written.
+    void NumberChildren()
+    {
+        if (m_children.StaleFrom() != INT_MAX)
+            NumberStaleChildren();
+    }
     static void SortByIndex(CComponentList* pList);
     void SetTrackingFlag(BOOL bOn);
 
@@ -326,6 +342,12 @@ protected:
     // What appending and inserting do once the child stands at nIndex:
     // the reference, the index, the parent and the notifications.
     void AttachChild(CComponent* pChild, int nIndex);
+    // Numbers the children from the first whose index may be out of date.
+    void NumberStaleChildren();
+    // The position of a child while some indices are out of date: found at
+    // once when only removals at one place moved the children, else after
+    // numbering them.
+    int CurrentIndexOf(const CComponent* pChild);
     // Every child leaves, in list order, at the end of this component's life
     // or of its contents: a child that nobody else holds dies on leaving
     // and so skips taking over the layer of no parent, which nobody would

@@ -319,6 +319,9 @@ void CComponent::TrackAttachedChild(CComponent* pChild, int nIndex)
 
 void CComponent::RebuildChildBounds()
 {
+    // The tree's leaves are marked by the children's indices: they are
+    // written before a tree is made over them.
+    NumberChildren();
     const int nCount = m_children.GetSize();
     if (nCount == 0) {
         ForgetChildBounds();

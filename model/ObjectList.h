@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <type_traits>
 
@@ -19,10 +20,10 @@ class CObjectList : public CObject, public IObjectList<TElement> {
     static_assert(std::is_trivially_copyable<TElement>::value, "the list copies its elements as bytes");
 
 public:
-    explicit CObjectList(int nGrowBy = 0) : m_nGrowBy(nGrowBy < 0 ? 0 : nGrowBy) {}
+    explicit CObjectList(int nGrowBy = 0) : m_nGrowBy(nGrowBy < 0 ? 0 : nGrowBy & ~kFrontMoved) {}
     CObjectList(const CObjectList&) = delete;
     CObjectList& operator=(const CObjectList&) = delete;
-    ~CObjectList() override { FreeComponentMemory(m_pData); }
+    ~CObjectList() override { FreeComponentMemory(Block()); }
 
     // The list's own comparisons, in the order instantiations override them.
     // Removes every occurrence, from the last element to the first.
@@ -76,7 +77,16 @@ public:
         if (nIndex < 0 || nIndex >= m_nSize || nCount <= 0)
             return m_nSize;
         nCount = std::min(nCount, m_nSize - nIndex);
-        std::copy(m_pData + nIndex + nCount, m_pData + m_nSize, m_pData + nIndex);
+        const int nAfter = m_nSize - nIndex - nCount;
+        if (m_nSize >= kFrontMoveFrom && nIndex < nAfter) {
+            // Fewer elements stand before the gap than after it: those move
+            // up and the list starts later in its block, so that taking
+            // elements one at a time from the front costs each one once.
+            std::copy_backward(m_pData, m_pData + nIndex, m_pData + nIndex + nCount);
+            SetFront(Front() + nCount);
+        } else {
+            std::copy(m_pData + nIndex + nCount, m_pData + m_nSize, m_pData + nIndex);
+        }
         m_nSize -= nCount;
         return m_nSize;
     }
@@ -91,7 +101,7 @@ public:
             m_pData[i] = TElement();
         m_nSize = nNewSize;
     }
-    void SetGrowBy(int nGrowBy) { m_nGrowBy = nGrowBy < 0 ? 0 : nGrowBy; }
+    void SetGrowBy(int nGrowBy) { m_nGrowBy = (m_nGrowBy & kFrontMoved) | (nGrowBy < 0 ? 0 : nGrowBy & ~kFrontMoved); }
     // Room for nCapacity elements in one step, for a count known ahead.
     void EnsureCapacity(int nCapacity)
     {
@@ -160,7 +170,8 @@ public:
     int GetCount() override { return m_nSize; }
     void RemoveAll() override
     {
-        FreeComponentMemory(m_pData);
+        FreeComponentMemory(Block());
+        m_nGrowBy &= ~kFrontMoved;
         m_pData = nullptr;
         m_nSize = 0;
         m_nMaxSize = 0;
@@ -172,11 +183,52 @@ protected:
     virtual bool IsSameElement(const TElement& a, const TElement& b) { return a == b; }
 
 private:
-    // The framework's array growth.
+    // Lists shorter than this close every gap by moving what follows it.
+    static const int kFrontMoveFrom = 32;
+    // Set in m_nGrowBy (a step never comes near it) while the list starts
+    // after the start of its block; the number of places left unused there
+    // is then written in the place just before the first element.
+    static const int kFrontMoved = 0x40000000;
+    static_assert(sizeof(TElement) >= sizeof(int), "a place holds the front's count");
+
+    int Front() const
+    {
+        int nFront = 0;
+        if (m_nGrowBy & kFrontMoved)
+            std::memcpy(&nFront, m_pData - 1, sizeof nFront);
+        return nFront;
+    }
+    void SetFront(int nFront)
+    {
+        const int nMoved = nFront - Front();
+        m_pData += nMoved;
+        m_nMaxSize -= nMoved;
+        if (nFront > 0) {
+            m_nGrowBy |= kFrontMoved;
+            std::memcpy(m_pData - 1, &nFront, sizeof nFront);
+        } else {
+            m_nGrowBy &= ~kFrontMoved;
+        }
+    }
+    TElement* Block() const { return m_pData ? m_pData - Front() : nullptr; }
+
+    // The framework's array growth, over the whole block. Places left at the
+    // front serve first when they are at least as many as the elements that
+    // then move back to the block's start.
     void Reserve(int nNewSize)
     {
-        Reallocate(AfxArrayGrowCapacity(m_nSize, m_pData ? m_nMaxSize : 0, nNewSize, m_nGrowBy));
+        const int nFront = Front();
+        if (nFront > 0 && nFront >= m_nSize && nNewSize <= m_nMaxSize + nFront) {
+            TElement* pBlock = Block();
+            std::copy(m_pData, m_pData + m_nSize, pBlock);
+            m_nGrowBy &= ~kFrontMoved;
+            m_pData = pBlock;
+            m_nMaxSize += nFront;
+            return;
+        }
+        Reallocate(AfxArrayGrowCapacity(m_nSize, m_pData ? m_nMaxSize + nFront : 0, nNewSize, StepOf()));
     }
+    int StepOf() const { return m_nGrowBy & ~kFrontMoved; }
     void Reallocate(int nNewMax)
     {
         if (static_cast<size_t>(nNewMax) > static_cast<size_t>(-1) / sizeof(TElement))
@@ -184,7 +236,8 @@ private:
         TElement* pNewData =
             static_cast<TElement*>(AllocateComponentMemory(static_cast<size_t>(nNewMax) * sizeof(TElement)));
         std::copy(m_pData, m_pData + m_nSize, pNewData);
-        FreeComponentMemory(m_pData);
+        FreeComponentMemory(Block());
+        m_nGrowBy &= ~kFrontMoved;
         m_pData = pNewData;
         m_nMaxSize = nNewMax;
     }

@@ -19,7 +19,9 @@
 // selected as Select All selects it, the other editing commands as the
 // editing controller builds them: Copy (the clipboard's records), Paste of
 // those records, Cut, Group and Ungroup, a line colour given to all, Align
-// Left, Bring to Front and Send to Back; each executed, undone and redone.
+// Left, Bring to Front and Send to Back, a move; each executed, undone and
+// redone; then Save's archive of the diagram, Open reading it into a new
+// diagram and Close releasing that one.
 // With --edit-growth N [rounds] it times those of N and of 10 N symbols in
 // alternating rounds and prints each one's growth.
 #include <windows.h>
@@ -353,6 +355,17 @@ public:
     bool Labels() const { return m_bLabels; }
 
     // The clipboard's records of the selection, written on first use.
+    // The diagram as Save stores it, written on first use.
+    CMemFile& Saved()
+    {
+        if (m_saved.GetLength() == 0) {
+            CArchive ar(&m_saved, CArchive::store);
+            m_pDiagram->Serialize(ar);
+            ar.Close();
+        }
+        return m_saved;
+    }
+
     CMemFile* Records()
     {
         if (m_records.GetLength() == 0)
@@ -387,6 +400,7 @@ private:
     int m_nConnectors = 0;
     CComponentList m_selection;
     CMemFile m_records;
+    CMemFile m_saved;
     CComponentList m_lineTargets;
 };
 
@@ -518,6 +532,63 @@ void OrderRound(CEditFixture& fixture, SStepTimes* pTimes)
     });
 }
 
+void MoveRound(CEditFixture& fixture, SStepTimes* pTimes)
+{
+    CDiagramModel* pDiagram = fixture.Diagram();
+    TimeOneRound(pDiagram, pTimes, [&] {
+        CMoveCommand* pMove = new CMoveCommand(pDiagram);
+        pMove->SetOffset(3, 2);
+        pMove->AddComponents(fixture.Selection());
+        return pMove;
+    });
+}
+
+// The diagram's archive, as Save writes it into the document's file.
+void SaveRound(CEditFixture& fixture, SStepTimes* pTimes)
+{
+    CMemFile file(1 << 20);
+    const double t = BenchNow();
+    {
+        CArchive ar(&file, CArchive::store);
+        fixture.Diagram()->Serialize(ar);
+        ar.Close();
+    }
+    pTimes->steps[0].push_back(BenchNow() - t);
+}
+
+// The saved archive read into a new diagram (open), and that diagram
+// released (close): two single steps of one round.
+void OpenCloseRound(CEditFixture& fixture, SStepTimes* pOpen, SStepTimes* pClose)
+{
+    CMemFile& saved = fixture.Saved();
+    saved.SeekToBegin();
+    double t = BenchNow();
+    CDiagramModel* pOpened = new CDiagramModel(nullptr);
+    pOpened->AddRef();
+    {
+        CArchive ar(&saved, CArchive::load);
+        pOpened->Serialize(ar);
+        ar.Close();
+    }
+    pOpen->steps[0].push_back(BenchNow() - t);
+    IdleAsTheProgram();
+    t = BenchNow();
+    pOpened->Release();
+    pClose->steps[0].push_back(BenchNow() - t);
+}
+
+void OpenRound(CEditFixture& fixture, SStepTimes* pTimes)
+{
+    SStepTimes close;
+    OpenCloseRound(fixture, pTimes, &close);
+}
+
+void CloseRound(CEditFixture& fixture, SStepTimes* pTimes)
+{
+    SStepTimes open;
+    OpenCloseRound(fixture, &open, pTimes);
+}
+
 const SEditCase kDeleteCase = {"delete all", true, CutRound};
 
 const SEditCase kEditCases[] = {
@@ -531,6 +602,10 @@ const SEditCase kEditCases[] = {
     {"align left", true, AlignLeftRound},
     {"bring to front", true, OrderRound<CChangeOrderCommand::BringToFront>},
     {"send to back", true, OrderRound<CChangeOrderCommand::SendToBack>},
+    {"move", true, MoveRound},
+    {"save: the diagram's archive", false, SaveRound},
+    {"open: the saved archive read", false, OpenRound},
+    {"close: the read diagram released", false, CloseRound},
 };
 
 const char* const kStepNames[3] = {"execute", "undo", "redo"};

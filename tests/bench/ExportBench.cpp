@@ -220,6 +220,11 @@ int main(int argc, char** argv)
         {"sub, run-length", PNG_FILTER_SUB, 6, Z_RLE},
         {"sub + up, level 2", PNG_FILTER_SUB | PNG_FILTER_UP, 2, -1},
         {"paeth, level 2", PNG_FILTER_PAETH, 2, -1},
+        {"up, level 6", PNG_FILTER_UP, 6, -1},
+        {"up, level 6, default strategy", PNG_FILTER_UP, 6, Z_DEFAULT_STRATEGY},
+        {"up + paeth, level 6", PNG_FILTER_UP | PNG_FILTER_PAETH, 6, -1},
+        {"sub + up + paeth, level 6", PNG_FILTER_SUB | PNG_FILTER_UP | PNG_FILTER_PAETH, 6, -1},
+        {"paeth, level 6", PNG_FILTER_PAETH, 6, -1},
     };
     CRasterImage picture(kWidth, kHeight, 24, RIT_PNG);
     for (int kind = 0; kind < 2; ++kind) {

@@ -9,10 +9,13 @@
 // holds (PageCost.h).
 //
 // Run by hand under Wine, e.g. wine build/tests/bench/model_scale_bench.exe
-// (an argument runs that N alone).
+// (an argument runs that N alone; --names [rounds] times interning alone at
+// 10,000 and 100,000 names in alternating rounds).
 #include <windows.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -237,23 +240,76 @@ void RunDiagram(int nBoxes)
                     r.nBytes / 1048576.0, r.pageCost);
 }
 
-void RunIntern(int nNames)
+// The time to intern N distinct names into a fresh pool, and the time to
+// make and drop the same values without a pool (what interning adds is the
+// difference).
+struct SInternTimes {
+    double intern, valuesAlone;
+};
+
+// Makes N distinct names one at a time, each handed to take, which answers
+// the value to hold; answers the time and drops what was held.
+template <class FTake>
+double TimeNames(int nNames, FTake take)
 {
-    CPropertyPool pool;
+    char szName[32];
     std::vector<CProperty*> held;
     held.reserve(static_cast<size_t>(nNames));
-    char szName[32];
     const double t = BenchNow();
     for (int i = 0; i < nNames; ++i) {
         CStringProperty name(340);
         std::snprintf(szName, sizeof szName, "Box %d", i);
         name.SetText(szName);
-        held.push_back(pool.Intern(&name));
+        held.push_back(take(name));
     }
-    const double intern = BenchNow() - t;
+    const double elapsed = BenchNow() - t;
     for (CProperty* p : held)
         p->Release();
-    std::printf("  intern %d distinct names     %9.3f s  (%.2f us each)\n", nNames, intern, intern * 1e6 / nNames);
+    return elapsed;
+}
+
+SInternTimes TimeIntern(int nNames)
+{
+    SInternTimes times = {};
+    {
+        CPropertyPool pool;
+        times.intern = TimeNames(nNames, [&](const CStringProperty& name) { return pool.Intern(&name); });
+    }
+    times.valuesAlone = TimeNames(nNames, [](const CStringProperty& name) {
+        CProperty* pClone = name.Clone();
+        pClone->AddRef();
+        return pClone;
+    });
+    return times;
+}
+
+void RunIntern(int nNames)
+{
+    const SInternTimes times = TimeIntern(nNames);
+    std::printf("  intern %d distinct names     %9.3f s  (%.2f us each; the values alone %.3f s)\n", nNames,
+                times.intern, times.intern * 1e6 / nNames, times.valuesAlone);
+}
+
+// Interning at N and 10 N names in alternating rounds: the medians and
+// their growth.
+void RunInternGrowth(int nNames, int nRounds)
+{
+    std::vector<double> intern[2], alone[2];
+    for (int round = 0; round < nRounds; ++round)
+        for (int size = 0; size < 2; ++size) {
+            const SInternTimes times = TimeIntern(size ? nNames * 10 : nNames);
+            intern[size].push_back(times.intern);
+            alone[size].push_back(times.valuesAlone);
+        }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::printf("intern %d and %d distinct names, %d alternating rounds, medians:\n", nNames, nNames * 10, nRounds);
+    std::printf("  interned      %.4f / %.4f s, growth %.1f x\n", median(intern[0]), median(intern[1]),
+                median(intern[1]) / median(intern[0]));
+    std::printf("  values alone  %.4f / %.4f s, growth %.1f x\n", median(alone[0]), median(alone[1]),
+                median(alone[1]) / median(alone[0]));
 }
 
 void RunMemory(int nRects)
@@ -288,6 +344,11 @@ int main(int argc, char** argv)
 {
     // Each line as soon as it is measured: the slow runs may be cut short.
     std::setvbuf(stdout, nullptr, _IONBF, 0);
+    if (argc > 1 && std::strcmp(argv[1], "--names") == 0) {
+        const int nRounds = argc > 2 ? std::atoi(argv[2]) : 7;
+        RunInternGrowth(10000, nRounds > 0 ? nRounds : 1);
+        return 0;
+    }
     const int nOnly = argc > 1 ? std::atoi(argv[1]) : 0;
     for (int n : {10000, 100000}) {
         if (nOnly && n != nOnly)

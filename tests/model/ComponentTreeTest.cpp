@@ -273,7 +273,7 @@ TEST(ComponentTree, IndexesStayRightThroughRemovalsAndInsertionsBetweenReads)
     // what the list says.
     CComponent* pParent = NewHeld<CComponent>();
     std::vector<CComponent*> expected;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 22; ++i) {
         CComponent* pChild = new CComponent;
         pParent->AppendChild(pChild);
         expected.push_back(pChild);
@@ -295,6 +295,10 @@ TEST(ComponentTree, IndexesStayRightThroughRemovalsAndInsertionsBetweenReads)
         {"remove", 0, None},  {"remove", 0, None},   {"remove", 0, Index}, {"remove", 0, IndexOf},
         {"remove", 3, Holds}, {"insert", 0, None},   {"remove", 1, None},  {"insert", 2, Index},
         {"remove", 0, All},   {"removeChild", 2, None}, {"remove", 0, IndexOf}, {"insert", 1, All},
+        // Several removals at one place in the middle, read between them,
+        // then removals before and after that place.
+        {"remove", 4, None},  {"remove", 4, Index},  {"remove", 4, IndexOf}, {"removeChild", 4, Index},
+        {"remove", 2, Index}, {"remove", 4, None},   {"remove", 6, IndexOf}, {"remove", 5, All},
     };
     for (const Step& step : steps) {
         const std::string change = step.pszChange;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "model/ChildList.h"
@@ -94,6 +95,59 @@ TEST(ObjectList, RoomMadeAheadKeepsTheElementsAndServesTheAdds)
     EXPECT_EQ(0, list.GetCapacity());
     list.Add(&g_items[4]);
     EXPECT_EQ(&g_items[4], list[0]);
+}
+
+TEST(ObjectList, RemovalsNearTheFrontKeepTheOrderAndLeaveTheRestInPlace)
+{
+    // A long list taken from the front one element at a time leaves the
+    // others where they stand; removals anywhere keep the order, and the
+    // places left at the front serve later adds.
+    const int nCount = 300;
+    std::vector<int> values(nCount);
+    CObjectList<int*> list;
+    std::vector<int*> expected;
+    for (int i = 0; i < nCount; ++i) {
+        list.Add(&values[i]);
+        expected.push_back(&values[i]);
+    }
+    const auto same = [&](const char* pszStep) {
+        ASSERT_EQ(static_cast<int>(expected.size()), list.GetSize()) << pszStep;
+        for (int i = 0; i < list.GetSize(); ++i)
+            ASSERT_EQ(expected[i], list[i]) << pszStep << " at " << i;
+    };
+    for (int i = 0; i < 100; ++i) {
+        int** pSecond = &list[1];
+        list.RemoveAt(0, 1);
+        expected.erase(expected.begin());
+        ASSERT_EQ(pSecond, &list[0]) << "the list starts one place later";
+    }
+    same("front");
+    const struct {
+        int nIndex, nCount;
+    } removals[] = {{3, 2}, {0, 5}, {150, 40}, {10, 1}, {80, 500}};
+    for (const auto& r : removals) {
+        list.RemoveAt(r.nIndex, r.nCount);
+        expected.erase(expected.begin() + r.nIndex,
+                       expected.begin() + std::min<size_t>(expected.size(), r.nIndex + r.nCount));
+        same("range");
+    }
+    for (int i = 0; i < 2 * nCount; ++i) {
+        list.Add(&values[i % nCount]);
+        expected.push_back(&values[i % nCount]);
+        if (i % 3 == 0) {
+            list.RemoveAt(0, 1);
+            expected.erase(expected.begin());
+        }
+    }
+    same("adds after the front moved");
+    CObjectListPosition front(0);
+    list.InsertAt(&front, &values[7]);
+    expected.insert(expected.begin(), &values[7]);
+    same("insert at the front");
+    list.RemoveAll();
+    EXPECT_EQ(0, list.GetCapacity());
+    list.Add(&values[1]);
+    EXPECT_EQ(&values[1], list[0]);
 }
 
 TEST(ObjectList, PositionsAndWrapAroundSearch)
