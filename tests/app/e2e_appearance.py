@@ -119,7 +119,7 @@ def run(s, started):
     wait_gone("Choose a diagram type")
     s.wait_until(lambda st: len(st.docs) == 1, 60, "the blank diagram")
     settle()
-    main = visible("^Lorvane - ")[0].decode()
+    main = s.wait_for(lambda: visible("^Lorvane - "), lambda found: found, 20, "the main window's title")[0].decode()
     s.probe("command", ID_HELP_CONTENTS)
     expect_help_message(s, "e2e_appearance_help_contents.png")
 
