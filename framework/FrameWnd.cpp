@@ -748,6 +748,22 @@ void CFrameWnd::EndModalState()
     m_modalDisabled.clear();
 }
 
+namespace {
+struct SOwnedWindows {
+    HWND hOwner;
+    std::vector<HWND>* pWindows;
+};
+
+BOOL CALLBACK CollectOwnedCaptioned(HWND hWnd, LPARAM lParam)
+{
+    auto* p = reinterpret_cast<SOwnedWindows*>(lParam);
+    if (::GetWindow(hWnd, GW_OWNER) == p->hOwner && ::IsWindowVisible(hWnd) &&
+        (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION)
+        p->pWindows->push_back(hWnd);
+    return TRUE;
+}
+} // namespace
+
 void CFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState)
 {
     if (pState == nullptr)
@@ -767,6 +783,11 @@ void CFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState)
             if (::IsWindowVisible(hChild))
                 pState->hiddenWindows.push_back(hChild);
         }
+        // A floating pane or bar is a window of its own over the frame, with
+        // a caption: it goes with the frame's children, or it would stand
+        // over the pages.
+        SOwnedWindows owned = {m_hWnd, &pState->hiddenWindows};
+        ::EnumThreadWindows(::GetCurrentThreadId(), &CollectOwnedCaptioned, reinterpret_cast<LPARAM>(&owned));
         for (HWND hChild : pState->hiddenWindows)
             ::ShowWindow(hChild, SW_HIDE);
     } else {

@@ -8,6 +8,12 @@ IMPLEMENT_DYNCREATE(CMenu, CObject)
 
 namespace {
 using MenuMap = afx_detail::CHandleMap<HMENU, CMenu>;
+
+CMenuPicturePainter*& PicturePainter()
+{
+    static CMenuPicturePainter* s_pPainter = nullptr;
+    return s_pPainter;
+}
 } // namespace
 
 CMenu::~CMenu() { DestroyMenu(); }
@@ -79,4 +85,30 @@ CMenu* CMenu::GetSubMenu(int nPos) const
 BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect)
 {
     return ::TrackPopupMenu(m_hMenu, nFlags, x, y, 0, AfxGetSafeHwnd(pWnd), lpRect);
+}
+
+void PASCAL CMenu::SetPicturePainter(CMenuPicturePainter* pPainter) { PicturePainter() = pPainter; }
+
+BOOL PASCAL CMenu::HandlePictureMessage(UINT message, LPARAM lParam)
+{
+    CMenuPicturePainter* pPainter = PicturePainter();
+    if (pPainter == nullptr || lParam == 0)
+        return FALSE;
+    // The program draws no menu item of its own, only the items' pictures:
+    // a menu's record is one of those.
+    if (message == WM_MEASUREITEM) {
+        auto* pMeasure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (pMeasure->CtlType != ODT_MENU)
+            return FALSE;
+        pPainter->MeasurePicture(*pMeasure);
+        return TRUE;
+    }
+    if (message == WM_DRAWITEM) {
+        const auto* pDraw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (pDraw->CtlType != ODT_MENU)
+            return FALSE;
+        pPainter->DrawPicture(*pDraw);
+        return TRUE;
+    }
+    return FALSE;
 }

@@ -11,6 +11,17 @@
 
 class CWnd;
 
+// Draws the pictures that the program puts beside menu items itself: an item
+// whose picture is HBMMENU_CALLBACK is measured and drawn through the window
+// that owns the open menu, which hands the system's requests on to the one
+// painter set with CMenu::SetPicturePainter.
+class CMenuPicturePainter {
+public:
+    virtual ~CMenuPicturePainter() = default;
+    virtual void MeasurePicture(MEASUREITEMSTRUCT& mis) = 0;
+    virtual void DrawPicture(const DRAWITEMSTRUCT& dis) = 0;
+};
+
 class CMenu : public CObject {
     DECLARE_DYNCREATE(CMenu)
 public:
@@ -83,6 +94,12 @@ public:
     // The popup at nPos as a temporary wrapper, or null.
     CMenu* GetSubMenu(int nPos) const;
     BOOL TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect = nullptr);
+
+    // The painter of HBMMENU_CALLBACK pictures (null: none is drawn).
+    static void PASCAL SetPicturePainter(CMenuPicturePainter* pPainter);
+    // WM_MEASUREITEM or WM_DRAWITEM of a menu item's picture handed to the
+    // painter; FALSE for other messages and records, or with no painter.
+    static BOOL PASCAL HandlePictureMessage(UINT message, LPARAM lParam);
 
 private:
     template <class, class>

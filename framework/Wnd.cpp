@@ -424,6 +424,12 @@ void CWnd::PreSubclassWindow() {}
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     LRESULT lResult = 0;
+    // The pictures beside the items of a menu this window owns.
+    if ((message == WM_MEASUREITEM || message == WM_DRAWITEM) && CMenu::HandlePictureMessage(message, lParam)) {
+        if (pResult != nullptr)
+            *pResult = TRUE;
+        return TRUE;
+    }
     // The control's own handling of its notification comes first; owner-drawn
     // items only when the parent does not draw them itself.
     if (message == WM_COMMAND || message == WM_NOTIFY || ((message == WM_DRAWITEM || message == WM_MEASUREITEM || message == WM_COMPAREITEM) &&

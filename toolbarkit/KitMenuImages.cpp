@@ -6,6 +6,8 @@
 #include <map>
 #include <vector>
 
+#include "framework/Menu.h"
+#include "framework/MemoryDC.h"
 #include "toolbarkit/KitToolBarResource.h"
 
 namespace {
@@ -45,6 +47,58 @@ HBITMAP MakeItemBitmap(HIMAGELIST hImages, int nImage, int cx, int cy)
     ::DeleteDC(hMem);
     return hBitmap;
 }
+
+// The size of the pictures (those of the first toolbar resource read).
+SIZE& PictureSize()
+{
+    static SIZE s_size = {0, 0};
+    return s_size;
+}
+
+// Every item of a menu with pictures gets its picture through the owner of
+// the menu, those without one an empty place of the same size. Given its own
+// bitmap, an item had its text placed after the widest picture but measured
+// without one, and the longest item without a picture lost its last letters;
+// drawn here, the pictures also keep their own colours on a marked item.
+class CPicturePainter : public CMenuPicturePainter {
+public:
+    void MeasurePicture(MEASUREITEMSTRUCT& mis) override
+    {
+        mis.itemWidth = static_cast<UINT>(PictureSize().cx);
+        mis.itemHeight = static_cast<UINT>(PictureSize().cy);
+    }
+
+    void DrawPicture(const DRAWITEMSTRUCT& dis) override
+    {
+        HBITMAP hBitmap = CKitMenuImages::GetImage(dis.itemID);
+        if (hBitmap == nullptr)
+            return;
+        BITMAP bm = {};
+        if (!::GetObjectA(hBitmap, sizeof(bm), &bm))
+            return;
+        const int x = dis.rcItem.left + (dis.rcItem.right - dis.rcItem.left - bm.bmWidth) / 2;
+        const int y = dis.rcItem.top + (dis.rcItem.bottom - dis.rcItem.top - bm.bmHeight) / 2;
+        if (dis.itemState & (ODS_GRAYED | ODS_DISABLED)) {
+            ::DrawStateA(dis.hDC, nullptr, nullptr, reinterpret_cast<LPARAM>(hBitmap), 0, x, y, bm.bmWidth,
+                         bm.bmHeight, DST_BITMAP | DSS_DISABLED);
+            return;
+        }
+        // The picture was laid on the menu's colour: that colour lets the
+        // marked item's colour through.
+        MemoryDC mem(dis.hDC);
+        if (mem.hdc == nullptr)
+            return;
+        mem.Select(hBitmap);
+        ::TransparentBlt(dis.hDC, x, y, bm.bmWidth, bm.bmHeight, mem.hdc, 0, 0, bm.bmWidth, bm.bmHeight,
+                         ::GetSysColor(COLOR_MENU));
+    }
+};
+
+CPicturePainter& Painter()
+{
+    static CPicturePainter s_painter;
+    return s_painter;
+}
 } // namespace
 
 BOOL CKitMenuImages::AddToolBarImages(UINT nIDToolBarResource)
@@ -57,6 +111,11 @@ BOOL CKitMenuImages::AddToolBarImages(UINT nIDToolBarResource)
         return resource.GetImageCount() == 0;
     if (std::find(Sources().begin(), Sources().end(), nIDToolBarResource) == Sources().end())
         Sources().push_back(nIDToolBarResource);
+    if (PictureSize().cx == 0) {
+        PictureSize().cx = resource.m_wWidth;
+        PictureSize().cy = resource.m_wHeight;
+    }
+    CMenu::SetPicturePainter(&Painter());
     int nImage = 0;
     for (UINT nID : resource.m_items) {
         if (nID == 0)
@@ -80,28 +139,38 @@ HBITMAP CKitMenuImages::GetImage(UINT nID)
 
 void CKitMenuImages::Apply(HMENU hMenu)
 {
-    if (hMenu == nullptr || Images().empty())
+    if (hMenu == nullptr)
         return;
-    int nCount = ::GetMenuItemCount(hMenu);
+    const int nCount = ::GetMenuItemCount(hMenu);
+    BOOL bPictures = FALSE;
     for (int i = 0; i < nCount; i++) {
         MENUITEMINFOA info = {};
         info.cbSize = sizeof(info);
-        info.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE | MIIM_BITMAP;
+        info.fMask = MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE;
         if (!::GetMenuItemInfoA(hMenu, static_cast<UINT>(i), TRUE, &info))
             continue;
-        if (info.hSubMenu != nullptr) {
+        if (info.hSubMenu != nullptr)
             Apply(info.hSubMenu);
+        else if (!(info.fType & (MFT_SEPARATOR | MFT_BITMAP | MFT_OWNERDRAW)) && GetImage(info.wID) != nullptr)
+            bPictures = TRUE;
+    }
+    // All items of the menu alike: each with a place for a picture, or none.
+    HBITMAP hWanted = bPictures ? HBMMENU_CALLBACK : nullptr;
+    for (int i = 0; i < nCount; i++) {
+        MENUITEMINFOA info = {};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_FTYPE | MIIM_BITMAP;
+        if (!::GetMenuItemInfoA(hMenu, static_cast<UINT>(i), TRUE, &info))
             continue;
-        }
-        if (info.fType & (MFT_SEPARATOR | MFT_BITMAP | MFT_OWNERDRAW))
+        if ((info.fType & (MFT_SEPARATOR | MFT_BITMAP | MFT_OWNERDRAW)) || info.hbmpItem == hWanted)
             continue;
-        HBITMAP hBitmap = GetImage(info.wID);
-        if (hBitmap == nullptr || info.hbmpItem == hBitmap)
+        // A picture the item was given elsewhere stays.
+        if (info.hbmpItem != nullptr && info.hbmpItem != HBMMENU_CALLBACK)
             continue;
         MENUITEMINFOA set = {};
         set.cbSize = sizeof(set);
         set.fMask = MIIM_BITMAP;
-        set.hbmpItem = hBitmap;
+        set.hbmpItem = hWanted;
         ::SetMenuItemInfoA(hMenu, static_cast<UINT>(i), TRUE, &set);
     }
 }
@@ -112,6 +181,8 @@ void CKitMenuImages::CleanUp()
         ::DeleteObject(entry.second);
     Images().clear();
     Sources().clear();
+    PictureSize() = SIZE{0, 0};
+    CMenu::SetPicturePainter(nullptr);
 }
 
 void CKitMenuImages::ResetToDefaults()

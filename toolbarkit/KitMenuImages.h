@@ -13,7 +13,9 @@ public:
     static BOOL AddToolBarImages(UINT nIDToolBarResource);
     // The picture of a command, or null.
     static HBITMAP GetImage(UINT nID);
-    // Puts the pictures into the items of hMenu and its popups.
+    // Puts the pictures into the items of hMenu and its popups: in a menu
+    // where a command has one, every item gets a place of the pictures' size
+    // (HBMMENU_CALLBACK; the owner of the open menu has them drawn).
     static void Apply(HMENU hMenu);
     static void CleanUp();
     // Every command back to its default image: the registry is emptied and

@@ -24,7 +24,7 @@ from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from lorvane_session import APP_KEY, Session, check, control_point, wait_gone, x_window, xdotool  # noqa: E402
+from lorvane_session import APP_KEY, Session, check, control_point, settle, wait_gone, x_window, xdotool  # noqa: E402
 
 ID_HELP_CONTENTS, ID_HELP_KEYBOARD_MAP, ID_WINDOW_MANAGER = 32979, 32981, 32976
 ID_FILE_PRINT_PREVIEW, ID_PREVIEW_CLOSE, ID_FILE_CLOSE = 57609, 58112, 0xE102
@@ -65,7 +65,6 @@ def expect_help_message(s, shot):
         time.sleep(0.2)
     check(boxes, "no message about the help file")
     box = boxes[0]
-    time.sleep(0.8)
     s.screenshot(shot)
     xdotool("windowfocus", box)
     xdotool("key", "Return")
@@ -77,14 +76,13 @@ def expect_help_message(s, shot):
 
 def click(x, y):
     xdotool("mousemove", x, y)
-    time.sleep(0.2)
+    settle()
     xdotool("click", 1)
-    time.sleep(0.3)
+    settle()
 
 
 def expect_centred(s, title, main, shot):
     window = x_window(title, 30)
-    time.sleep(1.0)
     s.screenshot(shot)
     (mx, my), (dx, dy) = centre(main), centre(window)
     check(abs(mx - dx) <= 24 and abs(my - dy) <= 24,
@@ -112,7 +110,7 @@ def run(s, started):
     started.append(process)
     x_window("Choose a diagram type", 120)
     s.wait_for(s.splash_windows, lambda found: not found, 15, "the splash to go")
-    time.sleep(2.0)
+    settle()
     # 1. The chooser's Help button, then Help > Contents from the main window.
     click(*control_point(s, IDC_SHEET_HELP))
     expect_help_message(s, "e2e_appearance_help_chooser.png")
@@ -120,8 +118,8 @@ def run(s, started):
     xdotool("key", "Return")
     wait_gone("Choose a diagram type")
     s.wait_until(lambda st: len(st.docs) == 1, 60, "the blank diagram")
-    time.sleep(1.0)
-    main = visible("^Lorvane - ")[0].decode()
+    settle()
+    main = s.wait_for(lambda: visible("^Lorvane - "), lambda found: found, 20, "the main window's title")[0].decode()
     s.probe("command", ID_HELP_CONTENTS)
     expect_help_message(s, "e2e_appearance_help_contents.png")
 
@@ -130,7 +128,6 @@ def run(s, started):
     out = s.wait_for(lambda: s.probe("preview", check=False).split(), lambda o: o[:1] == ["preview"], 30,
                      "the print preview")
     preview = tuple(int(v) for v in out[1:])
-    time.sleep(2.0)
     s.screenshot("e2e_appearance_preview.png")
     with Image.open(os.path.join(s.out, "e2e_appearance_preview.png")) as image:
         drawn = bar_buttons_drawn(image, preview)
@@ -157,18 +154,18 @@ def run(s, started):
     xdotool("windowfocus", main)
     xdotool("key", "alt+h")
     check(s.probe("menu", 10000, check=False).strip() == "menu", "the Help menu did not open")
-    time.sleep(1.0)
     s.screenshot("e2e_appearance_help_menu.png")
     xdotool("key", "Escape")
     xdotool("key", "Escape")
-    time.sleep(0.5)
+    s.wait_for(lambda: s.probe("menu-rect", check=False).split(), lambda found: found[:1] != ["menu"], 10,
+               "the Help menu to close")
+    settle()
     s.probe("command", ID_FILE_CLOSE)
-    time.sleep(2.0)
+    settle()
     prompt = s.probe("prompt", check=False)
     if prompt.startswith("prompt"):
         xdotool("key", "n")
     s.wait_until(lambda st: len(st.docs) == 0, 60, "the diagram to close")
-    time.sleep(2.0)
     s.screenshot("e2e_appearance_no_diagram.png")
     check(s.close(process) == 0, "the program did not end cleanly")
 

@@ -19,11 +19,10 @@ import argparse
 import os
 import subprocess
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from lorvane_session import Session, check, view_rect, xdotool  # noqa: E402
+from lorvane_session import Session, check, settle, view_rect, xdotool  # noqa: E402
 
 ID_FORMAT_FONT = 32837
 ID_FORMAT_FONT_SIZE = 32838
@@ -44,9 +43,9 @@ def visible_windows(name):
 
 def click(x, y):
     xdotool("mousemove", x, y)
-    time.sleep(0.3)
+    settle()
     xdotool("click", 1)
-    time.sleep(0.8)
+    settle()
 
 
 def pick_with_mouse(s, nid, entry, name):
@@ -68,15 +67,14 @@ def pick_with_mouse(s, nid, entry, name):
         # The wheel over the list scrolls it.
         xdotool("mousemove", (left + right) // 2, bottom + 40)
         xdotool("click", 4 if out[0] == "above" else 5)
-        time.sleep(0.15)
+        settle()
     check(found is not None, "entry %r of box %d never came into sight" % (entry, nid))
     xdotool("mousemove", *found)
-    time.sleep(0.5)
     s.screenshot(name + "_open.png")
     xdotool("click", 1)
-    time.sleep(0.8)
-    closed = s.probe("list-item", nid, entry, check=False).split()
-    check(closed and closed[0] == "closed", "the list of box %d stayed open" % nid, closed)
+    settle()
+    s.wait_for(lambda: s.probe("list-item", nid, entry, check=False).split(),
+               lambda closed: closed and closed[0] == "closed", 10, "the list of box %d to close" % nid)
     # The program's idle update shows what the view now holds.
     shown = s.wait_for(lambda: combo(s, nid)[5], lambda text: text == entry, 15,
                        "box %d to show %r (it showed %r before)" % (nid, entry, before))
@@ -96,7 +94,7 @@ def main():
     args = parser.parse_args()
     s = Session(args.wine, args.exe, args.probe, args.out)
     process, _, _ = s.start_and_wait_for_paint()
-    time.sleep(2.0)
+    settle()
     s.screenshot("e2e_format_boxes_start.png")
     # The user closes the floating Pan & Zoom pane with its close box and
     # clicks into the drawing: under a window manager the pane takes the

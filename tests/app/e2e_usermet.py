@@ -25,11 +25,10 @@ import argparse
 import os
 import subprocess
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from lorvane_session import (APP_KEY, Session, check, control_point, drag, shot, view_rect,  # noqa: E402
+from lorvane_session import (APP_KEY, Session, check, control_point, drag, settle, shot, view_rect,  # noqa: E402
                              wait_gone, x_window, xdotool)
 
 WINE_X11 = r"HKCU\Software\Wine\X11 Driver"
@@ -100,22 +99,39 @@ def focus(s):
     return s.probe("focus", check=False).rstrip("\n")
 
 
-def click(x, y, wait=0.8):
+def click(x, y):
+    """A click once the program has taken the pointer's move; returns when
+    it has taken the click."""
     xdotool("mousemove", x, y)
-    time.sleep(0.3)
+    settle()
     xdotool("click", 1)
-    time.sleep(wait)
+    settle()
+
+
+def focus_showing(s, wanted, timeout=10):
+    """What the focused window shows once it shows the wanted text, or what
+    it shows at the end of the time."""
+    shown = []
+
+    def read():
+        shown[:] = [focus(s)]
+        return shown[0]
+    try:
+        return s.wait_for(read, lambda value: value == wanted, timeout)
+    except AssertionError:
+        return shown[0] if shown else focus(s)
 
 
 def type_text_box(s, x, y, text):
     """The Text tool (Ctrl+8), a click on the canvas and the text typed: what
     the focused window then shows."""
     xdotool("key", "ctrl+8")
-    time.sleep(0.5)
-    click(x, y, 1.5)
+    settle()
+    click(x, y)
+    s.wait_for(lambda: focus(s), lambda shown: shown.startswith("focus Edit"), 10, "the text box's edit")
     xdotool("type", "--delay", 60, text)
-    time.sleep(1.0)
-    return focus(s)
+    settle()
+    return focus_showing(s, "focus Edit " + text)
 
 
 def tip_and_typing(s, started):
@@ -124,14 +140,14 @@ def tip_and_typing(s, started):
     started.append(process)
     x_window("Tip of the Day", 120)
     s.wait_for(s.splash_windows, lambda found: not found, 15, "the splash to go")
-    time.sleep(2.0)
     shot(s, "e2e_usermet_tip.png")
     during = bar_buttons(s, MENU_BAR)
     close = control_point(s, 1)
     click(close[0], close[1])
     wait_gone("Tip of the Day")
-    time.sleep(3.0)
-    after = bar_buttons(s, MENU_BAR)
+    settle()
+    after = s.wait_for(lambda: bar_buttons(s, MENU_BAR), lambda buttons: buttons[1] == 9, 10,
+                       "the diagram's nine menu titles")
     check(after[1] == 9, "the diagram's menu bar has not its nine titles", after)
     check(during == after, "while the tip was up the menu bar showed fewer titles", during, after)
     shown = focus(s)
@@ -155,28 +171,32 @@ def open_edit_menu(s, name, titles, bar):
     """A click on the menu bar's Edit title (the second of the titles): its
     popup must show its items."""
     edit = titles[1]
-    click((edit[0] + edit[1]) // 2, (bar[1] + bar[3]) // 2, 0.3)
-    out = s.probe("menu-rect", check=False).split()
+    xdotool("mousemove", (edit[0] + edit[1]) // 2, (bar[1] + bar[3]) // 2)
+    settle()
+    xdotool("click", 1)
+    out = s.wait_for(lambda: s.probe("menu-rect", check=False).split(), lambda found: found[:1] == ["menu"], 10,
+                     "the Edit popup")
     check(len(out) == 5 and out[0] == "menu", "no popup opened under Edit", out)
     popup = tuple(int(v) for v in out[1:])
     # Drawn at once, and still when the program has put its small frames
-    # back on top (a moment after its window came up).
+    # back on top (once it has handled its window coming up).
     for step in ("", "_later"):
         opened = shot(s, name + step + ".png")
         drawn = dark_pixels(opened, popup)
         check(drawn > 300, "the Edit popup shows as an empty box " + name + step, drawn)
-        time.sleep(1.0)
+        settle()
     xdotool("key", "Escape")
-    time.sleep(0.3)
+    settle()
     xdotool("key", "Escape")
-    time.sleep(0.5)
+    s.wait_for(lambda: s.probe("menu-rect", check=False).split(), lambda found: found[:1] != ["menu"], 10,
+               "the Edit popup to close")
+    settle()
 
 
 def menus(s, view):
     """2. A popup opened with the mouse, then a new diagram."""
     bar = bar_rect(s, MENU_BAR)
     xdotool("mousemove", view[0] + 650, view[1] + 300)
-    time.sleep(0.5)
     before = shot(s, "e2e_usermet_menubar.png")
     strip = (bar[0], bar[1], bar[2], bar[3])
     titles = text_columns(before, strip)
@@ -189,8 +209,8 @@ def menus(s, view):
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         x_window("xmessage", 30)
-        time.sleep(1.0)
-        click(760, 640, 1.0)
+        settle()
+        click(760, 640)
         open_edit_menu(s, "e2e_usermet_menu_from_other", titles, bar)
     finally:
         other.kill()
@@ -200,7 +220,6 @@ def menus(s, view):
     xdotool("key", "ctrl+n")
     s.wait_until(lambda st: len(st.docs) == 2, 60, "the second diagram")
     xdotool("mousemove", view[0] + 650, view[1] + 300)
-    time.sleep(2.0)
     after = shot(s, "e2e_usermet_new.png")
     check(before.crop(strip).tobytes() == after.crop(strip).tobytes(),
           "after File > New the menu bar is not drawn as before")
@@ -233,14 +252,14 @@ def explorer_selection(s):
     boxes = []
     for i in range(2):
         xdotool("key", "ctrl+5")
-        time.sleep(0.5)
+        settle()
         x0, y0 = view[0] + 300 + 260 * i, view[1] + 420
         drag(x0, y0, x0 + 150, y0 + 90)
         boxes.append((x0 - 12, y0 - 12, x0 + 162, y0 + 102))
     drawn = black_pixels(shot(s, "e2e_usermet_pan_zoom_drawn.png"), pane)
     check(drawn > empty + 20, "the Pan & Zoom pane does not show the ellipses", empty, drawn)
     s.probe("command", ID_VIEW_OBJECT_EXPLORER)
-    time.sleep(1.5)
+    settle()
     # The ellipses moved with the view if the pane took room from it.
     shown = view_rect(s)
     dx, dy = shown[0] - view[0], shown[1] - view[1]
@@ -258,7 +277,7 @@ def explorer_selection(s):
     check(10 <= row_height <= 30, "an entry's height", row_height)
     x = min(x for x, _ in selected) + 12
     # The second ellipse's entry is the one below.
-    click(x, ys[-1] + row_height // 2 + 1, 1.0)
+    click(x, ys[-1] + row_height // 2 + 1)
     image = shot(s, "e2e_usermet_explorer_second.png")
     check(has_handles(image, boxes[1]), "the entry's click did not select the second ellipse")
     check(not has_handles(image, boxes[0]), "the first ellipse stayed selected in the diagram")
@@ -268,7 +287,7 @@ def explorer_selection(s):
     image = shot(s, "e2e_usermet_explorer_both.png")
     check(has_handles(image, boxes[0]) and has_handles(image, boxes[1]),
           "the rubber band did not select both ellipses")
-    click(x, ys[-1] + row_height // 2 + 1, 1.0)
+    click(x, ys[-1] + row_height // 2 + 1)
     image = shot(s, "e2e_usermet_explorer_alone.png")
     check(has_handles(image, boxes[1]), "the second ellipse is not selected after its entry's click")
     check(not has_handles(image, boxes[0]),
@@ -279,7 +298,7 @@ def picture_editor_keys(s):
     """4. Cut, Copy and Paste from the keyboard in the picture editor."""
     s.probe("command", ID_INSERT_PICTURE_NEW)
     x_window("Image Editor", 60)
-    time.sleep(1.0)
+    settle()
     canvas = control_point(s, IDC_PAINT_CANVAS)
     area = (canvas[0] - 90, canvas[1] - 70, canvas[0] + 90, canvas[1] + 70)
     # The pencil is the editor's first tool: a thick diagonal of strokes.
@@ -289,17 +308,14 @@ def picture_editor_keys(s):
     stroke = dark_pixels(drawn, area)
     check(stroke > 100, "the pencil drew no stroke", stroke)
     xdotool("key", "ctrl+c")
-    time.sleep(0.5)
+    settle()
     xdotool("key", "Delete")
-    time.sleep(0.8)
     cleared = shot(s, "e2e_usermet_editor_cleared.png")
     check(dark_pixels(cleared, area) < stroke // 10, "Delete left the stroke")
     xdotool("key", "ctrl+v")
-    time.sleep(0.8)
     pasted = shot(s, "e2e_usermet_editor_pasted.png")
     check(dark_pixels(pasted, area) > stroke // 2, "Ctrl+V did not bring the copied stroke back")
     xdotool("key", "ctrl+x")
-    time.sleep(0.8)
     cut = shot(s, "e2e_usermet_editor_cut.png")
     check(dark_pixels(cut, area) < stroke // 10, "Ctrl+X did not take the stroke away")
     cancel = control_point(s, 2)

@@ -95,7 +95,12 @@ protected:
 
 TEST_F(PrintPreviewTest, ThePreviewTakesThePanesPlaceWithItsToolBarAndGoesAgain)
 {
+    // A floating pane of the frame: a captioned window it owns.
+    HWND hFloating = ::CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "Pane", WS_POPUP | WS_CAPTION | WS_VISIBLE, 20, 20,
+                                       120, 80, m_frame.m_hWnd, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, hFloating);
     m_pView->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+    EXPECT_FALSE(::IsWindowVisible(hFloating));
     CPreviewView* pPreview = Preview();
     ASSERT_NE(nullptr, pPreview);
     EXPECT_EQ(pPreview, m_frame.GetActiveView());
@@ -130,7 +135,9 @@ TEST_F(PrintPreviewTest, ThePreviewTakesThePanesPlaceWithItsToolBarAndGoesAgain)
     ::SendMessageA(::GetDlgItem(pBar->m_hWnd, ID_PREVIEW_CLOSE), BM_CLICK, 0, 0);
     EXPECT_EQ(nullptr, Preview());
     ExpectNormalFrame();
+    EXPECT_TRUE(::IsWindowVisible(hFloating));
     EXPECT_EQ((std::vector<std::string>{"begin", "end"}), g_previewLog);
+    ::DestroyWindow(hFloating);
 }
 
 TEST_F(PrintPreviewTest, EveryButtonOfTheToolBarIsDrawnFromTheStart)

@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "framework/AfxMessages.h"
+#include "framework/Bitmap.h"
 #include "framework/CmdUI.h"
 #include "framework/ComboBox.h"
+#include "framework/DC.h"
+#include "framework/Font.h"
 #include "framework/Menu.h"
 #include "framework/Resource.h"
 #include "framework/WinApp.h"
@@ -507,8 +510,8 @@ TEST_F(KitFrameTest, TheMenuBarCarriesTheFramesMenu)
     info.fMask = MIIM_BITMAP;
     HMENU hPaint = ::GetSubMenu(pFrame->menuBar.GetMenu(), 0);
     ASSERT_TRUE(::GetMenuItemInfoA(hPaint, ID_KIT_TEST_GREEN, FALSE, &info));
-    EXPECT_EQ(CKitMenuImages::GetImage(ID_KIT_TEST_GREEN), info.hbmpItem);
-    EXPECT_NE(nullptr, info.hbmpItem);
+    EXPECT_EQ(HBMMENU_CALLBACK, info.hbmpItem);
+    EXPECT_NE(nullptr, CKitMenuImages::GetImage(ID_KIT_TEST_GREEN));
     EXPECT_EQ(nullptr, CKitMenuImages::GetImage(ID_KIT_TEST_CUT));
     CKitMenuImages::CleanUp();
 
@@ -748,6 +751,102 @@ TEST_F(KitFrameTest, AnOpenPopupMenuStaysWhileSmallFramesComeBackOnTop)
     EXPECT_LE(g_nMenuChecks, 100);
     menu.DestroyMenu();
     Pump();
+}
+
+// In a menu where some commands have pictures, an item without one shows
+// its whole text: the system gave its text the place after the pictures but
+// measured the item as if it had none, and its last letters were cut off.
+// The owner of the menu draws the pictures, in their own colours on a marked
+// item too.
+namespace {
+HMENU g_hMeasuredMenu = nullptr;
+CRect g_rcLongItem;
+int g_nLookups = 0;
+
+void CALLBACK ReadLongItem(HWND, UINT, UINT_PTR nIDEvent, DWORD)
+{
+    HWND hMenu = ::FindWindowA("#32768", nullptr);
+    if ((hMenu == nullptr || !::IsWindowVisible(hMenu)) && ++g_nLookups <= 100)
+        return;
+    ::KillTimer(nullptr, nIDEvent);
+    ::GetMenuItemRect(nullptr, g_hMeasuredMenu, 1, &g_rcLongItem);
+    ::EndMenu();
+}
+
+int MenuTextWidth(const char* pszText)
+{
+    NONCLIENTMETRICSA metrics = {};
+    metrics.cbSize = sizeof(metrics);
+    ::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+    CFont font;
+    if (!font.CreateFontIndirect(&metrics.lfMenuFont))
+        return -1;
+    HDC hDC = ::GetDC(nullptr);
+    HGDIOBJ hOld = ::SelectObject(hDC, font);
+    RECT rect = {0, 0, 0, 0};
+    ::DrawTextA(hDC, pszText, -1, &rect, DT_SINGLELINE | DT_CALCRECT);
+    ::SelectObject(hDC, hOld);
+    ::ReleaseDC(nullptr, hDC);
+    return rect.right - rect.left;
+}
+} // namespace
+
+TEST_F(KitFrameTest, AMenuWithPicturesShowsTheWholeTextOfItemsWithout)
+{
+    ASSERT_TRUE(CKitMenuBar::AddMenuImages(IDR_KIT_TEST_TOOLBAR));
+    const char kLong[] = "A longer item without a picture of its own";
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, ID_KIT_TEST_GREEN, "&Green");
+    menu.AppendMenu(MF_STRING, 0x7002, kLong);
+    menu.AppendMenu(MF_SEPARATOR);
+    CKitMenuImages::Apply(menu.m_hMenu);
+    for (UINT nPos : {0u, 1u}) {
+        MENUITEMINFOA info = {};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_BITMAP;
+        ASSERT_TRUE(menu.GetMenuItemInfo(nPos, &info, TRUE));
+        EXPECT_EQ(HBMMENU_CALLBACK, info.hbmpItem) << nPos;
+    }
+
+    g_hMeasuredMenu = menu.m_hMenu;
+    g_rcLongItem.SetRectEmpty();
+    g_nLookups = 0;
+    ::SetTimer(nullptr, 0, 30, &ReadLongItem);
+    ::TrackPopupMenu(menu.m_hMenu, TPM_LEFTALIGN | TPM_TOPALIGN, 100, 100, 0, pFrame->m_hWnd, nullptr);
+    Pump();
+    ASSERT_FALSE(g_rcLongItem.IsRectEmpty());
+    // The check marks' column, the picture's place (16 wide), the text and
+    // the column of a submenu's arrow at the right, as wide as the checks'.
+    const int nText = MenuTextWidth(kLong);
+    ASSERT_GT(nText, 0);
+    const int nCheck = ::GetSystemMetrics(SM_CXMENUCHECK);
+    EXPECT_GE(g_rcLongItem.Width(), nCheck + 16 + nText + 4 + nCheck) << nText << " " << nCheck;
+
+    // A marked item: the picture's own green on the marking's colour.
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    HDC hScreen = ::GetDC(nullptr);
+    ASSERT_TRUE(bitmap.Attach(::CreateCompatibleBitmap(hScreen, 16, 15)));
+    ::ReleaseDC(nullptr, hScreen);
+    HGDIOBJ hOld = ::SelectObject(dc.m_hDC, bitmap);
+    RECT rcAll = {0, 0, 16, 15};
+    ::FillRect(dc.m_hDC, &rcAll, ::GetSysColorBrush(COLOR_HIGHLIGHT));
+    DRAWITEMSTRUCT draw = {};
+    draw.CtlType = ODT_MENU;
+    draw.itemID = ID_KIT_TEST_GREEN;
+    draw.itemAction = ODA_DRAWENTIRE;
+    draw.itemState = ODS_SELECTED;
+    draw.hwndItem = reinterpret_cast<HWND>(menu.m_hMenu);
+    draw.hDC = dc.m_hDC;
+    draw.rcItem = rcAll;
+    EXPECT_EQ(TRUE, pFrame->SendMessage(WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw)));
+    EXPECT_EQ(RGB(0, 160, 0), ::GetPixel(dc.m_hDC, 7, 7));
+    EXPECT_EQ(::GetSysColor(COLOR_HIGHLIGHT), ::GetPixel(dc.m_hDC, 0, 0));
+    ::SelectObject(dc.m_hDC, hOld);
+    menu.DestroyMenu();
+    CKitMenuImages::CleanUp();
 }
 
 TEST_F(KitFrameTest, StatusBarShowsAProgressInAPane)
