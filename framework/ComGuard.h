@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include "framework/ComIid.h"
 #include "framework/Exception.h"
 
 template <class F, class R>
@@ -21,12 +22,13 @@ R AfxComGuard(F work, R onError) noexcept
 }
 
 // QueryInterface of a COM object of ours with one interface besides
-// IUnknown.
+// IUnknown; pIid is the address the method was handed (see ComIid.h).
 template <class I>
-HRESULT AfxQueryInterface(I* pObject, REFIID riidOwn, REFIID riid, void** ppv)
+HRESULT AfxQueryInterface(I* pObject, REFIID riidOwn, const IID* pIid, void** ppv)
 {
     if (ppv == nullptr)
         return E_POINTER;
+    const IID riid = AfxCopyIid(pIid);
     if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, riidOwn)) {
         *ppv = pObject;
         pObject->AddRef();

@@ -50,8 +50,9 @@ public:
     explicit CSite(COleClientItem* pItem) : m_pItem(pItem) {}
     void Detach() { m_pItem = nullptr; }
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riidAt, void** ppv) override
     {
+        const IID riid = AfxCopyIid(&riidAt);
         if (ppv == nullptr)
             return E_POINTER;
         if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IOleClientSite))

@@ -62,7 +62,7 @@ public:
     CFormatEnumerator(std::vector<FORMATETC> formats, size_t nNext) : m_formats(std::move(formats)), m_nNext(nNext) {}
     STDMETHOD(QueryInterface)(REFIID riid, void** ppv) override
     {
-        return AfxQueryInterface<IEnumFORMATETC>(this, IID_IEnumFORMATETC, riid, ppv);
+        return AfxQueryInterface<IEnumFORMATETC>(this, IID_IEnumFORMATETC, &riid, ppv);
     }
     STDMETHOD_(ULONG, AddRef)() override { return static_cast<ULONG>(::InterlockedIncrement(&m_nRef)); }
     STDMETHOD_(ULONG, Release)() override
@@ -356,7 +356,7 @@ HRESULT COleDataSource::GetData(const FORMATETC* lpFormatEtc, STGMEDIUM* lpStgMe
 
 STDMETHODIMP COleDataSource::XDataObject::QueryInterface(REFIID riid, void** ppv)
 {
-    return AfxQueryInterface<IDataObject>(this, IID_IDataObject, riid, ppv);
+    return AfxQueryInterface<IDataObject>(this, IID_IDataObject, &riid, ppv);
 }
 
 STDMETHODIMP_(ULONG) COleDataSource::XDataObject::AddRef() { return m_pThis->InternalAddRef(); }

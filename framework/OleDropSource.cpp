@@ -62,7 +62,7 @@ BOOL COleDropSource::OnBeginDrag(CWnd* pWnd)
 
 STDMETHODIMP COleDropSource::XDropSource::QueryInterface(REFIID riid, void** ppv)
 {
-    return AfxQueryInterface<IDropSource>(this, IID_IDropSource, riid, ppv);
+    return AfxQueryInterface<IDropSource>(this, IID_IDropSource, &riid, ppv);
 }
 
 STDMETHODIMP COleDropSource::XDropSource::QueryContinueDrag(BOOL fEscapePressed, DWORD grfKeyState)

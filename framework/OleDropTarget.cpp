@@ -141,7 +141,7 @@ DROPEFFECT COleDropTarget::OnDragScroll(CWnd* pWnd, DWORD dwKeyState, CPoint poi
 
 STDMETHODIMP COleDropTarget::XDropTarget::QueryInterface(REFIID riid, void** ppv)
 {
-    return AfxQueryInterface<IDropTarget>(this, IID_IDropTarget, riid, ppv);
+    return AfxQueryInterface<IDropTarget>(this, IID_IDropTarget, &riid, ppv);
 }
 
 STDMETHODIMP COleDropTarget::XDropTarget::DragEnter(IDataObject* pDataObj, DWORD grfKeyState, POINTL pt,

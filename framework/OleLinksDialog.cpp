@@ -3,6 +3,7 @@
 #include <cstring>
 #include <set>
 
+#include "framework/ComIid.h"
 #include "framework/FileDialog.h"
 #include "framework/MessageBox.h"
 #include "framework/ModalSeam.h"
@@ -58,8 +59,9 @@ public:
         }
     }
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riidAt, void** ppv) override
     {
+        const IID riid = AfxCopyIid(&riidAt);
         if (ppv == nullptr)
             return E_POINTER;
         // The system's dialog is handed the interface and asks for no other.

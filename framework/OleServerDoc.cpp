@@ -69,8 +69,9 @@ public:
     }
 
     // ---- IUnknown ----
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
+    STDMETHODIMP QueryInterface(REFIID riidAt, void** ppv) override
     {
+        const IID riid = AfxCopyIid(&riidAt);
         if (ppv == nullptr)
             return E_POINTER;
         *ppv = nullptr;

@@ -33,14 +33,15 @@ public:
 
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
     {
-        return AfxQueryInterface(static_cast<IClassFactory*>(this), IID_IClassFactory, riid, ppv);
+        return AfxQueryInterface(static_cast<IClassFactory*>(this), IID_IClassFactory, &riid, ppv);
     }
     // The server owns the factory for the program's whole life.
     STDMETHODIMP_(ULONG) AddRef() override { return 2; }
     STDMETHODIMP_(ULONG) Release() override { return 1; }
 
-    STDMETHODIMP CreateInstance(IUnknown* pOuter, REFIID riid, void** ppv) override
+    STDMETHODIMP CreateInstance(IUnknown* pOuter, REFIID riidAt, void** ppv) override
     {
+        const IID riid = AfxCopyIid(&riidAt);
         if (ppv == nullptr)
             return E_POINTER;
         *ppv = nullptr;

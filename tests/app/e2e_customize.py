@@ -22,15 +22,13 @@
 
 Usage: e2e_customize.py --wine WINE --exe Lorvane.exe --probe lorvane_probe.exe --out FOLDER
 """
-import argparse
 import os
-import subprocess
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from lorvane_session import APP_KEY, Session, check, windows_path, xdotool  # noqa: E402
+from lorvane_session import (APP_KEY, check, click, drag, run_script, visible_windows, wait_gone,  # noqa: E402
+                             windows_path, x_window, xdotool)
 
 ID_VIEW_CUSTOMIZE = 32805
 ID_TOOL_FIRST = 32818
@@ -54,13 +52,6 @@ IDC_CUST_OPT_LARGE = 28732
 TOOL_FILE = "tool arg & more.txt"
 
 
-def click(x, y, button=1):
-    xdotool("mousemove", x, y)
-    time.sleep(0.2)
-    xdotool("click", button)
-    time.sleep(0.6)
-
-
 def point(s, control):
     out = s.probe("control-point", control, check=False).split()
     check(len(out) == 3 and out[0] == "point", "no control %d in a dialog" % control, out)
@@ -69,21 +60,6 @@ def point(s, control):
 
 def shot(s, name):
     s.screenshot(name)
-
-
-def visible_windows(name):
-    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
-                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.split()
-
-
-def wait_window(name, timeout=30):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        found = visible_windows(name)
-        if found:
-            return found[0].decode()
-        time.sleep(0.3)
-    raise AssertionError("no window %r" % name)
 
 
 def next_page(s, key="Down"):
@@ -95,17 +71,8 @@ def next_page(s, key="Down"):
 
 
 def drag_to(s, x0, y0, x1, y1, steps=12, name="e2e_customize_dragging.png"):
-    """A left-button drag with pauses, so that the program sees each move."""
-    xdotool("mousemove", x0, y0)
-    time.sleep(0.3)
-    xdotool("mousedown", 1)
-    time.sleep(0.3)
-    for i in range(1, steps + 1):
-        xdotool("mousemove", x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
-        time.sleep(0.1)
-    shot(s, name)
-    xdotool("mouseup", 1)
-    s.settle()
+    """A left-button drag, shown on the screen just before the drop."""
+    drag(x0, y0, x1, y1, steps, before_release=lambda: shot(s, name))
 
 
 def bar_rect(s, bar):
@@ -115,14 +82,15 @@ def bar_rect(s, bar):
 
 
 def close_notepad():
-    for window in visible_windows("Notepad"):
+    notepad = ".* - Notepad"
+    for window in visible_windows(notepad):
         xdotool("windowclose", window.decode())
-    time.sleep(1.0)
+    wait_gone(notepad)
 
 
 def customise(s):
     s.probe("command", ID_VIEW_CUSTOMIZE)
-    wait_window("^Customize$")
+    x_window("Customize")
     shot(s, "e2e_customize_customization.png")
 
     # 2. Menus page (Command Bars, Menus): the first context menu opens as a
@@ -132,12 +100,12 @@ def customise(s):
     click(*point(s, IDC_MENU_CONTEXT))
     xdotool("key", "Down", "Return")
     s.settle()
-    check(visible_windows("^Diagram menu$"), "the context menu did not open for editing")
+    check(visible_windows("Diagram menu"), "the context menu did not open for editing")
     shot(s, "e2e_customize_menus.png")
     click(*point(s, IDC_MENU_CONTEXT))
     xdotool("key", "Home", "Return")
     s.settle()
-    check(not visible_windows("^Diagram menu$"), "the context menu stayed open")
+    check(not visible_windows("Diagram menu"), "the context menu stayed open")
     # Commands page.
     next_page(s)
     click(*point(s, IDC_CATEGORIES))
@@ -155,7 +123,7 @@ def customise(s):
     menu = bar_rect(s, MENU_BAR)
     drag_to(s, lx - 60, commands_top + 12, menu[0] + 24, (menu[1] + menu[3]) // 2,
             name="e2e_customize_menu_dragging.png")
-    check(visible_windows("^&File$"), "the File menu did not open for editing")
+    check(visible_windows("&File"), "the File menu did not open for editing")
     shot(s, "e2e_customize_menu_dropped.png")
 
     # 3. Command Bars page: Up three times from Commands.
@@ -163,7 +131,7 @@ def customise(s):
         next_page(s, "Up")
     shot(s, "e2e_customize_toolbars.png")
     click(*point(s, IDC_TB_NEW))
-    wait_window("^Toolbar Name$")
+    x_window("Toolbar Name")
     xdotool("type", "My Bar")
     xdotool("key", "Return")
     shot(s, "e2e_customize_new_toolbar.png")
@@ -173,7 +141,7 @@ def customise(s):
         next_page(s)
     click(*point(s, IDC_KB_COMMANDS))
     xdotool("key", "Home")
-    time.sleep(0.5)
+    s.settle()
     click(*point(s, IDC_KB_NEW_KEY))
     xdotool("key", "ctrl+shift+k")
     shot(s, "e2e_customize_keyboard.png")
@@ -203,23 +171,22 @@ def customise(s):
     shot(s, "e2e_customize_workspace.png")
     xdotool("key", "Escape")
     s.settle()
-    check(not visible_windows("^Customize$"), "the sheet stayed open")
-    check(not visible_windows("^&File$"), "the File menu stayed open for editing")
+    check(not visible_windows("Customize"), "the sheet stayed open")
+    check(not visible_windows("&File"), "the File menu stayed open for editing")
     # The File menu as the program shows it now ends with the command.
     menu = bar_rect(s, MENU_BAR)
     click(menu[0] + 24, (menu[1] + menu[3]) // 2)
     check(s.probe("menu", check=False).strip() == "menu", "the File menu did not open")
     shot(s, "e2e_customize_menu_after.png")
     xdotool("key", "Escape")
-    time.sleep(0.5)
+    s.settle()
     return small
 
 
-def run(s, started):
+def run(s, _args):
     with open(os.path.join(s.out, TOOL_FILE), "w") as f:
         f.write("written by the end-to-end test\n")
     process, _, _ = s.start_and_wait_for_paint()
-    started.append(process)
     # The View bar as it was before Large Icons.
     before_restart = customise(s)
     s.close(process)
@@ -235,7 +202,6 @@ def run(s, started):
     check("Frame" in s.reg("query", PROFILE + r"\Menus"), "the edited File menu was not stored")
 
     process, _, _ = s.start_and_wait_for_paint()
-    started.append(process)
     after = bar_rect(s, VIEW_BAR)
     shot(s, "e2e_customize_restart.png")
     # Pictures twice their size make the bar taller by their height.
@@ -246,7 +212,7 @@ def run(s, started):
     check(s.probe("menu", check=False).strip() == "menu", "the File menu did not open after the restart")
     shot(s, "e2e_customize_menu_restart.png")
     xdotool("key", "Escape")
-    time.sleep(0.5)
+    s.settle()
     check(after[2] - after[0] > 0, "the View bar is gone")
     state = s.state()
     check(len(state.docs) == 1, "one diagram at start", state)
@@ -256,36 +222,16 @@ def run(s, started):
     xdotool("key", "ctrl+shift+k")
     shot(s, "e2e_customize_key_pressed.png")
     # The new diagram asks whether to keep it: No.
-    if visible_windows("^Lorvane$"):
+    if visible_windows("Lorvane"):
         xdotool("key", "n")
     s.wait_until(lambda st: len(st.docs) == 0, 20, "Ctrl+Shift+K to close the diagram")
     s.probe("command", ID_TOOL_FIRST + 2)
-    wait_window("^%s - Notepad$" % TOOL_FILE.replace("&", "."), timeout=40)
+    x_window("%s - Notepad" % TOOL_FILE.replace("&", "."), timeout=40)
     shot(s, "e2e_customize_tool_ran.png")
     close_notepad()
     s.close(process)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--wine", required=True)
-    parser.add_argument("--exe", required=True)
-    parser.add_argument("--probe", required=True)
-    parser.add_argument("--out", required=True)
-    args = parser.parse_args()
-    s = Session(args.wine, args.exe, args.probe, args.out)
-    s.reg("delete", APP_KEY, "/f")
-    started = []
-    try:
-        run(s, started)
-    finally:
-        close_notepad()
-        for process in started:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
-    print("e2e_customize: all steps passed")
-
 
 if __name__ == "__main__":
-    main()
+    run_script("customize end-to-end", run, clean_up=lambda s, args: close_notepad())

@@ -22,7 +22,6 @@ A screenshot of every dialog is kept in the output folder.
 
 Usage: e2e_dialogs.py --wine WINE --exe Lorvane.exe --probe lorvane_probe.exe --out FOLDER
 """
-import argparse
 import os
 import shutil
 import subprocess
@@ -33,7 +32,8 @@ from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from lorvane_session import APP_KEY, Session, check, control_point, view_rect, windows_path, xdotool  # noqa: E402
+from lorvane_session import (check, click, control_point, focus_is, run_script, view_rect,  # noqa: E402
+                             visible_windows, wait_file, wait_gone, windows_path, x_window, xdotool)
 
 ID_TOOL_TEXT = 32834
 ID_TOOL_POINTER = 32828
@@ -58,43 +58,9 @@ TEMPLATE_CATEGORY = "E2E Flow"
 TEMPLATE_NAME = "Valve chart"
 
 
-def click(x, y, button=1):
-    xdotool("mousemove", x, y)
-    time.sleep(0.2)
-    xdotool("click", button)
-    time.sleep(0.3)
-
-
-def visible(name):
-    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name],
-                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.split()
-
-
-def wait_window(name, timeout=30):
-    end = time.monotonic() + timeout
-    while not visible(name):
-        if time.monotonic() > end:
-            raise AssertionError("no window %r" % name)
-        time.sleep(0.2)
-
-
-def wait_gone(name, timeout=30):
-    end = time.monotonic() + timeout
-    while visible(name):
-        if time.monotonic() > end:
-            raise AssertionError("the window %r stayed" % name)
-        time.sleep(0.2)
-
-
-def focus_is(s, kind, timeout=20):
-    """Waits until the program's keyboard focus is a window of the class."""
-    s.wait_for(lambda: s.probe("focus", check=False).rstrip("\n").split(" ", 2),
-               lambda shown: shown[:2] == ["focus", kind], timeout, "%s with the keyboard" % kind)
-
-
 def open_dialog(s, command, title, shot, focus=None):
     s.probe("command", command)
-    wait_window(title)
+    x_window(title)
     if focus:
         focus_is(s, focus)
     s.screenshot(shot)
@@ -104,7 +70,7 @@ def finished_shown(timeout=4):
     """Whether the "finished searching" message came up (then it is closed)."""
     end = time.monotonic() + timeout
     while time.monotonic() < end:
-        if visible("Lorvane"):
+        if visible_windows("Lorvane"):
             xdotool("key", "Return")
             wait_gone("Lorvane")
             return True
@@ -132,25 +98,16 @@ def export(s, name, type_index, out_dir):
     xdotool("type", "--delay", 30, windows_path(os.path.join(out_dir, name)))
     # The type list follows the name.
     xdotool("key", "Tab")
-    time.sleep(0.3)
+    s.settle()
     xdotool("key", "Home")
     for _ in range(type_index - 1):
         xdotool("key", "Down")
     s.screenshot("e2e_dialogs_export_type_%d.png" % type_index)
     xdotool("key", "Return")
-    wait_window("Export Properties")
+    x_window("Export Properties")
     s.screenshot("e2e_dialogs_export_properties_%d.png" % type_index)
     xdotool("key", "Return")
     wait_gone("Export Properties")
-
-
-def wait_file(path, timeout=60):
-    end = time.monotonic() + timeout
-    while not (os.path.exists(path) and os.path.getsize(path) > 0):
-        if time.monotonic() > end:
-            raise AssertionError("no file %s" % path)
-        time.sleep(0.3)
-    time.sleep(1.0)
 
 
 def identify(path):
@@ -159,17 +116,19 @@ def identify(path):
     return out[:3]
 
 
-def run(s, out_dir, templates_dir, started):
+def run(s, args):
+    out_dir = args.out
+    templates_dir = os.path.join(os.path.dirname(s.exe), "Templates")
+    s.reg("add", WINDOWS_KEY, "/v", "Device", "/d", PRINTER, "/f", check=True)
     # 0. A plain start: the chooser of diagram kinds on its Blank page, then
     # the tip of the day.
     process = s.start(tips=True, chooser=None)
-    started.append(process)
-    wait_window("Choose a diagram type", 120)
+    x_window("Choose a diagram type", 120)
     s.wait_for(s.splash_windows, lambda found: not found, 15, "the splash to go")
     s.screenshot("e2e_dialogs_chooser_startup.png")
     xdotool("key", "Return")
     wait_gone("Choose a diagram type")
-    wait_window("Tip of the Day", 60)
+    x_window("Tip of the Day", 60)
     s.screenshot("e2e_dialogs_tip_startup.png")
     xdotool("key", "Escape")
     wait_gone("Tip of the Day")
@@ -179,11 +138,10 @@ def run(s, out_dir, templates_dir, started):
 
     # 1. A text, then Replace All.
     s.probe("command", ID_TOOL_TEXT)
-    time.sleep(0.5)
     s.drag(view[0] + 350, view[1] + 400, view[0] + 650, view[1] + 450)
     focus_is(s, "Edit")
     xdotool("type", "--delay", 60, "Open the pump")
-    time.sleep(0.3)
+    s.settle()
     click(view[2] - 60, view[3] - 60)
     s.screenshot("e2e_dialogs_text.png")
     check(find_next(s, "PUMP"), "Find does not find the typed text")
@@ -239,8 +197,8 @@ def run(s, out_dir, templates_dir, started):
     if os.path.exists(saved):
         os.remove(saved)
     s.probe("command", ID_FILE_SAVE_AS)
-    wait_window("Save As")
-    time.sleep(0.5)
+    x_window("Save As")
+    focus_is(s, "Edit")
     xdotool("key", "End", "shift+Home")
     xdotool("type", "--delay", 30, windows_path(saved))
     xdotool("key", "Return")
@@ -291,36 +249,7 @@ def run(s, out_dir, templates_dir, started):
     s.close(process)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    for name in ("wine", "exe", "probe", "out"):
-        parser.add_argument("--" + name, required=True)
-    args = parser.parse_args()
-    s = Session(args.wine, args.exe, args.probe, args.out)
-    templates_dir = os.path.join(os.path.dirname(os.path.abspath(s.exe)), "Templates")
-    made_templates = not os.path.exists(templates_dir)
-    s.reg("delete", APP_KEY, "/f")
-    s.reg("add", WINDOWS_KEY, "/v", "Device", "/d", PRINTER, "/f", check=True)
-    started = []
-    try:
-        run(s, args.out, templates_dir, started)
-    finally:
-        for process in started:
-            if process.poll() is None:
-                process.kill()
-                process.wait(timeout=30)
-        shutil.rmtree(os.path.join(templates_dir, TEMPLATE_CATEGORY), ignore_errors=True)
-        if made_templates:
-            shutil.rmtree(templates_dir, ignore_errors=True)
-        s.reg("delete", APP_KEY, "/f")
-        s.reg("delete", WINDOWS_KEY, "/v", "Device", "/f")
-    print("dialogs end-to-end: pass")
-    return 0
-
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except AssertionError as e:
-        print("dialogs end-to-end: FAIL:", e)
-        sys.exit(1)
+    run_script("dialogs end-to-end", run,
+               clean_up=lambda s, args: s.reg("delete", WINDOWS_KEY, "/v", "Device", "/f"))

@@ -19,9 +19,7 @@ The Lib folder's files are put back as they were at the end.
 
 Usage: e2e_libraries.py --wine WINE --exe Lorvane.exe --probe lorvane_probe.exe --out FOLDER
 """
-import argparse
 import os
-import shutil
 import sys
 import time
 
@@ -30,7 +28,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "oracles"))
 import lvl_format  # noqa: E402
-from lorvane_session import (APP_KEY, Session, check, context_menu, control_point, drag, shot,  # noqa: E402
+from lorvane_session import (check, click, context_menu, control_point, drag, run_script, shot,  # noqa: E402
                              view_rect, wait_gone, windows_path, x_window, xdotool)
 
 ID_TOOL_RECTANGLE = 32910
@@ -140,9 +138,9 @@ def wait_items(lib_dir, condition, what, timeout=20):
         time.sleep(0.5)
 
 
-def run(s, lib_dir, started):
+def run(s, _args):
+    lib_dir = os.path.join(os.path.dirname(s.exe), "Lib")
     process, _, _ = s.start_and_wait_for_paint()
-    started.append(process)
     view = view_rect(s)
     pane = (2, view[1], view[0] - 4, view[3] - 20)
     image = shot(s, "e2e_library_bar.png")
@@ -184,9 +182,7 @@ def run(s, lib_dir, started):
     # The rows' pitch: Data sits one row below Process.
     row_pitch = find_row_pitch(image, pane, process_icon)
     cell_y = process_icon[1] + (index // columns) * row_pitch
-    xdotool("mousemove", cell_x, cell_y)
-    xdotool("click", 1)
-    time.sleep(0.5)
+    click(cell_x, cell_y)
     xdotool("mousemove", cell_x, cell_y + 24)
     xdotool("click", 1)
     s.settle()
@@ -206,7 +202,6 @@ def run(s, lib_dir, started):
 
     # 5. A new start shows the library as it was left.
     process, _, _ = s.start_and_wait_for_paint()
-    started.append(process)
     image = shot(s, "e2e_library_restart.png")
     check(find_colour(image, pane, PROCESS_BLUE) is not None, "the library did not come back")
     check(library_items(lib_dir) == before, "the library file changed on restart")
@@ -219,9 +214,7 @@ def edit_icon(s, lib_dir, process_icon):
     """6. Edit icon on Process, a pencil stroke (the editor's first tool), OK."""
     old = library_records(lib_dir)[0]
     check(old["name"] == "Process" and old["color"] is not None, "the Process item", old["name"])
-    xdotool("mousemove", process_icon[0], process_icon[1])
-    xdotool("click", 1)
-    time.sleep(0.5)
+    click(process_icon[0], process_icon[1])
     context_menu(s, process_icon[0], process_icon[1])
     shot(s, "e2e_library_icon_menu.png")
     # Cut, Copy, Paste, Delete, Load Icon, Edit icon.
@@ -280,36 +273,6 @@ def find_row_pitch(image, pane, process_icon):
     return data[1] - process_icon[1]
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    for name in ("wine", "exe", "probe", "out"):
-        parser.add_argument("--" + name, required=True)
-    args = parser.parse_args()
-    s = Session(args.wine, args.exe, args.probe, args.out)
-    lib_dir = os.path.join(os.path.dirname(os.path.abspath(s.exe)), "Lib")
-    saved = os.path.join(args.out, "Lib.saved")
-    shutil.rmtree(saved, ignore_errors=True)
-    shutil.copytree(lib_dir, saved)
-    s.reg("delete", APP_KEY, "/f")
-    started = []
-    try:
-        run(s, lib_dir, started)
-    finally:
-        # A failed step leaves no program behind.
-        for process in started:
-            if process.poll() is None:
-                process.kill()
-                process.wait(timeout=30)
-        for name in os.listdir(saved):
-            shutil.copyfile(os.path.join(saved, name), os.path.join(lib_dir, name))
-        s.reg("delete", APP_KEY, "/f")
-    print("library end-to-end: pass")
-    return 0
-
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except AssertionError as e:
-        print("library end-to-end: FAIL:", e)
-        sys.exit(1)
+    run_script("library end-to-end", run)

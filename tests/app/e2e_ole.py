@@ -23,16 +23,14 @@
 Usage: e2e_ole.py --wine WINE --exe Lorvane.exe --probe lorvane_probe.exe --server LorvaneTestShape.dll
                   --container ole_container_tests.exe --out FOLDER
 """
-import argparse
 import os
 import subprocess
 import sys
-import time
 
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from lorvane_session import APP_KEY, Session, check, shot, view_rect, windows_path, xdotool  # noqa: E402
+from lorvane_session import check, drag, run_script, shot, view_rect, wait_gone, windows_path, x_window, xdotool  # noqa: E402
 
 ID_INSERT_OBJECT = 33017
 ID_EDIT_COPY = 0xE122
@@ -42,17 +40,6 @@ ID_FILE_SAVE = 0xE103
 ID_OLE_EDIT_PROPERTIES = 0xE204
 SHAPE_BLUE = (0, 128, 255)
 SHAPE_ORANGE = (255, 64, 0)
-
-
-def drag(x0, y0, x1, y1, steps=6):
-    xdotool("mousemove", x0, y0)
-    time.sleep(0.3)
-    xdotool("mousedown", 1)
-    for i in range(1, steps + 1):
-        xdotool("mousemove", x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
-        time.sleep(0.1)
-    xdotool("mouseup", 1)
-    time.sleep(1.0)
 
 
 def count_colour(image, box, colour, tolerance=12):
@@ -67,30 +54,9 @@ def count_colour(image, box, colour, tolerance=12):
     return n
 
 
-def x_window(name, timeout=30):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name],
-                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.split()
-        if found:
-            return found[0].decode()
-        time.sleep(0.2)
-    raise AssertionError("no window %r" % name)
-
-
-def wait_gone(name, timeout=30):
-    end = time.monotonic() + timeout
-    while subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name],
-                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.split():
-        if time.monotonic() > end:
-            raise AssertionError("the window %r stayed" % name)
-        time.sleep(0.2)
-
-
-def run(s, server, started):
+def inserted(s, server):
     s.run(["regsvr32", "/s", windows_path(server)])
     process, _, _ = s.start_and_wait_for_paint()
-    started.append(process)
     view = view_rect(s)
     diagram = (view[0] + 20, view[1] + 20, view[2] - 20, view[3] - 20)
 
@@ -120,12 +86,10 @@ def run(s, server, started):
 
     # Edit > "Test Shape Object" lists the object's verbs and Convert, which
     # opens its dialog from there. Keys only, as in a menu line.
-    xdotool("key", "alt")
-    time.sleep(0.3)
-    xdotool("key", "e")
-    time.sleep(0.5)
-    xdotool("key", "o")
+    xdotool("key", "alt+e")
     check(s.probe("menu", check=False).strip() == "menu", "the Edit menu did not open")
+    xdotool("key", "o")
+    s.settle()
     shot(s, "e2e_ole_edit_verbs.png")
     xdotool("key", "c")
     x_window("Convert")
@@ -170,7 +134,6 @@ def run(s, server, started):
     x1, y1 = view[0] + 400, view[1] + 500
     drag(x1, y1, x1 + 80, y1 + 50)
     s.probe("command", ID_EDIT_COPY)
-    time.sleep(0.5)
     s.probe("command", ID_EDIT_PASTE_SPECIAL)
     x_window("Paste Special")
     shot(s, "e2e_ole_paste_special.png")
@@ -191,7 +154,13 @@ def embedded(s, container):
     process = subprocess.Popen([s.wine, container, "--gtest_filter=*ShownDiagram*"], cwd=s.out, env=env,
                                stdout=subprocess.PIPE, stderr=s.log)
     s.processes.append(process)
-    s.wait_for(lambda: view_shown(s), lambda shown: shown, 90, "the embedded diagram's window")
+    # The container's own failure (an object that could not be made or
+    # shown) ends it before any window shows: said with its output.
+    s.wait_for(lambda: view_shown(s) or process.poll() is not None, lambda done: done, 90,
+               "the embedded diagram's window")
+    if process.poll() is not None:
+        out = process.stdout.read().decode("cp1252", "replace")
+        check(False, "the container ended (status %d) before the diagram showed" % process.returncode, out[-3000:])
     s.wait_for(s.splash_windows, lambda found: not found, 15, "the splash to go")
     view = view_rect(s)
     shot(s, "e2e_ole_server_shown.png")
@@ -212,30 +181,11 @@ def embedded(s, container):
     shot(s, "e2e_ole_server_gone.png")
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    for name in ("wine", "exe", "probe", "server", "container", "out"):
-        parser.add_argument("--" + name, required=True)
-    args = parser.parse_args()
-    s = Session(args.wine, args.exe, args.probe, args.out)
-    s.reg("delete", APP_KEY, "/f")
-    started = []
-    try:
-        run(s, args.server, started)
-        embedded(s, args.container)
-    finally:
-        for process in started:
-            if process.poll() is None:
-                process.kill()
-                process.wait(timeout=30)
-        s.reg("delete", APP_KEY, "/f")
-    print("OLE end-to-end: pass")
-    return 0
+
+def run(s, args):
+    inserted(s, args.server)
+    embedded(s, args.container)
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except AssertionError as e:
-        print("OLE end-to-end: FAIL:", e)
-        sys.exit(1)
+    run_script("OLE end-to-end", run, extra=("server", "container"))

@@ -18,17 +18,15 @@ Every page and dialog is kept as a screenshot in the output folder.
 
 Usage: e2e_options.py --wine WINE --exe Lorvane.exe --probe lorvane_probe.exe --out FOLDER
 """
-import argparse
 import collections
 import os
 import struct
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from e2e_libraries import check, control_point, shot, wait_gone, x_window, xdotool  # noqa: E402
-from lorvane_session import APP_KEY, Session, view_rect  # noqa: E402
+from lorvane_session import APP_KEY, click, run_script, view_rect  # noqa: E402
 
 SETTINGS_KEY = APP_KEY + r"\Settings"
 IDOK = 1
@@ -47,9 +45,7 @@ QUARTER_INCH = 24
 
 def click_control(s, control):
     x, y = control_point(s, control)
-    xdotool("mousemove", x, y)
-    xdotool("click", 1)
-    time.sleep(0.5)
+    click(x, y)
 
 
 def type_into(s, control, text):
@@ -59,9 +55,9 @@ def type_into(s, control, text):
     xdotool("type", "--delay", 30, text)
 
 
-def menu(letters):
+def menu(s, letters):
     xdotool("key", "alt+" + letters[0])
-    time.sleep(0.7)
+    check(s.probe("menu", check=False).strip() == "menu", "the menu did not open", letters)
     xdotool("key", letters[1])
 
 
@@ -102,7 +98,7 @@ def spacing_in_registry(s, name):
 
 def tour(s):
     """1. Every page and the two small dialogs, then Cancel."""
-    menu("to")
+    menu(s, "to")
     x_window("Options")
     s.settle()
     for index, page in enumerate(PAGES):
@@ -130,7 +126,7 @@ def tour(s):
 
 def change_grid(s):
     """2. View > Grid & Rulers, a refused spacing, then a quarter inch."""
-    menu("vd")
+    menu(s, "vd")
     x_window("Options")
     shot(s, "e2e_options_grid_opened.png")
     click_control(s, IDC_OPT_FIXED_GRID)
@@ -139,7 +135,8 @@ def change_grid(s):
     x_window("Lorvane")
     shot(s, "e2e_options_grid_refused.png")
     xdotool("key", "Return")
-    time.sleep(0.5)
+    wait_gone("Lorvane")
+    s.settle()
     check(s.reg_value(SETTINGS_KEY, "FixedGrid") is None, "a refused page wrote its values")
     type_into(s, IDC_OPT_SPACING_X, "0.25")
     type_into(s, IDC_OPT_SPACING_Y, "0.25")
@@ -153,18 +150,16 @@ def change_grid(s):
     check_quarter_inch_grid(s, "e2e_options_grid_applied.png")
 
 
-def run(s, started):
+def run(s, _args):
     process, _, _ = s.start_and_wait_for_paint()
-    started.append(process)
     tour(s)
     change_grid(s)
     s.close(process)
 
     # 3. A new start: the new diagram's grid and the page's values.
     process, _, _ = s.start_and_wait_for_paint()
-    started.append(process)
     check_quarter_inch_grid(s, "e2e_options_grid_restart.png")
-    menu("vd")
+    menu(s, "vd")
     x_window("Options")
     shot(s, "e2e_options_grid_after_restart.png")
     xdotool("key", "Escape")
@@ -175,30 +170,6 @@ def run(s, started):
     s.close(process)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    for name in ("wine", "exe", "probe", "out"):
-        parser.add_argument("--" + name, required=True)
-    args = parser.parse_args()
-    s = Session(args.wine, args.exe, args.probe, args.out)
-    s.reg("delete", APP_KEY, "/f")
-    started = []
-    try:
-        run(s, started)
-    finally:
-        # A failed step leaves no program behind.
-        for process in started:
-            if process.poll() is None:
-                process.kill()
-                process.wait(timeout=30)
-        s.reg("delete", APP_KEY, "/f")
-    print("options end-to-end: pass")
-    return 0
-
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except AssertionError as e:
-        print("options end-to-end: FAIL:", e)
-        sys.exit(1)
+    run_script("options end-to-end", run)

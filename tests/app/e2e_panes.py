@@ -11,15 +11,13 @@ user meets them:
 
 Usage: e2e_panes.py --wine WINE --exe Lorvane.exe --probe lorvane_probe.exe --out FOLDER
 """
-import argparse
 import os
 import sys
-import time
 
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from lorvane_session import APP_KEY, Session, check, shot, view_rect, xdotool  # noqa: E402
+from lorvane_session import check, drag, run_script, shot, view_rect, xdotool  # noqa: E402
 
 ID_TOOL_RECTANGLE = 32910
 ID_VIEW_OBJECT_EXPLORER = 32900
@@ -27,18 +25,6 @@ ID_VIEW_PAN_ZOOM = 44680
 HIGHLIGHT = (48, 150, 250)
 HANDLE_GREEN = (0, 255, 0)
 THUMB_GREY = (0xAC, 0xAC, 0xAC)
-
-
-def drag(x0, y0, x1, y1, steps=6):
-    xdotool("mousemove", x0, y0)
-    time.sleep(0.3)
-    xdotool("mousedown", 1)
-    for i in range(1, steps + 1):
-        xdotool("mousemove", x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
-        time.sleep(0.1)
-    time.sleep(0.3)
-    xdotool("mouseup", 1)
-    time.sleep(1.0)
 
 
 def pixels_of(image, box, colour, tolerance=12):
@@ -53,9 +39,8 @@ def pixels_of(image, box, colour, tolerance=12):
     return found
 
 
-def run(s, started):
+def run(s, _args):
     process, _, _ = s.start_and_wait_for_paint()
-    started.append(process)
     view = view_rect(s)
 
     # 1. The floating Pan & Zoom pane: grey around a white diagram.
@@ -64,7 +49,7 @@ def run(s, started):
     check(len(grey) > 200, "no Pan & Zoom thumbnail on the screen")
     # The drawing steps below need the view free of the floating pane.
     s.probe("command", ID_VIEW_PAN_ZOOM)
-    time.sleep(0.5)
+    s.settle()
 
     # 2. Two rectangles, then the Object Explorer.
     boxes = []
@@ -95,30 +80,6 @@ def run(s, started):
     s.close(process)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    for name in ("wine", "exe", "probe", "out"):
-        parser.add_argument("--" + name, required=True)
-    args = parser.parse_args()
-    s = Session(args.wine, args.exe, args.probe, args.out)
-    s.reg("delete", APP_KEY, "/f")
-    started = []
-    try:
-        run(s, started)
-    finally:
-        # A failed step leaves no program behind.
-        for process in started:
-            if process.poll() is None:
-                process.kill()
-                process.wait(timeout=30)
-        s.reg("delete", APP_KEY, "/f")
-    print("panes end-to-end: pass")
-    return 0
-
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except AssertionError as e:
-        print("FAIL:", e)
-        sys.exit(1)
+    run_script("panes end-to-end", run)

@@ -25,18 +25,16 @@ the Lib folder's file is put back as it was.
 Usage: e2e_pictures.py --wine WINE --exe Lorvane.exe --probe lorvane_probe.exe
                        --dsm LvTestDsm.dll --source LvTestSource.ds --out FOLDER
 """
-import argparse
 import os
 import shutil
 import struct
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from e2e_libraries import (LIBRARY, PROCESS_BLUE, check, control_point, drag, find_colour, shot, view_rect,  # noqa: E402
                            wait_gone, x_window, xdotool)
-from lorvane_session import APP_KEY, Session, type_into_edit, windows_path  # noqa: E402
+from lorvane_session import click, focus_is, run_script, settle, type_into_edit, windows_path  # noqa: E402
 
 SCAN_GREEN = (20, 160, 90)
 SCAN_FRAME = (200, 40, 160)
@@ -49,10 +47,10 @@ ID_TOOL_RECTANGLE = 32910
 def menu(*letters):
     """Alt alone marks the menu bar; the letters open the popups and choose."""
     xdotool("key", "alt")
-    time.sleep(0.4)
+    settle()
     for letter in letters:
         xdotool("key", letter)
-        time.sleep(0.5)
+        settle()
 
 
 def crop(image, box):
@@ -77,9 +75,7 @@ def scan_and_place(s, diagram):
     waiting = shot(s, "e2e_scan_waiting.png")
     check(find_colour(waiting, diagram, SCAN_GREEN) is None, "the picture showed before it was placed")
     target = ((diagram[0] + diagram[2]) // 2, (diagram[1] + diagram[3]) // 2)
-    xdotool("mousemove", target[0], target[1])
-    time.sleep(0.3)
-    xdotool("click", 1)
+    click(target[0], target[1])
     placed = shot(s, "e2e_scan_placed.png")
     green = find_colour(placed, diagram, SCAN_GREEN)
     check(green is not None, "the scanned picture does not show")
@@ -95,9 +91,7 @@ def scan_and_place(s, diagram):
 
 def edit_picture(s, diagram, green):
     """2. Edit > Picture on the placed picture: a pencil stroke and OK."""
-    xdotool("mousemove", green[0], green[1])
-    xdotool("click", 1)
-    time.sleep(0.5)
+    click(green[0], green[1])
     xdotool("mousemove", diagram[2] - 10, diagram[3] - 10)
     before = shot(s, "e2e_picture_before_edit.png")
     menu("e", "i")
@@ -107,14 +101,7 @@ def edit_picture(s, diagram, green):
     # The pencil is the editor's first tool: a diagonal stroke, seen while
     # the button is still down.
     x0, y0, x1, y1 = canvas[0] - 50, canvas[1] - 30, canvas[0] + 50, canvas[1] + 30
-    xdotool("mousemove", x0, y0)
-    time.sleep(0.3)
-    xdotool("mousedown", 1)
-    for i in range(1, 13):
-        xdotool("mousemove", x0 + (x1 - x0) * i // 12, y0 + (y1 - y0) * i // 12)
-        time.sleep(0.08)
-    shot(s, "e2e_picture_editor_drawing.png")
-    xdotool("mouseup", 1)
+    drag(x0, y0, x1, y1, 12, before_release=lambda: shot(s, "e2e_picture_editor_drawing.png"))
     shot(s, "e2e_picture_editor_drawn.png")
     ok = control_point(s, IDOK)
     xdotool("mousemove", ok[0], ok[1])
@@ -140,7 +127,7 @@ def cancelled_scan(s, diagram):
     s.wait_for(s.splash_windows, lambda found: not found, 15, "the splash to go")
     before = shot(s, "e2e_scan_cancel_before.png")
     menu("i", "i", "s")
-    time.sleep(2.0)
+    settle()
     middle = ((diagram[0] + diagram[2]) // 2, (diagram[1] + diagram[3]) // 2)
     xdotool("mousemove", middle[0], middle[1])
     xdotool("click", 1)
@@ -178,14 +165,12 @@ def emf_from_file(s, diagram):
     check(find_colour(before, diagram, EMF_ORANGE) is None, "the metafile's colour is already in the diagram")
     menu("i", "i", "f")
     x_window("Open")
-    time.sleep(1.0)
+    focus_is(s, "Edit")
     type_into_edit(s, windows_path(emf))
     shot(s, "e2e_emf_open.png")
     xdotool("key", "Return")
     wait_gone("Open")
-    xdotool("mousemove", middle[0], middle[1])
-    time.sleep(0.3)
-    xdotool("click", 1)
+    click(middle[0], middle[1])
     xdotool("mousemove", diagram[2] - 10, diagram[3] - 10)
     placed = shot(s, "e2e_emf_placed.png")
     centre = find_colour(placed, diagram, EMF_ORANGE)
@@ -259,9 +244,16 @@ def untitled_library_save_as(s, view, pane, icon):
     return image
 
 
-def run(s, started):
+def run(s, args):
+    # The tests' source manager and source beside the program (a copy of
+    # this test's own) come before Wine's own source manager.
+    folder = os.path.dirname(s.exe)
+    shutil.copyfile(args.dsm, os.path.join(folder, "TWAIN_32.DLL"))
+    shutil.copyfile(args.source, os.path.join(folder, "LvTestSource.ds"))
+    os.environ["WINEDLLOVERRIDES"] = os.environ.get("WINEDLLOVERRIDES", "") + ";twain_32=n"
+    os.environ.pop("LORVANE_TEST_TWAIN", None)
+    s.lib_dir = os.path.join(folder, "Lib")
     process, _, _ = s.start_and_wait_for_paint()
-    started.append(process)
     view = view_rect(s)
     diagram = (view[0] + 30, view[1] + 30, view[2] - 30, view[3] - 30)
     green = scan_and_place(s, diagram)
@@ -271,7 +263,6 @@ def run(s, started):
     # The scanner's user cancels, in a program started afresh.
     os.environ["LORVANE_TEST_TWAIN"] = "cancel"
     process, _, _ = s.start_and_wait_for_paint()
-    started.append(process)
     view = view_rect(s)
     cancelled_scan(s, (view[0] + 30, view[1] + 30, view[2] - 30, view[3] - 30))
     emf_from_file(s, (view[0] + 30, view[1] + 30, view[2] - 30, view[3] - 30))
@@ -283,7 +274,6 @@ def run(s, started):
         f.seek(8)
         f.write(b"\x01\x00\x00\x00")
     process, _, _ = s.start_and_wait_for_paint()
-    started.append(process)
     view = view_rect(s)
     diagram = (view[0] + 30, view[1] + 30, view[2] - 30, view[3] - 30)
     pane, icon = background_drop(s, view, diagram)
@@ -291,43 +281,6 @@ def run(s, started):
     s.close(process)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    for name in ("wine", "exe", "probe", "dsm", "source", "out"):
-        parser.add_argument("--" + name, required=True)
-    args = parser.parse_args()
-    s = Session(args.wine, args.exe, args.probe, args.out)
-    folder = os.path.dirname(os.path.abspath(s.exe))
-    placed = [os.path.join(folder, "TWAIN_32.DLL"), os.path.join(folder, "LvTestSource.ds")]
-    shutil.copyfile(args.dsm, placed[0])
-    shutil.copyfile(args.source, placed[1])
-    # The source manager beside the program comes before Wine's own.
-    os.environ["WINEDLLOVERRIDES"] = os.environ.get("WINEDLLOVERRIDES", "") + ";twain_32=n"
-    os.environ.pop("LORVANE_TEST_TWAIN", None)
-    s.lib_dir = os.path.join(folder, "Lib")
-    saved_library = os.path.join(args.out, LIBRARY + ".saved")
-    shutil.copyfile(os.path.join(s.lib_dir, LIBRARY), saved_library)
-    s.reg("delete", APP_KEY, "/f")
-    started = []
-    try:
-        run(s, started)
-    finally:
-        for process in started:
-            if process.poll() is None:
-                process.kill()
-                process.wait(timeout=30)
-        shutil.copyfile(saved_library, os.path.join(s.lib_dir, LIBRARY))
-        for path in placed:
-            if os.path.exists(path):
-                os.remove(path)
-        s.reg("delete", APP_KEY, "/f")
-    print("pictures end-to-end: pass")
-    return 0
-
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except AssertionError as e:
-        print("pictures end-to-end: FAIL:", e)
-        sys.exit(1)
+    run_script("pictures end-to-end", run, extra=("dsm", "source"))

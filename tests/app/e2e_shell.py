@@ -40,7 +40,6 @@ and Wine prefix:
 Usage: e2e_shell.py --wine WINE --exe Lorvane.exe --probe lorvane_probe.exe
                     --bench open_bench.exe --mapi MAPI32.dll --out FOLDER
 """
-import argparse
 import os
 import shutil
 import subprocess
@@ -55,8 +54,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "oracles"))
 import check_document_file  # noqa: E402
-from lorvane_session import (APP_KEY, Session, check, type_into_edit, view_rect,  # noqa: E402
-                             windows_path, x_window, xdotool)
+from lorvane_session import (APP_KEY, check, click, focus_is, run_script, type_into_edit, view_rect,  # noqa: E402
+                             wait_file, windows_path, x_window, xdotool)
 
 ID_VIEW_TB_ZOOM, ID_VIEW_PAN_ZOOM = 32918, 44680
 ID_TOOL_TEXT, ID_TOOL_LINE_CONNECTOR, ID_TOOL_SNAP_POINT = 32834, 32905, 32906
@@ -181,24 +180,9 @@ def pan_zoom_aside(s):
     raise AssertionError("the Pan & Zoom pane stays in the way")
 
 
-def focus_is(s, kind, text=None, timeout=20):
-    """Waits until the program's keyboard focus is a window of the class
-    holding the text (any text for None)."""
-    s.wait_for(lambda: s.probe("focus", check=False).rstrip("\n").split(" ", 2),
-               lambda shown: shown[:2] == ["focus", kind] and (text is None or shown[2:] == [text]), timeout,
-               "%s %r with the keyboard" % (kind, text))
-
-
 def tool(s, command, ready):
     s.probe("command", command)
     status_is(s, ready)
-
-
-def click(x, y):
-    xdotool("mousemove", x, y)
-    time.sleep(0.2)
-    xdotool("click", 1)
-    time.sleep(0.2)
 
 
 def view_pixels(s, name, rect, rest):
@@ -231,14 +215,11 @@ def format_and_document_sheets(s, shape):
     change. File > Properties opens the document's sheet on its Summary
     page, where the typed title goes into the summary information."""
     xdotool("mousemove", *shape)
-    time.sleep(0.2)
-    # A loaded machine may split the two clicks: the second double click
-    # then finds the shape selected already.
-    for _ in range(3):
-        xdotool("click", "--repeat", 2, "--delay", 80, 1)
-        title = dialog_title(s, 8000)
-        if title:
-            break
+    s.settle()
+    # The system tells a double click by the times the display gave the two
+    # clicks, however late the program reads them.
+    xdotool("click", "--repeat", 2, "--delay", 80, 1)
+    title = dialog_title(s, 60000)
     check(title == "dialog Object Properties", "a double click opened no Format sheet", title)
     s.screenshot("e2e_format_general.png")
     # A shape made a symbol by its port has two pages: General and Shape.
@@ -399,9 +380,9 @@ def menu_by_keyboard(s, title_letter, item_letter, ready):
     """Alt alone marks the menu bar, the letters open the popup and choose
     the item: as a user without a mouse does."""
     xdotool("key", "alt")
-    time.sleep(0.3)
+    s.settle()
     xdotool("key", title_letter)
-    time.sleep(0.5)
+    check(s.probe("menu", check=False).strip() == "menu", "the menu did not open", title_letter)
     xdotool("key", item_letter)
     status_is(s, ready)
 
@@ -455,9 +436,8 @@ def first_session(s):
 
     # Copy and paste: a second pair appears; undo takes it away again.
     s.probe("command", ID_EDIT_SELECT_ALL)
-    time.sleep(0.3)
     xdotool("key", "ctrl+c")
-    time.sleep(0.3)
+    s.settle()
     xdotool("key", "ctrl+v")
     pasted = settled_view(s, "e2e_first_pasted.png", rect, empty)
     check(pasted.tobytes() != two.tobytes(), "the paste showed nothing")
@@ -467,7 +447,6 @@ def first_session(s):
 
     # Grouped, the drawing looks the same.
     s.probe("command", ID_EDIT_SELECT_ALL)
-    time.sleep(0.3)
     s.probe("command", ID_LAYOUT_GROUP)
     grouped = settled_view(s, "e2e_first_grouped.png", rect, empty)
     check(grouped.tobytes() == two.tobytes(), "grouping changed the drawing")
@@ -484,9 +463,8 @@ def first_session(s):
     # The fill colour of the group applied to the group changes nothing: the
     # diagram stays saved.
     s.probe("command", ID_EDIT_SELECT_ALL)
-    time.sleep(0.3)
     s.probe("command", ID_FORMAT_FILL_COLOR)
-    time.sleep(0.5)
+    s.settle()
     click(*empty)
 
     # Print Preview shows the page with the drawing on it.
@@ -513,11 +491,9 @@ def first_session(s):
     s.probe("command", ID_FILE_PRINT)
     title = s.probe("dialog", 20000, check=False).strip()
     check(title.startswith("dialog"), "no print dialog", title)
-    time.sleep(0.5)
+    s.settle()
     xdotool("key", "Return")
-    s.wait_for(lambda: os.path.getsize(printout) if os.path.exists(printout) else 0,
-               lambda size: size > 0, 60, "the printed file")
-    time.sleep(1)
+    wait_file(printout)
     printed = render_postscript(printout, os.path.join(s.out, "e2e_first_printed.png"))
     # The drawing without the screen's grid: what differs from the blank
     # page; on paper, what is not white.
@@ -588,12 +564,11 @@ def pick_in_box(s, command, downs):
     arrow key and takes the entry with Enter, as a user does."""
     box = combo(s, command)[3]
     click(box[2] - 8, (box[1] + box[3]) // 2)
-    time.sleep(0.5)
     for _ in range(downs):
         xdotool("key", "Down")
-        time.sleep(0.1)
+        s.settle()
     xdotool("key", "Return")
-    time.sleep(0.5)
+    s.settle()
 
 
 def toolbar_boxes(s):
@@ -635,7 +610,7 @@ def toolbar_boxes(s):
     # Down from no entry and on to the fourth: hatch 1, which neither has.
     for _ in range(4):
         xdotool("key", "Down")
-        time.sleep(0.1)
+        s.settle()
     xdotool("key", "Return")
     picked = combo_is(s, ID_FORMAT_FILL_PATTERN, lambda c: c[1] >= 0, "the picked fill")
     print("fill pattern picked in the box: %d" % picked[2])
@@ -791,9 +766,9 @@ def splash_and_about(s):
             break
     check(pane_seen, "the Pan & Zoom pane is not on the screen (e2e_pan_zoom.png)")
     xdotool("key", "alt")
-    time.sleep(0.3)
+    s.settle()
     xdotool("key", "h")
-    time.sleep(0.5)
+    check(s.probe("menu", check=False).strip() == "menu", "the Help menu did not open")
     xdotool("key", "a")
     title = s.probe("dialog", 20000, check=False).strip()
     check(title == "dialog About Lorvane", "no About box", title)
@@ -844,9 +819,9 @@ def crash_report(s, exe, mapi):
 
     # The tests' fault comes with Help > About, chosen from the keyboard.
     xdotool("key", "alt")
-    time.sleep(0.3)
+    s.settle()
     xdotool("key", "h")
-    time.sleep(0.5)
+    check(s.probe("menu", check=False).strip() == "menu", "the Help menu did not open")
     xdotool("key", "a")
     # The report's own process offers it while the faulting one waits.
     dialog = x_window("Lorvane - Critical Error")
@@ -862,16 +837,16 @@ def crash_report(s, exe, mapi):
         check(expected in text, "the report lacks %r" % expected)
     fault = [line for line in text.split("\r\n") if line.startswith("Fault address:")][0]
     check(" 01:" in fault and fault.endswith("Lorvane.exe"), "the fault is not in the program's code", fault)
-    time.sleep(1)
     s.screenshot("e2e_crash_report.png")
     xdotool("key", "Return")  # Send Error Report, the default button
-    x_window("What were you doing...")
-    time.sleep(0.5)
+    describe = x_window("What were you doing...")
+    s.wait_for(lambda: subprocess.run(["xdotool", "getwindowfocus"], stdout=subprocess.PIPE,
+                                      stderr=subprocess.DEVNULL).stdout.decode().split()[:1],
+               lambda focus: focus == [describe], 30, "the description box to take the keyboard")
     xdotool("type", "--delay", 30, "Drawing a box")
     s.screenshot("e2e_crash_describe.png")
     xdotool("key", "Tab", "Return")
-    s.wait_for(lambda: os.path.exists(mail) and os.path.getsize(mail) > 0, lambda ok: ok, 60, "the mail")
-    time.sleep(0.5)
+    wait_file(mail)
     with open(mail, "rb") as f:
         sent = f.read().decode("cp1252")
     check("to: 1 Technical Support Department <SMTP:" in sent, "the mail's recipient", sent[:300])
@@ -884,7 +859,6 @@ def crash_report(s, exe, mapi):
     prompt = s.wait_for(lambda: s.probe("prompt", check=False).strip(), lambda out: out.startswith("prompt"), 60,
                         "the save prompt")
     check("Save changes" in prompt, "not a save prompt", prompt)
-    time.sleep(0.5)
     s.screenshot("e2e_crash_save_prompt.png")
     check(process.poll() is None, "the program ended without waiting for the answer")
     xdotool("key", "n")
@@ -898,12 +872,7 @@ def crash_report(s, exe, mapi):
     shutil.rmtree(folder, ignore_errors=True)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    for name in ("wine", "exe", "probe", "bench", "mapi", "out"):
-        parser.add_argument("--" + name, required=True)
-    args = parser.parse_args()
-    s = Session(args.wine, args.exe, args.probe, args.out)
+def run(s, args):
 
     # Two small diagrams in the output folder, made by the scale drawing's
     # own writer.
@@ -913,35 +882,25 @@ def main():
 
     # A first start with settings of a user before: two changed values and a
     # library list that does not decode.
-    s.reg("delete", APP_KEY, "/f")
     settings = APP_KEY + r"\Settings"
     s.reg("add", settings, "/v", "GridVisible", "/t", "REG_DWORD", "/d", "0", "/f", check=True)
     s.reg("add", settings, "/v", "ColorPageBreaks", "/t", "REG_DWORD", "/d", str(0x070809), "/f", check=True)
     s.reg("add", settings, "/v", "FPathLibraries", "/t", "REG_BINARY", "/d", "DEADBEEF", "/f", check=True)
-    try:
-        before, prompts = session_one(s, small, other)
-        print("first session closed, %d save prompts answered" % prompts)
-        check_registry(s, small)
-        session_two(s, before)
-        # The second start wrote back what it had read: had a setting or the
-        # recent files not come back, its close would have written defaults.
-        check_registry(s, small)
-        draw_save_and_reopen(s)
-        first_session(s)
-        toolbar_boxes(s)
-        save_with_places(s)
-        splash_and_about(s)
-        crash_report(s, args.exe, args.mapi)
-    finally:
-        s.reg("delete", APP_KEY, "/f")
-        s.reg("delete", WINDOWS_KEY, "/v", "Device", "/f")
-    print("end-to-end: pass")
-    return 0
+    before, prompts = session_one(s, small, other)
+    print("first session closed, %d save prompts answered" % prompts)
+    check_registry(s, small)
+    session_two(s, before)
+    # The second start wrote back what it had read: had a setting or the
+    # recent files not come back, its close would have written defaults.
+    check_registry(s, small)
+    draw_save_and_reopen(s)
+    first_session(s)
+    toolbar_boxes(s)
+    save_with_places(s)
+    splash_and_about(s)
+    crash_report(s, args.exe, args.mapi)
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except AssertionError as e:
-        print("end-to-end: FAIL:", e)
-        sys.exit(1)
+    run_script("end-to-end", run, extra=("bench", "mapi"),
+               clean_up=lambda s, args: s.reg("delete", WINDOWS_KEY, "/v", "Device", "/f"))

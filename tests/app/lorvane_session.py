@@ -4,6 +4,7 @@ prefix of the calling session (DISPLAY, WINEPREFIX... in the environment).
 The program is seen from outside only: through lorvane_probe.exe (a small
 Windows program that reads and posts to the program's windows), the
 registry through Wine's reg tool, and the X display through xdotool."""
+import argparse
 import atexit
 import os
 import shutil
@@ -27,6 +28,34 @@ def check(condition, message, *details):
 
 def xdotool(*args):
     subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
+
+
+def run_script(title, steps, extra=(), clean_up=None):
+    """The frame of an end-to-end script: its arguments (--wine, --exe,
+    --probe, --out and the names in extra), a session on them with the
+    program's settings cleared before and after, and its verdict.
+    steps(s, args) runs the script's steps. Whatever happens, every program
+    the session started is ended, then clean_up(s, args) (when given) takes
+    away what the script placed. Ends the script: "TITLE: pass", or
+    "TITLE: FAIL: why" and a failing status."""
+    parser = argparse.ArgumentParser()
+    for name in ("wine", "exe", "probe") + tuple(extra) + ("out",):
+        parser.add_argument("--" + name, required=True)
+    args = parser.parse_args()
+    s = Session(args.wine, args.exe, args.probe, args.out)
+    s.reg("delete", APP_KEY, "/f")
+    try:
+        steps(s, args)
+    except AssertionError as e:
+        print("%s: FAIL: %s" % (title, e))
+        sys.exit(1)
+    finally:
+        s.end_all()
+        if clean_up is not None:
+            clean_up(s, args)
+        s.reg("delete", APP_KEY, "/f")
+    print("%s: pass" % title)
+    sys.exit(0)
 
 
 # The session of the running script, for the helpers that wait on the program.
@@ -59,23 +88,40 @@ def wait_screen_still(timeout=5):
         last = now
 
 
-def drag(x0, y0, x1, y1, steps=14):
-    """A left-button drag in small steps, as a hand makes it."""
+def drag(x0, y0, x1, y1, steps=14, before_release=None):
+    """A left-button drag in steps, as a hand makes it. The program has
+    taken the press and the first step (which starts its drag, or the
+    system's drag loop) before the rest of the way comes, and the whole way
+    before the button goes up; before_release() runs with the button still
+    down. Returns once the program has let the mouse go (its own drag, or a
+    drag loop that dropped where the pointer is) and taken it all."""
     xdotool("mousemove", x0, y0)
-    time.sleep(0.3)
+    settle()
     xdotool("mousedown", 1)
+    settle()
     for i in range(1, steps + 1):
         xdotool("mousemove", x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
-        time.sleep(0.1)
-    time.sleep(0.3)
+        if i == 1 or i == steps:
+            settle()
+    if before_release is not None:
+        before_release()
     xdotool("mouseup", 1)
-    # A drag loop reads the button's release on its own beat and drops where
-    # the pointer is then: the pointer stays until it has dropped.
-    time.sleep(1.5)
+    if _session is not None:
+        _session.probe("released", 20000)
     settle()
 
 
-def _visible_windows(name):
+def click(x, y, button=1):
+    """A click at the point, once the program has seen the pointer there;
+    returns once the program has taken it."""
+    xdotool("mousemove", x, y)
+    settle()
+    xdotool("click", button)
+    settle()
+
+
+def visible_windows(name):
+    """The X windows (xdotool's ids) of the visible windows of that title."""
     return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name],
                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.split()
 
@@ -84,7 +130,7 @@ def x_window(name, timeout=60):
     """The X window of a visible window of that title (xdotool's id)."""
     end = time.monotonic() + timeout
     while time.monotonic() < end:
-        found = _visible_windows(name)
+        found = visible_windows(name)
         if found:
             return found[0].decode()
         time.sleep(0.2)
@@ -93,10 +139,33 @@ def x_window(name, timeout=60):
 
 def wait_gone(name, timeout=30):
     end = time.monotonic() + timeout
-    while _visible_windows(name):
+    while visible_windows(name):
         if time.monotonic() > end:
             raise AssertionError("the window %r stayed" % name)
         time.sleep(0.2)
+
+
+def focus_is(s, kind, text=None, timeout=20):
+    """Waits until the program's keyboard focus is a window of the class
+    holding the text (any text for None)."""
+    s.wait_for(lambda: s.probe("focus", check=False).rstrip("\n").split(" ", 2),
+               lambda shown: shown[:2] == ["focus", kind] and (text is None or shown[2:] == [text]), timeout,
+               "%s %r with the keyboard" % (kind, text))
+
+
+def wait_file(path, timeout=60):
+    """Waits until the file is there and written whole: not empty, and of
+    the same size at two looks a moment apart."""
+    end = time.monotonic() + timeout
+    size = -1
+    while True:
+        now = os.path.getsize(path) if os.path.exists(path) else 0
+        if now > 0 and now == size:
+            return
+        if time.monotonic() > end:
+            raise AssertionError("no file %s written whole (%d bytes)" % (path, now))
+        size = now
+        time.sleep(0.3)
 
 
 def view_rect(s):
@@ -284,7 +353,7 @@ class Session:
         ended. Return lost on the way is said, and pressed again."""
         end = time.monotonic() + timeout
         while time.monotonic() < end and process.poll() is None:
-            found = _visible_windows("Choose a diagram type")
+            found = visible_windows("Choose a diagram type")
             if not found:
                 time.sleep(0.2)
                 continue
@@ -296,9 +365,9 @@ class Session:
                 continue
             subprocess.run(["xdotool", "key", "Return"], stderr=subprocess.DEVNULL)
             gone = time.monotonic() + 10
-            while _visible_windows("Choose a diagram type") and time.monotonic() < gone:
+            while visible_windows("Choose a diagram type") and time.monotonic() < gone:
                 time.sleep(0.2)
-            if not _visible_windows("Choose a diagram type"):
+            if not visible_windows("Choose a diagram type"):
                 return
             print("answer_chooser: the chooser stayed after Return; pressing it again")
 
@@ -372,16 +441,7 @@ class Session:
 
     def drag(self, x0, y0, x1, y1, steps=8):
         """A left-button drag with the real mouse of the display."""
-        subprocess.run(["xdotool", "mousemove", str(x0), str(y0)], check=True)
-        time.sleep(0.2)
-        subprocess.run(["xdotool", "mousedown", "1"], check=True)
-        for i in range(1, steps + 1):
-            subprocess.run(["xdotool", "mousemove", str(x0 + (x1 - x0) * i // steps),
-                            str(y0 + (y1 - y0) * i // steps)], check=True)
-            time.sleep(0.05)
-        subprocess.run(["xdotool", "mouseup", "1"], check=True)
-        time.sleep(0.3)
-        self.settle()
+        drag(x0, y0, x1, y1, steps)
 
     def screenshot(self, name):
         """The screen once the program has done with its input and the

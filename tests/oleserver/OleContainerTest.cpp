@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/DiagramClassId.h"
+#include "framework/ComIid.h"
 
 namespace {
 
@@ -148,8 +149,9 @@ public:
     // The presentation that came with the last data change.
     HENHMETAFILE m_hLastPicture = nullptr;
 
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override
+    STDMETHODIMP QueryInterface(REFIID riidAt, void** ppv) override
     {
+        const IID riid = AfxCopyIid(&riidAt);
         *ppv = nullptr;
         if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IOleClientSite))
             *ppv = static_cast<IOleClientSite*>(this);

@@ -19,6 +19,8 @@
 #include <cwchar>
 #include <initializer_list>
 
+#include "framework/ComIid.h"
+
 namespace {
 
 // {6C1A2F4E-3B7D-4E55-9A61-0D2B8E7F4A10}
@@ -49,8 +51,9 @@ public:
     explicit CTestShape(REFCLSID clsid) : m_clsid(clsid) { ::CreateOleAdviseHolder(&m_pAdviseHolder); }
 
     // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riidAt, void** ppv) override
     {
+        const IID riid = AfxCopyIid(&riidAt);
         if (ppv == nullptr)
             return E_POINTER;
         *ppv = nullptr;
@@ -602,8 +605,9 @@ LRESULT CALLBACK ShapeWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPa
 class CFactory final : public IClassFactory {
 public:
     explicit CFactory(REFCLSID clsid) : m_clsid(clsid) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riidAt, void** ppv) override
     {
+        const IID riid = AfxCopyIid(&riidAt);
         if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IClassFactory)) {
             *ppv = static_cast<IClassFactory*>(this);
             return S_OK;
@@ -613,8 +617,9 @@ public:
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
     ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* pOuter, REFIID riid, void** ppv) override
+    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* pOuter, REFIID riidAt, void** ppv) override
     {
+        const IID riid = AfxCopyIid(&riidAt);
         if (pOuter != nullptr)
             return CLASS_E_NOAGGREGATION;
         WNDCLASSA wc = {};
@@ -659,8 +664,10 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID)
     return TRUE;
 }
 
-STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv)
+STDAPI DllGetClassObject(REFCLSID rclsidAt, REFIID riidAt, LPVOID* ppv)
 {
+    const CLSID rclsid = AfxCopyIid(&rclsidAt);
+    const IID riid = AfxCopyIid(&riidAt);
     if (IsEqualCLSID(rclsid, CLSID_TestShape))
         return g_factory.QueryInterface(riid, ppv);
     if (IsEqualCLSID(rclsid, CLSID_TestLink))

@@ -27,6 +27,9 @@
 //   lorvane_probe prompt                prints "prompt TEXT" of a Yes/No prompt
 //   lorvane_probe bar-buttons ID        prints "buttons WIDTH COUNT" of a bar
 //   lorvane_probe menu-rect             prints "menu L T R B" of an open popup
+//   lorvane_probe released MS           waits up to MS ms until no window of
+//                                       the program holds the mouse (a drag
+//                                       or a drag loop has ended)
 #include <windows.h>
 
 #include <commctrl.h>
@@ -645,13 +648,18 @@ BOOL Sync(HWND hWnd, DWORD dwTimeout)
 }
 
 // Posts a command to the main window and returns once it was taken (or a
-// dialog it opened waits for the user).
+// dialog it opened waits for the user). A program too busy to take it within
+// a minute fails the probe ("busy"): input sent after a command that was not
+// taken yet would reach the program before it.
 int PostCommand(UINT nID)
 {
     HWND hMain = MainWindow();
     if (hMain == nullptr || !::PostMessageA(hMain, WM_COMMAND, nID, 0))
         return 1;
-    Sync(hMain, 10000);
+    if (!Sync(hMain, 60000)) {
+        std::printf("busy\n");
+        return 1;
+    }
     return 0;
 }
 
@@ -676,6 +684,33 @@ int WaitIdle(DWORD dwTimeout)
     ::CloseHandle(hProcess);
     std::printf(dwWait == 0 ? "idle\n" : "busy\n");
     return dwWait == 0 ? 0 : 1;
+}
+
+// Waits until no window of the program's main thread holds the mouse: a
+// drag the program follows (its own or the system's drag loop) has ended.
+// "released", or "captured" when the time ran out.
+int WaitReleased(DWORD dwTimeout)
+{
+    HWND hMain = MainWindow();
+    const DWORD dwThread = hMain ? ::GetWindowThreadProcessId(hMain, nullptr) : 0;
+    if (dwThread == 0) {
+        std::printf("none\n");
+        return 1;
+    }
+    const DWORD dwStart = ::GetTickCount();
+    for (;;) {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        if (::GetGUIThreadInfo(dwThread, &info) && info.hwndCapture == nullptr) {
+            std::printf("released\n");
+            return 0;
+        }
+        if (::GetTickCount() - dwStart > dwTimeout) {
+            std::printf("captured\n");
+            return 1;
+        }
+        ::Sleep(50);
+    }
 }
 
 } // namespace
@@ -724,11 +759,13 @@ int main(int argc, char** argv)
         nResult = PrintCombo(std::strtoul(argv[2], nullptr, 0));
     else if (verb == "idle")
         nResult = WaitIdle(argc > 2 ? std::strtoul(argv[2], nullptr, 0) : 10000);
+    else if (verb == "released")
+        nResult = WaitReleased(argc > 2 ? std::strtoul(argv[2], nullptr, 0) : 20000);
     else if (verb == "list-item" && argc > 3)
         nResult = PrintListItem(std::strtoul(argv[2], nullptr, 0), argv[3]);
     else
         std::fprintf(stderr, "usage: lorvane_probe state|place|restore|command|close|wait-paint|dock-point|view|status|"
-                             "focus|dialog|menu|preview|combo|list-item|bar|control-point|prompt|idle ...\n");
+                             "focus|dialog|menu|preview|combo|list-item|bar|control-point|prompt|idle|released ...\n");
     std::fflush(stdout);
     return nResult;
 }
