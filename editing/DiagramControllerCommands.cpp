@@ -4,6 +4,7 @@
 #include "editing/DiagramViewport.h"
 #include "editing/RulerViewportLayer.h"
 #include "editing/ViewportDC.h"
+#include "framework/MessageBox.h"
 #include "framework/CmdUI.h"
 #include "model/ComponentSizing.h"
 #include "model/EditProperties.h"
@@ -14,6 +15,7 @@
 #include "resources/res_app.h"
 #include "resources/res_dialogs_small.h"
 #include "resources/res_framework_wnd.h"
+#include "resources/res_framework_frames.h"
 #include "resources/res_dialogs_options.h"
 #include "resources/res_editing.h"
 #include "resources/res_shapes.h"
@@ -337,6 +339,9 @@ void CDiagramController::OnEditUndo()
         // The formats kept for the toolbars are those of before the step.
         InvalidateFormatCache();
         OnCommandUndone(pCommand);
+    } else if (pModel->CanUndo()) {
+        // The step is still there to undo: its undo was refused.
+        AfxMessageBox(AFX_IDP_COMMAND_FAILURE);
     }
 }
 
@@ -359,6 +364,8 @@ void CDiagramController::OnEditRedo()
     if (pCommand) {
         InvalidateFormatCache();
         OnCommandDone(pCommand);
+    } else if (pModel->CanRedo()) {
+        AfxMessageBox(AFX_IDP_COMMAND_FAILURE);
     }
 }
 
@@ -818,15 +825,14 @@ void CDiagramController::OnInsertLabel()
     CSymbolComponent* pSymbol = m_selection.GetSize() > 0 ? dynamic_cast<CSymbolComponent*>(m_selection[0]) : nullptr;
     if (!pSymbol || !m_pViewport)
         return;
-    CLabelComponent* pLabel = nullptr;
+    CRefPtr<CLabelComponent> pLabel;
     {
         CViewportDC dc(m_pViewport, 1);
-        pLabel = pSymbol->CreateLabel("Label", 8, &dc);
+        pLabel = CRefPtr<CLabelComponent>(pSymbol->CreateLabel("Label", 8, &dc));
     }
     if (!pLabel)
         return;
-    pLabel->AddRef();
-    ApplyDefaultProperties(pLabel);
+    ApplyDefaultProperties(pLabel.Get());
     // Labels are drawn without a frame and without a background unless the
     // user gives them one.
     if (CLineProperties* pLine = dynamic_cast<CLineProperties*>(pLabel->FindProperty(PROPID_LINE, FALSE))) {
@@ -840,8 +846,7 @@ void CDiagramController::OnInsertLabel()
         copy.SetBackgroundMode(CFillProperties::ModeTransparent);
         pLabel->PutProperty(&copy);
     }
-    InsertComponent(pLabel, 0);
-    pLabel->Release();
+    InsertComponent(pLabel.Get(), 0);
 }
 
 void CDiagramController::OnUpdateInsertLabel(CCmdUI* pCmdUI)
@@ -865,25 +870,21 @@ void CDiagramController::OnToolCommand(UINT nID)
     }
     if (nID != ID_TOOL_LINE_CONNECTOR && nID != ID_TOOL_DYNAMIC_CONNECTOR && nID != ID_TOOL_CURVE_CONNECTOR)
         return;
-    CConnector* pPrototype = new CConnector;
-    pPrototype->AddRef();
+    CRefPtr<CConnector> pPrototype(new CConnector);
     if (nID == ID_TOOL_DYNAMIC_CONNECTOR)
         pPrototype->CreateDynamic(nullptr, nullptr);
     else
         pPrototype->CreatePath(nullptr, 0, nullptr, nullptr);
     if (nID == ID_TOOL_CURVE_CONNECTOR) {
-        CCurveConnectorLine* pCurve = new CCurveConnectorLine;
-        pCurve->AddRef();
+        CRefPtr<CCurveConnectorLine> pCurve(new CCurveConnectorLine);
         const POINT points[4] = {{0, 0}, {5, 5}, {10, 10}, {20, 20}};
         pCurve->SetVertexPoints(points, 4);
-        pPrototype->SetPath(pCurve);
-        pCurve->Release();
+        pPrototype->SetPath(pCurve.Get());
     }
     if (CLineComponent* pLine = pPrototype->GetPathLine())
         ApplyDefaultProperties(pLine);
     m_nLinkKind = LinkKindOf(nID);
-    BeginLink(pPrototype);
-    pPrototype->Release();
+    BeginLink(pPrototype.Get());
 }
 
 void CDiagramController::OnUpdateToolCommand(CCmdUI* pCmdUI)

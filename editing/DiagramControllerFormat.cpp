@@ -12,7 +12,9 @@
 #include "editing/DiagramController.h"
 #include "editing/DiagramViewport.h"
 #include "editing/FormatButtonColors.h"
+#include "editing/FormatSender.h"
 #include "editing/ViewportDC.h"
+#include "framework/MessageBox.h"
 #include "framework/CmdUI.h"
 #include "model/ComponentText.h"
 #include "model/FillProperties.h"
@@ -21,6 +23,7 @@
 #include "model/NumberProperty.h"
 #include "model/PropertyIds.h"
 #include "model/ShadowProperties.h"
+#include "resources/res_framework_frames.h"
 #include "resources/res_app.h"
 #include "shapes/LabelComponent.h"
 #include "shapes/SymbolComponent.h"
@@ -36,10 +39,6 @@ CFormatButtonColors* MainWindowButtonColors()
     auto* pOwner = dynamic_cast<IFormatButtonColorsOwner*>(AfxGetMainWnd());
     return pOwner != nullptr ? &pOwner->GetFormatButtonColors() : nullptr;
 }
-
-const DWORD kReadable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE |
-                        PAGE_EXECUTE_WRITECOPY;
-const DWORD kWritable = PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
 
 } // namespace
 
@@ -67,46 +66,6 @@ size_t GetFormatMessageSize(UINT nCode)
     }
 }
 
-namespace {
-
-// Every byte of [p, p + cb) lies in committed memory of the right protection,
-// region by region as the memory manager keeps them.
-BOOL IsRangeAccessible(const BYTE* p, size_t cb, BOOL bWrite)
-{
-    const BYTE* pEnd = p + cb;
-    if (pEnd < p)
-        return FALSE;
-    while (p < pEnd) {
-        MEMORY_BASIC_INFORMATION info;
-        if (::VirtualQuery(p, &info, sizeof(info)) != sizeof(info) || info.State != MEM_COMMIT ||
-            (info.Protect & (PAGE_GUARD | PAGE_NOACCESS)) || !(info.Protect & (bWrite ? kWritable : kReadable)))
-            return FALSE;
-        const BYTE* pRegionEnd = static_cast<const BYTE*>(info.BaseAddress) + info.RegionSize;
-        if (pRegionEnd <= p)
-            return FALSE;
-        p = pRegionEnd;
-    }
-    return TRUE;
-}
-
-} // namespace
-
-BOOL IsFormatMessageAccessible(const NMHDR* pHeader, BOOL bWrite)
-{
-    // The header first: nothing of it is read before it is known to be
-    // there.
-    const BYTE* p = reinterpret_cast<const BYTE*>(pHeader);
-    if (!p || !IsRangeAccessible(p, sizeof(NMHDR), FALSE))
-        return FALSE;
-    // Only windows of this thread (the toolbars and the views) send the
-    // records, and they build them whole.
-    HWND hFrom = pHeader->hwndFrom;
-    if (!hFrom || !::IsWindow(hFrom) || ::GetWindowThreadProcessId(hFrom, nullptr) != ::GetCurrentThreadId())
-        return FALSE;
-    const size_t cbMessage = GetFormatMessageSize(pHeader->code);
-    return cbMessage != 0 && IsRangeAccessible(p, cbMessage, bWrite);
-}
-
 COLORREF GetFormatButtonColor(UINT nCommandId)
 {
     const CFormatButtonColors* pColors = MainWindowButtonColors();
@@ -121,16 +80,9 @@ void SetFormatButtonColor(UINT nCommandId, COLORREF color)
 
 void CDiagramController::OnFormatNotify(UINT, NMHDR* pHeader, LRESULT* pResult)
 {
-    if (!pHeader)
-        return;
-    // The requests the controller fills must be writable too.
-    if (!IsFormatMessageAccessible(pHeader, FALSE))
+    if (!IsFormatMessageFromSender(pHeader))
         return;
     const UINT nCode = pHeader->code;
-    const BOOL bWrite =
-        nCode != FCN_RETURNFOCUS && nCode != FCN_SETTEXTFORMAT && nCode != FCN_SETSHAPEFORMAT && nCode != FCN_SETZOOM;
-    if (bWrite && !IsFormatMessageAccessible(pHeader, TRUE))
-        return;
     switch (nCode) {
     case FCN_RETURNFOCUS:
         OnReturnFocus(pHeader, pResult);
@@ -612,11 +564,11 @@ void AssignCanvasDefault(CPropertyValueList& list, const CProperty& value, int n
         CProperty* pOld = list[i];
         if (!pOld || pOld->GetId() != value.GetId())
             continue;
-        CProperty* pNew = pOld->Clone();
+        CRefPtr<CProperty> pNew(pOld->Clone());
         pNew->Assign(&value, nMask);
-        pNew->AddRef();
-        list[i] = pNew;
-        pOld->Release();
+        // The list's reference to the old value goes with this holder.
+        const CRefPtr<CProperty> pReplaced = CRefPtr<CProperty>::Adopt(pOld);
+        list[i] = pNew.Detach();
         return;
     }
 }
@@ -627,20 +579,19 @@ void AssignCanvasLong(CPropertyValueList& list, int nId, LONG value)
         CProperty* pOld = list[i];
         if (!pOld || pOld->GetId() != nId)
             continue;
-        CProperty* pNew = pOld->Clone();
+        CRefPtr<CProperty> pNew(pOld->Clone());
         pNew->SetLongValue(value);
-        pNew->AddRef();
-        list[i] = pNew;
-        pOld->Release();
+        const CRefPtr<CProperty> pReplaced = CRefPtr<CProperty>::Adopt(pOld);
+        list[i] = pNew.Detach();
         return;
     }
 }
 
-CSetPropertiesCommand* NewAlignCommand(CDiagramModel* pModel, int nId, LONG value)
+std::unique_ptr<CSetPropertiesCommand> NewAlignCommand(CDiagramModel* pModel, int nId, LONG value)
 {
     CNumberProperty* pValue = new CNumberProperty(nId);
     pValue->SetValue(value);
-    return new CSetPropertiesCommand(pModel, pValue, 0xFFFF);
+    return std::make_unique<CSetPropertiesCommand>(pModel, pValue, 0xFFFF);
 }
 
 } // namespace
@@ -650,9 +601,12 @@ BOOL CDiagramController::RunFormatMacro(std::unique_ptr<CMacroCommand> pMacro)
     CDiagramModel* pModel = GetModel();
     // A macro the diagram refuses (or whose run throws) stays ours and is
     // deleted; the cache and the screen still show the truth.
-    if (!pModel || !pModel->ExecuteCommand(pMacro.get()))
+    if (!pModel)
         return FALSE;
-    pMacro.release();
+    if (!::RunCommand(*pModel, std::move(pMacro))) {
+        AfxMessageBox(AFX_IDP_COMMAND_FAILURE);
+        return FALSE;
+    }
     if (m_pViewport)
         m_pViewport->InvalidateAll(TRUE, FALSE);
     m_bTextFormatValid = FALSE;
@@ -731,7 +685,7 @@ void CDiagramController::ApplyTextFormat(const FORMATTEXT* pFormat)
             continue;
         if (nFontMask) {
             if (!pFontCommand) {
-                pFontCommand.reset(new CPropertyGroupCommand(pModel));
+                pFontCommand = std::make_unique<CPropertyGroupCommand>(pModel);
                 pFontCommand->SetValue(font.Clone());
                 pFontCommand->SetMask(nFontMask);
                 pFontCommand->SaveMapping(&dc);
@@ -861,9 +815,13 @@ void CDiagramController::ApplyShapeFormat(const FORMATSHAPE* pFormat)
     }
 
     CStyle* pStyle = bStyle ? FindRecordStyle(pModel, szStyle) : nullptr;
-    std::unique_ptr<CStyleUpdateCommand> pStyleCommand(pStyle ? new CStyleUpdateCommand(pModel) : nullptr);
-    auto newGroupCommand = [&](const CProperty& value, int nMask) -> CSetPropertiesCommand* {
-        return nMask ? new CSetPropertiesCommand(pModel, value.Clone(), nMask) : nullptr;
+    std::unique_ptr<CStyleUpdateCommand> pStyleCommand;
+    if (pStyle)
+        pStyleCommand = std::make_unique<CStyleUpdateCommand>(pModel);
+    auto newGroupCommand = [&](const CProperty& value, int nMask) -> std::unique_ptr<CSetPropertiesCommand> {
+        if (!nMask)
+            return nullptr;
+        return std::make_unique<CSetPropertiesCommand>(pModel, value.Clone(), nMask);
     };
     std::unique_ptr<CSetPropertiesCommand> pLineCommand(newGroupCommand(line, nLineMask));
     std::unique_ptr<CSetPropertiesCommand> pFillCommand(newGroupCommand(fill, nFillMask));
@@ -889,7 +847,7 @@ void CDiagramController::ApplyShapeFormat(const FORMATSHAPE* pFormat)
         LONG nTargetLayer = 0;
         if (bLayer && (!pTarget->GetLongValue(PROPID_LAYER, &nTargetLayer) || nTargetLayer != nLayer)) {
             if (!pLayerCommand) {
-                pLayerCommand.reset(new CFormatMacroCommand(pModel));
+                pLayerCommand = std::make_unique<CFormatMacroCommand>(pModel);
                 pLayerCommand->SetLayerNumber(nLayer);
                 if (CLayer* pLayer = pModel->FindLayer(nLayer)) {
                     pLayerCommand->SetLayerFlags(pLayer->GetAttributes());
@@ -929,12 +887,9 @@ bool ChangesAnyTarget(CComponentList* pTargets, const CProperty& value, int nMas
         CProperty* pOwn = OwnValue((*pTargets)[i], value.GetId());
         if (!pOwn)
             continue;
-        CProperty* pChanged = pOwn->Clone();
-        pChanged->AddRef();
+        const CRefPtr<CProperty> pChanged(pOwn->Clone());
         pChanged->Assign(&value, nMask);
-        const bool bChanged = !pChanged->IsEqual(pOwn);
-        pChanged->Release();
-        if (bChanged)
+        if (!pChanged->IsEqual(pOwn))
             return true;
     }
     return false;

@@ -290,10 +290,9 @@ void CDiagramController::OnEllipseTrackingLButtonUp(UINT nFlags, POINT point)
 
 CComponent* CDiagramController::CreateEllipse(const RECT& rect)
 {
-    CEllipseComponent* pEllipse = new CEllipseComponent;
-    pEllipse->AddRef();
+    CRefPtr<CEllipseComponent> pEllipse(new CEllipseComponent);
     pEllipse->Create(rect);
-    return pEllipse;
+    return pEllipse.Detach();
 }
 
 void CDiagramController::OnEllipseStartLButtonUp(UINT, POINT)
@@ -335,7 +334,6 @@ void CDiagramController::OnOleObjectTrackingLButtonUp(UINT nFlags, POINT point)
     InsertOleObjectAt(rect);
     ReturnToSelect();
 }
-
 
 void CDiagramController::OnOleObjectStartLButtonUp(UINT, POINT)
 {
