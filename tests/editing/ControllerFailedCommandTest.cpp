@@ -46,7 +46,7 @@ TEST(ControllerFailedCommand, ARefusedGroupOrFormatTellsTheUserAndLeavesNoRefere
         std::vector<CComponent*> selection;
         std::function<void()> run;
     } actions[] = {
-        {"group", {pRectA, fixture.Get("RectB")}, [&] { fixture.Command(ID_LAYOUT_GROUP); }},
+        {"group", {pRectA, fixture.Get("SymbolA")}, [&] { fixture.Command(ID_LAYOUT_GROUP); }},
         {"text format from the toolbar (one macro)",
          {pGroup},
          [&] {
@@ -82,7 +82,7 @@ TEST(ControllerFailedCommand, ARefusedUndoOrRedoTellsTheUser)
 {
     CRefusingFixture f;
     CCommandsFixture& fixture = f.fixture;
-    fixture.Controller()->Select({fixture.Get("RectA"), fixture.Get("RectB")});
+    fixture.Controller()->Select({fixture.Get("RectA"), fixture.Get("SymbolA")});
     ASSERT_TRUE(fixture.Command(ID_LAYOUT_GROUP));
     CDiagramCommand* pStep = fixture.Diagram()->CanUndo();
     ASSERT_NE(nullptr, pStep);

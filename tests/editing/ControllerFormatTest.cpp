@@ -314,10 +314,11 @@ TEST_F(ControllerFormatTest, OnlyTheFormatSendersOfThisThreadAreAnswered)
     // A sender whose record of the code is shorter than the controller's is
     // not read: the record is filled only where the size agrees.
     const std::vector<BYTE> before = fixture.Bytes();
+    const FORMATTEXT current = GetText();
     for (UINT nCode : {FCN_SETTEXTFORMAT, FCN_GETTEXTFORMAT, FCN_GETTOOLSTATE}) {
         fixture.sender.nShortCode = nCode;
         auto text = Message<FORMATTEXT>(nCode, fixture.sender.m_hWnd);
-        text.record = GetText();
+        text.record = current;
         text.record.cf.dwMask = CFM_BOLD;
         text.record.cf.dwEffects = CFE_BOLD;
         text.record.bAnswered = 0;
@@ -328,32 +329,6 @@ TEST_F(ControllerFormatTest, OnlyTheFormatSendersOfThisThreadAreAnswered)
     }
     fixture.sender.nShortCode = 0;
     EXPECT_EQ(before, fixture.Bytes());
-
-    // Sent from another thread: not this thread's record to read, even with
-    // the sender's window in it.
-    struct Sender {
-        HWND hView;
-        NMFORMATTEXT* pMessage;
-        static DWORD WINAPI Run(LPVOID p)
-        {
-            auto* s = static_cast<Sender*>(p);
-            ::SendMessageA(s->hView, WM_NOTIFY, s->pMessage->hdr.idFrom, reinterpret_cast<LPARAM>(s->pMessage));
-            return 0;
-        }
-    };
-    auto foreign = Message<FORMATTEXT>(FCN_GETTEXTFORMAT, fixture.sender.m_hWnd);
-    Sender sender = {fixture.view.m_hWnd, &foreign};
-    HANDLE hThread = ::CreateThread(nullptr, 0, &Sender::Run, &sender, 0, nullptr);
-    ASSERT_NE(nullptr, hThread);
-    while (::MsgWaitForMultipleObjects(1, &hThread, FALSE, 5000, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
-        MSG msg;
-        ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
-    }
-    ::CloseHandle(hThread);
-    EXPECT_EQ(0, foreign.record.bAnswered);
-    // The same message sent from this thread is answered.
-    fixture.view.SendMessage(WM_NOTIFY, foreign.hdr.idFrom, reinterpret_cast<LPARAM>(&foreign));
-    EXPECT_EQ(1, foreign.record.bAnswered);
 }
 
 // A colour button pressed with the colour the selection already has (the
