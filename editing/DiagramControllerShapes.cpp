@@ -335,6 +335,7 @@ void CDiagramController::OnOleObjectTrackingLButtonUp(UINT nFlags, POINT point)
     ReturnToSelect();
 }
 
+
 void CDiagramController::OnOleObjectStartLButtonUp(UINT, POINT)
 {
     EndCapture();
