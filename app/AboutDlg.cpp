@@ -14,11 +14,7 @@ const int kMaxVersionChars = 32;
 
 CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX), m_strVersion(GetProgramVersionText()) {}
 
-CAboutDlg::~CAboutDlg()
-{
-    if (m_hTitleFont)
-        ::DeleteObject(m_hTitleFont);
-}
+CAboutDlg::~CAboutDlg() = default;
 
 void CAboutDlg::DoDataExchange(CDataExchange* pDX)
 {
@@ -41,9 +37,8 @@ BOOL CAboutDlg::OnInitDialog()
         if (::GetObjectA(hFont, sizeof(lf), &lf)) {
             lf.lfHeight += lf.lfHeight < 0 ? -6 : 6;
             lf.lfWeight = FW_BOLD;
-            m_hTitleFont = ::CreateFontIndirectA(&lf);
-            if (m_hTitleFont)
-                pTitle->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hTitleFont), TRUE);
+            if (m_titleFont.CreateFontIndirect(&lf))
+                pTitle->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_titleFont.m_hObject), TRUE);
         }
     }
     m_btnLink.SetURL(kMakerWebPage);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/Dialog.h"
+#include "framework/Font.h"
 #include "toolbarkit/KitLinkButton.h"
 
 // The maker's and the product's web pages; "?source=app" tells them the
@@ -25,5 +26,5 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
-    HFONT m_hTitleFont = nullptr;
+    CFont m_titleFont;
 };

@@ -535,11 +535,7 @@ CCrashReportDlg::CCrashReportDlg(LPCSTR lpszReportPath, CWnd* pParent)
 {
 }
 
-CCrashReportDlg::~CCrashReportDlg()
-{
-    if (m_hBoldFont)
-        ::DeleteObject(m_hBoldFont);
-}
+CCrashReportDlg::~CCrashReportDlg() = default;
 
 BOOL CCrashReportDlg::OnInitDialog()
 {
@@ -556,8 +552,8 @@ BOOL CCrashReportDlg::OnInitDialog()
             hFont = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
         if (::GetObjectA(hFont, sizeof(lf), &lf)) {
             lf.lfWeight = FW_BOLD;
-            m_hBoldFont = ::CreateFontIndirectA(&lf);
-            pTell->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hBoldFont), TRUE);
+            m_boldFont.CreateFontIndirect(&lf);
+            pTell->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_boldFont.m_hObject), TRUE);
         }
     }
     // The keyboard starts on the default choice: Send when it can.

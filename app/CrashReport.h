@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include "framework/Dialog.h"
+#include "framework/Font.h"
 #include "framework/String.h"
 #include "toolbars/FlatEdit.h"
 
@@ -58,7 +59,7 @@ protected:
     void OnSendReport();
 
 private:
-    HFONT m_hBoldFont = nullptr;
+    CFont m_boldFont;
     DECLARE_MESSAGE_MAP()
 };
 

@@ -289,27 +289,16 @@ LRESULT CMainFrame::OnStatusState(WPARAM wParam, LPARAM)
     return 0;
 }
 
-namespace {
-// The floats that a status message points to, or null when there are none
-// to read: the pointer is the program's own only when the message was sent
-// from this thread, and any program can post or send the message.
-const float* StatusFloats(LPARAM lParam, int nCount)
-{
-    const float* p = reinterpret_cast<const float*>(lParam);
-    if (!p || ::InSendMessage() || ::IsBadReadPtr(p, sizeof(float) * nCount))
-        return nullptr;
-    return p;
-}
-} // namespace
-
 LRESULT CMainFrame::OnStatusCursor(WPARAM, LPARAM lParam)
 {
     const int nPane = m_wndStatusBar.CommandToIndex(ID_INDICATOR_CURSOR);
-    const float* p = StatusFloats(lParam, 2);
-    if (nPane < 0 || (lParam && !p))
+    // Only floats that this thread sends are read (editing/StatusReports.h).
+    float p[2];
+    const BOOL bValues = ReadStatusFloats(lParam, p, 2);
+    if (nPane < 0 || (lParam && !bValues))
         return 0;
     CString strText;
-    if (p)
+    if (bValues)
         strText.Format("Cursor: (%.2f, %.2f)", p[0], p[1]);
     m_wndStatusBar.SetPaneText(nPane, strText);
     return 0;
@@ -319,11 +308,12 @@ LRESULT CMainFrame::OnStatusSelection(WPARAM, LPARAM lParam)
 {
     const int nPos = m_wndStatusBar.CommandToIndex(ID_INDICATOR_POS);
     const int nSize = m_wndStatusBar.CommandToIndex(ID_INDICATOR_SIZE);
-    const float* p = StatusFloats(lParam, 4);
-    if (nPos < 0 || nSize < 0 || (lParam && !p))
+    float p[4];
+    const BOOL bValues = ReadStatusFloats(lParam, p, 4);
+    if (nPos < 0 || nSize < 0 || (lParam && !bValues))
         return 0;
     CString strPos, strSize;
-    if (p) {
+    if (bValues) {
         strPos.Format("Pos.: (%.2f, %.2f)", p[0], p[1]);
         strSize.Format("Size: %.2f x %.2f", p[2], p[3]);
     }

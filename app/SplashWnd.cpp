@@ -3,6 +3,7 @@
 #include "framework/Bitmap.h"
 #include "framework/Palette.h"
 #include "framework/Resource.h"
+#include "framework/MemoryDC.h"
 #include "framework/WindowDC.h"
 #include "images/Dib.h"
 #include "resources/resource.h"
@@ -148,18 +149,15 @@ BOOL CSplashWnd::PreTranslateMessage(MSG* pMsg)
 
 void CSplashWnd::DrawOverlay(CDC* pDC, const RECT&)
 {
-    HFONT hFont = ::CreateFontA(-10, 0, 0, 0, FW_HEAVY, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Arial");
-    HGDIOBJ hOld = hFont ? ::SelectObject(pDC->m_hDC, hFont) : nullptr;
+    CFont font;
+    font.CreateFont(-10, 0, 0, 0, FW_HEAVY, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "Arial");
+    const SelectedObject selected(pDC->m_hDC, font);
     CString strFormat, strText;
     strFormat.LoadString(IDS_VERSION_FORMAT);
     strText.Format(strFormat, static_cast<LPCSTR>(m_versionInfo.GetProductVersion()),
                    static_cast<LPCSTR>(m_versionInfo.GetSpecialBuild()));
     ::TextOutA(pDC->m_hDC, 105, 103, strText, strText.GetLength());
-    if (hFont) {
-        ::SelectObject(pDC->m_hDC, hOld);
-        ::DeleteObject(hFont);
-    }
 }
 
 void CSplashWnd::OnPaint()

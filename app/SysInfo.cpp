@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "framework/MemoryDC.h"
+
 namespace {
 const DWORD kNominalSpeeds[] = {16,  20,  25,  33,  40,  50,  60,  66,  75,  80,  90,  100, 120,
                                 133, 150, 166, 180, 200, 233, 266, 300, 333, 350, 400, 450};
@@ -227,11 +229,10 @@ BOOL CSysInfo::GetCPUSpeed(int nProcessor, DWORD* pMHz)
 
 BOOL CSysInfo::GetResolution(int* pWidth, int* pHeight) const
 {
-    HDC hDC = ::CreateICA("DISPLAY", nullptr, nullptr, nullptr);
-    if (!hDC)
+    CDC display;
+    if (!display.CreateIC("DISPLAY", nullptr, nullptr, nullptr))
         return FALSE;
-    const int cx = ::GetDeviceCaps(hDC, HORZRES), cy = ::GetDeviceCaps(hDC, VERTRES);
-    ::DeleteDC(hDC);
+    const int cx = ::GetDeviceCaps(display.m_hDC, HORZRES), cy = ::GetDeviceCaps(display.m_hDC, VERTRES);
     if (cx == -1 || cy == -1)
         return FALSE;
     *pWidth = cx;
@@ -241,11 +242,10 @@ BOOL CSysInfo::GetResolution(int* pWidth, int* pHeight) const
 
 BOOL CSysInfo::GetColorDepth(int* pBits, uint64_t* pColors) const
 {
-    HDC hDC = ::CreateICA("DISPLAY", nullptr, nullptr, nullptr);
-    if (!hDC)
+    CDC display;
+    if (!display.CreateIC("DISPLAY", nullptr, nullptr, nullptr))
         return FALSE;
-    const int nBits = ::GetDeviceCaps(hDC, BITSPIXEL);
-    ::DeleteDC(hDC);
+    const int nBits = ::GetDeviceCaps(display.m_hDC, BITSPIXEL);
     *pBits = nBits;
     if (pColors)
         *pColors = nBits >= 64 ? 0 : (uint64_t{1} << nBits);
@@ -254,13 +254,11 @@ BOOL CSysInfo::GetColorDepth(int* pBits, uint64_t* pColors) const
 
 BOOL CSysInfo::IsSmallFonts(BOOL* pSmall) const
 {
-    HWND hDesktop = ::GetDesktopWindow();
-    HDC hDC = ::GetDC(hDesktop);
-    if (!hDC)
+    ClientAreaDC desktop(::GetDesktopWindow());
+    if (!desktop.hdc)
         return FALSE;
     TEXTMETRICA tm = {};
-    const BOOL bOk = ::GetTextMetricsA(hDC, &tm);
-    ::ReleaseDC(hDesktop, hDC);
+    const BOOL bOk = ::GetTextMetricsA(desktop.hdc, &tm);
     if (!bOk)
         return FALSE;
     *pSmall = tm.tmHeight <= 16;

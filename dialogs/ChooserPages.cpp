@@ -7,6 +7,7 @@
 
 #include "dialogs/NewDiagramSheet.h"
 #include "framework/DataExchange.h"
+#include "framework/MemoryDC.h"
 #include "framework/OwnedHandle.h"
 #include "framework/WaitCursor.h"
 #include "framework/WindowDC.h"
@@ -351,8 +352,10 @@ void CTemplateFolderPage::DrawDescription(CDC* pDC)
     LOGFONTA lf = {};
     ::GetObjectA(hBody, sizeof lf, &lf);
     lf.lfWeight = FW_BOLD;
-    HFONT hBold = ::CreateFontIndirectA(&lf);
-    HGDIOBJ hOldFont = ::SelectObject(hdc, hBold);
+    CFont bold;
+    bold.CreateFontIndirect(&lf);
+    const HFONT hBold = bold;
+    const SelectedObject font(hdc, hBold);
     RECT rcHeading = {A.left + 10, A.top, A.right - 10, A.top};
     const int cyHeading = ::DrawTextA(hdc, strHeading, -1, &rcHeading, DT_CALCRECT | DT_WORDBREAK | DT_CENTER);
     ::SelectObject(hdc, hBody);
@@ -360,13 +363,13 @@ void CTemplateFolderPage::DrawDescription(CDC* pDC)
     const int cyBody = ::DrawTextA(hdc, m_strDescription, -1, &rcBody, DT_CALCRECT | DT_WORDBREAK);
     if (cyHeading > 0 && cyBody > 0) {
         const int nTop = std::max(A.bottom - cyBody - cyHeading - 25, A.top + kPreviewBox + (W - kPreviewBox) / 4);
-        HBRUSH hFill = ::CreateSolidBrush(::GetSysColor(COLOR_INFOBK));
-        HGDIOBJ hOldBrush = ::SelectObject(hdc, hFill);
-        HGDIOBJ hOldPen = ::SelectObject(hdc, ::GetStockObject(BLACK_PEN));
-        ::RoundRect(hdc, A.left + 5, nTop, A.right - 5, A.bottom, 10, 10);
-        ::SelectObject(hdc, hOldPen);
-        ::SelectObject(hdc, hOldBrush);
-        ::DeleteObject(hFill);
+        {
+            CBrush fill;
+            fill.CreateSolidBrush(::GetSysColor(COLOR_INFOBK));
+            const SelectedObject brush(hdc, fill);
+            const SelectedObject pen(hdc, ::GetStockObject(BLACK_PEN));
+            ::RoundRect(hdc, A.left + 5, nTop, A.right - 5, A.bottom, 10, 10);
+        }
         ::SetBkMode(hdc, TRANSPARENT);
         ::SetTextColor(hdc, ::GetSysColor(COLOR_INFOTEXT));
         RECT rcH = {A.left + 10, nTop + 10, A.right - 10, nTop + 10 + cyHeading};
@@ -376,6 +379,4 @@ void CTemplateFolderPage::DrawDescription(CDC* pDC)
         ::SelectObject(hdc, hBody);
         ::DrawTextA(hdc, m_strDescription, -1, &rcD, DT_WORDBREAK | DT_LEFT);
     }
-    ::SelectObject(hdc, hOldFont);
-    ::DeleteObject(hBold);
 }

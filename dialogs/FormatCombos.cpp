@@ -4,6 +4,9 @@
 #include <memory>
 
 #include "framework/DC.h"
+#include "framework/MemoryDC.h"
+#include "framework/Pen.h"
+#include "framework/Rgn.h"
 #include "model/FillProperties.h"
 #include "model/Geometry.h"
 #include "model/LineEnd.h"
@@ -15,14 +18,10 @@ int g_nSystemNT = -1;
 
 int MeasureComboText(CComboBox& combo)
 {
-    HDC hdc = ::GetDC(combo.m_hWnd);
-    HFONT hFont = reinterpret_cast<HFONT>(combo.SendMessage(WM_GETFONT));
-    HGDIOBJ hOld = hFont ? ::SelectObject(hdc, hFont) : nullptr;
+    ClientAreaDC dc(combo.m_hWnd);
+    const SelectedObject font(dc.hdc, reinterpret_cast<HFONT>(combo.SendMessage(WM_GETFONT)));
     TEXTMETRICA tm = {};
-    ::GetTextMetricsA(hdc, &tm);
-    if (hOld)
-        ::SelectObject(hdc, hOld);
-    ::ReleaseDC(combo.m_hWnd, hdc);
+    ::GetTextMetricsA(dc.hdc, &tm);
     return tm.tmHeight;
 }
 
@@ -94,9 +93,9 @@ int CLineSampleCombo::DrawEntryFrame(HDC hdc, const DRAWITEMSTRUCT& dis, int nTe
     if (dis.itemState & ODS_FOCUS)
         ::InflateRect(&frame, -1, -1);
     if (dis.itemState & ODS_SELECTED) {
-        HBRUSH hHighlight = ::CreateSolidBrush(::GetSysColor(COLOR_HIGHLIGHT));
-        ::FrameRect(hdc, &frame, hHighlight);
-        ::DeleteObject(hHighlight);
+        CBrush highlight;
+        highlight.CreateSolidBrush(::GetSysColor(COLOR_HIGHLIGHT));
+        ::FrameRect(hdc, &frame, highlight);
     }
     if (dis.itemState & ODS_FOCUS)
         ::DrawFocusRect(hdc, &frame);
@@ -130,13 +129,12 @@ void CShapeLineStyleCombo::DrawItem(LPDRAWITEMSTRUCT lpDIS)
     const int h = DrawEntryFrame(hdc, *lpDIS, m_nTextHeight);
     if (static_cast<int>(lpDIS->itemID) >= 0) {
         const int nStyle = static_cast<int>(GetItemData(static_cast<int>(lpDIS->itemID)));
-        HPEN hPen = ::CreatePen(nStyle, 1, m_crSample);
-        HGDIOBJ hOld = ::SelectObject(hdc, hPen);
+        CPen pen;
+        pen.CreatePen(nStyle, 1, m_crSample);
+        const SelectedObject selected(hdc, pen);
         const int y = (lpDIS->rcItem.top + lpDIS->rcItem.bottom) / 2;
         ::MoveToEx(hdc, lpDIS->rcItem.left + 2, y, nullptr);
         ::LineTo(hdc, lpDIS->rcItem.left + 3 * h - 3, y);
-        ::SelectObject(hdc, hOld);
-        ::DeleteObject(hPen);
     }
     ::RestoreDC(hdc, nSaved);
 }
@@ -167,13 +165,12 @@ void CShapeLineWidthCombo::DrawItem(LPDRAWITEMSTRUCT lpDIS)
     if (static_cast<int>(lpDIS->itemID) >= 0) {
         const int nPoints = static_cast<int>(GetItemData(static_cast<int>(lpDIS->itemID)));
         const int nWidth = nPoints == 0 ? 1 : PointsToLogical(nPoints, nullptr, FALSE);
-        HPEN hPen = ::CreatePen(PS_SOLID, std::max(1, nWidth), m_crSample);
-        HGDIOBJ hOld = ::SelectObject(hdc, hPen);
+        CPen pen;
+        pen.CreatePen(PS_SOLID, std::max(1, nWidth), m_crSample);
+        const SelectedObject selected(hdc, pen);
         const int y = (lpDIS->rcItem.top + lpDIS->rcItem.bottom) / 2;
         ::MoveToEx(hdc, lpDIS->rcItem.left + 8, y, nullptr);
         ::LineTo(hdc, lpDIS->rcItem.left + 3 * h - 8, y);
-        ::SelectObject(hdc, hOld);
-        ::DeleteObject(hPen);
     }
     ::RestoreDC(hdc, nSaved);
 }
@@ -184,30 +181,22 @@ CShapeLineEndCombo::CShapeLineEndCombo() { BuildStrip(); }
 
 void CShapeLineEndCombo::BuildStrip()
 {
-    HDC hScreen = ::GetDC(nullptr);
-    HDC hMem = ::CreateCompatibleDC(hScreen);
-    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, CellWidth * StyleCount, CellHeight);
-    ::ReleaseDC(nullptr, hScreen);
-    if (!hMem || !hBitmap) {
-        if (hBitmap)
-            ::DeleteObject(hBitmap);
-        if (hMem)
-            ::DeleteDC(hMem);
+    MemoryBitmap strip(CellWidth * StyleCount, CellHeight);
+    if (!strip)
         return;
-    }
-    HGDIOBJ hOldBitmap = ::SelectObject(hMem, hBitmap);
+    const HDC hMem = strip.GetDC();
     RECT all = {0, 0, CellWidth * StyleCount, CellHeight};
     ::FillRect(hMem, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-    HGDIOBJ hOldPen = ::SelectObject(hMem, ::GetStockObject(BLACK_PEN));
-    HGDIOBJ hOldBrush = ::SelectObject(hMem, ::GetStockObject(BLACK_BRUSH));
-    CDC dc;
-    dc.Attach(hMem);
+    const SelectedObject pen(hMem, ::GetStockObject(BLACK_PEN));
+    const SelectedObject brush(hMem, ::GetStockObject(BLACK_BRUSH));
+    BorrowedDC borrowed(hMem);
+    CDC& dc = borrowed.dc;
     const int y = CellHeight / 2;
     for (int nStyle = 0; nStyle < StyleCount; ++nStyle) {
         const int x0 = nStyle * CellWidth;
-        HRGN hClip = ::CreateRectRgn(x0, 0, x0 + CellWidth, CellHeight);
-        ::SelectClipRgn(hMem, hClip);
-        ::DeleteObject(hClip);
+        CRgn clip;
+        clip.CreateRectRgn(x0, 0, x0 + CellWidth, CellHeight);
+        ::SelectClipRgn(hMem, clip);
         ::MoveToEx(hMem, x0 + 2, y, nullptr);
         ::LineTo(hMem, x0 + CellWidth - 3, y);
         if (nStyle > 0) {
@@ -219,12 +208,7 @@ void CShapeLineEndCombo::BuildStrip()
         }
     }
     ::SelectClipRgn(hMem, nullptr);
-    dc.Detach();
-    ::SelectObject(hMem, hOldBrush);
-    ::SelectObject(hMem, hOldPen);
-    ::SelectObject(hMem, hOldBitmap);
-    ::DeleteDC(hMem);
-    m_strip.Attach(hBitmap);
+    m_strip.Attach(strip.DetachBitmap());
 }
 
 void CShapeLineEndCombo::Fill()
@@ -254,21 +238,19 @@ void CShapeLineEndCombo::DrawItem(LPDRAWITEMSTRUCT lpDIS)
     if (lpDIS->itemState & ODS_FOCUS)
         ::InflateRect(&frame, -1, -1);
     if (lpDIS->itemState & ODS_SELECTED) {
-        HBRUSH hHighlight = ::CreateSolidBrush(::GetSysColor(COLOR_HIGHLIGHT));
-        ::FrameRect(hdc, &frame, hHighlight);
-        ::DeleteObject(hHighlight);
+        CBrush highlight;
+        highlight.CreateSolidBrush(::GetSysColor(COLOR_HIGHLIGHT));
+        ::FrameRect(hdc, &frame, highlight);
     }
     if (lpDIS->itemState & ODS_FOCUS)
         ::DrawFocusRect(hdc, &frame);
     if (!m_strip.m_hObject)
         return;
     const int nStyle = static_cast<int>(GetItemData(static_cast<int>(lpDIS->itemID)));
-    HDC hMem = ::CreateCompatibleDC(hdc);
-    HGDIOBJ hOld = ::SelectObject(hMem, m_strip.m_hObject);
-    ::BitBlt(hdc, r.left, r.top + (r.bottom - r.top - CellHeight) / 2, CellWidth, CellHeight, hMem,
+    MemoryDC mem(hdc);
+    mem.Select(m_strip);
+    ::BitBlt(hdc, r.left, r.top + (r.bottom - r.top - CellHeight) / 2, CellWidth, CellHeight, mem.hdc,
              nStyle * CellWidth, 0, SRCAND);
-    ::SelectObject(hMem, hOld);
-    ::DeleteDC(hMem);
 }
 
 // ---- fill patterns ------------------------------------------------------------------
@@ -339,22 +321,21 @@ void CShapeFillPatternCombo::DrawItem(LPDRAWITEMSTRUCT lpDIS)
         if (nData >= CFillProperties::HatchVerticalGradient && nData <= CFillProperties::HatchRadialGradient) {
             PaintFillSample(&dc, swatch, m_crPattern, m_crBack, nData - CFillProperties::HatchVerticalGradient);
         } else {
-            HBRUSH hBrush = nullptr;
+            CBrush brush;
             std::unique_ptr<CBitmap> pPattern;
             if (nData == 254) {
-                hBrush = ::CreateSolidBrush(::GetSysColor(COLOR_WINDOW));
+                brush.CreateSolidBrush(::GetSysColor(COLOR_WINDOW));
             } else if (nData == 255) {
-                hBrush = ::CreateSolidBrush(m_crPattern);
+                brush.CreateSolidBrush(m_crPattern);
             } else {
                 pPattern.reset(LoadFillPatternBitmap(&dc, nData, m_crPattern, m_crBack));
-                hBrush = pPattern && pPattern->m_hObject
-                             ? ::CreatePatternBrush(static_cast<HBITMAP>(pPattern->m_hObject))
-                             : ::CreateSolidBrush(m_crPattern);
+                if (pPattern && pPattern->m_hObject)
+                    brush.CreatePatternBrush(pPattern.get());
+                else
+                    brush.CreateSolidBrush(m_crPattern);
             }
-            HGDIOBJ hOld = ::SelectObject(hdc, hBrush);
+            const SelectedObject selected(hdc, brush);
             ::Rectangle(hdc, swatch.left, swatch.top, swatch.right, swatch.bottom);
-            ::SelectObject(hdc, hOld);
-            ::DeleteObject(hBrush);
         }
         dc.Detach();
     }

@@ -6,6 +6,8 @@
 #include "dialogs/FormatSheetShared.h"
 #include "document/DiagramModel.h"
 #include "document/MacroCommand.h"
+#include "document/PropertyCommands.h"
+#include "framework/MessageBox.h"
 #include "editing/DiagramViewport.h"
 #include "model/ComponentText.h"
 #include "model/EditProperties.h"
@@ -19,6 +21,7 @@
 #include "model/UnitScale.h"
 #include "model/UnitValue.h"
 #include "resources/res_dialogs_format.h"
+#include "framework/FrameworkIds.h"
 #include "shapes/ImageComponent.h"
 #include "shapes/SymbolComponent.h"
 #include "shapes/TextComponent.h"
@@ -603,29 +606,40 @@ CMacroCommand* CFormatSheet::BuildCommand()
     return BuildFromRecords();
 }
 
-void CFormatSheet::UndoLocalChanges()
+BOOL CFormatSheet::UndoLocalChanges()
 {
-    while (CanUndo())
-        Undo();
+    BOOL bUndone = TRUE;
+    while (bUndone && CanUndo())
+        bUndone = Undo() != nullptr;
     m_history.Clear();
+    return bUndone;
+}
+
+void CFormatSheet::RunSheetCommand(ICommandStack& stack)
+{
+    std::unique_ptr<CMacroCommand> pCommand(BuildCommand());
+    if (pCommand && !RunCommand(stack, std::move(pCommand)))
+        AfxMessageBox(AFX_IDP_COMMAND_FAILURE);
 }
 
 void CFormatSheet::OnOK()
 {
-    UndoLocalChanges();
-    std::unique_ptr<CMacroCommand> pCommand(BuildCommand());
-    if (pCommand && m_pModel)
-        m_pModel->ExecuteCommand(pCommand.release());
+    if (!UndoLocalChanges())
+        AfxMessageBox(AFX_IDP_COMMAND_FAILURE);
+    if (m_pModel)
+        RunSheetCommand(*m_pModel);
 }
 
-void CFormatSheet::OnCancel() { UndoLocalChanges(); }
+void CFormatSheet::OnCancel()
+{
+    if (!UndoLocalChanges())
+        AfxMessageBox(AFX_IDP_COMMAND_FAILURE);
+}
 
 void CFormatSheet::OnApply()
 {
     m_bApplied = 1;
-    std::unique_ptr<CMacroCommand> pCommand(BuildCommand());
-    if (pCommand)
-        ExecuteCommand(pCommand.release());
+    RunSheetCommand(*this);
     if (m_pViewport)
         m_pViewport->InvalidateAll(TRUE, FALSE);
 }

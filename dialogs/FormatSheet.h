@@ -64,12 +64,17 @@ public:
     CMacroCommand* BuildCommand();
     void CollectSelection(CComponentList* pList);
     void CollectEditable(CComponent* pComponent, CComponentList* pList, BOOL bCheck);
-    void UndoLocalChanges();
+    // Takes back what Apply put in the diagram and empties the private
+    // history; FALSE when an undo was refused (the rest stays).
+    BOOL UndoLocalChanges();
+    // Runs the sheet's command on the stack; a refusal is the user's to
+    // hear of.
+    void RunSheetCommand(ICommandStack& stack);
 
     // ICommandStack over the private history.
-    int ExecuteCommand(CDiagramCommand* pCommand) override;
-    CDiagramCommand* Undo() override;
-    CDiagramCommand* Redo() override;
+    [[nodiscard]] int ExecuteCommand(CDiagramCommand* pCommand) override;
+    [[nodiscard]] CDiagramCommand* Undo() override;
+    [[nodiscard]] CDiagramCommand* Redo() override;
     CDiagramCommand* CanUndo() override;
     CDiagramCommand* CanRedo() override;
 

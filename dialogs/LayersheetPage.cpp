@@ -5,6 +5,7 @@
 #include "document/Layer.h"
 #include "editing/DiagramView.h"
 #include "framework/DataExchange.h"
+#include "framework/MemoryDC.h"
 #include "resources/res_dialogs_options.h"
 #include "resources/resource.h"
 
@@ -48,12 +49,10 @@ CLayerEntry::CLayerEntry(const CLayer* pLayer, int nFlags) : m_nFlags(nFlags)
 
 void CLayerListBox::MeasureTextHeight()
 {
-    HDC hdc = ::GetDC(m_hWnd);
-    HGDIOBJ hOld = ::SelectObject(hdc, reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
+    ClientAreaDC dc(m_hWnd);
+    const SelectedObject font(dc.hdc, reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
     TEXTMETRICA tm = {};
-    ::GetTextMetricsA(hdc, &tm);
-    ::SelectObject(hdc, hOld);
-    ::ReleaseDC(m_hWnd, hdc);
+    ::GetTextMetricsA(dc.hdc, &tm);
     m_nTextHeight = tm.tmHeight;
 }
 
@@ -88,16 +87,17 @@ void CLayerListBox::DrawItem(LPDRAWITEMSTRUCT pDraw)
     RECT name = {q, row.top, m_nNameWidth + q - 2, row.bottom};
     if (pEntry)
         ::DrawTextA(hdc, pEntry->m_strName, -1, &name, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-    HPEN hPen = ::CreatePen(PS_SOLID, 0, crText);
-    HGDIOBJ hOldPen = ::SelectObject(hdc, hPen);
-    RECT cell = {name.right - 2, row.top, name.right - 2 + m_nCheckWidth, row.bottom};
-    for (int bit : kLayerAttributeBits) {
-        if (pEntry && (pEntry->m_nAttributes & bit))
-            DrawCheckMark(hdc, cell);
-        ::OffsetRect(&cell, m_nCheckWidth - 2, 0);
+    {
+        CPen pen;
+        pen.CreatePen(PS_SOLID, 0, crText);
+        const SelectedObject selected(hdc, pen);
+        RECT cell = {name.right - 2, row.top, name.right - 2 + m_nCheckWidth, row.bottom};
+        for (int bit : kLayerAttributeBits) {
+            if (pEntry && (pEntry->m_nAttributes & bit))
+                DrawCheckMark(hdc, cell);
+            ::OffsetRect(&cell, m_nCheckWidth - 2, 0);
+        }
     }
-    ::SelectObject(hdc, hOldPen);
-    ::DeleteObject(hPen);
     ::SetTextColor(hdc, crOld);
     ::SetBkMode(hdc, nOldMode);
 }

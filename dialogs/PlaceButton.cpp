@@ -1,6 +1,7 @@
 #include "dialogs/PlaceButton.h"
 
 #include "framework/DC.h"
+#include "framework/MemoryDC.h"
 #include "framework/Rect.h"
 #include "toolbarkit/KitVisualManager.h"
 
@@ -63,9 +64,8 @@ void CPlaceButton::Paint(HDC hdcPaint)
 {
     CRect rc;
     GetClientRect(&rc);
-    HDC hdc = ::CreateCompatibleDC(hdcPaint);
-    HBITMAP hBitmap = ::CreateCompatibleBitmap(hdcPaint, rc.Width(), rc.Height());
-    HGDIOBJ hOldBitmap = ::SelectObject(hdc, hBitmap);
+    MemoryBitmap buffer(rc.Width(), rc.Height(), hdcPaint);
+    const HDC hdc = buffer.GetDC();
 
     CKitVisualManager* pManager = CKitVisualManager::GetInstance();
     const BOOL bXP = pManager->IsXPLook();
@@ -116,9 +116,6 @@ void CPlaceButton::Paint(HDC hdcPaint)
     ::SelectObject(hdc, hOldFont);
 
     ::BitBlt(hdcPaint, 0, 0, rc.Width(), rc.Height(), hdc, 0, 0, SRCCOPY);
-    ::SelectObject(hdc, hOldBitmap);
-    ::DeleteObject(hBitmap);
-    ::DeleteDC(hdc);
 }
 
 LRESULT CPlaceButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -2,6 +2,7 @@
 
 #include "dialogs/TreePropertySheet.h"
 #include "framework/DC.h"
+#include "framework/MemoryDC.h"
 #include "toolbars/UxTheme.h"
 
 IMPLEMENT_DYNAMIC(CPrefsPropertyPage, CDialog)
@@ -82,20 +83,11 @@ COLORREF CPrefsPropertyPage::SampleBodyColor(CWnd* pControl)
     pControl->GetWindowRect(&rcControl);
     ScreenToClient(&rcControl);
     COLORREF color = ::GetSysColor(COLOR_BTNFACE);
-    HDC hScreen = ::GetDC(m_hWnd);
-    HDC hMem = ::CreateCompatibleDC(hScreen);
-    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, rcClient.right, rcClient.bottom);
-    if (hMem && hBitmap) {
-        HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
-        if (DrawTabBody(hMem, rcClient, &rcControl))
-            color = ::GetPixel(hMem, (rcControl.left + rcControl.right) / 2, (rcControl.top + rcControl.bottom) / 2);
-        ::SelectObject(hMem, hOld);
-    }
-    if (hBitmap)
-        ::DeleteObject(hBitmap);
-    if (hMem)
-        ::DeleteDC(hMem);
-    ::ReleaseDC(m_hWnd, hScreen);
+    ClientAreaDC screen(m_hWnd);
+    MemoryBitmap body(rcClient.right, rcClient.bottom, screen.hdc);
+    if (body && DrawTabBody(body.GetDC(), rcClient, &rcControl))
+        color =
+            ::GetPixel(body.GetDC(), (rcControl.left + rcControl.right) / 2, (rcControl.top + rcControl.bottom) / 2);
     return color;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/MemoryDC.h"
 #include "toolbars/UxTheme.h"
 
 namespace {
@@ -39,16 +40,10 @@ LRESULT CSheetCaption::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CSheetCaption::BuildGradient(HDC hdc, int cx, int cy)
 {
-    HDC hMem = ::CreateCompatibleDC(hdc);
-    HBITMAP hBitmap = ::CreateCompatibleBitmap(hdc, std::max(cx, 1), std::max(cy, 1));
-    if (!hMem || !hBitmap) {
-        if (hBitmap)
-            ::DeleteObject(hBitmap);
-        if (hMem)
-            ::DeleteDC(hMem);
+    MemoryBitmap gradient(std::max(cx, 1), std::max(cy, 1), hdc);
+    if (!gradient)
         return;
-    }
-    HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+    const HDC hMem = gradient.GetDC();
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
     const int step = std::max(1, cx / 128);
     const long long w2 = static_cast<long long>(cx) * cx;
@@ -59,16 +54,14 @@ void CSheetCaption::BuildGradient(HDC hdc, int cx, int cy)
         d += step;
         x -= step;
         const COLORREF color = RGB(fade(GetRValue(face)), fade(GetGValue(face)), fade(GetBValue(face)));
-        HBRUSH hBrush = ::CreateSolidBrush(color);
+        CBrush brush;
+        brush.CreateSolidBrush(color);
         RECT stripe = {x, 0, x + step, cy};
-        ::FillRect(hMem, &stripe, hBrush);
-        ::DeleteObject(hBrush);
+        ::FillRect(hMem, &stripe, brush);
     }
     RECT rest = {0, 0, x, cy};
     ::FillRect(hMem, &rest, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
-    ::SelectObject(hMem, hOld);
-    ::DeleteDC(hMem);
-    m_background.Attach(hBitmap);
+    m_background.Attach(gradient.DetachBitmap());
 }
 
 void CSheetCaption::EraseStrip(HDC hdc)
@@ -88,16 +81,11 @@ void CSheetCaption::EraseStrip(HDC hdc)
     // Built once for the size the strip had: it never changes its size.
     if (!m_background.m_hObject)
         BuildGradient(hdc, rcClient.right, rcClient.bottom);
-    HDC hMem = ::CreateCompatibleDC(hdc);
-    if (!hMem || !m_background.m_hObject) {
-        if (hMem)
-            ::DeleteDC(hMem);
+    MemoryDC mem(hdc);
+    if (!mem.hdc || !m_background.m_hObject)
         return;
-    }
-    HGDIOBJ hOld = ::SelectObject(hMem, m_background.m_hObject);
-    ::BitBlt(hdc, 0, 0, rcClient.right, rcClient.bottom, hMem, 0, 0, SRCCOPY);
-    ::SelectObject(hMem, hOld);
-    ::DeleteDC(hMem);
+    mem.Select(m_background);
+    ::BitBlt(hdc, 0, 0, rcClient.right, rcClient.bottom, mem.hdc, 0, 0, SRCCOPY);
 }
 
 void CSheetCaption::PaintStrip()

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/DataExchange.h"
+#include "framework/MemoryDC.h"
 #include "resources/res_dialogs_format.h"
 #include "toolbars/NamedColors.h"
 
@@ -68,9 +69,8 @@ int CALLBACK EnumStyles(const LOGFONTA* pLogFont, const TEXTMETRICA* pMetric, DW
 
 int ScreenLogPixelsY()
 {
-    HDC hdc = ::GetDC(nullptr);
-    const int n = ::GetDeviceCaps(hdc, LOGPIXELSY);
-    ::ReleaseDC(nullptr, hdc);
+    const ScreenDC screen;
+    const int n = ::GetDeviceCaps(screen.hdc, LOGPIXELSY);
     return n > 0 ? n : 96;
 }
 
@@ -98,41 +98,32 @@ void CFontFaceListBox::BuildMarker()
 {
     // The TrueType marker: two overlapping T's on white; white is what the
     // mask leaves out.
-    HDC hScreen = ::GetDC(nullptr);
-    HDC hMem = ::CreateCompatibleDC(hScreen);
-    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, 20, 12);
-    ::ReleaseDC(nullptr, hScreen);
-    if (!hMem || !hBitmap) {
-        if (hBitmap)
-            ::DeleteObject(hBitmap);
-        if (hMem)
-            ::DeleteDC(hMem);
+    MemoryBitmap marker(20, 12);
+    if (!marker)
         return;
-    }
-    HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+    const HDC hMem = marker.GetDC();
     RECT all = {0, 0, 20, 12};
     ::FillRect(hMem, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     auto drawT = [&](int x, int y, COLORREF color) {
-        HBRUSH hBrush = ::CreateSolidBrush(color);
+        CBrush brush;
+        brush.CreateSolidBrush(color);
         RECT bar = {x, y, x + 8, y + 2};
         RECT stem = {x + 3, y, x + 5, y + 9};
-        ::FillRect(hMem, &bar, hBrush);
-        ::FillRect(hMem, &stem, hBrush);
-        ::DeleteObject(hBrush);
+        ::FillRect(hMem, &bar, brush);
+        ::FillRect(hMem, &stem, brush);
     };
     drawT(2, 0, RGB(128, 128, 128));
     drawT(7, 3, RGB(0, 0, 0));
-    HDC hMask = ::CreateCompatibleDC(hMem);
-    HBITMAP hMaskBitmap = ::CreateBitmap(20, 12, 1, 1, nullptr);
-    HGDIOBJ hOldMask = ::SelectObject(hMask, hMaskBitmap);
-    ::SetBkColor(hMem, ::GetPixel(hMem, 0, 0));
-    ::BitBlt(hMask, 0, 0, 20, 12, hMem, 0, 0, SRCCOPY);
-    ::SelectObject(hMask, hOldMask);
-    ::DeleteDC(hMask);
-    ::SelectObject(hMem, hOld);
-    ::DeleteDC(hMem);
-    m_marker.Attach(hBitmap);
-    m_markerMask.Attach(hMaskBitmap);
+    CBitmap maskBitmap;
+    maskBitmap.CreateBitmap(20, 12, 1, 1, nullptr);
+    {
+        MemoryDC mask(hMem);
+        mask.Select(maskBitmap);
+        ::SetBkColor(hMem, ::GetPixel(hMem, 0, 0));
+        ::BitBlt(mask.hdc, 0, 0, 20, 12, hMem, 0, 0, SRCCOPY);
+    }
+    m_marker.Attach(marker.DetachBitmap());
+    m_markerMask.Attach(maskBitmap.Detach());
 }
 
 int CFontFaceListBox::AddFace(const LOGFONTA& logFont, int nFontType)
@@ -179,14 +170,12 @@ BOOL CFontFaceListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam,
     }
     if (message == WM_MEASUREITEM) {
         MEASUREITEMSTRUCT* pMeasure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-        HDC hdc = ::GetDC(m_hWnd);
-        HFONT hFont = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
-        HGDIOBJ hOld = hFont ? ::SelectObject(hdc, hFont) : nullptr;
         TEXTMETRICA tm = {};
-        ::GetTextMetricsA(hdc, &tm);
-        if (hOld)
-            ::SelectObject(hdc, hOld);
-        ::ReleaseDC(m_hWnd, hdc);
+        {
+            ClientAreaDC dc(m_hWnd);
+            const SelectedObject font(dc.hdc, reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
+            ::GetTextMetricsA(dc.hdc, &tm);
+        }
         pMeasure->itemHeight = static_cast<UINT>(std::max<LONG>(tm.tmHeight, 12));
         pMeasure->itemWidth = 500;
         *pResult = TRUE;
@@ -213,23 +202,18 @@ void CFontFaceListBox::DrawFace(const DRAWITEMSTRUCT& dis)
     const CFaceData* pData = reinterpret_cast<const CFaceData*>(dis.itemData);
     if (pData && (pData->nFontType & TRUETYPE_FONTTYPE) && m_marker.m_hObject) {
         const int y = dis.rcItem.top + (dis.rcItem.bottom - dis.rcItem.top - 12) / 2;
-        HDC hMem = ::CreateCompatibleDC(hdc);
-        HGDIOBJ hOld = ::SelectObject(hMem, m_markerMask.m_hObject);
+        MemoryDC mem(hdc);
+        const HDC hMem = mem.hdc;
+        mem.Select(m_markerMask);
         ::BitBlt(hdc, dis.rcItem.left + nUnit, y, 20, 12, hMem, 0, 0, SRCAND);
-        ::SelectObject(hMem, m_marker.m_hObject);
-        HDC hInverse = ::CreateCompatibleDC(hdc);
-        HBITMAP hCopy = ::CreateCompatibleBitmap(hdc, 20, 12);
-        HGDIOBJ hOldCopy = ::SelectObject(hInverse, hCopy);
+        mem.Select(m_marker);
+        MemoryBitmap inverse(20, 12, hdc);
+        const HDC hInverse = inverse.GetDC();
         ::BitBlt(hInverse, 0, 0, 20, 12, hMem, 0, 0, SRCCOPY);
-        ::SelectObject(hMem, m_markerMask.m_hObject);
+        mem.Select(m_markerMask);
         // The white background becomes black, so that OR leaves it out.
         ::BitBlt(hInverse, 0, 0, 20, 12, hMem, 0, 0, 0x00220326 /* DSna */);
         ::BitBlt(hdc, dis.rcItem.left + nUnit, y, 20, 12, hInverse, 0, 0, SRCPAINT);
-        ::SelectObject(hInverse, hOldCopy);
-        ::DeleteObject(hCopy);
-        ::DeleteDC(hInverse);
-        ::SelectObject(hMem, hOld);
-        ::DeleteDC(hMem);
     }
     if (dis.itemState & ODS_FOCUS)
         ::DrawFocusRect(hdc, &dis.rcItem);
@@ -328,13 +312,14 @@ BOOL CTextFormatPage::OnInitDialog()
 void CTextFormatPage::FillFaceList()
 {
     m_faceList.RemoveAllFaces();
-    HDC hdc = ::GetDC(m_hWnd);
-    LOGFONTA all = {};
-    all.lfCharSet = DEFAULT_CHARSET;
-    CFaceEnum context{this, m_nFontFilter};
-    ::EnumFontFamiliesExA(hdc, &all, reinterpret_cast<FONTENUMPROCA>(&EnumFaces), reinterpret_cast<LPARAM>(&context),
-                          0);
-    ::ReleaseDC(m_hWnd, hdc);
+    {
+        ClientAreaDC dc(m_hWnd);
+        LOGFONTA all = {};
+        all.lfCharSet = DEFAULT_CHARSET;
+        CFaceEnum context{this, m_nFontFilter};
+        ::EnumFontFamiliesExA(dc.hdc, &all, reinterpret_cast<FONTENUMPROCA>(&EnumFaces),
+                              reinterpret_cast<LPARAM>(&context), 0);
+    }
     if (m_faceList.GetCount() == 0) {
         const int ids[] = {IDC_TXT_FACE, IDC_TXT_SIZE, IDC_TXT_STYLE, IDC_TXT_STRIKEOUT, IDC_TXT_UNDERLINE};
         for (int nId : ids)
@@ -353,13 +338,12 @@ void CTextFormatPage::FillStylesAndSizes()
     const CFontFaceListBox::CFaceData* pFace = m_faceList.GetFaceData(m_faceList.GetCurSel());
     CStyleEnum context{this, m_nFontFilter, 0, false, ScreenLogPixelsY()};
     if (pFace) {
-        HDC hdc = ::GetDC(m_hWnd);
+        ClientAreaDC dc(m_hWnd);
         LOGFONTA face = {};
         face.lfCharSet = DEFAULT_CHARSET;
         ::lstrcpynA(face.lfFaceName, pFace->logFont.lfFaceName, LF_FACESIZE);
-        ::EnumFontFamiliesExA(hdc, &face, reinterpret_cast<FONTENUMPROCA>(&EnumStyles),
+        ::EnumFontFamiliesExA(dc.hdc, &face, reinterpret_cast<FONTENUMPROCA>(&EnumStyles),
                               reinterpret_cast<LPARAM>(&context), 0);
-        ::ReleaseDC(m_hWnd, hdc);
     }
     m_nStyleBits = context.nBits;
     if (!(pFace && (pFace->nFontType & RASTER_FONTTYPE))) {

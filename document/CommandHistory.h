@@ -32,14 +32,14 @@ public:
     virtual int AddCommand(CDiagramCommand* pCommand);
     // Executes the command and records it when that succeeded; 0 otherwise,
     // and the command stays the caller's.
-    virtual int DoCommand(CDiagramCommand* pCommand);
+    [[nodiscard]] virtual int DoCommand(CDiagramCommand* pCommand);
     // Undoes the newest undoable command, passing over (and moving to the
     // redo ring) the ones that cannot be undone; null when there is none or
     // its undo failed (the history is then as it was).
-    virtual CDiagramCommand* Undo();
+    [[nodiscard]] virtual CDiagramCommand* Undo();
     // Executes the most recently undone command again; null when there is
     // none or its execution failed (the history is then as it was).
-    virtual CDiagramCommand* Redo();
+    [[nodiscard]] virtual CDiagramCommand* Redo();
 
     CDiagramCommand* CanUndo() const { return m_undo.Top(); }
     CDiagramCommand* CanRedo() const { return m_redo.Top(); }

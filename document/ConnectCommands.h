@@ -24,7 +24,7 @@ public:
     // Creates the connector when the command holds none, lays its path
     // along the points, attaches its ends to the ports, routes it and puts
     // it into the diagram. Always 1.
-    int Execute() override;
+    [[nodiscard]] int Execute() override;
     // With exactly one component, the deletion of that connector.
     CDiagramCommand* CreateInverse() override;
     // The components, then the symbols that own the two ports.
@@ -72,8 +72,8 @@ public:
     // Moves the port by the offset through its symbol and joins it to the
     // target port. 0 without exactly one component, for a port that belongs
     // to no symbol or when the symbol refuses the move; fires in every case.
-    int Execute() override;
-    int Undo() override;
+    [[nodiscard]] int Execute() override;
+    [[nodiscard]] int Undo() override;
     // The symbol of the moved port and the symbol of the target port.
     void AppendComponentsTo(CComponentList* pList) override;
     virtual CDiagramCommand* Clone();

@@ -38,11 +38,11 @@ public:
     virtual void SetUndoable(BOOL bUndoable);
     // Non-zero on success. The base does nothing. A command that answers 0
     // has left the diagram as it found it.
-    virtual int Execute();
+    [[nodiscard]] virtual int Execute();
     // Reverses the execution; non-zero on success, and 0 leaves the diagram
     // as it was before the call. The base runs the inverse, when there is
     // one, deletes it and answers its result; without one it answers 1.
-    virtual int Undo();
+    [[nodiscard]] virtual int Undo();
     // A new command (owned by the caller) that reverses this one, or null.
     virtual CDiagramCommand* CreateInverse();
     virtual int GetNotifyCode();

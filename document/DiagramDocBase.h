@@ -104,9 +104,9 @@ private:
     class CHistory : public CCommandHistory {
     public:
         explicit CHistory(CDiagramDocBase* pDocument) : m_pDocument(pDocument) {}
-        int DoCommand(CDiagramCommand* pCommand) override;
-        CDiagramCommand* Undo() override;
-        CDiagramCommand* Redo() override;
+        [[nodiscard]] int DoCommand(CDiagramCommand* pCommand) override;
+        [[nodiscard]] CDiagramCommand* Undo() override;
+        [[nodiscard]] CDiagramCommand* Redo() override;
 
     private:
         CDiagramDocBase* m_pDocument;

@@ -228,7 +228,8 @@ CSymbolComponent* CDiagramModel::BuildSymbol(CComponentList* pList, CSymbolCompo
     };
     std::vector<Lent> lent;
     for (CSnapPoint* pPoint : points) {
-        CSnapPoint* pCopy = static_cast<CSnapPoint*>(pPoint->Clone());
+        // Held across the calls: a port the symbol refuses dies here.
+        const CRefPtr<CSnapPoint> pCopy(static_cast<CSnapPoint*>(pPoint->Clone()));
         CComponent* pParent = pPoint->GetParent();
         if (pParent && pParent != this) {
             CTransform full;
@@ -237,10 +238,7 @@ CSymbolComponent* CDiagramModel::BuildSymbol(CComponentList* pList, CSymbolCompo
             lent.push_back(Lent{CRefPtr<CSnapPoint>(pPoint), pParent, pParent->IndexOfChild(pPoint)});
             pParent->RemoveChild(pPoint);
         }
-        // Held across the call: a port the symbol refuses dies here.
-        pCopy->AddRef();
-        pSymbol->AddPort(pCopy);
-        pCopy->Release();
+        pSymbol->AddPort(pCopy.Get());
     }
     for (int i = 0; i < pList->GetSize(); ++i) {
         CComponent* pComponent = (*pList)[i];

@@ -121,9 +121,9 @@ public:
     void SetFontStrikeout(CComponentList* pList, BOOL bStrikeout) override;
 
     // ---- ICommandStack: forwarded to the current history ----
-    int ExecuteCommand(CDiagramCommand* pCommand) override;
-    CDiagramCommand* Undo() override;
-    CDiagramCommand* Redo() override;
+    [[nodiscard]] int ExecuteCommand(CDiagramCommand* pCommand) override;
+    [[nodiscard]] CDiagramCommand* Undo() override;
+    [[nodiscard]] CDiagramCommand* Redo() override;
     CDiagramCommand* CanUndo() override;
     CDiagramCommand* CanRedo() override;
 

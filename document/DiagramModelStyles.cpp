@@ -1,6 +1,8 @@
 // The diagram's style operations that go through the command history.
 #include "document/DiagramModel.h"
 
+#include <memory>
+
 #include "document/StyleCommands.h"
 #include "model/ComponentText.h"
 
@@ -17,33 +19,27 @@ void CollectStyleUsers(CDiagramModel& diagram, CDiagramCommand* pCommand, const 
     }
 }
 
-// A command the history did not take is still ours to delete.
-void RunStyleCommand(CDiagramModel& diagram, CDiagramCommand* pCommand)
-{
-    if (!diagram.ExecuteCommand(pCommand))
-        delete pCommand;
-}
-
 } // namespace
 
 void CDiagramModel::DeleteStyle(CStyle* pStyle)
 {
     if (!pStyle)
         return;
-    CStyleDeleteCommand* pCommand = new CStyleDeleteCommand(this);
-    CollectStyleUsers(*this, pCommand, pStyle->GetName());
+    auto pCommand = std::make_unique<CStyleDeleteCommand>(this);
+    CollectStyleUsers(*this, pCommand.get(), pStyle->GetName());
     pCommand->AddStyle(pStyle->Clone());
-    RunStyleCommand(*this, pCommand);
+    // A refused delete leaves the style and its users as they were.
+    static_cast<void>(RunCommand(*this, std::move(pCommand)));
 }
 
 void CDiagramModel::UpdateStyle(CStyle* pListStyle, CStyle* pEdited)
 {
     if (!pEdited)
         return;
-    CStyleUpdateCommand* pCommand = new CStyleUpdateCommand(this);
-    CollectStyleUsers(*this, pCommand, pEdited->GetName());
+    auto pCommand = std::make_unique<CStyleUpdateCommand>(this);
+    CollectStyleUsers(*this, pCommand.get(), pEdited->GetName());
     pCommand->AddStyle(pEdited->Clone());
-    RunStyleCommand(*this, pCommand);
-    if (pListStyle)
+    // The list's style follows only a change the diagram took.
+    if (RunCommand(*this, std::move(pCommand)) && pListStyle)
         pListStyle->SetProperties(*pEdited);
 }

@@ -15,7 +15,7 @@ public:
     // only when set), then runs every sub-command over this command's
     // components. A redo appends another pair; the undo, running all of
     // them backwards, still ends on the values of before the first run.
-    int Execute() override;
+    [[nodiscard]] int Execute() override;
 
     void SetLayerName(LPCSTR pszName) { m_strLayerName = pszName ? pszName : ""; }
     const CString& GetLayerName() const { return m_strLayerName; }

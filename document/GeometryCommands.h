@@ -23,7 +23,7 @@ public:
     int GetTypeID() override { return CMDTYPE_MOVE; }
     // The offset is first kept inside the page; what is left of it stays in
     // the command, so that the inverse and a redo move by exactly that.
-    int Execute() override;
+    [[nodiscard]] int Execute() override;
     // Moves back by the offset, unconstrained: it returns to where the
     // constrained move started, inside the page or not.
     CDiagramCommand* CreateInverse() override;
@@ -50,12 +50,12 @@ public:
     int GetTypeID() override { return CMDTYPE_ROTATE; }
     // Notes each component's centre and geometry, then rotates each about
     // its own centre.
-    int Execute() override;
+    [[nodiscard]] int Execute() override;
     // Puts back the geometry from before the rotation: turning back by the
     // opposite angle would leave the floats of the transform a little off
     // for most angles. A component added since is turned back about the
     // centre it had then, or else its present one.
-    int Undo() override;
+    [[nodiscard]] int Undo() override;
     void AppendComponentsTo(CComponentList* pList) override;
     void RemoveComponent(CComponent* pComponent) override;
     virtual CDiagramCommand* Clone();
@@ -80,11 +80,11 @@ public:
     explicit CScaleCommand(IDiagramModel* pReceiver);
     int GetTypeID() override { return CMDTYPE_SCALE; }
     // Saves the components' geometry, then scales them.
-    int Execute() override;
+    [[nodiscard]] int Execute() override;
     // Puts back the geometry saved by the last execution. Reciprocal factors
     // would be wrong where a component kept its proportions and cannot
     // undo a factor of 0.
-    int Undo() override;
+    [[nodiscard]] int Undo() override;
     // A scale by the reciprocal factors about the mirrored handle (a flip
     // flips back); null when a factor is 0, which no scale reverses.
     CDiagramCommand* CreateInverse() override;
@@ -116,7 +116,7 @@ class CAlignCommand : public CMacroCommand {
 public:
     explicit CAlignCommand(IDiagramModel* pReceiver);
     int GetTypeID() override { return CMDTYPE_ALIGN; }
-    int Execute() override;
+    [[nodiscard]] int Execute() override;
     void AddComponent(CComponent* pComponent) override;
     void RemoveComponent(CComponent* pComponent) override;
 
@@ -134,7 +134,7 @@ private:
 class CSnapshotCommand : public CDiagramCommand {
 public:
     explicit CSnapshotCommand(IDiagramModel* pReceiver);
-    int Undo() override;
+    [[nodiscard]] int Undo() override;
     void AddComponent(CComponent* pComponent) override;
     void RemoveComponent(CComponent* pComponent) override;
 
@@ -150,7 +150,7 @@ public:
     enum { Unchanged = -1 };
     explicit CSameSizeCommand(IDiagramModel* pReceiver) : CSnapshotCommand(pReceiver) {}
     int GetTypeID() override { return CMDTYPE_SAME_SIZE; }
-    int Execute() override;
+    [[nodiscard]] int Execute() override;
     virtual CDiagramCommand* Clone();
 
     void SetWidth(int nWidth) { m_nWidth = nWidth; }
@@ -169,7 +169,7 @@ public:
     enum { ModeNone = 0, ModeFixedGap = 1, ModeEven = 2 };
     explicit CSpaceEvenlyCommand(IDiagramModel* pReceiver) : CSnapshotCommand(pReceiver) {}
     int GetTypeID() override { return CMDTYPE_SPACE_EVENLY; }
-    int Execute() override;
+    [[nodiscard]] int Execute() override;
     virtual CDiagramCommand* Clone();
 
     void SetHorizontal(int nMode, int nGap = 0)

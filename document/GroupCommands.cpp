@@ -111,9 +111,7 @@ void CPlacementMemo::Save(CComponent* pComponent)
     CProperty* pEdit = pComponent->FindProperty(PROPID_EDIT, FALSE);
     if (pEdit && pEdit->GetId() != PROPID_EDIT)
         pEdit = nullptr;
-    if (pEdit)
-        pEdit->AddRef();
-    m_entries.push_back(Entry{pComponent, CopyOf(pComponent->GetTransform()), pEdit});
+    m_entries.push_back(Entry{pComponent, CopyOf(pComponent->GetTransform()), CRefPtr<CProperty>(pEdit)});
     if (CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>(pComponent)) {
         for (int i = 0; i < pSymbol->GetLabelCount(); ++i)
             Save(pSymbol->GetLabel(i));
@@ -131,8 +129,8 @@ void CPlacementMemo::Restore()
     for (const Entry& entry : m_entries) {
         CComponent* pComponent = entry.pComponent;
         pComponent->SetTransform(CopyOf(entry.pTransform.get()).release());
-        if (entry.pEdit && pComponent->FindProperty(PROPID_EDIT, FALSE) != entry.pEdit)
-            pComponent->PutProperty(entry.pEdit);
+        if (entry.pEdit && pComponent->FindProperty(PROPID_EDIT, FALSE) != entry.pEdit.Get())
+            pComponent->PutProperty(entry.pEdit.Get());
     }
     // A recalculation covers the children: the outermost are enough.
     for (const Entry& entry : m_entries) {
@@ -143,10 +141,6 @@ void CPlacementMemo::Restore()
 
 void CPlacementMemo::Clear()
 {
-    for (const Entry& entry : m_entries) {
-        if (entry.pEdit)
-            entry.pEdit->Release();
-    }
     m_entries.clear();
     m_noted.clear();
 }
@@ -155,8 +149,6 @@ void CPlacementMemo::CopyTo(CPlacementMemo* pOther) const
 {
     pOther->Clear();
     for (const Entry& entry : m_entries) {
-        if (entry.pEdit)
-            entry.pEdit->AddRef();
         pOther->m_entries.push_back(Entry{entry.pComponent, CopyOf(entry.pTransform.get()), entry.pEdit});
     }
     pOther->m_noted = m_noted;
@@ -314,8 +306,8 @@ int CMakeSymbolCommand::Execute()
         // history name them.
         ClearSavedIndices();
         SaveIndices(GetComponents());
-        m_pDelete->Execute();
-        m_pInsert->Execute();
+        if (!RunParts())
+            return 0;
         if (m_pSymbol->GetChildCount() > 0)
             FireToReceiver();
         return 1;
@@ -341,8 +333,8 @@ int CMakeSymbolCommand::Execute()
     m_pDelete->AddComponents(GetComponents());
     m_pInsert->AddComponent(m_pSymbol.Get());
     m_bBuilt = true;
-    m_pDelete->Execute();
-    m_pInsert->Execute();
+    if (!RunParts())
+        return 0;
     if (m_pSymbol->GetChildCount() > 0)
         FireToReceiver();
     return 1;
@@ -355,11 +347,31 @@ int CMakeSymbolCommand::Undo()
     if (!m_pInsert->Undo())
         return 0;
     if (!m_pDelete->Undo()) {
-        m_pInsert->Execute();
+        // The symbol goes back in, so that the step is still whole in the
+        // diagram; should that be refused too, the symbol stays out and the
+        // members stay deleted, and the undo still answers that it failed.
+        if (m_pInsert->Execute())
+            FireToReceiver();
         return 0;
     }
     FireToReceiver();
     return 1;
+}
+
+BOOL CMakeSymbolCommand::RunParts()
+{
+    // The members leave, the symbol comes in; a refusal of either leaves
+    // the diagram as it was.
+    if (!m_pDelete->Execute())
+        return FALSE;
+    if (!m_pInsert->Execute()) {
+        // Should the members refuse to come back, the diagram changed after
+        // all, and its listeners hear of it.
+        if (!m_pDelete->Undo())
+            FireToReceiver();
+        return FALSE;
+    }
+    return TRUE;
 }
 
 CDiagramCommand* CMakeSymbolCommand::Clone()

@@ -13,13 +13,13 @@
 #include "document/PerComponentCommand.h"
 #include "document/PortJoins.h"
 #include "framework/FlatHashMap.h"
+#include "model/Property.h"
 #include "model/RefPtr.h"
 #include "model/Transform.h"
 #include "shapes/SymbolComponent.h"
 #include "shapes/TransformedGroup.h"
 
 class CDiagramModel;
-class CProperty;
 
 // The transforms and Edit groups of components as a command found them.
 // Moving components into a container and out again keeps where they appear
@@ -47,7 +47,7 @@ private:
     struct Entry {
         CComponent* pComponent;
         std::unique_ptr<CTransform> pTransform;
-        CProperty* pEdit; // one reference held, or null
+        CRefPtr<CProperty> pEdit; // or null
     };
     std::vector<Entry> m_entries;
     CFlatHashSet<CComponent*> m_noted;
@@ -62,9 +62,9 @@ public:
 
     int GetTypeID() override { return CMDTYPE_ADD_TO_GROUP; }
     // Fires only when the container received children. Always 1.
-    int Execute() override;
+    [[nodiscard]] int Execute() override;
     // Takes the components out of the container back to their places.
-    int Undo() override;
+    [[nodiscard]] int Undo() override;
     virtual CDiagramCommand* Clone();
 
     // The container (a group or a symbol), held by the command; null makes
@@ -87,8 +87,8 @@ public:
     explicit CUngroupCommandBase(IDiagramModel* pReceiver) : CPerComponentCommand(pReceiver) {}
 
     // Always 1, also when there was no group to dissolve.
-    int Execute() override;
-    int Undo() override;
+    [[nodiscard]] int Execute() override;
+    [[nodiscard]] int Undo() override;
 
     // The children the group had when it was dissolved, or null.
     CComponentList* GetSavedChildren(CComponent* pGroup) const;
@@ -128,9 +128,9 @@ public:
 
     int GetTypeID() override { return CMDTYPE_MAKE_SYMBOL; }
     // Fires only when the symbol received children. Always 1.
-    int Execute() override;
+    [[nodiscard]] int Execute() override;
     // The symbol leaves, the components come back to their places.
-    int Undo() override;
+    [[nodiscard]] int Undo() override;
     virtual CDiagramCommand* Clone();
 
     // The symbol, held by the command; null makes the execution create one.
@@ -140,6 +140,8 @@ public:
     CInsertCommand* GetInsertCommand() const { return m_pInsert.get(); }
 
 private:
+    // Runs the delete of the members and the insert of the symbol.
+    BOOL RunParts();
     // Takes from the symbol what the last execution built into it.
     void DropBuiltParts();
 
@@ -159,10 +161,10 @@ public:
     explicit CSetBackgroundCommand(IDiagramModel* pReceiver) : CPerComponentCommand(pReceiver) {}
 
     int GetTypeID() override { return CMDTYPE_SET_BACKGROUND; }
-    int Execute() override;
+    [[nodiscard]] int Execute() override;
     // The earlier background comes back and the components return to their
     // places; the emptied group waits for a redo.
-    int Undo() override;
+    [[nodiscard]] int Undo() override;
     virtual CDiagramCommand* Clone();
 
     CTransformedGroup* GetGroup() const { return m_pGroup.Get(); }
@@ -187,9 +189,9 @@ public:
 
     int GetTypeID() override { return CMDTYPE_CLEAR_BACKGROUND; }
     // 0 when the diagram has no background.
-    int Execute() override;
+    [[nodiscard]] int Execute() override;
     // 0 when no background was cleared.
-    int Undo() override;
+    [[nodiscard]] int Undo() override;
     virtual CDiagramCommand* Clone();
 
     // The background cleared, held from the execution until its undo gives

@@ -18,7 +18,7 @@ public:
     int GetTypeID() override { return CMDTYPE_INSERT; }
     // Appends the components (or puts each at its saved index), names them
     // after their type and fires. Always 1.
-    int Execute() override;
+    [[nodiscard]] int Execute() override;
     // A deletion of the components, the last inserted first.
     CDiagramCommand* CreateInverse() override;
     // Gives every component the first free name made of its Type text and a
@@ -59,14 +59,14 @@ public:
     int GetTypeID() override { return CMDTYPE_DELETE; }
     // Notes where the components stand, removes those that are top-level
     // children and fires. Always 1.
-    int Execute() override;
+    [[nodiscard]] int Execute() override;
     // An insertion of the removed components, the last removed first (so
     // that what the removal undid at the far ends of connections is redone
     // in reverse), then each put at its saved index, names kept.
     CDiagramCommand* CreateInverse() override;
     // The inverse, then the connectors that went from within other
     // components go back there.
-    int Undo() override;
+    [[nodiscard]] int Undo() override;
 
 private:
     void ReleaseCarried();
@@ -92,9 +92,9 @@ public:
     explicit CRenameCommand(IDiagramModel* pReceiver) : CDiagramCommand(pReceiver) {}
 
     int GetTypeID() override { return CMDTYPE_RENAME; }
-    int Execute() override;
+    [[nodiscard]] int Execute() override;
     // Gives every renamed component its former name back.
-    int Undo() override;
+    [[nodiscard]] int Undo() override;
 
     void SetNewName(LPCSTR pszName) { m_strNewName = pszName ? pszName : ""; }
     const CString& GetNewName() const { return m_strNewName; }

@@ -53,17 +53,23 @@ int CMacroCommand::Undo()
 
 void CMacroCommand::UndoFirst(int nCount)
 {
+    m_nRan = 0;
     for (int j = nCount - 1; j >= 0; --j) {
-        if (m_subCommands[j])
-            m_subCommands[j]->Undo();
+        if (m_subCommands[j] && !m_subCommands[j]->Undo()) {
+            m_nRan = j + 1;
+            return;
+        }
     }
 }
 
 void CMacroCommand::RedoAfter(int nIndex, int nRan)
 {
+    m_nRan = nRan;
     for (int j = nIndex + 1; j < nRan; ++j) {
-        if (m_subCommands[j])
-            m_subCommands[j]->Execute();
+        if (m_subCommands[j] && !m_subCommands[j]->Execute()) {
+            m_nRan = j;
+            return;
+        }
     }
 }
 

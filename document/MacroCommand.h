@@ -19,9 +19,9 @@ public:
 
     int GetTypeID() override { return CMDTYPE_MACRO; }
     // Executes every sub-command, first to last; each fires as it runs.
-    int Execute() override;
+    [[nodiscard]] int Execute() override;
     // Undoes the sub-commands the last execution ran, last to first.
-    int Undo() override;
+    [[nodiscard]] int Undo() override;
 
     // Takes ownership; the macro's own components become the union of its
     // sub-commands' components.
@@ -34,9 +34,14 @@ public:
     virtual CCommandList* GetSubCommandList() { return &m_subCommands; }
 
 private:
-    // Undoes the first nCount sub-commands, the last first.
+    // Undoes the first nCount sub-commands, the last first. A part that
+    // refuses stops it: the parts up to that one stay in the diagram, and
+    // m_nRan says so (0 when all went).
     void UndoFirst(int nCount);
-    // Runs again the sub-commands after nIndex up to nRan.
+    // Runs again the sub-commands after nIndex up to nRan, so that the
+    // first nRan are in the diagram again. A part that refuses stops it:
+    // m_nRan then counts the parts before it, the ones a later undo takes
+    // back.
     void RedoAfter(int nIndex, int nRan);
 
     CCommandList m_subCommands;

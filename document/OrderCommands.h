@@ -15,9 +15,9 @@ public:
     int GetTypeID() override { return CMDTYPE_CHANGE_ORDER; }
     // Notes where the components stand, then reorders the diagram's
     // children. Always 1.
-    int Execute() override;
+    [[nodiscard]] int Execute() override;
     // Puts every component back at its saved index. Always 1.
-    int Undo() override;
+    [[nodiscard]] int Undo() override;
 
     void SetKind(int nKind) { m_nKind = nKind; }
     int GetKind() const { return m_nKind; }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "document/PrinterAccess.h"
+#include "framework/DC.h"
 #include "framework/GlobalBlock.h"
 #include "model/UnitValue.h"
 
@@ -196,11 +197,8 @@ HDC CPageSetup::CreatePrinterDC() const
 
 BOOL CPageSetup::IsPrinterAvailable() const
 {
-    HDC hDC = CreatePrinterDC();
-    if (!hDC)
-        return FALSE;
-    ::DeleteDC(hDC);
-    return TRUE;
+    CDC printer;
+    return printer.Attach(CreatePrinterDC());
 }
 
 RECT GetPrinterMargins(HDC hPrinterDC, DWORD nUnit)
@@ -230,10 +228,9 @@ void CPageSetup::GetPrinterMargins(RECT* pMargins) const
 {
     if (!pMargins)
         return;
-    HDC hDC = CreatePrinterDC();
-    *pMargins = ::GetPrinterMargins(hDC, GetUnitsFlag());
-    if (hDC)
-        ::DeleteDC(hDC);
+    CDC printer;
+    printer.Attach(CreatePrinterDC());
+    *pMargins = ::GetPrinterMargins(printer.m_hDC, GetUnitsFlag());
 }
 
 DWORD CPageSetup::GetUnitsFlag() const

@@ -38,8 +38,8 @@ public:
     ~CSetPropertiesCommand() override;
 
     int GetTypeID() override { return CMDTYPE_SET_PROPERTIES; }
-    int Execute() override;
-    int Undo() override;
+    [[nodiscard]] int Execute() override;
+    [[nodiscard]] int Undo() override;
     // Same value (a copy of its own), mask and components.
     virtual CSetPropertiesCommand* Clone();
 
@@ -72,8 +72,8 @@ public:
     explicit CPropertyGroupCommand(IDiagramModel* pReceiver);
 
     int GetTypeID() override { return CMDTYPE_PROPERTY_GROUP; }
-    int Execute() override;
-    int Undo() override;
+    [[nodiscard]] int Execute() override;
+    [[nodiscard]] int Undo() override;
     CSetPropertiesCommand* Clone() override;
 
     void SaveMapping(CDC* pDC) { m_mapping.Save(pDC); }
@@ -94,8 +94,8 @@ public:
     explicit CEditTextCommand(IDiagramModel* pReceiver);
 
     int GetTypeID() override { return CMDTYPE_EDIT_TEXT; }
-    int Execute() override;
-    int Undo() override;
+    [[nodiscard]] int Execute() override;
+    [[nodiscard]] int Undo() override;
     virtual CEditTextCommand* Clone();
 
     void SetText(LPCSTR pszText) { m_strText = pszText ? pszText : ""; }
@@ -116,8 +116,8 @@ public:
     explicit CImageTransparencyCommand(IDiagramModel* pReceiver);
 
     int GetTypeID() override { return CMDTYPE_IMAGE_TRANSPARENCY; }
-    int Execute() override;
-    int Undo() override;
+    [[nodiscard]] int Execute() override;
+    [[nodiscard]] int Undo() override;
     virtual CImageTransparencyCommand* Clone();
 
     void SetTransparent(BOOL bTransparent)

@@ -72,7 +72,7 @@ public:
     // Makes each snap point a child and a port of the symbol, keeping its
     // place on the page, and makes again the connections its removal took
     // apart; 0 without a symbol.
-    int Execute() override;
+    [[nodiscard]] int Execute() override;
     // A removal of the same snap points, in reverse order.
     CDiagramCommand* CreateInverse() override;
     virtual CDiagramCommand* Clone();
@@ -107,7 +107,7 @@ public:
     // every one that is an own port of the symbol out of its ports and
     // children. Its connections go with it: a record left behind would join
     // the far port to a port of no symbol. 0 without a symbol.
-    int Execute() override;
+    [[nodiscard]] int Execute() override;
     // An addition (insert-all) of the same snap points in reverse order, with
     // the places and connections noted here.
     CDiagramCommand* CreateInverse() override;

@@ -46,8 +46,8 @@ class CStyleUpdateCommand : public CStyleCommandBase {
 public:
     explicit CStyleUpdateCommand(CDiagramModel* pDiagram) : CStyleCommandBase(pDiagram) {}
 
-    int Execute() override;
-    int Undo() override;
+    [[nodiscard]] int Execute() override;
+    [[nodiscard]] int Undo() override;
     void AddStyle(CStyle* pStyleCopy) override;
 };
 
@@ -58,8 +58,8 @@ class CStyleDeleteCommand : public CStyleCommandBase {
 public:
     explicit CStyleDeleteCommand(CDiagramModel* pDiagram) : CStyleCommandBase(pDiagram) {}
 
-    int Execute() override;
-    int Undo() override;
+    [[nodiscard]] int Execute() override;
+    [[nodiscard]] int Undo() override;
     void AddStyle(CStyle* pStyleCopy) override;
 
 private:

@@ -122,7 +122,8 @@ int CMovePointCommand::Undo()
     // Moved back first, for what the snapshot does not hold (a curve's
     // control handles); then the saved points and transform, exactly.
     std::unique_ptr<CDiagramCommand> inverse(CreateInverse());
-    inverse->Execute();
+    if (!inverse || !inverse->Execute())
+        return 0;
     m_snapshots.RestoreAll(GetComponents());
     FireChange(CChangeRecord::PropertiesChanged);
     return 1;

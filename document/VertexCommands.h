@@ -15,7 +15,7 @@ class CInsertPointCommand : public CDiagramCommand {
 public:
     explicit CInsertPointCommand(IDiagramModel* pReceiver);
     int GetTypeID() override { return CMDTYPE_INSERT_POINT; }
-    int Execute() override;
+    [[nodiscard]] int Execute() override;
     // Removes the vertex at the same index.
     CDiagramCommand* CreateInverse() override;
     virtual CDiagramCommand* Clone();
@@ -35,9 +35,9 @@ public:
     int GetTypeID() override { return CMDTYPE_REMOVE_POINT; }
     // Saves the vertex of each component, then removes it. Only a vertex
     // that really went is kept for the undo.
-    int Execute() override;
+    [[nodiscard]] int Execute() override;
     // Puts each removed vertex back where it was.
-    int Undo() override;
+    [[nodiscard]] int Undo() override;
     void RemoveComponent(CComponent* pComponent) override;
     virtual CDiagramCommand* Clone();
 
@@ -54,11 +54,11 @@ private:
 class CMovePointCommand : public CDiagramCommand {
 public:
     // Saves the components' geometry, then moves the vertex.
-    int Execute() override;
+    [[nodiscard]] int Execute() override;
     // Puts back the geometry the last execution saved: moving back by the
     // offset would land a unit off in a turned shape, or elsewhere where the
     // shape's constraint bent the move.
-    int Undo() override;
+    [[nodiscard]] int Undo() override;
     CDiagramCommand* CreateInverse() override;
     void RemoveComponent(CComponent* pComponent) override;
     virtual CDiagramCommand* Clone();

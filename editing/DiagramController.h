@@ -452,7 +452,7 @@ public:
 
     // ---- format protocol (DiagramControllerFormat.cpp) ---------------------
     // The FCN_* notifications of the format and zoom toolbars; a message
-    // whose record does not fit the memory it lies in is ignored.
+    // that no format sender of this thread sent is ignored.
     void OnFormatNotify(UINT nID, NMHDR* pHeader, LRESULT* pResult);
     void OnReturnFocus(NMHDR* pHeader, LRESULT* pResult);
     void OnSetTextFormat(NMHDR* pHeader, LRESULT* pResult);

@@ -13,7 +13,9 @@
 #include "document/VertexCommands.h"
 #include "editing/DiagramViewport.h"
 #include "editing/ViewportDC.h"
+#include "framework/MessageBox.h"
 #include "model/RefPtr.h"
+#include "framework/FrameworkIds.h"
 #include "shapes/Connector.h"
 #include "shapes/GroupComponent.h"
 #include "shapes/SnapPoint.h"
@@ -55,14 +57,16 @@ CDiagramCommand* CDiagramController::RunCommand(std::unique_ptr<CDiagramCommand>
     // with its references: the history took nothing.
     if (!pModel)
         return nullptr;
+    CDiagramCommand* pCommand = pOwned.get();
     {
         // A command may tell its changes component by component (an align
         // of thousands): the view renders what they invalidate once.
         CInvalidationBatch batch(m_pViewport);
-        if (!pModel->ExecuteCommand(pOwned.get()))
+        if (!::RunCommand(*pModel, std::move(pOwned))) {
+            AfxMessageBox(AFX_IDP_COMMAND_FAILURE);
             return nullptr;
+        }
     }
-    CDiagramCommand* pCommand = pOwned.release();
     if (followUp == FollowUp::Done)
         OnCommandDone(pCommand);
     else if (followUp == FollowUp::ClearSelection)
@@ -85,14 +89,11 @@ CComponent* CDiagramController::CreateGroupContainer(CComponentList* pList)
         // The members' ports stay the places to connect to: an enabled
         // default port would take every connection dropped anywhere inside
         // the container.
-        CSymbolComponent* pSymbol = new CSymbolComponent;
-        pSymbol->AddRef();
+        CRefPtr<CSymbolComponent> pSymbol(new CSymbolComponent);
         pSymbol->EnableDefaultPort(FALSE);
-        return pSymbol;
+        return pSymbol.Detach();
     }
-    CGroupComponent* pGroup = new CGroupComponent;
-    pGroup->AddRef();
-    return pGroup;
+    return CRefPtr<CGroupComponent>(new CGroupComponent).Detach();
 }
 
 CDiagramCommand* CDiagramController::InsertComponents(CComponentList* pList, int nInsertFlag)

@@ -12,8 +12,10 @@
 #include "editing/DiagramController.h"
 #include "editing/DiagramViewport.h"
 #include "editing/FormatButtonColors.h"
+#include "editing/FormatSender.h"
 #include "editing/OwnProperty.h"
 #include "editing/ViewportDC.h"
+#include "framework/MessageBox.h"
 #include "framework/CmdUI.h"
 #include "model/ComponentText.h"
 #include "model/FillProperties.h"
@@ -22,6 +24,7 @@
 #include "model/NumberProperty.h"
 #include "model/PropertyIds.h"
 #include "model/ShadowProperties.h"
+#include "framework/FrameworkIds.h"
 #include "resources/res_app.h"
 #include "shapes/LabelComponent.h"
 #include "shapes/SymbolComponent.h"
@@ -30,16 +33,9 @@
 
 void CDiagramController::OnFormatNotify(UINT, NMHDR* pHeader, LRESULT* pResult)
 {
-    if (!pHeader)
-        return;
-    // The requests the controller fills must be writable too.
-    if (!IsFormatMessageAccessible(pHeader, FALSE))
+    if (!IsFormatMessageFromSender(pHeader))
         return;
     const UINT nCode = pHeader->code;
-    const BOOL bWrite =
-        nCode != FCN_RETURNFOCUS && nCode != FCN_SETTEXTFORMAT && nCode != FCN_SETSHAPEFORMAT && nCode != FCN_SETZOOM;
-    if (bWrite && !IsFormatMessageAccessible(pHeader, TRUE))
-        return;
     switch (nCode) {
     case FCN_RETURNFOCUS:
         OnReturnFocus(pHeader, pResult);
@@ -514,11 +510,11 @@ void AssignCanvasDefault(CPropertyValueList& list, const CProperty& value, int n
         CProperty* pOld = list[i];
         if (!pOld || pOld->GetId() != value.GetId())
             continue;
-        CProperty* pNew = pOld->Clone();
+        CRefPtr<CProperty> pNew(pOld->Clone());
         pNew->Assign(&value, nMask);
-        pNew->AddRef();
-        list[i] = pNew;
-        pOld->Release();
+        // The list's reference to the old value goes with this holder.
+        const CRefPtr<CProperty> pReplaced = CRefPtr<CProperty>::Adopt(pOld);
+        list[i] = pNew.Detach();
         return;
     }
 }
@@ -529,20 +525,19 @@ void AssignCanvasLong(CPropertyValueList& list, int nId, LONG value)
         CProperty* pOld = list[i];
         if (!pOld || pOld->GetId() != nId)
             continue;
-        CProperty* pNew = pOld->Clone();
+        CRefPtr<CProperty> pNew(pOld->Clone());
         pNew->SetLongValue(value);
-        pNew->AddRef();
-        list[i] = pNew;
-        pOld->Release();
+        const CRefPtr<CProperty> pReplaced = CRefPtr<CProperty>::Adopt(pOld);
+        list[i] = pNew.Detach();
         return;
     }
 }
 
-CSetPropertiesCommand* NewAlignCommand(CDiagramModel* pModel, int nId, LONG value)
+std::unique_ptr<CSetPropertiesCommand> NewAlignCommand(CDiagramModel* pModel, int nId, LONG value)
 {
     CNumberProperty* pValue = new CNumberProperty(nId);
     pValue->SetValue(value);
-    return new CSetPropertiesCommand(pModel, pValue, 0xFFFF);
+    return std::make_unique<CSetPropertiesCommand>(pModel, pValue, 0xFFFF);
 }
 
 } // namespace
@@ -552,9 +547,12 @@ BOOL CDiagramController::RunFormatMacro(std::unique_ptr<CMacroCommand> pMacro)
     CDiagramModel* pModel = GetModel();
     // A macro the diagram refuses (or whose run throws) stays ours and is
     // deleted; the cache and the screen still show the truth.
-    if (!pModel || !pModel->ExecuteCommand(pMacro.get()))
+    if (!pModel)
         return FALSE;
-    pMacro.release();
+    if (!::RunCommand(*pModel, std::move(pMacro))) {
+        AfxMessageBox(AFX_IDP_COMMAND_FAILURE);
+        return FALSE;
+    }
     if (m_pViewport)
         m_pViewport->InvalidateAll(TRUE, FALSE);
     m_bTextFormatValid = FALSE;
@@ -633,7 +631,7 @@ void CDiagramController::ApplyTextFormat(const FORMATTEXT* pFormat)
             continue;
         if (nFontMask) {
             if (!pFontCommand) {
-                pFontCommand.reset(new CPropertyGroupCommand(pModel));
+                pFontCommand = std::make_unique<CPropertyGroupCommand>(pModel);
                 pFontCommand->SetValue(font.Clone());
                 pFontCommand->SetMask(nFontMask);
                 pFontCommand->SaveMapping(&dc);
@@ -763,9 +761,13 @@ void CDiagramController::ApplyShapeFormat(const FORMATSHAPE* pFormat)
     }
 
     CStyle* pStyle = bStyle ? FindRecordStyle(pModel, szStyle) : nullptr;
-    std::unique_ptr<CStyleUpdateCommand> pStyleCommand(pStyle ? new CStyleUpdateCommand(pModel) : nullptr);
-    auto newGroupCommand = [&](const CProperty& value, int nMask) -> CSetPropertiesCommand* {
-        return nMask ? new CSetPropertiesCommand(pModel, value.Clone(), nMask) : nullptr;
+    std::unique_ptr<CStyleUpdateCommand> pStyleCommand;
+    if (pStyle)
+        pStyleCommand = std::make_unique<CStyleUpdateCommand>(pModel);
+    auto newGroupCommand = [&](const CProperty& value, int nMask) -> std::unique_ptr<CSetPropertiesCommand> {
+        if (!nMask)
+            return nullptr;
+        return std::make_unique<CSetPropertiesCommand>(pModel, value.Clone(), nMask);
     };
     std::unique_ptr<CSetPropertiesCommand> pLineCommand(newGroupCommand(line, nLineMask));
     std::unique_ptr<CSetPropertiesCommand> pFillCommand(newGroupCommand(fill, nFillMask));
@@ -791,7 +793,7 @@ void CDiagramController::ApplyShapeFormat(const FORMATSHAPE* pFormat)
         LONG nTargetLayer = 0;
         if (bLayer && (!pTarget->GetLongValue(PROPID_LAYER, &nTargetLayer) || nTargetLayer != nLayer)) {
             if (!pLayerCommand) {
-                pLayerCommand.reset(new CFormatMacroCommand(pModel));
+                pLayerCommand = std::make_unique<CFormatMacroCommand>(pModel);
                 pLayerCommand->SetLayerNumber(nLayer);
                 if (CLayer* pLayer = pModel->FindLayer(nLayer)) {
                     pLayerCommand->SetLayerFlags(pLayer->GetAttributes());

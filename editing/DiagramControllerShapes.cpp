@@ -290,10 +290,9 @@ void CDiagramController::OnEllipseTrackingLButtonUp(UINT nFlags, POINT point)
 
 CComponent* CDiagramController::CreateEllipse(const RECT& rect)
 {
-    CEllipseComponent* pEllipse = new CEllipseComponent;
-    pEllipse->AddRef();
+    CRefPtr<CEllipseComponent> pEllipse(new CEllipseComponent);
     pEllipse->Create(rect);
-    return pEllipse;
+    return pEllipse.Detach();
 }
 
 void CDiagramController::OnEllipseStartLButtonUp(UINT, POINT)

@@ -8,6 +8,7 @@
 
 #include "document/DiagramModel.h"
 #include "editing/ViewportDC.h"
+#include "framework/MemoryDC.h"
 #include "framework/Rect.h"
 #include "model/FontProperties.h"
 #include "model/LineProperties.h"
@@ -80,11 +81,9 @@ void CDiagramViewport::GetScreenLogPixels(int* pcx, int* pcy)
 {
     static int s_cx = 0, s_cy = 0;
     if (s_cx == 0) {
-        HDC hDC = ::CreateCompatibleDC(nullptr);
-        s_cx = hDC ? ::GetDeviceCaps(hDC, LOGPIXELSX) : 96;
-        s_cy = hDC ? ::GetDeviceCaps(hDC, LOGPIXELSY) : 96;
-        if (hDC)
-            ::DeleteDC(hDC);
+        const MemoryDC screen(nullptr);
+        s_cx = screen.hdc ? ::GetDeviceCaps(screen.hdc, LOGPIXELSX) : 96;
+        s_cy = screen.hdc ? ::GetDeviceCaps(screen.hdc, LOGPIXELSY) : 96;
         if (s_cx <= 0 || s_cy <= 0)
             s_cx = s_cy = 96;
     }

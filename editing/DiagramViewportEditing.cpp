@@ -4,6 +4,7 @@
 // window components and the visibility of snap points.
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "document/DiagramModel.h"
 #include "document/Style.h"
@@ -14,6 +15,7 @@
 #include "framework/Rgn.h"
 #include "model/Geometry.h"
 #include "model/Property.h"
+#include "model/RefPtr.h"
 #include "model/PropertyIds.h"
 #include "model/Rounding.h"
 #include "model/TrackerSet.h"
@@ -172,9 +174,9 @@ template <class FDraw>
 auto WithFeedbackDC(CDiagramViewport* pViewport, const RECT& area, FDraw draw)
 {
     CViewportDC dc(pViewport, 1);
-    HRGN hClip = ::CreateRectRgnIndirect(&area);
-    ::SelectClipRgn(dc.GetSafeHdc(), hClip);
-    ::DeleteObject(hClip);
+    CRgn clip;
+    clip.CreateRectRgnIndirect(&area);
+    ::SelectClipRgn(dc.GetSafeHdc(), clip);
     return draw(&dc);
 }
 
@@ -353,21 +355,18 @@ CString CDiagramViewport::GetCurrentStyleName() { return m_pCurrentStyle ? GetSt
 void CDiagramViewport::SetCanvasDefaults(CPropertyValueList* pList)
 {
     // The list may be the canvas defaults themselves: clone before releasing.
-    CPropertyValueList clones;
+    std::vector<CRefPtr<CProperty>> clones;
     for (int i = 0; pList && i < pList->GetSize(); ++i) {
-        if (CProperty* pProperty = (*pList)[i]) {
-            CProperty* pClone = pProperty->Clone();
-            pClone->AddRef();
-            clones.Add(pClone);
-        }
+        if (CProperty* pProperty = (*pList)[i])
+            clones.emplace_back(pProperty->Clone());
     }
     for (int i = 0; i < m_canvasDefaults.GetSize(); ++i) {
         if (m_canvasDefaults[i])
             m_canvasDefaults[i]->Release();
     }
     m_canvasDefaults.RemoveAll();
-    for (int i = 0; i < clones.GetSize(); ++i)
-        m_canvasDefaults.Add(clones[i]);
+    for (CRefPtr<CProperty>& pClone : clones)
+        m_canvasDefaults.Add(pClone.Detach());
 }
 
 void CDiagramViewport::ApplyCanvasDefaults(CComponent* pComponent)

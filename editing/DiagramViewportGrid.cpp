@@ -11,6 +11,8 @@
 
 #include "editing/ViewportDC.h"
 #include "framework/DC.h"
+#include "framework/MemoryDC.h"
+#include "framework/Pen.h"
 #include "model/Rounding.h"
 #include "model/UnitScale.h"
 
@@ -336,8 +338,9 @@ void CDiagramViewport::LayoutAdaptiveGrid(CDC* pDC, const RECT* pLogical, BOOL b
                 continue;
             // Both directions of one step share its colour; each finer step
             // that shows is lighter, down to the fourth shade.
-            HPEN hPen = ::CreatePen(PS_SOLID, 1, colors[nColor]);
-            HGDIOBJ hOld = ::SelectObject(hDC, hPen);
+            CPen pen;
+            pen.CreatePen(PS_SOLID, 1, colors[nColor]);
+            const SelectedObject selected(hDC, pen);
             if (onY[k]) {
                 ForEachLine(stepY[k], pLogical->top, pLogical->bottom, [&](int y) {
                     if (rows.insert(y).second) {
@@ -354,8 +357,6 @@ void CDiagramViewport::LayoutAdaptiveGrid(CDC* pDC, const RECT* pLogical, BOOL b
                     }
                 });
             }
-            ::SelectObject(hDC, hOld);
-            ::DeleteObject(hPen);
             nColor = std::min(nColor + 1, 3);
         }
     }

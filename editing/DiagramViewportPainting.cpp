@@ -13,6 +13,7 @@
 #include "framework/OwnedHandle.h"
 #include "framework/Pen.h"
 #include "framework/Rect.h"
+#include "framework/Rgn.h"
 #include "model/DrawingPass.h"
 #include "shapes/SnapPoint.h"
 #include "shapes/WindowComponent.h"
@@ -23,9 +24,9 @@ constexpr COLORREF kPageBorderColor = RGB(0x40, 0x40, 0x40);
 
 void FillLogicalRect(CDC* pDC, const RECT& rc, COLORREF color)
 {
-    HBRUSH hBrush = ::CreateSolidBrush(color);
-    ::FillRect(pDC->GetSafeHdc(), &rc, hBrush);
-    ::DeleteObject(hBrush);
+    CBrush brush;
+    brush.CreateSolidBrush(color);
+    ::FillRect(pDC->GetSafeHdc(), &rc, brush);
 }
 
 CComponent* PrimaryOf(CComponentList* pSelection)
@@ -56,9 +57,9 @@ void CDiagramViewport::DrawArea(CDC* pDC, const RECT* pLogical)
     CRect device(*pLogical);
     pDC->LPtoDP(static_cast<RECT*>(&device));
     device.NormalizeRect();
-    HRGN hClip = ::CreateRectRgnIndirect(&device);
-    ::SelectClipRgn(hDC, hClip);
-    ::DeleteObject(hClip);
+    CRgn clip;
+    clip.CreateRectRgnIndirect(&device);
+    ::SelectClipRgn(hDC, clip);
 
     CRect clipped(*pLogical);
     ClipToDiagram(&clipped);

@@ -18,6 +18,7 @@
 #include "editing/ViewportDC.h"
 #include "framework/File.h"
 #include "framework/GlobalBlock.h"
+#include "framework/MemoryDC.h"
 #include "framework/MetaFileDC.h"
 #include "framework/PrintInfo.h"
 #include "framework/Rect.h"
@@ -101,7 +102,8 @@ private:
 RECT PixelsToHimetric(const RECT& pixels)
 {
     RECT rc = pixels;
-    HDC hDC = ::CreateCompatibleDC(nullptr);
+    const MemoryDC screen(nullptr);
+    const HDC hDC = screen.hdc;
     if (!hDC)
         return RECT{0, 0, 0, 0};
     ::SetMapMode(hDC, MM_HIMETRIC);
@@ -112,7 +114,6 @@ RECT PixelsToHimetric(const RECT& pixels)
     ::GetViewportExtEx(hDC, &viewport);
     ::SetViewportExtEx(hDC, viewport.cx, -viewport.cy, nullptr);
     ::DPtoLP(hDC, reinterpret_cast<POINT*>(&rc), 2);
-    ::DeleteDC(hDC);
     return rc;
 }
 

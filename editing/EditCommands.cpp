@@ -6,6 +6,8 @@
 #include "editing/EditingDialogs.h"
 #include "editing/ViewportDC.h"
 #include "framework/CmdUI.h"
+#include "framework/FrameworkIds.h"
+#include "framework/MessageBox.h"
 #include "resources/res_app.h"
 #include "resources/res_editing.h"
 #include "resources/res_toolbars.h"
@@ -65,6 +67,9 @@ void CEditCommands::OnEditUndo()
         // The formats kept for the toolbars are those of before the step.
         m_controller.InvalidateFormatCache();
         m_controller.OnCommandUndone(pCommand);
+    } else if (pModel->CanUndo()) {
+        // The step is still there to undo: its undo was refused.
+        AfxMessageBox(AFX_IDP_COMMAND_FAILURE);
     }
 }
 
@@ -87,6 +92,8 @@ void CEditCommands::OnEditRedo()
     if (pCommand) {
         m_controller.InvalidateFormatCache();
         m_controller.OnCommandDone(pCommand);
+    } else if (pModel->CanRedo()) {
+        AfxMessageBox(AFX_IDP_COMMAND_FAILURE);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "editing/DiagramController.h"
 #include "editing/OwnProperty.h"
 #include "framework/CmdUI.h"
+#include "model/RefPtr.h"
 #include "model/FillProperties.h"
 #include "model/FontProperties.h"
 #include "model/LineProperties.h"
@@ -33,12 +34,9 @@ bool ChangesAnyTarget(CComponentList* pTargets, const CProperty& value, int nMas
         CProperty* pOwn = OwnValue((*pTargets)[i], value.GetId());
         if (!pOwn)
             continue;
-        CProperty* pChanged = pOwn->Clone();
-        pChanged->AddRef();
+        const CRefPtr<CProperty> pChanged(pOwn->Clone());
         pChanged->Assign(&value, nMask);
-        const bool bChanged = !pChanged->IsEqual(pOwn);
-        pChanged->Release();
-        if (bChanged)
+        if (!pChanged->IsEqual(pOwn))
             return true;
     }
     return false;

@@ -167,12 +167,7 @@ static_assert(sizeof(NMFORMATTEXT) == 136 && sizeof(NMFORMATSHAPE) == 232 && siz
 // The size of the whole message for a code; 0 for any other code.
 size_t GetFormatMessageSize(UINT nCode);
 
-// Whether the message comes from a window of this thread and the whole
-// message of its code lies in memory the process may read (and, for the
-// requests the controller fills, write): a message that is cut short at the
-// end of its memory is refused instead of read past, and its code is read
-// only once its header is known to be there.
-BOOL IsFormatMessageAccessible(const NMHDR* pHeader, BOOL bWrite);
+// Who may send these messages: editing/FormatSender.h.
 
 // The colour that the toolbar's colour button of a command shows, which the
 // colour commands apply; (COLORREF)-1 while none was chosen. The toolbars

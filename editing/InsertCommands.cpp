@@ -5,6 +5,7 @@
 #include "editing/DiagramViewport.h"
 #include "editing/ViewportDC.h"
 #include "framework/CmdUI.h"
+#include "model/RefPtr.h"
 #include "resources/res_app.h"
 #include "resources/res_editing.h"
 #include "resources/res_toolbars.h"
@@ -38,18 +39,16 @@ void CInsertCommands::OnInsertLabel()
     CSymbolComponent* pSymbol = m_controller.m_selection.GetSize() > 0 ? dynamic_cast<CSymbolComponent*>(m_controller.m_selection[0]) : nullptr;
     if (!pSymbol || !m_controller.m_pViewport)
         return;
-    CLabelComponent* pLabel = nullptr;
+    CRefPtr<CLabelComponent> pLabel;
     {
         CViewportDC dc(m_controller.m_pViewport, 1);
-        pLabel = pSymbol->CreateLabel("Label", 8, &dc);
+        pLabel = CRefPtr<CLabelComponent>(pSymbol->CreateLabel("Label", 8, &dc));
     }
     if (!pLabel)
         return;
-    pLabel->AddRef();
-    m_controller.ApplyDefaultProperties(pLabel);
-    MakeLabelFrameless(pLabel);
-    m_controller.InsertComponent(pLabel, 0);
-    pLabel->Release();
+    m_controller.ApplyDefaultProperties(pLabel.Get());
+    MakeLabelFrameless(pLabel.Get());
+    m_controller.InsertComponent(pLabel.Get(), 0);
 }
 
 void CInsertCommands::OnUpdateInsertLabel(CCmdUI* pCmdUI)

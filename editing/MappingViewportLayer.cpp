@@ -2,6 +2,7 @@
 
 #include "editing/EditingGuids.h"
 #include "framework/DC.h"
+#include "framework/MemoryDC.h"
 #include "framework/Rect.h"
 #include "model/EngineGuids.h"
 
@@ -360,12 +361,15 @@ BOOL CMappingViewportLayer::AdjustExtentsForDevice(CDC* pDC, SIZE* pViewportExte
 {
     if (m_nMapMode != MM_TEXT && m_nMapMode != MM_ISOTROPIC && m_nMapMode != MM_ANISOTROPIC)
         return FALSE;
-    HDC hScreen = ::CreateCompatibleDC(nullptr);
-    if (!hScreen)
-        return FALSE;
-    const int screenX = ::GetDeviceCaps(hScreen, LOGPIXELSX);
-    const int screenY = ::GetDeviceCaps(hScreen, LOGPIXELSY);
-    ::DeleteDC(hScreen);
+    int screenX = 0;
+    int screenY = 0;
+    {
+        const MemoryDC screen(nullptr);
+        if (!screen.hdc)
+            return FALSE;
+        screenX = ::GetDeviceCaps(screen.hdc, LOGPIXELSX);
+        screenY = ::GetDeviceCaps(screen.hdc, LOGPIXELSY);
+    }
     // Through the DC object: a printer stand-in or a preview's attribute DC
     // answers the resolution of the paper.
     const int dcX = pDC->GetDeviceCaps(LOGPIXELSX);

@@ -26,5 +26,7 @@ void SendStatusSelection(const float* pRect);
 void SendStatusFloats(HWND hWnd, UINT message, const float* pValues);
 
 // The receiver's side: copies nCount floats from the message's lParam into
-// pOut during the send. FALSE, and pOut untouched, for lParam 0.
+// pOut during the send. FALSE, and pOut untouched, for lParam 0 and for any
+// pointer that this thread is not sending with SendStatusFloats right now
+// with that many floats (another thread's or program's, or a posted one).
 BOOL ReadStatusFloats(LPARAM lParam, float* pOut, int nCount);

@@ -4,6 +4,7 @@
 #include "editing/DiagramController.h"
 #include "editing/DiagramViewport.h"
 #include "framework/CmdUI.h"
+#include "model/RefPtr.h"
 #include "resources/res_app.h"
 #include "resources/res_dialogs_small.h"
 #include "resources/res_editing.h"
@@ -98,25 +99,21 @@ void CToolCommands::OnToolCommand(UINT nID)
     }
     if (nID != ID_TOOL_LINE_CONNECTOR && nID != ID_TOOL_DYNAMIC_CONNECTOR && nID != ID_TOOL_CURVE_CONNECTOR)
         return;
-    CConnector* pPrototype = new CConnector;
-    pPrototype->AddRef();
+    CRefPtr<CConnector> pPrototype(new CConnector);
     if (nID == ID_TOOL_DYNAMIC_CONNECTOR)
         pPrototype->CreateDynamic(nullptr, nullptr);
     else
         pPrototype->CreatePath(nullptr, 0, nullptr, nullptr);
     if (nID == ID_TOOL_CURVE_CONNECTOR) {
-        CCurveConnectorLine* pCurve = new CCurveConnectorLine;
-        pCurve->AddRef();
+        CRefPtr<CCurveConnectorLine> pCurve(new CCurveConnectorLine);
         const POINT points[4] = {{0, 0}, {5, 5}, {10, 10}, {20, 20}};
         pCurve->SetVertexPoints(points, 4);
-        pPrototype->SetPath(pCurve);
-        pCurve->Release();
+        pPrototype->SetPath(pCurve.Get());
     }
     if (CLineComponent* pLine = pPrototype->GetPathLine())
         m_controller.ApplyDefaultProperties(pLine);
     m_controller.m_nLinkKind = LinkKindOf(nID);
-    m_controller.BeginLink(pPrototype);
-    pPrototype->Release();
+    m_controller.BeginLink(pPrototype.Get());
 }
 
 void CToolCommands::OnUpdateToolCommand(CCmdUI* pCmdUI)

@@ -1,19 +1,31 @@
 // Device contexts held for the length of one operation: the screen's DC,
 // memory DCs that put back what was selected into them before they are
-// deleted, and a CDC over a DC that someone else deletes.
+// deleted, a memory DC with a new bitmap to draw, an object selected for a
+// while, and a CDC over a DC that someone else deletes.
 #pragma once
 
 #include "framework/DC.h"
 
 #include <windows.h>
 
+// A window's client-area DC (the screen's for no window) for as long as it
+// is needed.
+struct ClientAreaDC {
+    HWND hWnd;
+    HDC hdc;
+    explicit ClientAreaDC(HWND window) : hWnd(window), hdc(GetDC(window)) {}
+    ~ClientAreaDC()
+    {
+        if (hdc)
+            ReleaseDC(hWnd, hdc);
+    }
+    ClientAreaDC(const ClientAreaDC&) = delete;
+    ClientAreaDC& operator=(const ClientAreaDC&) = delete;
+};
+
 // The screen's DC for as long as it is needed.
-struct ScreenDC {
-    HDC hdc = GetDC(nullptr);
-    ScreenDC() = default;
-    ~ScreenDC() { ReleaseDC(nullptr, hdc); }
-    ScreenDC(const ScreenDC&) = delete;
-    ScreenDC& operator=(const ScreenDC&) = delete;
+struct ScreenDC : ClientAreaDC {
+    ScreenDC() : ClientAreaDC(nullptr) {}
 };
 
 // A memory DC with the objects selected into it put back before it dies.
@@ -53,6 +65,60 @@ struct MemoryDC {
             oldPalette = old;
         RealizePalette(hdc);
     }
+};
+
+// An object selected into a DC while the holder lives; the DC's previous
+// object of that kind is put back when it goes. A null object selects
+// nothing.
+struct SelectedObject {
+    HDC hdc;
+    HGDIOBJ old;
+    SelectedObject(HDC dc, HGDIOBJ object) : hdc(dc), old(object ? SelectObject(dc, object) : nullptr) {}
+    ~SelectedObject()
+    {
+        if (old)
+            SelectObject(hdc, old);
+    }
+    SelectedObject(const SelectedObject&) = delete;
+    SelectedObject& operator=(const SelectedObject&) = delete;
+};
+
+// A new bitmap of cx by cy, made like the DC given (the screen's when none
+// is), selected into a memory DC of its own to be drawn on. DetachBitmap
+// ends the drawing and hands the bitmap over; one not taken goes with the
+// holder.
+class MemoryBitmap {
+public:
+    MemoryBitmap(int cx, int cy, HDC like = nullptr) : m_dc(like)
+    {
+        if (like) {
+            m_bitmap.Attach(CreateCompatibleBitmap(like, cx, cy));
+        } else {
+            // A memory DC's own bitmap is monochrome: the screen's format
+            // comes from the screen's DC.
+            ScreenDC screen;
+            m_bitmap.Attach(CreateCompatibleBitmap(screen.hdc, cx, cy));
+        }
+        if (m_dc.hdc && m_bitmap.m_hObject)
+            m_dc.Select(m_bitmap);
+    }
+    MemoryBitmap(const MemoryBitmap&) = delete;
+    MemoryBitmap& operator=(const MemoryBitmap&) = delete;
+
+    // Both the DC and the bitmap were made.
+    explicit operator bool() const { return m_dc.hdc && m_bitmap.m_hObject; }
+    HDC GetDC() const { return m_dc.hdc; }
+    HBITMAP GetBitmap() const { return m_bitmap; }
+    // The bitmap, out of the DC, for the caller to keep.
+    HBITMAP DetachBitmap()
+    {
+        m_dc.Deselect();
+        return static_cast<HBITMAP>(m_bitmap.Detach());
+    }
+
+private:
+    MemoryDC m_dc;
+    CBitmap m_bitmap;
 };
 
 // A CDC over a DC that someone else deletes, for the drawing calls that take

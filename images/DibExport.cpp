@@ -51,7 +51,8 @@ std::unique_ptr<CRasterImage> CDib::MakeRasterImage(int type)
         }
         return image;
     }
-    std::unique_ptr<CBitmap> bitmap(CreateBitmap(nullptr));
+    // The DIB's own CreateBitmap, not the system's.
+    std::unique_ptr<CBitmap> bitmap(this->CreateBitmap(nullptr));
     if (!bitmap)
         return nullptr;
     std::unique_ptr<CRasterImage> image(new CRasterImage(static_cast<DWORD>(type)));

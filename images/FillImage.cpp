@@ -16,4 +16,4 @@ LONG CFillImage::Release()
     return nCount;
 }
 
-CBitmap* CFillImage::CreateFillBitmap(CDC* pDC) { return IsEmpty() ? nullptr : CreateBitmap(pDC); }
+CBitmap* CFillImage::CreateFillBitmap(CDC* pDC) { return IsEmpty() ? nullptr : this->CreateBitmap(pDC); }

@@ -19,6 +19,8 @@
 #include "framework/CmdUI.h"
 #include "framework/WinApp.h"
 #include "framework/Font.h"
+#include "framework/MemoryDC.h"
+#include "framework/Pen.h"
 #include "shapes/BlockArrowComponent.h"
 #include "shapes/ClosedCurveComponent.h"
 #include "shapes/Connector.h"
@@ -56,10 +58,12 @@ const int kExplorerPictures = 18;
 // arrow.
 void DrawExplorerPicture(HDC hdc, int n, int x)
 {
-    HPEN hPen = ::CreatePen(PS_SOLID, 1, RGB(0, 0, 128));
-    HBRUSH hFill = ::CreateSolidBrush(RGB(170, 200, 240));
-    HGDIOBJ hOldPen = ::SelectObject(hdc, hPen);
-    HGDIOBJ hOldBrush = ::SelectObject(hdc, hFill);
+    CPen pen;
+    pen.CreatePen(PS_SOLID, 1, RGB(0, 0, 128));
+    CBrush fill;
+    fill.CreateSolidBrush(RGB(170, 200, 240));
+    const SelectedObject selectedPen(hdc, pen);
+    const SelectedObject selectedFill(hdc, fill);
     auto poly = [&](std::initializer_list<POINT> pts, BOOL bClosed) {
         std::vector<POINT> v(pts);
         for (auto& p : v)
@@ -135,10 +139,6 @@ void DrawExplorerPicture(HDC hdc, int n, int x)
     default:
         break;
     }
-    ::SelectObject(hdc, hOldBrush);
-    ::SelectObject(hdc, hOldPen);
-    ::DeleteObject(hFill);
-    ::DeleteObject(hPen);
 }
 } // namespace
 
@@ -168,20 +168,17 @@ void CObjectExplorerBar::MakeImages()
 {
     // One strip of pictures on white, white turning transparent.
     const int cx = 16 * kExplorerPictures;
-    HDC hScreen = ::GetDC(nullptr);
-    HDC hdc = ::CreateCompatibleDC(hScreen);
-    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, cx, 16);
-    ::ReleaseDC(nullptr, hScreen);
-    HGDIOBJ hOld = ::SelectObject(hdc, hBitmap);
-    const RECT all = {0, 0, cx, 16};
-    ::FillRect(hdc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-    for (int i = 0; i < kExplorerPictures; ++i)
-        DrawExplorerPicture(hdc, i, i * 16);
-    ::SelectObject(hdc, hOld);
-    ::DeleteDC(hdc);
-    if (m_images.Create(16, 16, ILC_COLOR24 | ILC_MASK, kExplorerPictures, 4))
-        ImageList_AddMasked(m_images.m_hImageList, hBitmap, RGB(255, 255, 255));
-    ::DeleteObject(hBitmap);
+    MemoryBitmap strip(cx, 16);
+    CBitmap bitmap;
+    if (strip) {
+        const RECT all = {0, 0, cx, 16};
+        ::FillRect(strip.GetDC(), &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        for (int i = 0; i < kExplorerPictures; ++i)
+            DrawExplorerPicture(strip.GetDC(), i, i * 16);
+        bitmap.Attach(strip.DetachBitmap());
+    }
+    if (m_images.Create(16, 16, ILC_COLOR24 | ILC_MASK, kExplorerPictures, 4) && bitmap.m_hObject)
+        ImageList_AddMasked(m_images.m_hImageList, bitmap, RGB(255, 255, 255));
 }
 
 int CObjectExplorerBar::OnCreate(LPCREATESTRUCTA lpcs)

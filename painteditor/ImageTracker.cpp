@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/DC.h"
+#include "framework/Pen.h"
 #include "painteditor/PaintArea.h"
 
 CImageTracker::CImageTracker(CPaintArea* pCanvas, CPoint ptClient) : m_pCanvas(pCanvas)
@@ -148,13 +149,13 @@ void CImageTracker::Draw(CDC* pDC) const
     CRect rc = m_rect;
     rc.NormalizeRect();
     rc.InflateRect(1, 1);
-    HPEN pen = ::CreatePen(PS_DOT, 0, 0xFF0000);
+    CPen pen;
+    pen.CreatePen(PS_DOT, 0, 0xFF0000);
     HGDIOBJ oldPen = ::SelectObject(hdc, pen);
     HGDIOBJ oldBrush = ::SelectObject(hdc, ::GetStockObject(NULL_BRUSH));
     ::SetROP2(hdc, R2_COPYPEN);
     ::Rectangle(hdc, rc.left, rc.top, rc.right, rc.bottom);
     ::SelectObject(hdc, oldPen);
-    ::DeleteObject(pen);
     if (m_nStyle & (resizeInside | resizeOutside)) {
         ::SelectObject(hdc, ::GetStockObject(WHITE_PEN));
         ::SelectObject(hdc, ::GetStockObject(BLACK_BRUSH));

@@ -5,6 +5,7 @@
 
 #include "framework/AfxMessages.h"
 #include "framework/Font.h"
+#include "framework/MemoryDC.h"
 #include "painteditor/PaintArea.h"
 #include "resources/resource.h"
 #include "framework/CmdUI.h"
@@ -221,9 +222,11 @@ void CInputTextDlg::SetTextFont(const LOGFONTA* pLogFont, BOOL bApply)
     LOGFONTA lf = *pLogFont;
     if (m_pCanvas)
         ::GetObjectA(m_pCanvas->m_textFont.m_hObject, sizeof(lf), &lf);
-    HDC screen = ::GetDC(nullptr);
-    const int points = ::MulDiv(lf.lfHeight, 72, ::GetDeviceCaps(screen, LOGPIXELSY));
-    ::ReleaseDC(nullptr, screen);
+    int points = 0;
+    {
+        const ScreenDC screen;
+        points = ::MulDiv(lf.lfHeight, 72, ::GetDeviceCaps(screen.hdc, LOGPIXELSY));
+    }
     CString caption;
     caption.Format("%s - (%s, %dpt)", static_cast<LPCSTR>(m_title), lf.lfFaceName, -points);
     SetWindowText(caption);

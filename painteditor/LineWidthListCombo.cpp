@@ -4,16 +4,18 @@
 #include <cstring>
 #include <cstdio>
 
+#include "framework/Brush.h"
+#include "framework/MemoryDC.h"
+
 void CLineWidthListCombo::FillItems()
 {
     HFONT font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
-    HDC dc = ::GetDC(m_hWnd);
-    HGDIOBJ old = font ? ::SelectObject(dc, font) : nullptr;
     TEXTMETRICA tm = {};
-    ::GetTextMetricsA(dc, &tm);
-    if (old)
-        ::SelectObject(dc, old);
-    ::ReleaseDC(m_hWnd, dc);
+    {
+        ClientAreaDC dc(m_hWnd);
+        const SelectedObject selected(dc.hdc, font);
+        ::GetTextMetricsA(dc.hdc, &tm);
+    }
     m_nTextHeight = tm.tmHeight;
     for (int pt = 1; pt <= 8; ++pt) {
         char text[16];
@@ -70,13 +72,15 @@ void CLineWidthListCombo::DrawItem(LPDRAWITEMSTRUCT dis)
     textRect.left = std::max(rc.left + itemHeight,
                              std::min<LONG>(rc.left + m_nTextHeight / 4 + 2 * itemHeight, rc.right - extent.cx - 2));
     ::DrawTextA(dc, text, -1, &textRect, DT_SINGLELINE | DT_VCENTER);
-    HDC screen = ::GetDC(nullptr);
     const int points = static_cast<int>(dis->itemData);
-    const int thick = std::max(1, ::MulDiv(points, ::GetDeviceCaps(screen, LOGPIXELSY), 72));
-    ::ReleaseDC(nullptr, screen);
+    int thick = 1;
+    {
+        const ScreenDC screen;
+        thick = std::max(1, ::MulDiv(points, ::GetDeviceCaps(screen.hdc, LOGPIXELSY), 72));
+    }
     RECT bar = {rc.left + 4, (rc.top + rc.bottom - thick) / 2, textRect.left - m_nTextHeight / 4 - 2,
                 (rc.top + rc.bottom - thick) / 2 + thick};
-    HBRUSH brush = ::CreateSolidBrush(m_sampleColor);
+    CBrush brush;
+    brush.CreateSolidBrush(m_sampleColor);
     ::FillRect(dc, &bar, brush);
-    ::DeleteObject(brush);
 }

@@ -232,8 +232,8 @@ void CPaintBitmap::Free()
 
 BOOL CPaintBitmap::IsValid() const
 {
-    return m_hSection != nullptr && m_pBits != nullptr && m_pInfo != nullptr &&
-           !::IsBadReadPtr(m_pBits, m_pInfo->bmiHeader.biSizeImage);
+    // The bits are the section's own for as long as it lives.
+    return m_hSection != nullptr && m_pBits != nullptr && m_pInfo != nullptr;
 }
 
 BOOL CPaintBitmap::AllocHeader(int nWidth, int nHeight, int nPlanes, int nBitsPerPixel)

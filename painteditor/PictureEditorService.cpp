@@ -28,15 +28,11 @@ BOOL CPaintPictureEditor::EditPicture(CWnd* pParent, HBITMAP hPicture, BOOL& bTr
         return FALSE;
     // The section belongs to the canvas: the caller gets a copy of its own.
     CPaintBitmap& image = dlg.m_canvas.m_image;
-    ScreenDC screen;
-    HBITMAP hCopy = ::CreateCompatibleBitmap(screen.hdc, image.GetWidth(), image.GetHeight());
-    if (!hCopy)
+    MemoryBitmap copy(image.GetWidth(), image.GetHeight());
+    if (!copy)
         return FALSE;
-    {
-        MemoryDC mem(screen.hdc);
-        mem.Select(hCopy);
-        image.Draw(CDC::FromHandle(mem.hdc), 0, 0);
-    }
+    image.Draw(CDC::FromHandle(copy.GetDC()), 0, 0);
+    HBITMAP hCopy = copy.DetachBitmap();
     bTransparent = dlg.m_canvas.m_bTransparent;
     crKey = dlg.m_canvas.m_transparentColor;
     *phResult = hCopy;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editing/FormatProtocol.h"
+#include "framework/Brush.h"
 #include "framework/CmdUI.h"
 #include "framework/FrameWnd.h"
 #include "resources/res_dialogs_customize.h"
@@ -393,9 +394,9 @@ BOOL CAppToolBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
                 const int cx = std::min<int>(m_sizeImage.cx, rc.Width() - 4);
                 CRect swatch(rc.left + (rc.Width() - cx) / 2, rc.bottom - 6, 0, rc.bottom - 2);
                 swatch.right = swatch.left + cx;
-                HBRUSH hBrush = ::CreateSolidBrush(color & 0xFFFFFF);
-                ::FillRect(pDraw->nmcd.hdc, &swatch, hBrush);
-                ::DeleteObject(hBrush);
+                CBrush brush;
+                brush.CreateSolidBrush(color & 0xFFFFFF);
+                ::FillRect(pDraw->nmcd.hdc, &swatch, brush);
             }
             *pResult = CDRF_DODEFAULT;
             return TRUE;

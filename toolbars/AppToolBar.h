@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+#include "editing/FormatProtocol.h"
+#include "editing/FormatSender.h"
 #include "toolbarkit/KitToolBar.h"
 #include "toolbars/FormatComboButton.h"
 
@@ -26,7 +28,7 @@ class CKitCustomizeCatalogue;
 class CKitColorMenuButton;
 class CKitDropDownButton;
 
-class CAppToolBar : public CKitToolBar {
+class CAppToolBar : public CKitToolBar, public IFormatSender {
     DECLARE_DYNCREATE(CAppToolBar)
 public:
     CAppToolBar();
@@ -42,6 +44,9 @@ public:
     // buttons that stand on the bar in place of plain ones, so that a
     // command dragged from there arrives as its box or palette.
     virtual void AddToCustomizeSheet(CKitCustomizeCatalogue* pSheet);
+    // The bar sends its boxes' format messages (toolbars/FormatNotify.h),
+    // every one of them whole.
+    size_t GetSentFormatMessageSize(UINT nCode) const override { return GetFormatMessageSize(nCode); }
 
     // The special button of a command, on whichever bar it stands: its
     // format box or colour palette button; null for a plain command.

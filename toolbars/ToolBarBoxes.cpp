@@ -9,6 +9,7 @@
 #include "document/Layer.h"
 #include "document/Style.h"
 #include "framework/DC.h"
+#include "framework/MemoryDC.h"
 #include "framework/MessageBox.h"
 #include "framework/Rect.h"
 #include "framework/WinApp.h"
@@ -302,10 +303,11 @@ void CToolBarFontNameCombo::Fill()
     if (HDC hPrinter = GetPrinterDC()) {
         ::EnumFontFamiliesExA(hPrinter, &lf, reinterpret_cast<FONTENUMPROCA>(&EnumPrinterFamilyProc),
                               reinterpret_cast<LPARAM>(this), 0);
-    } else if (HDC hdc = ::GetDC(nullptr)) {
-        ::EnumFontFamiliesExA(hdc, &lf, reinterpret_cast<FONTENUMPROCA>(&EnumFamilyProc),
-                              reinterpret_cast<LPARAM>(this), 0);
-        ::ReleaseDC(nullptr, hdc);
+    } else {
+        const ScreenDC screen;
+        if (screen.hdc)
+            ::EnumFontFamiliesExA(screen.hdc, &lf, reinterpret_cast<FONTENUMPROCA>(&EnumFamilyProc),
+                                  reinterpret_cast<LPARAM>(this), 0);
     }
     // A face met in several scripts is listed once per script, named with it.
     std::map<CString, int> faces;
@@ -560,9 +562,10 @@ void CToolBarFontSizeCombo::OnDropDown()
     HDC hPrinter = bPrinterFont ? GetPrinterDC() : nullptr;
     if (hPrinter != nullptr) {
         ListSizes(CDC::FromHandle(hPrinter), face);
-    } else if (HDC hdc = ::GetDC(nullptr)) {
-        ListSizes(CDC::FromHandle(hdc), face);
-        ::ReleaseDC(nullptr, hdc);
+    } else {
+        const ScreenDC screen;
+        if (screen.hdc)
+            ListSizes(CDC::FromHandle(screen.hdc), face);
     }
     if (nSize > 0) {
         m_nLastSize = -1;

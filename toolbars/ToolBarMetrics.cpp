@@ -1,5 +1,7 @@
 #include "toolbars/ToolBarMetrics.h"
 
+#include "framework/MemoryDC.h"
+
 namespace {
 
 struct SToolBarFontMetrics {
@@ -7,17 +9,15 @@ struct SToolBarFontMetrics {
     int cy = 13;
     SToolBarFontMetrics()
     {
-        HDC hdc = ::GetDC(nullptr);
-        if (hdc == nullptr)
+        const ScreenDC screen;
+        if (screen.hdc == nullptr)
             return;
-        HGDIOBJ hOld = ::SelectObject(hdc, ::GetStockObject(GetToolBarFontId()));
+        const SelectedObject font(screen.hdc, ::GetStockObject(GetToolBarFontId()));
         TEXTMETRICA tm = {};
-        if (::GetTextMetricsA(hdc, &tm)) {
+        if (::GetTextMetricsA(screen.hdc, &tm)) {
             cx = tm.tmAveCharWidth;
             cy = tm.tmHeight;
         }
-        ::SelectObject(hdc, hOld);
-        ::ReleaseDC(nullptr, hdc);
     }
 };
 

@@ -255,10 +255,10 @@ TEST_F(DiagramApp, TheStatusPanesShowWhatTheMessagesCarry)
     }
 
     const float cursor[2] = {1.5f, 2.25f};
-    Send(WM_STATUS_CURSOR, 0, reinterpret_cast<LPARAM>(cursor));
+    SendStatusFloats(Main()->m_hWnd, WM_STATUS_CURSOR, cursor);
     EXPECT_STREQ("Cursor: (1.50, 2.25)", Pane(ID_INDICATOR_CURSOR));
     const float selection[4] = {1.0f, 2.5f, 30.25f, 4.0f};
-    Send(WM_STATUS_SELECTION, 0, reinterpret_cast<LPARAM>(selection));
+    SendStatusFloats(Main()->m_hWnd, WM_STATUS_SELECTION, selection);
     EXPECT_STREQ("Pos.: (1.00, 2.50)", Pane(ID_INDICATOR_POS));
     EXPECT_STREQ("Size: 30.25 x 4.00", Pane(ID_INDICATOR_SIZE));
     // Pointers that are not this thread's own are not read: another thread

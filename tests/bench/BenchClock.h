@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -42,6 +44,17 @@ inline int RunChild(const std::string& args, double* pSeconds)
 
 // A process that starts and ends at once ("--empty"): what Wine's own
 // start-up costs beside each whole-process figure.
+// A step the measurement relies on: a refusal ends the run, since its timings
+// would mean nothing.
+template <class T>
+void BenchRequire(const T& result, const char* pszWhat)
+{
+    if (!result) {
+        std::fprintf(stderr, "bench: %s failed\n", pszWhat);
+        std::exit(1);
+    }
+}
+
 inline bool IsEmptyRun(int argc, char** argv) { return argc == 2 && std::strcmp(argv[1], "--empty") == 0; }
 
 // The median whole time of nRuns empty runs of this program, or -1.

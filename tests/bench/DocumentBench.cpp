@@ -99,18 +99,18 @@ void TimeOneRound(CDiagramModel* pDiagram, SStepTimes* pTimes, FNewCommand newCo
 {
     CDiagramCommand* pCommand = newCommand();
     double t = BenchNow();
-    pDiagram->ExecuteCommand(pCommand);
+    BenchRequire(pDiagram->ExecuteCommand(pCommand), "pDiagram->ExecuteCommand(pCommand)");
     pTimes->steps[0].push_back(BenchNow() - t);
     IdleAsTheProgram();
     t = BenchNow();
-    pDiagram->Undo();
+    BenchRequire(pDiagram->Undo(), "pDiagram->Undo()");
     pTimes->steps[1].push_back(BenchNow() - t);
     IdleAsTheProgram();
     t = BenchNow();
-    pDiagram->Redo();
+    BenchRequire(pDiagram->Redo(), "pDiagram->Redo()");
     pTimes->steps[2].push_back(BenchNow() - t);
     IdleAsTheProgram();
-    pDiagram->Undo();
+    BenchRequire(pDiagram->Undo(), "pDiagram->Undo()");
     IdleAsTheProgram();
 }
 
@@ -204,7 +204,7 @@ int InsertConnectors(CDiagramModel* pDiagram, const std::vector<CSymbolComponent
         pInsert->AddComponent(pConnector);
         connectors.push_back(pConnector);
     }
-    pDiagram->ExecuteCommand(pInsert);
+    BenchRequire(pDiagram->ExecuteCommand(pInsert), "pDiagram->ExecuteCommand(pInsert)");
     for (size_t i = 0; i < connectors.size(); ++i)
         connectors[i]->CreateBetween(symbols[2 * i]->GetDefaultPort(), symbols[2 * i + 1]->GetDefaultPort());
     return static_cast<int>(connectors.size());
@@ -221,7 +221,7 @@ void RunMoves(int nRects, int nRounds)
         symbols.push_back(pSymbol);
     }
     double t = BenchNow();
-    pDiagram->ExecuteCommand(pInsertSymbols);
+    BenchRequire(pDiagram->ExecuteCommand(pInsertSymbols), "pDiagram->ExecuteCommand(pInsertSymbols)");
     const double insertSymbols = BenchNow() - t;
 
     t = BenchNow();
@@ -260,7 +260,7 @@ std::vector<CSymbolComponent*> InsertSymbols(CDiagramModel* pDiagram, int nSymbo
         pInsert->AddComponent(pSymbol);
         symbols.push_back(pSymbol);
     }
-    pDiagram->ExecuteCommand(pInsert);
+    BenchRequire(pDiagram->ExecuteCommand(pInsert), "pDiagram->ExecuteCommand(pInsert)");
     return symbols;
 }
 
@@ -482,13 +482,14 @@ void UngroupRound(CEditFixture& fixture, SStepTimes* pTimes)
 {
     CDiagramModel* pDiagram = fixture.Diagram();
     CRefPtr<CSymbolComponent> pContainer(new CSymbolComponent);
-    pDiagram->ExecuteCommand(NewGroupCommand(fixture, pContainer.Get()));
+    BenchRequire(pDiagram->ExecuteCommand(NewGroupCommand(fixture, pContainer.Get())),
+                 "pDiagram->ExecuteCommand(NewGroupCommand(fixture, pContainer.Get()))");
     TimeOneRound(pDiagram, pTimes, [&] {
         CUngroupSelectedCommand* pUngroup = new CUngroupSelectedCommand(pDiagram);
         pUngroup->AddComponent(pContainer.Get());
         return pUngroup;
     });
-    pDiagram->Undo();
+    BenchRequire(pDiagram->Undo(), "pDiagram->Undo()");
 }
 
 // The line colour of the format toolbar, as one macro command.

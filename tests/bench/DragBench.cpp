@@ -212,7 +212,7 @@ int main(int argc, char** argv)
     double msUndo = 0.0;
     if (bMoved) {
         t = BenchNow();
-        pDiagram->Undo();
+        BenchRequire(pDiagram->Undo(), "pDiagram->Undo()");
         PaintNow(view.m_hWnd, hdc);
         msUndo = (BenchNow() - t) * 1000.0;
     }

@@ -129,9 +129,9 @@ int main(int argc, char** argv)
     auto paneShare = [&](CDiagramCommand* pCommand, BOOL bUndo) {
         paneTotal = 0;
         if (bUndo)
-            pDiagram->Undo();
+            BenchRequire(pDiagram->Undo(), "pDiagram->Undo()");
         else
-            pDiagram->ExecuteCommand(pCommand);
+            BenchRequire(pDiagram->ExecuteCommand(pCommand), "pDiagram->ExecuteCommand(pCommand)");
         const double t = BenchNow();
         explorer.GetTree().UpdateWindow();
         const double share = paneTotal + (BenchNow() - t);

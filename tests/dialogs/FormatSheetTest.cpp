@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
+#include "RefusingHistory.h"
 #include "common/TestScreenshot.h"
 #include "dialogs/PropertyListSheet.h"
 #include "document/InsertDeleteCommands.h"
@@ -567,4 +569,29 @@ TEST(FormatSheet, TheFaceListSkipsAFaceThatBeginsAListedFace)
         EXPECT_LT(faces.AddFace(logFont, TRUETYPE_FONTTYPE), 0) << "the same name is listed once";
         d.Press(IDCANCEL);
     });
+}
+
+TEST(FormatSheet, ACommandTheDiagramRefusesTellsTheUserAndLeavesNoReference)
+{
+    // Declared first: the diagram points to it until the end.
+    CRefusingHistory history;
+    CFormatBench b;
+    b.Diagram()->SetCommandHistory(&history);
+    CComponent* pRect = b.Get("RectA");
+    FmtGiveLineAndFill(pRect);
+    b.Select({pRect});
+    const std::vector<BYTE> before = b.Bytes();
+    const std::map<CComponent*, LONG> counts = RefCounts(b.Diagram());
+    history.bRefuseCommands = true;
+    CMessageBoxRecorder boxes;
+    b.Run(ID_FORMAT_SHAPE, [&](CFormatSheet& sheet, CSheetDriver& d) {
+        d.ChooseColor(sheet.GetShapePage(), IDC_SHP_LINE_COLOR, kRed);
+        d.Press(IDOK);
+    });
+    EXPECT_EQ(before, b.Bytes());
+    EXPECT_EQ(counts, RefCounts(b.Diagram())) << "a reference of the refused command is left";
+    ASSERT_EQ(1, boxes.GetCount());
+    EXPECT_STREQ("Command failed.", boxes.GetLastText());
+    EXPECT_EQ(nullptr, b.Diagram()->CanUndo());
+    b.Diagram()->SetCommandHistory(&b.Diagram()->GetOwnHistory());
 }

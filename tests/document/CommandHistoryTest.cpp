@@ -71,14 +71,14 @@ TEST_F(CommandHistoryTest, NewCommandDeletesWhatWasUndone)
     CLoggingCommand* pFirst = Run("a");
     Run("b");
     Run("c");
-    m_history.Undo();
-    m_history.Undo();
+    EXPECT_TRUE(m_history.Undo());
+    EXPECT_TRUE(m_history.Undo());
     EXPECT_EQ(3, CLoggingCommand::s_nAlive);
     Run("d");
     EXPECT_EQ(2, CLoggingCommand::s_nAlive);
     EXPECT_EQ(nullptr, m_history.CanRedo());
     EXPECT_EQ(2, m_history.GetUndoCount());
-    m_history.Undo();
+    EXPECT_TRUE(m_history.Undo());
     EXPECT_EQ(pFirst, m_history.CanUndo());
 }
 
@@ -109,7 +109,7 @@ TEST_F(CommandHistoryTest, CommandsThatCannotBeUndoneArePassedOver)
     EXPECT_EQ(2, m_history.GetUndoCount());
 
     CCommandHistory onlySkipped;
-    onlySkipped.DoCommand(new CLoggingCommand(nullptr, &m_log, "x"));
+    EXPECT_TRUE(onlySkipped.DoCommand(new CLoggingCommand(nullptr, &m_log, "x")));
     onlySkipped.CanUndo()->SetUndoable(FALSE);
     EXPECT_EQ(nullptr, onlySkipped.Undo());
     EXPECT_EQ(0, onlySkipped.GetUndoCount());
@@ -132,8 +132,8 @@ TEST_F(CommandHistoryTest, FailedRedoLeavesBothRingsAsTheyWere)
     CLoggingCommand* pBase = Run("a");
     CLoggingCommand* pSkipped = Run("n", FALSE);
     CLoggingCommand* pFlaky = Run("b");
-    m_history.Undo(); // b
-    m_history.Undo(); // passes over n, undoes a
+    EXPECT_EQ(pFlaky, m_history.Undo());
+    EXPECT_EQ(pBase, m_history.Undo()); // passes over n
     ASSERT_EQ(pBase, m_history.Redo());
     ASSERT_EQ(pSkipped, m_history.CanRedo());
     pFlaky->m_bSucceeds = FALSE;
@@ -183,12 +183,17 @@ TEST_F(CommandHistoryTest, RingsNeverHoldMoreThan256Together)
         case 1:
             Run("s");
             break;
-        case 2:
-            m_history.Undo();
+        case 2: {
+            // An empty ring answers null; a full one the command it moved.
+            const bool bAny = m_history.CanUndo() != nullptr;
+            EXPECT_EQ(bAny, m_history.Undo() != nullptr);
             break;
-        default:
-            m_history.Redo();
+        }
+        default: {
+            const bool bAny = m_history.CanRedo() != nullptr;
+            EXPECT_EQ(bAny, m_history.Redo() != nullptr);
             break;
+        }
         }
         ASSERT_LE(m_history.GetUndoCount() + m_history.GetRedoCount(), 256);
         ASSERT_EQ(m_history.GetUndoCount() + m_history.GetRedoCount(), CLoggingCommand::s_nAlive);

@@ -166,7 +166,7 @@ TEST_F(ConnectCommandsTest, UndoJoinsTheFormerPartnersAgainInTheirOrder)
         pCommand->SetTargetPort(pTarget);
         ASSERT_EQ(1, m_diagram->ExecuteCommand(pCommand));
         EXPECT_EQ(pTarget ? 1 : 0, ConnectionCountAt(m_pA, m_pPortA));
-        m_diagram->Undo();
+        EXPECT_TRUE(m_diagram->Undo());
         EXPECT_EQ("40,10", Describe(m_pPortA->GetPosition()));
         ASSERT_EQ(1, m_pA->GetConnectionCount());
         ASSERT_EQ(1, m_pB->GetConnectionCount());
@@ -247,7 +247,7 @@ TEST_F(ConnectCommandsTest, ConnectorDrawnBetweenPortsComesBackAsTheSameObject)
 
     // Undone and forgotten: the connector dies with the command and lets go
     // of everything it held.
-    m_diagram->Undo();
+    EXPECT_TRUE(m_diagram->Undo());
     m_diagram->GetCommandHistory()->Clear();
     EXPECT_EQ(1, pConnector->GetRefCount());
     watch = CRefPtr<CConnector>();
@@ -445,21 +445,21 @@ TEST_F(ConnectCommandsTest, SnapPointTakenAwayTakesItsConnectionsAlong)
     ASSERT_EQ(1, m_diagram->ExecuteCommand(pDrag));
     ASSERT_EQ(1, JoinsBetween(m_pA, m_pPortA, pSnapPoint));
 
-    m_diagram->Undo();
+    EXPECT_TRUE(m_diagram->Undo());
     EXPECT_EQ(0, JoinsBetween(m_pA, m_pPortA, pSnapPoint));
-    m_diagram->Undo();
+    EXPECT_TRUE(m_diagram->Undo());
     EXPECT_EQ(nullptr, pSnapPoint->GetOwner());
     EXPECT_EQ(0, ConnectionCountAt(m_pA, m_pPortA));
     EXPECT_EQ(0, m_pB->GetConnectionCount());
 
-    m_diagram->Redo();
-    m_diagram->Redo();
+    EXPECT_TRUE(m_diagram->Redo());
+    EXPECT_TRUE(m_diagram->Redo());
     EXPECT_EQ(1, JoinsBetween(m_pA, m_pPortA, pSnapPoint));
     EXPECT_EQ(1, JoinsBetween(m_pB, pSnapPoint, m_pPortA));
     EXPECT_EQ("100,15", Describe(m_pPortA->GetPosition()));
 
-    m_diagram->Undo();
-    m_diagram->Undo();
+    EXPECT_TRUE(m_diagram->Undo());
+    EXPECT_TRUE(m_diagram->Undo());
     m_diagram->GetCommandHistory()->Clear();
     EXPECT_EQ(before, (std::vector<LONG>{m_pA->GetRefCount(), m_pB->GetRefCount(), m_pPortA->GetRefCount()}));
     EXPECT_EQ(1, pSnapPoint->GetRefCount());
@@ -483,11 +483,11 @@ TEST(SnapPointFromThePage, ReturnsToThePageAndLetsTheDiagramGo)
         pAdd->AddComponent(pLoose);
         ASSERT_EQ(1, diagram->ExecuteCommand(pAdd));
         EXPECT_EQ(pSymbol, pLoose->GetParent());
-        diagram->Undo();
+        EXPECT_TRUE(diagram->Undo());
         EXPECT_EQ(static_cast<CComponent*>(diagram.p), pLoose->GetParent());
         EXPECT_EQ(1, diagram->IndexOfChild(pLoose));
         EXPECT_EQ("300,300", Describe(pLoose->GetPosition()));
-        diagram->Redo();
+        EXPECT_TRUE(diagram->Redo());
     }
     EXPECT_EQ(1, pLoose->GetRefCount());
 }

@@ -515,11 +515,11 @@ TEST(DiagramModelTest, CommandCyclesLeaveEveryCountAsItWas)
         for (int i = 1; i < 4; ++i) {
             CTestInsertCommand* pInsert = new CTestInsertCommand(diagram.p);
             pInsert->AddComponent(components[i]);
-            diagram->ExecuteCommand(pInsert);
+            EXPECT_TRUE(diagram->ExecuteCommand(pInsert));
         }
-        diagram->Undo();
-        diagram->Undo();
-        diagram->Undo();
+        EXPECT_TRUE(diagram->Undo());
+        EXPECT_TRUE(diagram->Undo());
+        EXPECT_TRUE(diagram->Undo());
         diagram->SetCommandHistory(&diagram->GetOwnHistory());
     }
     ExpectSameCensus(before, CReferenceCensus(components));
@@ -620,7 +620,6 @@ TEST(DiagramModelTest, ListenerMayLeaveDuringItsCall)
     EXPECT_EQ(0, CLeavingListener::s_nAlive);
     EXPECT_EQ(0, diagram->GetListeners().GetCount());
 }
-
 
 // A diagram that ends, or is reset, lets go of all its children at once: the
 // ones it alone holds are freed and leave its id map; one held elsewhere (by

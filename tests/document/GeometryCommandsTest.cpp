@@ -38,9 +38,9 @@ TEST(MoveCommand, ANudgeStopsAtThePageEdgeAndItsUndoMovesBackByAsMuch)
     EXPECT_EQ(0, BoundsOf(pRect).left);
     EXPECT_EQ((std::vector<std::string>{"view:2"}), log);
 
-    diagram->Undo();
+    EXPECT_TRUE(diagram->Undo());
     EXPECT_TRUE(RectIs(before, pRect));
-    diagram->Redo();
+    EXPECT_TRUE(diagram->Redo());
     EXPECT_EQ(0, BoundsOf(pRect).left);
     diagram->Unadvise(&listener);
 }
@@ -88,11 +88,11 @@ TEST(RotateCommand, UndoTurnsEachComponentBackAboutTheCentreItHadBefore)
     const std::vector<POINT> turned = VerticesOf(pA);
     EXPECT_FALSE(turned == a);
 
-    diagram->Undo();
+    EXPECT_TRUE(diagram->Undo());
     EXPECT_TRUE(VerticesOf(pA) == a);
     EXPECT_TRUE(VerticesOf(pB) == b);
     EXPECT_TRUE(VerticesOf(pC) == c);
-    diagram->Redo();
+    EXPECT_TRUE(diagram->Redo());
     EXPECT_TRUE(VerticesOf(pA) == turned);
 }
 
@@ -109,9 +109,9 @@ TEST(ScaleCommand, AFlipFlipsBackByItsUndoAndByASecondFlip)
         ASSERT_EQ(1, diagram->ExecuteCommand(pFlip));
         const std::vector<POINT> flipped = VerticesOf(pLine);
         EXPECT_FALSE(flipped == before);
-        diagram->Undo();
+        EXPECT_TRUE(diagram->Undo());
         EXPECT_TRUE(VerticesOf(pLine) == before);
-        diagram->Redo();
+        EXPECT_TRUE(diagram->Redo());
         EXPECT_TRUE(VerticesOf(pLine) == flipped);
 
         // The inverse, run as a command of its own, is the second flip.
@@ -120,7 +120,7 @@ TEST(ScaleCommand, AFlipFlipsBackByItsUndoAndByASecondFlip)
         EXPECT_EQ(static_cast<float>(factors.x), static_cast<CScaleCommand*>(inverse.get())->GetScaleX());
         EXPECT_EQ(FlipHandleCode(static_cast<float>(factors.x), static_cast<float>(factors.y), HANDLE_TOPLEFT),
                   static_cast<CScaleCommand*>(inverse.get())->GetHandle());
-        inverse->Execute();
+        EXPECT_TRUE(inverse->Execute());
         EXPECT_TRUE(VerticesOf(pLine) == before);
     }
 }
@@ -149,10 +149,10 @@ TEST(ScaleCommand, UndoRestoresTheGeometryWhereReciprocalFactorsCannot)
         pScale->AddComponent(pRect);
         ASSERT_EQ(1, diagram->ExecuteCommand(pScale));
         const std::vector<POINT> scaled = VerticesOf(pRect);
-        diagram->Undo();
+        EXPECT_TRUE(diagram->Undo());
         EXPECT_TRUE(VerticesOf(pRect) == before) << c.sx << " x " << c.sy;
         EXPECT_TRUE(RectIs(bounds, pRect)) << c.sx << " x " << c.sy;
-        diagram->Redo();
+        EXPECT_TRUE(diagram->Redo());
         EXPECT_TRUE(VerticesOf(pRect) == scaled) << c.sx << " x " << c.sy;
         if (c.sx == 0.0f || c.sy == 0.0f) {
             EXPECT_EQ(nullptr, std::unique_ptr<CDiagramCommand>(pScale->CreateInverse()));
@@ -173,7 +173,7 @@ TEST(ScaleCommand, UndoBringsTheConnectorsOfAScaledSymbolBack)
     pScale->AddComponent(pB);
     ASSERT_EQ(1, diagram->ExecuteCommand(pScale));
     EXPECT_FALSE(VerticesOf(pConnector) == path);
-    diagram->Undo();
+    EXPECT_TRUE(diagram->Undo());
     EXPECT_TRUE(VerticesOf(pConnector) == path);
 }
 
@@ -197,10 +197,10 @@ TEST(AlignCommand, TheFirstComponentsTakeTheLastOnesEdgeAndUndoPutsThemBack)
     EXPECT_EQ(a.top, BoundsOf(pA).top);
     EXPECT_TRUE(RectIs(c, pC));
 
-    diagram->Undo();
+    EXPECT_TRUE(diagram->Undo());
     EXPECT_TRUE(RectIs(a, pA));
     EXPECT_TRUE(RectIs(b, pB));
-    diagram->Redo();
+    EXPECT_TRUE(diagram->Redo());
     EXPECT_EQ(c.left, BoundsOf(pB).left);
 }
 
@@ -243,7 +243,7 @@ TEST(SameSizeCommand, UndoRestoresTheWholeGeometryAlsoOfARotatedComponent)
         EXPECT_NE(Width(boundsA), Width(BoundsOf(pA)));
         EXPECT_EQ(boundsA.top, BoundsOf(pA).top);
         EXPECT_EQ(boundsA.bottom, BoundsOf(pA).bottom) << "only the width changes";
-        diagram->Undo();
+        EXPECT_TRUE(diagram->Undo());
         EXPECT_TRUE(VerticesOf(pA) == a);
         EXPECT_TRUE(VerticesOf(pB) == b);
         diagram->GetOwnHistory().Clear();
@@ -273,7 +273,7 @@ TEST(SpaceEvenlyCommand, TwoComponentsStayButTheCommandIsRecordedAndUndone)
     pStack->AddComponent(pB);
     ASSERT_EQ(1, diagram->ExecuteCommand(pStack));
     EXPECT_EQ(BoundsOf(pA).bottom + 7, BoundsOf(pB).top);
-    diagram->Undo();
+    EXPECT_TRUE(diagram->Undo());
     EXPECT_TRUE(RectIs(a, pA));
     EXPECT_TRUE(RectIs(b, pB));
 }

@@ -165,9 +165,9 @@ TEST(GroupCommands, GroupUndoRestoresTheOrderAndRedoRefillsTheSameContainer)
     ASSERT_NE(nullptr, pContainer);
     EXPECT_EQ(pDiagram, pContainer->GetParent());
     EXPECT_EQ(std::vector<std::string>({"Ellipse", "RectA"}), ChildNames(pContainer));
-    pDiagram->Undo();
+    EXPECT_TRUE(pDiagram->Undo());
     EXPECT_EQ(original, ChildNames(pDiagram));
-    pDiagram->Redo();
+    EXPECT_TRUE(pDiagram->Redo());
     EXPECT_EQ(pContainer, pGroup->GetContainer());
     EXPECT_EQ(pContainer, fixture.Get("RectA")->GetParent());
     EXPECT_EQ(2, pContainer->GetChildCount());
@@ -184,7 +184,7 @@ TEST(GroupCommands, NothingToGroupFiresNothingAndUndoesNothing)
     FireCounter fired(pDiagram);
     ASSERT_EQ(1, pDiagram->ExecuteCommand(pGroup));
     EXPECT_EQ(0, pGroup->GetContainer()->GetChildCount());
-    pDiagram->Undo();
+    EXPECT_TRUE(pDiagram->Undo());
     EXPECT_EQ(0, fired.Count());
     EXPECT_EQ(original, DiagramBytes(pDiagram));
 
@@ -216,14 +216,14 @@ TEST(GroupCommands, MakeSymbolReplacesTheShapesAndItsRedoBringsBackTheSameParts)
     CComponent* pFirstCopy = pSymbol->GetChild(0);
     const CReferenceCensus census({pSymbol, pRect, pLoose});
 
-    pDiagram->Undo();
+    EXPECT_TRUE(pDiagram->Undo());
     EXPECT_EQ(nullptr, pSymbol->GetParent());
     EXPECT_EQ(pDiagram, pRect->GetParent());
     EXPECT_EQ(nChildren, pDiagram->GetChildCount());
 
     // The redo brings back the very ports and copies of the first build,
     // once: the commands after it in the history name them.
-    pDiagram->Redo();
+    EXPECT_TRUE(pDiagram->Redo());
     EXPECT_EQ(pSymbol, pMake->GetSymbol());
     ASSERT_EQ(1, pSymbol->GetPortCount());
     ASSERT_EQ(1, pSymbol->GetChildCount());
@@ -237,8 +237,8 @@ TEST(GroupCommands, MakeSymbolReplacesTheShapesAndItsRedoBringsBackTheSameParts)
     pDrag->AddComponent(pFirstPort);
     pDrag->SetOffset(5, 5);
     ASSERT_EQ(1, pDiagram->ExecuteCommand(pDrag));
-    pDiagram->Undo();
-    pDiagram->Undo();
+    EXPECT_TRUE(pDiagram->Undo());
+    EXPECT_TRUE(pDiagram->Undo());
     ASSERT_EQ(pMake, pDiagram->Redo());
     EXPECT_EQ(pDrag, pDiagram->Redo());
 }
@@ -257,10 +257,10 @@ TEST(GroupCommands, UndoingSetBackgroundGivesTheEarlierBackgroundBackWithoutAnEx
     EXPECT_NE(pEarlier, pDiagram->GetBackground());
     EXPECT_EQ(pEarlier, pSet->GetPreviousBackground());
     CTransformedGroup* pGroup = pSet->GetGroup();
-    pDiagram->Undo();
+    EXPECT_TRUE(pDiagram->Undo());
     EXPECT_EQ(pEarlier, pDiagram->GetBackground());
     EXPECT_EQ(nEarlierRefs, pEarlier->GetRefCount());
-    pDiagram->Redo();
+    EXPECT_TRUE(pDiagram->Redo());
     EXPECT_EQ(pGroup, pDiagram->GetBackground()) << "the same group again";
     EXPECT_EQ(1, pGroup->GetChildCount());
 }
@@ -281,7 +281,7 @@ TEST(GroupCommands, UngroupUndoPutsEveryGroupBackInPlaceWhateverTheListOrder)
     pUngroup->AddComponent(fixture.Get("Group"));
     ASSERT_EQ(1, pDiagram->ExecuteCommand(pUngroup));
     EXPECT_EQ(nullptr, second->GetParent());
-    pDiagram->Undo();
+    EXPECT_TRUE(pDiagram->Undo());
     EXPECT_EQ(original, DiagramBytes(pDiagram));
 }
 
@@ -314,7 +314,7 @@ TEST(GroupCommands, ClearBackgroundHoldsWhatItClearedUntilItsUndoGivesItBack)
     ASSERT_EQ(1, CCountedGroup::s_nAlive) << "the command keeps the background alive";
     EXPECT_EQ(0, pBackground->GetChildCount());
 
-    pDiagram->Undo();
+    EXPECT_TRUE(pDiagram->Undo());
     EXPECT_EQ(pBackground, pDiagram->GetBackground());
     EXPECT_EQ(1, pBackground->GetRefCount()) << "the diagram's again, the command's let go";
     EXPECT_EQ(pBackground, fixture.Get("RectB")->GetParent());
@@ -332,9 +332,9 @@ TEST(GroupCommands, SetThenClearBackgroundBothUndoneLeaveTheDrawingAsItWas)
     const std::vector<BYTE> withBackground = DiagramBytes(pDiagram);
     ASSERT_EQ(1, pDiagram->ExecuteCommand(new CClearBackgroundCommand(pDiagram)));
     EXPECT_EQ(pDiagram, fixture.Get("Polyline")->GetParent());
-    pDiagram->Undo();
+    EXPECT_TRUE(pDiagram->Undo());
     EXPECT_EQ(withBackground, DiagramBytes(pDiagram));
-    pDiagram->Undo();
+    EXPECT_TRUE(pDiagram->Undo());
     EXPECT_EQ(nullptr, pDiagram->GetBackground());
     EXPECT_EQ(original, DiagramBytes(pDiagram));
 }
@@ -349,7 +349,7 @@ TEST(GroupCommands, ClearingABackgroundThatIsNoGroupLeavesItInTheDrawing)
     ASSERT_EQ(1, pDiagram->ExecuteCommand(new CClearBackgroundCommand(pDiagram)));
     EXPECT_EQ(nullptr, pDiagram->GetBackground());
     EXPECT_EQ(pDiagram, pNote->GetParent()) << "not lost";
-    pDiagram->Undo();
+    EXPECT_TRUE(pDiagram->Undo());
     EXPECT_EQ(pNote, pDiagram->GetBackground());
     EXPECT_EQ(nullptr, pNote->GetParent());
     EXPECT_EQ(original, DiagramBytes(pDiagram));

@@ -72,9 +72,9 @@ TEST(InsertDeleteCommands, DeleteUndoPutsEveryComponentBackAtItsPlaceWhateverThe
             pDelete->AddComponent(six.child[i]);
         ASSERT_EQ(1, six.diagram->ExecuteCommand(pDelete));
         EXPECT_EQ(6 - static_cast<int>(list.size()), six.diagram->GetChildCount());
-        six.diagram->Undo();
+        EXPECT_TRUE(six.diagram->Undo());
         EXPECT_EQ(original, six.Names()) << "list of " << list.size() << " starting with " << list[0];
-        six.diagram->Redo();
+        EXPECT_TRUE(six.diagram->Redo());
         EXPECT_EQ(6 - static_cast<int>(list.size()), six.diagram->GetChildCount());
     }
 }
@@ -89,7 +89,7 @@ TEST(InsertDeleteCommands, DeleteLeavesAComponentThatIsNotATopLevelChild)
     pDelete->AddComponent(six.child[3]);
     ASSERT_EQ(1, six.diagram->ExecuteCommand(pDelete));
     EXPECT_EQ(six.child[2], pInner->GetParent());
-    six.diagram->Undo();
+    EXPECT_TRUE(six.diagram->Undo());
     EXPECT_EQ(six.child[2], pInner->GetParent());
     EXPECT_EQ(1, six.child[2]->GetChildCount());
     EXPECT_EQ(6, six.diagram->GetChildCount());
@@ -108,9 +108,9 @@ TEST(InsertDeleteCommands, InsertNamesAfterTheTypeWithTheFirstFreeNumberEachTime
     pInsert->AddComponent(pSecond);
     ASSERT_EQ(1, diagram->ExecuteCommand(pInsert));
     EXPECT_EQ((std::vector<std::string>{"T1", "T3", "T02", "T2", "T4"}), IndexedChildNames(diagram.p));
-    diagram->Undo();
+    EXPECT_TRUE(diagram->Undo());
     EXPECT_EQ(3, diagram->GetChildCount());
-    diagram->Redo();
+    EXPECT_TRUE(diagram->Redo());
     EXPECT_EQ((std::vector<std::string>{"T1", "T3", "T02", "T2", "T4"}), IndexedChildNames(diagram.p));
 }
 
@@ -163,7 +163,7 @@ TEST(InsertDeleteCommands, RenameAndUndoGiveEachItsOwnFormerName)
     pRename->AddComponent(six.child[4]);
     ASSERT_EQ(1, six.diagram->ExecuteCommand(pRename));
     EXPECT_EQ((std::vector<std::string>{"Same", "C1", "C2", "C3", "Same", "C5"}), six.Names());
-    six.diagram->Undo();
+    EXPECT_TRUE(six.diagram->Undo());
     EXPECT_EQ((std::vector<std::string>{"C0", "C1", "C2", "C3", "C4", "C5"}), six.Names());
 }
 
@@ -194,7 +194,7 @@ TEST(ChangeOrderCommand, ReordersAsEachKindSaysAndUndoRestoresTheOrder)
             pOrder->AddComponent(six.child[i]);
         ASSERT_EQ(1, six.diagram->ExecuteCommand(pOrder));
         EXPECT_EQ(c.after, six.Names()) << "kind " << c.kind << " list starting " << c.list[0];
-        six.diagram->Undo();
+        EXPECT_TRUE(six.diagram->Undo());
         EXPECT_EQ((std::vector<std::string>{"C0", "C1", "C2", "C3", "C4", "C5"}), six.Names())
             << "undo of kind " << c.kind << " list starting " << c.list[0];
     }
@@ -250,9 +250,9 @@ TEST(ChangeOrderCommand, ToFrontAndToBackOfManyEndAsMovingEachInTurn)
             // The diagram's notice of the listed components, then the
             // command's own.
             EXPECT_EQ(2u, log.size()) << what;
-            batched.diagram->Undo();
+            EXPECT_TRUE(batched.diagram->Undo());
             EXPECT_EQ((std::vector<std::string>{"C0", "C1", "C2", "C3", "C4", "C5"}), batched.Names()) << what;
-            batched.diagram->Redo();
+            EXPECT_TRUE(batched.diagram->Redo());
             EXPECT_EQ(stepwise(kind, once), batched.Names()) << what;
             batched.diagram->Unadvise(&listener);
         }
@@ -281,9 +281,9 @@ TEST(ChangeOrderCommand, HundredsToFrontAndToBackEndAsMovingEachInTurnAndUndoRes
             pOrder->AddComponent(batched.child[i]);
         ASSERT_EQ(1, batched.diagram->ExecuteCommand(pOrder));
         EXPECT_EQ(stepwise.Names(), batched.Names()) << "kind " << kind;
-        batched.diagram->Undo();
+        EXPECT_TRUE(batched.diagram->Undo());
         EXPECT_EQ(original, batched.Names()) << "undo of kind " << kind;
-        batched.diagram->Redo();
+        EXPECT_TRUE(batched.diagram->Redo());
         EXPECT_EQ(stepwise.Names(), batched.Names()) << "redo of kind " << kind;
     }
 }
@@ -314,7 +314,7 @@ TEST(InsertDeleteCommands, DeleteUndoPutsASymbolsLabelAndConnectionBackWhereThey
     pDelete->AddComponent(pSymbol);
     ASSERT_EQ(1, pDiagram->ExecuteCommand(pDelete));
     EXPECT_LT(pDiagram->IndexOfChild(pSymbol->GetLabel(0)), 0);
-    pDiagram->Undo();
+    EXPECT_TRUE(pDiagram->Undo());
     EXPECT_EQ(0, pDiagram->IndexOfChild(pSymbol->GetLabel(0)));
     EXPECT_TRUE(before == DiagramBytes(pDiagram)) << "the connector's connection list, or the order";
 }
@@ -523,14 +523,14 @@ TEST(InsertDeleteCommands, DeletingALongLabelledChainUndoesAndRedoesExactly)
                 << "every connector joins a deleted symbol";
 
         for (int round = 0; round < 2; ++round) {
-            chain.diagram->Undo();
+            EXPECT_TRUE(chain.diagram->Undo());
             EXPECT_EQ(names, chain.Names()) << "case " << nCase << " round " << round;
             EXPECT_EQ(states, chain.SymbolStates()) << "case " << nCase << " round " << round;
             EXPECT_EQ(names.size(), chain.NamesFoundOnPage().size()) << "case " << nCase;
             // Connectors that went with their ends come back the last first,
             // so the records at their far ends come back in their order too.
             EXPECT_TRUE(before == DiagramBytes(chain.diagram.p)) << "case " << nCase << " round " << round;
-            chain.diagram->Redo();
+            EXPECT_TRUE(chain.diagram->Redo());
             EXPECT_EQ(deleted, chain.Names()) << "case " << nCase << " round " << round;
             EXPECT_EQ(deletedStates, chain.SymbolStates(false)) << "case " << nCase << " round " << round;
             EXPECT_TRUE(after == DiagramBytes(chain.diagram.p)) << "case " << nCase << " round " << round;

@@ -39,7 +39,6 @@ CTextComponent* NewTextIn(CComponent* pParent, LPCSTR pszText, RECT rect)
     return pText;
 }
 
-
 RECT UnrotatedRectOf(CShapeComponent* pShape)
 {
     RECT rect;
@@ -94,7 +93,7 @@ TEST(PropertyCommandsTest, SetPropertiesUndoesWhatEachComponentHad)
     ASSERT_NE(nullptr, LineOf(pGaining));
     EXPECT_EQ(RGB(0, 0, 255), LineOf(pGaining)->GetLineColor());
 
-    diagram->Undo();
+    EXPECT_TRUE(diagram->Undo());
     EXPECT_EQ(RGB(255, 0, 0), LineOf(pRed)->GetLineColor());
     EXPECT_EQ(RGB(0, 255, 0), LineOf(pInner)->GetLineColor());
     // It had no own value to go back to, so it keeps the new one.
@@ -106,10 +105,10 @@ TEST(PropertyCommandsTest, SetPropertiesUndoesWhatEachComponentHad)
     CSetPropertiesCommand* pOnGroup = new CSetPropertiesCommand(diagram.p);
     pOnGroup->SetValue(NewLineColor(RGB(9, 9, 9)));
     pOnGroup->AddComponent(pGroup);
-    diagram->ExecuteCommand(pOnGroup);
+    EXPECT_TRUE(diagram->ExecuteCommand(pOnGroup));
     EXPECT_EQ(1, pOnGroup->GetOldValueCount());
     pInner->SetColorValue(PROPID_LINE_COLOR, RGB(1, 1, 1));
-    diagram->Undo();
+    EXPECT_TRUE(diagram->Undo());
     EXPECT_EQ(RGB(0, 255, 0), LineOf(pInner)->GetLineColor());
 
     diagram->Unadvise(&listener);
@@ -132,7 +131,7 @@ TEST(PropertyCommandsTest, ACloneOwnsItsValue)
     EXPECT_EQ(CMDTYPE_PROPERTY_GROUP, clone->GetTypeID());
     EXPECT_EQ(CLineProperties::MaskColor, clone->GetMask());
     ASSERT_EQ(1, clone->GetComponentCount());
-    clone->Execute();
+    EXPECT_TRUE(clone->Execute());
     EXPECT_EQ(RGB(7, 7, 7), LineOf(pRect)->GetLineColor());
 }
 
@@ -151,7 +150,7 @@ TEST(PropertyCommandsTest, LargerFontGrowsTheTextAboutItsCentreAndUndoShrinksIt)
     pCommand->SaveMapping(nullptr);
     EXPECT_EQ(MM_TEXT, pCommand->GetMapping().nMapMode);
     pCommand->AddComponent(pText);
-    diagram->ExecuteCommand(pCommand);
+    EXPECT_TRUE(diagram->ExecuteCommand(pCommand));
 
     const RECT grown = UnrotatedRectOf(pText);
     EXPECT_GT(grown.right - grown.left, before.right - before.left);
@@ -159,7 +158,7 @@ TEST(PropertyCommandsTest, LargerFontGrowsTheTextAboutItsCentreAndUndoShrinksIt)
     EXPECT_NEAR(before.left + before.right, grown.left + grown.right, 1);
     EXPECT_NEAR(before.top + before.bottom, grown.top + grown.bottom, 1);
 
-    diagram->Undo();
+    EXPECT_TRUE(diagram->Undo());
     const RECT restored = UnrotatedRectOf(pText);
     EXPECT_TRUE(EqualRect(&before, &restored));
     EXPECT_EQ(8, dynamic_cast<CFontProperties*>(pText->FindProperty(PROPID_FONT, FALSE))->GetPointSize());
@@ -200,7 +199,7 @@ TEST(PropertyCommandsTest, EditTextGivesEachTextItsOwnTextBack)
     EXPECT_GT(UnrotatedRectOf(pFirst).right - UnrotatedRectOf(pFirst).left, firstBefore.right - firstBefore.left);
     EXPECT_EQ(1, diagram->GetChangedFlag());
 
-    diagram->Undo();
+    EXPECT_TRUE(diagram->Undo());
     EXPECT_STREQ("first", pFirst->GetText());
     EXPECT_STREQ("second", pSecond->GetText());
     const RECT firstAfter = UnrotatedRectOf(pFirst);
@@ -233,18 +232,18 @@ TEST(PropertyCommandsTest, TransparencyTouchesOnlyTheSettingsAskedFor)
             pCommand->SetTransparencyColor(RGB(0, 128, 0));
         pCommand->AddComponent(pRect);
         pCommand->AddComponent(pImage);
-        diagram->ExecuteCommand(pCommand);
+        EXPECT_TRUE(diagram->ExecuteCommand(pCommand));
         EXPECT_EQ(testCase.setFlag ? !flagBefore : flagBefore, pImage->GetTransparentBitmap());
         EXPECT_EQ(testCase.setColor ? RGB(0, 128, 0) : colorBefore, pImage->GetTransparencyColor());
 
-        diagram->Undo();
+        EXPECT_TRUE(diagram->Undo());
         EXPECT_EQ(flagBefore, pImage->GetTransparentBitmap());
         EXPECT_EQ(colorBefore, pImage->GetTransparencyColor());
         // What was not asked for is not even stored again.
         if (!testCase.setFlag) {
             pImage->SetTransparentBitmap(TRUE);
-            diagram->Redo();
-            diagram->Undo();
+            EXPECT_TRUE(diagram->Redo());
+            EXPECT_TRUE(diagram->Undo());
             EXPECT_TRUE(pImage->GetTransparentBitmap());
         }
         pImage->Release();

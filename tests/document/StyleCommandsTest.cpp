@@ -29,7 +29,6 @@ CRectangleComponent* NewRectIn(CDiagramModel* pDiagram, LPCSTR pszStyle)
     return pRect;
 }
 
-
 std::vector<std::string> StyleNames(CDiagramModel* pDiagram)
 {
     std::vector<std::string> names;
@@ -79,7 +78,7 @@ TEST(StyleCommandsTest, UpdatingAStyleReachesItsUsersInOneUndoableStep)
     EXPECT_EQ(CMDTYPE_STYLE, pCommand->GetTypeID());
     EXPECT_EQ(2, pCommand->GetComponentCount());
 
-    diagram->Undo();
+    EXPECT_TRUE(diagram->Undo());
     EXPECT_NE(RGB(250, 0, 0), LineOf(pFirst)->GetLineColor());
     EXPECT_NE(RGB(250, 0, 0), LineOf(pSecond)->GetLineColor());
     EXPECT_EQ(
@@ -132,7 +131,7 @@ TEST(StyleCommandsTest, DeletedStyleUsersMoveToAStyleThatRemains)
         ASSERT_NE(nullptr, pNamed);
         EXPECT_NE(RGB(1, 2, 3), dynamic_cast<CLineProperties*>(pNamed->FindValue(PROPID_LINE))->GetLineColor());
 
-        diagram->Undo();
+        EXPECT_TRUE(diagram->Undo());
         EXPECT_EQ(testCase.deleted, StyleOf(pFirst));
         EXPECT_EQ(testCase.deleted, StyleOf(pSecond));
         EXPECT_EQ(bystanderStyle, StyleOf(pBystander));
@@ -141,7 +140,7 @@ TEST(StyleCommandsTest, DeletedStyleUsersMoveToAStyleThatRemains)
                   dynamic_cast<CLineProperties*>(diagram->FindStyle(testCase.deleted)->FindValue(PROPID_LINE))
                       ->GetLineColor());
 
-        diagram->Redo();
+        EXPECT_TRUE(diagram->Redo());
         EXPECT_EQ(testCase.usersAfter, StyleOf(pFirst));
         EXPECT_EQ(testCase.listAfter, StyleNames(diagram.p));
     }
@@ -190,12 +189,12 @@ TEST(FormatMacroCommandTest, LayerMoveSurvivesUndoRedoUndo)
         EXPECT_EQ(5u, ColorOf(*p, PROPID_LAYER_FLAGS));
     }
 
-    diagram->Undo();
-    diagram->Redo();
+    EXPECT_TRUE(diagram->Undo());
+    EXPECT_TRUE(diagram->Redo());
     // Each run appends another pair of property commands.
     EXPECT_EQ(4, pCommand->GetSubCommandList()->GetSize());
     EXPECT_EQ(2, LongOf(*pFirst, PROPID_LAYER));
-    diagram->Undo();
+    EXPECT_TRUE(diagram->Undo());
     for (CComponent* p : {static_cast<CComponent*>(pFirst), static_cast<CComponent*>(pSecond)}) {
         EXPECT_EQ(layerBefore, LongOf(*p, PROPID_LAYER));
         EXPECT_EQ(flagsBefore, ColorOf(*p, PROPID_LAYER_FLAGS));
@@ -225,7 +224,7 @@ TEST(FormatMacroCommandTest, OnlyTheSettingsGivenAreApplied)
         pCommand->SetLayerNumber(testCase.layer);
         pCommand->SetLayerFlags(testCase.flags);
         pCommand->AddComponent(pRect);
-        diagram->ExecuteCommand(pCommand);
+        EXPECT_TRUE(diagram->ExecuteCommand(pCommand));
         EXPECT_EQ(testCase.subCommands, pCommand->GetSubCommandList()->GetSize());
         EXPECT_EQ(testCase.layer >= 0 ? testCase.layer : layerBefore, LongOf(*pRect, PROPID_LAYER));
         EXPECT_EQ(testCase.flags >= 0 ? static_cast<DWORD>(testCase.flags) : flagsBefore,

@@ -21,9 +21,9 @@ TEST(InsertPointCommand, UndoLeavesThePolylineWithItsFormerPoints)
     ASSERT_EQ(5u, after.size());
     EXPECT_EQ(70, after[2].x);
     EXPECT_EQ(20, after[2].y);
-    diagram->Undo();
+    EXPECT_TRUE(diagram->Undo());
     EXPECT_TRUE(VerticesOf(pLine) == before);
-    diagram->Redo();
+    EXPECT_TRUE(diagram->Redo());
     EXPECT_TRUE(VerticesOf(pLine) == after);
 }
 
@@ -40,10 +40,10 @@ TEST(RemovePointCommand, EachComponentGetsItsOwnPointBack)
     ASSERT_EQ(1, diagram->ExecuteCommand(pRemove));
     EXPECT_EQ(2u, VerticesOf(pA).size());
     EXPECT_EQ(3u, VerticesOf(pB).size());
-    diagram->Undo();
+    EXPECT_TRUE(diagram->Undo());
     EXPECT_TRUE(VerticesOf(pA) == a);
     EXPECT_TRUE(VerticesOf(pB) == b);
-    diagram->Redo();
+    EXPECT_TRUE(diagram->Redo());
     EXPECT_EQ(2u, VerticesOf(pA).size());
 }
 
@@ -62,7 +62,7 @@ TEST(RemovePointCommand, UndoAddsNothingWhereNothingWasRemoved)
         pRemove->AddComponent(pLong);
         pRemove->AddComponent(pSymbol);
         ASSERT_EQ(1, diagram->ExecuteCommand(pRemove));
-        diagram->Undo();
+        EXPECT_TRUE(diagram->Undo());
         EXPECT_TRUE(VerticesOf(pShort) == shortBefore) << "index " << nIndex;
         EXPECT_TRUE(VerticesOf(pLong) == longBefore) << "index " << nIndex;
         EXPECT_TRUE(RectIs(symbol, pSymbol));
@@ -89,7 +89,7 @@ TEST(MovePointCommands, AVertexMovesByTheOffsetAndBackOnUndo)
         EXPECT_EQ(37, VerticesOf(pLine)[1].y) << bFree;
         std::unique_ptr<CDiagramCommand> inverse(pMove->CreateInverse());
         EXPECT_EQ(pMove->GetTypeID(), inverse->GetTypeID()) << "moved back the same way";
-        diagram->Undo();
+        EXPECT_TRUE(diagram->Undo());
         EXPECT_TRUE(VerticesOf(pLine) == before) << bFree;
     }
 }
@@ -107,6 +107,6 @@ TEST(InsertPointCommand, AConnectorsPathTakesTheVertexAndGivesItBack)
     pInsert->AddComponent(pConnector);
     ASSERT_EQ(1, diagram->ExecuteCommand(pInsert));
     EXPECT_EQ(path.size() + 1, VerticesOf(pConnector->GetPathLine()).size());
-    diagram->Undo();
+    EXPECT_TRUE(diagram->Undo());
     EXPECT_TRUE(VerticesOf(pConnector->GetPathLine()) == path);
 }

@@ -10,6 +10,8 @@
 #include "DiagramViewTestSupport.h"
 #include "document/DiagramModel.h"
 #include "editing/DiagramController.h"
+#include "editing/FormatProtocol.h"
+#include "editing/FormatSender.h"
 #include "framework/Archive.h"
 #include "framework/CmdUI.h"
 #include "framework/MemFile.h"
@@ -77,6 +79,24 @@ public:
     int nCheck_ = -1;
 };
 
+// A window that sends the format messages as the toolbars do.
+class CTestFormatSender : public CWnd, public IFormatSender {
+public:
+    // A hidden child of the view with a toolbar's id, as the frame's bars
+    // stand beside the views.
+    void Create(HWND hParent)
+    {
+        EXPECT_TRUE(CreateEx(0, nullptr, "format sender", WS_CHILD, 0, 0, 10, 10, hParent,
+                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(2001))));
+    }
+    size_t GetSentFormatMessageSize(UINT nCode) const override
+    {
+        return nCode == nShortCode ? sizeof(NMHDR) : GetFormatMessageSize(nCode);
+    }
+    // A code whose record this sender sends cut short after the header.
+    UINT nShortCode = 0;
+};
+
 // The fixture diagram in a shown view with the real controller.
 class CCommandsFixture {
 public:
@@ -87,6 +107,7 @@ public:
         EXPECT_TRUE(view.CreateEx(0, nullptr, "view", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr));
         view.OnInitialUpdate();
         ::ShowWindow(view.m_hWnd, SW_SHOWNOACTIVATE);
+        sender.Create(view.m_hWnd);
     }
     ~CCommandsFixture() { view.DestroyWindow(); }
     CCommandsFixture(const CCommandsFixture&) = delete;
@@ -131,4 +152,5 @@ public:
 
     CFixtureDiagram diagram;
     CTestDiagramView view;
+    CTestFormatSender sender;
 };

@@ -409,7 +409,7 @@ TEST(ControllerCommands, ZoomCommandsWalkTheLadder)
 
     // The zoom toolbar's request goes the same way.
     NMFORMATZOOM zoom = {};
-    zoom.hdr.hwndFrom = fixture.view.m_hWnd;
+    zoom.hdr.hwndFrom = fixture.sender.m_hWnd;
     zoom.hdr.idFrom = 2001;
     zoom.hdr.code = FCN_SETZOOM;
     zoom.record.nPercent = 200;

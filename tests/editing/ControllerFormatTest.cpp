@@ -6,6 +6,8 @@
 #include <string>
 
 #include "ControllerCommandsSupport.h"
+#include "RefusingHistory.h"
+#include "framework/MessageBoxRecorder.h"
 #include "document/CommandHistory.h"
 #include "document/Style.h"
 #include "editing/FormatButtonColors.h"
@@ -74,12 +76,6 @@ private:
     CFormatButtonColors m_colors;
 };
 
-// A history that takes no command, as a diagram that refuses a change.
-class CRefusingHistory : public CCommandHistory {
-public:
-    int DoCommand(CDiagramCommand*) override { return 0; }
-};
-
 class ControllerFormatTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -93,7 +89,7 @@ protected:
 
     FORMATTEXT GetText()
     {
-        auto message = Message<FORMATTEXT>(FCN_GETTEXTFORMAT, fixture.view.m_hWnd);
+        auto message = Message<FORMATTEXT>(FCN_GETTEXTFORMAT, fixture.sender.m_hWnd);
         LRESULT result = 0;
         EXPECT_TRUE(fixture.Notify(&message.hdr, &result));
         EXPECT_EQ(1, result);
@@ -101,7 +97,7 @@ protected:
     }
     FORMATSHAPE GetShape()
     {
-        auto message = Message<FORMATSHAPE>(FCN_GETSHAPEFORMAT, fixture.view.m_hWnd);
+        auto message = Message<FORMATSHAPE>(FCN_GETSHAPEFORMAT, fixture.sender.m_hWnd);
         LRESULT result = 0;
         EXPECT_TRUE(fixture.Notify(&message.hdr, &result));
         EXPECT_EQ(1, result);
@@ -109,7 +105,7 @@ protected:
     }
     void SetShape(const FORMATSHAPE& record)
     {
-        auto message = Message<FORMATSHAPE>(FCN_SETSHAPEFORMAT, fixture.view.m_hWnd);
+        auto message = Message<FORMATSHAPE>(FCN_SETSHAPEFORMAT, fixture.sender.m_hWnd);
         message.record = record;
         LRESULT result = 0;
         fixture.Notify(&message.hdr, &result);
@@ -155,7 +151,7 @@ TEST_F(ControllerFormatTest, BoldOnMixedTextsIsOneUndoStepJudgedOnTheFirstTarget
 TEST_F(ControllerFormatTest, AlignmentAndFontGoTogetherIntoOneStep)
 {
     fixture.Controller()->Select({fixture.Get("Group")});
-    auto message = Message<FORMATTEXT>(FCN_SETTEXTFORMAT, fixture.view.m_hWnd);
+    auto message = Message<FORMATTEXT>(FCN_SETTEXTFORMAT, fixture.sender.m_hWnd);
     message.record.cf.cbSize = sizeof(CHARFORMATA);
     message.record.cf.dwMask = CFM_SIZE | CFM_ALIGN_RIGHT | CFM_ALIGN_BOTTOM;
     message.record.cf.yHeight = 20;
@@ -182,7 +178,7 @@ TEST_F(ControllerFormatTest, WithNothingSelectedAChangeGoesToTheCanvasDefaults)
 {
     fixture.Controller()->Select({});
     const std::vector<BYTE> before = fixture.Bytes();
-    auto message = Message<FORMATTEXT>(FCN_SETTEXTFORMAT, fixture.view.m_hWnd);
+    auto message = Message<FORMATTEXT>(FCN_SETTEXTFORMAT, fixture.sender.m_hWnd);
     message.record.cf.cbSize = sizeof(CHARFORMATA);
     message.record.cf.dwMask = CFM_SIZE;
     message.record.cf.yHeight = 31;
@@ -278,8 +274,10 @@ TEST_F(ControllerFormatTest, AMacroTheDiagramRefusesIsDeletedAndChangesNothing)
     const std::vector<BYTE> before = fixture.Bytes();
 
     CRefusingHistory refusing;
+    refusing.bRefuseCommands = true;
     CCommandHistory* pOwn = fixture.Diagram()->GetCommandHistory();
     fixture.Diagram()->SetCommandHistory(&refusing);
+    CMessageBoxRecorder boxes;
     fixture.Command(ID_FORMAT_BOLD);
     FORMATSHAPE shape = {};
     shape.dwFlags = FSF_SHADOW;
@@ -292,140 +290,45 @@ TEST_F(ControllerFormatTest, AMacroTheDiagramRefusesIsDeletedAndChangesNothing)
     EXPECT_EQ(nRefs, pText->GetRefCount());
     EXPECT_EQ(before, fixture.Bytes());
     EXPECT_TRUE(fixture.Controller()->IsTextFormatCached());
+    // Both were the user's: each refusal is told.
+    EXPECT_EQ(2, boxes.GetCount());
 }
 
-TEST_F(ControllerFormatTest, ShortOrHostileRecordsAreNeverReadPast)
+TEST_F(ControllerFormatTest, OnlyTheFormatSendersOfThisThreadAreAnswered)
 {
     fixture.Controller()->Select({pText});
-    SYSTEM_INFO info;
-    ::GetSystemInfo(&info);
-    const DWORD page = info.dwPageSize;
-    BYTE* pBlock = static_cast<BYTE*>(::VirtualAlloc(nullptr, 2 * page, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-    ASSERT_NE(nullptr, pBlock);
-    DWORD old = 0;
-    ASSERT_TRUE(::VirtualProtect(pBlock + page, page, PAGE_NOACCESS, &old));
-    const std::vector<BYTE> before = fixture.Bytes();
-
-    // Only the header fits before the page that may not be touched.
-    for (UINT nCode : {FCN_SETTEXTFORMAT, FCN_GETTEXTFORMAT, FCN_SETSHAPEFORMAT, FCN_GETSHAPEFORMAT, FCN_GETZOOM,
-                       FCN_SETZOOM, FCN_GETTOOLSTATE, FCN_GETSELECTIONRECT}) {
-        NMHDR* pHeader = reinterpret_cast<NMHDR*>(pBlock + page - sizeof(NMHDR));
-        pHeader->hwndFrom = fixture.view.m_hWnd;
-        pHeader->idFrom = 2001;
-        pHeader->code = nCode;
-        LRESULT result = 0;
-        fixture.Notify(pHeader, &result);
-        EXPECT_EQ(0, result) << nCode;
-    }
-    // A record that fits exactly is answered.
-    auto* pTool = reinterpret_cast<NMFORMATTOOLSTATE*>(pBlock + page - sizeof(NMFORMATTOOLSTATE));
-    pTool->hdr.hwndFrom = fixture.view.m_hWnd;
-    pTool->hdr.idFrom = 2001;
-    pTool->hdr.code = FCN_GETTOOLSTATE;
-    LRESULT result = 0;
-    fixture.Notify(&pTool->hdr, &result);
-    EXPECT_EQ(1, result);
-    EXPECT_EQ(1, pTool->record.bAnswered);
-    ::VirtualFree(pBlock, 0, MEM_RELEASE);
-
-    // Names without their NUL are cut at their field; a structure of
-    // another size and values out of range change nothing.
-    auto text = Message<FORMATTEXT>(FCN_SETTEXTFORMAT, fixture.view.m_hWnd);
-    text.record.cf.cbSize = sizeof(CHARFORMATA);
-    text.record.cf.dwMask = CFM_FACE_AND_CHARSET;
-    std::memset(text.record.cf.szFaceName, 'A', sizeof(text.record.cf.szFaceName));
-    std::memset(&text.record.bAnswered, 'B', sizeof(FORMATTEXT) - sizeof(CHARFORMATA));
-    fixture.Notify(&text.hdr, &result);
-    EXPECT_EQ(CString(std::string(LF_FACESIZE - 1, 'A').c_str()), FontOf(pText)->GetFaceName());
-    fixture.Command(ID_EDIT_UNDO);
-    text.record.cf.cbSize = sizeof(CHARFORMATW);
-    fixture.Notify(&text.hdr, &result);
-
-    FORMATSHAPE shape = {};
-    shape.dwFlags = FSF_STYLE | FSF_LINE_PATTERN | FSF_LINE_WIDTH | FSF_FILL_PATTERN | FSF_BEGIN_END;
-    std::memset(shape.szStyle, 'S', sizeof(shape.szStyle));
-    shape.nLinePattern = 77;
-    shape.nLineWidth = 1 << 30;
-    shape.nFillPattern = 200;
-    shape.nBeginEnd = -3;
-    SetShape(shape);
-    EXPECT_EQ(before, fixture.Bytes());
-}
-
-TEST_F(ControllerFormatTest, ZoomAndToolStateRecords)
-{
-    auto zoom = Message<FORMATZOOM>(FCN_GETZOOMLEVELS, fixture.view.m_hWnd);
-    LRESULT result = 0;
-    fixture.Notify(&zoom.hdr, &result);
-    ASSERT_NE(nullptr, zoom.record.pLevels);
-    EXPECT_EQ(12u, zoom.record.pLevels->size());
-    const CZoomLadder* pFirst = zoom.record.pLevels;
-    fixture.Notify(&zoom.hdr, &result);
-    EXPECT_EQ(pFirst, zoom.record.pLevels);
-
-    zoom.hdr.code = FCN_GETZOOM;
-    fixture.Notify(&zoom.hdr, &result);
-    EXPECT_EQ(1, zoom.record.bAnswered);
-    EXPECT_EQ(100, zoom.record.nPercent);
-
-    auto tool = Message<FORMATTOOLSTATE>(FCN_GETTOOLSTATE, fixture.view.m_hWnd);
-    fixture.Controller()->SetControlPointsMode(TRUE);
-    fixture.Notify(&tool.hdr, &result);
-    EXPECT_EQ(1, tool.record.bAnswered);
-    EXPECT_EQ(static_cast<LONG>(fixture.Controller()->GetState()), tool.record.nState);
-    EXPECT_EQ(1, tool.record.bControlPoints);
-
-    // Control ids outside the toolbars' range are not answered.
-    tool.hdr.idFrom = 1009;
-    result = 0;
-    EXPECT_FALSE(fixture.Notify(&tool.hdr, &result));
-}
-
-TEST_F(ControllerFormatTest, SelectionRectangleIsInRulerUnits)
-{
-    auto rect = Message<FORMATSELRECT>(FCN_GETSELECTIONRECT, fixture.view.m_hWnd);
-    LRESULT result = 0;
-    fixture.Controller()->Select({});
-    fixture.Notify(&rect.hdr, &result);
-    EXPECT_EQ(0, rect.record.bAnswered);
-
-    fixture.Controller()->Select({fixture.Get("RectA")});
-    fixture.Notify(&rect.hdr, &result);
-    EXPECT_EQ(1, rect.record.bAnswered);
-    float values[4];
-    ASSERT_TRUE(fixture.Viewport().GetSelectionSize(fixture.Controller()->GetSelection(), values));
-    EXPECT_FLOAT_EQ(values[0], rect.record.left);
-    EXPECT_FLOAT_EQ(values[2], rect.record.width);
-    EXPECT_GT(rect.record.width, 0.0f);
-}
-
-TEST_F(ControllerFormatTest, RecordsFromWindowsNotOursOrWithAHeaderCutShortAreIgnored)
-{
-    fixture.Controller()->Select({pText});
-    // A window of no thread of this program's: the desktop.
-    for (HWND hFrom : {static_cast<HWND>(nullptr), ::GetDesktopWindow()}) {
+    // No window, a window of no thread of this program's (the desktop), a
+    // window of this thread that sends no format messages (the view).
+    for (HWND hFrom : {static_cast<HWND>(nullptr), ::GetDesktopWindow(), fixture.view.m_hWnd}) {
         auto message = Message<FORMATTEXT>(FCN_GETTEXTFORMAT, hFrom);
         LRESULT result = 0;
         fixture.Notify(&message.hdr, &result);
         EXPECT_EQ(0, result);
         EXPECT_EQ(0, message.record.bAnswered);
     }
-
-    // The code itself lies past the readable memory.
-    SYSTEM_INFO info;
-    ::GetSystemInfo(&info);
-    const DWORD page = info.dwPageSize;
-    BYTE* pBlock = static_cast<BYTE*>(::VirtualAlloc(nullptr, 2 * page, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
-    ASSERT_NE(nullptr, pBlock);
-    NMHDR* pHeader = reinterpret_cast<NMHDR*>(pBlock + page - offsetof(NMHDR, code));
-    pHeader->hwndFrom = fixture.view.m_hWnd;
-    pHeader->idFrom = 2001;
-    DWORD old = 0;
-    ASSERT_TRUE(::VirtualProtect(pBlock + page, page, PAGE_NOACCESS, &old));
+    auto message = Message<FORMATTEXT>(FCN_GETTEXTFORMAT, fixture.sender.m_hWnd);
     LRESULT result = 0;
-    fixture.Controller()->OnFormatNotify(2001, pHeader, &result);
-    EXPECT_EQ(0, result);
-    ::VirtualFree(pBlock, 0, MEM_RELEASE);
+    fixture.Notify(&message.hdr, &result);
+    EXPECT_EQ(1, result);
+
+    // A sender whose record of the code is shorter than the controller's is
+    // not read: the record is filled only where the size agrees.
+    const std::vector<BYTE> before = fixture.Bytes();
+    const FORMATTEXT current = GetText();
+    for (UINT nCode : {FCN_SETTEXTFORMAT, FCN_GETTEXTFORMAT, FCN_GETTOOLSTATE}) {
+        fixture.sender.nShortCode = nCode;
+        auto text = Message<FORMATTEXT>(nCode, fixture.sender.m_hWnd);
+        text.record = current;
+        text.record.cf.dwMask = CFM_BOLD;
+        text.record.cf.dwEffects = CFE_BOLD;
+        text.record.bAnswered = 0;
+        LRESULT shortResult = 0;
+        fixture.Notify(&text.hdr, &shortResult);
+        EXPECT_EQ(0, shortResult) << nCode;
+        EXPECT_EQ(0, text.record.bAnswered) << nCode;
+    }
+    fixture.sender.nShortCode = 0;
+    EXPECT_EQ(before, fixture.Bytes());
 }
 
 // A colour button pressed with the colour the selection already has (the

@@ -38,7 +38,7 @@ public:
     {
         NMFORMAT_T<FORMATTEXT> message;
         std::memset(&message, 0, sizeof(message));
-        message.hdr.hwndFrom = viewB.m_hWnd;
+        message.hdr.hwndFrom = a.sender.m_hWnd;
         message.hdr.idFrom = 2001;
         message.hdr.code = FCN_GETTEXTFORMAT;
         LRESULT result = 0;

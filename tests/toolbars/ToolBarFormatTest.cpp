@@ -300,7 +300,7 @@ TEST_F(ToolBarFormatTest, MixedFillShowsEmptyAndAPickIsOneUndoableChange)
     Idle();
     EXPECT_EQ(7, pFill->GetSelectedValue());
 
-    pDiagram->Undo();
+    EXPECT_TRUE(pDiagram->Undo());
     EXPECT_EQ(FILL_PATTERN_SOLID, FillOf(pRects[0])->GetFillHatch());
     EXPECT_EQ(5, FillOf(pRects[1])->GetFillHatch());
     Controller()->OnSelectionChanged(nullptr);

@@ -1,0 +1,158 @@
+#!/usr/bin/python3
+"""Fails when the program's code outside framework/ frees a GDI object or a
+DC by hand, or makes one with a raw call of the system.
+
+GDI objects and DCs belong to owners that release them when they go: the
+framework's CGdiObject classes, CDC and its classes, and the small holders of
+framework/MemoryDC.h and framework/OwnedHandle.h. A raw call is one of the
+functions below called as a free function (bare or with a leading "::"); a
+member of that name (dc.CreateCompatibleDC, CBrush::CreateSolidBrush) is the
+framework's and is fine. Comments and string literals are not looked at.
+
+Usage: check_gdi_handles.py <source root>
+"""
+import os
+import re
+import sys
+
+FREES = ["DeleteObject", "DeleteDC", "ReleaseDC"]
+CREATIONS = [
+    "CreateCompatibleDC", "CreateDC", "CreateDCA", "CreateIC", "CreateICA",
+    "CreateCompatibleBitmap", "CreateBitmap", "CreateBitmapIndirect", "CreateDIBSection", "CreateDIBitmap",
+    "CreateDiscardableBitmap",
+    "CreatePen", "CreatePenIndirect", "ExtCreatePen",
+    "CreateSolidBrush", "CreateHatchBrush", "CreatePatternBrush", "CreateBrushIndirect", "CreateDIBPatternBrush",
+    "CreateDIBPatternBrushPt",
+    "CreateFont", "CreateFontA", "CreateFontIndirect", "CreateFontIndirectA",
+    "CreateRectRgn", "CreateRectRgnIndirect", "CreateRoundRectRgn", "CreateEllipticRgn", "CreateEllipticRgnIndirect",
+    "CreatePolygonRgn", "CreatePolyPolygonRgn", "ExtCreateRegion", "PathToRegion",
+    "CreatePalette", "CreateHalftonePalette",
+]
+CALL = re.compile(r"\b(" + "|".join(FREES + CREATIONS) + r")\s*\(")
+
+# The folders of the program's own code; framework/ is where the owners live.
+FOLDERS = ["app", "dialogs", "document", "editing", "images", "libraries", "model", "painteditor", "shapes",
+           "toolbarkit", "toolbars"]
+
+# Files still to be converted. The list only shrinks: a file listed here that
+# has no raw call left fails the check too, so that it is taken off.
+PENDING = set("""
+app/DiagramApp.cpp
+dialogs/TipOfTheDayDlg.cpp
+document/PrinterAccess.cpp
+editing/BufferedViewportLayer.cpp
+editing/DiagramControllerExport.cpp
+editing/DiagramControllerPictures.cpp
+editing/ViewportDC.cpp
+images/Dib.cpp
+images/PictureDib.cpp
+images/RasterBandCanvas.cpp
+images/RasterImage.cpp
+libraries/LibraryItemIcon.cpp
+libraries/LibraryItemView.cpp
+libraries/LibraryPreview.cpp
+libraries/LibraryTabWnd.cpp
+libraries/LibraryTransfer.cpp
+libraries/PanZoomBar.cpp
+libraries/SymbolLibrary.cpp
+painteditor/PaintArea.cpp
+painteditor/PaintBitmap.cpp
+toolbarkit/KitCommandsListBox.cpp
+toolbarkit/KitControlBar.cpp
+toolbarkit/KitImageButton.cpp
+toolbarkit/KitLinkButton.cpp
+toolbarkit/KitMenuBar.cpp
+toolbarkit/KitMenuImages.cpp
+toolbarkit/KitToolBar.cpp
+toolbarkit/KitToolBarCustomize.cpp
+toolbarkit/KitToolBarResource.cpp
+toolbarkit/KitUserImages.cpp
+toolbarkit/KitVisualManager.cpp
+toolbars/TreeListCtrl.cpp
+toolbars/TreeListItem.h
+toolbars/TreeListView.cpp
+""".split())
+
+
+def strip_comments_and_strings(text):
+    """The text with comments, string and character literals blanked out,
+    newlines kept so that line numbers stay right."""
+    out = []
+    i, n = 0, len(text)
+    while i < n:
+        c = text[i]
+        if text.startswith("//", i):
+            j = text.find("\n", i)
+            j = n if j < 0 else j
+            i = j
+        elif text.startswith("/*", i):
+            j = text.find("*/", i + 2)
+            j = n if j < 0 else j + 2
+            out.append(re.sub(r"[^\n]", " ", text[i:j]))
+            i = j
+        elif c in "\"'":
+            j = i + 1
+            while j < n and text[j] != c and text[j] != "\n":
+                j += 2 if text[j] == "\\" else 1
+            out.append(" " * (min(j + 1, n) - i))
+            i = j + 1
+        else:
+            out.append(c)
+            i += 1
+    return "".join(out)
+
+
+def raw_calls(text):
+    """(line, name) of every raw call in the text."""
+    code = strip_comments_and_strings(text)
+    found = []
+    for m in CALL.finditer(code):
+        before = code[:m.start()].rstrip()
+        if before.endswith(".") or before.endswith("->"):
+            continue  # a member of an object
+        keywords = ("return", "else", "case", "throw")
+        if before.endswith("::"):
+            qualifier = re.search(r"(\w+)$", before[:-2].rstrip())
+            if qualifier and qualifier.group(1) not in keywords:
+                continue  # a member named with its class
+        elif re.search(r"[\w>]\s*[*&]$", before):
+            continue  # a declaration of a function of that name returning a pointer
+        else:
+            word = re.search(r"(\w+)$", before)
+            if word and word.group(1) not in keywords:
+                continue  # a declaration or definition of a function of that name
+        found.append((code.count("\n", 0, m.start()) + 1, m.group(1)))
+    return found
+
+
+def main():
+    root = sys.argv[1]
+    failures = []
+    clean_pending = []
+    for folder in FOLDERS:
+        for dirpath, _, files in os.walk(os.path.join(root, folder)):
+            for name in sorted(files):
+                if not name.endswith((".cpp", ".h", ".c")):
+                    continue
+                path = os.path.join(dirpath, name)
+                rel = os.path.relpath(path, root).replace(os.sep, "/")
+                with open(path, encoding="latin-1") as f:
+                    calls = raw_calls(f.read())
+                if rel in PENDING:
+                    if not calls:
+                        clean_pending.append(rel)
+                    continue
+                failures += ["%s:%d: raw %s" % (rel, line, fn) for line, fn in calls]
+    for failure in failures:
+        print(failure)
+    for rel in clean_pending:
+        print("%s: no raw GDI call left; take it off the list of files still to convert" % rel)
+    if failures:
+        print("%d raw GDI call(s): hold the object in its framework class or an owner of framework/" % len(failures))
+    left = len(PENDING) - len(clean_pending)
+    print("gdi handles: %d file(s) still to convert" % left)
+    return 1 if failures or clean_pending else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
