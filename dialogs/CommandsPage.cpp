@@ -29,6 +29,7 @@ CCustomizeSheet* CCommandsPage::GetCustomizeSheet() const { return dynamic_cast<
 void CCommandsPage::DoDataExchange(CDataExchange* pDX)
 {
     CPrefsPropertyPage::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_CUST_CATEGORIES, m_wndCategories);
     DDX_Control(pDX, IDC_CUST_COMMANDS, m_wndCommands);
     DDX_Text(pDX, IDC_CUST_DESCRIPTION, m_strDescription);
 }

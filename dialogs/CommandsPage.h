@@ -5,6 +5,7 @@
 #include "dialogs/CustomizeSheet.h"
 #include "dialogs/PrefsPropertyPage.h"
 #include "toolbarkit/KitCommandsListBox.h"
+#include "toolbars/FlatListBox.h"
 
 // The command list: each line's item data is its catalogue entry.
 class CCustomizeCommandsList : public CKitCommandsListBox {
@@ -33,6 +34,7 @@ protected:
     CCustomizeSheet* GetCustomizeSheet() const;
 
     CCustomizeCommandsList m_wndCommands;
+    CFlatListBox m_wndCategories;
     CString m_strDescription;
     const CCustomizeEntry* m_pSelected = nullptr;
 

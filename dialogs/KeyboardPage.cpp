@@ -46,6 +46,8 @@ CCustomizeSheet* CKeyboardPage::GetCustomizeSheet() const { return dynamic_cast<
 void CKeyboardPage::DoDataExchange(CDataExchange* pDX)
 {
     CPrefsPropertyPage::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_CUST_KB_COMMANDS, m_wndCommands);
+    DDX_Control(pDX, IDC_CUST_KB_KEYS, m_wndKeys);
     DDX_Text(pDX, IDC_CUST_MENU_DESCRIPTION_KB, m_strDescription);
     DDX_Text(pDX, IDC_CUST_KB_ASSIGNED, m_strAssignedTo);
 }

@@ -10,6 +10,7 @@
 #include "dialogs/CustomizeSheet.h"
 #include "dialogs/PrefsPropertyPage.h"
 #include "toolbarkit/KitKeyAssignCtrl.h"
+#include "toolbars/FlatListBox.h"
 
 class CFrameWnd;
 class CMultiDocTemplate;
@@ -54,6 +55,8 @@ protected:
     CString m_strDescription;
     CString m_strAssignedTo;
     CKitKeyAssignCtrl m_keyField;
+    CFlatListBox m_wndCommands;
+    CFlatListBox m_wndKeys;
 
 public:
     void OnTableChange();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "dialogs/CustomizeSheet.h"
+#include "framework/DataExchange.h"
 #include "framework/FrameWnd.h"
 #include "framework/Resource.h"
 #include "resources/res_dialogs_customize.h"
@@ -31,6 +32,13 @@ CMousePage::~CMousePage()
 {
     if (m_hImages != nullptr)
         ImageList_Destroy(m_hImages);
+}
+
+void CMousePage::DoDataExchange(CDataExchange* pDX)
+{
+    CPrefsPropertyPage::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_CUST_MOUSE_VIEWS, m_wndViews);
+    DDX_Control(pDX, IDC_CUST_MOUSE_COMMANDS, m_wndCommands);
 }
 
 BOOL CMousePage::OnInitDialog()

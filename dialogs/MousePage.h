@@ -4,6 +4,8 @@
 #pragma once
 
 #include "dialogs/PrefsPropertyPage.h"
+#include "toolbars/FlatListBox.h"
+#include "toolbars/FlatListCtrl.h"
 
 class CMousePage : public CPrefsPropertyPage {
 public:
@@ -19,12 +21,15 @@ public:
     BOOL OnInitDialog() override;
 
 protected:
+    void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     void EnableCommandPart(BOOL bEnable);
     void OnViewChange();
 
     int m_nSelectedView = -1;
     HIMAGELIST m_hImages = nullptr;
+    CFlatListCtrl m_wndViews;
+    CFlatListBox m_wndCommands;
 
 public:
     void OnNoEvent();

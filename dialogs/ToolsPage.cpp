@@ -34,6 +34,7 @@ CToolsPage::CToolsPage() : CPrefsPropertyPage(IDD_CUST_TOOLS) {}
 void CToolsPage::DoDataExchange(CDataExchange* pDX)
 {
     CPrefsPropertyPage::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_CUST_TOOLS_LIST, m_wndList);
     DDX_Text(pDX, IDC_CUST_TOOLS_NAME, m_strName);
     DDX_Text(pDX, IDC_CUST_TOOLS_COMMAND, m_strCommand);
     DDX_Text(pDX, IDC_CUST_TOOLS_ARGUMENTS, m_strArguments);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dialogs/PrefsPropertyPage.h"
+#include "toolbars/FlatListBox.h"
 
 class CKitUserTool;
 
@@ -37,6 +38,7 @@ protected:
     CString m_strArguments;
     CString m_strInitialDirectory;
     BOOL m_bFilling = FALSE;
+    CFlatListBox m_wndList;
 
 public:
     void OnSelChange();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/DataExchange.h"
 #include "framework/Document.h"
 #include "framework/FrameWnd.h"
 #include "framework/MDIFrameWnd.h"
@@ -26,6 +27,12 @@ END_MESSAGE_MAP()
 CWindowsManagerDlg::CWindowsManagerDlg(CMDIFrameWnd* pFrame, BOOL bShowHelp)
     : CHelpDialog(IDD_CUST_WINDOWS, pFrame), m_pFrame(pFrame), m_bShowHelp(bShowHelp)
 {
+}
+
+void CWindowsManagerDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CHelpDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_CUST_WIN_LIST, m_wndList);
 }
 
 BOOL CWindowsManagerDlg::OnInitDialog()

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialogs/HelpDialog.h"
+#include "toolbars/FlatListBox.h"
 
 class CMDIFrameWnd;
 
@@ -28,6 +29,7 @@ public:
     void Arrange(UINT nMessage, WPARAM wParam);
 
 protected:
+    void DoDataExchange(CDataExchange* pDX) override;
     void FillList();
     void SelectActive();
     void UpdateButtons();
@@ -38,6 +40,7 @@ protected:
     BOOL m_bShowHelp;
     BOOL m_bArrangeable = TRUE;
     std::vector<HWND> m_cannotClose;
+    CFlatListBox m_wndList;
 
 public:
     void OnSelChange();

@@ -65,6 +65,7 @@ CWorkspacePage::CWorkspacePage() : CPrefsPropertyPage(IDD_CUST_WORKSPACE)
 void CWorkspacePage::DoDataExchange(CDataExchange* pDX)
 {
     CPrefsPropertyPage::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_CUST_WS_LIST, m_wndList);
     DDX_Text(pDX, IDC_CUST_WS_DESCRIPTION, m_strDescription);
 }
 

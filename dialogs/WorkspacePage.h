@@ -8,6 +8,7 @@
 
 #include "dialogs/HelpDialog.h"
 #include "dialogs/PrefsPropertyPage.h"
+#include "toolbars/FlatListBox.h"
 
 class CWorkspaceNameDlg : public CHelpDialog {
 public:
@@ -55,6 +56,7 @@ protected:
     CString m_strDescription;
     CString m_strDefaultName;
     CString m_strDescriptionValue;
+    CFlatListBox m_wndList;
 
 public:
     void OnSelChange();

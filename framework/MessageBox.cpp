@@ -31,6 +31,13 @@ UINT WithIcon(UINT nType)
     }
 }
 
+BOOL IsDialogWindow(HWND hWnd)
+{
+    char szClass[16] = "";
+    ::GetClassNameA(hWnd, szClass, sizeof(szClass));
+    return lstrcmpA(szClass, "#32770") == 0;
+}
+
 CString LoadText(UINT nID)
 {
     CString str;
@@ -60,6 +67,14 @@ int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT nIDHelp)
         // owns the box, so that it is the window active again when the box
         // closes.
         hWndOwner = AfxGetEnabledPopup(hWndOwner);
+        // So does a modeless dialog the user last worked in (the Customize
+        // sheet asking before a reset): owned by the main window, the box
+        // would give the activation to the main window, which then covers
+        // the dialog.
+        HWND hPopup = ::GetLastActivePopup(hWndOwner);
+        if (hPopup != nullptr && hPopup != hWndOwner && ::IsWindowVisible(hPopup) && ::IsWindowEnabled(hPopup) &&
+            IsDialogWindow(hPopup))
+            hWndOwner = hPopup;
     } else {
         hWndOwner = ::GetActiveWindow();
     }

@@ -8,6 +8,7 @@
 #include <commctrl.h>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 #include "RegistryKeyFixture.h"
@@ -1548,6 +1549,41 @@ TEST_F(DiagramApp, LoadingAWorkspaceBringsItsUserToolbarsAndTakesTornOffPalettes
     EXPECT_TRUE(Main()->GetUserToolBars().empty());
     EXPECT_TRUE(Main()->GetToolBar(IDR_TB_STANDARD)->IsWindowVisible());
     EXPECT_EQ(8, Main()->m_userImages.GetCount());
+}
+
+// A user's toolbar keeps its special buttons through the workspace: loaded
+// again, it has the line colour palette button and the font box, not plain
+// buttons of their commands.
+TEST_F(DiagramApp, AUserToolbarsPaletteButtonAndBoxComeBackWithItsWorkspace)
+{
+    const char kSaved[] = "Workspace2.16\\Saved";
+    auto* pBar = dynamic_cast<CAppToolBar*>(Main()->CreateUserToolBar("Mine"));
+    ASSERT_NE(nullptr, pBar);
+    for (UINT nID : {ID_FORMAT_LINE_COLOR, ID_FORMAT_FONT}) {
+        std::unique_ptr<CKitToolbarButton> pButton = CAppToolBar::CreateSpecialButton(nID);
+        ASSERT_NE(nullptr, pButton);
+        ASSERT_TRUE(pBar->InsertButtonObject(*pButton));
+    }
+    ASSERT_NE(nullptr, pBar->GetColorButton(ID_FORMAT_LINE_COLOR));
+    m_pApp->SaveState(Main(), kSaved);
+    Main()->RemoveAllUserToolBars();
+
+    ASSERT_TRUE(m_pApp->LoadWorkspaceProfile(kSaved));
+    ASSERT_EQ(1u, Main()->GetUserToolBars().size());
+    pBar = dynamic_cast<CAppToolBar*>(Main()->GetUserToolBars()[0]);
+    ASSERT_NE(nullptr, pBar);
+    EXPECT_EQ(2, pBar->GetCount());
+    CKitColorMenuButton* pColor = pBar->GetColorButton(ID_FORMAT_LINE_COLOR);
+    ASSERT_NE(nullptr, pColor);
+    EXPECT_EQ(static_cast<UINT>(ID_FORMAT_LINE_COLOR), pColor->GetTearOffID());
+    EXPECT_NE(0u, pBar->GetButtonStyle(pBar->CommandToIndex(ID_FORMAT_LINE_COLOR)) & TBBS_DROPDOWN);
+    CKitColorBar* pPalette = pBar->DropColorPalette(ID_FORMAT_LINE_COLOR);
+    ASSERT_NE(nullptr, pPalette);
+    EXPECT_FALSE(pPalette->GetCellRect(CKitColorBar::kAutomaticCell).IsRectEmpty());
+    pPalette->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    CToolBarFormatCombo* pFont = pBar->GetComboBox(ID_FORMAT_FONT);
+    ASSERT_NE(nullptr, pFont);
+    EXPECT_GT(pFont->GetCount(), 0);
 }
 
 // The Edit popup of the menu bar shows the verbs of the embedded object

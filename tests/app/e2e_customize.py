@@ -8,7 +8,13 @@
    there; dragged onto the menu bar's File title, it opens that menu for
    editing and goes to its end (seen in the File menu after the sheet and
    after the restart).
-3. On the Command Bars page New makes a toolbar named "My Bar".
+3. On the Command Bars page New makes a toolbar named "My Bar"; it floats.
+   From the Commands page Font (Format text toolbar), Zoom Level (Zoom
+   toolbar) and Line Color (Format shape toolbar) are dragged onto it: they
+   arrive as the font box, the zoom box and the line colour button. With
+   the sheet closed they are used on a drawn rectangle and text: a colour
+   picked from the palette draws the rectangle's line in it, the font box
+   shows the selection's font, 150 typed into the zoom box zooms the view.
 4. On the Keyboard page Ctrl+Shift+K is assigned to the first command of
    the File category (Close).
 5. On the Tools page a new tool runs Notepad with a file name argument
@@ -18,7 +24,10 @@
    toolbar, the key, the tool, the File menu's new item and the large
    icons are all still there (registry below
    "Workspace2.16"), Ctrl+Shift+K closes the diagram, and the tool's
-   command starts Notepad with its file.
+   command starts Notepad with its file. My Bar floats with its three
+   special buttons, which work as before. Reset of the Standard toolbar on
+   the Command Bars page gives it back its own size, and the Help button
+   stays clear of the next bar.
 
 Usage: e2e_customize.py --wine WINE --exe Lorvane.exe --probe lorvane_probe.exe --out FOLDER
 """
@@ -27,8 +36,10 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from lorvane_session import (APP_KEY, check, click, drag, run_script, visible_windows, wait_gone,  # noqa: E402
-                             windows_path, x_window, xdotool)
+from lorvane_session import (APP_KEY, check, click, drag, run_script, view_rect, visible_windows,  # noqa: E402
+                             wait_gone, windows_path, x_window, xdotool)
+from e2e_shell import pan_zoom_aside, status_is, tool  # noqa: E402
+from PIL import Image  # noqa: E402
 
 ID_VIEW_CUSTOMIZE = 32805
 ID_TOOL_FIRST = 32818
@@ -50,6 +61,23 @@ IDC_TOOLS_COMMAND = 2017
 IDC_TOOLS_ARGUMENTS = 2019
 IDC_CUST_OPT_LARGE = 28732
 TOOL_FILE = "tool arg & more.txt"
+MY_BAR = 32807
+STANDARD_BAR = 1011
+FORMAT_TEXT_BAR = 1013
+ZOOM_BAR = 1016
+ID_FORMAT_FONT = 32837
+ID_VIEW_ZOOM_CUSTOM = 32885
+ID_TOOL_RECTANGLE = 32910
+ID_TOOL_TEXT = 32834
+ID_EDIT_SELECT_ALL = 57642
+IDC_TB_LIST = 28706
+IDC_TB_RESET = 28708
+IDCANCEL = 2
+READY = "Ready to select."
+# Catalogue category, command line, and the box it becomes (0: a button).
+USER_BAR_COMMANDS = (("Format text toolbar", "Font", ID_FORMAT_FONT),
+                     ("Zoom toolbar", "Zoom Level", ID_VIEW_ZOOM_CUSTOM),
+                     ("Format shape toolbar", "Line Color", 0))
 
 
 def point(s, control):
@@ -79,6 +107,150 @@ def bar_rect(s, bar):
     out = s.probe("bar", bar, check=False).split()
     check(len(out) == 6 and out[0] == "bar", "no bar %d" % bar, out)
     return tuple(int(v) for v in out[2:])
+
+
+def list_point(s, control, text):
+    out = s.probe("list-point", control, text, check=False).split()
+    check(len(out) == 3 and out[0] == "point", "no line %r in list %d" % (text, control), out)
+    return int(out[1]), int(out[2])
+
+
+def combo(s, command, bar):
+    """A box on a bar: (enabled, rectangle, text)."""
+    out = s.probe("combo", command, bar, check=False).rstrip("\n").split(" ", 8)
+    check(len(out) >= 8 and out[0] == "combo", "no box %d on bar %d" % (command, bar), out)
+    return out[1] == "1", tuple(int(v) for v in out[4:8]), out[8] if len(out) > 8 else ""
+
+
+def bar_buttons(s, bar):
+    out = s.probe("button-row", bar, check=False).split()
+    check(len(out) == 5 and out[0] == "buttons", "no buttons on bar %d" % bar, out)
+    return tuple(int(v) for v in out[1:])
+
+
+def fill_user_bar(s):
+    """On the Command Bars page: My Bar, new and floating, moves clear of the
+    sheet; from the Commands page a command of each special kind is dragged
+    onto it."""
+    x_window("My Bar")
+    s.probe("move", "My Bar", 300, 780)
+    s.settle()
+    for _ in range(2):
+        next_page(s)
+    for category, command, box in USER_BAR_COMMANDS:
+        click(*list_point(s, IDC_CATEGORIES, category))
+        before = bar_rect(s, MY_BAR)
+        x, y = list_point(s, IDC_COMMANDS, command)
+        drag_to(s, x, y, before[2] - 4, (before[1] + before[3]) // 2,
+                name="e2e_customize_user_bar_dragging.png")
+        after = bar_rect(s, MY_BAR)
+        check(after[2] - after[0] > before[2] - before[0], "My Bar did not take %s at once" % command, before, after)
+        if box:
+            combo(s, box, MY_BAR)
+    shot(s, "e2e_customize_user_bar.png")
+
+
+def orange_pixels(s, name, rect):
+    """How many pixels of the screen's rectangle are the palette's Orange."""
+    s.screenshot(name)
+    with Image.open(os.path.join(s.out, name)) as image:
+        area = image.convert("RGB").crop(rect)
+        return sum(1 for r, g, b in area.getdata() if abs(r - 255) < 24 and abs(g - 104) < 24 and abs(b - 32) < 24)
+
+
+def user_bar_shown(s):
+    """My Bar on the screen. A click into the main window leaves the small
+    frames of floating bars under it on this display (the kit puts them up
+    again only after the window was shown or activated anew): the user
+    hides My Bar and shows it again from its toolbar command."""
+    for _ in range(2):
+        s.probe("command", MY_BAR)
+        s.settle()
+    s.wait_for(lambda: s.probe("bar", MY_BAR, check=False).split()[:2], lambda b: b == ["bar", "1"], 20,
+               "My Bar on the screen")
+    s.settle()
+
+
+def use_user_bar(s, tag):
+    """A rectangle and a text drawn and both selected; each special button
+    of My Bar used on them: a line colour from its palette, the font box
+    showing the selection's font, and 150 typed into its zoom box."""
+    pan_zoom_aside(s)
+    status_is(s, READY)
+    left, top, right, bottom = view_rect(s)
+    tool(s, ID_TOOL_RECTANGLE, "Ready to create a rectangle.")
+    s.drag(left + 200, top + 150, left + 360, top + 250)
+    status_is(s, READY)
+    tool(s, ID_TOOL_TEXT, "Ready to create a text.")
+    s.drag(left + 200, top + 320, left + 420, top + 370)
+    s.settle()
+    xdotool("type", "--delay", 50, "Font")
+    click(left + 600, top + 450)  # away from everything: the editor closes
+    status_is(s, READY)
+    s.probe("command", ID_EDIT_SELECT_ALL)
+    user_bar_shown(s)
+    # The line colour: a swatch of the palette dropped from the button's
+    # arrow (the last button of My Bar). The palette opens below the
+    # button, which starts where the zoom box ends: tear-off strip, "No
+    # Line", then rows of 18-pixel swatches; Orange is the second of the
+    # second row.
+    buttons = bar_buttons(s, MY_BAR)
+    frame = (left + 190, top + 140, left + 370, top + 260)
+    check(orange_pixels(s, "e2e_customize_%s_line_before.png" % tag, frame) == 0, "an orange line already")
+    click(buttons[2] - 5, (buttons[1] + buttons[3]) // 2)
+    s.settle()
+    shot(s, "e2e_customize_%s_line_palette.png" % tag)
+    zoom_box = combo(s, ID_VIEW_ZOOM_CUSTOM, MY_BAR)[1]
+    click(zoom_box[2] + 1 + 3 + 18 + 9, buttons[3] + 1 + 9 + 3 + 22 + 3 + 18 + 9)
+    s.wait_for(lambda: orange_pixels(s, "e2e_customize_%s_line_after.png" % tag, frame), lambda n: n > 100, 20,
+               "the rectangle's line in the picked colour")
+    # The font: My Bar's box follows the selection (the text's font).
+    s.wait_for(lambda: combo(s, ID_FORMAT_FONT, MY_BAR), lambda c: c[0] and c[2] != "", 20,
+               "My Bar's font box to show the text's font")
+    # The zoom: 150 typed into My Bar's zoom box.
+    box = combo(s, ID_VIEW_ZOOM_CUSTOM, MY_BAR)[1]
+    click(box[0] + 10, (box[1] + box[3]) // 2)
+    xdotool("key", "End", "shift+Home")
+    xdotool("type", "--delay", 50, "150")
+    xdotool("key", "Return")
+    s.wait_for(lambda: combo(s, ID_VIEW_ZOOM_CUSTOM, ZOOM_BAR), lambda c: c[2].startswith("150"), 20,
+               "the view zoomed to 150%")
+    shot(s, "e2e_customize_%s_used.png" % tag)
+
+
+def reset_standard(s):
+    """Command Bars page: the Standard toolbar, reset, keeps its own size and
+    stays clear of the bar after it in its row."""
+    own = bar_rect(s, STANDARD_BAR)
+    s.probe("command", ID_VIEW_CUSTOMIZE)
+    x_window("Customize")
+    next_page(s)
+    click(*point(s, IDC_TB_LIST))
+    xdotool("type", "Standart")
+    s.settle()
+    click(*point(s, IDC_TB_RESET))
+    x_window("Lorvane")
+    click(*point(s, 6))  # Yes
+    s.settle()
+    shot(s, "e2e_customize_standard_reset.png")
+    reset = bar_rect(s, STANDARD_BAR)
+    check(reset == own, "the Standard toolbar changed its size with Reset", own, reset)
+    for bar in (1012, 1013, 1014, 1015, 1016, 1017):
+        other = bar_rect(s, bar)
+        if other[1] == reset[1] and other[0] >= reset[0]:
+            check(other[0] >= reset[2], "the Help button lies under bar %d" % bar, reset, other)
+    click(*point(s, IDCANCEL))
+    wait_gone("Customize")
+
+
+def open_file_menu(s, name):
+    """A click on the menu bar's first title (File) opens its menu once the
+    program has taken the click."""
+    s.settle()
+    menu = bar_rect(s, MENU_BAR)
+    click(menu[0] + 24, (menu[1] + menu[3]) // 2)
+    shot(s, name)
+    s.wait_for(lambda: s.probe("menu", check=False).strip(), lambda m: m == "menu", 10, "the File menu to open")
 
 
 def close_notepad():
@@ -135,10 +307,10 @@ def customise(s):
     xdotool("type", "My Bar")
     xdotool("key", "Return")
     shot(s, "e2e_customize_new_toolbar.png")
+    fill_user_bar(s)
 
-    # 4. Keyboard page: Menus, Commands, Keyboard.
-    for _ in range(3):
-        next_page(s)
+    # 4. Keyboard page: on from Commands.
+    next_page(s)
     click(*point(s, IDC_KB_COMMANDS))
     xdotool("key", "Home")
     s.settle()
@@ -174,12 +346,10 @@ def customise(s):
     check(not visible_windows("Customize"), "the sheet stayed open")
     check(not visible_windows("&File"), "the File menu stayed open for editing")
     # The File menu as the program shows it now ends with the command.
-    menu = bar_rect(s, MENU_BAR)
-    click(menu[0] + 24, (menu[1] + menu[3]) // 2)
-    check(s.probe("menu", check=False).strip() == "menu", "the File menu did not open")
-    shot(s, "e2e_customize_menu_after.png")
+    open_file_menu(s, "e2e_customize_menu_after.png")
     xdotool("key", "Escape")
     s.settle()
+    use_user_bar(s, "before")
     return small
 
 
@@ -204,16 +374,24 @@ def run(s, _args):
     process, _, _ = s.start_and_wait_for_paint()
     after = bar_rect(s, VIEW_BAR)
     shot(s, "e2e_customize_restart.png")
+    # My Bar floats where the program puts it again; out of the menu bar's
+    # and the sheet's way.
+    x_window("My Bar")
+    s.probe("move", "My Bar", 300, 780)
     # Pictures twice their size make the bar taller by their height.
     check(after[3] - after[1] >= before_restart[3] - before_restart[1] + 12,
           "the icons are small after the restart", before_restart, after)
-    menu = bar_rect(s, MENU_BAR)
-    click(menu[0] + 24, (menu[1] + menu[3]) // 2)
-    check(s.probe("menu", check=False).strip() == "menu", "the File menu did not open after the restart")
-    shot(s, "e2e_customize_menu_restart.png")
+    open_file_menu(s, "e2e_customize_menu_restart.png")
     xdotool("key", "Escape")
     s.settle()
     check(after[2] - after[0] > 0, "the View bar is gone")
+    # My Bar floats with its boxes and its colour button.
+    check(s.probe("bar", MY_BAR, check=False).split()[:2] == ["bar", "1"], "My Bar is not shown after the restart")
+    for _, _, box in USER_BAR_COMMANDS:
+        if box:
+            combo(s, box, MY_BAR)
+    reset_standard(s)
+    use_user_bar(s, "restart")
     state = s.state()
     check(len(state.docs) == 1, "one diagram at start", state)
     # The keys go to the diagram the user clicked into.
@@ -230,7 +408,6 @@ def run(s, _args):
     shot(s, "e2e_customize_tool_ran.png")
     close_notepad()
     s.close(process)
-
 
 
 if __name__ == "__main__":

@@ -23,6 +23,7 @@
 #include "dialogs/MousePage.h"
 #include "dialogs/MenusPage.h"
 #include "dialogs/ToolBarsPage.h"
+#include "dialogs/ToolsPage.h"
 #include "dialogs/WindowsManagerDlg.h"
 #include "dialogs/WorkspacePage.h"
 #include "framework/Document.h"
@@ -49,6 +50,7 @@
 #include "toolbarkit/KitUserToolsManager.h"
 #include "toolbarkit/KitVisualManager.h"
 #include "toolbarkit/KitWorkspace.h"
+#include "toolbars/FlatCtrl.h"
 
 namespace {
 
@@ -1298,4 +1300,33 @@ TEST_F(CustomizeSheetTest, MousePageGivesEachViewItsDoubleClickCommand)
     EXPECT_EQ(0u, pMouse->GetViewDblClickCommand(1006));
     EXPECT_FALSE(::IsWindowEnabled(hCommands));
     EXPECT_EQ(static_cast<UINT>(ID_KIT_TEST_RED), pMouse->GetViewDblClickCommand(1007));
+}
+
+// The lists of the pages and of the Windows dialog have the program's flat
+// look: each is a flat control whose hover timer runs from the start.
+TEST_F(CustomizeSheetTest, TheListsOfThePagesAndOfTheWindowsDialogAreFlat)
+{
+    auto isFlat = [](CWnd* pParent, int nID) {
+        auto* pFlat = dynamic_cast<CFlatState*>(CWnd::FromHandlePermanent(::GetDlgItem(pParent->m_hWnd, nID)));
+        return pFlat != nullptr && pFlat->IsHoverTimerRunning();
+    };
+    ASSERT_TRUE(pApp->GetMouseManager() != nullptr || pApp->InitMouseManager());
+    pApp->GetMouseManager()->AddView(1006, "Diagram", 0);
+    ASSERT_TRUE(pApp->EnableUserTools(9799, 9800, 9809));
+    OpenSheet();
+    const struct {
+        CPrefsPropertyPage* pPage;
+        int nID;
+    } lists[] = {{pSheet->GetWorkspacePage(), IDC_CUST_WS_LIST},     {pSheet->GetCommandsPage(), IDC_CUST_CATEGORIES},
+                 {pSheet->GetKeyboardPage(), IDC_CUST_KB_COMMANDS}, {pSheet->GetKeyboardPage(), IDC_CUST_KB_KEYS},
+                 {pSheet->GetMousePage(), IDC_CUST_MOUSE_VIEWS},    {pSheet->GetMousePage(), IDC_CUST_MOUSE_COMMANDS},
+                 {pSheet->GetToolsPage(), IDC_CUST_TOOLS_LIST}};
+    for (const auto& list : lists) {
+        ShowPage(list.pPage);
+        EXPECT_TRUE(isFlat(list.pPage, list.nID)) << list.nID;
+    }
+    CWindowsManagerDlg dlg(pFrame, FALSE);
+    ASSERT_TRUE(dlg.Create(IDD_CUST_WINDOWS, pFrame));
+    EXPECT_TRUE(isFlat(&dlg, IDC_CUST_WIN_LIST));
+    dlg.DestroyWindow();
 }

@@ -2,6 +2,8 @@
 // wait cursor and the main window, with the reset of process-wide state.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "framework/Clock.h"
 #include "framework/DC.h"
 #include "framework/LogonName.h"
@@ -30,6 +32,57 @@ TEST(MessageBox, RecorderKeepsTextTypeAndHelpAndAnswers)
     EXPECT_STREQ(boxes[2].strText, "Lorvane");
     EXPECT_EQ(boxes[2].nIDHelp, static_cast<UINT>(AFX_IDS_APP_TITLE));
     EXPECT_EQ(boxes[3].nIDHelp, 5u);
+}
+
+// A box shown while a modeless dialog of the main window is the window the
+// user works in belongs to that dialog (which is active again when the box
+// closes); with none, to the main window.
+TEST(MessageBox, AModelessDialogTheUserWorksInOwnsTheBox)
+{
+    static HWND s_hOwner;
+    struct Hook {
+        static LRESULT CALLBACK Proc(int nCode, WPARAM wParam, LPARAM lParam)
+        {
+            // The box, as it is activated: its owner is read and it closes.
+            if (nCode == HCBT_ACTIVATE) {
+                char szClass[16] = "";
+                ::GetClassNameA(reinterpret_cast<HWND>(wParam), szClass, sizeof(szClass));
+                if (lstrcmpA(szClass, "#32770") == 0 && ::GetWindow(reinterpret_cast<HWND>(wParam), GW_OWNER) != nullptr &&
+                    ::FindWindowExA(reinterpret_cast<HWND>(wParam), nullptr, "Button", nullptr) != nullptr) {
+                    s_hOwner = ::GetWindow(reinterpret_cast<HWND>(wParam), GW_OWNER);
+                    ::PostMessageA(reinterpret_cast<HWND>(wParam), WM_COMMAND, IDOK, 0);
+                }
+            }
+            return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+        }
+    };
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, "STATIC", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr));
+    AfxSetMainWnd(&main);
+    // Real boxes, which the hook below reads and closes.
+    AfxMessageBoxHook previous = AfxSetMessageBoxHook(AfxMessageBoxHook());
+    HHOOK hHook = ::SetWindowsHookExA(WH_CBT, &Hook::Proc, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(nullptr, hHook);
+    for (BOOL bDialog : {FALSE, TRUE}) {
+        HWND hDialog = nullptr;
+        if (bDialog) {
+            hDialog = ::CreateWindowExA(0, "#32770", "Sheet", WS_POPUP | WS_CAPTION | WS_VISIBLE, 50, 50, 200, 100,
+                                        main.m_hWnd, nullptr, nullptr, nullptr);
+            ASSERT_NE(nullptr, hDialog);
+            ::SetActiveWindow(hDialog);
+        } else {
+            ::SetActiveWindow(main.m_hWnd);
+        }
+        s_hOwner = nullptr;
+        EXPECT_EQ(IDOK, AfxMessageBox("Reset?", MB_OK));
+        EXPECT_EQ(bDialog ? hDialog : main.m_hWnd, s_hOwner) << bDialog;
+        if (hDialog != nullptr)
+            ::DestroyWindow(hDialog);
+    }
+    ::UnhookWindowsHookEx(hHook);
+    AfxSetMessageBoxHook(std::move(previous));
+    AfxSetMainWnd(nullptr);
+    main.DestroyWindow();
 }
 
 TEST(MessageBox, RecordersNestAndPutBackTheHookTheyReplaced)

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
+#include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "document/CommandHistory.h"
 #include "document/DiagramModel.h"
@@ -22,8 +25,11 @@
 #include "model/PropertyIds.h"
 #include "resources/resource.h"
 #include "shapes/RectangleComponent.h"
+#include "toolbarkit/KitColorBar.h"
+#include "toolbarkit/KitColorMenuButton.h"
 #include "FlatTestSupport.h"
 #include "toolbars/DrawingToolBar.h"
+#include "toolbars/FormatComboButton.h"
 #include "toolbars/FormatNotify.h"
 #include "toolbars/FormatShapeToolBar.h"
 #include "toolbars/FormatTextToolBar.h"
@@ -525,4 +531,97 @@ TEST_F(ToolBarFormatTest, CancelOnTheBarGivesTheFocusBackToTheWindowThatHadIt)
         EXPECT_EQ(bGone ? view.m_hWnd : other.m_hWnd, ::GetFocus()) << bGone;
     }
     other.DestroyWindow();
+}
+
+// Every special button, copied through its run-time class as the Customize
+// catalogue and the bars copy it, keeps what the user set on it; a bar that
+// had no such button (a user's toolbar) gets the real box or palette from
+// the copy, and again when its buttons are laid out anew from what was
+// saved (the program's start).
+TEST_F(ToolBarFormatTest, SpecialButtonsCopyByClassAndBringTheirBoxOrPaletteToAnyBar)
+{
+    const struct {
+        UINT nID;
+        CRuntimeClass* pClass;
+    } cases[] = {{ID_FORMAT_STYLE, RUNTIME_CLASS(CStyleComboButton)},
+                 {ID_FORMAT_LAYER, RUNTIME_CLASS(CLayerComboButton)},
+                 {ID_FORMAT_FONT, RUNTIME_CLASS(CFontNameComboButton)},
+                 {ID_FORMAT_FONT_SIZE, RUNTIME_CLASS(CFontSizeComboButton)},
+                 {ID_VIEW_ZOOM_CUSTOM, RUNTIME_CLASS(CZoomComboButton)},
+                 {ID_FORMAT_FILL_PATTERN, RUNTIME_CLASS(CFillPatternComboButton)},
+                 {ID_FORMAT_LINE_PATTERN, RUNTIME_CLASS(CLinePatternComboButton)},
+                 {ID_FORMAT_LINE_WIDTH, RUNTIME_CLASS(CLineWidthComboButton)},
+                 {ID_FORMAT_BEGIN_LINEEND, RUNTIME_CLASS(CBeginLineEndComboButton)},
+                 {ID_FORMAT_END_LINEEND, RUNTIME_CLASS(CEndLineEndComboButton)},
+                 {ID_FORMAT_LINE_COLOR, RUNTIME_CLASS(CKitColorMenuButton)},
+                 {ID_FORMAT_PATTERN_COLOR, RUNTIME_CLASS(CKitColorMenuButton)},
+                 {ID_FORMAT_FILL_COLOR, RUNTIME_CLASS(CKitColorMenuButton)},
+                 {ID_FORMAT_TEXT_COLOR, RUNTIME_CLASS(CKitColorMenuButton)}};
+    EXPECT_EQ(nullptr, CAppToolBar::CreateSpecialButton(ID_FORMAT_SHADOW));
+
+    CAppToolBar userBar, restartedBar;
+    for (CAppToolBar* pBar : {&userBar, &restartedBar}) {
+        ASSERT_TRUE(pBar->CKitToolBar::Create(pMain, WS_CHILD | WS_VISIBLE | CBRS_TOP, 32807));
+        pBar->EnableDocking(CBRS_ALIGN_ANY);
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pClass->m_lpszClassName);
+        std::unique_ptr<CKitToolbarButton> pButton = CAppToolBar::CreateSpecialButton(c.nID);
+        ASSERT_NE(nullptr, pButton);
+        EXPECT_EQ(c.pClass, pButton->GetRuntimeClass());
+        // What the user gave it in the button's appearance.
+        pButton->m_strText = "Mine";
+        pButton->m_bTextRequired = TRUE;
+        if (auto* pColor = dynamic_cast<CKitColorMenuButton*>(pButton.get()))
+            pColor->SetColor(RGB(12, 34, 56));
+        const std::unique_ptr<CKitToolbarButton> pCopy = pButton->Clone();
+        ASSERT_NE(nullptr, pCopy);
+        EXPECT_EQ(c.pClass, pCopy->GetRuntimeClass());
+        EXPECT_EQ(c.nID, pCopy->m_nID);
+        EXPECT_STREQ("Mine", pCopy->m_strText);
+        EXPECT_TRUE(pCopy->m_bTextRequired);
+        if (const auto* pBox = dynamic_cast<const CFormatComboButton*>(pButton.get())) {
+            const auto& boxCopy = static_cast<const CFormatComboButton&>(*pCopy);
+            EXPECT_GT(boxCopy.GetWidth(), 0);
+            EXPECT_EQ(pBox->GetWidth(), boxCopy.GetWidth());
+            EXPECT_EQ(pBox->GetStyle(), boxCopy.GetStyle());
+            EXPECT_EQ(nullptr, boxCopy.GetCombo()) << "a copy never shares its box";
+        } else {
+            const auto& colorCopy = static_cast<const CKitColorMenuButton&>(*pCopy);
+            EXPECT_EQ(RGB(12, 34, 56), colorCopy.GetColor());
+            EXPECT_EQ(c.nID, colorCopy.GetTearOffID());
+            EXPECT_EQ(c.nID == ID_FORMAT_LINE_COLOR,
+                      !colorCopy.GetSettings().GetCellRect(CKitColorBar::kAutomaticCell).IsRectEmpty());
+        }
+        ASSERT_TRUE(userBar.InsertButtonObject(*pCopy));
+    }
+    restartedBar.SetCustomButtons(userBar.GetButtons());
+    for (CAppToolBar* pBar : {&userBar, &restartedBar}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.pClass->m_lpszClassName);
+            if (c.pClass != RUNTIME_CLASS(CKitColorMenuButton)) {
+                CToolBarFormatCombo* pBox = pBar->GetComboBox(c.nID);
+                ASSERT_NE(nullptr, pBox);
+                EXPECT_EQ(pBar->m_hWnd, ::GetParent(pBox->m_hWnd));
+                // The box of the command's own bar, of the same kind.
+                CToolBarFormatCombo* pOwn = nullptr;
+                for (CAppToolBar* pOwner : std::initializer_list<CAppToolBar*>{&shapeBar, &textBar, &zoomBar})
+                    if (pOwn == nullptr)
+                        pOwn = pOwner->GetComboBox(c.nID);
+                ASSERT_NE(nullptr, pOwn);
+                EXPECT_EQ(typeid(*pOwn), typeid(*pBox));
+                EXPECT_EQ(pOwn->GetCount(), pBox->GetCount());
+                continue;
+            }
+            CKitColorMenuButton* pColor = pBar->GetColorButton(c.nID);
+            ASSERT_NE(nullptr, pColor);
+            EXPECT_NE(0u, pBar->GetButtonStyle(pBar->CommandToIndex(c.nID)) & TBBS_DROPDOWN);
+            // Its arrow drops the named palette.
+            CKitColorBar* pPalette = pBar->DropColorPalette(c.nID);
+            ASSERT_NE(nullptr, pPalette);
+            EXPECT_EQ(40, pPalette->GetCellCount());
+            pPalette->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+            Pump();
+        }
+    }
 }

@@ -243,6 +243,76 @@ std::vector<HWND> ProgramDialogs(HWND hMain)
     return result;
 }
 
+// Every window of the program's thread: the main window, its floating
+// bars' small frames and its dialogs, each with its descendants.
+std::vector<HWND> ProgramWindows(HWND hMain)
+{
+    const DWORD dwThread = ::GetWindowThreadProcessId(hMain, nullptr);
+    std::vector<HWND> result;
+    for (HWND h = ::GetTopWindow(nullptr); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        if (::GetWindowThreadProcessId(h, nullptr) != dwThread)
+            continue;
+        result.push_back(h);
+        for (HWND hChild : Descendants(h))
+            result.push_back(hChild);
+    }
+    return result;
+}
+
+// The button row of a bar (its toolbar control, which ends with the last
+// button that shows), floating or docked: the screen rectangle.
+int PrintButtonRow(UINT nID)
+{
+    HWND hMain = MainWindow();
+    for (HWND h : hMain ? ProgramWindows(hMain) : std::vector<HWND>()) {
+        if (static_cast<UINT>(::GetDlgCtrlID(h)) != nID || ClassOf(h) != "ToolbarWindow32")
+            continue;
+        RECT rc;
+        ::GetWindowRect(h, &rc);
+        std::printf("buttons %ld %ld %ld %ld\n", rc.left, rc.top, rc.right, rc.bottom);
+        return 0;
+    }
+    std::printf("none\n");
+    return 1;
+}
+
+// Moves a top-level window of the program, found by its title, to the
+// screen point (a floating bar out of a dialog's way).
+int MoveWindowTo(const char* pszTitle, int x, int y)
+{
+    HWND h = ::FindWindowA(nullptr, pszTitle);
+    if (h == nullptr || !::SetWindowPos(h, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE))
+        return 1;
+    std::printf("moved\n");
+    return 0;
+}
+
+// A list box line of a dialog of the program, by its text, scrolled into
+// view: its middle on the screen.
+int PrintListPoint(int nID, const char* pszText)
+{
+    HWND hMain = MainWindow();
+    for (HWND hDialog : hMain ? ProgramDialogs(hMain) : std::vector<HWND>()) {
+        for (HWND h : Descendants(hDialog)) {
+            if (::GetDlgCtrlID(h) != nID || !::IsWindowVisible(h) || ClassOf(h) != "ListBox")
+                continue;
+            const LRESULT nLine =
+                ::SendMessageA(h, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(pszText));
+            if (nLine == LB_ERR)
+                continue;
+            ::SendMessageA(h, LB_SETTOPINDEX, static_cast<WPARAM>(nLine), 0);
+            RECT rc = {};
+            ::SendMessageA(h, LB_GETITEMRECT, static_cast<WPARAM>(nLine), reinterpret_cast<LPARAM>(&rc));
+            POINT pt = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+            ::ClientToScreen(h, &pt);
+            std::printf("point %ld %ld\n", pt.x, pt.y);
+            return 0;
+        }
+    }
+    std::printf("none\n");
+    return 1;
+}
+
 // Each prompt gets "No".
 int AnswerPromptsNo(HWND hMain)
 {
@@ -383,13 +453,14 @@ int PrintFocus()
 
 // A toolbar box by its command id: enabled, selected entry and its item
 // data (-1 for none), screen rectangle and text.
-int PrintCombo(UINT nID)
+int PrintCombo(UINT nID, UINT nBar)
 {
     HWND hMain = MainWindow();
     if (!hMain)
         return 1;
-    for (HWND h : Descendants(hMain)) {
-        if (static_cast<UINT>(::GetDlgCtrlID(h)) != nID || ClassOf(h) != "ComboBox")
+    for (HWND h : ProgramWindows(hMain)) {
+        if (static_cast<UINT>(::GetDlgCtrlID(h)) != nID || ClassOf(h) != "ComboBox" ||
+            (nBar != 0 && static_cast<UINT>(::GetDlgCtrlID(::GetParent(h))) != nBar))
             continue;
         const LRESULT nSel = ::SendMessageA(h, CB_GETCURSEL, 0, 0);
         const LRESULT nData = nSel >= 0 ? ::SendMessageA(h, CB_GETITEMDATA, static_cast<WPARAM>(nSel), 0) : -1;
@@ -495,6 +566,16 @@ int PrintBar(UINT nID)
                         bar.rc.bottom);
             return 0;
         }
+    // A user's toolbar, which may float in a small frame of its own.
+    for (HWND h : ProgramWindows(hMain)) {
+        if (static_cast<UINT>(::GetDlgCtrlID(h)) != nID || (::GetWindowLongA(h, GWL_STYLE) & WS_CHILD) == 0 ||
+            ClassOf(h) == "ToolbarWindow32" || ClassOf(h) == "ComboBox")
+            continue;
+        RECT rc;
+        ::GetWindowRect(h, &rc);
+        std::printf("bar %d %ld %ld %ld %ld\n", ::IsWindowVisible(h) ? 1 : 0, rc.left, rc.top, rc.right, rc.bottom);
+        return 0;
+    }
     return 1;
 }
 
@@ -756,16 +837,23 @@ int main(int argc, char** argv)
     else if (verb == "bar" && argc > 2)
         nResult = PrintBar(std::strtoul(argv[2], nullptr, 0));
     else if (verb == "combo" && argc > 2)
-        nResult = PrintCombo(std::strtoul(argv[2], nullptr, 0));
+        nResult = PrintCombo(std::strtoul(argv[2], nullptr, 0), argc > 3 ? std::strtoul(argv[3], nullptr, 0) : 0);
     else if (verb == "idle")
         nResult = WaitIdle(argc > 2 ? std::strtoul(argv[2], nullptr, 0) : 10000);
     else if (verb == "released")
         nResult = WaitReleased(argc > 2 ? std::strtoul(argv[2], nullptr, 0) : 20000);
     else if (verb == "list-item" && argc > 3)
         nResult = PrintListItem(std::strtoul(argv[2], nullptr, 0), argv[3]);
+    else if (verb == "button-row" && argc > 2)
+        nResult = PrintButtonRow(std::strtoul(argv[2], nullptr, 0));
+    else if (verb == "move" && argc > 4)
+        nResult = MoveWindowTo(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+    else if (verb == "list-point" && argc > 3)
+        nResult = PrintListPoint(std::atoi(argv[2]), argv[3]);
     else
         std::fprintf(stderr, "usage: lorvane_probe state|place|restore|command|close|wait-paint|dock-point|view|status|"
-                             "focus|dialog|menu|preview|combo|list-item|bar|control-point|prompt|idle|released ...\n");
+                             "focus|dialog|menu|preview|combo|list-item|bar|bar-buttons|button-row|control-point|"
+                             "list-point|move|prompt|idle|released ...\n");
     std::fflush(stdout);
     return nResult;
 }
