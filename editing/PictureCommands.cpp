@@ -36,21 +36,20 @@ END_MESSAGE_MAP()
 namespace {
 
 // A device bitmap of the picture at its own size, drawn the way the
-// component keeps it; the caller owns it.
-HBITMAP PictureBitmapOf(CImageComponent* pImage)
+// component keeps it, into the given bitmap.
+BOOL PictureBitmapOf(CImageComponent* pImage, CBitmap& bitmap)
 {
     CImageResource* pResource = pImage ? pImage->GetResource() : nullptr;
     if (!pResource || pResource->picture.IsEmpty())
-        return nullptr;
+        return FALSE;
     CDib& dib = pResource->picture;
     ScreenDC screen;
-    HBITMAP hBitmap = ::CreateCompatibleBitmap(screen.hdc, dib.GetWidth(), dib.GetHeight());
-    if (!hBitmap)
-        return nullptr;
+    if (!bitmap.CreateCompatibleBitmap(CDC::FromHandle(screen.hdc), dib.GetWidth(), dib.GetHeight()))
+        return FALSE;
     MemoryDC mem(screen.hdc);
-    mem.Select(hBitmap);
+    mem.Select(bitmap);
     dib.Draw(CDC::FromHandle(mem.hdc), 0, 0, dib.GetWidth(), dib.GetHeight());
-    return hBitmap;
+    return TRUE;
 }
 
 } // namespace
@@ -176,14 +175,16 @@ void CPictureCommands::OnEditPicture()
     CImageComponent* pImage = GetEditablePicture();
     if (!pEditor || !pImage)
         return;
-    HBITMAP hOld = PictureBitmapOf(pImage);
-    if (!hOld)
-        return;
+    BOOL bOK = FALSE;
+    HBITMAP hNew = nullptr;
     BOOL bTransparent = pImage->GetTransparentBitmap();
     COLORREF crKey = pImage->GetTransparencyColor();
-    HBITMAP hNew = nullptr;
-    const BOOL bOK = pEditor->EditPicture(m_controller.GetHostWnd(), hOld, bTransparent, crKey, &hNew);
-    ::DeleteObject(hOld);
+    {
+        CBitmap old;
+        if (!PictureBitmapOf(pImage, old))
+            return;
+        bOK = pEditor->EditPicture(m_controller.GetHostWnd(), old, bTransparent, crKey, &hNew);
+    }
     if (!bOK || !hNew)
         return;
     // The new picture goes straight into the component: it is no step of the

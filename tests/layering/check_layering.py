@@ -44,11 +44,14 @@ ALLOWED["app"] = {f: "the application puts every subsystem together" for f in
                   ["framework", "toolbarkit", "model", "images", "shapes", "document", "editing",
                    "toolbars", "dialogs", "painteditor", "libraries", "resources"]}
 ALLOWED["resources"] = {"framework": "the framework's own resource ids"}
+# The build's own tools (the default libraries' writer) use the program's
+# classes as the application does.
+ALLOWED["resources/tools"] = {f: "a build tool made of the program's classes" for f in ALLOWED["app"]}
 
 # Headers of an allowed folder that one folder may still not include.
 # (including folder, included folder) -> predicate on the included header.
 HEADER_RULES = {
-    ("toolbars", "editing"): (lambda h: h in ("editing/FormatProtocol.h", "editing/FormatTarget.h"),
+    ("toolbars", "editing"): (lambda h: h in ("editing/FormatProtocol.h", "editing/FormatTarget.h", "editing/FormatSender.h"),
                               "toolbars reach views only through the format protocol"),
 }
 for folder in ("dialogs", "painteditor", "libraries", "toolbars"):
@@ -59,12 +62,7 @@ for folder in ("dialogs", "painteditor", "libraries", "toolbars"):
         rule[1] if rule else "outside editing/ and app/ the editor is reached through narrow interfaces")
 
 # Crossings known to break the layering, being removed: (file, header) -> reason.
-KNOWN = {
-    ("dialogs/CustomZoomDlg.cpp", "editing/DiagramController.h"): "the controller's split gives this file a narrow interface",
-    ("dialogs/ExportImageDlg.cpp", "editing/DiagramController.h"): "the controller's split gives this file a narrow interface",
-    ("dialogs/FindReplaceDlg.cpp", "editing/DiagramController.h"): "the controller's split gives this file a narrow interface",
-    ("libraries/ObjectExplorerBar.cpp", "editing/DiagramController.h"): "the controller's split gives this file a narrow interface",
-}
+KNOWN = {}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 SOURCE_EXT = (".h", ".hpp", ".cpp", ".c", ".rc", ".inl")
@@ -72,7 +70,7 @@ SOURCE_EXT = (".h", ".hpp", ".cpp", ".c", ".rc", ".inl")
 
 def crossings(root):
     folders = set(ALLOWED)
-    for folder in sorted(folders):
+    for folder in sorted(f for f in folders if "/" not in f):
         base = os.path.join(root, folder)
         for dirpath, _, files in os.walk(base):
             for name in sorted(files):
@@ -89,8 +87,9 @@ def crossings(root):
                             if m.group(1).startswith("../") else m.group(1)
                         header = header.replace(os.sep, "/")
                         target = header.split("/", 1)[0] if "/" in header else None
+                        owner = "resources/tools" if rel.startswith("resources/tools/") else folder
                         if target in folders and target != folder:
-                            yield folder, rel, lineno, target, header
+                            yield owner, rel, lineno, target, header
 
 
 def check(root):

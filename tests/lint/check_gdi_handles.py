@@ -42,7 +42,6 @@ dialogs/TipOfTheDayDlg.cpp
 document/PrinterAccess.cpp
 editing/BufferedViewportLayer.cpp
 editing/DiagramControllerExport.cpp
-editing/DiagramControllerPictures.cpp
 editing/ViewportDC.cpp
 images/Dib.cpp
 images/PictureDib.cpp
