@@ -28,6 +28,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "oracles"))
 import lvl_format  # noqa: E402
+from e2e_shell import pan_zoom_aside  # noqa: E402
 from lorvane_session import (check, click, context_menu, control_point, drag, run_script, shot,  # noqa: E402
                              view_rect, wait_gone, windows_path, x_window, xdotool)
 
@@ -78,7 +79,7 @@ def join_with_link(s, image, pane, diagram, target):
     Process's right port to Decision's left one."""
     decision_icon = find_colour(image, pane, DECISION_YELLOW)
     check(decision_icon is not None, "the Library pane shows no Decision symbol")
-    drag(decision_icon[0], decision_icon[1], target[0] + 220, target[1])
+    drag(decision_icon[0], decision_icon[1], target[0] + 220, target[1], every_step=True)
     xdotool("key", "Escape")
     image = shot(s, "e2e_library_two_symbols.png")
     process = find_colour(image, diagram, PROCESS_BLUE)
@@ -141,6 +142,7 @@ def wait_items(lib_dir, condition, what, timeout=20):
 def run(s, _args):
     lib_dir = os.path.join(os.path.dirname(s.exe), "Lib")
     process, _, _ = s.start_and_wait_for_paint()
+    pan_zoom_aside(s)  # its thumbnail shows the symbols' colours too
     view = view_rect(s)
     pane = (2, view[1], view[0] - 4, view[3] - 20)
     image = shot(s, "e2e_library_bar.png")
@@ -151,7 +153,7 @@ def run(s, _args):
 
     # 2. Into the diagram, one command.
     target = ((view[0] + view[2]) // 2, (view[1] + view[3]) // 2)
-    drag(process_icon[0], process_icon[1], target[0], target[1])
+    drag(process_icon[0], process_icon[1], target[0], target[1], every_step=True)
     diagram = (view[0] + 30, view[1] + 30, view[2] - 30, view[3] - 30)
     image = shot(s, "e2e_library_dropped.png")
     check(find_colour(image, diagram, PROCESS_BLUE) is not None, "the dropped symbol does not show")
@@ -168,7 +170,7 @@ def run(s, _args):
     s.probe("command", ID_TOOL_RECTANGLE)
     x0, y0 = view[0] + 150, view[3] - 250
     drag(x0, y0, x0 + 100, y0 + 70, steps=4)
-    drag(x0 + 50, y0 + 35, pane[0] + 60, pane[3] - 120)
+    drag(x0 + 50, y0 + 35, pane[0] + 60, pane[3] - 120, every_step=True)
     names = wait_items(lib_dir, lambda n: len(n) == len(before) + 1, "the dropped rectangle")
     new_name = names[-1]
     check(new_name.startswith("Rectangle"), "the new item's name", names)

@@ -726,10 +726,7 @@ def save_with_places(s):
 def splash_and_about(s):
     """The splash at a plain start, then the About box through the keyboard."""
     watcher_seen = []
-    # The chooser of diagram kinds comes up beside the splash: a key pressed
-    # in it closes the splash at once, as any key does. The user answers it
-    # once the splash was seen.
-    process = s.start(chooser=None)
+    process = s.start()
     end = time.monotonic() + 60
     while time.monotonic() < end and not watcher_seen:
         watcher_seen = s.splash_windows()
@@ -749,7 +746,6 @@ def splash_and_about(s):
     s.wait_for(s.splash_windows, lambda found: not found, 15, "the splash to go by itself")
     lasted = time.monotonic() - shown
     check(lasted < 6, "the splash stayed %.1f s" % lasted)
-    s.answer_chooser(process)
     s.wait_until(lambda st: st.windows == 1 and st.docs, 60, "the first diagram")
     status_is(s, READY)
     # The Pan & Zoom pane, checked in the View menu, floats at (220, 150)

@@ -88,20 +88,24 @@ def wait_screen_still(timeout=5):
         last = now
 
 
-def drag(x0, y0, x1, y1, steps=14, before_release=None):
+def drag(x0, y0, x1, y1, steps=14, before_release=None, every_step=False):
     """A left-button drag in steps, as a hand makes it. The program has
     taken the press and the first step (which starts its drag, or the
     system's drag loop) before the rest of the way comes, and the whole way
     before the button goes up; before_release() runs with the button still
     down. Returns once the program has let the mouse go (its own drag, or a
-    drag loop that dropped where the pointer is) and taken it all."""
+    drag loop that dropped where the pointer is) and taken it all.
+    every_step: the program takes each step before the next comes, for a
+    drag that starts the system's drag loop only part-way (a library item
+    leaving its pane): the loop sees the pointer over the target only when
+    the pointer moves after it started."""
     xdotool("mousemove", x0, y0)
     settle()
     xdotool("mousedown", 1)
     settle()
     for i in range(1, steps + 1):
         xdotool("mousemove", x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
-        if i == 1 or i == steps:
+        if every_step or i == 1 or i == steps:
             settle()
     if before_release is not None:
         before_release()
