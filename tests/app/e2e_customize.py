@@ -386,7 +386,10 @@ def run(s, _args):
     s.settle()
     check(after[2] - after[0] > 0, "the View bar is gone")
     # My Bar floats with its boxes and its colour button.
-    check(s.probe("bar", MY_BAR, check=False).split()[:2] == ["bar", "1"], "My Bar is not shown after the restart")
+    # (The main window puts its floating bars up again a moment after a menu
+    # closes.)
+    s.wait_for(lambda: s.probe("bar", MY_BAR, check=False).split()[:2], lambda b: b == ["bar", "1"], 20,
+               "My Bar shown after the restart")
     for _, _, box in USER_BAR_COMMANDS:
         if box:
             combo(s, box, MY_BAR)
