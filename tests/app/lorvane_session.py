@@ -392,8 +392,13 @@ class Session:
             process.kill()
             raise RuntimeError("Lorvane painted no diagram: %s" % line)
         # The splash stands over the middle of the screen for its four
-        # seconds and takes the clicks that reach it: the user waits.
-        self.wait_for(self.splash_windows, lambda found: not found, 15, "the splash to go")
+        # seconds and takes the clicks that reach it: the user waits. Asked
+        # of the program, which made the splash (to show it a moment later)
+        # before its first paint: a window manager may put it on the screen
+        # later still.
+        self.wait_for(lambda: self.probe("window", "Splash", check=False).split(), lambda r: r == ["window", "0"],
+                      15, "the splash to go")
+        self.wait_for(self.splash_windows, lambda found: not found, 15, "the splash to go from the screen")
         return process, seconds, int(line[1])
 
     @staticmethod

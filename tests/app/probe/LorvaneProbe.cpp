@@ -767,6 +767,40 @@ int WaitIdle(DWORD dwTimeout)
     return dwWait == 0 ? 0 : 1;
 }
 
+struct TitledWindow {
+    DWORD dwProcess;
+    const char* pszTitle;
+    BOOL bFound;
+};
+
+BOOL CALLBACK FindTitledWindow(HWND hWnd, LPARAM lParam)
+{
+    auto* pFind = reinterpret_cast<TitledWindow*>(lParam);
+    DWORD dwProcess = 0;
+    char szTitle[256] = "";
+    ::GetWindowThreadProcessId(hWnd, &dwProcess);
+    if (dwProcess == pFind->dwProcess && ::GetWindowTextA(hWnd, szTitle, sizeof szTitle) &&
+        !std::strcmp(szTitle, pFind->pszTitle))
+        pFind->bFound = TRUE;
+    return !pFind->bFound;
+}
+
+// Whether the program has a top-level window of that title, shown or still
+// to be shown, as the program itself knows it (a window manager may map it on
+// the screen later): "window 1" or "window 0".
+int PrintWindowShown(const char* pszTitle)
+{
+    HWND hMain = MainWindow();
+    TitledWindow find = {0, pszTitle, FALSE};
+    if (hMain == nullptr || !::GetWindowThreadProcessId(hMain, &find.dwProcess)) {
+        std::printf("none\n");
+        return 1;
+    }
+    ::EnumWindows(FindTitledWindow, reinterpret_cast<LPARAM>(&find));
+    std::printf("window %d\n", find.bFound ? 1 : 0);
+    return 0;
+}
+
 // Waits until no window of the program's main thread holds the mouse: a
 // drag the program follows (its own or the system's drag loop) has ended.
 // "released", or "captured" when the time ran out.
@@ -840,6 +874,8 @@ int main(int argc, char** argv)
         nResult = PrintCombo(std::strtoul(argv[2], nullptr, 0), argc > 3 ? std::strtoul(argv[3], nullptr, 0) : 0);
     else if (verb == "idle")
         nResult = WaitIdle(argc > 2 ? std::strtoul(argv[2], nullptr, 0) : 10000);
+    else if (verb == "window" && argc > 2)
+        nResult = PrintWindowShown(argv[2]);
     else if (verb == "released")
         nResult = WaitReleased(argc > 2 ? std::strtoul(argv[2], nullptr, 0) : 20000);
     else if (verb == "list-item" && argc > 3)
@@ -853,7 +889,7 @@ int main(int argc, char** argv)
     else
         std::fprintf(stderr, "usage: lorvane_probe state|place|restore|command|close|wait-paint|dock-point|view|status|"
                              "focus|dialog|menu|preview|combo|list-item|bar|bar-buttons|button-row|control-point|"
-                             "list-point|move|prompt|idle|released ...\n");
+                             "list-point|move|prompt|idle|released|window ...\n");
     std::fflush(stdout);
     return nResult;
 }
