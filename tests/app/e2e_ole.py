@@ -30,7 +30,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from lorvane_session import check, drag, run_script, shot, view_rect, wait_gone, windows_path, x_window, xdotool  # noqa: E402
+from lorvane_session import check, click, control_point, drag, run_script, shot, view_rect, wait_gone, windows_path, x_window, xdotool  # noqa: E402
 
 ID_INSERT_OBJECT = 33017
 ID_EDIT_COPY = 0xE122
@@ -38,8 +38,17 @@ ID_EDIT_PASTE_SPECIAL = 0xE127
 ID_TOOL_RECTANGLE = 32910
 ID_FILE_SAVE = 0xE103
 ID_OLE_EDIT_PROPERTIES = 0xE204
+# The system's Insert Object dialog: its list of insertable classes, and OK.
+INSERT_LIST = 1000
+IDOK = 1
 SHAPE_BLUE = (0, 128, 255)
 SHAPE_ORANGE = (255, 64, 0)
+
+
+def list_point(s, control, text):
+    out = s.probe("list-point", control, text, check=False).split()
+    check(len(out) == 3 and out[0] == "point", "no line %r in list %d" % (text, control), out)
+    return int(out[1]), int(out[2])
 
 
 def count_colour(image, box, colour, tolerance=12):
@@ -66,15 +75,15 @@ def inserted(s, server):
     x0, y0 = view[0] + 400, view[1] + 300
     drag(x0, y0, x0 + 160, y0 + 90)
     shot(s, "e2e_ole_dragged.png")
-    dialog = x_window("Insert Object")
+    x_window("Insert Object")
     shot(s, "e2e_ole_insert_dialog.png")
-    # The system's dialog: "Lorvane Test Shape" is the list's first entry
-    # (sorted before the prefix's own classes), then OK.
-    xdotool("mousemove", "--window", dialog, 190, 58)
-    xdotool("click", 1)
+    # The system's dialog: its list of classes and its OK button where the
+    # dialog's own windows say they are on the screen. Under a window manager
+    # the dialog's X window starts at its client area, below the frame's
+    # caption, so points counted from that window's corner miss the buttons.
+    click(*list_point(s, INSERT_LIST, "Lorvane Test Shape"))
     shot(s, "e2e_ole_insert_chosen.png")
-    xdotool("mousemove", "--window", dialog, 398, 43)
-    xdotool("click", 1)
+    click(*control_point(s, IDOK))
     wait_gone("Insert Object")
     x_window("Lorvane Test Shape")
     image = shot(s, "e2e_ole_inserted.png")
