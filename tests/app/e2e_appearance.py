@@ -14,7 +14,6 @@ wrong, under the test session's display and Wine prefix:
 
 Usage: e2e_appearance.py --wine WINE --exe Lorvane.exe --probe lorvane_probe.exe --out FOLDER
 """
-import argparse
 import os
 import subprocess
 import sys
@@ -24,7 +23,8 @@ from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from lorvane_session import APP_KEY, Session, check, control_point, settle, wait_gone, x_window, xdotool  # noqa: E402
+from lorvane_session import (check, click, control_point, run_script, settle, wait_gone,  # noqa: E402
+                             x_window, xdotool)
 
 ID_HELP_CONTENTS, ID_HELP_KEYBOARD_MAP, ID_WINDOW_MANAGER = 32979, 32981, 32976
 ID_FILE_PRINT_PREVIEW, ID_PREVIEW_CLOSE, ID_FILE_CLOSE = 57609, 58112, 0xE102
@@ -74,12 +74,6 @@ def expect_help_message(s, shot):
         time.sleep(0.2)
 
 
-def click(x, y):
-    xdotool("mousemove", x, y)
-    settle()
-    xdotool("click", 1)
-    settle()
-
 
 def expect_centred(s, title, main, shot):
     window = x_window(title, 30)
@@ -105,9 +99,9 @@ def bar_buttons_drawn(image, preview):
     return runs
 
 
-def run(s, started):
+def run(s, _args):
+    s.reg("add", WINDOWS_KEY, "/v", "Device", "/d", PRINTER, "/f", check=True)
     process = s.start(chooser=None)
-    started.append(process)
     x_window("Choose a diagram type", 120)
     s.wait_for(s.splash_windows, lambda found: not found, 15, "the splash to go")
     settle()
@@ -170,31 +164,6 @@ def run(s, started):
     check(s.close(process) == 0, "the program did not end cleanly")
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    for name in ("wine", "exe", "probe", "out"):
-        parser.add_argument("--" + name, required=True)
-    args = parser.parse_args()
-    s = Session(args.wine, args.exe, args.probe, args.out)
-    s.reg("delete", APP_KEY, "/f")
-    s.reg("add", WINDOWS_KEY, "/v", "Device", "/d", PRINTER, "/f", check=True)
-    started = []
-    try:
-        run(s, started)
-    finally:
-        for process in started:
-            if process.poll() is None:
-                process.kill()
-                process.wait(timeout=30)
-        s.reg("delete", APP_KEY, "/f")
-        s.reg("delete", WINDOWS_KEY, "/v", "Device", "/f")
-    print("appearance end-to-end: pass")
-    return 0
-
-
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except AssertionError as e:
-        print("appearance end-to-end: FAIL:", e)
-        sys.exit(1)
+    run_script("appearance end-to-end", run,
+               clean_up=lambda s, args: s.reg("delete", WINDOWS_KEY, "/v", "Device", "/f"))

@@ -15,14 +15,13 @@ with the mouse, under a window manager, as a user does it:
 
 Usage: e2e_format_boxes.py --wine WINE --exe Lorvane.exe --probe lorvane_probe.exe --out FOLDER
 """
-import argparse
 import os
 import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from lorvane_session import Session, check, settle, view_rect, xdotool  # noqa: E402
+from lorvane_session import check, click, run_script, settle, view_rect, xdotool  # noqa: E402
 
 ID_FORMAT_FONT = 32837
 ID_FORMAT_FONT_SIZE = 32838
@@ -40,12 +39,6 @@ def visible_windows(name):
     return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.split()
 
-
-def click(x, y):
-    xdotool("mousemove", x, y)
-    settle()
-    xdotool("click", 1)
-    settle()
 
 
 def pick_with_mouse(s, nid, entry, name):
@@ -85,14 +78,7 @@ def pick_with_mouse(s, nid, entry, name):
     return shown
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--wine", required=True)
-    parser.add_argument("--exe", required=True)
-    parser.add_argument("--probe", required=True)
-    parser.add_argument("--out", required=True)
-    args = parser.parse_args()
-    s = Session(args.wine, args.exe, args.probe, args.out)
+def run(s, _args):
     process, _, _ = s.start_and_wait_for_paint()
     settle()
     s.screenshot("e2e_format_boxes_start.png")
@@ -119,8 +105,7 @@ def main():
     check(combo(s, ID_FORMAT_FONT)[5] == "Liberation Mono", "the font box lost its face",
           combo(s, ID_FORMAT_FONT))
     s.close(process)
-    print("e2e_format_boxes: all checks passed")
 
 
 if __name__ == "__main__":
-    main()
+    run_script("format boxes end-to-end", run)

@@ -21,15 +21,14 @@ driven with the mouse and the keyboard as a user drives it:
 
 Usage: e2e_usermet.py --wine WINE --exe Lorvane.exe --probe lorvane_probe.exe --out FOLDER
 """
-import argparse
 import os
 import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from lorvane_session import (APP_KEY, Session, check, control_point, drag, settle, shot, view_rect,  # noqa: E402
-                             wait_gone, x_window, xdotool)
+from lorvane_session import (check, click, control_point, drag, run_script, settle, shot,  # noqa: E402
+                             view_rect, wait_gone, x_window, xdotool)
 
 WINE_X11 = r"HKCU\Software\Wine\X11 Driver"
 ID_VIEW_OBJECT_EXPLORER = 32900
@@ -99,14 +98,6 @@ def focus(s):
     return s.probe("focus", check=False).rstrip("\n")
 
 
-def click(x, y):
-    """A click once the program has taken the pointer's move; returns when
-    it has taken the click."""
-    xdotool("mousemove", x, y)
-    settle()
-    xdotool("click", 1)
-    settle()
-
 
 def focus_showing(s, wanted, timeout=10):
     """What the focused window shows once it shows the wanted text, or what
@@ -134,10 +125,9 @@ def type_text_box(s, x, y, text):
     return focus_showing(s, "focus Edit " + text)
 
 
-def tip_and_typing(s, started):
+def tip_and_typing(s):
     """1. The tip of the day, the Pan & Zoom pane and the keyboard."""
     process = s.start(tips=True)
-    started.append(process)
     x_window("Tip of the Day", 120)
     s.wait_for(s.splash_windows, lambda found: not found, 15, "the splash to go")
     shot(s, "e2e_usermet_tip.png")
@@ -323,42 +313,17 @@ def picture_editor_keys(s):
     wait_gone("Image Editor")
 
 
-def run(s, started):
-    process, view = tip_and_typing(s, started)
+def run(s, _args):
+    # The session gives the test a window manager that Wine leaves its
+    # windows to, as on a user's desktop.
+    check(window_manager_running(), "no window manager runs on the display")
+    check((s.reg_value(WINE_X11, "Managed") or "Y").upper().startswith("Y"), "Wine's windows are not managed")
+    process, view = tip_and_typing(s)
     menus(s, view)
     explorer_selection(s)
     picture_editor_keys(s)
     s.close(process)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    for name in ("wine", "exe", "probe", "out"):
-        parser.add_argument("--" + name, required=True)
-    args = parser.parse_args()
-    s = Session(args.wine, args.exe, args.probe, args.out)
-    s.reg("delete", APP_KEY, "/f")
-    # The session gives the test a window manager that Wine leaves its
-    # windows to, as on a user's desktop.
-    check(window_manager_running(), "no window manager runs on the display")
-    check((s.reg_value(WINE_X11, "Managed") or "Y").upper().startswith("Y"), "Wine's windows are not managed")
-    started = []
-    try:
-        run(s, started)
-    finally:
-        # A failed step leaves no program behind.
-        for process in started:
-            if process.poll() is None:
-                process.kill()
-                process.wait(timeout=30)
-        s.reg("delete", APP_KEY, "/f")
-    print("user's-eye end-to-end: pass")
-    return 0
-
-
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except AssertionError as e:
-        print("FAIL:", e)
-        sys.exit(1)
+    run_script("user's-eye end-to-end", run)
