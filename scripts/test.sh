@@ -41,5 +41,10 @@ if [ -s "$LORVANE_RETRY_LOG" ]; then
   say "test: $(wc -l <"$LORVANE_RETRY_LOG") test program(s) that Wine did not start ran again:"
   cat "$LORVANE_RETRY_LOG"
 fi
-[ "$rc" -eq 0 ] || exit "$rc"
+if [ "$rc" -ne 0 ]; then
+  # Last, so that a reader of the run's head and tail sees why it failed.
+  say "test: what failed"
+  python3 "$HERE/scripts/failure-digest.py" "$BUILD/ctest-output.log" || true
+  exit "$rc"
+fi
 say "test: done"

@@ -56,4 +56,31 @@ if [ $rc -eq 0 ] || ! grep -q '^\[crash\] unhandled exception 0x' <<<"$report"; 
 else
   echo "ok: a crash after a thread ended exits with status $rc and a report"
 fi
+# The test command's closing digest names the failed program, its failed
+# case with the failure's message, and its last words; a program that passed
+# is left out.
+digest=$(python3 "$(dirname "$0")/../../scripts/failure-digest.py" /dev/stdin <<'EOF'
+      Start 3: shapes_tests
+ 1/3 Test #2: model_tests ......................   Passed    1.00 sec
+ 2/3 Test #3: shapes_tests .....................***Failed    2.00 sec
+[ RUN      ] Shape.Keeps
+[       OK ] Shape.Keeps (0 ms)
+[ RUN      ] Shape.Grows
+shapes.cpp:9: Failure
+Expected: 2 wanted
+[  FAILED  ] Shape.Grows (1 ms)
+test program failed with exit status 1
+ 3/3 Test #1: app_e2e ..........................***Timeout 600.00 sec
+[crash] unhandled exception
+EOF
+)
+if ! grep -q '^== shapes_tests (Failed)' <<<"$digest" || ! grep -q 'Expected: 2 wanted' <<<"$digest" ||
+  grep -q 'Shape.Keeps:' <<<"$digest" || grep -q model_tests <<<"$digest" ||
+  ! grep -q '^== app_e2e (Timeout)' <<<"$digest" || ! grep -q 'unhandled exception' <<<"$digest"; then
+  echo "FAILED: the digest of failed tests should name each failed program, case and message:"
+  echo "$digest"
+  status=1
+else
+  echo "ok: the digest of failed tests names each failed program, case and message"
+fi
 exit $status
