@@ -33,6 +33,27 @@ wine_step() { # seconds, Wine arguments...
   return "$rc"
 }
 
+# Waits until the prefix's server, started in the background as process
+# $2, listens. Debian's Wine keeps a server's sockets in a folder of a random
+# name that the first server of a prefix writes into the prefix; a program
+# started before then starts a second server in a folder of its own, and
+# what it writes (a fresh prefix's whole registry) is lost with that server.
+# A server that ended at once found another one listening: that one serves.
+wine_server_ready() { # prefix, the server's process id
+  local prefix=$1 pid=$2 dir
+  for _ in $(seq 1 300); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    if [ -f "$prefix/wineserver" ]; then
+      dir="${TMPDIR:-/tmp}/$(cat "$prefix/wineserver")"
+      dir="$dir/server-$(stat -c %D "$prefix")-$(printf %x "$(stat -c %i "$prefix")")"
+      [ -S "$dir/socket" ] && return 0
+    fi
+    sleep 0.1
+  done
+  echo "wine: the server of $prefix did not start listening within 30 s" >&2
+  return 1
+}
+
 # Stops a prefix's server and everything Wine runs under it; a server that
 # does not answer is killed.
 wine_server_stop() { # prefix, the server's process id (may be empty)
@@ -160,7 +181,8 @@ wine_session_start() { # prefix folder, "fresh" to start from an empty prefix, a
     wineserver -f -p >/dev/null 2>&1 &
     WINESERVER_PID=$!
     rc=0
-    wine_step 120 wineboot >/dev/null || rc=$?
+    wine_server_ready "$prefix" "$WINESERVER_PID" || rc=124
+    [ "$rc" -ne 0 ] || wine_step 120 wineboot >/dev/null || rc=$?
     [ "$rc" -eq 124 ] || return 0 # wineboot's other failures never stopped a session
     wine_server_stop "$prefix" "$WINESERVER_PID"
     WINESERVER_PID=""
@@ -175,7 +197,8 @@ wine_session_start() { # prefix folder, "fresh" to start from an empty prefix, a
 wine_prefix_template() { # folder
   local template=$1 version
   version="$(timeout 60 "$(lorvane_wine_loader)" --version 2>/dev/null) $LORVANE_SESSION_ARCH printer 2"
-  if [ -f "$template/system.reg" ] && [ "$(cat "$template/.lorvane-wine" 2>/dev/null)" = "$version" ]; then
+  if [ -f "$template/system.reg" ] && [ "$(cat "$template/.lorvane-wine" 2>/dev/null)" = "$version" ] &&
+    grep -q ShowCrashDialog "$template/user.reg" 2>/dev/null; then
     return 0
   fi
   local attempt
@@ -202,8 +225,9 @@ wine_prefix_template_make() { # folder
   export WINEPREFIX=$template
   wineserver -f -p >/dev/null 2>&1 &
   server=$!
+  wine_server_ready "$template" "$server" || rc=124
   # Only a step that runs over or a printer that is not installed fails it.
-  wine_step 240 wineboot -i || rc=$?
+  [ "$rc" -ne 0 ] || wine_step 240 wineboot -i || rc=$?
   if [ "$rc" -ne 124 ]; then
     # A crashing program prints its report and ends; no dialog waits for a click.
     rc=0
@@ -220,6 +244,12 @@ wine_prefix_template_make() { # folder
     wine_file_printer "$template" || rc=$?
   fi
   wine_server_stop "$template" "$server"
+  # The registry is written when the server ends: a prefix whose registry
+  # lacks what was set above was set up by another server and is no prefix.
+  if [ "$rc" -eq 0 ] && ! grep -q ShowCrashDialog "$template/user.reg" 2>/dev/null; then
+    echo "wine: the prefix's registry was not saved" >&2
+    rc=1
+  fi
   return "$rc"
 }
 
