@@ -83,14 +83,24 @@ wine_display_start() {
 # A window manager (openbox) on the display, as a user's desktop has one:
 # started and waited for until it has taken the display.
 wine_window_manager_start() {
-  openbox --sm-disable >/dev/null 2>&1 &
+  local log state="still starting after 10 s"
+  log=$(mktemp)
+  openbox --sm-disable >"$log" 2>&1 &
   WM_PID=$!
   for _ in $(seq 1 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    kill -0 "$WM_PID" 2>/dev/null || break
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+      rm -f "$log"
+      return 0
+    fi
+    if ! kill -0 "$WM_PID" 2>/dev/null; then
+      wait "$WM_PID" && state="ended with status 0" || state="ended with status $?"
+      break
+    fi
     sleep 0.1
   done
-  echo "openbox did not start on $DISPLAY" >&2
+  echo "openbox did not start on $DISPLAY ($state); it said:" >&2
+  sed 's/^/  /' "$log" >&2
+  rm -f "$log"
   exit 1
 }
 
