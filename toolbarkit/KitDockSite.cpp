@@ -241,6 +241,10 @@ void CKitDockSite::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay)
         BarShown()(pBar, bShow);
     auto* pKitBar = dynamic_cast<CKitControlBar*>(pBar);
     if (pKitBar != nullptr && pKitBar->IsFloating()) {
+        if (bShow && GetMiniFrame(pKitBar) == nullptr) {
+            FloatControlBar(pKitBar, pKitBar->m_ptFloat, pKitBar->IsHorizontal() ? CBRS_ALIGN_TOP : CBRS_ALIGN_LEFT);
+            return;
+        }
         if (CKitMiniFrameWnd* pMini = GetMiniFrame(pKitBar)) {
             if (bShow)
                 pMini->RecalcLayout();
@@ -260,7 +264,8 @@ UINT CKitDockSite::GetBarSide(const CKitControlBar* pBar) const
 {
     if (pBar == nullptr)
         return 0;
-    if (pBar->IsFloating() && GetMiniFrame(pBar) != nullptr)
+    // A hidden floating bar may have no small frame (it went at closing).
+    if (pBar->IsFloating())
         return AFX_IDW_DOCKBAR_FLOAT;
     for (int i = 0; i < 4; i++)
         if (m_dockBars[i] != nullptr && m_dockBars[i]->Contains(pBar))
@@ -324,9 +329,18 @@ void CKitDockSite::DestroyHiddenFloatingBars()
         if (!pMini->IsShown())
             hidden.push_back(pMini);
     for (CKitMiniFrameWnd* pMini : hidden) {
-        CKitControlBar* pBar = pMini->GetBar();
-        if (pBar != nullptr)
-            RemoveBar(pBar);
+        // The bar outlives its small frame, hidden in the frame and still
+        // floating where the frame stood: its place, its buttons and (for a
+        // user's toolbar) the bar itself are saved with the others, and
+        // shown again it gets a small frame anew.
+        if (CKitControlBar* pBar = pMini->GetBar(); pBar != nullptr && pBar->m_hWnd != nullptr) {
+            CRect rect;
+            pMini->GetWindowRect(&rect);
+            pBar->m_ptFloat = rect.TopLeft();
+            ::ShowWindow(pBar->m_hWnd, SW_HIDE);
+            ::SetParent(pBar->m_hWnd, m_pFrame->m_hWnd);
+            pMini->m_pBar = nullptr;
+        }
         pMini->DestroyWindow();
     }
 }

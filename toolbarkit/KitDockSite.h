@@ -65,7 +65,8 @@ public:
     // Idle update of the floating bars, which are not the frame's
     // descendants.
     void UpdateFloatingBars(BOOL bDisableIfNoHndler);
-    // Destroys the small frames of floating bars that are hidden.
+    // Destroys the small frames of floating bars that are hidden; the bars
+    // stay, hidden and floating where their frames stood.
     void DestroyHiddenFloatingBars();
     // A dock bar's or small frame's window went (the frame is closing).
     void OnDockBarGone(CKitDockBar* pDockBar);

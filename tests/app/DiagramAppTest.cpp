@@ -1631,6 +1631,48 @@ TEST_F(DiagramApp, AUserToolbarsToolPaletteComesBackWhereTheBarFloated)
     EXPECT_EQ(CPoint(123, 234), rect.TopLeft());
 }
 
+// A floating user toolbar that the user hid loses its small frame when the
+// frame closes, not itself: its name, buttons and place are saved. Shown
+// again (the close cancelled, or after the restart, where it comes back
+// hidden) it floats where it stood.
+TEST_F(DiagramApp, AHiddenFloatingUserToolbarIsKeptThroughTheClose)
+{
+    const char kSaved[] = "Workspace2.16\\Saved";
+    CKitToolBar* pBar = Main()->CreateUserToolBar("Hidden");
+    ASSERT_NE(nullptr, pBar);
+    ASSERT_TRUE(pBar->InsertButton(ID_TOOL_RECTANGLE));
+    CKitDockSite& site = Main()->GetDockSite();
+    ASSERT_NE(nullptr, site.GetMiniFrame(pBar));
+    site.GetMiniFrame(pBar)->SetWindowPos(nullptr, 140, 260, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Main()->ShowControlBar(pBar, FALSE, FALSE);
+    auto floatsAt = [&](CKitToolBar* pShown) {
+        Main()->ShowControlBar(pShown, TRUE, FALSE);
+        CKitMiniFrameWnd* pMini = site.GetMiniFrame(pShown);
+        CRect rect;
+        if (pMini == nullptr || !pMini->IsWindowVisible())
+            return CPoint(-1, -1);
+        pMini->GetWindowRect(&rect);
+        return rect.TopLeft();
+    };
+    // The frame's close: the small frames of hidden bars go, then the
+    // state is saved.
+    site.DestroyHiddenFloatingBars();
+    EXPECT_EQ(nullptr, site.GetMiniFrame(pBar));
+    m_pApp->SaveState(Main(), kSaved);
+    EXPECT_EQ(CPoint(140, 260), floatsAt(pBar));
+    Main()->RemoveAllUserToolBars();
+
+    ASSERT_TRUE(m_pApp->LoadWorkspaceProfile(kSaved));
+    ASSERT_EQ(1u, Main()->GetUserToolBars().size());
+    pBar = Main()->GetUserToolBars()[0];
+    CString strName;
+    pBar->GetWindowText(strName);
+    EXPECT_STREQ("Hidden", strName);
+    EXPECT_EQ(1, pBar->GetCount());
+    EXPECT_FALSE(pBar->IsWindowVisible());
+    EXPECT_EQ(CPoint(140, 260), floatsAt(pBar));
+}
+
 // The Edit popup of the menu bar shows the verbs of the embedded object
 // selected alone in the active diagram, and gets its "Object" item back when
 // it closes; with nothing selected the item stays. A verb chosen reaches the
