@@ -468,7 +468,9 @@ BOOL CAppToolBar::DropButton(UINT nID)
 
 BOOL CAppToolBar::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    if (lParam != 0 && reinterpret_cast<HWND>(lParam) == m_hWndToolBar)
+    // While the bars are customised the boxes are being arranged: what
+    // they tell reaches nothing.
+    if (IsCustomizeMode() || (lParam != 0 && reinterpret_cast<HWND>(lParam) == m_hWndToolBar))
         return CKitToolBar::OnCommand(wParam, lParam);
     HWND hSource = reinterpret_cast<HWND>(lParam);
     int nCode = HIWORD(wParam);
