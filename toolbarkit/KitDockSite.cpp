@@ -127,8 +127,14 @@ void CKitDockSite::Remember(CKitControlBar* pBar)
     pBar->m_pDockSite = this;
 }
 
+BOOL CKitDockSite::IsFrameless(const CKitControlBar* pBar) const
+{
+    return std::find(m_framelessBars.begin(), m_framelessBars.end(), pBar) != m_framelessBars.end();
+}
+
 void CKitDockSite::Detach(CKitControlBar* pBar)
 {
+    m_framelessBars.erase(std::remove(m_framelessBars.begin(), m_framelessBars.end(), pBar), m_framelessBars.end());
     for (CKitDockBar* pDockBar : m_dockBars)
         if (pDockBar != nullptr)
             pDockBar->Remove(pBar);
@@ -241,7 +247,7 @@ void CKitDockSite::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay)
         BarShown()(pBar, bShow);
     auto* pKitBar = dynamic_cast<CKitControlBar*>(pBar);
     if (pKitBar != nullptr && pKitBar->IsFloating()) {
-        if (bShow && GetMiniFrame(pKitBar) == nullptr) {
+        if (bShow && IsFrameless(pKitBar)) {
             FloatControlBar(pKitBar, pKitBar->m_ptFloat, pKitBar->IsHorizontal() ? CBRS_ALIGN_TOP : CBRS_ALIGN_LEFT);
             return;
         }
@@ -264,8 +270,7 @@ UINT CKitDockSite::GetBarSide(const CKitControlBar* pBar) const
 {
     if (pBar == nullptr)
         return 0;
-    // A hidden floating bar may have no small frame (it went at closing).
-    if (pBar->IsFloating())
+    if (pBar->IsFloating() && (GetMiniFrame(pBar) != nullptr || IsFrameless(pBar)))
         return AFX_IDW_DOCKBAR_FLOAT;
     for (int i = 0; i < 4; i++)
         if (m_dockBars[i] != nullptr && m_dockBars[i]->Contains(pBar))
@@ -298,6 +303,7 @@ void CKitDockSite::RemoveBar(CKitControlBar* pBar)
         if (pMini->m_pBar == pBar)
             pMini->m_pBar = nullptr;
     m_bars.erase(std::remove(m_bars.begin(), m_bars.end(), pBar), m_bars.end());
+    m_framelessBars.erase(std::remove(m_framelessBars.begin(), m_framelessBars.end(), pBar), m_framelessBars.end());
     pBar->m_pDockSite = nullptr;
 }
 
@@ -340,6 +346,7 @@ void CKitDockSite::DestroyHiddenFloatingBars()
             ::ShowWindow(pBar->m_hWnd, SW_HIDE);
             ::SetParent(pBar->m_hWnd, m_pFrame->m_hWnd);
             pMini->m_pBar = nullptr;
+            m_framelessBars.push_back(pBar);
         }
         pMini->DestroyWindow();
     }

@@ -88,8 +88,12 @@ private:
     CKitDockBar* m_dockBars[4] = {};
     std::vector<CKitControlBar*> m_bars;
     std::vector<CKitMiniFrameWnd*> m_miniFrames;
+    // Hidden floating bars whose small frames went (the frame closing):
+    // they float still, and get a small frame anew when shown.
+    std::vector<CKitControlBar*> m_framelessBars;
 
     void Detach(CKitControlBar* pBar);
+    BOOL IsFrameless(const CKitControlBar* pBar) const;
     void Remember(CKitControlBar* pBar);
     static int SideIndex(UINT nDockBarID);
 };

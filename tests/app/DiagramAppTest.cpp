@@ -466,6 +466,9 @@ TEST_F(DiagramApp, ClosingWritesTheSettingsEvenWhenTheUserStaysOn)
 TEST_F(DiagramApp, FullScreenTakesTheScreenAndEscapeGivesItBack)
 {
     ASSERT_TRUE(Main()->IsZoomed());
+    // A floating user toolbar, hidden with the others, comes back too.
+    CKitToolBar* pUser = Main()->CreateUserToolBar("Floating");
+    ASSERT_NE(nullptr, pUser);
     Send(WM_COMMAND, ID_VIEW_FULL_SCREEN);
     ASSERT_TRUE(Main()->IsFullScreen());
     EXPECT_EQ(DWORD(WS_BORDER), Main()->GetStyle() & (WS_CAPTION | WS_THICKFRAME));
@@ -483,6 +486,9 @@ TEST_F(DiagramApp, FullScreenTakesTheScreenAndEscapeGivesItBack)
     EXPECT_TRUE(Main()->m_wndStatusBar.IsWindowVisible());
     EXPECT_TRUE(Main()->m_wndMenuBar.IsWindowVisible());
     EXPECT_TRUE(Main()->GetToolBar(IDR_TB_STANDARD)->IsWindowVisible());
+    CKitMiniFrameWnd* pUserFrame = Main()->GetDockSite().GetMiniFrame(pUser);
+    ASSERT_NE(nullptr, pUserFrame);
+    EXPECT_TRUE(pUserFrame->IsWindowVisible());
     EXPECT_TRUE(Main()->IsZoomed());
     // The diagram window is maximised again: its client area is the whole
     // MDI client area, its caption outside.
