@@ -535,10 +535,9 @@ void CMainFrame::ToggleFullScreen()
         }
         m_bFullScreen = TRUE;
     } else {
-        if (m_wndFullScreenBar.m_hWnd) {
-            ShowControlBar(&m_wndFullScreenBar, FALSE, TRUE);
-            m_dockSite.DestroyHiddenFloatingBars();
-        }
+        // The floating button goes with its small frame.
+        if (m_wndFullScreenBar.m_hWnd)
+            m_dockSite.DestroyBar(&m_wndFullScreenBar);
         ModifyStyle(WS_BORDER, kFrameStyles, 0);
         for (const HiddenBar& bar : m_hiddenBars) {
             auto* pBar = dynamic_cast<CControlBar*>(CWnd::FromHandlePermanent(bar.hWnd));

@@ -87,6 +87,7 @@ CButtonAppearanceDlg::~CButtonAppearanceDlg()
 void CButtonAppearanceDlg::DoDataExchange(CDataExchange* pDX)
 {
     CHelpDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_CUST_BA_TEXT, m_textEdit);
     DDX_Text(pDX, IDC_CUST_BA_TEXT, m_strText);
     DDX_Text(pDX, IDC_CUST_DESCRIPTION, m_strDescription);
 }

@@ -9,6 +9,7 @@
 #include <commctrl.h>
 
 #include "dialogs/HelpDialog.h"
+#include "toolbars/FlatEdit.h"
 
 class CKitToolBar;
 class CKitUserImages;
@@ -49,6 +50,7 @@ protected:
     CKitUserImages* m_pImages;
     int m_nFirstUserImage;
     HIMAGELIST m_hUserImages = nullptr;
+    CFlatEdit m_textEdit;
     UINT m_nID = 0;
     // The command's own image in the bar's images (-1: none).
     int m_nDefaultImage = -1;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "dialogs/PrefsPropertyPage.h"
-#include "toolbarkit/KitEditListBox.h"
+#include "toolbars/FlatEditListBox.h"
 #include "toolbars/FlatButton.h"
 #include "toolbars/FlatEdit.h"
 #include "toolbars/SpinButtonEx.h"
@@ -37,7 +37,7 @@ protected:
     CFlatEdit m_diagramsEdit, m_templatesEdit, m_lengthEdit;
     CFlatButton m_browseDiagrams, m_browseTemplates;
     CBuddySpinButton m_lengthSpin;
-    CKitEditListBox m_libraries;
+    CFlatEditListBox m_libraries;
 
     CString m_strDiagrams;
     CString m_strTemplates;

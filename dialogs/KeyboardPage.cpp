@@ -48,6 +48,11 @@ void CKeyboardPage::DoDataExchange(CDataExchange* pDX)
     CPrefsPropertyPage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_CUST_KB_COMMANDS, m_wndCommands);
     DDX_Control(pDX, IDC_CUST_KB_KEYS, m_wndKeys);
+    DDX_Control(pDX, IDC_CUST_KB_TABLE, m_wndTables);
+    DDX_Control(pDX, IDC_CUST_CATEGORIES, m_wndCategories);
+    DDX_Control(pDX, IDC_CUST_KB_ASSIGN, m_wndAssign);
+    DDX_Control(pDX, IDC_CUST_KB_REMOVE, m_wndRemove);
+    DDX_Control(pDX, IDC_CUST_KB_RESET_ALL, m_wndResetAll);
     DDX_Text(pDX, IDC_CUST_MENU_DESCRIPTION_KB, m_strDescription);
     DDX_Text(pDX, IDC_CUST_KB_ASSIGNED, m_strAssignedTo);
 }

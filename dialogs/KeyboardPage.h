@@ -10,6 +10,8 @@
 #include "dialogs/CustomizeSheet.h"
 #include "dialogs/PrefsPropertyPage.h"
 #include "toolbarkit/KitKeyAssignCtrl.h"
+#include "toolbars/FlatButton.h"
+#include "toolbars/FlatComboBox.h"
 #include "toolbars/FlatListBox.h"
 
 class CFrameWnd;
@@ -57,6 +59,9 @@ protected:
     CKitKeyAssignCtrl m_keyField;
     CFlatListBox m_wndCommands;
     CFlatListBox m_wndKeys;
+    CFlatComboBox m_wndTables;
+    CFlatComboBox m_wndCategories;
+    CFlatButton m_wndAssign, m_wndRemove, m_wndResetAll;
 
 public:
     void OnTableChange();

@@ -8,6 +8,7 @@
 #include "framework/MessageBox.h"
 #include "resources/res_dialogs_customize.h"
 #include "toolbarkit/KitDockSite.h"
+#include "toolbarkit/KitDropDownToolBar.h"
 #include "toolbarkit/KitIds.h"
 #include "toolbarkit/KitMDIFrameWnd.h"
 #include "toolbarkit/KitMenuBar.h"
@@ -101,8 +102,9 @@ BOOL CToolBarsPage::OnInitDialog()
     ::SendMessageA(List(), LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
     if (CKitDockSite* pSite = CKitDockSite::FromFrame(m_pFrame)) {
         for (CKitControlBar* pBar : pSite->GetBars()) {
+            // A tool palette torn off its button is no command bar of its own.
             auto* pToolBar = dynamic_cast<CKitToolBar*>(pBar);
-            if (pToolBar != nullptr && pToolBar->m_hWnd != nullptr)
+            if (pToolBar != nullptr && pToolBar->m_hWnd != nullptr && dynamic_cast<CKitDropDownToolBar*>(pBar) == nullptr)
                 AddLine(pToolBar, (pToolBar->GetStyle() & WS_VISIBLE) != 0);
         }
     }

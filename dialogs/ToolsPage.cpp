@@ -9,16 +9,10 @@
 #include "toolbarkit/KitWorkspace.h"
 
 BEGIN_MESSAGE_MAP(CToolsPage, CPrefsPropertyPage)
-ON_LBN_SELCHANGE(IDC_CUST_TOOLS_LIST, &CToolsPage::OnSelChange)
-ON_BN_CLICKED(IDC_CUST_TOOLS_NEW, &CToolsPage::OnNew)
-ON_BN_CLICKED(IDC_CUST_TOOLS_DELETE, &CToolsPage::OnDelete)
-ON_BN_CLICKED(IDC_CUST_TOOLS_UP, &CToolsPage::OnMoveUp)
-ON_BN_CLICKED(IDC_CUST_TOOLS_DOWN, &CToolsPage::OnMoveDown)
 ON_BN_CLICKED(IDC_CUST_TOOLS_BROWSE, &CToolsPage::OnBrowse)
 ON_EN_UPDATE(IDC_CUST_TOOLS_COMMAND, &CToolsPage::OnEditChange)
 ON_EN_UPDATE(IDC_CUST_TOOLS_ARGUMENTS, &CToolsPage::OnEditChange)
 ON_EN_UPDATE(IDC_CUST_TOOLS_INITDIR, &CToolsPage::OnEditChange)
-ON_EN_UPDATE(IDC_CUST_TOOLS_NAME, &CToolsPage::OnNameChange)
 END_MESSAGE_MAP()
 
 namespace {
@@ -29,45 +23,54 @@ CKitUserToolsManager* Tools()
 }
 } // namespace
 
-CToolsPage::CToolsPage() : CPrefsPropertyPage(IDD_CUST_TOOLS) {}
+void CToolsList::OnSelectionChanged() { m_page.OnSelChange(); }
+void CToolsList::OnAfterAddItem(int nItem) { m_page.OnToolAdded(nItem); }
+BOOL CToolsList::OnBeforeRemoveItem(int nItem) { return m_page.OnToolRemoving(nItem); }
+void CToolsList::OnAfterRenameItem(int nItem) { m_page.OnToolRenamed(nItem); }
+void CToolsList::OnAfterMoveItemUp(int nItem) { m_page.OnToolMoved(nItem, TRUE); }
+void CToolsList::OnAfterMoveItemDown(int nItem) { m_page.OnToolMoved(nItem, FALSE); }
+
+CToolsPage::CToolsPage() : CPrefsPropertyPage(IDD_CUST_TOOLS), m_list(*this) {}
 
 void CToolsPage::DoDataExchange(CDataExchange* pDX)
 {
     CPrefsPropertyPage::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_CUST_TOOLS_LIST, m_wndList);
-    DDX_Text(pDX, IDC_CUST_TOOLS_NAME, m_strName);
+    DDX_Control(pDX, IDC_CUST_TOOLS_COMMAND, m_commandEdit);
+    DDX_Control(pDX, IDC_CUST_TOOLS_ARGUMENTS, m_argumentsEdit);
+    DDX_Control(pDX, IDC_CUST_TOOLS_INITDIR, m_initialDirectoryEdit);
     DDX_Text(pDX, IDC_CUST_TOOLS_COMMAND, m_strCommand);
     DDX_Text(pDX, IDC_CUST_TOOLS_ARGUMENTS, m_strArguments);
     DDX_Text(pDX, IDC_CUST_TOOLS_INITDIR, m_strInitialDirectory);
 }
 
-int CToolsPage::GetLineCount() const
+CKitUserTool* CToolsPage::ToolOfLine(int nLine) const
 {
-    return static_cast<int>(SendDlgItemMessage(IDC_CUST_TOOLS_LIST, LB_GETCOUNT, 0, 0));
-}
-
-void CToolsPage::FillList()
-{
-    SendDlgItemMessage(IDC_CUST_TOOLS_LIST, LB_RESETCONTENT, 0, 0);
-    CKitUserToolsManager* pTools = Tools();
-    if (pTools == nullptr)
-        return;
-    for (const auto& pTool : pTools->GetUserTools()) {
-        const int nLine = static_cast<int>(SendDlgItemMessage(IDC_CUST_TOOLS_LIST, LB_ADDSTRING, 0,
-                                                              reinterpret_cast<LPARAM>(static_cast<LPCSTR>(pTool->m_strLabel))));
-        SendDlgItemMessage(IDC_CUST_TOOLS_LIST, LB_SETITEMDATA, static_cast<WPARAM>(nLine),
-                           reinterpret_cast<LPARAM>(pTool.get()));
-    }
+    return nLine >= 0 ? reinterpret_cast<CKitUserTool*>(m_list.GetItemData(nLine)) : nullptr;
 }
 
 BOOL CToolsPage::OnInitDialog()
 {
     CPrefsPropertyPage::OnInitDialog();
-    // The list keeps the tools' order: it must not sort.
-    FillList();
-    EnableControls();
+    // The list takes the place of the "Menu contents" label, with its
+    // four buttons.
+    if (m_list.ReplacePlaceholder(this, IDC_CUST_TOOLS_LIST)) {
+        const UINT ids[CKitEditListBox::ButtonCount] = {IDS_CUST_NEW_TOOL, IDS_CUST_TOOL_DELETE, IDS_CUST_TOOL_UP,
+                                                         IDS_CUST_TOOL_DOWN};
+        CString captions[CKitEditListBox::ButtonCount];
+        LPCSTR texts[CKitEditListBox::ButtonCount];
+        for (int i = 0; i < CKitEditListBox::ButtonCount; ++i) {
+            captions[i].LoadString(ids[i]);
+            texts[i] = captions[i];
+        }
+        m_list.SetStandardButtons(texts);
+    }
     if (auto* pSheet = dynamic_cast<CCustomizeSheet*>(GetSheet()))
         pSheet->OnInitToolsPage();
+    // The list keeps the tools' order.
+    if (CKitUserToolsManager* pTools = Tools())
+        for (const auto& pTool : pTools->GetUserTools())
+            m_list.AddItem(pTool->m_strLabel, reinterpret_cast<DWORD_PTR>(pTool.get()));
+    EnableControls();
     return TRUE;
 }
 
@@ -81,36 +84,30 @@ BOOL CToolsPage::OnKillActive()
 void CToolsPage::EnableControls()
 {
     const BOOL bSelected = m_pSelected != nullptr;
-    for (int nID : {IDC_CUST_TOOLS_NAME, IDC_CUST_TOOLS_COMMAND, IDC_CUST_TOOLS_ARGUMENTS, IDC_CUST_TOOLS_INITDIR,
-                    IDC_CUST_TOOLS_BROWSE, IDC_CUST_TOOLS_DELETE, IDC_CUST_TOOLS_UP, IDC_CUST_TOOLS_DOWN})
-        GetDlgItem(nID)->EnableWindow(bSelected);
-    CKitUserToolsManager* pTools = Tools();
-    GetDlgItem(IDC_CUST_TOOLS_NEW)->EnableWindow(pTools != nullptr);
+    for (int nID : {IDC_CUST_TOOLS_COMMAND, IDC_CUST_TOOLS_ARGUMENTS, IDC_CUST_TOOLS_INITDIR, IDC_CUST_TOOLS_BROWSE,
+                    IDC_CUST_TOOLS_ARGS_MENU, IDC_CUST_TOOLS_INITDIR_MENU})
+        if (CWnd* pCtrl = GetDlgItem(nID))
+            pCtrl->EnableWindow(bSelected);
 }
 
 void CToolsPage::SelectLine(int nLine)
 {
-    SendDlgItemMessage(IDC_CUST_TOOLS_LIST, LB_SETCURSEL, static_cast<WPARAM>(nLine), 0);
+    m_list.SelectItem(nLine);
     OnSelChange();
 }
 
 void CToolsPage::OnSelChange()
 {
-    const int nSel = static_cast<int>(SendDlgItemMessage(IDC_CUST_TOOLS_LIST, LB_GETCURSEL, 0, 0));
-    CKitUserTool* pNext = nSel >= 0 ? reinterpret_cast<CKitUserTool*>(SendDlgItemMessage(
-                                          IDC_CUST_TOOLS_LIST, LB_GETITEMDATA, static_cast<WPARAM>(nSel), 0))
-                                    : nullptr;
+    CKitUserTool* pNext = ToolOfLine(m_list.GetSelItem());
     auto* pSheet = dynamic_cast<CCustomizeSheet*>(GetSheet());
     if (pSheet != nullptr)
         pSheet->OnBeforeChangeTool(m_pSelected);
     m_pSelected = pNext;
     if (m_pSelected != nullptr) {
-        m_strName = m_pSelected->m_strLabel;
         m_strCommand = m_pSelected->GetCommand();
         m_strArguments = m_pSelected->m_strArguments;
         m_strInitialDirectory = m_pSelected->m_strInitialDirectory;
     } else {
-        m_strName.Empty();
         m_strCommand.Empty();
         m_strArguments.Empty();
         m_strInitialDirectory.Empty();
@@ -123,55 +120,55 @@ void CToolsPage::OnSelChange()
         pSheet->OnAfterChangeTool(m_pSelected);
 }
 
-CKitUserTool* CToolsPage::NewTool()
+void CToolsPage::OnToolAdded(int nLine)
 {
     CKitUserToolsManager* pTools = Tools();
-    if (pTools == nullptr)
-        return nullptr;
-    if (pTools->GetCount() >= pTools->GetMaxTools()) {
+    CKitUserTool* pTool = nullptr;
+    if (pTools != nullptr && pTools->GetCount() >= pTools->GetMaxTools()) {
         CString strFormat, strText;
         strFormat.LoadString(IDS_CUST_TOOL_LIMIT);
         strText.Format(strFormat, pTools->GetMaxTools());
         AfxMessageBox(strText, MB_OK);
-        return nullptr;
+    } else if (pTools != nullptr) {
+        pTool = pTools->CreateNewTool();
     }
-    CKitUserTool* pTool = pTools->CreateNewTool();
-    if (pTool == nullptr)
-        return nullptr;
-    pTool->m_strLabel.LoadString(IDS_CUST_NEW_TOOL);
-    FillList();
-    SelectLine(GetLineCount() - 1);
-    return pTool;
+    if (pTool == nullptr) {
+        // The new line goes again.
+        m_list.RemoveItem(nLine);
+        OnSelChange();
+        return;
+    }
+    pTool->m_strLabel = m_list.GetItemText(nLine);
+    m_list.SetItemData(nLine, reinterpret_cast<DWORD_PTR>(pTool));
+    OnSelChange();
 }
 
-BOOL CToolsPage::DeleteSelected()
+BOOL CToolsPage::OnToolRemoving(int nLine)
 {
-    CKitUserToolsManager* pTools = Tools();
-    if (pTools == nullptr || m_pSelected == nullptr)
-        return FALSE;
-    const int nSel = static_cast<int>(SendDlgItemMessage(IDC_CUST_TOOLS_LIST, LB_GETCURSEL, 0, 0));
-    CKitUserTool* pTool = m_pSelected;
-    m_pSelected = nullptr;
-    pTools->RemoveTool(pTool);
-    SendDlgItemMessage(IDC_CUST_TOOLS_LIST, LB_DELETESTRING, static_cast<WPARAM>(nSel), 0);
-    SelectLine(-1);
+    CKitUserTool* pTool = ToolOfLine(nLine);
+    if (pTool == m_pSelected)
+        m_pSelected = nullptr;
+    if (CKitUserToolsManager* pTools = Tools(); pTools != nullptr && pTool != nullptr)
+        pTools->RemoveTool(pTool);
     return TRUE;
 }
 
-BOOL CToolsPage::MoveSelected(BOOL bUp)
+void CToolsPage::OnToolRenamed(int nLine)
+{
+    if (CKitUserTool* pTool = ToolOfLine(nLine))
+        pTool->m_strLabel = m_list.GetItemText(nLine);
+}
+
+void CToolsPage::OnToolMoved(int nLine, BOOL bUp)
 {
     CKitUserToolsManager* pTools = Tools();
-    if (pTools == nullptr || m_pSelected == nullptr)
-        return FALSE;
-    CKitUserTool* pTool = m_pSelected;
-    if (!(bUp ? pTools->MoveToolUp(pTool) : pTools->MoveToolDown(pTool)))
-        return FALSE;
-    FillList();
-    for (int i = 0; i < GetLineCount(); ++i) {
-        if (reinterpret_cast<CKitUserTool*>(SendDlgItemMessage(IDC_CUST_TOOLS_LIST, LB_GETITEMDATA, static_cast<WPARAM>(i), 0)) == pTool)
-            SelectLine(i);
+    CKitUserTool* pTool = ToolOfLine(nLine);
+    if (pTools != nullptr && pTool != nullptr) {
+        if (bUp)
+            pTools->MoveToolUp(pTool);
+        else
+            pTools->MoveToolDown(pTool);
     }
-    return TRUE;
 }
 
 void CToolsPage::StoreEdits()
@@ -192,29 +189,6 @@ void CToolsPage::StoreEdits()
 }
 
 void CToolsPage::OnEditChange() { StoreEdits(); }
-
-void CToolsPage::OnNameChange()
-{
-    if (m_bFilling || m_pSelected == nullptr)
-        return;
-    UpdateData(TRUE);
-    m_pSelected->m_strLabel = m_strName;
-    // The line shows the new name in its place.
-    const int nSel = static_cast<int>(SendDlgItemMessage(IDC_CUST_TOOLS_LIST, LB_GETCURSEL, 0, 0));
-    if (nSel >= 0) {
-        CKitUserTool* pTool = m_pSelected;
-        SendDlgItemMessage(IDC_CUST_TOOLS_LIST, LB_DELETESTRING, static_cast<WPARAM>(nSel), 0);
-        SendDlgItemMessage(IDC_CUST_TOOLS_LIST, LB_INSERTSTRING, static_cast<WPARAM>(nSel),
-                           reinterpret_cast<LPARAM>(static_cast<LPCSTR>(m_strName)));
-        SendDlgItemMessage(IDC_CUST_TOOLS_LIST, LB_SETITEMDATA, static_cast<WPARAM>(nSel), reinterpret_cast<LPARAM>(pTool));
-        SendDlgItemMessage(IDC_CUST_TOOLS_LIST, LB_SETCURSEL, static_cast<WPARAM>(nSel), 0);
-    }
-}
-
-void CToolsPage::OnNew() { NewTool(); }
-void CToolsPage::OnDelete() { DeleteSelected(); }
-void CToolsPage::OnMoveUp() { MoveSelected(TRUE); }
-void CToolsPage::OnMoveDown() { MoveSelected(FALSE); }
 
 void CToolsPage::OnBrowse()
 {

@@ -127,8 +127,14 @@ void CKitDockSite::Remember(CKitControlBar* pBar)
     pBar->m_pDockSite = this;
 }
 
+BOOL CKitDockSite::IsFrameless(const CKitControlBar* pBar) const
+{
+    return std::find(m_framelessBars.begin(), m_framelessBars.end(), pBar) != m_framelessBars.end();
+}
+
 void CKitDockSite::Detach(CKitControlBar* pBar)
 {
+    m_framelessBars.erase(std::remove(m_framelessBars.begin(), m_framelessBars.end(), pBar), m_framelessBars.end());
     for (CKitDockBar* pDockBar : m_dockBars)
         if (pDockBar != nullptr)
             pDockBar->Remove(pBar);
@@ -241,6 +247,10 @@ void CKitDockSite::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay)
         BarShown()(pBar, bShow);
     auto* pKitBar = dynamic_cast<CKitControlBar*>(pBar);
     if (pKitBar != nullptr && pKitBar->IsFloating()) {
+        if (bShow && IsFrameless(pKitBar)) {
+            FloatControlBar(pKitBar, pKitBar->m_ptFloat, pKitBar->IsHorizontal() ? CBRS_ALIGN_TOP : CBRS_ALIGN_LEFT);
+            return;
+        }
         if (CKitMiniFrameWnd* pMini = GetMiniFrame(pKitBar)) {
             if (bShow)
                 pMini->RecalcLayout();
@@ -260,7 +270,7 @@ UINT CKitDockSite::GetBarSide(const CKitControlBar* pBar) const
 {
     if (pBar == nullptr)
         return 0;
-    if (pBar->IsFloating() && GetMiniFrame(pBar) != nullptr)
+    if (pBar->IsFloating() && (GetMiniFrame(pBar) != nullptr || IsFrameless(pBar)))
         return AFX_IDW_DOCKBAR_FLOAT;
     for (int i = 0; i < 4; i++)
         if (m_dockBars[i] != nullptr && m_dockBars[i]->Contains(pBar))
@@ -293,6 +303,7 @@ void CKitDockSite::RemoveBar(CKitControlBar* pBar)
         if (pMini->m_pBar == pBar)
             pMini->m_pBar = nullptr;
     m_bars.erase(std::remove(m_bars.begin(), m_bars.end(), pBar), m_bars.end());
+    m_framelessBars.erase(std::remove(m_framelessBars.begin(), m_framelessBars.end(), pBar), m_framelessBars.end());
     pBar->m_pDockSite = nullptr;
 }
 
@@ -324,9 +335,19 @@ void CKitDockSite::DestroyHiddenFloatingBars()
         if (!pMini->IsShown())
             hidden.push_back(pMini);
     for (CKitMiniFrameWnd* pMini : hidden) {
-        CKitControlBar* pBar = pMini->GetBar();
-        if (pBar != nullptr)
-            RemoveBar(pBar);
+        // The bar outlives its small frame, hidden in the frame and still
+        // floating where the frame stood: its place, its buttons and (for a
+        // user's toolbar) the bar itself are saved with the others, and
+        // shown again it gets a small frame anew.
+        if (CKitControlBar* pBar = pMini->GetBar(); pBar != nullptr && pBar->m_hWnd != nullptr) {
+            CRect rect;
+            pMini->GetWindowRect(&rect);
+            pBar->m_ptFloat = rect.TopLeft();
+            ::ShowWindow(pBar->m_hWnd, SW_HIDE);
+            ::SetParent(pBar->m_hWnd, m_pFrame->m_hWnd);
+            pMini->m_pBar = nullptr;
+            m_framelessBars.push_back(pBar);
+        }
         pMini->DestroyWindow();
     }
 }

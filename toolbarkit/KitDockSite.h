@@ -65,7 +65,8 @@ public:
     // Idle update of the floating bars, which are not the frame's
     // descendants.
     void UpdateFloatingBars(BOOL bDisableIfNoHndler);
-    // Destroys the small frames of floating bars that are hidden.
+    // Destroys the small frames of floating bars that are hidden; the bars
+    // stay, hidden and floating where their frames stood.
     void DestroyHiddenFloatingBars();
     // A dock bar's or small frame's window went (the frame is closing).
     void OnDockBarGone(CKitDockBar* pDockBar);
@@ -87,8 +88,12 @@ private:
     CKitDockBar* m_dockBars[4] = {};
     std::vector<CKitControlBar*> m_bars;
     std::vector<CKitMiniFrameWnd*> m_miniFrames;
+    // Hidden floating bars whose small frames went (the frame closing):
+    // they float still, and get a small frame anew when shown.
+    std::vector<CKitControlBar*> m_framelessBars;
 
     void Detach(CKitControlBar* pBar);
+    BOOL IsFrameless(const CKitControlBar* pBar) const;
     void Remember(CKitControlBar* pBar);
     static int SideIndex(UINT nDockBarID);
 };

@@ -2,7 +2,10 @@
 
 #include <commctrl.h>
 
-#include <vector>
+#include <algorithm>
+
+#include "framework/ListCtrl.h"
+#include "framework/WindowDC.h"
 
 namespace {
 
@@ -13,13 +16,29 @@ const int kButtonGap = 2;
 const UINT kListId = 100;
 const UINT kFirstButtonId = 101;
 
+// The width of the button's caption in its font.
+int ButtonTextWidth(CWnd* pBox, HWND hButton)
+{
+    char szText[128] = "";
+    const int nLength = ::GetWindowTextA(hButton, szText, sizeof szText);
+    CClientDC dc(pBox);
+    HGDIOBJ hOld = dc.SelectObject(reinterpret_cast<HGDIOBJ>(::SendMessageA(hButton, WM_GETFONT, 0, 0)));
+    const CSize size = dc.GetTextExtent(szText, nLength);
+    dc.SelectObject(hOld);
+    return size.cx;
+}
+
 } // namespace
+
+CKitEditListBox::CKitEditListBox() = default;
 
 CKitEditListBox::~CKitEditListBox()
 {
     if (m_hWnd)
         DestroyWindow();
 }
+
+std::unique_ptr<CListCtrl> CKitEditListBox::NewListCtrl() { return std::make_unique<CListCtrl>(); }
 
 BOOL CKitEditListBox::ReplacePlaceholder(CWnd* pDialog, UINT nID)
 {
@@ -41,17 +60,23 @@ BOOL CKitEditListBox::ReplacePlaceholder(CWnd* pDialog, UINT nID)
     ::DestroyWindow(hPlaceholder);
     m_hWndCaption = ::CreateWindowExA(0, "Static", szCaption, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_CENTERIMAGE, 0, 0,
                                       0, 0, m_hWnd, nullptr, nullptr, nullptr);
-    m_hWndList = ::CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "",
-                                   WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_NOCOLUMNHEADER |
-                                       LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_EDITLABELS,
-                                   0, 0, 0, 0, m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kListId)),
-                                   nullptr, nullptr);
-    ::SendMessageA(m_hWndList, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-    LVCOLUMNA column = {};
-    column.mask = LVCF_WIDTH;
-    column.cx = 100;
-    ::SendMessageA(m_hWndList, LVM_INSERTCOLUMNA, 0, reinterpret_cast<LPARAM>(&column));
-    for (HWND hChild : {m_hWndCaption, m_hWndList})
+    // The list is a window object of its own (its kind may give it its own
+    // look); its notifications, the in-place edit's among them, come here.
+    m_pList = NewListCtrl();
+    const RECT empty = {};
+    if (m_pList == nullptr ||
+        !m_pList->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL |
+                             LVS_SHOWSELALWAYS | LVS_EDITLABELS,
+                         empty, this, kListId)) {
+        m_pList.reset();
+        return FALSE;
+    }
+    ::SetWindowLongA(m_pList->m_hWnd, GWL_EXSTYLE, ::GetWindowLongA(m_pList->m_hWnd, GWL_EXSTYLE) | WS_EX_CLIENTEDGE);
+    ::SetWindowPos(m_pList->m_hWnd, nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    m_pList->SetExtendedStyle(m_pList->GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+    m_pList->InsertColumn(0, "", LVCFMT_LEFT, 100);
+    for (HWND hChild : {m_hWndCaption, m_pList->m_hWnd})
         ::SendMessageA(hChild, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
     Layout();
     return TRUE;
@@ -79,62 +104,79 @@ void CKitEditListBox::Layout()
     for (int i = ButtonCount - 1; i >= 0; --i) {
         if (!m_hWndButtons[i])
             continue;
-        x -= kButtonWidth;
-        ::MoveWindow(m_hWndButtons[i], x, 0, kButtonWidth, kCaptionHeight - 2, TRUE);
+        // A caption longer than the usual button widens it.
+        const int cx = std::max(kButtonWidth, ButtonTextWidth(this, m_hWndButtons[i]) + 10);
+        x -= cx;
+        ::MoveWindow(m_hWndButtons[i], x, 0, cx, kCaptionHeight - 2, TRUE);
         x -= kButtonGap;
     }
     ::MoveWindow(m_hWndCaption, 0, 0, x > 0 ? x : 0, kCaptionHeight - 2, TRUE);
-    ::MoveWindow(m_hWndList, 0, kCaptionHeight, client.right, client.bottom - kCaptionHeight, TRUE);
+    if (m_pList == nullptr)
+        return;
+    ::MoveWindow(m_pList->m_hWnd, 0, kCaptionHeight, client.right, client.bottom - kCaptionHeight, TRUE);
     RECT listClient;
-    ::GetClientRect(m_hWndList, &listClient);
-    ::SendMessageA(m_hWndList, LVM_SETCOLUMNWIDTH, 0, listClient.right);
+    ::GetClientRect(m_pList->m_hWnd, &listClient);
+    m_pList->SetColumnWidth(0, listClient.right);
 }
 
-int CKitEditListBox::AddItem(LPCSTR lpszText)
+int CKitEditListBox::AddItem(LPCSTR lpszText, DWORD_PTR dwData)
 {
-    LVITEMA item = {};
-    item.mask = LVIF_TEXT;
-    item.iItem = GetCount();
-    item.pszText = const_cast<LPSTR>(lpszText ? lpszText : "");
-    return static_cast<int>(::SendMessageA(m_hWndList, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+    if (m_pList == nullptr)
+        return -1;
+    return m_pList->InsertItem(LVIF_TEXT | LVIF_PARAM, GetCount(), lpszText ? lpszText : "", 0, 0, 0,
+                               static_cast<LPARAM>(dwData));
 }
 
-int CKitEditListBox::GetCount() const
+BOOL CKitEditListBox::RemoveItem(int nIndex)
 {
-    return m_hWndList ? static_cast<int>(::SendMessageA(m_hWndList, LVM_GETITEMCOUNT, 0, 0)) : 0;
+    return m_pList != nullptr && m_pList->DeleteItem(nIndex);
 }
+
+int CKitEditListBox::GetCount() const { return m_pList != nullptr ? m_pList->GetItemCount() : 0; }
 
 CString CKitEditListBox::GetItemText(int nIndex) const
 {
-    std::vector<char> buffer(1024);
-    LVITEMA item = {};
-    item.iSubItem = 0;
-    item.pszText = buffer.data();
-    item.cchTextMax = static_cast<int>(buffer.size());
-    ::SendMessageA(m_hWndList, LVM_GETITEMTEXTA, nIndex, reinterpret_cast<LPARAM>(&item));
-    return CString(buffer.data());
+    return m_pList != nullptr ? m_pList->GetItemText(nIndex, 0) : CString();
 }
 
 void CKitEditListBox::SetItemText(int nIndex, LPCSTR lpszText)
 {
-    LVITEMA item = {};
-    item.iSubItem = 0;
-    item.pszText = const_cast<LPSTR>(lpszText);
-    ::SendMessageA(m_hWndList, LVM_SETITEMTEXTA, nIndex, reinterpret_cast<LPARAM>(&item));
+    if (m_pList != nullptr)
+        m_pList->SetItemText(nIndex, 0, lpszText);
 }
 
-int CKitEditListBox::GetSelItem() const
+DWORD_PTR CKitEditListBox::GetItemData(int nIndex) const
 {
-    return static_cast<int>(::SendMessageA(m_hWndList, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    return m_pList != nullptr ? m_pList->GetItemData(nIndex) : 0;
 }
+
+void CKitEditListBox::SetItemData(int nIndex, DWORD_PTR dwData)
+{
+    if (m_pList != nullptr)
+        m_pList->SetItemData(nIndex, dwData);
+}
+
+HWND CKitEditListBox::GetListWindow() const { return m_pList != nullptr ? m_pList->m_hWnd : nullptr; }
+
+HWND CKitEditListBox::GetEditWindow() const
+{
+    return m_pList != nullptr && m_pList->m_hWnd != nullptr
+               ? reinterpret_cast<HWND>(::SendMessageA(m_pList->m_hWnd, LVM_GETEDITCONTROL, 0, 0))
+               : nullptr;
+}
+
+int CKitEditListBox::GetSelItem() const { return m_pList != nullptr ? m_pList->GetNextItem(-1, LVNI_SELECTED) : -1; }
 
 void CKitEditListBox::SelectItem(int nIndex)
 {
-    LVITEMA item = {};
-    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    item.state = LVIS_SELECTED | LVIS_FOCUSED;
-    ::SendMessageA(m_hWndList, LVM_SETITEMSTATE, nIndex, reinterpret_cast<LPARAM>(&item));
-    ::SendMessageA(m_hWndList, LVM_ENSUREVISIBLE, nIndex, FALSE);
+    if (m_pList == nullptr)
+        return;
+    if (nIndex < 0) {
+        m_pList->SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        return;
+    }
+    m_pList->SetItemState(nIndex, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    m_pList->EnsureVisible(nIndex, FALSE);
 }
 
 void CKitEditListBox::NotifyChanged(int nItem)
@@ -148,26 +190,37 @@ void CKitEditListBox::NotifyChanged(int nItem)
     ::SendMessageA(::GetParent(m_hWnd), WM_NOTIFY, change.hdr.idFrom, reinterpret_cast<LPARAM>(&change));
 }
 
+BOOL CKitEditListBox::EditItem(int nIndex)
+{
+    if (m_pList == nullptr || nIndex < 0 || nIndex >= GetCount())
+        return FALSE;
+    SelectItem(nIndex);
+    // The edit opens in the list, which must have the focus for it to take
+    // it: the edit ends when the focus leaves it.
+    m_pList->SetFocus();
+    return ::SendMessageA(m_pList->m_hWnd, LVM_EDITLABELA, static_cast<WPARAM>(nIndex), 0) != 0;
+}
+
 void CKitEditListBox::OnNewItem()
 {
     const int nItem = AddItem("");
     if (nItem < 0)
         return;
     m_nNewItem = nItem;
-    SelectItem(nItem);
-    ::SetFocus(m_hWndList);
-    ::SendMessageA(m_hWndList, LVM_EDITLABELA, nItem, 0);
+    if (!EditItem(nItem)) {
+        m_nNewItem = -1;
+        RemoveItem(nItem);
+    }
 }
 
 void CKitEditListBox::OnDeleteItem()
 {
     const int nItem = GetSelItem();
-    if (nItem < 0)
+    if (nItem < 0 || !OnBeforeRemoveItem(nItem))
         return;
-    ::SendMessageA(m_hWndList, LVM_DELETEITEM, nItem, 0);
-    const int nCount = GetCount();
-    if (nCount > 0)
-        SelectItem(nItem < nCount ? nItem : nCount - 1);
+    RemoveItem(nItem);
+    // No item stays selected: what showed the deleted one shows nothing.
+    OnSelectionChanged();
     NotifyChanged(nItem);
 }
 
@@ -178,10 +231,49 @@ void CKitEditListBox::MoveItem(int nDelta)
     if (nItem < 0 || nOther < 0 || nOther >= GetCount())
         return;
     const CString strItem = GetItemText(nItem), strOther = GetItemText(nOther);
+    const DWORD_PTR dwItem = GetItemData(nItem), dwOther = GetItemData(nOther);
     SetItemText(nItem, strOther);
+    SetItemData(nItem, dwOther);
     SetItemText(nOther, strItem);
+    SetItemData(nOther, dwItem);
     SelectItem(nOther);
+    if (nDelta < 0)
+        OnAfterMoveItemUp(nOther);
+    else
+        OnAfterMoveItemDown(nOther);
     NotifyChanged(nOther);
+}
+
+void CKitEditListBox::OnEndEdit(int nItem, LPCSTR lpszText)
+{
+    const BOOL bNew = nItem == m_nNewItem;
+    m_nNewItem = -1;
+    if (lpszText != nullptr && lpszText[0] != '\0') {
+        SetItemText(nItem, lpszText);
+        if (bNew)
+            OnAfterAddItem(nItem);
+        else
+            OnAfterRenameItem(nItem);
+        NotifyChanged(nItem);
+    } else if (bNew) {
+        // A new item left empty is no item.
+        RemoveItem(nItem);
+        OnSelectionChanged();
+    }
+}
+
+BOOL CKitEditListBox::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
+        HWND hEdit = GetEditWindow();
+        if (hEdit != nullptr && pMsg->hwnd == hEdit) {
+            // The edit keeps or drops its text on the key itself; no
+            // character follows.
+            ::DispatchMessageA(pMsg);
+            return TRUE;
+        }
+    }
+    return CWnd::PreTranslateMessage(pMsg);
 }
 
 BOOL CKitEditListBox::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -210,21 +302,32 @@ BOOL CKitEditListBox::OnCommand(WPARAM wParam, LPARAM lParam)
 BOOL CKitEditListBox::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     const NMHDR* pHeader = reinterpret_cast<const NMHDR*>(lParam);
-    if (pHeader && pHeader->hwndFrom == m_hWndList && pHeader->code == LVN_ENDLABELEDITA) {
+    if (pHeader == nullptr || m_pList == nullptr || pHeader->hwndFrom != m_pList->m_hWnd)
+        return CWnd::OnNotify(wParam, lParam, pResult);
+    switch (pHeader->code) {
+    case LVN_ENDLABELEDITA: {
         const NMLVDISPINFOA* pInfo = reinterpret_cast<const NMLVDISPINFOA*>(lParam);
-        const int nItem = pInfo->item.iItem;
-        const BOOL bNew = nItem == m_nNewItem;
-        m_nNewItem = -1;
-        const BOOL bText = pInfo->item.pszText != nullptr && pInfo->item.pszText[0] != '\0';
-        if (bText) {
-            SetItemText(nItem, pInfo->item.pszText);
-            NotifyChanged(nItem);
-        } else if (bNew) {
-            // A new item left empty is no item.
-            ::SendMessageA(m_hWndList, LVM_DELETEITEM, nItem, 0);
-        }
+        OnEndEdit(pInfo->item.iItem, pInfo->item.pszText);
+        // The box has set the text itself (or dropped the item).
         *pResult = 0;
         return TRUE;
+    }
+    case LVN_ITEMCHANGED: {
+        const NMLISTVIEW* pChange = reinterpret_cast<const NMLISTVIEW*>(lParam);
+        if ((pChange->uChanged & LVIF_STATE) && ((pChange->uOldState ^ pChange->uNewState) & LVIS_SELECTED))
+            OnSelectionChanged();
+        *pResult = 0;
+        return TRUE;
+    }
+    case NM_DBLCLK: {
+        const NMITEMACTIVATE* pActivate = reinterpret_cast<const NMITEMACTIVATE*>(lParam);
+        if (pActivate->iItem >= 0)
+            EditItem(pActivate->iItem);
+        *pResult = 0;
+        return TRUE;
+    }
+    default:
+        break;
     }
     return CWnd::OnNotify(wParam, lParam, pResult);
 }

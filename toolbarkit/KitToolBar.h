@@ -126,10 +126,12 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // A button as the bar keeps it beyond the control: its command (0 a
-    // separator), whether it shows its text, has no image or starts a group,
-    // its text, and the user-defined image it shows in place of its own
-    // (-1: its own; CKitUserImages holds the images).
-    enum { ButtonShowText = 0x01, ButtonNoImage = 0x02, ButtonGroup = 0x04 };
+    // separator), whether it shows its text, has no image, starts a group or
+    // stands for a tool palette (a drop-down button showing the palette's
+    // tool that is its command), its text, and the user-defined image it
+    // shows in place of its own (-1: its own; CKitUserImages holds the
+    // images).
+    enum { ButtonShowText = 0x01, ButtonNoImage = 0x02, ButtonGroup = 0x04, ButtonPalette = 0x08 };
     struct SButton {
         UINT nID = 0;
         DWORD dwFlags = 0;
@@ -231,8 +233,9 @@ protected:
     UINT m_nCustomizeCmd = 0;
     CString m_strCustomizeLabel;
     // Hook after the user's buttons were laid out again (a drop, a removal,
-    // a restored layout): a derived bar brings its special buttons in line.
-    virtual void OnButtonsChanged() {}
+    // a restored layout), with the buttons asked for: a derived bar brings
+    // its special buttons in line.
+    virtual void OnButtonsChanged(const std::vector<SButton>& /*buttons*/) {}
     // Hook after the bar's window and its control were made.
     virtual void OnControlCreated() {}
     // The bar's size changed: its small frame fits itself to it while it

@@ -7,6 +7,7 @@
 #include "framework/WinApp.h"
 #include "toolbarkit/KitCommandsListBox.h"
 #include "toolbarkit/KitDockSite.h"
+#include "toolbarkit/KitDropDownButton.h"
 #include "toolbarkit/KitMenuImages.h"
 #include "toolbarkit/KitToolBar.h"
 #include "toolbarkit/KitUserImages.h"
@@ -234,6 +235,8 @@ std::vector<CKitToolBar::SButton> CKitToolBar::GetButtons() const
             button.dwFlags |= ButtonNoImage;
         if (tb.fsStyle & TBSTYLE_GROUP)
             button.dwFlags |= ButtonGroup;
+        if (dynamic_cast<const CKitDropDownButton*>(GetButtonObject(button.nID)) != nullptr)
+            button.dwFlags |= ButtonPalette;
         button.strText = GetButtonText(i);
         if (!(tb.fsStyle & TBSTYLE_SEP))
             button.nUserImage = DataUserImage(tb.dwData);
@@ -410,7 +413,7 @@ BOOL CKitToolBar::SetCustomButtons(const std::vector<SButton>& buttons)
     m_bCustomized = TRUE;
     if (IsLargeIcons())
         ApplyIconSize();
-    OnButtonsChanged();
+    OnButtonsChanged(buttons);
     RecalcBarLayout();
     Invalidate();
     return TRUE;

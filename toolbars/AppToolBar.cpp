@@ -13,11 +13,13 @@
 #include "toolbarkit/KitColorMenuButton.h"
 #include "toolbarkit/KitColorPaletteWnd.h"
 #include "toolbarkit/KitCustomizeCatalogue.h"
+#include "toolbarkit/KitDockSite.h"
 #include "toolbarkit/KitDropDownButton.h"
 #include "toolbarkit/KitDropDownToolBar.h"
 #include "toolbarkit/KitIds.h"
 #include "toolbarkit/KitToolBarResource.h"
 #include "toolbarkit/KitToolCmdUI.h"
+#include "toolbars/DrawingToolBar.h"
 #include "toolbars/FormatNotify.h"
 #include "toolbars/NamedColors.h"
 
@@ -56,8 +58,16 @@ void CAppToolBar::OnReset()
     m_extraImages.clear();
 }
 
-std::unique_ptr<CKitToolbarButton> CAppToolBar::CreateSpecialButton(UINT nID)
+std::unique_ptr<CKitToolbarButton> CAppToolBar::CreateSpecialButton(UINT nID, CFrameWnd* pPaletteFrame)
 {
+    if (pPaletteFrame != nullptr) {
+        // The palettes belong to the frame's Drawing bar.
+        CKitDockSite* pSite = CKitDockSite::FromFrame(pPaletteFrame);
+        for (CKitControlBar* pBar : pSite != nullptr ? pSite->GetBars() : std::vector<CKitControlBar*>())
+            if (auto* pDrawing = dynamic_cast<CDrawingToolBar*>(pBar))
+                return pDrawing->CreatePaletteButtonFor(nID);
+        return nullptr;
+    }
     if (std::unique_ptr<CFormatComboButton> pBox = CreateFormatComboButton(nID))
         return pBox;
     UINT nTitle = 0;
@@ -90,11 +100,13 @@ std::unique_ptr<CKitToolbarButton> CAppToolBar::CreateSpecialButton(UINT nID)
     return CreateColorMenuButton(nID, title, crAutomatic, nAutoLabel != 0 ? static_cast<LPCSTR>(autoLabel) : nullptr);
 }
 
-BOOL CAppToolBar::PlaceSpecialButton(UINT nID)
+BOOL CAppToolBar::PlaceSpecialButton(UINT nID, BOOL bPalette)
 {
-    std::unique_ptr<CKitToolbarButton> pButton = CreateSpecialButton(nID);
+    std::unique_ptr<CKitToolbarButton> pButton = CreateSpecialButton(nID, bPalette ? GetDockingFrame() : nullptr);
     if (pButton == nullptr)
         return FALSE;
+    if (auto* pPaletteButton = dynamic_cast<CKitDropDownButton*>(pButton.get()))
+        return ReplaceByPalette(nID, *pPaletteButton);
     if (pButton->IsKindOf(RUNTIME_CLASS(CFormatComboButton)))
         return InsertComboInPlace(std::unique_ptr<CFormatComboButton>(static_cast<CFormatComboButton*>(pButton.release())));
     return ReplaceButton(nID, *pButton);
@@ -129,14 +141,21 @@ BOOL CAppToolBar::InsertButtonObject(const CKitToolbarButton& button, int nIndex
     return bDone;
 }
 
-void CAppToolBar::OnButtonsChanged()
+void CAppToolBar::OnButtonsChanged(const std::vector<SButton>& buttons)
 {
-    // The boxes of commands no longer on the bar go with their windows.
+    // The boxes of commands no longer on the bar go with their windows, and
+    // so do the special buttons: a palette button left behind would take
+    // the place of a new one in the palette's choices.
     m_comboButtons.erase(std::remove_if(m_comboButtons.begin(), m_comboButtons.end(),
                                         [this](const std::unique_ptr<CFormatComboButton>& pButton) {
                                             return FindCommand(pButton->GetCommandID()) < 0;
                                         }),
                          m_comboButtons.end());
+    m_buttonObjects.erase(std::remove_if(m_buttonObjects.begin(), m_buttonObjects.end(),
+                                         [this](const std::unique_ptr<CKitToolbarButton>& pButton) {
+                                             return FindCommand(pButton->m_nID) < 0;
+                                         }),
+                          m_buttonObjects.end());
     for (int i = 0; i < GetCount(); ++i) {
         const UINT nID = GetItemID(i);
         if (nID == 0 || GetComboBox(nID) != nullptr || GetButtonObject(nID) != nullptr)
@@ -150,7 +169,10 @@ void CAppToolBar::OnButtonsChanged()
                 ReplaceButton(nID, *pCopy);
             continue;
         }
-        PlaceSpecialButton(nID);
+        const BOOL bPalette = std::any_of(buttons.begin(), buttons.end(), [nID](const SButton& button) {
+            return button.nID == nID && (button.dwFlags & ButtonPalette) != 0;
+        });
+        PlaceSpecialButton(nID, bPalette);
     }
     PositionCombos();
 }
@@ -446,7 +468,9 @@ BOOL CAppToolBar::DropButton(UINT nID)
 
 BOOL CAppToolBar::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    if (lParam != 0 && reinterpret_cast<HWND>(lParam) == m_hWndToolBar)
+    // While the bars are customised the boxes are being arranged: what
+    // they tell reaches nothing.
+    if (IsCustomizeMode() || (lParam != 0 && reinterpret_cast<HWND>(lParam) == m_hWndToolBar))
         return CKitToolBar::OnCommand(wParam, lParam);
     HWND hSource = reinterpret_cast<HWND>(lParam);
     int nCode = HIWORD(wParam);

@@ -49,8 +49,11 @@ public:
     size_t GetSentFormatMessageSize(UINT nCode) const override { return GetFormatMessageSize(nCode); }
 
     // The special button of a command, on whichever bar it stands: its
-    // format box or colour palette button; null for a plain command.
-    static std::unique_ptr<CKitToolbarButton> CreateSpecialButton(UINT nID);
+    // format box or colour palette button; null for a plain command. With
+    // pPaletteFrame, the command is the tool a tool palette's button shows:
+    // the button of the palette of that frame's Drawing bar that holds it,
+    // showing it (null when no palette holds it).
+    static std::unique_ptr<CKitToolbarButton> CreateSpecialButton(UINT nID, CFrameWnd* pPaletteFrame = nullptr);
     // A box button is placed as its box; any other as the kit does.
     BOOL InsertButtonObject(const CKitToolbarButton& button, int nIndex = -1) override;
 
@@ -108,8 +111,9 @@ protected:
     // The bar's image of a palette's command, added from the palette's
     // images when the bar has none; -1 when there is none.
     int AddPaletteImage(const CKitDropDownButton& button, UINT nID);
-    // Puts the special button of command nID in place of its plain one.
-    BOOL PlaceSpecialButton(UINT nID);
+    // Puts the special button of command nID in place of its plain one;
+    // with bPalette the button of the tool palette that holds nID.
+    BOOL PlaceSpecialButton(UINT nID, BOOL bPalette = FALSE);
     // Drops the boxes and drop-downs before the buttons are rebuilt.
     void ClearSpecialButtons();
     // Shows command nID on the button at nIndex with image nImage.
@@ -122,7 +126,7 @@ protected:
     void OnReset() override;
     // The user's buttons changed: boxes of commands gone from the bar go,
     // commands that have a box or palette get it.
-    void OnButtonsChanged() override;
+    void OnButtonsChanged(const std::vector<SButton>& buttons) override;
     void OnControlCreated() override;
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

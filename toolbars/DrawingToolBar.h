@@ -17,6 +17,9 @@ public:
 
     enum { PaletteShape, PaletteLine, PaletteConnections, PalettePanZoom, PaletteCount };
     CKitDropDownToolBar& GetPalette(int nPalette) { return m_palettes[nPalette]; }
+    // The drop-down button of the palette that holds tool nID, showing it;
+    // null when no palette holds it.
+    std::unique_ptr<CKitToolbarButton> CreatePaletteButtonFor(UINT nID) const;
 
 protected:
     void OnReset() override;

@@ -95,6 +95,19 @@ std::unique_ptr<CKitToolbarButton> CDrawingToolBar::CreatePaletteButton(int nPal
     return std::make_unique<CKitDropDownButton>(kPalettes[nPalette].lpszName, &palette);
 }
 
+std::unique_ptr<CKitToolbarButton> CDrawingToolBar::CreatePaletteButtonFor(UINT nID) const
+{
+    for (int i = 0; i < PaletteCount; ++i) {
+        std::unique_ptr<CKitToolbarButton> pButton = CreatePaletteButton(i);
+        auto* pPaletteButton = static_cast<CKitDropDownButton*>(pButton.get());
+        if (pPaletteButton != nullptr && pPaletteButton->HoldsCommand(nID)) {
+            pPaletteButton->SetDefaultCommand(nID);
+            return pButton;
+        }
+    }
+    return nullptr;
+}
+
 void CDrawingToolBar::OnReset()
 {
     CAppToolBar::OnReset();

@@ -56,6 +56,10 @@
 #include "framework/CmdUI.h"
 #include "toolbarkit/KitContextMenuManager.h"
 #include "toolbarkit/KitDockBar.h"
+#include "toolbarkit/KitDockSite.h"
+#include "toolbarkit/KitDropDownButton.h"
+#include "toolbarkit/KitDropDownToolBar.h"
+#include "toolbarkit/KitMiniFrameWnd.h"
 #include "toolbarkit/KitMenuBar.h"
 #include "toolbarkit/KitToolBar.h"
 #include "toolbarkit/KitMenuImages.h"
@@ -462,6 +466,9 @@ TEST_F(DiagramApp, ClosingWritesTheSettingsEvenWhenTheUserStaysOn)
 TEST_F(DiagramApp, FullScreenTakesTheScreenAndEscapeGivesItBack)
 {
     ASSERT_TRUE(Main()->IsZoomed());
+    // A floating user toolbar, hidden with the others, comes back too.
+    CKitToolBar* pUser = Main()->CreateUserToolBar("Floating");
+    ASSERT_NE(nullptr, pUser);
     Send(WM_COMMAND, ID_VIEW_FULL_SCREEN);
     ASSERT_TRUE(Main()->IsFullScreen());
     EXPECT_EQ(DWORD(WS_BORDER), Main()->GetStyle() & (WS_CAPTION | WS_THICKFRAME));
@@ -479,6 +486,9 @@ TEST_F(DiagramApp, FullScreenTakesTheScreenAndEscapeGivesItBack)
     EXPECT_TRUE(Main()->m_wndStatusBar.IsWindowVisible());
     EXPECT_TRUE(Main()->m_wndMenuBar.IsWindowVisible());
     EXPECT_TRUE(Main()->GetToolBar(IDR_TB_STANDARD)->IsWindowVisible());
+    CKitMiniFrameWnd* pUserFrame = Main()->GetDockSite().GetMiniFrame(pUser);
+    ASSERT_NE(nullptr, pUserFrame);
+    EXPECT_TRUE(pUserFrame->IsWindowVisible());
     EXPECT_TRUE(Main()->IsZoomed());
     // The diagram window is maximised again: its client area is the whole
     // MDI client area, its caption outside.
@@ -1584,6 +1594,89 @@ TEST_F(DiagramApp, AUserToolbarsPaletteButtonAndBoxComeBackWithItsWorkspace)
     CToolBarFormatCombo* pFont = pBar->GetComboBox(ID_FORMAT_FONT);
     ASSERT_NE(nullptr, pFont);
     EXPECT_GT(pFont->GetCount(), 0);
+}
+
+// A tool palette's button on a user's toolbar comes back with its workspace
+// as the palette's button, showing the tool it showed; a plain button of a
+// palette's tool stays plain. The floating bar comes back where it floated.
+TEST_F(DiagramApp, AUserToolbarsToolPaletteComesBackWhereTheBarFloated)
+{
+    const char kSaved[] = "Workspace2.16\\Saved";
+    auto* pBar = dynamic_cast<CAppToolBar*>(Main()->CreateUserToolBar("Palettes"));
+    ASSERT_NE(nullptr, pBar);
+    std::unique_ptr<CKitToolbarButton> pPalette = CAppToolBar::CreateSpecialButton(ID_TOOL_ELLIPSE, Main());
+    ASSERT_NE(nullptr, dynamic_cast<CKitDropDownButton*>(pPalette.get()));
+    EXPECT_EQ(nullptr, CAppToolBar::CreateSpecialButton(ID_TOOL_ELLIPSE));
+    ASSERT_TRUE(pBar->InsertButtonObject(*pPalette));
+    ASSERT_TRUE(pBar->InsertButton(ID_TOOL_RECTANGLE));
+    CKitMiniFrameWnd* pMini = Main()->GetDockSite().GetMiniFrame(pBar);
+    ASSERT_NE(nullptr, pMini);
+    pMini->SetWindowPos(nullptr, 123, 234, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_pApp->SaveState(Main(), kSaved);
+    Main()->RemoveAllUserToolBars();
+
+    ASSERT_TRUE(m_pApp->LoadWorkspaceProfile(kSaved));
+    ASSERT_EQ(1u, Main()->GetUserToolBars().size());
+    pBar = dynamic_cast<CAppToolBar*>(Main()->GetUserToolBars()[0]);
+    ASSERT_NE(nullptr, pBar);
+    ASSERT_EQ(2, pBar->GetCount());
+    EXPECT_EQ(static_cast<UINT>(ID_TOOL_ELLIPSE), pBar->GetItemID(0));
+    auto* pButton = dynamic_cast<CKitDropDownButton*>(pBar->GetButtonObject(ID_TOOL_ELLIPSE));
+    ASSERT_NE(nullptr, pButton);
+    EXPECT_TRUE(pButton->HoldsCommand(ID_TOOL_RECTANGLE));
+    EXPECT_NE(0u, pBar->GetButtonStyle(0) & TBBS_DROPDOWN);
+    EXPECT_EQ(nullptr, pBar->GetButtonObject(ID_TOOL_RECTANGLE));
+    EXPECT_EQ(0u, pBar->GetButtonStyle(1) & TBBS_DROPDOWN);
+    ASSERT_TRUE(pBar->DropButton(ID_TOOL_ELLIPSE));
+    EXPECT_TRUE(pButton->GetDropDownToolBar()->IsDroppedDown());
+    pButton->GetDropDownToolBar()->CloseDropDown();
+    pMini = Main()->GetDockSite().GetMiniFrame(pBar);
+    ASSERT_NE(nullptr, pMini);
+    CRect rect;
+    pMini->GetWindowRect(&rect);
+    EXPECT_EQ(CPoint(123, 234), rect.TopLeft());
+}
+
+// A floating user toolbar that the user hid loses its small frame when the
+// frame closes, not itself: its name, buttons and place are saved. Shown
+// again (the close cancelled, or after the restart, where it comes back
+// hidden) it floats where it stood.
+TEST_F(DiagramApp, AHiddenFloatingUserToolbarIsKeptThroughTheClose)
+{
+    const char kSaved[] = "Workspace2.16\\Saved";
+    CKitToolBar* pBar = Main()->CreateUserToolBar("Hidden");
+    ASSERT_NE(nullptr, pBar);
+    ASSERT_TRUE(pBar->InsertButton(ID_TOOL_RECTANGLE));
+    CKitDockSite& site = Main()->GetDockSite();
+    ASSERT_NE(nullptr, site.GetMiniFrame(pBar));
+    site.GetMiniFrame(pBar)->SetWindowPos(nullptr, 140, 260, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Main()->ShowControlBar(pBar, FALSE, FALSE);
+    auto floatsAt = [&](CKitToolBar* pShown) {
+        Main()->ShowControlBar(pShown, TRUE, FALSE);
+        CKitMiniFrameWnd* pMini = site.GetMiniFrame(pShown);
+        CRect rect;
+        if (pMini == nullptr || !pMini->IsWindowVisible())
+            return CPoint(-1, -1);
+        pMini->GetWindowRect(&rect);
+        return rect.TopLeft();
+    };
+    // The frame's close: the small frames of hidden bars go, then the
+    // state is saved.
+    site.DestroyHiddenFloatingBars();
+    EXPECT_EQ(nullptr, site.GetMiniFrame(pBar));
+    m_pApp->SaveState(Main(), kSaved);
+    EXPECT_EQ(CPoint(140, 260), floatsAt(pBar));
+    Main()->RemoveAllUserToolBars();
+
+    ASSERT_TRUE(m_pApp->LoadWorkspaceProfile(kSaved));
+    ASSERT_EQ(1u, Main()->GetUserToolBars().size());
+    pBar = Main()->GetUserToolBars()[0];
+    CString strName;
+    pBar->GetWindowText(strName);
+    EXPECT_STREQ("Hidden", strName);
+    EXPECT_EQ(1, pBar->GetCount());
+    EXPECT_FALSE(pBar->IsWindowVisible());
+    EXPECT_EQ(CPoint(140, 260), floatsAt(pBar));
 }
 
 // The Edit popup of the menu bar shows the verbs of the embedded object

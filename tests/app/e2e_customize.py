@@ -55,8 +55,8 @@ IDC_TB_NAME = 28689
 IDC_KB_COMMANDS = 28723
 IDC_KB_NEW_KEY = 28726
 IDC_KB_ASSIGN = 28727
-IDC_TOOLS_NEW = 27401
-IDC_TOOLS_NAME = 27405
+# The New button of the editable list of tools (a child of the list box).
+IDC_TOOLS_NEW = 101
 IDC_TOOLS_COMMAND = 2017
 IDC_TOOLS_ARGUMENTS = 2019
 IDC_CUST_OPT_LARGE = 28732
@@ -323,10 +323,13 @@ def customise(s):
     next_page(s)
     shot(s, "e2e_customize_mouse.png")
     next_page(s)
+    # New opens the name of a new line for typing; Return keeps it.
     click(*point(s, IDC_TOOLS_NEW))
-    click(*point(s, IDC_TOOLS_NAME))
-    xdotool("key", "End", "shift+Home", "BackSpace")
     xdotool("type", "Note Tool")
+    shot(s, "e2e_customize_tools_naming.png")
+    xdotool("key", "Return")
+    s.settle()
+    check(visible_windows("Customize"), "Return in the tool's name closed the sheet")
     click(*point(s, IDC_TOOLS_COMMAND))
     xdotool("type", "notepad.exe")
     click(*point(s, IDC_TOOLS_ARGUMENTS))

@@ -40,6 +40,7 @@
 #include "toolbarkit/KitContextMenuManager.h"
 #include "toolbarkit/KitKeyboardManager.h"
 #include "toolbarkit/KitDockSite.h"
+#include "toolbarkit/KitDropDownToolBar.h"
 #include "toolbarkit/KitMDIFrameWnd.h"
 #include "toolbarkit/KitMenuBar.h"
 #include "toolbarkit/KitMouseManager.h"
@@ -389,6 +390,20 @@ TEST_F(CustomizeSheetTest, ToolBarsPageMakesRenamesAndDeletesUserToolBars)
     ASSERT_TRUE(pPage->DeleteSelected());
     EXPECT_EQ(nBefore, pPage->GetLineCount());
     EXPECT_TRUE(pFrame->GetUserToolBars().empty());
+}
+
+// A tool palette torn off to float is no command bar of the list.
+TEST_F(CustomizeSheetTest, CommandBarsPageLeavesOutAFloatingToolPalette)
+{
+    CKitDropDownToolBar palette;
+    ASSERT_TRUE(palette.Create(pFrame, WS_CHILD | CBRS_TOP, 9731));
+    ASSERT_TRUE(palette.LoadToolBar(IDR_KIT_TEST_TOOLBAR));
+    palette.EnableDocking(0);
+    ASSERT_TRUE(palette.TearOff(CPoint(200, 200)));
+    OpenSheet();
+    CToolBarsPage* pPage = ShowPage(pSheet->GetToolBarsPage());
+    EXPECT_GE(pPage->FindLine(&pFrame->bar), 0);
+    EXPECT_EQ(-1, pPage->FindLine(&palette));
 }
 
 TEST_F(CustomizeSheetTest, CommandBarsPageSwitchesTextLabelsAndFollowsBarsShownElsewhere)
@@ -957,6 +972,7 @@ TEST_F(CustomizeSheetTest, AUserToolsButtonShowsItsIconAndMenuItemsKeepTheirMode
         for (int nID : {IDC_CUST_BA_IMAGE_ONLY, IDC_CUST_BA_TEXT_ONLY, IDC_CUST_BA_IMAGE_TEXT})
             EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hDlg, nID))) << nID;
         EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(hDlg, IDC_CUST_BA_TEXT)));
+        EXPECT_NE(nullptr, dynamic_cast<CFlatState*>(CWnd::FromHandlePermanent(::GetDlgItem(hDlg, IDC_CUST_BA_TEXT))));
         EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hDlg, IDC_CUST_BA_IMAGES)));
         SheetClick(hDlg, IDCANCEL);
     });
@@ -1319,14 +1335,139 @@ TEST_F(CustomizeSheetTest, TheListsOfThePagesAndOfTheWindowsDialogAreFlat)
         int nID;
     } lists[] = {{pSheet->GetWorkspacePage(), IDC_CUST_WS_LIST},     {pSheet->GetCommandsPage(), IDC_CUST_CATEGORIES},
                  {pSheet->GetKeyboardPage(), IDC_CUST_KB_COMMANDS}, {pSheet->GetKeyboardPage(), IDC_CUST_KB_KEYS},
-                 {pSheet->GetMousePage(), IDC_CUST_MOUSE_VIEWS},    {pSheet->GetMousePage(), IDC_CUST_MOUSE_COMMANDS},
-                 {pSheet->GetToolsPage(), IDC_CUST_TOOLS_LIST}};
+                 // The Keyboard page's boxes are flat combo boxes.
+                 {pSheet->GetKeyboardPage(), IDC_CUST_CATEGORIES},  {pSheet->GetKeyboardPage(), IDC_CUST_KB_TABLE},
+                 {pSheet->GetMousePage(), IDC_CUST_MOUSE_VIEWS},    {pSheet->GetMousePage(), IDC_CUST_MOUSE_COMMANDS}};
     for (const auto& list : lists) {
         ShowPage(list.pPage);
         EXPECT_TRUE(isFlat(list.pPage, list.nID)) << list.nID;
     }
+    // The tools' list (inside the editable list box) is checked with its
+    // in-place editing.
     CWindowsManagerDlg dlg(pFrame, FALSE);
     ASSERT_TRUE(dlg.Create(IDD_CUST_WINDOWS, pFrame));
     EXPECT_TRUE(isFlat(&dlg, IDC_CUST_WIN_LIST));
     dlg.DestroyWindow();
+}
+
+namespace {
+// Hands the messages waiting over as the program's message loop does: each
+// window from the message's own up to the main window may take it first
+// (the page would take Escape for the sheet's Cancel).
+void LoopPump(HWND hWndMain)
+{
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (!CWnd::WalkPreTranslateTree(hWndMain, &msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
+}
+} // namespace
+
+// The tools are named in place in their flat list: New opens an edit in a
+// new line, Enter keeps the name typed, Escape drops it (and the new line),
+// and neither key reaches the sheet; a double click renames a tool. Moving
+// a line moves its tool; deleting it leaves no tool shown.
+TEST_F(CustomizeSheetTest, ToolsAreNamedInPlaceInTheirFlatList)
+{
+    ASSERT_TRUE(pApp->EnableUserTools(9799, 9800, 9809));
+    CKitUserToolsManager* pTools = pApp->GetUserToolsManager();
+    CKitUserTool* pFirst = pTools->CreateNewTool();
+    ASSERT_NE(nullptr, pFirst);
+    pFirst->m_strLabel = "First";
+    OpenSheet();
+    CToolsPage* pPage = ShowPage(pSheet->GetToolsPage());
+    CKitEditListBox& list = pPage->GetToolsList();
+    ASSERT_EQ(1, list.GetCount());
+    auto* pFlat = dynamic_cast<CFlatState*>(CWnd::FromHandlePermanent(list.GetListWindow()));
+    ASSERT_NE(nullptr, pFlat);
+    EXPECT_TRUE(pFlat->IsHoverTimerRunning());
+    ShootWindow(pSheet->m_hWnd, "customize_tools.bmp");
+
+    auto click = [&](int nButton) { ::SendMessageA(list.GetButton(nButton), BM_CLICK, 0, 0); };
+    auto doubleClick = [&](int nLine) {
+        RECT rc = {};
+        ListView_GetItemRect(list.GetListWindow(), nLine, &rc, LVIR_LABEL);
+        ::SendMessageA(list.GetListWindow(), WM_LBUTTONDBLCLK, MK_LBUTTON,
+                       MAKELPARAM(rc.left + 4, (rc.top + rc.bottom) / 2));
+    };
+    auto type = [&](LPCSTR pszText, UINT nKey) {
+        HWND hEdit = list.GetEditWindow();
+        ASSERT_NE(nullptr, hEdit) << pszText;
+        EXPECT_EQ(hEdit, ::GetFocus());
+        ::SetWindowTextA(hEdit, pszText);
+        ::PostMessageA(hEdit, WM_KEYDOWN, nKey, 1);
+        LoopPump(pFrame->m_hWnd);
+        EXPECT_EQ(nullptr, list.GetEditWindow()) << pszText;
+        ASSERT_TRUE(::IsWindow(pSheet->m_hWnd)) << "the key closed the sheet";
+        ASSERT_EQ(pPage, pSheet->GetActivePage());
+    };
+    auto commandEnabled = [&] { return ::IsWindowEnabled(::GetDlgItem(pPage->m_hWnd, IDC_CUST_TOOLS_COMMAND)); };
+
+    click(CKitEditListBox::ButtonNew);
+    type("Dropped", VK_ESCAPE);
+    EXPECT_EQ(1, list.GetCount());
+    EXPECT_EQ(1, pTools->GetCount());
+
+    click(CKitEditListBox::ButtonNew);
+    ShootWindow(pSheet->m_hWnd, "customize_tools_new.bmp");
+    type("Note Tool", VK_RETURN);
+    ASSERT_EQ(2, list.GetCount());
+    EXPECT_STREQ("Note Tool", list.GetItemText(1));
+    ASSERT_EQ(2, pTools->GetCount());
+    CKitUserTool* pNote = pTools->GetUserTools()[1].get();
+    EXPECT_STREQ("Note Tool", pNote->m_strLabel);
+    EXPECT_EQ(pNote, pPage->GetSelectedTool());
+    EXPECT_TRUE(commandEnabled());
+
+    doubleClick(0);
+    type("Renamed", VK_ESCAPE);
+    EXPECT_STREQ("First", list.GetItemText(0));
+    EXPECT_STREQ("First", pFirst->m_strLabel);
+    doubleClick(0);
+    type("Renamed", VK_RETURN);
+    EXPECT_STREQ("Renamed", list.GetItemText(0));
+    EXPECT_STREQ("Renamed", pFirst->m_strLabel);
+
+    pPage->SelectLine(1);
+    click(CKitEditListBox::ButtonUp);
+    EXPECT_STREQ("Note Tool", list.GetItemText(0));
+    EXPECT_EQ(pNote, pTools->GetUserTools()[0].get());
+    EXPECT_EQ(pNote, pPage->GetSelectedTool());
+
+    ::SetDlgItemTextA(pPage->m_hWnd, IDC_CUST_TOOLS_COMMAND, "notepad.exe");
+    EXPECT_STREQ("notepad.exe", pNote->GetCommand());
+    click(CKitEditListBox::ButtonDelete);
+    EXPECT_EQ(1, list.GetCount());
+    ASSERT_EQ(1, pTools->GetCount());
+    EXPECT_EQ(pFirst, pTools->GetUserTools()[0].get());
+    EXPECT_EQ(nullptr, pPage->GetSelectedTool());
+    EXPECT_FALSE(commandEnabled());
+    char szCommand[64] = "?";
+    ::GetDlgItemTextA(pPage->m_hWnd, IDC_CUST_TOOLS_COMMAND, szCommand, sizeof szCommand);
+    EXPECT_STREQ("", szCommand);
+}
+
+// With ten tools a new line is refused with the message and goes again.
+TEST_F(CustomizeSheetTest, AnEleventhToolIsRefused)
+{
+    ASSERT_TRUE(pApp->EnableUserTools(9799, 9800, 9809));
+    CKitUserToolsManager* pTools = pApp->GetUserToolsManager();
+    while (pTools->GetCount() < pTools->GetMaxTools())
+        ASSERT_NE(nullptr, pTools->CreateNewTool());
+    OpenSheet();
+    CKitEditListBox& list = ShowPage(pSheet->GetToolsPage())->GetToolsList();
+    ASSERT_EQ(10, list.GetCount());
+    CMessageBoxRecorder boxes;
+    list.OnNewItem();
+    ASSERT_NE(nullptr, list.GetEditWindow());
+    ::SetWindowTextA(list.GetEditWindow(), "Eleventh");
+    ::PostMessageA(list.GetEditWindow(), WM_KEYDOWN, VK_RETURN, 1);
+    LoopPump(pFrame->m_hWnd);
+    ASSERT_EQ(1, boxes.GetCount());
+    EXPECT_STREQ("You may define up to 10 tools.", boxes.GetLastText());
+    EXPECT_EQ(10, list.GetCount());
+    EXPECT_EQ(10, pTools->GetCount());
 }

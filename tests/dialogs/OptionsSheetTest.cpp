@@ -16,6 +16,7 @@
 #include "model/UnitScale.h"
 #include "resources/res_dialogs_options.h"
 #include "toolbarkit/KitIds.h"
+#include "toolbars/FlatCtrl.h"
 
 namespace {
 
@@ -173,6 +174,8 @@ TEST(FilePathsPage, LengthLimitsAndLibraryFoldersOnceEach)
             // A new folder typed in place: the same folder in other letters.
             CKitEditListBox& list = pPage->GetLibraryList();
             ASSERT_EQ(1, list.GetCount());
+            // The folders stand in the program's flat list.
+            EXPECT_NE(nullptr, dynamic_cast<CFlatState*>(CWnd::FromHandlePermanent(list.GetListWindow())));
             for (LPCSTR pszFolder : {"c:\\LIB", "D:\\More"}) {
                 list.OnNewItem();
                 HWND hEdit = reinterpret_cast<HWND>(::SendMessageA(list.GetListWindow(), LVM_GETEDITCONTROL, 0, 0));

@@ -510,6 +510,22 @@ TEST_F(ToolBarFormatTest, LeavingABoxAppliesWhatItShows)
     EXPECT_EQ(75, ZoomNow());
 }
 
+// While the bars are customised a box only stands in its place: a choice
+// in it and leaving it change nothing.
+TEST_F(ToolBarFormatTest, ABoxChangesNothingWhileTheBarsAreCustomised)
+{
+    OpenChild();
+    SelectBoth();
+    Idle();
+    auto* pFill = static_cast<CToolBarPatternCombo*>(shapeBar.GetComboBox(ID_FORMAT_FILL_PATTERN));
+    CKitToolBar::SetCustomizeMode(TRUE);
+    Choose(pFill, IndexOfValue(pFill, 7));
+    LeaveBox(pFill);
+    CKitToolBar::SetCustomizeMode(FALSE);
+    EXPECT_EQ(0, pDiagram->GetCommandHistory()->GetUndoCount());
+    EXPECT_NE(7, FillOf(pRects[1])->GetFillHatch());
+}
+
 TEST_F(ToolBarFormatTest, CancelOnTheBarGivesTheFocusBackToTheWindowThatHadIt)
 {
     OpenChild();
