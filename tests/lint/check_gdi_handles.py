@@ -7,7 +7,9 @@ framework's CGdiObject classes, CDC and its classes, and the small holders of
 framework/MemoryDC.h and framework/OwnedHandle.h. A raw call is one of the
 functions below called as a free function (bare or with a leading "::"); a
 member of that name (dc.CreateCompatibleDC, CBrush::CreateSolidBrush) is the
-framework's and is fine. Comments and string literals are not looked at.
+framework's and is fine, and so is a call without arguments, which none of
+these functions of the system takes (a class's own CreatePalette()). Comments
+and string literals are not looked at.
 
 Usage: check_gdi_handles.py <source root>
 """
@@ -107,6 +109,8 @@ def raw_calls(text):
     found = []
     for m in CALL.finditer(code):
         before = code[:m.start()].rstrip()
+        if re.match(r"\(\s*\)", code[m.end() - 1:]):
+            continue  # every function of the system here takes arguments: a member of ours
         if before.endswith(".") or before.endswith("->"):
             continue  # a member of an object
         keywords = ("return", "else", "case", "throw")
