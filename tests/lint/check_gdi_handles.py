@@ -39,12 +39,7 @@ FOLDERS = ["app", "dialogs", "document", "editing", "images", "libraries", "mode
 # Files still to be converted. The list only shrinks: a file listed here that
 # has no raw call left fails the check too, so that it is taken off.
 PENDING = set("""
-app/DiagramApp.cpp
 dialogs/TipOfTheDayDlg.cpp
-document/PrinterAccess.cpp
-editing/BufferedViewportLayer.cpp
-editing/DiagramControllerExport.cpp
-editing/ViewportDC.cpp
 images/Dib.cpp
 images/PictureDib.cpp
 images/RasterBandCanvas.cpp
