@@ -40,10 +40,6 @@ FOLDERS = ["app", "dialogs", "document", "editing", "images", "libraries", "mode
 # has no raw call left fails the check too, so that it is taken off.
 PENDING = set("""
 dialogs/TipOfTheDayDlg.cpp
-images/Dib.cpp
-images/PictureDib.cpp
-images/RasterBandCanvas.cpp
-images/RasterImage.cpp
 libraries/LibraryItemIcon.cpp
 libraries/LibraryItemView.cpp
 libraries/LibraryPreview.cpp
