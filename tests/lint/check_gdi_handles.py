@@ -39,7 +39,6 @@ FOLDERS = ["app", "dialogs", "document", "editing", "images", "libraries", "mode
 # Files still to be converted. The list only shrinks: a file listed here that
 # has no raw call left fails the check too, so that it is taken off.
 PENDING = set("""
-dialogs/TipOfTheDayDlg.cpp
 libraries/LibraryItemIcon.cpp
 libraries/LibraryItemView.cpp
 libraries/LibraryPreview.cpp
