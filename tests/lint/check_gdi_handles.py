@@ -46,8 +46,6 @@ libraries/LibraryTabWnd.cpp
 libraries/LibraryTransfer.cpp
 libraries/PanZoomBar.cpp
 libraries/SymbolLibrary.cpp
-painteditor/PaintArea.cpp
-painteditor/PaintBitmap.cpp
 toolbarkit/KitCommandsListBox.cpp
 toolbarkit/KitControlBar.cpp
 toolbarkit/KitImageButton.cpp
