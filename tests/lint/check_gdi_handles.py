@@ -39,13 +39,6 @@ FOLDERS = ["app", "dialogs", "document", "editing", "images", "libraries", "mode
 # Files still to be converted. The list only shrinks: a file listed here that
 # has no raw call left fails the check too, so that it is taken off.
 PENDING = set("""
-libraries/LibraryItemIcon.cpp
-libraries/LibraryItemView.cpp
-libraries/LibraryPreview.cpp
-libraries/LibraryTabWnd.cpp
-libraries/LibraryTransfer.cpp
-libraries/PanZoomBar.cpp
-libraries/SymbolLibrary.cpp
 toolbarkit/KitCommandsListBox.cpp
 toolbarkit/KitControlBar.cpp
 toolbarkit/KitImageButton.cpp
