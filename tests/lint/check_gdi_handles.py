@@ -39,17 +39,6 @@ FOLDERS = ["app", "dialogs", "document", "editing", "images", "libraries", "mode
 # Files still to be converted. The list only shrinks: a file listed here that
 # has no raw call left fails the check too, so that it is taken off.
 PENDING = set("""
-toolbarkit/KitCommandsListBox.cpp
-toolbarkit/KitControlBar.cpp
-toolbarkit/KitImageButton.cpp
-toolbarkit/KitLinkButton.cpp
-toolbarkit/KitMenuBar.cpp
-toolbarkit/KitMenuImages.cpp
-toolbarkit/KitToolBar.cpp
-toolbarkit/KitToolBarCustomize.cpp
-toolbarkit/KitToolBarResource.cpp
-toolbarkit/KitUserImages.cpp
-toolbarkit/KitVisualManager.cpp
 toolbars/TreeListCtrl.cpp
 toolbars/TreeListItem.h
 toolbars/TreeListView.cpp
