@@ -36,14 +36,6 @@ CALL = re.compile(r"\b(" + "|".join(FREES + CREATIONS) + r")\s*\(")
 FOLDERS = ["app", "dialogs", "document", "editing", "images", "libraries", "model", "painteditor", "shapes",
            "toolbarkit", "toolbars"]
 
-# Files still to be converted. The list only shrinks: a file listed here that
-# has no raw call left fails the check too, so that it is taken off.
-PENDING = set("""
-toolbars/TreeListCtrl.cpp
-toolbars/TreeListItem.h
-toolbars/TreeListView.cpp
-""".split())
-
 
 def strip_comments_and_strings(text):
     """The text with comments, string and character literals blanked out,
@@ -101,7 +93,6 @@ def raw_calls(text):
 def main():
     root = sys.argv[1]
     failures = []
-    clean_pending = []
     for folder in FOLDERS:
         for dirpath, _, files in os.walk(os.path.join(root, folder)):
             for name in sorted(files):
@@ -111,20 +102,13 @@ def main():
                 rel = os.path.relpath(path, root).replace(os.sep, "/")
                 with open(path, encoding="latin-1") as f:
                     calls = raw_calls(f.read())
-                if rel in PENDING:
-                    if not calls:
-                        clean_pending.append(rel)
-                    continue
                 failures += ["%s:%d: raw %s" % (rel, line, fn) for line, fn in calls]
     for failure in failures:
         print(failure)
-    for rel in clean_pending:
-        print("%s: no raw GDI call left; take it off the list of files still to convert" % rel)
     if failures:
         print("%d raw GDI call(s): hold the object in its framework class or an owner of framework/" % len(failures))
-    left = len(PENDING) - len(clean_pending)
-    print("gdi handles: %d file(s) still to convert" % left)
-    return 1 if failures or clean_pending else 0
+        return 1
+    return 0
 
 
 if __name__ == "__main__":
