@@ -12,6 +12,7 @@
 #include "framework/GlobalBlock.h"
 #include "framework/MemFile.h"
 #include "framework/MemoryDC.h"
+#include "framework/OwnedHandle.h"
 #include "framework/OleDataObject.h"
 #include "framework/OleDataSource.h"
 #include "framework/Resource.h"
@@ -43,12 +44,11 @@ HGLOBAL GlobalFromBytes(const std::vector<BYTE>& bytes)
 // The text item's icon is the program's icon resource of a page of text.
 void SetTextItemIcon(CLibraryItem& item)
 {
-    HICON hIcon = static_cast<HICON>(
-        ::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_LIBRARY_TEXT_ITEM), IMAGE_ICON, 0, 0, 0));
-    if (!hIcon)
+    const CIconHandle icon(static_cast<HICON>(
+        ::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_LIBRARY_TEXT_ITEM), IMAGE_ICON, 0, 0, 0)));
+    if (!icon)
         return;
-    item.SetIcon(hIcon);
-    ::DestroyIcon(hIcon);
+    item.SetIcon(icon.Get());
 }
 
 std::unique_ptr<CLibraryItem> ItemFromDiagramData(COleDataObject* pData, CLIPFORMAT cfDiagram)

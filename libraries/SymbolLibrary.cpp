@@ -14,6 +14,7 @@
 #include "framework/FileException.h"
 #include "framework/MemFile.h"
 #include "framework/MemoryDC.h"
+#include "framework/OwnedHandle.h"
 #include "images/PictureDib.h"
 #include "libraries/LibraryLimits.h"
 #include "resources/res_libraries.h"
@@ -500,11 +501,10 @@ int CSymbolLibrary::LoadItemIconFromFile(int nIndex, int nSize, LPCSTR lpszPath)
             return 0;
         }
     }
-    HICON hIcon = ExtractFileIcon(lpszPath);
-    if (!hIcon)
+    const CIconHandle icon(ExtractFileIcon(lpszPath));
+    if (!icon)
         return 0;
-    pItem->SetIcon(hIcon);
-    ::DestroyIcon(hIcon);
+    pItem->SetIcon(icon.Get());
     return 1;
 }
 
