@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Fails when the program's code outside framework/ frees a GDI object or a
-DC by hand, or makes one with a raw call of the system.
+"""Fails when the program's code outside framework/ frees a GDI object, a DC
+or an icon by hand, or makes a GDI object or DC with a raw call of the
+system.
 
 GDI objects and DCs belong to owners that release them when they go: the
 framework's CGdiObject classes, CDC and its classes, and the small holders of
@@ -17,7 +18,9 @@ import os
 import re
 import sys
 
-FREES = ["DeleteObject", "DeleteDC", "ReleaseDC"]
+# Icons and cursors are not GDI objects, but they are freed the same way
+# and their owner lives in the framework too.
+FREES = ["DeleteObject", "DeleteDC", "ReleaseDC", "DestroyIcon", "DestroyCursor"]
 CREATIONS = [
     "CreateCompatibleDC", "CreateDC", "CreateDCA", "CreateIC", "CreateICA",
     "CreateCompatibleBitmap", "CreateBitmap", "CreateBitmapIndirect", "CreateDIBSection", "CreateDIBitmap",
