@@ -76,7 +76,6 @@ CDiagramApp::CDiagramApp() : m_bWin4(FALSE), m_nUIFontId(DEFAULT_GUI_FONT), m_cx
     setlocale(LC_ALL, "");
     const DWORD dwVersion = ::GetVersion();
     m_bWin4 = LOBYTE(LOWORD(dwVersion)) >= 4;
-    m_dcScreen.Attach(::GetDC(nullptr));
     CreatePrinterDC(m_dcPrinter);
     m_nUIFontId = m_bWin4 ? DEFAULT_GUI_FONT : ANSI_VAR_FONT;
     if (m_dcScreen.m_hDC) {
@@ -92,9 +91,6 @@ CDiagramApp::CDiagramApp() : m_bWin4(FALSE), m_nUIFontId(DEFAULT_GUI_FONT), m_cx
 
 CDiagramApp::~CDiagramApp()
 {
-    // The screen's context was lent by GetDC: it goes back, not deleted.
-    if (HDC hDC = m_dcScreen.Detach())
-        ::ReleaseDC(nullptr, hDC);
     if (m_pOptionsStore && GetOptionsStore() == m_pOptionsStore.get())
         SetOptionsStore(nullptr);
     if (&GetDocumentServices() == &m_services)

@@ -15,6 +15,7 @@
 #include "dialogs/DialogServices.h"
 #include "framework/CommandLineInfo.h"
 #include "framework/DC.h"
+#include "framework/WindowDC.h"
 #include "framework/WinApp.h"
 #include "toolbarkit/KitWorkspace.h"
 #include "toolbars/ToolBarPrinter.h"
@@ -64,7 +65,8 @@ public:
     void WinHelp(DWORD_PTR dwData, UINT nCmd = HELP_CONTEXT) override;
 
     BOOL m_bWin4;
-    CDC m_dcScreen;
+    // The screen's DC for the whole run, given back when the application goes.
+    CClientDC m_dcScreen{nullptr};
     // A DC of the default printer, from the start on; empty without one.
     CDC m_dcPrinter;
     int m_nUIFontId;

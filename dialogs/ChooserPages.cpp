@@ -109,8 +109,8 @@ BOOL CRecentFilesPage::OnInitDialog()
         int nImage = -1;
         SHFILEINFOA info = {};
         if (::SHGetFileInfoA(strPath, 0, &info, sizeof info, SHGFI_ICON | SHGFI_SMALLICON) && info.hIcon) {
-            nImage = ImageList_AddIcon(m_images.Get(), info.hIcon);
-            ::DestroyIcon(info.hIcon);
+            const CIconHandle icon(info.hIcon);
+            nImage = ImageList_AddIcon(m_images.Get(), icon.Get());
         }
         const int nItem = InsertChooserItem(m_list, static_cast<int>(m_paths.size()), strName, nImage);
         m_list.SetItemText(nItem, 1, strIn);

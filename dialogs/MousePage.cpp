@@ -7,6 +7,7 @@
 #include "dialogs/CustomizeSheet.h"
 #include "framework/DataExchange.h"
 #include "framework/FrameWnd.h"
+#include "framework/OwnedHandle.h"
 #include "framework/Resource.h"
 #include "resources/res_dialogs_customize.h"
 #include "toolbarkit/KitMouseManager.h"
@@ -60,12 +61,10 @@ BOOL CMousePage::OnInitDialog()
             const int nViewId = pManager->GetViewIdByName(strName);
             int nImage = -1;
             if (UINT uiIcon = pManager->GetViewIconId(nViewId)) {
-                HICON hIcon = static_cast<HICON>(
-                    ::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(uiIcon), IMAGE_ICON, cx, cy, 0));
-                if (hIcon != nullptr) {
-                    nImage = ImageList_AddIcon(m_hImages, hIcon);
-                    ::DestroyIcon(hIcon);
-                }
+                const CIconHandle icon(static_cast<HICON>(
+                    ::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(uiIcon), IMAGE_ICON, cx, cy, 0)));
+                if (icon)
+                    nImage = ImageList_AddIcon(m_hImages, icon.Get());
             }
             // Sorted byte-wise.
             int nAt = ListView_GetItemCount(hViews);

@@ -4,7 +4,11 @@
 
 #include <ctime>
 
+#include "framework/Bitmap.h"
+#include "framework/Brush.h"
 #include "framework/DataExchange.h"
+#include "framework/Font.h"
+#include "framework/MemoryDC.h"
 #include "framework/Resource.h"
 #include "framework/MessageBox.h"
 #include "framework/WinApp.h"
@@ -281,21 +285,19 @@ void CTipOfTheDayDlg::OnPaint()
 
     const CRect rcBitmap = ItemRect(IDC_TIP_BITMAP);
     int nBottom = rcBitmap.top + 32;
-    if (HBITMAP hBulb = static_cast<HBITMAP>(
-            ::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDB_TIP_BULB), IMAGE_BITMAP, 0, 0, 0))) {
+    CBitmap bulb;
+    if (bulb.Attach(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDB_TIP_BULB), IMAGE_BITMAP, 0, 0, 0))) {
         BITMAP bm = {};
-        ::GetObjectA(hBulb, sizeof bm, &bm);
-        HDC hMem = ::CreateCompatibleDC(hdc);
-        HGDIOBJ hOld = ::SelectObject(hMem, hBulb);
-        HBRUSH hShadow = ::CreateSolidBrush(crShadow);
-        HGDIOBJ hOldBrush = ::SelectObject(hMem, hShadow);
-        ::ExtFloodFill(hMem, 0, 0, ::GetPixel(hMem, 0, 0), FLOODFILLSURFACE);
-        ::SelectObject(hMem, hOldBrush);
-        ::DeleteObject(hShadow);
-        ::BitBlt(hdc, rcBitmap.left, rcBitmap.top, bm.bmWidth, bm.bmHeight, hMem, 0, 0, SRCCOPY);
-        ::SelectObject(hMem, hOld);
-        ::DeleteDC(hMem);
-        ::DeleteObject(hBulb);
+        bulb.GetBitmap(&bm);
+        MemoryDC mem(hdc);
+        mem.Select(bulb);
+        {
+            CBrush shadow;
+            shadow.CreateSolidBrush(crShadow);
+            const SelectedObject brush(mem.hdc, shadow);
+            ::ExtFloodFill(mem.hdc, 0, 0, ::GetPixel(mem.hdc, 0, 0), FLOODFILLSURFACE);
+        }
+        ::BitBlt(hdc, rcBitmap.left, rcBitmap.top, bm.bmWidth, bm.bmHeight, mem.hdc, 0, 0, SRCCOPY);
         nBottom = rcBitmap.top + bm.bmHeight;
     }
     CRect rcLine(rc.left, nBottom + 6, rc.right, nBottom + 7);
@@ -310,21 +312,19 @@ void CTipOfTheDayDlg::DrawTip(CDC* pDC)
     const CRect rcText = ItemRect(IDC_TIP_STRING);
     const CRect rcBitmap = ItemRect(IDC_TIP_BITMAP);
     ::SetBkMode(hdc, OPAQUE);
-    HFONT hHeading = ::CreateFontA(22, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FF_SWISS, "Times");
-    HFONT hBody = ::CreateFontA(16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FF_SWISS, "Arial");
-    HGDIOBJ hOld = ::SelectObject(hdc, hHeading);
+    CFont heading, body;
+    heading.CreateFont(22, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FF_SWISS, "Times");
+    body.CreateFont(16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FF_SWISS, "Arial");
+    const SelectedObject font(hdc, heading);
     CString strHeading;
     strHeading.LoadString(IDS_TIP_HEADING);
     RECT rcHeading = {rcText.left, rcBitmap.top, rcText.right, rcText.bottom};
     ::DrawTextA(hdc, strHeading, -1, &rcHeading, DT_SINGLELINE);
-    ::SelectObject(hdc, hBody);
+    ::SelectObject(hdc, body);
     RECT rcTip = rcText;
     HBRUSH hWindow = ::GetSysColorBrush(COLOR_WINDOW);
     ::FillRect(hdc, &rcTip, hWindow);
     ::DrawTextA(hdc, m_strTip, -1, &rcTip, DT_WORDBREAK);
-    ::SelectObject(hdc, hOld);
-    ::DeleteObject(hHeading);
-    ::DeleteObject(hBody);
 }
 
 void CTipOfTheDayDlg::OnNextTip()

@@ -5,6 +5,7 @@
 
 #include <winspool.h>
 
+#include "framework/DC.h"
 #include "framework/GlobalBlock.h"
 #include "framework/WinApp.h"
 
@@ -108,7 +109,9 @@ public:
 
     HDC CreatePrinterDC(LPCSTR pszDriver, LPCSTR pszDevice, LPCSTR pszOutput, const DEVMODEA* pDevMode) override
     {
-        return ::CreateDCA(pszDriver, pszDevice, pszOutput, pDevMode);
+        CDC dc;
+        dc.CreateDC(pszDriver, pszDevice, pszOutput, pDevMode);
+        return dc.Detach();
     }
 
 private:

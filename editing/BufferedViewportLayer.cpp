@@ -8,6 +8,7 @@
 #include "framework/Bitmap.h"
 #include "framework/Brush.h"
 #include "framework/DC.h"
+#include "framework/MemoryDC.h"
 #include "framework/Palette.h"
 #include "framework/Wnd.h"
 
@@ -30,24 +31,14 @@ void Normalize(RECT& r)
 // leaves.
 class CHostWindowDC {
 public:
-    explicit CHostWindowDC(HWND hWnd) : m_hWnd(hWnd)
-    {
-        HDC hDC = ::GetWindowDC(hWnd);
-        if (hDC)
-            m_dc.Attach(hDC);
-    }
-    ~CHostWindowDC()
-    {
-        if (HDC hDC = m_dc.Detach())
-            ::ReleaseDC(m_hWnd, hDC);
-    }
+    explicit CHostWindowDC(HWND hWnd) : m_window(hWnd), m_dc(m_window.hdc) {}
     CHostWindowDC(const CHostWindowDC&) = delete;
     CHostWindowDC& operator=(const CHostWindowDC&) = delete;
-    CDC* Get() { return m_dc.GetSafeHdc() ? &m_dc : nullptr; }
+    CDC* Get() { return m_window.hdc ? &m_dc.dc : nullptr; }
 
 private:
-    HWND m_hWnd;
-    CDC m_dc;
+    WholeWindowDC m_window;
+    BorrowedDC m_dc;
 };
 
 } // namespace
@@ -241,14 +232,13 @@ void CBufferedViewportLayer::NoteRendered(const RECT& device)
     // without end; forgetting only costs drawing again at the next paint.
     if (static_cast<DWORD>(m_rendered.GetRegionData(nullptr, 0)) > kMaxRenderedBytes)
         ForgetRendered();
-    HRGN hOne = ::CreateRectRgnIndirect(&device);
-    if (!hOne) {
+    CRgn one;
+    if (!one.CreateRectRgnIndirect(&device)) {
         ForgetRendered();
         return;
     }
-    if (::CombineRgn(m_rendered, m_rendered, hOne, RGN_OR) == ERROR)
+    if (::CombineRgn(m_rendered, m_rendered, one, RGN_OR) == ERROR)
         ForgetRendered();
-    ::DeleteObject(hOne);
 }
 
 void CBufferedViewportLayer::ForgetRendered()
@@ -261,11 +251,9 @@ void CBufferedViewportLayer::ForgetRendered(const RECT& device)
 {
     if (!m_rendered.GetSafeHandle())
         return;
-    HRGN hOne = ::CreateRectRgnIndirect(&device);
-    if (!hOne || ::CombineRgn(m_rendered, m_rendered, hOne, RGN_DIFF) == ERROR)
+    CRgn one;
+    if (!one.CreateRectRgnIndirect(&device) || ::CombineRgn(m_rendered, m_rendered, one, RGN_DIFF) == ERROR)
         ForgetRendered();
-    if (hOne)
-        ::DeleteObject(hOne);
 }
 
 BOOL CBufferedViewportLayer::IsMostOfTheView(const RECT& device)

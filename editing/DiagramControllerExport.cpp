@@ -10,6 +10,7 @@
 #include "framework/CmdUI.h"
 #include "framework/Exception.h"
 #include "framework/File.h"
+#include "framework/MemoryDC.h"
 #include "framework/MessageBox.h"
 #include "images/RasterType.h"
 #include "resources/resource.h"
@@ -87,13 +88,13 @@ BOOL CDiagramController::ExportDrawing(LPCSTR lpszPath, int nFilterIndex, const 
     BOOL bWritten = FALSE;
     try {
         int dpiX = 96, dpiY = 96;
-        if (HDC hScreen = ::GetDC(nullptr)) {
-            if (HDC hMemory = ::CreateCompatibleDC(hScreen)) {
-                dpiX = ::GetDeviceCaps(hMemory, LOGPIXELSX);
-                dpiY = ::GetDeviceCaps(hMemory, LOGPIXELSY);
-                ::DeleteDC(hMemory);
+        const ScreenDC screen;
+        if (screen.hdc) {
+            const MemoryDC memory(screen.hdc);
+            if (memory.hdc) {
+                dpiX = ::GetDeviceCaps(memory.hdc, LOGPIXELSX);
+                dpiY = ::GetDeviceCaps(memory.hdc, LOGPIXELSY);
             }
-            ::ReleaseDC(nullptr, hScreen);
         }
         const bool bJpeg = nFilterIndex == 2;
         // The writer reports its own errors.

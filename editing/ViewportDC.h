@@ -3,19 +3,15 @@
 // of direct drawing and given back when it goes.
 #pragma once
 
-#include "framework/DC.h"
+#include "framework/WindowDC.h"
 
 class CMappingViewportLayer;
 
-class CViewportDC : public CDC {
+class CViewportDC : public CClientDC {
 public:
     // With nPrepare = 1 the viewport prepares the DC (PrepareDC); with 0 it
     // stays in MM_TEXT. Throws CResourceException when there is no DC.
     CViewportDC(CMappingViewportLayer* pViewport, int nPrepare);
     CViewportDC(const CViewportDC&) = delete;
     CViewportDC& operator=(const CViewportDC&) = delete;
-    ~CViewportDC() override;
-
-private:
-    HWND m_hWnd;
 };

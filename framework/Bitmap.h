@@ -24,6 +24,11 @@ public:
     }
     BOOL CreateBitmapIndirect(LPBITMAP lpBitmap) { return Attach(::CreateBitmapIndirect(lpBitmap)); }
     BOOL CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
+    // A DIB section, whose bits the caller reaches through *ppBits.
+    BOOL CreateDIBSection(HDC hDC, const BITMAPINFO* pInfo, UINT nUsage, void** ppBits)
+    {
+        return Attach(::CreateDIBSection(hDC, pInfo, nUsage, ppBits, nullptr, 0));
+    }
     BOOL CreateDiscardableBitmap(CDC* pDC, int nWidth, int nHeight);
 
     int GetBitmap(BITMAP* pBitMap) const { return GetObject(sizeof(BITMAP), pBitMap); }

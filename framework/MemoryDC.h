@@ -1,7 +1,8 @@
-// Device contexts held for the length of one operation: the screen's DC,
-// memory DCs that put back what was selected into them before they are
-// deleted, a memory DC with a new bitmap to draw, an object selected for a
-// while, and a CDC over a DC that someone else deletes.
+// Device contexts held for the length of one operation: the screen's DC and
+// a window's, memory DCs that put back what was selected into them before
+// they are deleted, a new bitmap in the screen's format, a memory DC with a
+// new bitmap to draw, an object selected for a while, and a CDC over a DC
+// that someone else deletes.
 #pragma once
 
 #include "framework/DC.h"
@@ -21,6 +22,16 @@ struct ClientAreaDC {
     }
     ClientAreaDC(const ClientAreaDC&) = delete;
     ClientAreaDC& operator=(const ClientAreaDC&) = delete;
+
+protected:
+    // A DC of the window that the system lends in another way.
+    ClientAreaDC(HWND window, HDC lent) : hWnd(window), hdc(lent) {}
+};
+
+// A DC of the whole window, frame and caption included, for as long as it
+// is needed.
+struct WholeWindowDC : ClientAreaDC {
+    explicit WholeWindowDC(HWND window) : ClientAreaDC(window, GetWindowDC(window)) {}
 };
 
 // The screen's DC for as long as it is needed.
@@ -83,6 +94,15 @@ struct SelectedObject {
     SelectedObject& operator=(const SelectedObject&) = delete;
 };
 
+// A new bitmap of cx by cy in the screen's format, for the caller to keep.
+// A memory DC's own bitmap is monochrome: the format comes from the
+// screen's DC.
+inline BOOL CreateScreenBitmap(CBitmap& bitmap, int cx, int cy)
+{
+    ScreenDC screen;
+    return bitmap.Attach(CreateCompatibleBitmap(screen.hdc, cx, cy));
+}
+
 // A new bitmap of cx by cy, made like the DC given (the screen's when none
 // is), selected into a memory DC of its own to be drawn on. DetachBitmap
 // ends the drawing and hands the bitmap over; one not taken goes with the
@@ -91,14 +111,10 @@ class MemoryBitmap {
 public:
     MemoryBitmap(int cx, int cy, HDC like = nullptr) : m_dc(like)
     {
-        if (like) {
+        if (like)
             m_bitmap.Attach(CreateCompatibleBitmap(like, cx, cy));
-        } else {
-            // A memory DC's own bitmap is monochrome: the screen's format
-            // comes from the screen's DC.
-            ScreenDC screen;
-            m_bitmap.Attach(CreateCompatibleBitmap(screen.hdc, cx, cy));
-        }
+        else
+            CreateScreenBitmap(m_bitmap, cx, cy);
         if (m_dc.hdc && m_bitmap.m_hObject)
             m_dc.Select(m_bitmap);
     }

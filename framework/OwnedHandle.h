@@ -69,15 +69,7 @@ struct KernelKind {
     static void Free(Handle h) { ::CloseHandle(h); }
 };
 
-// Regions, which DeleteObject releases.
-struct RegionKind {
-    using Handle = HRGN;
-    static Handle None() { return nullptr; }
-    static void Free(Handle h) { ::DeleteObject(h); }
-};
-
 using CGlobalHandle = COwnedHandle<GlobalMemoryKind>;
 using CIconHandle = COwnedHandle<IconKind>;
 using CFindHandle = COwnedHandle<FindKind>;
 using CKernelHandle = COwnedHandle<KernelKind>;
-using CRegionHandle = COwnedHandle<RegionKind>;

@@ -501,16 +501,13 @@ CBitmap* CDib::CreateBitmap(CDC* pDC)
         return nullptr;
     ScreenDC screen;
     HDC target = (pDC && pDC->m_hDC) ? pDC->m_hDC : screen.hdc;
-    std::unique_ptr<CBitmap> bitmap(new CBitmap);
-    if (!bitmap->Attach(CreateCompatibleBitmap(target, width, height)))
+    MemoryBitmap drawing(width, height, target);
+    if (!drawing)
         return nullptr;
-    MemoryDC mem(target);
-    if (!mem.hdc)
-        return nullptr;
-    mem.Select(static_cast<HBITMAP>(bitmap->m_hObject));
-    StretchDIBits(mem.hdc, 0, 0, width, height, 0, 0, width, height, bits, reinterpret_cast<BITMAPINFO*>(info),
+    StretchDIBits(drawing.GetDC(), 0, 0, width, height, 0, 0, width, height, bits, reinterpret_cast<BITMAPINFO*>(info),
                   DIB_RGB_COLORS, SRCCOPY);
-    mem.Deselect();
+    std::unique_ptr<CBitmap> bitmap(new CBitmap);
+    bitmap->Attach(drawing.DetachBitmap());
     return bitmap.release();
 }
 
@@ -809,8 +806,8 @@ HRGN CDib::CreateMaskRegion() const
         if (!header->nCount)
             return true;
         std::unique_ptr<CRgn> batch(new CRgn);
-        if (!batch->Attach(ExtCreateRegion(nullptr, sizeof(RGNDATAHEADER) + header->nCount * sizeof(RECT),
-                                           reinterpret_cast<const RGNDATA*>(buffer.data()))) ||
+        if (!batch->CreateFromData(nullptr, sizeof(RGNDATAHEADER) + header->nCount * sizeof(RECT),
+                                   reinterpret_cast<const RGNDATA*>(buffer.data())) ||
             !merge(std::move(batch)))
             return false;
         restart();

@@ -220,20 +220,17 @@ BOOL CPictureDib::LoadMetafile(LPCSTR path)
     if (!metafile)
         return FALSE;
     ScreenDC screen;
-    CBitmap canvas;
     // The bitmap takes the screen's format: one made like the memory DC's
     // own would be monochrome.
-    BOOL ok = canvas.Attach(CreateCompatibleBitmap(screen.hdc, kMetafileSize, kMetafileSize));
+    MemoryBitmap drawing(kMetafileSize, kMetafileSize, screen.hdc);
+    const BOOL ok = drawing ? TRUE : FALSE;
     if (ok) {
-        MemoryDC mem(screen.hdc);
-        ok = mem.hdc != nullptr;
-        if (ok) {
-            mem.Select(static_cast<HBITMAP>(canvas.m_hObject));
-            const RECT all = {0, 0, kMetafileSize, kMetafileSize};
-            FillRect(mem.hdc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-            PlayEnhMetafileBounded(mem.hdc, metafile, &all);
-        }
+        const RECT all = {0, 0, kMetafileSize, kMetafileSize};
+        FillRect(drawing.GetDC(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        PlayEnhMetafileBounded(drawing.GetDC(), metafile, &all);
     }
     DeleteEnhMetaFile(metafile);
+    CBitmap canvas;
+    canvas.Attach(drawing.DetachBitmap());
     return ok && TakeBitmap(nullptr, &canvas);
 }

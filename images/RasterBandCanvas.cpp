@@ -34,15 +34,12 @@ CRasterBandCanvas::CRasterBandCanvas(LONG width, LONG height, LONG nBandRows)
     bmi.bmiHeader.biBitCount = 24;
     bmi.bmiHeader.biCompression = BI_RGB;
     void* pBits = nullptr;
-    m_hBitmap = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    if (!m_hBitmap || !pBits) {
-        if (m_hBitmap)
-            ::DeleteObject(m_hBitmap);
-        m_hBitmap = nullptr;
+    if (!m_bitmap.CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pBits) || !pBits) {
+        m_bitmap.DeleteObject();
         m_dc.DeleteDC();
         return;
     }
-    m_hOldBitmap = ::SelectObject(m_dc.m_hDC, m_hBitmap);
+    m_hOldBitmap = ::SelectObject(m_dc.m_hDC, m_bitmap);
     m_pBits = static_cast<BYTE*>(pBits);
     m_nWidth = width;
     m_nHeight = height;
@@ -55,8 +52,6 @@ CRasterBandCanvas::~CRasterBandCanvas()
     if (m_hOldBitmap)
         ::SelectObject(m_dc.m_hDC, m_hOldBitmap);
     m_dc.DeleteDC();
-    if (m_hBitmap)
-        ::DeleteObject(m_hBitmap);
 }
 
 BOOL CRasterBandCanvas::SavePng(const char* path, const FDrawBand& draw)

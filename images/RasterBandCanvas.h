@@ -7,6 +7,7 @@
 // of a CRasterCanvas's picture gives, byte for byte.
 #pragma once
 
+#include "framework/Bitmap.h"
 #include "framework/DC.h"
 
 #include <windows.h>
@@ -28,7 +29,7 @@ public:
     CRasterBandCanvas(const CRasterBandCanvas&) = delete;
     CRasterBandCanvas& operator=(const CRasterBandCanvas&) = delete;
 
-    bool IsValid() const { return m_hBitmap != nullptr; }
+    bool IsValid() const { return m_bitmap.m_hObject != nullptr; }
     // The resolution that the formats storing one write (72 dpi unless set).
     void SetResolution(LONG dpiX, LONG dpiY)
     {
@@ -74,7 +75,7 @@ private:
     LONG m_nDpiX = 72, m_nDpiY = 72;
     size_t m_nStride = 0;
     BYTE* m_pBits = nullptr;
-    HBITMAP m_hBitmap = nullptr;
+    CBitmap m_bitmap;
     HGDIOBJ m_hOldBitmap = nullptr;
     CDC m_dc;
 };

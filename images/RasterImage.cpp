@@ -124,14 +124,12 @@ void CRasterImage::ResetPicture()
 {
     if (!ghostOf) {
         std::free(alpha);
-        if (rowsBitmap)
-            DeleteObject(rowsBitmap);
+        rowsBitmap.DeleteObject();
         std::free(dib);
     }
     alpha = nullptr;
     dib = nullptr;
     bits = nullptr;
-    rowsBitmap = nullptr;
 }
 
 void CRasterImage::Startup(DWORD type)
@@ -140,7 +138,6 @@ void CRasterImage::Startup(DWORD type)
     bits = nullptr;
     alpha = nullptr;
     ghostOf = nullptr;
-    rowsBitmap = nullptr;
     std::memset(&header, 0, sizeof header);
     header.biSize = sizeof(BITMAPINFOHEADER);
     std::memset(&settings, 0, sizeof settings);
@@ -239,9 +236,8 @@ void* CRasterImage::Make(LONG width, LONG height, DWORD bpp, DWORD type, HBITMAP
     if (pBitmap) {
         // Fresh bits of a DIB section are zero, as calloc's are.
         void* pBits = nullptr;
-        rowsBitmap =
-            CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(dib), DIB_RGB_COLORS, &pBits, nullptr, 0);
-        if (!rowsBitmap || !pBits) {
+        if (!rowsBitmap.CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(dib), DIB_RGB_COLORS, &pBits) ||
+            !pBits) {
             ResetPicture();
             return nullptr;
         }
@@ -284,11 +280,10 @@ void CRasterImage::Transfer(CRasterImage& other)
     dib = other.dib;
     bits = other.bits;
     alpha = other.alpha;
-    rowsBitmap = other.rowsBitmap;
+    rowsBitmap.Attach(other.rowsBitmap.Detach());
     other.dib = nullptr;
     other.bits = nullptr;
     other.alpha = nullptr;
-    other.rowsBitmap = nullptr;
 }
 
 void CRasterImage::BecomeGhostOf(CRasterImage& source)

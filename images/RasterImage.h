@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <cstdio>
 
+#include "framework/Bitmap.h"
 #include "framework/Object.h"
 #include "images/RasterType.h"
 
@@ -175,5 +176,5 @@ private:
     CRasterImage* ghostOf = nullptr;
     Settings settings{};
     BYTE* alpha = nullptr;
-    HBITMAP rowsBitmap = nullptr; // the DIB section whose bits are the rows
+    CBitmap rowsBitmap; // the DIB section whose bits are the rows
 };

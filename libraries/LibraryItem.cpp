@@ -161,7 +161,7 @@ void CLibraryItem::ClearPictures()
     m_colorStored.clear();
     m_maskStored.clear();
     m_bIconsPending = false;
-    m_shadow.Reset();
+    m_shadow.DeleteObject();
 }
 
 void CLibraryItem::Serialize(CArchive& ar)

@@ -17,6 +17,7 @@
 
 #include "framework/Object.h"
 #include "framework/OwnedHandle.h"
+#include "framework/Rgn.h"
 #include "framework/String.h"
 
 class CArchive;
@@ -142,7 +143,7 @@ private:
     mutable std::vector<BYTE> m_colorStored;
     mutable std::vector<BYTE> m_maskStored;
     mutable bool m_bIconsPending = false;
-    CRegionHandle m_shadow;
+    CRgn m_shadow;
     std::vector<DWORD> m_formatIds;
     std::vector<CString> m_formatNames;
     std::vector<std::vector<BYTE>> m_blocks;

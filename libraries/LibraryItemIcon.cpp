@@ -7,6 +7,7 @@
 #include "framework/Bitmap.h"
 #include "framework/Brush.h"
 #include "framework/DC.h"
+#include "framework/MemoryDC.h"
 #include "images/PictureDib.h"
 #include "libraries/LibraryEnvironment.h"
 
@@ -14,35 +15,15 @@ namespace {
 
 // A memory DC compatible with the screen, with one bitmap selected, both
 // given back when it goes.
-class IconMemoryDC {
+class IconMemoryDC : public MemoryDC {
 public:
-    explicit IconMemoryDC(HBITMAP hBitmap) : m_hdc(::CreateCompatibleDC(nullptr))
+    explicit IconMemoryDC(HBITMAP hBitmap) : MemoryDC(nullptr)
     {
-        m_hOld = m_hdc ? ::SelectObject(m_hdc, hBitmap) : nullptr;
+        if (hdc)
+            Select(hBitmap);
     }
-    ~IconMemoryDC()
-    {
-        if (m_hdc) {
-            ::SelectObject(m_hdc, m_hOld);
-            ::DeleteDC(m_hdc);
-        }
-    }
-    IconMemoryDC(const IconMemoryDC&) = delete;
-    IconMemoryDC& operator=(const IconMemoryDC&) = delete;
-    HDC get() const { return m_hdc; }
-
-private:
-    HDC m_hdc;
-    HGDIOBJ m_hOld = nullptr;
+    HDC get() const { return hdc; }
 };
-
-HBITMAP ScreenBitmap(int cx, int cy)
-{
-    HDC hScreen = ::GetDC(nullptr);
-    HBITMAP h = ::CreateCompatibleBitmap(hScreen, cx, cy);
-    ::ReleaseDC(nullptr, hScreen);
-    return h;
-}
 
 COLORREF BlendIconColor(COLORREF a, COLORREF b, int p)
 {
@@ -98,7 +79,7 @@ void CLibraryItem::SetIconBitmaps(CBitmap* pColor, CBitmap* pMask)
         const int cx = pColorPicture->GetWidth(), cy = pColorPicture->GetHeight();
         std::vector<BYTE> zeros(static_cast<size_t>(((cx + 15) / 16) * 2) * cy, 0);
         CBitmap opaque;
-        opaque.Attach(::CreateBitmap(cx, cy, 1, 1, zeros.data()));
+        opaque.CreateBitmap(cx, cy, 1, 1, zeros.data());
         if (!pMaskPicture->FromBitmap(nullptr, &opaque))
             return;
     }
@@ -122,7 +103,7 @@ void CLibraryItem::SetIconFromPicture(CPictureDib* pPicture, int nSize)
     if (!pPicture || pPicture->IsEmpty() || nSize <= 0)
         return;
     CBitmap color, mask;
-    color.Attach(ScreenBitmap(nSize, nSize));
+    CreateScreenBitmap(color, nSize, nSize);
     const int cx = pPicture->GetWidth(), cy = pPicture->GetHeight();
     {
         IconMemoryDC dc(static_cast<HBITMAP>(color.m_hObject));
@@ -135,7 +116,7 @@ void CLibraryItem::SetIconFromPicture(CPictureDib* pPicture, int nSize)
         } else {
             const int x = (nSize - cx) / 2, y = (nSize - cy) / 2;
             pPicture->Draw(&target, x, y, cx, cy, SRCCOPY);
-            mask.Attach(::CreateBitmap(nSize, nSize, 1, 1, nullptr));
+            mask.CreateBitmap(nSize, nSize, 1, 1, nullptr);
             IconMemoryDC maskDC(static_cast<HBITMAP>(mask.m_hObject));
             ::PatBlt(maskDC.get(), 0, 0, nSize, nSize, WHITENESS);
             ::PatBlt(maskDC.get(), x, y, cx, cy, BLACKNESS);
@@ -150,8 +131,8 @@ BOOL CLibraryItem::GetIconBitmaps(int nSize, CBitmap& color, CBitmap& mask) cons
     DecodeIcons();
     if (nSize <= 0 || !m_pColor || m_pColor->IsEmpty())
         return FALSE;
-    color.Attach(ScreenBitmap(nSize, nSize));
-    mask.Attach(::CreateBitmap(nSize, nSize, 1, 1, nullptr));
+    CreateScreenBitmap(color, nSize, nSize);
+    mask.CreateBitmap(nSize, nSize, 1, 1, nullptr);
     if (!color.m_hObject || !mask.m_hObject)
         return FALSE;
     IconMemoryDC colorDC(static_cast<HBITMAP>(color.m_hObject));
@@ -220,18 +201,18 @@ void CLibraryItem::DrawIcon(CDC* pDC, int x, int y, int nSize, BOOL bHighlight)
 
 HRGN CLibraryItem::ShadowRegion()
 {
-    if (m_shadow || !m_pMask || m_pMask->IsEmpty())
-        return m_shadow.Get();
+    if (m_shadow.m_hObject || !m_pMask || m_pMask->IsEmpty())
+        return m_shadow;
     // The opaque (0) pixels of the mask at its own size, row by row.
     const int cx = static_cast<int>(m_pMask->GetWidth());
     const int cy = static_cast<int>(m_pMask->GetHeight());
     CBitmap bitmap;
-    bitmap.Attach(::CreateBitmap(cx, cy, 1, 1, nullptr));
+    bitmap.CreateBitmap(cx, cy, 1, 1, nullptr);
     if (!bitmap.m_hObject)
         return nullptr;
     IconMemoryDC maskDC(static_cast<HBITMAP>(bitmap.m_hObject));
     StretchPicture(maskDC.get(), m_pMask.get(), cx, cy);
-    m_shadow.Reset(::CreateRectRgn(0, 0, 0, 0));
+    m_shadow.CreateRectRgn(0, 0, 0, 0);
     for (int py = 0; py < cy; ++py) {
         for (int px = 0; px < cx;) {
             if (::GetPixel(maskDC.get(), px, py) != RGB(0, 0, 0)) {
@@ -241,9 +222,10 @@ HRGN CLibraryItem::ShadowRegion()
             const int nStart = px;
             while (px < cx && ::GetPixel(maskDC.get(), px, py) == RGB(0, 0, 0))
                 ++px;
-            const CRegionHandle run(::CreateRectRgn(nStart, py, px, py + 1));
-            ::CombineRgn(m_shadow.Get(), m_shadow.Get(), run.Get(), RGN_OR);
+            CRgn run;
+            run.CreateRectRgn(nStart, py, px, py + 1);
+            ::CombineRgn(m_shadow, m_shadow, run, RGN_OR);
         }
     }
-    return m_shadow.Get();
+    return m_shadow;
 }

@@ -4,8 +4,10 @@
 
 #include "editing/InsertAsGroupFlag.h"
 #include "editing/PictureEditorService.h"
+#include "framework/Brush.h"
 #include "framework/CmdUI.h"
 #include "framework/DC.h"
+#include "framework/MemoryDC.h"
 #include "framework/OleDataObject.h"
 #include "framework/OleDataSource.h"
 #include "libraries/LibraryEnvironment.h"
@@ -21,15 +23,6 @@
 
 namespace {
 
-HFONT MakePointFont(LPCSTR lpszFace, int nTenths)
-{
-    HDC hScreen = ::GetDC(nullptr);
-    const int nHeight = -::MulDiv(nTenths, ::GetDeviceCaps(hScreen, LOGPIXELSY), 720);
-    ::ReleaseDC(nullptr, hScreen);
-    return ::CreateFontA(nHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                         DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, lpszFace);
-}
-
 int TextWidth(HDC hdc, LPCSTR psz, int n)
 {
     SIZE size = {0, 0};
@@ -37,9 +30,19 @@ int TextWidth(HDC hdc, LPCSTR psz, int n)
     return size.cx;
 }
 
+void FillSolid(HDC hdc, const RECT& rc, COLORREF color)
+{
+    CBrush brush;
+    brush.CreateSolidBrush(color);
+    ::FillRect(hdc, &rc, brush);
+}
+
 void Frame3D(HDC hdc, const RECT& rc, COLORREF crTopLeft, COLORREF crBottomRight)
 {
-    HBRUSH hTl = ::CreateSolidBrush(crTopLeft), hBr = ::CreateSolidBrush(crBottomRight);
+    CBrush tl, br;
+    tl.CreateSolidBrush(crTopLeft);
+    br.CreateSolidBrush(crBottomRight);
+    const HBRUSH hTl = tl, hBr = br;
     RECT r = {rc.left, rc.top, rc.right - 1, rc.top + 1};
     ::FillRect(hdc, &r, hTl);
     r = {rc.left, rc.top, rc.left + 1, rc.bottom - 1};
@@ -48,8 +51,6 @@ void Frame3D(HDC hdc, const RECT& rc, COLORREF crTopLeft, COLORREF crBottomRight
     ::FillRect(hdc, &r, hBr);
     r = {rc.right - 1, rc.top, rc.right, rc.bottom};
     ::FillRect(hdc, &r, hBr);
-    ::DeleteObject(hTl);
-    ::DeleteObject(hBr);
 }
 } // namespace
 
@@ -150,11 +151,7 @@ CLibraryItemView::CLibraryItemView()
     m_dropTarget.m_pView = this;
 }
 
-CLibraryItemView::~CLibraryItemView()
-{
-    if (m_hFont)
-        ::DeleteObject(m_hFont);
-}
+CLibraryItemView::~CLibraryItemView() = default;
 
 BOOL CLibraryItemView::CreateView(CWnd* pParent, int cx, int cy, UINT nID, DWORD dwStyle)
 {
@@ -168,22 +165,22 @@ int CLibraryItemView::OnCreate(LPCREATESTRUCTA)
     LibraryDiagramFormat();
     if (!m_pStyle)
         return -1;
-    m_hFont = MakePointFont(m_pStyle->m_strLabelFont, m_pStyle->m_nLabelFontSize);
+    CreateLibraryFont(m_font, m_pStyle->m_strLabelFont, m_pStyle->m_nLabelFontSize);
     if (!m_editMulti.Create(WS_CHILD | WS_BORDER | ES_MULTILINE | ES_CENTER | ES_AUTOVSCROLL, CRect(0, 0, 10, 10), this,
                             kMultiLineEditId) ||
         !m_editSingle.Create(WS_CHILD | WS_BORDER | ES_CENTER | ES_AUTOHSCROLL, CRect(0, 0, 10, 10), this,
                              kSingleLineEditId))
         return -1;
-    m_editMulti.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hFont));
-    m_editSingle.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hFont));
+    m_editMulti.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_font.m_hObject));
+    m_editSingle.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_font.m_hObject));
     m_dropTarget.Register(this);
 
-    HDC hdc = ::GetDC(m_hWnd);
-    HGDIOBJ hOld = ::SelectObject(hdc, m_hFont);
     SIZE size = {0, 0};
-    ::GetTextExtentPoint32A(hdc, ".", 1, &size);
-    ::SelectObject(hdc, hOld);
-    ::ReleaseDC(m_hWnd, hdc);
+    {
+        const ClientAreaDC dc(m_hWnd);
+        const SelectedObject font(dc.hdc, m_font);
+        ::GetTextExtentPoint32A(dc.hdc, ".", 1, &size);
+    }
     m_nLineHeight = std::max<int>(size.cy, 1);
     const CLibraryEnvironment& env = GetLibraryEnvironment();
     m_pStyle->m_cellHeight[2] = m_nLineHeight + 4;
@@ -344,24 +341,19 @@ void CLibraryItemView::OnPaint()
     GetClientRect(&rc);
     const CLibraryEnvironment& env = GetLibraryEnvironment();
     if (!m_pLibrary || rc.IsRectEmpty()) {
-        HBRUSH hBrush = ::CreateSolidBrush(env.crBackground);
-        ::FillRect(hPaint, &rc, hBrush);
-        ::DeleteObject(hBrush);
+        FillSolid(hPaint, rc, env.crBackground);
         ::EndPaint(m_hWnd, &ps);
         return;
     }
-    HDC hdc = ::CreateCompatibleDC(hPaint);
-    HBITMAP hBitmap = ::CreateCompatibleBitmap(hPaint, rc.Width(), rc.Height());
-    HGDIOBJ hOldBitmap = ::SelectObject(hdc, hBitmap);
-    HBRUSH hBackground = ::CreateSolidBrush(env.crBackground);
-    ::FillRect(hdc, &rc, hBackground);
-    ::DeleteObject(hBackground);
+    MemoryBitmap canvas(rc.Width(), rc.Height(), hPaint);
+    const HDC hdc = canvas.GetDC();
+    FillSolid(hdc, rc, env.crBackground);
     const int L = Layout();
     ::SetTextAlign(hdc, L == 2 ? TA_LEFT : TA_CENTER);
-    HGDIOBJ hOldFont = ::SelectObject(hdc, m_hFont);
+    const SelectedObject font(hdc, m_font);
     ::SetBkMode(hdc, TRANSPARENT);
-    CDC dc;
-    dc.Attach(hdc);
+    BorrowedDC borrowed(hdc);
+    CDC& dc = borrowed.dc;
     const BOOL bFocus = ::GetFocus() == m_hWnd;
     // Only the rows in sight are drawn: a library may hold many items.
     const int ch = CellHeight();
@@ -373,9 +365,7 @@ void CLibraryItemView::OnPaint()
         if (L != 2) {
             CRect box = GetItemRect(i, partIcon);
             if (env.nIconBorder == 1) {
-                HBRUSH hFace = ::CreateSolidBrush(m_pStyle->m_crButtonFace);
-                ::FillRect(hdc, &box, hFace);
-                ::DeleteObject(hFace);
+                FillSolid(hdc, box, m_pStyle->m_crButtonFace);
             }
             if (env.nIconBorder >= 1) {
                 CRect inner = box;
@@ -389,9 +379,7 @@ void CLibraryItemView::OnPaint()
         if (L != 1) {
             CRect label = GetItemRect(i, partLabel);
             if (bHighlight) {
-                HBRUSH hHighlight = ::CreateSolidBrush(m_pStyle->m_crHighlight);
-                ::FillRect(hdc, &label, hHighlight);
-                ::DeleteObject(hHighlight);
+                FillSolid(hdc, label, m_pStyle->m_crHighlight);
                 ::SetTextColor(hdc, m_pStyle->m_crHighlightText);
             } else
                 ::SetTextColor(hdc, env.crText);
@@ -406,12 +394,7 @@ void CLibraryItemView::OnPaint()
             }
         }
     }
-    dc.Detach();
     ::BitBlt(hPaint, 0, 0, rc.Width(), rc.Height(), hdc, 0, 0, SRCCOPY);
-    ::SelectObject(hdc, hOldFont);
-    ::SelectObject(hdc, hOldBitmap);
-    ::DeleteObject(hBitmap);
-    ::DeleteDC(hdc);
     ::EndPaint(m_hWnd, &ps);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "framework/Edit.h"
+#include "framework/Font.h"
 #include "framework/OleDropTarget.h"
 #include "framework/Wnd.h"
 
@@ -137,7 +138,7 @@ private:
     int m_nColumns = 1;
     int m_nMargin = 0;
     int m_nLaidOutMode = -1; // the view mode RecalcLayout last used
-    HFONT m_hFont = nullptr;
+    CFont m_font;
     CLibraryRenameEdit m_editMulti;
     CLibraryRenameEdit m_editSingle;
     CLibraryDropTarget m_dropTarget;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "framework/Brush.h"
 #include "framework/CmdUI.h"
 #include "framework/DC.h"
+#include "framework/MemoryDC.h"
 #include "framework/Menu.h"
 #include "libraries/LibraryEnvironment.h"
 #include "libraries/LibraryItem.h"
@@ -32,14 +34,13 @@ void CLibraryPreview::OnPaint()
         ::EndPaint(m_hWnd, &ps);
         return;
     }
-    HDC hdc = ::CreateCompatibleDC(hPaint);
-    HBITMAP hBitmap = ::CreateCompatibleBitmap(hPaint, rc.Width(), rc.Height());
-    HGDIOBJ hOldBitmap = ::SelectObject(hdc, hBitmap);
-    HBRUSH hBackground = ::CreateSolidBrush(GetLibraryEnvironment().crBackground);
-    ::FillRect(hdc, &rc, hBackground);
-    ::DeleteObject(hBackground);
-    CDC dc;
-    dc.Attach(hdc);
+    MemoryBitmap canvas(rc.Width(), rc.Height(), hPaint);
+    const HDC hdc = canvas.GetDC();
+    CBrush background;
+    background.CreateSolidBrush(GetLibraryEnvironment().crBackground);
+    ::FillRect(hdc, &rc, background);
+    BorrowedDC borrowed(hdc);
+    CDC& dc = borrowed.dc;
     const int s = GetStyle()->m_nIconSize;
     for (int i = 0; i < pLibrary->GetItemCount(); ++i) {
         const CRect box = GetItemRect(i, partIcon);
@@ -48,11 +49,7 @@ void CLibraryPreview::OnPaint()
         pLibrary->GetItem(i)->DrawIcon(&dc, box.left + (box.Width() - s) / 2, box.top + (box.Height() - s) / 2, s,
                                        FALSE);
     }
-    dc.Detach();
     ::BitBlt(hPaint, 0, 0, rc.Width(), rc.Height(), hdc, 0, 0, SRCCOPY);
-    ::SelectObject(hdc, hOldBitmap);
-    ::DeleteObject(hBitmap);
-    ::DeleteDC(hdc);
     ::EndPaint(m_hWnd, &ps);
 }
 

@@ -9,10 +9,13 @@
 #include "dialogs/W2KFileDialog.h"
 #include "editing/PictureEditorService.h"
 #include "framework/Bitmap.h"
+#include "framework/Brush.h"
 #include "framework/CmdUI.h"
 #include "framework/DC.h"
 #include "framework/Exception.h"
 #include "framework/FileDialog.h"
+#include "framework/MemoryDC.h"
+#include "framework/OwnedHandle.h"
 #include "libraries/LibraryEnvironment.h"
 #include "libraries/LibraryItem.h"
 #include "libraries/SymbolLibrary.h"
@@ -22,15 +25,6 @@
 #include "toolbarkit/KitContextMenuManager.h"
 
 namespace {
-
-HFONT MakeTabFont(LPCSTR lpszFace, int nTenths)
-{
-    HDC hScreen = ::GetDC(nullptr);
-    const int nHeight = -::MulDiv(nTenths, ::GetDeviceCaps(hScreen, LOGPIXELSY), 720);
-    ::ReleaseDC(nullptr, hScreen);
-    return ::CreateFontA(nHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                         DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, lpszFace);
-}
 
 bool FileExists(LPCSTR lpszPath)
 {
@@ -88,8 +82,6 @@ CLibraryTabWnd::CLibraryTabWnd(CDiagramDocBase* pDoc) : m_pDoc(pDoc)
 CLibraryTabWnd::~CLibraryTabWnd()
 {
     RemoveLibraryChangeListener(this);
-    if (m_hTabFont)
-        ::DeleteObject(m_hTabFont);
 }
 
 bool CLibraryTabWnd::QueryInterface(const GUID&, void** ppOut)
@@ -120,13 +112,13 @@ int CLibraryTabWnd::OnCreate(LPCREATESTRUCTA)
     m_view.SetTabWnd(this);
     if (!m_view.CreateView(this, 0, 0, CLibraryItemView::kControlId, WS_VISIBLE))
         return -1;
-    m_hTabFont = MakeTabFont(m_pStyle->m_strTabFont, m_pStyle->m_nTabFontSize);
-    HDC hdc = ::GetDC(m_hWnd);
-    HGDIOBJ hOld = ::SelectObject(hdc, m_hTabFont);
+    CreateLibraryFont(m_tabFont, m_pStyle->m_strTabFont, m_pStyle->m_nTabFontSize);
     SIZE size = {0, 0};
-    ::GetTextExtentPoint32A(hdc, ".", 1, &size);
-    ::SelectObject(hdc, hOld);
-    ::ReleaseDC(m_hWnd, hdc);
+    {
+        const ClientAreaDC dc(m_hWnd);
+        const SelectedObject font(dc.hdc, m_tabFont);
+        ::GetTextExtentPoint32A(dc.hdc, ".", 1, &size);
+    }
     m_nTabHeight = size.cy + 5;
     m_view.SetLibrary(GetLibrary(m_nCurrent));
     return 0;
@@ -223,9 +215,8 @@ void CLibraryTabWnd::DrawTab(HDC hTarget, int left, int top, int right, int bott
     const int cx = right - left, cy = bottom - top;
     if (cx <= 0 || cy <= 0)
         return;
-    HDC hdc = ::CreateCompatibleDC(hTarget);
-    HBITMAP hBitmap = ::CreateCompatibleBitmap(hTarget, cx, cy);
-    HGDIOBJ hOldBitmap = ::SelectObject(hdc, hBitmap);
+    MemoryBitmap canvas(cx, cy, hTarget);
+    const HDC hdc = canvas.GetDC();
     RECT all = {0, 0, cx, cy};
     ::FillRect(hdc, &all, ::GetSysColorBrush(COLOR_BTNFACE));
     if (m_bPressed && nIndex == m_nHover)
@@ -234,16 +225,15 @@ void CLibraryTabWnd::DrawTab(HDC hTarget, int left, int top, int right, int bott
         ::DrawEdge(hdc, &all, BDR_RAISEDINNER, BF_RECT);
     CSymbolLibrary* pLibrary = GetLibrary(nIndex);
     const int yIcon = (m_nTabHeight - 15) / 2;
-    HICON hIcon = pLibrary ? pLibrary->CreateTabIcon() : nullptr;
-    if (hIcon) {
-        ::DrawIconEx(hdc, 1, yIcon, hIcon, 16, 16, 0, nullptr, DI_NORMAL);
-        ::DestroyIcon(hIcon);
+    const CIconHandle icon(pLibrary ? pLibrary->CreateTabIcon() : nullptr);
+    if (icon) {
+        ::DrawIconEx(hdc, 1, yIcon, icon.Get(), 16, 16, 0, nullptr, DI_NORMAL);
     } else {
         // The library's own mark: a small book.
         RECT book = {3, yIcon + 1, 14, yIcon + 14};
-        HBRUSH hBook = ::CreateSolidBrush(RGB(0, 96, 160));
-        ::FillRect(hdc, &book, hBook);
-        ::DeleteObject(hBook);
+        CBrush bookBrush;
+        bookBrush.CreateSolidBrush(RGB(0, 96, 160));
+        ::FillRect(hdc, &book, bookBrush);
         RECT pages = {5, yIcon + 3, 12, yIcon + 5};
         ::FillRect(hdc, &pages, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     }
@@ -255,19 +245,15 @@ void CLibraryTabWnd::DrawTab(HDC hTarget, int left, int top, int right, int bott
         ::FrameRect(hdc, &shackle, static_cast<HBRUSH>(::GetStockObject(DKGRAY_BRUSH)));
     }
     if (cx > 40 && pLibrary) {
-        HGDIOBJ hOldFont = ::SelectObject(hdc, m_hTabFont);
+        const SelectedObject font(hdc, m_tabFont);
         ::SetBkMode(hdc, TRANSPARENT);
         ::SetTextColor(hdc, ::GetSysColor(COLOR_BTNTEXT));
         const CString strText = ShortenTabName(hdc, pLibrary->GetName(), cx);
         SIZE size = {0, 0};
         ::GetTextExtentPoint32A(hdc, strText, strText.GetLength(), &size);
         ::TextOutA(hdc, (cx - size.cx) / 2, 2, strText, strText.GetLength());
-        ::SelectObject(hdc, hOldFont);
     }
     ::BitBlt(hTarget, left, top, cx, cy, hdc, 0, 0, SRCCOPY);
-    ::SelectObject(hdc, hOldBitmap);
-    ::DeleteObject(hBitmap);
-    ::DeleteDC(hdc);
 }
 
 int CLibraryTabWnd::HitTestTab(int x, int y) const
@@ -540,18 +526,16 @@ BOOL CLibraryTabWnd::EditIcon(CSymbolLibrary* pLibrary, int nIndex, int nSize)
         return FALSE;
     CLibraryItem* pItem = pLibrary->GetItem(nIndex);
     CBitmap color, mask;
-    HDC hScreen = ::GetDC(nullptr);
-    HDC hColor = ::CreateCompatibleDC(hScreen), hMask = ::CreateCompatibleDC(hScreen);
-    ::ReleaseDC(nullptr, hScreen);
+    // Memory DCs made like no DC are made like the screen.
+    const MemoryDC colorDC(nullptr), maskDC(nullptr);
+    const HDC hColor = colorDC.hdc, hMask = maskDC.hdc;
     BOOL bTransparent = FALSE;
     COLORREF crKey = RGB(255, 255, 255);
     if (!pItem->GetIconBitmaps(nSize, color, mask)) {
         // An item without pictures is edited from a blank, opaque icon.
         color.DeleteObject();
         mask.DeleteObject();
-        hScreen = ::GetDC(nullptr);
-        color.Attach(::CreateCompatibleBitmap(hScreen, nSize, nSize));
-        ::ReleaseDC(nullptr, hScreen);
+        CreateScreenBitmap(color, nSize, nSize);
         HGDIOBJ hOld = ::SelectObject(hColor, color);
         ::PatBlt(hColor, 0, 0, nSize, nSize, WHITENESS);
         ::SelectObject(hColor, hOld);
@@ -584,9 +568,7 @@ BOOL CLibraryTabWnd::EditIcon(CSymbolLibrary* pLibrary, int nIndex, int nSize)
         ::GetObjectA(hResult, sizeof(bm), &bm);
         if (bm.bmWidth != nSize || bm.bmHeight != nSize) {
             CBitmap sized;
-            hScreen = ::GetDC(nullptr);
-            sized.Attach(::CreateCompatibleBitmap(hScreen, nSize, nSize));
-            ::ReleaseDC(nullptr, hScreen);
+            CreateScreenBitmap(sized, nSize, nSize);
             HGDIOBJ hOldColor = ::SelectObject(hColor, sized), hOldMask = ::SelectObject(hMask, result);
             ::SetStretchBltMode(hColor, COLORONCOLOR);
             ::StretchBlt(hColor, 0, 0, nSize, nSize, hMask, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
@@ -597,7 +579,7 @@ BOOL CLibraryTabWnd::EditIcon(CSymbolLibrary* pLibrary, int nIndex, int nSize)
         }
         if (bTransparent) {
             // Pixels of the transparent colour become 1 in the mask.
-            newMask.Attach(::CreateBitmap(nSize, nSize, 1, 1, nullptr));
+            newMask.CreateBitmap(nSize, nSize, 1, 1, nullptr);
             HGDIOBJ hOldColor = ::SelectObject(hColor, result), hOldMask = ::SelectObject(hMask, newMask);
             ::SetBkColor(hColor, crKey);
             ::BitBlt(hMask, 0, 0, nSize, nSize, hColor, 0, 0, SRCCOPY);
@@ -606,8 +588,6 @@ BOOL CLibraryTabWnd::EditIcon(CSymbolLibrary* pLibrary, int nIndex, int nSize)
         }
         pItem->SetIconBitmaps(&result, bTransparent ? &newMask : nullptr);
     }
-    ::DeleteDC(hColor);
-    ::DeleteDC(hMask);
     return bEdited;
 }
 

@@ -121,7 +121,7 @@ private:
     int m_nTabHeight = 18;
     UINT_PTR m_nTimer = 0;
     CRect m_rcView;
-    HFONT m_hTabFont = nullptr;
+    CFont m_tabFont;
     std::unique_ptr<CLibraryViewStyle> m_pStyle;
     LONG m_nRefs = 1;
     BOOL m_bAdvised = FALSE;

@@ -7,9 +7,12 @@
 #include "editing/DiagramRecords.h"
 #include "framework/Archive.h"
 #include "framework/Bitmap.h"
+#include "framework/Brush.h"
 #include "framework/DC.h"
 #include "framework/GlobalBlock.h"
 #include "framework/MemFile.h"
+#include "framework/MemoryDC.h"
+#include "framework/OwnedHandle.h"
 #include "framework/OleDataObject.h"
 #include "framework/OleDataSource.h"
 #include "framework/Resource.h"
@@ -41,12 +44,11 @@ HGLOBAL GlobalFromBytes(const std::vector<BYTE>& bytes)
 // The text item's icon is the program's icon resource of a page of text.
 void SetTextItemIcon(CLibraryItem& item)
 {
-    HICON hIcon = static_cast<HICON>(
-        ::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_LIBRARY_TEXT_ITEM), IMAGE_ICON, 0, 0, 0));
-    if (!hIcon)
+    const CIconHandle icon(static_cast<HICON>(
+        ::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDI_LIBRARY_TEXT_ITEM), IMAGE_ICON, 0, 0, 0)));
+    if (!icon)
         return;
-    item.SetIcon(hIcon);
-    ::DestroyIcon(hIcon);
+    item.SetIcon(icon.Get());
 }
 
 std::unique_ptr<CLibraryItem> ItemFromDiagramData(COleDataObject* pData, CLIPFORMAT cfDiagram)
@@ -208,16 +210,16 @@ std::unique_ptr<CLibraryItem> MakeLibraryItemFromComponents(CComponentList* pLis
     const double dScale = std::min(1.0, double(kIconSize) / std::max(nUnionWidth, nUnionHeight));
     const int rw = std::max(1, int(nUnionWidth * dScale)), rh = std::max(1, int(nUnionHeight * dScale));
 
-    HDC hScreen = ::GetDC(nullptr);
-    HBITMAP hRender = ::CreateCompatibleBitmap(hScreen, rw, rh);
-    CBitmap color, mask;
-    color.Attach(::CreateCompatibleBitmap(hScreen, 32, 32));
-    ::ReleaseDC(nullptr, hScreen);
-    HBRUSH hBackground = ::CreateSolidBrush(crBackground);
+    CBitmap render, color, mask;
+    CreateScreenBitmap(render, rw, rh);
+    CreateScreenBitmap(color, 32, 32);
+    CBrush background;
+    background.CreateSolidBrush(crBackground);
+    const HBRUSH hBackground = background;
     {
         CDC dc;
         dc.CreateCompatibleDC(nullptr);
-        HGDIOBJ hOld = ::SelectObject(dc.m_hDC, hRender);
+        HGDIOBJ hOld = ::SelectObject(dc.m_hDC, render);
         RECT all = {0, 0, rw, rh};
         ::FillRect(dc.m_hDC, &all, hBackground);
         const int nSaved = ::SaveDC(dc.m_hDC);
@@ -234,7 +236,8 @@ std::unique_ptr<CLibraryItem> MakeLibraryItemFromComponents(CComponentList* pLis
         ::RestoreDC(dc.m_hDC, nSaved);
 
         // Into 32 x 32, centred, keeping the aspect ratio.
-        HDC hIcon = ::CreateCompatibleDC(dc.m_hDC);
+        const MemoryDC iconDC(dc.m_hDC);
+        const HDC hIcon = iconDC.hdc;
         HGDIOBJ hOldIcon = ::SelectObject(hIcon, color);
         RECT icon = {0, 0, 32, 32};
         ::FillRect(hIcon, &icon, hBackground);
@@ -247,19 +250,18 @@ std::unique_ptr<CLibraryItem> MakeLibraryItemFromComponents(CComponentList* pLis
         ::SetBrushOrgEx(hIcon, 0, 0, nullptr);
         ::StretchBlt(hIcon, (32 - dw) / 2, (32 - dh) / 2, dw, dh, dc.m_hDC, 0, 0, rw, rh, SRCCOPY);
         // The mask: the background colour is transparent.
-        mask.Attach(::CreateBitmap(32, 32, 1, 1, nullptr));
-        HDC hMask = ::CreateCompatibleDC(dc.m_hDC);
-        HGDIOBJ hOldMask = ::SelectObject(hMask, mask);
-        ::SetBkColor(hIcon, crBackground);
-        ::BitBlt(hMask, 0, 0, 32, 32, hIcon, 0, 0, SRCCOPY);
-        ::SelectObject(hMask, hOldMask);
-        ::DeleteDC(hMask);
+        mask.CreateBitmap(32, 32, 1, 1, nullptr);
+        {
+            const MemoryDC maskDC(dc.m_hDC);
+            const HDC hMask = maskDC.hdc;
+            HGDIOBJ hOldMask = ::SelectObject(hMask, mask);
+            ::SetBkColor(hIcon, crBackground);
+            ::BitBlt(hMask, 0, 0, 32, 32, hIcon, 0, 0, SRCCOPY);
+            ::SelectObject(hMask, hOldMask);
+        }
         ::SelectObject(hIcon, hOldIcon);
-        ::DeleteDC(hIcon);
         ::SelectObject(dc.m_hDC, hOld);
     }
-    ::DeleteObject(hBackground);
-    ::DeleteObject(hRender);
     pItem->SetIconBitmaps(&color, &mask);
     return pItem;
 }

@@ -1,5 +1,6 @@
 #include "libraries/LibraryViewStyle.h"
 
+#include "framework/MemoryDC.h"
 #include "libraries/LibraryEnvironment.h"
 
 CLibraryViewStyle::CLibraryViewStyle()
@@ -20,4 +21,12 @@ void CLibraryViewStyle::UpdateSystemColors()
         m_crButtonHighlight = ::GetSysColor(COLOR_BTNHIGHLIGHT);
     if (!m_bButtonShadowFixed)
         m_crButtonShadow = ::GetSysColor(COLOR_BTNSHADOW);
+}
+
+BOOL CreateLibraryFont(CFont& font, LPCSTR lpszFace, int nTenths)
+{
+    const ScreenDC screen;
+    const int nHeight = -::MulDiv(nTenths, ::GetDeviceCaps(screen.hdc, LOGPIXELSY), 720);
+    return font.CreateFont(nHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                           DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, lpszFace);
 }

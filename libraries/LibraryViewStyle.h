@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "framework/Font.h"
 #include "framework/String.h"
 
 class CLibraryViewStyle {
@@ -36,3 +37,6 @@ public:
     // Reads the colours whose fixed flag is clear from the system again.
     void UpdateSystemColors();
 };
+
+// The font of a tab or a label: the face at nTenths of a point on the screen.
+BOOL CreateLibraryFont(CFont& font, LPCSTR lpszFace, int nTenths);

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "document/CommandHistory.h"
 #include "document/DiagramModel.h"
 #include "editing/DiagramView.h"
 #include "framework/DC.h"
+#include "framework/MemoryDC.h"
+#include "framework/Pen.h"
 #include "framework/WaitCursor.h"
 
 BEGIN_MESSAGE_MAP(CPanZoomBar, CKitSizingControlBar)
@@ -41,22 +44,20 @@ void CPanZoomTracker::DrawTrackerRect(LPCRECT lpRect, CWnd*, CDC* pDC, CWnd* pWn
     if (!lpRect)
         return;
     HDC hdc = pDC ? pDC->GetSafeHdc() : nullptr;
-    const BOOL bOwn = hdc == nullptr && pWnd;
-    if (bOwn)
-        hdc = ::GetDC(pWnd->m_hWnd);
+    std::optional<ClientAreaDC> own;
+    if (hdc == nullptr && pWnd) {
+        own.emplace(pWnd->m_hWnd);
+        hdc = own->hdc;
+    }
     if (!hdc)
         return;
-    HPEN hPen = ::CreatePen(PS_DOT, 1, RGB(255, 255, 255));
-    HGDIOBJ hOldPen = ::SelectObject(hdc, hPen);
-    HGDIOBJ hOldBrush = ::SelectObject(hdc, ::GetStockObject(NULL_BRUSH));
+    CPen pen;
+    pen.CreatePen(PS_DOT, 1, RGB(255, 255, 255));
+    const SelectedObject selectedPen(hdc, pen);
+    const SelectedObject selectedBrush(hdc, ::GetStockObject(NULL_BRUSH));
     const int nOldRop = ::SetROP2(hdc, R2_XORPEN);
     ::Rectangle(hdc, lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
     ::SetROP2(hdc, nOldRop);
-    ::SelectObject(hdc, hOldBrush);
-    ::SelectObject(hdc, hOldPen);
-    ::DeleteObject(hPen);
-    if (bOwn)
-        ::ReleaseDC(pWnd->m_hWnd, hdc);
 }
 
 void CPanZoomTracker::AdjustRect(int nHandle, LPRECT lpRect) { CRectTracker::AdjustRect(nHandle, lpRect); }
@@ -108,19 +109,7 @@ BOOL CPanZoomBar::Create(CView* pView, LPCSTR lpszWindowName, CWnd* pParentWnd, 
     return CKitSizingControlBar::Create(lpszWindowName, pParentWnd, sizeDefault, bHasGripper, nID, dwStyle);
 }
 
-void CPanZoomBar::ReleaseMemory()
-{
-    if (m_hMemDC) {
-        if (m_hOldBitmap)
-            ::SelectObject(m_hMemDC, m_hOldBitmap);
-        ::DeleteDC(m_hMemDC);
-    }
-    if (m_hBitmap)
-        ::DeleteObject(m_hBitmap);
-    m_hMemDC = nullptr;
-    m_hBitmap = nullptr;
-    m_hOldBitmap = nullptr;
-}
+void CPanZoomBar::ReleaseMemory() { m_thumbnail.reset(); }
 
 BOOL CPanZoomBar::GetDiagramDeviceRect(CRect* pOut, CRect* pLogical)
 {
@@ -205,7 +194,7 @@ void CPanZoomBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
     m_pLastCommand = pCommand;
     m_nLastUndo = nUndo;
     m_nLastRedo = nRedo;
-    if (bSeenBefore && m_hMemDC)
+    if (bSeenBefore && m_thumbnail)
         Refit();
 }
 
@@ -226,41 +215,37 @@ void CPanZoomBar::RenderThumbnail()
     const int cx = m_rcPane.Width(), cy = m_rcPane.Height();
     if (cx <= 0 || cy <= 0)
         return;
-    HDC hScreen = ::GetDC(nullptr);
-    m_hBitmap = ::CreateCompatibleBitmap(hScreen, cx, cy);
-    if (m_hBitmap)
-        m_hMemDC = ::CreateCompatibleDC(hScreen);
-    ::ReleaseDC(nullptr, hScreen);
-    if (!m_hBitmap || !m_hMemDC) {
+    m_thumbnail = std::make_unique<MemoryBitmap>(cx, cy);
+    if (!*m_thumbnail) {
         ReleaseMemory();
         return;
     }
-    m_hOldBitmap = ::SelectObject(m_hMemDC, m_hBitmap);
+    const HDC hMemDC = m_thumbnail->GetDC();
     const CRect& t = m_rcThumb;
     CRect logical, device;
     if (t.IsRectEmpty() || !GetDiagramDeviceRect(&device, &logical)) {
-        PanZoomFill(m_hMemDC, 0, 0, cx, cy, kPanZoomGrey);
+        PanZoomFill(hMemDC, 0, 0, cx, cy, kPanZoomGrey);
         return;
     }
-    PanZoomFill(m_hMemDC, t.left, t.top, t.right, t.bottom, RGB(255, 255, 255));
-    PanZoomFill(m_hMemDC, 0, 0, cx, t.top, kPanZoomGrey);
-    PanZoomFill(m_hMemDC, 0, t.top, t.left, t.bottom, kPanZoomGrey);
-    PanZoomFill(m_hMemDC, t.right, t.top, cx, t.bottom, kPanZoomGrey);
-    PanZoomFill(m_hMemDC, t.left, t.bottom, t.right, cy, kPanZoomGrey);
+    PanZoomFill(hMemDC, t.left, t.top, t.right, t.bottom, RGB(255, 255, 255));
+    PanZoomFill(hMemDC, 0, 0, cx, t.top, kPanZoomGrey);
+    PanZoomFill(hMemDC, 0, t.top, t.left, t.bottom, kPanZoomGrey);
+    PanZoomFill(hMemDC, t.right, t.top, cx, t.bottom, kPanZoomGrey);
+    PanZoomFill(hMemDC, t.left, t.bottom, t.right, cy, kPanZoomGrey);
     // The components drawn straight into the thumbnail: the diagram's
     // logical rectangle maps onto T. The page itself is the white of T.
-    const int nSaved = ::SaveDC(m_hMemDC);
-    ::IntersectClipRect(m_hMemDC, t.left, t.top, t.right, t.bottom);
-    ::SetMapMode(m_hMemDC, MM_ANISOTROPIC);
-    ::SetWindowOrgEx(m_hMemDC, logical.left, logical.top, nullptr);
-    ::SetWindowExtEx(m_hMemDC, std::max(1, logical.Width()), std::max(1, logical.Height()), nullptr);
-    ::SetViewportOrgEx(m_hMemDC, t.left, t.top, nullptr);
-    ::SetViewportExtEx(m_hMemDC, std::max(1, t.Width()), std::max(1, t.Height()), nullptr);
+    const int nSaved = ::SaveDC(hMemDC);
+    ::IntersectClipRect(hMemDC, t.left, t.top, t.right, t.bottom);
+    ::SetMapMode(hMemDC, MM_ANISOTROPIC);
+    ::SetWindowOrgEx(hMemDC, logical.left, logical.top, nullptr);
+    ::SetWindowExtEx(hMemDC, std::max(1, logical.Width()), std::max(1, logical.Height()), nullptr);
+    ::SetViewportOrgEx(hMemDC, t.left, t.top, nullptr);
+    ::SetViewportExtEx(hMemDC, std::max(1, t.Width()), std::max(1, t.Height()), nullptr);
     CDC dc;
-    dc.Attach(m_hMemDC);
+    dc.Attach(hMemDC);
     m_pView->GetViewport()->DrawComponents(&dc, nullptr);
     dc.Detach();
-    ::RestoreDC(m_hMemDC, nSaved);
+    ::RestoreDC(hMemDC, nSaved);
 }
 
 void CPanZoomBar::OnSize(UINT nType, int cx, int cy)
@@ -276,17 +261,17 @@ void CPanZoomBar::OnPaint()
 {
     PAINTSTRUCT ps;
     HDC hdc = ::BeginPaint(m_hWnd, &ps);
-    if (m_hMemDC)
-        ::BitBlt(hdc, 0, 0, m_rcPane.Width(), m_rcPane.Height(), m_hMemDC, 0, 0, SRCCOPY);
-    HPEN hPen = ::CreatePen(PS_SOLID, 2, RGB(0, 255, 255));
-    HGDIOBJ hOldPen = ::SelectObject(hdc, hPen);
-    HGDIOBJ hOldBrush = ::SelectObject(hdc, ::GetStockObject(NULL_BRUSH));
-    const int nOldRop = ::SetROP2(hdc, R2_XORPEN);
-    ::Rectangle(hdc, m_rcDisplayed.left, m_rcDisplayed.top, m_rcDisplayed.right, m_rcDisplayed.bottom);
-    ::SetROP2(hdc, nOldRop);
-    ::SelectObject(hdc, hOldBrush);
-    ::SelectObject(hdc, hOldPen);
-    ::DeleteObject(hPen);
+    if (m_thumbnail)
+        ::BitBlt(hdc, 0, 0, m_rcPane.Width(), m_rcPane.Height(), m_thumbnail->GetDC(), 0, 0, SRCCOPY);
+    {
+        CPen pen;
+        pen.CreatePen(PS_SOLID, 2, RGB(0, 255, 255));
+        const SelectedObject selectedPen(hdc, pen);
+        const SelectedObject selectedBrush(hdc, ::GetStockObject(NULL_BRUSH));
+        const int nOldRop = ::SetROP2(hdc, R2_XORPEN);
+        ::Rectangle(hdc, m_rcDisplayed.left, m_rcDisplayed.top, m_rcDisplayed.right, m_rcDisplayed.bottom);
+        ::SetROP2(hdc, nOldRop);
+    }
     if (m_bTracking) {
         CDC dc;
         dc.Attach(hdc);

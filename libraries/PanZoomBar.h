@@ -5,6 +5,9 @@
 // out when the pane is resized and after each drag in it.
 #pragma once
 
+#include <memory>
+
+#include "framework/MemoryDC.h"
 #include "framework/RectTracker.h"
 #include "toolbarkit/KitSizingControlBar.h"
 
@@ -45,7 +48,7 @@ public:
     const CRect& GetThumbRect() const { return m_rcThumb; }
     const CRect& GetDisplayedRect() const { return m_rcDisplayed; }
     CPanZoomTracker& GetTracker() { return m_tracker; }
-    HDC GetMemoryDC() const { return m_hMemDC; }
+    HDC GetMemoryDC() const { return m_thumbnail ? m_thumbnail->GetDC() : nullptr; }
     // Recomputes scale, thumbnail place and visible rectangle for the size.
     void Resize(int cx, int cy);
     // Resize at the pane's present size, and a repaint.
@@ -77,9 +80,8 @@ private:
     const void* m_pLastCommand = nullptr;
     int m_nLastUndo = -1;
     int m_nLastRedo = -1;
-    HDC m_hMemDC = nullptr;
-    HBITMAP m_hBitmap = nullptr;
-    HGDIOBJ m_hOldBitmap = nullptr;
+    // The thumbnail of the diagram, drawn when the pane is fitted.
+    std::unique_ptr<MemoryBitmap> m_thumbnail;
     CRect m_rcPane;
     CRect m_rcThumb;
     CPanZoomTracker m_tracker;

@@ -13,6 +13,8 @@
 #include "framework/File.h"
 #include "framework/FileException.h"
 #include "framework/MemFile.h"
+#include "framework/MemoryDC.h"
+#include "framework/OwnedHandle.h"
 #include "images/PictureDib.h"
 #include "libraries/LibraryLimits.h"
 #include "resources/res_libraries.h"
@@ -441,13 +443,13 @@ HICON CSymbolLibrary::CreateTabIcon() const
     if (!pColor || !pMask || pColor->IsEmpty() || pMask->IsEmpty())
         return nullptr;
     const int cx = pColor->GetWidth(), cy = pColor->GetHeight();
-    HDC hScreen = ::GetDC(nullptr);
-    HBITMAP hColor = ::CreateCompatibleBitmap(hScreen, cx, cy);
-    ::ReleaseDC(nullptr, hScreen);
-    HBITMAP hMask = ::CreateBitmap(cx, cy, 1, 1, nullptr);
-    HDC hdc = ::CreateCompatibleDC(nullptr);
+    CBitmap color, mask;
+    CreateScreenBitmap(color, cx, cy);
+    mask.CreateBitmap(cx, cy, 1, 1, nullptr);
+    const HBITMAP hColor = color, hMask = mask;
     CDC dc;
-    dc.Attach(hdc);
+    dc.CreateCompatibleDC(nullptr);
+    const HDC hdc = dc.m_hDC;
     HGDIOBJ hOld = ::SelectObject(hdc, hColor);
     const BOOL bTransparent = pColor->transparent;
     pColor->transparent = FALSE;
@@ -456,13 +458,8 @@ HICON CSymbolLibrary::CreateTabIcon() const
     ::SelectObject(hdc, hMask);
     pMask->Draw(&dc, 0, 0, cx, cy);
     ::SelectObject(hdc, hOld);
-    dc.Detach();
-    ::DeleteDC(hdc);
     ICONINFO info = {TRUE, 0, 0, hMask, hColor};
-    HICON hIcon = ::CreateIconIndirect(&info);
-    ::DeleteObject(hColor);
-    ::DeleteObject(hMask);
-    return hIcon;
+    return ::CreateIconIndirect(&info);
 }
 
 int CSymbolLibrary::LoadItemIcon(int nIndex, int nSize)
@@ -504,11 +501,10 @@ int CSymbolLibrary::LoadItemIconFromFile(int nIndex, int nSize, LPCSTR lpszPath)
             return 0;
         }
     }
-    HICON hIcon = ExtractFileIcon(lpszPath);
-    if (!hIcon)
+    const CIconHandle icon(ExtractFileIcon(lpszPath));
+    if (!icon)
         return 0;
-    pItem->SetIcon(hIcon);
-    ::DestroyIcon(hIcon);
+    pItem->SetIcon(icon.Get());
     return 1;
 }
 

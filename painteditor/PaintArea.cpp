@@ -5,10 +5,13 @@
 #include <cstdlib>
 
 #include "framework/AfxMessages.h"
+#include "framework/Bitmap.h"
+#include "framework/Brush.h"
 #include "framework/CmdUI.h"
 #include "framework/FrameWnd.h"
 #include "framework/MemoryDC.h"
 #include "framework/ResourceException.h"
+#include "framework/Rgn.h"
 #include "painteditor/ImageTracker.h"
 #include "resources/res_painteditor.h"
 
@@ -347,13 +350,12 @@ void CPaintArea::OnPaint()
         return;
     }
     HDC screen = pPaintDC->GetSafeHdc();
-    MemoryDC mem(screen);
-    HBITMAP hOff = ::CreateCompatibleBitmap(screen, clip.Width(), clip.Height());
-    mem.Select(hOff);
-    ::SetViewportOrgEx(mem.hdc, -clip.left, -clip.top, nullptr);
-    CDC* pDC = CDC::FromHandle(mem.hdc);
+    MemoryBitmap off(clip.Width(), clip.Height(), screen);
+    const HDC hMem = off.GetDC();
+    ::SetViewportOrgEx(hMem, -clip.left, -clip.top, nullptr);
+    CDC* pDC = CDC::FromHandle(hMem);
     HBRUSH back = ::GetSysColorBrush(COLOR_APPWORKSPACE);
-    ::FillRect(mem.hdc, &clip, back);
+    ::FillRect(hMem, &clip, back);
     if (m_image.IsValid()) {
         OnBeforeDrawImage(pDC);
         const CPoint at = ImageToClient(CPoint(0, 0));
@@ -386,17 +388,15 @@ void CPaintArea::OnPaint()
             frame.Draw(pDC);
         }
     }
-    ::SetViewportOrgEx(mem.hdc, 0, 0, nullptr);
+    ::SetViewportOrgEx(hMem, 0, 0, nullptr);
     HPALETTE hOld = nullptr;
     if (m_image.HasPalette() && (::GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE)) {
         hOld = ::SelectPalette(screen, static_cast<HPALETTE>(m_image.GetPalette()->m_hObject), FALSE);
         ::RealizePalette(screen);
     }
-    ::BitBlt(screen, clip.left, clip.top, clip.Width(), clip.Height(), mem.hdc, 0, 0, SRCCOPY);
+    ::BitBlt(screen, clip.left, clip.top, clip.Width(), clip.Height(), hMem, 0, 0, SRCCOPY);
     if (hOld)
         ::SelectPalette(screen, hOld, FALSE);
-    mem.Deselect();
-    ::DeleteObject(hOff);
     EndPaint(&ps);
 }
 
@@ -404,15 +404,15 @@ BOOL CPaintArea::OnEraseBkgnd(CDC* pDC)
 {
     CRect clip;
     ::GetClipBox(pDC->GetSafeHdc(), &clip);
-    HRGN rgn = ::CreateRectRgnIndirect(&clip);
+    CRgn rgn;
+    rgn.CreateRectRgnIndirect(&clip);
     if (m_image.IsValid()) {
         const CRect img = ImageToClient(CRect(0, 0, m_image.GetWidth(), m_image.GetHeight()));
-        HRGN imgRgn = ::CreateRectRgnIndirect(&img);
+        CRgn imgRgn;
+        imgRgn.CreateRectRgnIndirect(&img);
         ::CombineRgn(rgn, rgn, imgRgn, RGN_DIFF);
-        ::DeleteObject(imgRgn);
     }
     ::FillRgn(pDC->GetSafeHdc(), rgn, ::GetSysColorBrush(COLOR_APPWORKSPACE));
-    ::DeleteObject(rgn);
     return TRUE;
 }
 
@@ -422,10 +422,12 @@ void CPaintArea::OnAfterDrawImage(CDC* pDC)
     if (!m_bPixelGrid || p < m_nPixelGridMin || p < 200 || (m_bGridWholeOnly && p % 100 != 0))
         return;
     static const WORD rows[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
-    HBITMAP pattern = ::CreateBitmap(8, 8, 1, 1, rows);
-    HBRUSH brush = ::CreatePatternBrush(pattern);
+    CBitmap pattern;
+    pattern.CreateBitmap(8, 8, 1, 1, rows);
+    CBrush brush;
+    brush.CreatePatternBrush(&pattern);
     HDC hdc = pDC->GetSafeHdc();
-    HGDIOBJ old = ::SelectObject(hdc, brush);
+    const SelectedObject selected(hdc, brush);
     const COLORREF oldText = ::SetTextColor(hdc, ::GetSysColor(COLOR_BTNFACE));
     const COLORREF oldBk = ::SetBkColor(hdc, ::GetSysColor(COLOR_BTNSHADOW));
     const CPoint o = ImageToClient(CPoint(0, 0));
@@ -437,9 +439,6 @@ void CPaintArea::OnAfterDrawImage(CDC* pDC)
         ::PatBlt(hdc, o.x, o.y + static_cast<int>(i * p * 0.01), cx, 1, PATCOPY);
     ::SetTextColor(hdc, oldText);
     ::SetBkColor(hdc, oldBk);
-    ::SelectObject(hdc, old);
-    ::DeleteObject(brush);
-    ::DeleteObject(pattern);
 }
 
 BOOL CPaintArea::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)

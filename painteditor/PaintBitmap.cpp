@@ -8,9 +8,12 @@
 
 #include <ole2.h>
 
+#include "framework/Bitmap.h"
+#include "framework/Brush.h"
 #include "framework/Font.h"
 #include "framework/MessageBox.h"
 #include "framework/MemoryDC.h"
+#include "framework/Pen.h"
 #include "painteditor/PaintLimits.h"
 
 IMPLEMENT_DYNCREATE(CPaintBitmap, CObject)
@@ -56,29 +59,6 @@ struct PaletteBuffer {
     WORD palNumEntries = 0;
     PALETTEENTRY entries[256] = {};
     LOGPALETTE* Get() { return reinterpret_cast<LOGPALETTE*>(this); }
-};
-
-// A GDI object deleted with its owner.
-struct GdiHandle {
-    HGDIOBJ h;
-    explicit GdiHandle(HGDIOBJ o) : h(o) {}
-    ~GdiHandle()
-    {
-        if (h)
-            ::DeleteObject(h);
-    }
-    GdiHandle(const GdiHandle&) = delete;
-    GdiHandle& operator=(const GdiHandle&) = delete;
-};
-
-// Selects an object into a DC and puts the previous one back.
-struct Selected {
-    HDC hdc;
-    HGDIOBJ old;
-    Selected(HDC d, HGDIOBJ o) : hdc(d), old(::SelectObject(d, o)) {}
-    ~Selected() { ::SelectObject(hdc, old); }
-    Selected(const Selected&) = delete;
-    Selected& operator=(const Selected&) = delete;
 };
 
 // Realises a palette in a DC for one blit and puts the previous one back.
@@ -222,9 +202,7 @@ void CPaintBitmap::Free()
     delete[] reinterpret_cast<BYTE*>(m_pInfo);
     m_pInfo = nullptr;
     m_nInfoSize = 0;
-    if (m_hSection)
-        ::DeleteObject(m_hSection);
-    m_hSection = nullptr;
+    m_section.DeleteObject();
     m_pBits = nullptr;
     m_bm = {};
     m_nColors = 0;
@@ -233,7 +211,7 @@ void CPaintBitmap::Free()
 BOOL CPaintBitmap::IsValid() const
 {
     // The bits are the section's own for as long as it lives.
-    return m_hSection != nullptr && m_pBits != nullptr && m_pInfo != nullptr;
+    return m_section.m_hObject != nullptr && m_pBits != nullptr && m_pInfo != nullptr;
 }
 
 BOOL CPaintBitmap::AllocHeader(int nWidth, int nHeight, int nPlanes, int nBitsPerPixel)
@@ -258,12 +236,11 @@ BOOL CPaintBitmap::AllocHeader(int nWidth, int nHeight, int nPlanes, int nBitsPe
 
 BOOL CPaintBitmap::MakeSection(HDC hdc)
 {
-    m_hSection = ::CreateDIBSection(hdc, m_pInfo, static_cast<UINT>(m_nUsage), &m_pBits, nullptr, 0);
-    if (!m_hSection) {
+    if (!m_section.CreateDIBSection(hdc, m_pInfo, static_cast<UINT>(m_nUsage), &m_pBits)) {
         m_pBits = nullptr;
         return FALSE;
     }
-    ::GetObjectA(m_hSection, sizeof(m_bm), &m_bm);
+    m_section.GetBitmap(&m_bm);
     return TRUE;
 }
 
@@ -300,7 +277,7 @@ BOOL CPaintBitmap::Create(int nWidth, int nHeight, int nPlanes, int nBitsPerPixe
         return FALSE;
     }
     if (pBits)
-        ::SetDIBits(screen.hdc, m_hSection, 0, static_cast<UINT>(nHeight), pBits, m_pInfo, DIB_RGB_COLORS);
+        ::SetDIBits(screen.hdc, m_section, 0, static_cast<UINT>(nHeight), pBits, m_pInfo, DIB_RGB_COLORS);
     else
         FillAll(0x02FFFFFF);
     return TRUE;
@@ -356,7 +333,7 @@ BOOL CPaintBitmap::CreateFromBitmap(HBITMAP hBitmap)
     }
     MemoryDC from(screen.hdc), to(screen.hdc);
     from.Select(hBitmap);
-    to.Select(m_hSection);
+    to.Select(m_section);
     if (!::BitBlt(to.hdc, 0, 0, src.bmWidth, src.bmHeight, from.hdc, 0, 0, SRCCOPY)) {
         to.Deselect();
         Free();
@@ -386,7 +363,7 @@ BOOL CPaintBitmap::CreateFromDib(const BITMAPINFO* pInfo, const void* pBits)
         return FALSE;
     }
     if (pBits)
-        ::SetDIBits(screen.hdc, m_hSection, 0, static_cast<UINT>(height), pBits, m_pInfo, DIB_RGB_COLORS);
+        ::SetDIBits(screen.hdc, m_section, 0, static_cast<UINT>(height), pBits, m_pInfo, DIB_RGB_COLORS);
     BuildPalette();
     return TRUE;
 }
@@ -460,10 +437,10 @@ BOOL CPaintBitmap::ChangeFormat(int nWidth, int nHeight, int nPlanes, int nBitsP
 
 RGBQUAD* CPaintBitmap::GetColorTable()
 {
-    if (!m_hSection || m_nColors > 256)
+    if (!m_section.m_hObject || m_nColors > 256)
         return nullptr;
     MemoryDC mem(nullptr);
-    mem.Select(m_hSection);
+    mem.Select(m_section);
     std::memset(g_colorTable, 0, sizeof(g_colorTable));
     ::GetDIBColorTable(mem.hdc, 0, 256, g_colorTable);
     return g_colorTable;
@@ -471,10 +448,10 @@ RGBQUAD* CPaintBitmap::GetColorTable()
 
 BOOL CPaintBitmap::SetColorTable(UINT nCount, const RGBQUAD* pTable)
 {
-    if (nCount == 0 || nCount > 256 || !pTable || m_nColors > 256 || !m_hSection)
+    if (nCount == 0 || nCount > 256 || !pTable || m_nColors > 256 || !m_section.m_hObject)
         return FALSE;
     MemoryDC mem(nullptr);
-    mem.Select(m_hSection);
+    mem.Select(m_section);
     const UINT n = ::SetDIBColorTable(mem.hdc, 0, nCount, pTable);
     if (m_pInfo)
         std::memcpy(m_pInfo->bmiColors, pTable, sizeof(RGBQUAD) * std::min<UINT>(nCount, m_nColors));
@@ -497,12 +474,12 @@ BOOL CPaintBitmap::BuildPalette()
     m_palette.DeleteObject();
     if (!m_bUsePalette)
         return TRUE;
-    if (m_nColors <= 256 && m_hSection) {
+    if (m_nColors <= 256 && m_section.m_hObject) {
         RGBQUAD table[256] = {};
         UINT n;
         {
             MemoryDC mem(nullptr);
-            mem.Select(m_hSection);
+            mem.Select(m_section);
             n = ::GetDIBColorTable(mem.hdc, 0, 256, table);
         }
         if (n > 0) {
@@ -552,17 +529,16 @@ BOOL CPaintBitmap::CopyPalette(CPalette* pPalette)
 CDC* CPaintBitmap::GetDrawingDC(CDC* pCompatible, BOOL bSelectPalette)
 {
     ReleaseDrawingDC();
-    if (!m_hSection)
+    if (!m_section.m_hObject)
         return nullptr;
-    HDC hdc = ::CreateCompatibleDC(pCompatible ? pCompatible->GetSafeHdc() : nullptr);
-    if (!hdc)
+    if (!m_drawDC.CreateCompatibleDC(pCompatible))
         return nullptr;
-    m_hSavedBitmap = ::SelectObject(hdc, m_hSection);
+    HDC hdc = m_drawDC.GetSafeHdc();
+    m_hSavedBitmap = ::SelectObject(hdc, m_section);
     if (!m_hSavedBitmap) {
-        ::DeleteDC(hdc);
+        m_drawDC.DeleteDC();
         return nullptr;
     }
-    m_drawDC.Attach(hdc);
     if (bSelectPalette && m_bUsePalette) {
         if (!m_palette.m_hObject)
             BuildPalette();
@@ -585,8 +561,7 @@ void CPaintBitmap::ReleaseDrawingDC()
         ::SelectObject(hdc, m_hSavedBitmap);
     m_hSavedPalette = nullptr;
     m_hSavedBitmap = nullptr;
-    m_drawDC.Detach();
-    ::DeleteDC(hdc);
+    m_drawDC.DeleteDC();
 }
 
 BOOL CPaintBitmap::DrawDot(int x, int y, int nWidth, COLORREF color)
@@ -596,10 +571,10 @@ BOOL CPaintBitmap::DrawDot(int x, int y, int nWidth, COLORREF color)
         return FALSE;
     if (nWidth <= 1)
         return ::SetPixelV(dc.Get(), x, y, color);
-    GdiHandle pen(::CreatePen(PS_SOLID, nWidth, color));
-    if (!pen.h)
+    CPen pen;
+    if (!pen.CreatePen(PS_SOLID, nWidth, color))
         return FALSE;
-    Selected p(dc.Get(), pen.h);
+    const SelectedObject p(dc.Get(), pen);
     return ::Ellipse(dc.Get(), x, y, x + 1, y + 1);
 }
 
@@ -610,10 +585,10 @@ BOOL CPaintBitmap::DrawLine(int x1, int y1, int x2, int y2, int nWidth, COLORREF
         return FALSE;
     if (nWidth <= 1 && x1 == x2 && y1 == y2)
         return ::SetPixelV(dc.Get(), x1, y1, color);
-    GdiHandle pen(::CreatePen(PS_SOLID, nWidth, color));
-    if (!pen.h)
+    CPen pen;
+    if (!pen.CreatePen(PS_SOLID, nWidth, color))
         return FALSE;
-    Selected p(dc.Get(), pen.h);
+    const SelectedObject p(dc.Get(), pen);
     ::MoveToEx(dc.Get(), x1, y1, nullptr);
     ::LineTo(dc.Get(), x2, y2);
     ::SetPixelV(dc.Get(), x2, y2, color);
@@ -630,12 +605,12 @@ BOOL DrawPaintShape(HDC hdc, int x1, int y1, int x2, int y2, int nWidth, COLORRE
         return ::SetPixelV(hdc, x1, y1, color);
     // Corners are inclusive: the far edges grow by one pixel.
     CRect rc(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1);
-    GdiHandle pen(bFilled ? nullptr : ::CreatePen(PS_SOLID, nWidth, color));
-    GdiHandle brush(bFilled ? ::CreateSolidBrush(color) : nullptr);
-    if (bFilled ? !brush.h : !pen.h)
+    CPen pen;
+    CBrush brush;
+    if (bFilled ? !brush.CreateSolidBrush(color) : !pen.CreatePen(PS_SOLID, nWidth, color))
         return FALSE;
-    Selected p(hdc, bFilled ? ::GetStockObject(NULL_PEN) : pen.h);
-    Selected b(hdc, bFilled ? brush.h : ::GetStockObject(NULL_BRUSH));
+    const SelectedObject p(hdc, bFilled ? ::GetStockObject(NULL_PEN) : pen.m_hObject);
+    const SelectedObject b(hdc, bFilled ? brush.m_hObject : ::GetStockObject(NULL_BRUSH));
     switch (shape) {
     case PaintShape::RoundRect:
         return ::RoundRect(hdc, rc.left, rc.top, rc.right, rc.bottom, rc.Width() / 3, rc.Height() / 3);
@@ -760,10 +735,10 @@ BOOL CPaintBitmap::FloodFill(int x, int y, COLORREF color)
     DrawingScope dc(*this);
     if (!dc.Get())
         return FALSE;
-    GdiHandle brush(::CreateSolidBrush(color));
-    if (!brush.h)
+    CBrush brush;
+    if (!brush.CreateSolidBrush(color))
         return FALSE;
-    Selected b(dc.Get(), brush.h);
+    const SelectedObject b(dc.Get(), brush);
     const COLORREF under = ::GetPixel(dc.Get(), x, y);
     if (under == CLR_INVALID)
         return FALSE;
@@ -777,10 +752,10 @@ BOOL CPaintBitmap::FillArea(LPCRECT pRect, COLORREF color)
     DrawingScope dc(*this);
     if (!dc.Get())
         return FALSE;
-    GdiHandle brush(::CreateSolidBrush(color));
-    if (!brush.h)
+    CBrush brush;
+    if (!brush.CreateSolidBrush(color))
         return FALSE;
-    return ::FillRect(dc.Get(), pRect, static_cast<HBRUSH>(brush.h)) != 0;
+    return ::FillRect(dc.Get(), pRect, brush) != 0;
 }
 
 BOOL CPaintBitmap::FillAll(COLORREF color)
@@ -800,13 +775,13 @@ COLORREF CPaintBitmap::GetPixelColor(int x, int y)
 BOOL CPaintBitmap::BlitOnto(CDC* pDC, int x, int y, int cx, int cy, int sx, int sy, int sw, int sh, BOOL bStretch,
                             BOOL bTransparent, COLORREF key)
 {
-    if (!m_hSection || !pDC || !pDC->GetSafeHdc())
+    if (!m_section.m_hObject || !pDC || !pDC->GetSafeHdc())
         return FALSE;
     HDC target = pDC->GetSafeHdc();
     const BOOL bPalette = m_bUsePalette && m_palette.m_hObject && IsPaletteDevice(target);
     PaletteIn targetPal(target, bPalette ? static_cast<HPALETTE>(m_palette.m_hObject) : nullptr);
     MemoryDC src(target);
-    src.Select(m_hSection);
+    src.Select(m_section);
     if (bPalette)
         src.Realize(static_cast<HPALETTE>(m_palette.m_hObject));
     if (!bTransparent) {
@@ -819,13 +794,14 @@ BOOL CPaintBitmap::BlitOnto(CDC* pDC, int x, int y, int cx, int cy, int sx, int 
     }
     // Key pixels left out: a copy of the part, a mask where the copy is the
     // key, the key pixels of the copy blanked, then AND mask, OR copy.
-    GdiHandle copy(::CreateCompatibleBitmap(target, sw, sh));
-    GdiHandle mask(::CreateBitmap(sw, sh, 1, 1, nullptr));
-    if (!copy.h || !mask.h)
+    CBitmap copy, mask;
+    copy.CreateCompatibleBitmap(pDC, sw, sh);
+    mask.CreateBitmap(sw, sh, 1, 1, nullptr);
+    if (!copy.m_hObject || !mask.m_hObject)
         return FALSE;
     MemoryDC copyDC(target), maskDC(target);
-    copyDC.Select(static_cast<HBITMAP>(copy.h));
-    maskDC.Select(static_cast<HBITMAP>(mask.h));
+    copyDC.Select(copy);
+    maskDC.Select(mask);
     ::BitBlt(copyDC.hdc, 0, 0, sw, sh, src.hdc, sx, sy, SRCCOPY);
     ::SetBkColor(copyDC.hdc, key);
     ::BitBlt(maskDC.hdc, 0, 0, sw, sh, copyDC.hdc, 0, 0, SRCCOPY);
@@ -882,37 +858,34 @@ BOOL CPaintBitmap::CopyToClipboard(LPCRECT pRect)
     if (rc.IsRectEmpty())
         return FALSE;
     ScreenDC screen;
-    HBITMAP hCopy = ::CreateCompatibleBitmap(screen.hdc, rc.Width(), rc.Height());
-    if (!hCopy)
-        return FALSE;
+    CBitmap copy;
     {
-        MemoryDC mem(screen.hdc);
-        mem.Select(hCopy);
-        CDC* pDC = CDC::FromHandle(mem.hdc);
+        MemoryBitmap drawing(rc.Width(), rc.Height(), screen.hdc);
+        if (!drawing)
+            return FALSE;
+        CDC* pDC = CDC::FromHandle(drawing.GetDC());
         Draw(pDC, 0, 0, rc.TopLeft(), rc.Size());
+        copy.Attach(drawing.DetachBitmap());
     }
     OpenedClipboard clip(nullptr);
-    if (!clip.open) {
-        ::DeleteObject(hCopy);
+    if (!clip.open)
         return FALSE;
-    }
     ::EmptyClipboard();
+    // The clipboard owns what it takes; what it refuses is freed here.
     if (LOGPALETTE* pLog = GetLogPalette()) {
-        if (HPALETTE hPal = ::CreatePalette(pLog)) {
-            if (!::SetClipboardData(CF_PALETTE, hPal))
-                ::DeleteObject(hPal);
-        }
+        CPalette palette;
+        if (palette.CreatePalette(pLog) && ::SetClipboardData(CF_PALETTE, palette))
+            palette.Detach();
     }
-    if (!::SetClipboardData(CF_BITMAP, hCopy)) {
-        ::DeleteObject(hCopy);
+    if (!::SetClipboardData(CF_BITMAP, copy))
         return FALSE;
-    }
+    copy.Detach();
     return TRUE;
 }
 
 BOOL CPaintBitmap::Paste(LPCRECT pRect, BOOL bUseClipboardPalette)
 {
-    if (!::IsClipboardFormatAvailable(CF_BITMAP) || !m_hSection)
+    if (!::IsClipboardFormatAvailable(CF_BITMAP) || !m_section.m_hObject)
         return FALSE;
     OpenedClipboard clip(nullptr);
     if (!clip.open)
@@ -941,7 +914,7 @@ BOOL CPaintBitmap::Paste(LPCRECT pRect, BOOL bUseClipboardPalette)
 
 BOOL CPaintBitmap::PasteTransparent(LPCRECT pRect, COLORREF key, BOOL bUseClipboardPalette)
 {
-    if (!m_hSection)
+    if (!m_section.m_hObject)
         return FALSE;
     CRect target = pRect ? CRect(*pRect) : CRect(0, 0, GetWidth(), GetHeight());
     target.NormalizeRect();

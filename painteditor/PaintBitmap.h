@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include "framework/Bitmap.h"
 #include "framework/DC.h"
 #include "framework/Object.h"
 #include "framework/Palette.h"
@@ -68,7 +69,7 @@ public:
     int GetPlanes() const { return m_bm.bmPlanes; }
     int GetBitsPerPixel() const { return m_bm.bmBitsPixel; }
     DWORD GetColorCount() const { return m_nColors; }
-    HBITMAP GetSection() const { return m_hSection; }
+    HBITMAP GetSection() const { return m_section; }
     const BITMAP& GetBitmapInfo() const { return m_bm; }
     BITMAPINFO* GetHeader() const { return m_pInfo; }
     void* GetBits() const { return m_pBits; }
@@ -83,7 +84,7 @@ public:
 
 private:
     BITMAP m_bm = {};
-    HBITMAP m_hSection = nullptr;
+    CBitmap m_section;
     void* m_pBits = nullptr;
     BITMAPINFO* m_pInfo = nullptr;
     DWORD m_nInfoSize = 0;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "framework/DC.h"
+#include "framework/MemoryDC.h"
 #include "toolbarkit/KitMenuImages.h"
 #include "toolbarkit/KitToolBar.h"
 
@@ -48,16 +49,15 @@ void CKitCommandsListBox::DrawLine(const DRAWITEMSTRUCT* pDraw)
         return;
     const int nIndex = static_cast<int>(pDraw->itemID);
     if (HBITMAP hBitmap = CKitMenuImages::GetImage(GetLineCommand(nIndex))) {
-        HDC hMem = ::CreateCompatibleDC(hDC);
-        HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
+        MemoryDC mem(hDC);
+        mem.Select(hBitmap);
+        const HDC hMem = mem.hdc;
         BITMAP bm = {};
         ::GetObjectA(hBitmap, sizeof(bm), &bm);
         // The picture was drawn on the menu's colour: that colour shows the
         // line through.
         ::TransparentBlt(hDC, rc.left + 2, rc.top + (rc.bottom - rc.top - bm.bmHeight) / 2, bm.bmWidth, bm.bmHeight,
                          hMem, 0, 0, bm.bmWidth, bm.bmHeight, ::GetSysColor(COLOR_MENU));
-        ::SelectObject(hMem, hOld);
-        ::DeleteDC(hMem);
     }
     CString strText;
     GetText(nIndex, strText);

@@ -5,6 +5,7 @@
 
 #include "framework/DC.h"
 #include "framework/FrameWnd.h"
+#include "framework/MemoryDC.h"
 #include "toolbarkit/KitDockBar.h"
 #include "toolbarkit/KitDockSite.h"
 #include "toolbarkit/KitVisualManager.h"
@@ -153,12 +154,11 @@ void CKitControlBar::InvertDragRect()
 {
     if (m_rectDrag.IsRectEmpty())
         return;
-    HDC hDC = ::GetDC(nullptr);
-    ::DrawFocusRect(hDC, &m_rectDrag);
+    const ScreenDC screen;
+    ::DrawFocusRect(screen.hdc, &m_rectDrag);
     CRect inner = m_rectDrag;
     inner.DeflateRect(1, 1);
-    ::DrawFocusRect(hDC, &inner);
-    ::ReleaseDC(nullptr, hDC);
+    ::DrawFocusRect(screen.hdc, &inner);
 }
 
 void CKitControlBar::OnMouseMove(UINT, CPoint point)

@@ -1,6 +1,7 @@
 #include "toolbarkit/KitImageButton.h"
 
 #include "framework/Rect.h"
+#include "framework/MemoryDC.h"
 #include "framework/Resource.h"
 
 namespace {
@@ -64,11 +65,9 @@ void CKitImageButton::Paint(HDC hdc)
         const int x = xContent;
         const int y = rc.top + (rc.Height() - size.cy) / 2 + (bPushed ? 1 : 0);
         if (bEnabled) {
-            HDC hdcImage = ::CreateCompatibleDC(hdc);
-            HGDIOBJ hOld = ::SelectObject(hdcImage, picture.GetSafeHandle());
-            ::BitBlt(hdc, x, y, size.cx, size.cy, hdcImage, 0, 0, SRCCOPY);
-            ::SelectObject(hdcImage, hOld);
-            ::DeleteDC(hdcImage);
+            MemoryDC image(hdc);
+            image.Select(static_cast<HBITMAP>(picture.GetSafeHandle()));
+            ::BitBlt(hdc, x, y, size.cx, size.cy, image.hdc, 0, 0, SRCCOPY);
         } else {
             ::DrawStateA(hdc, nullptr, nullptr, reinterpret_cast<LPARAM>(picture.GetSafeHandle()), 0, x, y, size.cx,
                          size.cy, DST_BITMAP | DSS_DISABLED);

@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include "framework/MemoryDC.h"
+
 IMPLEMENT_DYNAMIC(CKitLinkButton, CButton)
 
 BEGIN_MESSAGE_MAP(CKitLinkButton, CButton)
@@ -18,11 +20,7 @@ CKitLinkButton::OpenHandler g_pOpenURL = &ShellOpenURL;
 const COLORREF kLinkColor = RGB(0, 0, 238);
 } // namespace
 
-CKitLinkButton::~CKitLinkButton()
-{
-    if (m_hLinkFont)
-        ::DeleteObject(m_hLinkFont);
-}
+CKitLinkButton::~CKitLinkButton() = default;
 
 CKitLinkButton::OpenHandler CKitLinkButton::SetOpenHandler(OpenHandler pHandler)
 {
@@ -42,15 +40,15 @@ void CKitLinkButton::PreSubclassWindow()
 
 HFONT CKitLinkButton::GetLinkFont()
 {
-    if (!m_hLinkFont) {
+    if (!m_linkFont.m_hObject) {
         HFONT hFont = reinterpret_cast<HFONT>(::SendMessageA(m_hWnd, WM_GETFONT, 0, 0));
         LOGFONTA lf = {};
         if (!hFont || !::GetObjectA(hFont, sizeof(lf), &lf))
             ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
         lf.lfUnderline = TRUE;
-        m_hLinkFont = ::CreateFontIndirectA(&lf);
+        m_linkFont.CreateFontIndirect(&lf);
     }
-    return m_hLinkFont;
+    return m_linkFont;
 }
 
 void CKitLinkButton::SetTooltip(LPCSTR lpszText)
@@ -69,12 +67,12 @@ void CKitLinkButton::SizeToContent()
         return;
     CString strText;
     GetWindowText(strText);
-    HDC hDC = ::GetDC(m_hWnd);
-    HGDIOBJ hOld = ::SelectObject(hDC, GetLinkFont());
     SIZE size = {};
-    ::GetTextExtentPoint32A(hDC, strText, strText.GetLength(), &size);
-    ::SelectObject(hDC, hOld);
-    ::ReleaseDC(m_hWnd, hDC);
+    {
+        const ClientAreaDC dc(m_hWnd);
+        const SelectedObject font(dc.hdc, GetLinkFont());
+        ::GetTextExtentPoint32A(dc.hdc, strText, strText.GetLength(), &size);
+    }
     // Room for the focus rectangle around the text.
     ::SetWindowPos(m_hWnd, nullptr, 0, 0, size.cx + 4, size.cy + 4, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/Button.h"
+#include "framework/Font.h"
 #include "framework/ToolTipCtrl.h"
 
 class CKitLinkButton : public CButton {
@@ -34,7 +35,7 @@ protected:
 
     CString m_strURL;
     CToolTipCtrl m_tooltip;
-    HFONT m_hLinkFont = nullptr;
+    CFont m_linkFont;
 
     DECLARE_MESSAGE_MAP()
 };

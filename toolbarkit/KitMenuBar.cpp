@@ -5,6 +5,7 @@
 
 #include "framework/FrameWnd.h"
 #include "framework/MDIChildWnd.h"
+#include "framework/MemoryDC.h"
 #include "framework/Menu.h"
 #include "toolbarkit/KitDockSite.h"
 #include "toolbarkit/KitKeyboardManager.h"
@@ -413,11 +414,10 @@ void CKitMenuBar::OnPaint()
     CKitToolBar::OnPaint();
     if (!m_bMDIButtons)
         return;
-    HDC hDC = ::GetDC(m_hWnd);
+    const ClientAreaDC dc(m_hWnd);
     CKitVisualManager* pManager = CKitVisualManager::GetInstance();
     for (int i = 0; i < 3; i++)
-        pManager->DrawMDIButton(hDC, GetMDIButtonRect(i), i);
-    ::ReleaseDC(m_hWnd, hDC);
+        pManager->DrawMDIButton(dc.hdc, GetMDIButtonRect(i), i);
 }
 
 void CKitMenuBar::OnLButtonDown(UINT nFlags, CPoint point)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "framework/Menu.h"
@@ -11,9 +12,9 @@
 #include "toolbarkit/KitToolBarResource.h"
 
 namespace {
-std::map<UINT, HBITMAP>& Images()
+std::map<UINT, std::unique_ptr<CBitmap>>& Images()
 {
-    static std::map<UINT, HBITMAP> s_images;
+    static std::map<UINT, std::unique_ptr<CBitmap>> s_images;
     return s_images;
 }
 
@@ -26,26 +27,17 @@ std::vector<UINT>& Sources()
 }
 
 // A menu item takes a plain bitmap: the image is drawn on the menu's colour.
-HBITMAP MakeItemBitmap(HIMAGELIST hImages, int nImage, int cx, int cy)
+std::unique_ptr<CBitmap> MakeItemBitmap(HIMAGELIST hImages, int nImage, int cx, int cy)
 {
-    HDC hScreen = ::GetDC(nullptr);
-    HDC hMem = ::CreateCompatibleDC(hScreen);
-    HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, cx, cy);
-    ::ReleaseDC(nullptr, hScreen);
-    if (hBitmap == nullptr || hMem == nullptr) {
-        if (hBitmap != nullptr)
-            ::DeleteObject(hBitmap);
-        if (hMem != nullptr)
-            ::DeleteDC(hMem);
+    MemoryBitmap item(cx, cy);
+    if (!item)
         return nullptr;
-    }
-    HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
     RECT rect = {0, 0, cx, cy};
-    ::FillRect(hMem, &rect, ::GetSysColorBrush(COLOR_MENU));
-    ImageList_Draw(hImages, nImage, hMem, 0, 0, ILD_TRANSPARENT);
-    ::SelectObject(hMem, hOld);
-    ::DeleteDC(hMem);
-    return hBitmap;
+    ::FillRect(item.GetDC(), &rect, ::GetSysColorBrush(COLOR_MENU));
+    ImageList_Draw(hImages, nImage, item.GetDC(), 0, 0, ILD_TRANSPARENT);
+    auto bitmap = std::make_unique<CBitmap>();
+    bitmap->Attach(item.DetachBitmap());
+    return bitmap;
 }
 
 // The size of the pictures (those of the first toolbar resource read).
@@ -121,9 +113,9 @@ BOOL CKitMenuImages::AddToolBarImages(UINT nIDToolBarResource)
         if (nID == 0)
             continue;
         if (Images().find(nID) == Images().end()) {
-            HBITMAP hBitmap = MakeItemBitmap(hImages, nImage, resource.m_wWidth, resource.m_wHeight);
-            if (hBitmap != nullptr)
-                Images()[nID] = hBitmap;
+            std::unique_ptr<CBitmap> bitmap = MakeItemBitmap(hImages, nImage, resource.m_wWidth, resource.m_wHeight);
+            if (bitmap)
+                Images()[nID] = std::move(bitmap);
         }
         nImage++;
     }
@@ -134,7 +126,7 @@ BOOL CKitMenuImages::AddToolBarImages(UINT nIDToolBarResource)
 HBITMAP CKitMenuImages::GetImage(UINT nID)
 {
     auto it = Images().find(nID);
-    return it != Images().end() ? it->second : nullptr;
+    return it != Images().end() ? static_cast<HBITMAP>(*it->second) : nullptr;
 }
 
 void CKitMenuImages::Apply(HMENU hMenu)
@@ -177,8 +169,6 @@ void CKitMenuImages::Apply(HMENU hMenu)
 
 void CKitMenuImages::CleanUp()
 {
-    for (auto& entry : Images())
-        ::DeleteObject(entry.second);
     Images().clear();
     Sources().clear();
     PictureSize() = SIZE{0, 0};
@@ -188,8 +178,6 @@ void CKitMenuImages::CleanUp()
 void CKitMenuImages::ResetToDefaults()
 {
     const std::vector<UINT> sources = Sources();
-    for (auto& entry : Images())
-        ::DeleteObject(entry.second);
     Images().clear();
     for (UINT nID : sources)
         AddToolBarImages(nID);

@@ -5,6 +5,7 @@
 
 #include "framework/AfxMessages.h"
 #include "framework/FrameWnd.h"
+#include "framework/MemoryDC.h"
 #include "framework/Menu.h"
 #include "framework/Resource.h"
 #include "toolbarkit/KitDockSite.h"
@@ -61,30 +62,26 @@ HIMAGELIST ScaledImageList(HIMAGELIST hImages, CSize size)
     if (hLarge == nullptr)
         return nullptr;
     const COLORREF crMask = RGB(255, 0, 255);
-    HDC hScreen = ::GetDC(nullptr);
-    HDC hSmall = ::CreateCompatibleDC(hScreen);
-    HDC hBig = ::CreateCompatibleDC(hScreen);
+    // Memory DCs made like no DC are made like the screen.
+    MemoryDC small(nullptr), big(nullptr);
+    const HDC hSmall = small.hdc, hBig = big.hdc;
     for (int i = 0; i < nCount; ++i) {
-        HBITMAP hbmSmall = ::CreateCompatibleBitmap(hScreen, size.cx, size.cy);
-        HBITMAP hbmBig = ::CreateCompatibleBitmap(hScreen, size.cx * 2, size.cy * 2);
-        HGDIOBJ hOldSmall = ::SelectObject(hSmall, hbmSmall);
-        HGDIOBJ hOldBig = ::SelectObject(hBig, hbmBig);
-        HBRUSH hMask = ::CreateSolidBrush(crMask);
+        CBitmap bmSmall, bmBig;
+        CreateScreenBitmap(bmSmall, size.cx, size.cy);
+        CreateScreenBitmap(bmBig, size.cx * 2, size.cy * 2);
+        small.Select(bmSmall);
+        big.Select(bmBig);
+        CBrush mask;
+        mask.CreateSolidBrush(crMask);
         RECT rc = {0, 0, size.cx, size.cy};
-        ::FillRect(hSmall, &rc, hMask);
-        ::DeleteObject(hMask);
+        ::FillRect(hSmall, &rc, mask);
         ImageList_Draw(hImages, i, hSmall, 0, 0, ILD_NORMAL);
         ::SetStretchBltMode(hBig, COLORONCOLOR);
         ::StretchBlt(hBig, 0, 0, size.cx * 2, size.cy * 2, hSmall, 0, 0, size.cx, size.cy, SRCCOPY);
-        ::SelectObject(hSmall, hOldSmall);
-        ::SelectObject(hBig, hOldBig);
-        ImageList_AddMasked(hLarge, hbmBig, crMask);
-        ::DeleteObject(hbmSmall);
-        ::DeleteObject(hbmBig);
+        small.Deselect();
+        big.Deselect();
+        ImageList_AddMasked(hLarge, bmBig, crMask);
     }
-    ::DeleteDC(hSmall);
-    ::DeleteDC(hBig);
-    ::ReleaseDC(nullptr, hScreen);
     return hLarge;
 }
 constexpr int kBorder = 2;

@@ -2,6 +2,7 @@
 // commands dropped on it, and the button menu.
 #include <algorithm>
 
+#include "framework/Bitmap.h"
 #include "framework/FrameWnd.h"
 #include "framework/Menu.h"
 #include "framework/WinApp.h"
@@ -42,12 +43,10 @@ CString CommandLabel(UINT nID)
 // menus share their pictures, so a copy goes into the list.
 int AddSharedImage(HIMAGELIST hImages, HBITMAP hBitmap)
 {
-    HBITMAP hCopy = static_cast<HBITMAP>(::CopyImage(hBitmap, IMAGE_BITMAP, 0, 0, 0));
-    if (hCopy == nullptr)
+    CBitmap copy;
+    if (!copy.Attach(::CopyImage(hBitmap, IMAGE_BITMAP, 0, 0, 0)))
         return -1;
-    const int nImage = ImageList_AddMasked(hImages, hCopy, ::GetSysColor(COLOR_MENU));
-    ::DeleteObject(hCopy);
-    return nImage;
+    return ImageList_AddMasked(hImages, copy, ::GetSysColor(COLOR_MENU));
 }
 
 // A button showing a user-defined image keeps in the control's item data
@@ -83,12 +82,10 @@ int AddUserImage(HIMAGELIST hImages, int nUserImage)
     if (pImages == nullptr || hImages == nullptr || !ImageList_GetIconSize(hImages, &cx, &cy) ||
         cx != CKitUserImages::kImageWidth || cy != CKitUserImages::kImageHeight)
         return -1;
-    HBITMAP hImage = pImages->CreateImageBitmap(nUserImage);
-    if (hImage == nullptr)
+    CBitmap image;
+    if (!image.Attach(pImages->CreateImageBitmap(nUserImage)))
         return -1;
-    const int nSlot = ImageList_AddMasked(hImages, hImage, CKitUserImages::kTransparent);
-    ::DeleteObject(hImage);
-    return nSlot;
+    return ImageList_AddMasked(hImages, image, CKitUserImages::kTransparent);
 }
 } // namespace
 

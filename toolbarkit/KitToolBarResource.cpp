@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "framework/Bitmap.h"
 #include "framework/Resource.h"
 
 namespace {
@@ -74,11 +75,10 @@ HIMAGELIST CKitToolBarResource::CreateImageList(UINT nIDResource) const
         return nullptr;
     LPCSTR lpszName = MAKEINTRESOURCEA(nIDResource);
     HINSTANCE hInst = AfxFindResourceHandle(lpszName, RT_BITMAP);
-    HBITMAP hBitmap = hInst != nullptr
-                          ? static_cast<HBITMAP>(::LoadImageA(hInst, lpszName, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))
-                          : nullptr;
-    if (hBitmap == nullptr)
+    CBitmap bitmap;
+    if (hInst == nullptr || !bitmap.Attach(::LoadImageA(hInst, lpszName, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)))
         return nullptr;
+    const HBITMAP hBitmap = bitmap;
     HIMAGELIST hImages = nullptr;
     BITMAP bm = {};
     ::GetObjectA(hBitmap, sizeof(bm), &bm);
@@ -88,6 +88,5 @@ HIMAGELIST CKitToolBarResource::CreateImageList(UINT nIDResource) const
         if (hImages != nullptr)
             ImageList_AddMasked(hImages, hBitmap, RGB(192, 192, 192));
     }
-    ::DeleteObject(hBitmap);
     return hImages;
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "framework/MemoryDC.h"
 #include "toolbarkit/KitRegistry.h"
 
 namespace {
@@ -31,13 +32,11 @@ BOOL CKitUserImages::Load(UINT nIDResource, HINSTANCE hInstance)
 {
     if (hInstance == nullptr)
         hInstance = ::GetModuleHandleA(nullptr);
-    HBITMAP hBitmap = static_cast<HBITMAP>(
-        ::LoadImageA(hInstance, MAKEINTRESOURCEA(nIDResource), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    if (hBitmap == nullptr)
+    CBitmap bitmap;
+    if (!bitmap.Attach(
+            ::LoadImageA(hInstance, MAKEINTRESOURCEA(nIDResource), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)))
         return FALSE;
-    const BOOL ok = LoadBitmap(hBitmap);
-    ::DeleteObject(hBitmap);
-    return ok;
+    return LoadBitmap(bitmap);
 }
 
 BOOL CKitUserImages::LoadBitmap(HBITMAP hBitmap)
@@ -55,9 +54,7 @@ BOOL CKitUserImages::LoadBitmap(HBITMAP hBitmap)
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    HDC hdc = ::GetDC(nullptr);
-    const int nRows = ::GetDIBits(hdc, hBitmap, 0, kImageHeight, strip.data(), &info, DIB_RGB_COLORS);
-    ::ReleaseDC(nullptr, hdc);
+    const int nRows = ::GetDIBits(ScreenDC().hdc, hBitmap, 0, kImageHeight, strip.data(), &info, DIB_RGB_COLORS);
     if (nRows != kImageHeight)
         return FALSE;
     std::vector<DWORD> pixels(static_cast<size_t>(nCount) * kImagePixels);
@@ -123,10 +120,10 @@ HBITMAP CKitUserImages::CreateImageBitmap(int nIndex) const
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* pBits = nullptr;
-    HBITMAP hImage = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
-    if (hImage != nullptr)
+    CBitmap image;
+    if (image.CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits))
         std::memcpy(pBits, m_pixels.data() + static_cast<size_t>(nIndex) * kImagePixels, kImagePixels * sizeof(DWORD));
-    return hImage;
+    return static_cast<HBITMAP>(image.Detach());
 }
 
 HIMAGELIST CKitUserImages::CreateImageList() const
@@ -136,11 +133,10 @@ HIMAGELIST CKitUserImages::CreateImageList() const
     if (hList == nullptr)
         return hList;
     for (int i = 0; i < nCount; ++i) {
-        HBITMAP hImage = CreateImageBitmap(i);
-        if (hImage == nullptr)
+        CBitmap image;
+        if (!image.Attach(CreateImageBitmap(i)))
             break;
-        ::ImageList_AddMasked(hList, hImage, kTransparent);
-        ::DeleteObject(hImage);
+        ::ImageList_AddMasked(hList, image, kTransparent);
     }
     return hList;
 }

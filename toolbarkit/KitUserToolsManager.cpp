@@ -22,23 +22,15 @@ BOOL IsProgramFile(const CString& strPath)
 const int kMaxStoredTools = 64;
 } // namespace
 
-CKitUserTool::~CKitUserTool()
-{
-    if (m_hIcon != nullptr)
-        ::DestroyIcon(m_hIcon);
-}
-
 void CKitUserTool::SetCommand(LPCSTR lpszCommand)
 {
     m_strCommand = lpszCommand != nullptr ? lpszCommand : "";
-    if (m_hIcon != nullptr)
-        ::DestroyIcon(m_hIcon);
-    m_hIcon = nullptr;
+    m_icon.Reset();
     Launch launch;
     if (!m_strCommand.IsEmpty() && PrepareLaunch(launch)) {
         HICON hSmall = nullptr;
         if (::ExtractIconExA(launch.strProgram, 0, nullptr, &hSmall, 1) > 0)
-            m_hIcon = hSmall;
+            m_icon.Reset(hSmall);
     }
 }
 

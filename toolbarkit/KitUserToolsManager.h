@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/OwnedHandle.h"
 #include "framework/String.h"
 
 class CKitRegistry;
@@ -24,9 +25,7 @@ public:
     const CString& GetCommand() const { return m_strCommand; }
     // The program; its icon is taken afresh.
     void SetCommand(LPCSTR lpszCommand);
-    HICON GetIcon() const { return m_hIcon; }
-
-    ~CKitUserTool();
+    HICON GetIcon() const { return m_icon.Get(); }
 
     // Starts the program in its folder with its arguments. The program's
     // path and the arguments stay apart: no command shell reads them. FALSE
@@ -47,7 +46,7 @@ public:
 
 private:
     CString m_strCommand;
-    HICON m_hIcon = nullptr;
+    CIconHandle m_icon;
 };
 
 class CKitUserToolsManager {

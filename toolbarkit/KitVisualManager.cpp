@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "framework/MemoryDC.h"
+#include "framework/Pen.h"
 #include "toolbarkit/KitControlBar.h"
 #include "toolbarkit/KitVisualManagerXP.h"
 
@@ -126,23 +128,23 @@ void CKitVisualManager::DrawCloseButton(HDC hDC, const CRect& rect, BOOL bHot)
     // A cross drawn with lines: the caption glyph font need not be there.
     if (bHot)
         ::DrawEdge(hDC, const_cast<CRect*>(&rect), BDR_SUNKENOUTER, BF_RECT);
-    HPEN hPen = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNTEXT));
-    HGDIOBJ hOld = ::SelectObject(hDC, hPen);
+    CPen pen;
+    pen.CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNTEXT));
+    const SelectedObject selectedPen(hDC, pen);
     for (int i = 0; i < 2; i++) {
         ::MoveToEx(hDC, rect.left + 3 + i, rect.top + 3, nullptr);
         ::LineTo(hDC, rect.right - 3 + i, rect.bottom - 3);
         ::MoveToEx(hDC, rect.right - 4 + i, rect.top + 3, nullptr);
         ::LineTo(hDC, rect.left + 2 + i, rect.bottom - 3);
     }
-    ::SelectObject(hDC, hOld);
-    ::DeleteObject(hPen);
 }
 
 void CKitVisualManager::DrawChevron(HDC hDC, const CRect& rect, BOOL bHorz)
 {
     // Two small arrows (">>" on a row, "v v" on a column) drawn with lines.
-    HPEN hPen = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNTEXT));
-    HGDIOBJ hOld = ::SelectObject(hDC, hPen);
+    CPen pen;
+    pen.CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNTEXT));
+    const SelectedObject selectedPen(hDC, pen);
     CPoint c = rect.CenterPoint();
     for (int k = 0; k < 2; k++) {
         for (int i = 0; i < 3; i++) {
@@ -161,8 +163,6 @@ void CKitVisualManager::DrawChevron(HDC hDC, const CRect& rect, BOOL bHorz)
             }
         }
     }
-    ::SelectObject(hDC, hOld);
-    ::DeleteObject(hPen);
 }
 
 void CKitVisualManager::DrawMDIButton(HDC hDC, const CRect& rect, int nButton)
@@ -174,9 +174,10 @@ void CKitVisualManager::DrawMDIButton(HDC hDC, const CRect& rect, int nButton)
         return;
     }
     // Drawn with lines: the caption glyph font need not be there.
-    HPEN hPen = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNTEXT));
-    HGDIOBJ hOldPen = ::SelectObject(hDC, hPen);
-    HGDIOBJ hOldBrush = ::SelectObject(hDC, ::GetStockObject(NULL_BRUSH));
+    CPen pen;
+    pen.CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNTEXT));
+    const SelectedObject selectedPen(hDC, pen);
+    const SelectedObject selectedBrush(hDC, ::GetStockObject(NULL_BRUSH));
     if (nButton == 0) {
         ::MoveToEx(hDC, box.left + 2, box.bottom - 3, nullptr);
         ::LineTo(hDC, box.right - 3, box.bottom - 3);
@@ -186,9 +187,6 @@ void CKitVisualManager::DrawMDIButton(HDC hDC, const CRect& rect, int nButton)
         ::Rectangle(hDC, box.left + 4, box.top + 1, box.right - 1, box.bottom - 4);
         ::Rectangle(hDC, box.left + 1, box.top + 4, box.right - 4, box.bottom - 1);
     }
-    ::SelectObject(hDC, hOldBrush);
-    ::SelectObject(hDC, hOldPen);
-    ::DeleteObject(hPen);
 }
 
 BOOL CKitVisualManager::DrawButtonFace(HDC, const CRect&, BOOL, BOOL, BOOL)

@@ -6,6 +6,7 @@
 #include "framework/Brush.h"
 #include "framework/CmdUI.h"
 #include "framework/FrameWnd.h"
+#include "framework/OwnedHandle.h"
 #include "resources/res_dialogs_customize.h"
 #include "resources/res_toolbars.h"
 #include "resources/resource.h"
@@ -316,11 +317,10 @@ int CAppToolBar::AddPaletteImage(const CKitDropDownButton& button, UINT nID)
     const int nImage = nIndex >= 0 ? pPalette->GetButtonDefaultImage(nIndex) : -1;
     if (nImage < 0 || pPalette->GetImageList() == nullptr || m_hImages == nullptr)
         return -1;
-    HICON hIcon = ImageList_GetIcon(pPalette->GetImageList(), nImage, ILD_TRANSPARENT);
-    if (hIcon == nullptr)
+    const CIconHandle icon(ImageList_GetIcon(pPalette->GetImageList(), nImage, ILD_TRANSPARENT));
+    if (!icon)
         return -1;
-    const int nAdded = ImageList_ReplaceIcon(m_hImages, -1, hIcon);
-    ::DestroyIcon(hIcon);
+    const int nAdded = ImageList_ReplaceIcon(m_hImages, -1, icon.Get());
     if (nAdded < 0)
         return -1;
     m_extraImages.emplace_back(nID, nAdded);

@@ -5,6 +5,7 @@
 
 #include "framework/Font.h"
 #include "framework/ImageList.h"
+#include "framework/Rgn.h"
 #include "framework/WaitCursor.h"
 
 IMPLEMENT_DYNAMIC(CTreeListCtrl, CListCtrl)
@@ -55,8 +56,6 @@ CTreeListCtrl::~CTreeListCtrl()
     // The whole tree goes without notifications.
     DestroyChildren(&m_root);
     FreePictures();
-    if (m_hDottedPen)
-        ::DeleteObject(m_hDottedPen);
 }
 
 CTreeListItem* CTreeListCtrl::ItemOf(HTREEITEM hItem, BOOL bRootOK)
@@ -181,7 +180,7 @@ struct CTreeListCtrl::CHiddenWork {
     DWORD m_dwStyle;
     SCROLLBARINFO m_before = {};
     RECT m_clientBefore = {};
-    HRGN m_hPending;
+    CRgn m_pending;
     BOOL m_bPending;
     explicit CHiddenWork(CTreeListCtrl* pTree) : m_pTree(pTree), m_hWnd(pTree->m_hWnd), m_dwStyle(pTree->GetStyle())
     {
@@ -189,8 +188,7 @@ struct CTreeListCtrl::CHiddenWork {
         ::GetScrollBarInfo(m_hWnd, OBJID_VSCROLL, &m_before);
         ::GetClientRect(m_hWnd, &m_clientBefore);
         // Hiding validates the window: what was due to be drawn is kept.
-        m_hPending = ::CreateRectRgn(0, 0, 0, 0);
-        m_bPending = m_hPending && ::GetUpdateRgn(m_hWnd, m_hPending, FALSE) > NULLREGION;
+        m_bPending = m_pending.CreateRectRgn(0, 0, 0, 0) && ::GetUpdateRgn(m_hWnd, m_pending, FALSE) > NULLREGION;
         ::DefWindowProcA(m_hWnd, WM_SETREDRAW, FALSE, 0);
     }
     ~CHiddenWork()
@@ -201,9 +199,7 @@ struct CTreeListCtrl::CHiddenWork {
         // and the bar is drawn below only when its thumb moved.
         ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_VALIDATE | RDW_NOFRAME);
         if (m_bPending)
-            ::InvalidateRgn(m_hWnd, m_hPending, FALSE);
-        if (m_hPending)
-            ::DeleteObject(m_hPending);
+            ::InvalidateRgn(m_hWnd, m_pending, FALSE);
         SCROLLBARINFO after = {};
         after.cbSize = sizeof(after);
         ::GetScrollBarInfo(m_hWnd, OBJID_VSCROLL, &after);
@@ -1419,13 +1415,11 @@ BOOL CTreeListCtrl::SetCellAttributes(HTREEITEM hItem, int nColumn, UINT nFlags,
     if (nFlags & TLC_COLOR)
         pCell->crText = crText;
     if (nFlags & TLC_FONT) {
-        if (pCell->hFont)
-            ::DeleteObject(pCell->hFont);
-        pCell->hFont = nullptr;
+        pCell->font.DeleteObject();
         LOGFONTA lf = {};
         if (pFont && pFont->GetSafeHandle() && ::GetObjectA(pFont->GetSafeHandle(), sizeof(lf), &lf))
-            pCell->hFont = ::CreateFontIndirectA(&lf);
-        if (!pCell->hFont)
+            pCell->font.CreateFontIndirect(&lf);
+        if (!pCell->font.m_hObject)
             pCell->nFlags &= ~TLC_FONT;
     }
     const int nRow = RowOf(p);

@@ -14,11 +14,14 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
 #include "framework/Edit.h"
 #include "framework/ListCtrl.h"
+#include "framework/MemoryDC.h"
+#include "framework/Pen.h"
 #include "toolbars/TreeListItem.h"
 
 // Extended flags, beside the tree-view style bits of the low word.
@@ -285,7 +288,7 @@ private:
     std::vector<CTreeListItem*> m_staleChanged;
     CTreeListItem* m_pDropHilite = nullptr;
     BOOL m_bInitialised = FALSE;
-    HPEN m_hDottedPen = nullptr;
+    CPen m_dottedPen;
     int m_nRowHeight = 0;
     CTreeListHeader m_header;
     CTreeListEdit m_edit;
@@ -295,9 +298,7 @@ private:
     CString m_strTypeAhead;
     UINT_PTR m_nTypeAheadTimer = 0;
     // The strip of pictures (see DrawPicture).
-    HDC m_hPictureDC = nullptr;
-    HBITMAP m_hPictureBitmap = nullptr;
-    HGDIOBJ m_hPictureOld = nullptr;
+    std::unique_ptr<MemoryBitmap> m_pictures;
     HIMAGELIST m_hPictureList = nullptr;
     COLORREF m_crPictureBack = 0;
     int m_nPictureCount = 0;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/Font.h"
 #include "framework/String.h"
 
 // Attribute flags of a cell.
@@ -25,18 +26,13 @@ struct CTreeListCell {
     UINT nFlags = 0;
     CString strText;
     int nImage = -1;
-    HFONT hFont = nullptr; // the cell's own copy
+    CFont font; // the cell's own copy
     COLORREF crText = 0;
     UINT nDrawFlags = DT_END_ELLIPSIS;
 
     CTreeListCell() = default;
     CTreeListCell(const CTreeListCell&) = delete;
     CTreeListCell& operator=(const CTreeListCell&) = delete;
-    ~CTreeListCell()
-    {
-        if (hFont)
-            ::DeleteObject(hFont);
-    }
 };
 
 class CTreeListItem {

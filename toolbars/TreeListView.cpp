@@ -2,6 +2,7 @@
 // does with the user's mouse, keys and label edits.
 #include <algorithm>
 
+#include "framework/Brush.h"
 #include "framework/ImageList.h"
 #include "toolbars/TreeListCtrl.h"
 #include "framework/Pen.h"
@@ -101,10 +102,8 @@ BOOL CTreeListCtrl::Initialise()
     if (m_bInitialised)
         return TRUE;
     LOGBRUSH lb = {BS_SOLID, ::GetSysColor(COLOR_BTNSHADOW), 0};
-    m_hDottedPen = ::ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &lb, 0, nullptr);
-    if (!m_hDottedPen)
-        m_hDottedPen = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW));
-    if (!m_hDottedPen)
+    if (!m_dottedPen.CreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &lb) &&
+        !m_dottedPen.CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW)))
         return FALSE;
     RECT rc = {};
     ::GetClientRect(m_hWnd, &rc);
@@ -155,13 +154,13 @@ CRect CTreeListCtrl::TextRect(CTreeListItem* pItem, const RECT& row)
     const int nColumn0 = GetColumnWidth(0);
     CString strText = GetItemText(pItem->Handle(), 0);
     int nWidth = 0;
-    if (HDC hdc = ::GetDC(m_hWnd)) {
+    const ClientAreaDC dc(m_hWnd);
+    if (HDC hdc = dc.hdc) {
         HGDIOBJ hOld = ::SelectObject(hdc, reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
         SIZE sz = {};
         ::GetTextExtentPoint32A(hdc, strText, strText.GetLength(), &sz);
         nWidth = sz.cx + 4;
         ::SelectObject(hdc, hOld);
-        ::ReleaseDC(m_hWnd, hdc);
     }
     nWidth = std::min(nWidth, std::max<int>(0, row.left + nColumn0 - x));
     return CRect(x, row.top, x + nWidth, row.bottom);
@@ -227,7 +226,8 @@ void CTreeListCtrl::AutoSizeColumn(int nColumn)
     if (nColumn < 0 || nColumn >= GetColumnCount())
         return;
     int nWidest = 0;
-    HDC hdc = ::GetDC(m_hWnd);
+    const ClientAreaDC dc(m_hWnd);
+    const HDC hdc = dc.hdc;
     HGDIOBJ hOld = ::SelectObject(hdc, reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
     const SIZE image = TreeListImageSize(ListView_GetImageList(m_hWnd, LVSIL_SMALL));
     const SIZE state = TreeListImageSize(ListView_GetImageList(m_hWnd, LVSIL_STATE));
@@ -244,8 +244,8 @@ void CTreeListCtrl::AutoSizeColumn(int nColumn)
             if (pCell->nFlags & TLC_IMAGE)
                 nWidth = image.cx;
             strText = pCell->strText;
-            if (pCell->hFont)
-                hCellOld = ::SelectObject(hdc, pCell->hFont);
+            if (pCell->font.m_hObject)
+                hCellOld = ::SelectObject(hdc, pCell->font);
         }
         SIZE sz = {};
         ::GetTextExtentPoint32A(hdc, strText, strText.GetLength(), &sz);
@@ -254,7 +254,6 @@ void CTreeListCtrl::AutoSizeColumn(int nColumn)
         nWidest = std::max(nWidest, nWidth + static_cast<int>(sz.cx));
     }
     ::SelectObject(hdc, hOld);
-    ::ReleaseDC(m_hWnd, hdc);
     SetColumnWidth(nColumn, nWidest + 4);
 }
 
@@ -262,15 +261,7 @@ void CTreeListCtrl::AutoSizeColumn(int nColumn)
 
 void CTreeListCtrl::FreePictures()
 {
-    if (m_hPictureDC) {
-        ::SelectObject(m_hPictureDC, m_hPictureOld);
-        ::DeleteDC(m_hPictureDC);
-    }
-    if (m_hPictureBitmap)
-        ::DeleteObject(m_hPictureBitmap);
-    m_hPictureDC = nullptr;
-    m_hPictureBitmap = nullptr;
-    m_hPictureOld = nullptr;
+    m_pictures.reset();
     m_hPictureList = nullptr;
     m_pictureDrawn.clear();
 }
@@ -282,18 +273,16 @@ void CTreeListCtrl::DrawPicture(HDC hdc, HIMAGELIST hList, int nImage, int x, in
     if (nImage < 0 || nImage >= nCount || size.cx <= 0 || size.cy <= 0)
         return;
     if (hList != m_hPictureList || crBack != m_crPictureBack || nCount != m_nPictureCount ||
-        size.cx != m_pictureSize.cx || size.cy != m_pictureSize.cy || !m_hPictureDC) {
+        size.cx != m_pictureSize.cx || size.cy != m_pictureSize.cy || !m_pictures) {
         FreePictures();
-        m_hPictureDC = ::CreateCompatibleDC(hdc);
-        m_hPictureBitmap = m_hPictureDC ? ::CreateCompatibleBitmap(hdc, size.cx * nCount, size.cy) : nullptr;
-        if (!m_hPictureBitmap) {
+        m_pictures = std::make_unique<MemoryBitmap>(size.cx * nCount, size.cy, hdc);
+        if (!*m_pictures) {
             FreePictures();
             ImageList_Draw(hList, nImage, hdc, x, y, ILD_TRANSPARENT);
             return;
         }
-        m_hPictureOld = ::SelectObject(m_hPictureDC, m_hPictureBitmap);
         const RECT all = {0, 0, size.cx * nCount, size.cy};
-        TreeListFill(m_hPictureDC, all, crBack);
+        TreeListFill(m_pictures->GetDC(), all, crBack);
         m_hPictureList = hList;
         m_crPictureBack = crBack;
         m_nPictureCount = nCount;
@@ -301,10 +290,10 @@ void CTreeListCtrl::DrawPicture(HDC hdc, HIMAGELIST hList, int nImage, int x, in
         m_pictureDrawn.assign(static_cast<size_t>(nCount), false);
     }
     if (!m_pictureDrawn[static_cast<size_t>(nImage)]) {
-        ImageList_Draw(hList, nImage, m_hPictureDC, nImage * size.cx, 0, ILD_TRANSPARENT);
+        ImageList_Draw(hList, nImage, m_pictures->GetDC(), nImage * size.cx, 0, ILD_TRANSPARENT);
         m_pictureDrawn[static_cast<size_t>(nImage)] = true;
     }
-    ::BitBlt(hdc, x, y, size.cx, size.cy, m_hPictureDC, nImage * size.cx, 0, SRCCOPY);
+    ::BitBlt(hdc, x, y, size.cx, size.cy, m_pictures->GetDC(), nImage * size.cx, 0, SRCCOPY);
 }
 
 void CTreeListCtrl::DrawLinesAndButton(HDC hdc, CTreeListItem* pItem, const RECT& row, int nRow, COLORREF crBack)
@@ -314,7 +303,7 @@ void CTreeListCtrl::DrawLinesAndButton(HDC hdc, CTreeListItem* pItem, const RECT
         return;
     const int cy = (row.top + row.bottom) / 2;
     if (m_dwTreeStyle & TVS_HASLINES) {
-        HGDIOBJ hOld = ::SelectObject(hdc, m_hDottedPen);
+        HGDIOBJ hOld = ::SelectObject(hdc, m_dottedPen);
         int x = nEnd - Indent / 2 - 1;
         BOOL bLastShown = TRUE;
         for (CTreeListItem* p = pItem->m_pNext; p; p = p->m_pNext)
@@ -354,15 +343,17 @@ void CTreeListCtrl::DrawLinesAndButton(HDC hdc, CTreeListItem* pItem, const RECT
         const int nSide = std::max<int>((row.bottom - row.top) / 2, 9);
         const int cx = nEnd - Indent / 2 - 1;
         const RECT box = {cx - nSide / 2, cy - nSide / 2, cx - nSide / 2 + nSide, cy - nSide / 2 + nSide};
-        HPEN hPen = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW));
-        HBRUSH hBrush = ::CreateSolidBrush(crBack);
-        HGDIOBJ hOldPen = ::SelectObject(hdc, hPen);
-        HGDIOBJ hOldBrush = ::SelectObject(hdc, hBrush);
-        ::Rectangle(hdc, box.left, box.top, box.right, box.bottom);
-        ::SelectObject(hdc, hOldBrush);
-        ::DeleteObject(hBrush);
-        HPEN hBar = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_WINDOWTEXT));
-        ::SelectObject(hdc, hBar);
+        CPen frame, bar;
+        frame.CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW));
+        bar.CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_WINDOWTEXT));
+        const SelectedObject pen(hdc, frame);
+        {
+            CBrush face;
+            face.CreateSolidBrush(crBack);
+            const SelectedObject brush(hdc, face);
+            ::Rectangle(hdc, box.left, box.top, box.right, box.bottom);
+        }
+        ::SelectObject(hdc, bar);
         const int my = (box.top + box.bottom) / 2, mx = (box.left + box.right) / 2;
         ::MoveToEx(hdc, box.left + 2, my, nullptr);
         ::LineTo(hdc, box.right - 2, my);
@@ -370,9 +361,6 @@ void CTreeListCtrl::DrawLinesAndButton(HDC hdc, CTreeListItem* pItem, const RECT
             ::MoveToEx(hdc, mx, box.top + 2, nullptr);
             ::LineTo(hdc, mx, box.bottom - 2);
         }
-        ::SelectObject(hdc, hOldPen);
-        ::DeleteObject(hBar);
-        ::DeleteObject(hPen);
     }
 }
 
@@ -475,8 +463,8 @@ void CTreeListCtrl::DrawRow(const DRAWITEMSTRUCT* pDraw)
         if (!(bHighlight && bFullRow))
             TreeListFill(hdc, cell, crBack);
         HGDIOBJ hCellFontOld = nullptr;
-        if (pCell && pCell->hFont)
-            hCellFontOld = ::SelectObject(hdc, pCell->hFont);
+        if (pCell && pCell->font.m_hObject)
+            hCellFontOld = ::SelectObject(hdc, pCell->font);
         RECT measure = {cell.left + 2, cell.top, cell.right - 2, cell.bottom};
         ::DrawTextA(hdc, strText, strText.GetLength(), &measure,
                     DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
@@ -660,11 +648,11 @@ CRect CTreeListEdit::ComputeRect()
     if (strText.IsEmpty())
         strText = "W";
     SIZE sz = {};
-    HDC hdc = ::GetDC(m_hWnd);
-    HGDIOBJ hOld = ::SelectObject(hdc, reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
-    ::GetTextExtentPoint32A(hdc, strText, strText.GetLength(), &sz);
-    ::SelectObject(hdc, hOld);
-    ::ReleaseDC(m_hWnd, hdc);
+    {
+        const ClientAreaDC dc(m_hWnd);
+        const SelectedObject font(dc.hdc, reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
+        ::GetTextExtentPoint32A(dc.hdc, strText, strText.GetLength(), &sz);
+    }
     int cx = sz.cx + m_nWidthMargin, cy = sz.cy + m_nHeightMargin;
     int x = m_ptAnchor.x;
     if (m_nAlign == 1)

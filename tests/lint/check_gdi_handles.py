@@ -1,13 +1,16 @@
 #!/usr/bin/python3
-"""Fails when the program's code outside framework/ frees a GDI object or a
-DC by hand, or makes one with a raw call of the system.
+"""Fails when the program's code outside framework/ frees a GDI object, a DC
+or an icon by hand, or makes a GDI object or DC with a raw call of the
+system.
 
 GDI objects and DCs belong to owners that release them when they go: the
 framework's CGdiObject classes, CDC and its classes, and the small holders of
 framework/MemoryDC.h and framework/OwnedHandle.h. A raw call is one of the
 functions below called as a free function (bare or with a leading "::"); a
 member of that name (dc.CreateCompatibleDC, CBrush::CreateSolidBrush) is the
-framework's and is fine. Comments and string literals are not looked at.
+framework's and is fine, and so is a call without arguments, which none of
+these functions of the system takes (a class's own CreatePalette()). Comments
+and string literals are not looked at.
 
 Usage: check_gdi_handles.py <source root>
 """
@@ -15,7 +18,9 @@ import os
 import re
 import sys
 
-FREES = ["DeleteObject", "DeleteDC", "ReleaseDC"]
+# Icons and cursors are not GDI objects, but they are freed the same way
+# and their owner lives in the framework too.
+FREES = ["DeleteObject", "DeleteDC", "ReleaseDC", "DestroyIcon", "DestroyCursor"]
 CREATIONS = [
     "CreateCompatibleDC", "CreateDC", "CreateDCA", "CreateIC", "CreateICA",
     "CreateCompatibleBitmap", "CreateBitmap", "CreateBitmapIndirect", "CreateDIBSection", "CreateDIBitmap",
@@ -33,44 +38,6 @@ CALL = re.compile(r"\b(" + "|".join(FREES + CREATIONS) + r")\s*\(")
 # The folders of the program's own code; framework/ is where the owners live.
 FOLDERS = ["app", "dialogs", "document", "editing", "images", "libraries", "model", "painteditor", "shapes",
            "toolbarkit", "toolbars"]
-
-# Files still to be converted. The list only shrinks: a file listed here that
-# has no raw call left fails the check too, so that it is taken off.
-PENDING = set("""
-app/DiagramApp.cpp
-dialogs/TipOfTheDayDlg.cpp
-document/PrinterAccess.cpp
-editing/BufferedViewportLayer.cpp
-editing/DiagramControllerExport.cpp
-editing/ViewportDC.cpp
-images/Dib.cpp
-images/PictureDib.cpp
-images/RasterBandCanvas.cpp
-images/RasterImage.cpp
-libraries/LibraryItemIcon.cpp
-libraries/LibraryItemView.cpp
-libraries/LibraryPreview.cpp
-libraries/LibraryTabWnd.cpp
-libraries/LibraryTransfer.cpp
-libraries/PanZoomBar.cpp
-libraries/SymbolLibrary.cpp
-painteditor/PaintArea.cpp
-painteditor/PaintBitmap.cpp
-toolbarkit/KitCommandsListBox.cpp
-toolbarkit/KitControlBar.cpp
-toolbarkit/KitImageButton.cpp
-toolbarkit/KitLinkButton.cpp
-toolbarkit/KitMenuBar.cpp
-toolbarkit/KitMenuImages.cpp
-toolbarkit/KitToolBar.cpp
-toolbarkit/KitToolBarCustomize.cpp
-toolbarkit/KitToolBarResource.cpp
-toolbarkit/KitUserImages.cpp
-toolbarkit/KitVisualManager.cpp
-toolbars/TreeListCtrl.cpp
-toolbars/TreeListItem.h
-toolbars/TreeListView.cpp
-""".split())
 
 
 def strip_comments_and_strings(text):
@@ -107,6 +74,8 @@ def raw_calls(text):
     found = []
     for m in CALL.finditer(code):
         before = code[:m.start()].rstrip()
+        if re.match(r"\(\s*\)", code[m.end() - 1:]):
+            continue  # every function of the system here takes arguments: a member of ours
         if before.endswith(".") or before.endswith("->"):
             continue  # a member of an object
         keywords = ("return", "else", "case", "throw")
@@ -127,7 +96,6 @@ def raw_calls(text):
 def main():
     root = sys.argv[1]
     failures = []
-    clean_pending = []
     for folder in FOLDERS:
         for dirpath, _, files in os.walk(os.path.join(root, folder)):
             for name in sorted(files):
@@ -137,20 +105,13 @@ def main():
                 rel = os.path.relpath(path, root).replace(os.sep, "/")
                 with open(path, encoding="latin-1") as f:
                     calls = raw_calls(f.read())
-                if rel in PENDING:
-                    if not calls:
-                        clean_pending.append(rel)
-                    continue
                 failures += ["%s:%d: raw %s" % (rel, line, fn) for line, fn in calls]
     for failure in failures:
         print(failure)
-    for rel in clean_pending:
-        print("%s: no raw GDI call left; take it off the list of files still to convert" % rel)
     if failures:
         print("%d raw GDI call(s): hold the object in its framework class or an owner of framework/" % len(failures))
-    left = len(PENDING) - len(clean_pending)
-    print("gdi handles: %d file(s) still to convert" % left)
-    return 1 if failures or clean_pending else 0
+        return 1
+    return 0
 
 
 if __name__ == "__main__":
