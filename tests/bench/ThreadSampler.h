@@ -61,11 +61,14 @@ private:
                 continue;
             if (::SuspendThread(self.m_hTarget) == DWORD(-1))
                 continue;
+            // Nothing is allocated while the thread stands still: it may be
+            // holding the heap's lock.
             CONTEXT context = {};
             context.ContextFlags = CONTEXT_CONTROL;
-            if (::GetThreadContext(self.m_hTarget, &context))
-                ++self.m_counts[context.Eip];
+            const BOOL bRead = ::GetThreadContext(self.m_hTarget, &context);
             ::ResumeThread(self.m_hTarget);
+            if (bRead)
+                ++self.m_counts[context.Eip];
         }
         return 0;
     }

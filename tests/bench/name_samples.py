@@ -34,6 +34,12 @@ def main():
             answers.append(current)
         elif current is not None:
             current.append(line)
+    # The names come without the leading underscore that c++filt expects.
+    mangled = sorted({line for answer in answers for line in answer[0::2] if line.startswith("Z")})
+    plain = subprocess.run(["c++filt"], input="\n".join("_" + m for m in mangled) + "\n",
+                           capture_output=True, text=True).stdout.splitlines()
+    names = dict(zip(mangled, plain))
+    answers = [[names.get(line, line) for line in answer] for answer in answers]
     total = sum(counts.values())
     inner = collections.Counter()
     outer = collections.Counter()
