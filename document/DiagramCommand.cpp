@@ -1,6 +1,8 @@
 #include "document/DiagramCommand.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "document/DocumentGuids.h"
 #include "document/IDiagramModel.h"
@@ -99,9 +101,29 @@ void CDiagramCommand::ReserveComponents(int nCount)
         TrackHeld(nSize + nCount);
 }
 
+bool CDiagramCommand::AddDistinctComponents(CComponentList* pList)
+{
+    if (m_components.GetSize() != 0 || pList->GetSize() < 64 || !AddsComponentsPlainly())
+        return false;
+    // Sorted addresses show a component listed twice; the table of those
+    // held is made only when somebody asks (a table of a big drawing's
+    // addresses is written at random, which costs more than the sort).
+    std::vector<CComponent*> sorted(pList->GetData(), pList->GetData() + pList->GetSize());
+    std::sort(sorted.begin(), sorted.end());
+    if (sorted.front() == nullptr || std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+        return false;
+    m_components.EnsureCapacity(pList->GetSize());
+    for (int i = 0; i < pList->GetSize(); ++i) {
+        m_components.Add((*pList)[i]);
+        (*pList)[i]->AddRef();
+    }
+    m_nHeldFor = -1;
+    return true;
+}
+
 void CDiagramCommand::AddComponents(CComponentList* pList)
 {
-    if (!pList)
+    if (!pList || AddDistinctComponents(pList))
         return;
     ReserveComponents(pList->GetSize());
     for (int i = 0; i < pList->GetSize(); ++i)

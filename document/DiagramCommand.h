@@ -55,6 +55,10 @@ public:
     // neither the list nor its lookup table again and again.
     void ReserveComponents(int nCount);
     virtual void RemoveComponent(CComponent* pComponent);
+    // Whether AddComponent does no more than list and hold the component
+    // once: AddComponents may then list many at once. A class whose
+    // AddComponent does more answers false.
+    virtual bool AddsComponentsPlainly() const { return true; }
     virtual void RemoveAllComponents();
 
     IDiagramModel* GetReceiver() const { return m_pReceiver; }
@@ -94,4 +98,7 @@ private:
     mutable int m_nHeldFor = -1;
     // Brings the lookup set up to date with room for nRoom components.
     void TrackHeld(int nRoom) const;
+    // AddComponents into an empty command of a list without repeats or
+    // nulls, in one pass; false (nothing added) for any other list.
+    bool AddDistinctComponents(CComponentList* pList);
 };

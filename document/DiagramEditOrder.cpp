@@ -7,7 +7,6 @@
 
 #include "document/CommandTypes.h"
 #include "document/OrderCommands.h"
-#include "framework/FlatHashMap.h"
 
 namespace {
 
@@ -21,22 +20,24 @@ int MoveToEnds(CComponent* pParent, CComponentList* pList, bool bToFront)
 {
     CComponentList* pChildren = pParent->GetChildArray();
     const int nSize = pChildren->GetSize();
-    // The last mention of each listed child; walking the list again, a
-    // child is taken at its last mention, so the moved ones come out in the
-    // order of their last mentions without a sort.
-    CFlatHashMap<CComponent*, int> lastMention;
-    lastMention.reserve(pList->GetSize());
+    // The last mention of each listed child, by the child's place; walking
+    // the list again, a child is taken at its last mention, so the moved
+    // ones come out in the order of their last mentions without a sort. The
+    // places are read in list order, not looked up by address: a big
+    // drawing's table of addresses would be read at random.
+    std::vector<int> lastMention(static_cast<size_t>(nSize), -1);
+    std::vector<int> places(static_cast<size_t>(pList->GetSize()), -1);
     for (int i = 0; i < pList->GetSize(); ++i) {
         CComponent* pComponent = (*pList)[i];
-        if (pComponent && pParent->IndexOfChild(pComponent) >= 0)
-            lastMention[pComponent] = i;
+        const int nPlace = pComponent ? pParent->IndexOfChild(pComponent) : -1;
+        places[i] = nPlace;
+        if (nPlace >= 0)
+            lastMention[nPlace] = i;
     }
     std::vector<CComponent*> moved;
-    moved.reserve(lastMention.size());
     for (int i = 0; i < pList->GetSize(); ++i) {
-        auto found = lastMention.find((*pList)[i]);
-        if (found != lastMention.end() && found->second == i)
-            moved.push_back(found->first);
+        if (places[i] >= 0 && lastMention[places[i]] == i)
+            moved.push_back((*pList)[i]);
     }
     if (bToFront)
         std::reverse(moved.begin(), moved.end());
@@ -49,7 +50,7 @@ int MoveToEnds(CComponent* pParent, CComponentList* pList, bool bToFront)
     if (bToFront)
         addMoved();
     for (int i = 0; i < nSize; ++i)
-        if (!lastMention.count(pItems[i]))
+        if (lastMention[i] < 0)
             order.push_back(pItems[i]);
     if (!bToFront)
         addMoved();

@@ -118,6 +118,7 @@ public:
     int GetTypeID() override { return CMDTYPE_ALIGN; }
     [[nodiscard]] int Execute() override;
     void AddComponent(CComponent* pComponent) override;
+    bool AddsComponentsPlainly() const override { return false; }
     void RemoveComponent(CComponent* pComponent) override;
 
     // 0 tops, 1 vertical centres, 2 bottoms, 3 left edges, 4 horizontal
@@ -136,6 +137,7 @@ public:
     explicit CSnapshotCommand(IDiagramModel* pReceiver);
     [[nodiscard]] int Undo() override;
     void AddComponent(CComponent* pComponent) override;
+    bool AddsComponentsPlainly() const override { return false; }
     void RemoveComponent(CComponent* pComponent) override;
 
 protected:

@@ -107,9 +107,15 @@ void RestoreChildOrder(CComponent* pParent, const CComponentIndexMap& indices, C
         return;
     CComponentList* pChildren = pParent->GetChildArray();
     CIndexedComponents moved;
+    moved.reserve(static_cast<size_t>(pList->GetSize()));
+    // The list is mostly in the order in which the indices were saved: each
+    // lookup tries the entry after the last one found first.
+    size_t nNext = 0;
     for (int i = 0; i < pList->GetSize(); ++i) {
         CComponent* pComponent = (*pList)[i];
-        auto found = indices.find(pComponent);
+        auto found = indices.find(pComponent, nNext);
+        if (found != indices.end())
+            nNext = static_cast<size_t>(found - indices.begin()) + 1;
         const int nCurrent = pParent->IndexOfChild(pComponent);
         if (found == indices.end() || nCurrent < 0)
             continue;

@@ -96,6 +96,17 @@ public:
         return nSlot == kNone ? end() : begin() + m_slots[nSlot];
     }
     size_t count(K key) const { return FindSlot(key) == kNone ? 0 : 1; }
+    // find, trying the entry at nHint first: a caller that looks keys up in
+    // the order they were added passes the place after the last one found
+    // and reads the entries one after the other, never the table.
+    iterator find(K key, size_t nHint)
+    {
+        return nHint < m_entries.size() && m_entries[nHint].first == key ? begin() + nHint : find(key);
+    }
+    const_iterator find(K key, size_t nHint) const
+    {
+        return nHint < m_entries.size() && m_entries[nHint].first == key ? begin() + nHint : find(key);
+    }
 
     // Adds the entry unless the key is there; answers the key's entry and
     // whether it was added.

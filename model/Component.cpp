@@ -1,5 +1,8 @@
 #include "model/Component.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "framework/Archive.h"
 #include "framework/Brush.h"
 #include "framework/Font.h"
@@ -483,7 +486,33 @@ void CComponent::SortByIndex(CComponentList* pList)
         if (!(*pList)[i])
             return; // a list with holes is not the diagram's; leave it
     }
-    SortRangeByIndex(pList->GetData(), 0, pList->GetSize() - 1);
+    // The partition sort leaves a list in ascending order as it is and, on
+    // distinct indices, gives what any sort gives; it is only needed for
+    // equal indices out of order, where its own order of them counts. On a
+    // list already in order it would take quadratic time.
+    CComponent** pItems = pList->GetData();
+    const int nSize = pList->GetSize();
+    std::vector<std::pair<int, CComponent*>> keyed;
+    keyed.reserve(static_cast<size_t>(nSize));
+    bool bAscending = true;
+    for (int i = 0; i < nSize; ++i) {
+        keyed.emplace_back(pItems[i]->GetIndex(), pItems[i]);
+        bAscending = bAscending && (i == 0 || keyed[i - 1].first <= keyed[i].first);
+    }
+    if (bAscending)
+        return;
+    std::sort(keyed.begin(), keyed.end(),
+              [](const std::pair<int, CComponent*>& a, const std::pair<int, CComponent*>& b) {
+                  return a.first < b.first;
+              });
+    for (int i = 1; i < nSize; ++i) {
+        if (keyed[i - 1].first == keyed[i].first) {
+            SortRangeByIndex(pItems, 0, nSize - 1);
+            return;
+        }
+    }
+    for (int i = 0; i < nSize; ++i)
+        pItems[i] = keyed[i].second;
 }
 
 void CComponent::SetTrackingFlag(BOOL bOn)

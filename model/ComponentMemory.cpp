@@ -16,8 +16,9 @@
 
 namespace {
 
-// Slot sizes are multiples of the heap's own alignment.
-const size_t kGranule = 16;
+// Slot sizes are multiples of the heap's own alignment on this 32-bit
+// system, 8 bytes: a granule of 16 left 8 of every 232-byte port unused.
+const size_t kGranule = 8;
 // Every component class fits; a larger object comes from the heap.
 const size_t kMaxSlotSize = 1024;
 const size_t kSizeCount = kMaxSlotSize / kGranule;

@@ -23,7 +23,8 @@
 // redone; then Save's archive of the diagram, Open reading it into a new
 // diagram and Close releasing that one.
 // With --edit-growth N [rounds] it times those of N and of 10 N symbols in
-// alternating rounds and prints each one's growth.
+// alternating rounds and prints each one's growth. After the rounds, a word
+// keeps only the cases whose name holds it (--edit-growth 10000 3 front).
 #include <windows.h>
 #include <psapi.h>
 
@@ -39,6 +40,7 @@
 
 #include "BenchClock.h"
 #include "ProgramIdle.h"
+#include "ThreadSampler.h"
 #include "document/DiagramModel.h"
 #include "document/GeometryCommands.h"
 #include "document/GroupCommands.h"
@@ -61,6 +63,11 @@
 namespace {
 
 const int kPitch = 30, kWidth = 20, kHeight = 12, kColumns = 100;
+
+// Whether the timed steps of the case being run are sampled: with
+// LORVANE_BENCH_SAMPLES set, those of the cases whose name holds
+// LORVANE_BENCH_SAMPLED_CASE, on the larger diagram of a growth run.
+bool g_bSampleSteps = false;
 
 SIZE PageFor(int nItems) { return SIZE{kColumns * kPitch, (nItems / kColumns + 2) * kPitch}; }
 
@@ -99,15 +106,24 @@ void TimeOneRound(CDiagramModel* pDiagram, SStepTimes* pTimes, FNewCommand newCo
 {
     CDiagramCommand* pCommand = newCommand();
     double t = BenchNow();
-    BenchRequire(pDiagram->ExecuteCommand(pCommand), "pDiagram->ExecuteCommand(pCommand)");
+    {
+        const CSampledScope sampled(g_bSampleSteps);
+        BenchRequire(pDiagram->ExecuteCommand(pCommand), "pDiagram->ExecuteCommand(pCommand)");
+    }
     pTimes->steps[0].push_back(BenchNow() - t);
     IdleAsTheProgram();
     t = BenchNow();
-    BenchRequire(pDiagram->Undo(), "pDiagram->Undo()");
+    {
+        const CSampledScope sampled(g_bSampleSteps);
+        BenchRequire(pDiagram->Undo(), "pDiagram->Undo()");
+    }
     pTimes->steps[1].push_back(BenchNow() - t);
     IdleAsTheProgram();
     t = BenchNow();
-    BenchRequire(pDiagram->Redo(), "pDiagram->Redo()");
+    {
+        const CSampledScope sampled(g_bSampleSteps);
+        BenchRequire(pDiagram->Redo(), "pDiagram->Redo()");
+    }
     pTimes->steps[2].push_back(BenchNow() - t);
     IdleAsTheProgram();
     BenchRequire(pDiagram->Undo(), "pDiagram->Undo()");
@@ -574,7 +590,10 @@ void OpenCloseRound(CEditFixture& fixture, SStepTimes* pOpen, SStepTimes* pClose
     pOpen->steps[0].push_back(BenchNow() - t);
     IdleAsTheProgram();
     t = BenchNow();
-    pOpened->Release();
+    {
+        const CSampledScope sampled(g_bSampleSteps);
+        pOpened->Release();
+    }
     pClose->steps[0].push_back(BenchNow() - t);
 }
 
@@ -648,7 +667,10 @@ void RunGrowth(int nSymbols, int nRounds, bool bLabels, const SEditCase* pCases,
     for (int round = 0; round < nRounds; ++round)
         for (size_t c = 0; c < nCases; ++c)
             for (int size = 0; size < 2; ++size) {
+                const char* pszSampled = std::getenv("LORVANE_BENCH_SAMPLED_CASE");
+                g_bSampleSteps = size == 1 && pszSampled && std::strstr(pCases[c].pszName, pszSampled);
                 pCases[c].round(*fixtures[size], &times[size][c]);
+                g_bSampleSteps = false;
                 IdleAsTheProgram();
             }
     std::printf("%d and %d symbols with their connectors, all selected (%s, %d-bit build), %d alternating rounds:\n",
@@ -722,10 +744,15 @@ int main(int argc, char** argv)
         int nRounds = argc > 3 ? std::atoi(argv[3]) : mode.nDefaultRounds;
         nSymbols = nSymbols > 1 ? nSymbols : 10000;
         nRounds = nRounds > 0 ? nRounds : 1;
+        // A fourth argument keeps only the cases whose name holds it.
+        std::vector<SEditCase> cases;
+        for (size_t c = 0; c < mode.nCases; ++c)
+            if (argc <= 4 || std::strstr(mode.pCases[c].pszName, argv[4]))
+                cases.push_back(mode.pCases[c]);
         const auto run = mode.bGrowth ? RunGrowth : RunCases;
-        run(nSymbols, nRounds, false, mode.pCases, mode.nCases);
+        run(nSymbols, nRounds, false, cases.data(), cases.size());
         if (mode.bLabelledToo)
-            run(nSymbols, nRounds, true, mode.pCases, mode.nCases);
+            run(nSymbols, nRounds, true, cases.data(), cases.size());
         return 0;
     }
     const int nRects = argc > 1 ? std::atoi(argv[1]) : 10000;

@@ -35,6 +35,7 @@
 #include "AllocationCount.h"
 #include "BenchClock.h"
 #include "PageCost.h"
+#include "ThreadSampler.h"
 
 using bench_allocations::g_nBlocks;
 using bench_allocations::g_nBytes;
@@ -255,6 +256,8 @@ double TimeNames(int nNames, FTake take)
     char szName[32];
     std::vector<CProperty*> held;
     held.reserve(static_cast<size_t>(nNames));
+    // With LORVANE_BENCH_SAMPLES set, the larger sizes are sampled.
+    const CSampledScope sampled(nNames > 10000);
     const double t = BenchNow();
     for (int i = 0; i < nNames; ++i) {
         CStringProperty name(340);

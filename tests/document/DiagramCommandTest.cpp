@@ -123,6 +123,35 @@ TEST(DiagramCommandTest, HoldsEachComponentOfALongListOnce)
     }
 }
 
+TEST(DiagramCommandTest, TakesALongListWithoutRepeatsInItsOrder)
+{
+    // A list without repeats goes in at once, in its own order; the same
+    // list again, and a null, add nothing.
+    std::vector<CRectangleComponent*> rects;
+    CComponentList list;
+    for (int i = 0; i < 200; ++i) {
+        rects.push_back(NewHeldRectangle());
+        list.Add(rects.back());
+    }
+    std::swap(list[3], list[150]);
+    {
+        CLoggingCommand command(nullptr, nullptr, "c");
+        command.AddComponents(&list);
+        command.AddComponents(&list);
+        command.AddComponent(nullptr);
+        ASSERT_EQ(200, command.GetComponentCount());
+        for (int i = 0; i < 200; ++i) {
+            EXPECT_EQ(list[i], (*command.GetComponents())[i]);
+            EXPECT_TRUE(command.HoldsComponent(list[i]));
+            EXPECT_EQ(2, list[i]->GetRefCount());
+        }
+    }
+    for (CRectangleComponent* pRect : rects) {
+        EXPECT_EQ(1, pRect->GetRefCount());
+        pRect->Release();
+    }
+}
+
 TEST(DiagramCommandTest, BaseUndoRunsAndDeletesTheInverse)
 {
     CLoggingCommand::s_nAlive = 0;

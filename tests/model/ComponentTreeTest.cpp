@@ -265,6 +265,38 @@ TEST(ComponentTree, SortByIndexOrdersAList)
     pParent->Release();
 }
 
+// A list of two parents' children holds equal indices: those out of order
+// come out as the partition sort leaves them, which is not the order a
+// stable sort gives; a list in order is left as it is.
+TEST(ComponentTree, SortByIndexKeepsThePartitionOrderOfEqualIndices)
+{
+    CComponent* pA = NewHeld<CComponent>();
+    CComponent* pB = NewHeld<CComponent>();
+    for (int i = 0; i < 3; ++i) {
+        pA->AppendChild(new CComponent);
+        pB->AppendChild(new CComponent);
+    }
+    CComponent *a0 = pA->GetChild(0), *a1 = pA->GetChild(1), *a2 = pA->GetChild(2);
+    CComponent *b0 = pB->GetChild(0), *b2 = pB->GetChild(2);
+    const struct {
+        std::vector<CComponent*> in, out;
+    } cases[] = {
+        {{a2, b0, a0, b2, a1}, {a0, b0, a1, a2, b2}},
+        {{b0, a0, a1, b2, a2}, {b0, a0, a1, b2, a2}},
+    };
+    for (const auto& c : cases) {
+        CComponentList list;
+        for (CComponent* p : c.in)
+            list.Add(p);
+        CComponent::SortByIndex(&list);
+        ASSERT_EQ(static_cast<int>(c.out.size()), list.GetSize());
+        for (int i = 0; i < list.GetSize(); ++i)
+            EXPECT_EQ(c.out[i], list[i]) << i;
+    }
+    pA->Release();
+    pB->Release();
+}
+
 TEST(ComponentTree, IndexesStayRightThroughRemovalsAndInsertionsBetweenReads)
 {
     // Each step changes the list, then reads one way or another (or not at
