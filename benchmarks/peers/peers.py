@@ -87,13 +87,17 @@ def main(bench, cores, rounds, counts):
                 times[name].append(seconds)
                 if name == "Lorvane":
                     said += [line.strip() for line in text.splitlines() if "ms" in line]
+        # Untimed: the library alone packing the same pixels, beside the
+        # Export command.
+        said += [line.strip() for line in run(commands["Lorvane"] + ["library"])[1].splitlines()
+                 if "library" in line]
         print("\n%d components (%d x %d pixels), load average %s after" % (n, width, height, load()))
         for name in names:
             print("  %-9s raw s: %s  median %.2f s  PNG %d bytes" %
                   (name, " ".join("%.2f" % t for t in times[name]), statistics.median(times[name]),
                    size_of(outputs[name])))
-        # Lorvane's own stages: the open, the Export command, and the
-        # library alone packing the same pixels.
+        # Lorvane's own stages in each round: the open and the Export
+        # command; then the library alone.
         for line in said:
             print("  Lorvane: " + line)
         for peer in ("Dia", "Inkscape"):

@@ -17,7 +17,9 @@
 // tga, tif or gif, each also as grey ("png-grey"), fitted to 1280 x 1024
 // ("png-fit") or of every component rather than the page ("png-all": the
 // whole drawing, where a diagram file opened without a printer has a Letter
-// page).
+// page). A last, untimed run packs the PNG's pixels again with the library
+// alone, as the program packs them, for the Export command's ratio to it:
+//   wine export_route_bench.exe open N format library
 //   wine export_route_bench.exe --svg [N]
 // writes the same drawing as export_route_N.svg, page and picture the same
 // size, for the peers to export to PNG side by side, e.g.
@@ -164,8 +166,9 @@ double EncodeAlone(const CRasterImage& image, size_t* pBytes)
 }
 
 // Opens the saved diagram file and runs the Export command on it in this
-// process; prints the stages and peak memory.
-int OpenAndExport(int n, const SFormat& format)
+// process; prints the stages and peak memory. With bLibrary the PNG is then
+// packed again by the library alone, which a whole-process time must not hold.
+int OpenAndExport(int n, const SFormat& format, bool bLibrary)
 {
     const double t0 = BenchNow();
     std::unique_ptr<CDiagramDoc> pDoc(new CDiagramDoc);
@@ -206,9 +209,11 @@ int OpenAndExport(int n, const SFormat& format)
                 PeakMiB(&PROCESS_MEMORY_COUNTERS::PeakPagefileUsage));
     // The PNG written, read back and encoded again by the library alone:
     // what the Export command costs beyond the compression it cannot skip.
-    if (bWritten && format.type == RIT_PNG && !format.grey && format.cx == 0) {
+    if (bLibrary && bWritten && format.type == RIT_PNG && !format.grey && format.cx == 0) {
         CRasterImage written;
-        if (written.Load(path.c_str()) && written.GetBpp() == 24) {
+        if (!written.Load(path.c_str()) || written.GetBpp() != 24) {
+            std::printf("the PNG written could not be read back whole for the library alone\n");
+        } else {
             size_t bytes = 0;
             const double alone = EncodeAlone(written, &bytes);
             std::printf("the library alone on the same %ld x %ld pixels, same packing: %.0f ms, %u bytes; "
@@ -335,6 +340,9 @@ int RunOpenRoute(int n, const char* pszFormat)
     std::sort(runs.begin(), runs.end());
     std::printf("median of %d: %.0f ms, without Wine's start %.0f ms\n", kRuns, runs[kRuns / 2] * 1000,
                 (runs[kRuns / 2] - empty) * 1000);
+    // Once more, untimed, for the library alone on the PNG's pixels.
+    std::fflush(stdout);
+    nFailed += RunChild("open " + std::to_string(n) + " " + format.name + " library", &seconds) != 0;
     return nFailed;
 }
 
@@ -355,8 +363,8 @@ int main(int argc, char** argv)
     if (argc == 3 && std::string(argv[1]) == "make")
         return SaveScaleDocument(ScaleLayoutOf(std::atoi(argv[2])), DocumentName(std::atoi(argv[2])).c_str()) ? 0 : 2;
     SFormat format;
-    if (argc == 4 && std::string(argv[1]) == "open")
-        return FormatNamed(argv[3], &format) ? OpenAndExport(std::atoi(argv[2]), format) : 2;
+    if ((argc == 4 || (argc == 5 && std::string(argv[4]) == "library")) && std::string(argv[1]) == "open")
+        return FormatNamed(argv[3], &format) ? OpenAndExport(std::atoi(argv[2]), format, argc == 5) : 2;
     if (argc == 4)
         return FormatNamed(argv[3], &format) ? Export(argv[1], std::atoi(argv[2]), format) : 2;
     const int n = argc > 1 ? std::atoi(argv[1]) : 10000;
