@@ -18,6 +18,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -191,31 +192,42 @@ BOOL CRasterBandCanvas::DrawRowsBehind(bool bBottomUp, const FDrawBand& draw, co
     LONG nHandedRows = 0;
     bool bEnd = false, bRefused = false;
     const size_t stride = m_nStride;
-    std::thread writer([&] {
-        for (;;) {
-            const BYTE* pBits;
-            LONG rows;
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                changed.wait(lock, [&] { return pHanded != nullptr || bEnd; });
-                if (!pHanded)
+    std::thread writer;
+    try {
+        writer = std::thread([&] {
+            for (;;) {
+                const BYTE* pBits;
+                LONG rows;
+                {
+                    std::unique_lock<std::mutex> lock(mutex);
+                    changed.wait(lock, [&] { return pHanded != nullptr || bEnd; });
+                    if (!pHanded)
+                        return;
+                    pBits = pHanded;
+                    rows = nHandedRows;
+                }
+                bool bTaken = true;
+                // Nothing may leave the thread: a writer that throws has refused.
+                try {
+                    for (LONG i = 0; i < rows && bTaken; ++i)
+                        bTaken = take(pBits + (bBottomUp ? rows - 1 - i : i) * stride) != FALSE;
+                } catch (...) {
+                    bTaken = false;
+                }
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    pHanded = nullptr;
+                    bRefused = !bTaken;
+                }
+                changed.notify_all();
+                if (!bTaken)
                     return;
-                pBits = pHanded;
-                rows = nHandedRows;
             }
-            bool bTaken = true;
-            for (LONG i = 0; i < rows && bTaken; ++i)
-                bTaken = take(pBits + (bBottomUp ? rows - 1 - i : i) * stride) != FALSE;
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                pHanded = nullptr;
-                bRefused = !bTaken;
-            }
-            changed.notify_all();
-            if (!bTaken)
-                return;
-        }
-    });
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the rows go on as DrawRows hands them.
+        return DrawRows(bBottomUp, draw, take);
+    }
     // However the drawing ends, an exception from it included, the writer
     // finishes the band it holds and its thread ends before the band's
     // memory and the state above go.
