@@ -14,8 +14,12 @@
 #include "images/TiffRowWriter.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 CRasterBandCanvas::CRasterBandCanvas(LONG width, LONG height, LONG nBandRows)
@@ -26,25 +30,17 @@ CRasterBandCanvas::CRasterBandCanvas(LONG width, LONG height, LONG nBandRows)
     const unsigned long long stride = (static_cast<unsigned long long>(width) * 24 + 31) / 32 * 4;
     if (stride * static_cast<unsigned long long>(rows) > kMaxPictureBytes || !m_dc.CreateCompatibleDC(nullptr))
         return;
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = width;
-    bmi.bmiHeader.biHeight = -rows; // top row first, as the file wants them
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 24;
-    bmi.bmiHeader.biCompression = BI_RGB;
-    void* pBits = nullptr;
-    if (!m_bitmap.CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pBits) || !pBits) {
-        m_bitmap.DeleteObject();
-        m_dc.DeleteDC();
-        return;
-    }
-    m_hOldBitmap = ::SelectObject(m_dc.m_hDC, m_bitmap);
-    m_pBits = static_cast<BYTE*>(pBits);
     m_nWidth = width;
     m_nHeight = height;
     m_nBandRows = rows;
     m_nStride = static_cast<size_t>(stride);
+    if (!CreateBand(&m_bands[0])) {
+        m_dc.DeleteDC();
+        m_nWidth = m_nHeight = m_nBandRows = 0;
+        m_nStride = 0;
+        return;
+    }
+    m_hOldBitmap = ::SelectObject(m_dc.m_hDC, m_bands[0].bitmap);
 }
 
 CRasterBandCanvas::~CRasterBandCanvas()
@@ -52,6 +48,24 @@ CRasterBandCanvas::~CRasterBandCanvas()
     if (m_hOldBitmap)
         ::SelectObject(m_dc.m_hDC, m_hOldBitmap);
     m_dc.DeleteDC();
+}
+
+bool CRasterBandCanvas::CreateBand(SBand* pBand) const
+{
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = m_nWidth;
+    bmi.bmiHeader.biHeight = -m_nBandRows; // top row first, as the file wants them
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 24;
+    bmi.bmiHeader.biCompression = BI_RGB;
+    void* pBits = nullptr;
+    if (!pBand->bitmap.CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &pBits) || !pBits) {
+        pBand->bitmap.DeleteObject();
+        return false;
+    }
+    pBand->pBits = static_cast<BYTE*>(pBits);
+    return true;
 }
 
 BOOL CRasterBandCanvas::SavePng(const char* path, const FDrawBand& draw)
@@ -115,36 +129,140 @@ BOOL CRasterBandCanvas::Save(const char* path, int type, int jpegQuality, int jp
     }
     // Files that store the bottom row first get the bands from the bottom.
     CBandRowSink& writer = *sink;
-    if (!DrawRows(bBottomUp, draw, [&writer](const BYTE* row) { return writer.WriteRow(row); }))
+    if (!DrawRowsBehind(bBottomUp, draw, [&writer](const BYTE* row) { return writer.WriteRow(row); }))
         return FALSE;
     return writer.Close();
+}
+
+LONG CRasterBandCanvas::DrawBand(const SBand& band, LONG nBand, LONG nBands, bool bBottomUp, const FDrawBand& draw)
+{
+    const size_t rowBytes = static_cast<size_t>(m_nWidth) * 3;
+    const LONG top = (bBottomUp ? nBands - 1 - nBand : nBand) * m_nBandRows;
+    const LONG rows = std::min(m_nBandRows, m_nHeight - top);
+    ::SelectObject(m_dc.m_hDC, band.bitmap);
+    // Each band starts from the DC as the canvas made it.
+    const int nSaved = ::SaveDC(m_dc.m_hDC);
+    for (LONG y = 0; y < m_nBandRows; ++y)
+        std::memset(band.pBits + y * m_nStride, 0xFF, rowBytes);
+    ::SetViewportOrgEx(m_dc.m_hDC, 0, -top, nullptr);
+    const RECT rcBand = {0, top, m_nWidth, top + rows};
+    draw(&m_dc, rcBand);
+    ::GdiFlush();
+    ::RestoreDC(m_dc.m_hDC, nSaved);
+    return rows;
 }
 
 BOOL CRasterBandCanvas::DrawRows(bool bBottomUp, const FDrawBand& draw, const FTakeRow& take)
 {
     if (!IsValid())
         return FALSE;
-    const size_t rowBytes = static_cast<size_t>(m_nWidth) * 3;
     const LONG nBands = (m_nHeight + m_nBandRows - 1) / m_nBandRows;
     for (LONG nBand = 0; nBand < nBands; ++nBand) {
-        const LONG top = (bBottomUp ? nBands - 1 - nBand : nBand) * m_nBandRows;
-        const LONG rows = std::min(m_nBandRows, m_nHeight - top);
-        // Each band starts from the DC as the canvas made it.
-        const int nSaved = ::SaveDC(m_dc.m_hDC);
-        for (LONG y = 0; y < m_nBandRows; ++y)
-            std::memset(m_pBits + y * m_nStride, 0xFF, rowBytes);
-        ::SetViewportOrgEx(m_dc.m_hDC, 0, -top, nullptr);
-        const RECT rcBand = {0, top, m_nWidth, top + rows};
-        draw(&m_dc, rcBand);
-        ::GdiFlush();
-        ::RestoreDC(m_dc.m_hDC, nSaved);
+        const LONG rows = DrawBand(m_bands[0], nBand, nBands, bBottomUp, draw);
         for (LONG i = 0; i < rows; ++i) {
             const LONG y = bBottomUp ? rows - 1 - i : i;
-            if (!take(m_pBits + y * m_nStride))
+            if (!take(m_bands[0].pBits + y * m_nStride))
                 return FALSE;
         }
     }
     return TRUE;
+}
+
+BOOL CRasterBandCanvas::DrawRowsBehind(bool bBottomUp, const FDrawBand& draw, const FTakeRow& take)
+{
+    if (!IsValid())
+        return FALSE;
+    const LONG nBands = (m_nHeight + m_nBandRows - 1) / m_nBandRows;
+    // A picture of one band has nothing to draw meanwhile; without the
+    // second band's memory the rows go on as DrawRows hands them.
+    if (nBands < 2 || (!m_bands[1].bitmap.m_hObject && !CreateBand(&m_bands[1])))
+        return DrawRows(bBottomUp, draw, take);
+
+    // The band handed over: its pixels and rows, taken by the writer's
+    // thread while the drawing goes on into the other band.
+    std::mutex mutex;
+    std::condition_variable changed;
+    const BYTE* pHanded = nullptr;
+    LONG nHandedRows = 0;
+    bool bEnd = false, bRefused = false;
+    const size_t stride = m_nStride;
+    std::thread writer;
+    try {
+        writer = std::thread([&] {
+            for (;;) {
+                const BYTE* pBits;
+                LONG rows;
+                {
+                    std::unique_lock<std::mutex> lock(mutex);
+                    changed.wait(lock, [&] { return pHanded != nullptr || bEnd; });
+                    if (!pHanded)
+                        return;
+                    pBits = pHanded;
+                    rows = nHandedRows;
+                }
+                bool bTaken = true;
+                // Nothing may leave the thread: a writer that throws has refused.
+                try {
+                    for (LONG i = 0; i < rows && bTaken; ++i)
+                        bTaken = take(pBits + (bBottomUp ? rows - 1 - i : i) * stride) != FALSE;
+                } catch (...) {
+                    bTaken = false;
+                }
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    pHanded = nullptr;
+                    bRefused = !bTaken;
+                }
+                changed.notify_all();
+                if (!bTaken)
+                    return;
+            }
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the rows go on as DrawRows hands them.
+        return DrawRows(bBottomUp, draw, take);
+    }
+    // However the drawing ends, an exception from it included, the writer
+    // finishes the band it holds and its thread ends before the band's
+    // memory and the state above go.
+    struct SJoin {
+        std::mutex& mutex;
+        std::condition_variable& changed;
+        bool& bEnd;
+        std::thread& writer;
+        ~SJoin()
+        {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                bEnd = true;
+            }
+            changed.notify_all();
+            writer.join();
+        }
+    } join{mutex, changed, bEnd, writer};
+    // Waits until the writer has taken the band handed last; whether it
+    // took every row.
+    const auto waitTaken = [&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return pHanded == nullptr; });
+        return !bRefused;
+    };
+    bool bTaken = true;
+    for (LONG nBand = 0; nBand < nBands && bTaken; ++nBand) {
+        // The band drawn now is never the one being written.
+        const SBand& band = m_bands[nBand % 2];
+        const LONG rows = DrawBand(band, nBand, nBands, bBottomUp, draw);
+        bTaken = waitTaken();
+        if (bTaken) {
+            std::lock_guard<std::mutex> lock(mutex);
+            pHanded = band.pBits;
+            nHandedRows = rows;
+        }
+        changed.notify_all();
+    }
+    bTaken = waitTaken() && bTaken;
+    ::SelectObject(m_dc.m_hDC, m_bands[0].bitmap);
+    return bTaken ? TRUE : FALSE;
 }
 
 BOOL CRasterBandCanvas::Export(const char* path, int type, int cx, int cy, int grey, int jpegQuality,

@@ -4,7 +4,9 @@
 // of megabytes, and under Wine the first touch of fresh memory costs more
 // than drawing and coding the pixels: a band of a few megabytes, used again
 // for every band, takes that cost once. The file is the one the PNG writer
-// of a CRasterCanvas's picture gives, byte for byte.
+// of a CRasterCanvas's picture gives, byte for byte. A file written in rows
+// gets its rows from a second band on a thread of its own, so that the next
+// band is drawn while the last one is compressed.
 #pragma once
 
 #include "framework/Bitmap.h"
@@ -29,7 +31,7 @@ public:
     CRasterBandCanvas(const CRasterBandCanvas&) = delete;
     CRasterBandCanvas& operator=(const CRasterBandCanvas&) = delete;
 
-    bool IsValid() const { return m_bitmap.m_hObject != nullptr; }
+    bool IsValid() const { return m_bands[0].bitmap.m_hObject != nullptr; }
     // The resolution that the formats storing one write (72 dpi unless set).
     void SetResolution(LONG dpiX, LONG dpiY)
     {
@@ -71,11 +73,25 @@ public:
     BOOL DrawRows(bool bBottomUp, const FDrawBand& draw, const FTakeRow& take);
 
 private:
+    // One band's DIB section and its pixels.
+    struct SBand {
+        CBitmap bitmap;
+        BYTE* pBits = nullptr;
+    };
+    bool CreateBand(SBand* pBand) const;
+    // Draws band nBand (counted as DrawRows counts them) into the band's
+    // pixels; the number of its rows.
+    LONG DrawBand(const SBand& band, LONG nBand, LONG nBands, bool bBottomUp, const FDrawBand& draw);
+    // DrawRows with the rows handed on by a thread of their own while the
+    // next band is drawn, when the second band can be made; take is then
+    // called on that thread, one row after another as DrawRows calls it.
+    BOOL DrawRowsBehind(bool bBottomUp, const FDrawBand& draw, const FTakeRow& take);
+
     LONG m_nWidth = 0, m_nHeight = 0, m_nBandRows = 0;
     LONG m_nDpiX = 72, m_nDpiY = 72;
     size_t m_nStride = 0;
-    BYTE* m_pBits = nullptr;
-    CBitmap m_bitmap;
+    // The band drawn into, and the one whose rows are being written.
+    SBand m_bands[2];
     HGDIOBJ m_hOldBitmap = nullptr;
     CDC m_dc;
 };

@@ -4,6 +4,7 @@
 #include "images/RasterImage.h"
 
 #include "images/PictureLimits.h"
+#include "images/PngPacking.h"
 #include "images/PngRowWriter.h"
 #include "images/PictureStream.h"
 
@@ -88,8 +89,7 @@ void SetTrueColourHeader(png_structp png, png_infop info, LONG width, LONG heigh
 {
     png_set_IHDR(png, info, width, height, 8, withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // The library's own filter choice and compression level: an exported
-    // diagram is mostly flat colour, which they pack into a small file.
+    SetPngTrueColourPacking(png);
     if (!withAlpha)
         png_set_bgr(png);
 }

@@ -3,6 +3,10 @@
 # cross-builds the picture libraries and GoogleTest for i686 Windows (and for
 # x86_64 Windows on a host that cannot run 32-bit code, see arch.sh) into a
 # cache in the user's home. Idempotent; needs no standard input.
+#   scripts/setup.sh            what the build, the run and the tests need
+#   scripts/setup.sh --peers    that, and the two diagram programs that the
+#                               side-by-side export benchmark runs
+#                               (benchmarks/peers/run.sh), Dia and Inkscape
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")/.." && pwd)
 . "$HERE/scripts/progress.sh"
@@ -19,6 +23,10 @@ PACKAGES=(
   python3 python3-olefile python3-pil imagemagick libtiff-tools giflib-tools netpbm icoutils libgsf-bin
   fonts-liberation fonts-wine xdotool ghostscript
 )
+# The peers of the export benchmark, never for the tests.
+if [ "${1:-}" = --peers ]; then
+  PACKAGES+=(dia inkscape)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -14,8 +14,12 @@
 //   wine export_route_bench.exe [N [format]]
 //   wine export_route_bench.exe --open [N [format]]
 // N = 10,000 components by default; the format png (the default), jpg, bmp,
-// tga, tif or gif, each also as grey ("png-grey") or fitted to 1280 x 1024
-// ("png-fit").
+// tga, tif or gif, each also as grey ("png-grey"), fitted to 1280 x 1024
+// ("png-fit") or of every component rather than the page ("png-all": the
+// whole drawing, where a diagram file opened without a printer has a Letter
+// page). A last, untimed run packs the PNG's pixels again with the library
+// alone, as the program packs them, for the Export command's ratio to it:
+//   wine export_route_bench.exe open N format library
 //   wine export_route_bench.exe --svg [N]
 // writes the same drawing as export_route_N.svg, page and picture the same
 // size, for the peers to export to PNG side by side, e.g.
@@ -42,6 +46,8 @@
 #include "framework/MessageBox.h"
 #include "framework/Wnd.h"
 #include "images/Dib.h"
+#include "images/PngPacking.h"
+#include "images/RasterImage.h"
 #include "images/RasterType.h"
 #include "resources/resource.h"
 
@@ -53,6 +59,7 @@ struct SFormat {
     int nFilterIndex; // the type's place in the Export command's save dialog
     int grey;
     int cx, cy; // the size asked for, 0 for the picture's own
+    int nObjects; // the export dialog's choice: 0 the page, 2 every component
 };
 const struct {
     const char* pszExtension;
@@ -67,11 +74,17 @@ bool FormatNamed(const std::string& name, SFormat* pFormat)
 {
     const size_t dash = name.find('-');
     const std::string extension = name.substr(0, dash), option = dash == std::string::npos ? "" : name.substr(dash + 1);
-    if (option != "" && option != "grey" && option != "fit")
+    if (option != "" && option != "grey" && option != "fit" && option != "all")
         return false;
     for (const auto& t : kTypes)
         if (extension == t.pszExtension) {
-            *pFormat = SFormat{name, t.type, t.nFilterIndex, option == "grey", option == "fit" ? 1280 : 0, option == "fit" ? 1024 : 0};
+            *pFormat = SFormat{name,
+                               t.type,
+                               t.nFilterIndex,
+                               option == "grey",
+                               option == "fit" ? 1280 : 0,
+                               option == "fit" ? 1024 : 0,
+                               option == "all" ? 2 : 0};
             return true;
         }
     return false;
@@ -108,6 +121,7 @@ public:
     }
     BOOL RunExportOptions(IActiveViewport*, int, CExportOptions* pOptions) override
     {
+        pOptions->nObjects = m_format.nObjects;
         pOptions->cx = m_format.cx;
         pOptions->cy = m_format.cy;
         pOptions->bGrey = m_format.grey;
@@ -121,9 +135,40 @@ private:
     SFormat m_format;
 };
 
+void CountBytes(png_structp png, png_bytep, png_size_t n) { *static_cast<size_t*>(png_get_io_ptr(png)) += n; }
+void NoFlush(png_structp) {}
+
+// The library alone on a picture's pixels, packed as the program packs them
+// and the rows handed over as the writer hands them (blue first, top row
+// first): the seconds, best of three, and the bytes.
+double EncodeAlone(const CRasterImage& image, size_t* pBytes)
+{
+    double best = 1e9;
+    for (int r = 0; r < 3; ++r) {
+        size_t bytes = 0;
+        const double t0 = BenchNow();
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        png_set_write_fn(png, &bytes, CountBytes, NoFlush);
+        png_set_IHDR(png, info, image.GetWidth(), image.GetHeight(), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        SetPngTrueColourPacking(png);
+        png_set_bgr(png);
+        png_write_info(png, info);
+        for (LONG y = image.GetHeight() - 1; y >= 0; --y)
+            png_write_row(png, image.GetBits(y));
+        png_write_end(png, info);
+        png_destroy_write_struct(&png, &info);
+        best = std::min(best, BenchNow() - t0);
+        *pBytes = bytes;
+    }
+    return best;
+}
+
 // Opens the saved diagram file and runs the Export command on it in this
-// process; prints the stages and peak memory.
-int OpenAndExport(int n, const SFormat& format)
+// process; prints the stages and peak memory. With bLibrary the PNG is then
+// packed again by the library alone, which a whole-process time must not hold.
+int OpenAndExport(int n, const SFormat& format, bool bLibrary)
 {
     const double t0 = BenchNow();
     std::unique_ptr<CDiagramDoc> pDoc(new CDiagramDoc);
@@ -162,6 +207,21 @@ int OpenAndExport(int n, const SFormat& format)
                 (tExported - tCommand) * 1000, (BenchNow() - tExported) * 1000,
                 PeakMiB(&PROCESS_MEMORY_COUNTERS::PeakWorkingSetSize),
                 PeakMiB(&PROCESS_MEMORY_COUNTERS::PeakPagefileUsage));
+    // The PNG written, read back and encoded again by the library alone:
+    // what the Export command costs beyond the compression it cannot skip.
+    if (bLibrary && bWritten && format.type == RIT_PNG && !format.grey && format.cx == 0) {
+        CRasterImage written;
+        if (!written.Load(path.c_str()) || written.GetBpp() != 24) {
+            std::printf("the PNG written could not be read back whole for the library alone\n");
+        } else {
+            size_t bytes = 0;
+            const double alone = EncodeAlone(written, &bytes);
+            std::printf("the library alone on the same %ld x %ld pixels, same packing: %.0f ms, %u bytes; "
+                        "Export command / library %.2f\n",
+                        written.GetWidth(), written.GetHeight(), alone * 1000, unsigned(bytes),
+                        (tExported - tCommand) / alone);
+        }
+    }
     return bWritten ? 0 : 4;
 }
 
@@ -183,13 +243,13 @@ int Export(const std::string& route, int n, const SFormat& format)
         const std::string path = FileName(route.c_str(), n, format);
         if (route == "one") {
             CDib picture;
-            if (!viewport.RenderToBitmap(&picture, nullptr, 0, format.cx, format.cy))
+            if (!viewport.RenderToBitmap(&picture, nullptr, format.nObjects, format.cx, format.cy))
                 nExit = 3;
             tRender = BenchNow() - tBuilt;
             if (!nExit && !picture.Export(path.c_str(), format.type, 96, 96, format.grey, -1, -1))
                 nExit = 4;
             std::printf("one picture %ld x %ld\n", picture.GetWidth(), picture.GetHeight());
-        } else if (!viewport.ExportPicture(path.c_str(), format.type, nullptr, 0, format.cx, format.cy, 96, 96,
+        } else if (!viewport.ExportPicture(path.c_str(), format.type, nullptr, format.nObjects, format.cx, format.cy, 96, 96,
                                            format.grey, -1, -1)) {
             nExit = 4;
         }
@@ -280,6 +340,9 @@ int RunOpenRoute(int n, const char* pszFormat)
     std::sort(runs.begin(), runs.end());
     std::printf("median of %d: %.0f ms, without Wine's start %.0f ms\n", kRuns, runs[kRuns / 2] * 1000,
                 (runs[kRuns / 2] - empty) * 1000);
+    // Once more, untimed, for the library alone on the PNG's pixels.
+    std::fflush(stdout);
+    nFailed += RunChild("open " + std::to_string(n) + " " + format.name + " library", &seconds) != 0;
     return nFailed;
 }
 
@@ -300,8 +363,8 @@ int main(int argc, char** argv)
     if (argc == 3 && std::string(argv[1]) == "make")
         return SaveScaleDocument(ScaleLayoutOf(std::atoi(argv[2])), DocumentName(std::atoi(argv[2])).c_str()) ? 0 : 2;
     SFormat format;
-    if (argc == 4 && std::string(argv[1]) == "open")
-        return FormatNamed(argv[3], &format) ? OpenAndExport(std::atoi(argv[2]), format) : 2;
+    if ((argc == 4 || (argc == 5 && std::string(argv[4]) == "library")) && std::string(argv[1]) == "open")
+        return FormatNamed(argv[3], &format) ? OpenAndExport(std::atoi(argv[2]), format, argc == 5) : 2;
     if (argc == 4)
         return FormatNamed(argv[3], &format) ? Export(argv[1], std::atoi(argv[2]), format) : 2;
     const int n = argc > 1 ? std::atoi(argv[1]) : 10000;

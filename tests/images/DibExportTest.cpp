@@ -480,6 +480,32 @@ TEST(DibExport, APictureDrawnInBandsIsTheFileOfTheWholePicture)
     }
 }
 
+// A drawing that throws in the middle of the bands leaves through the save
+// as it came, the rows of the band before it written meanwhile, and the
+// canvas draws and writes the whole picture again afterwards.
+TEST(DibExport, ADrawingThatThrowsMidwayLeavesTheCanvasWhole)
+{
+    const LONG width = 37, height = 23;
+    CRasterBandCanvas canvas(width, height, 5);
+    ASSERT_TRUE(canvas.IsValid());
+    int nBands = 0;
+    EXPECT_THROW(canvas.SavePng("thrown.png",
+                                [&](CDC* pDC, const RECT&) {
+                                    if (++nBands == 3)
+                                        throw 7;
+                                    DrawSmallDiagram(*pDC);
+                                }),
+                 int);
+    EXPECT_EQ(nBands, 3);
+
+    CRasterCanvas whole(width, height, RIT_PNG);
+    DrawSmallDiagram(*whole.GetDC());
+    std::unique_ptr<CRasterImage> image = whole.TakeImage();
+    ASSERT_TRUE(image && image->Save("whole.png", RIT_PNG));
+    ASSERT_TRUE(canvas.SavePng("again.png", [](CDC* pDC, const RECT&) { DrawSmallDiagram(*pDC); }));
+    EXPECT_TRUE(ReadBytes("again.png") == ReadBytes("whole.png"));
+}
+
 // Pictures without pixels or with too many, files that cannot be made and
 // rows missing or beyond the picture all fail.
 TEST(DibExport, BandsAndRowsThatCannotBeWrittenFail)
