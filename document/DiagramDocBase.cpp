@@ -190,12 +190,11 @@ void CDiagramDocBase::RequestLibraries()
 
 void CDiagramDocBase::OnDiagramEvent(IDiagramModel* /*pSource*/, CDiagramCommand* pCommand)
 {
-    if (!pCommand || pCommand->GetTypeID() != CMDTYPE_NOTIFY)
-        return;
-    const int nCode = pCommand->GetNotifyCode();
+    const CChangeRecord* pChange = pCommand ? pCommand->GetChange() : nullptr;
+    const int nCode = pChange ? pChange->GetNotice() : -1;
     if (nCode != NOTIFY_LIBRARY_OPENED && nCode != NOTIFY_LIBRARY_CLOSED)
         return;
-    const auto* pPath = static_cast<LPCSTR>(static_cast<CNotifyCommand*>(pCommand)->GetPayload());
+    const LPCSTR pPath = pChange->GetName();
     if (!pPath)
         return;
     const CString strName = FileNameOf(pPath);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -345,6 +347,107 @@ TEST_F(PanesTest, UngroupingAGroupOfManyChangesTheRowsOnce)
     ::UnhookWindowsHookEx(hHook);
     EXPECT_LE(many.first, few.first + 8);
     EXPECT_LE(many.second, few.second + 8);
+}
+
+namespace {
+
+// The component tree as "name(children)", each level sorted: the tree may
+// list a level in another order than the diagram after a change.
+std::string SortedTree(const std::vector<std::string>& names)
+{
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    std::string s;
+    for (const std::string& name : sorted)
+        s += (s.empty() ? "" : ",") + name;
+    return s;
+}
+
+std::string ModelTree(CComponent* pParent)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < pParent->GetChildCount(); ++i) {
+        CComponent* pChild = pParent->GetChild(i);
+        const std::string inner = ModelTree(pChild);
+        names.push_back(std::string(GetComponentNameText(pChild)) + (inner.empty() ? "" : "(" + inner + ")"));
+    }
+    return SortedTree(names);
+}
+
+} // namespace
+
+// Group, ungroup, background and their undos and redos, as the commands
+// announce them: the tree always shows the diagram as a fresh fill would,
+// and the view's selection keeps only what stayed selectable.
+TEST_F(PanesTest, TheTreeAndTheSelectionFollowGroupingUndoAndRedo)
+{
+    std::function<std::string(HTREEITEM)> treeOf = [&](HTREEITEM hParent) {
+        std::vector<std::string> names;
+        for (HTREEITEM h = Tree().GetChildItem(hParent); h; h = Tree().GetNextSiblingItem(h)) {
+            const std::string inner = treeOf(h);
+            names.push_back(std::string(Tree().GetItemText(h)) + (inner.empty() ? "" : "(" + inner + ")"));
+        }
+        return SortedTree(names);
+    };
+    auto expectFresh = [&](const char* pszStep) {
+        PumpPanes();
+        EXPECT_EQ(ModelTree(pDiagram), treeOf(explorer.GetDiagramEntry())) << pszStep;
+    };
+    auto select = [&](std::initializer_list<CComponent*> components) {
+        CComponentList list;
+        for (CComponent* p : components)
+            list.Add(p);
+        Controller()->ClearSelection();
+        Controller()->SelectComponents(&list);
+    };
+
+    auto* pGroup = new CAddToGroupCommand(pDiagram);
+    pGroup->AddComponent(rects[0]);
+    pGroup->AddComponent(rects[1]);
+    ASSERT_TRUE(pDiagram->ExecuteCommand(pGroup));
+    CComponent* pMade = rects[0]->GetParent();
+    expectFresh("grouped");
+    EXPECT_EQ("Box3,Group(Box1,Box2)", treeOf(explorer.GetDiagramEntry()));
+
+    // The group is dissolved while selected with a box: it leaves the
+    // selection, the box stays.
+    select({pMade, rects[2]});
+    auto* pUngroup = new CUngroupSelectedCommand(pDiagram);
+    pUngroup->AddComponent(pMade);
+    ASSERT_TRUE(pDiagram->ExecuteCommand(pUngroup));
+    expectFresh("ungrouped");
+    EXPECT_EQ(nullptr, explorer.FindEntry(pMade));
+    ASSERT_EQ(1, Controller()->GetSelection()->GetSize());
+    EXPECT_EQ(rects[2], (*Controller()->GetSelection())[0]);
+    ASSERT_NE(nullptr, pDiagram->Undo());
+    expectFresh("ungroup undone");
+    EXPECT_EQ("Box3,Group(Box1,Box2)", treeOf(explorer.GetDiagramEntry()));
+    ASSERT_NE(nullptr, pDiagram->Redo());
+    expectFresh("ungroup redone");
+    ASSERT_NE(nullptr, pDiagram->Undo());
+    // The group's own undo takes it away while its member is selected: the
+    // member stays selected, it stays in the drawing.
+    select({rects[0]});
+    ASSERT_NE(nullptr, pDiagram->Undo());
+    expectFresh("group undone");
+    EXPECT_TRUE(Controller()->IsSelected(rects[0]));
+    ASSERT_NE(nullptr, pDiagram->Redo());
+    expectFresh("group redone");
+    EXPECT_EQ(explorer.FindEntry(pMade), Tree().GetParentItem(explorer.FindEntry(rects[1])));
+
+    // The background takes the group and a box out of the tree and clears
+    // the view's selection; its undo brings them back.
+    select({rects[2]});
+    auto* pBackground = new CSetBackgroundCommand(pDiagram);
+    pBackground->AddComponent(pMade);
+    pBackground->AddComponent(rects[2]);
+    ASSERT_TRUE(pDiagram->ExecuteCommand(pBackground));
+    expectFresh("background set");
+    EXPECT_EQ("", treeOf(explorer.GetDiagramEntry()));
+    EXPECT_EQ(0, Controller()->GetSelection()->GetSize());
+    ASSERT_NE(nullptr, pDiagram->Undo());
+    expectFresh("background undone");
+    EXPECT_EQ("Box3,Group(Box1,Box2)", treeOf(explorer.GetDiagramEntry()));
 }
 
 TEST_F(PanesTest, SelectionGoesBothWays)
