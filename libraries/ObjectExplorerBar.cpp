@@ -434,8 +434,11 @@ bool ChangesManyRows(CChangeRecord& change)
         if (kind != CChangeRecord::Inserted && kind != CChangeRecord::Removed && kind != CChangeRecord::Reordered)
             continue;
         CComponentList* pList = change.GetComponents(n);
+        if (pList->GetSize() == 0)
+            continue;
+        // One row so far is this part's one component.
         nRows += pList->GetSize();
-        if (nRows > 1 || (nRows == 1 && (*pList)[0] && (*pList)[0]->GetChildCount() > 0))
+        if (nRows > 1 || ((*pList)[0] && (*pList)[0]->GetChildCount() > 0))
             return true;
     }
     return false;

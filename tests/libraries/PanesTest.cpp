@@ -16,6 +16,7 @@
 #include "document/GroupCommands.h"
 #include "document/InsertDeleteCommands.h"
 #include "document/NotifyCommand.h"
+#include "document/SnapPointCommands.h"
 #include "editing/DiagramController.h"
 #include "editing/DiagramView.h"
 #include "editing/ViewportT.h"
@@ -26,6 +27,8 @@
 #include "shapes/EllipseComponent.h"
 #include "shapes/RectangleComponent.h"
 #include "shapes/SnapPoint.h"
+#include "shapes/SymbolComponent.h"
+#include "shapes/SymbolSnapPoint.h"
 #include "toolbarkit/KitMDIChildWnd.h"
 #include "common/StackEventSink.h"
 
@@ -448,6 +451,34 @@ TEST_F(PanesTest, TheTreeAndTheSelectionFollowGroupingUndoAndRedo)
     ASSERT_NE(nullptr, pDiagram->Undo());
     expectFresh("background undone");
     EXPECT_EQ("Box3,Group(Box1,Box2)", treeOf(explorer.GetDiagramEntry()));
+}
+
+// A new snap point enters a symbol: its entry comes under the symbol's, and
+// goes with the undo. (The record names one component that entered and none
+// that moved: the tree once read past the empty list and the program
+// crashed.)
+TEST_F(PanesTest, ASnapPointAddedToASymbolGetsItsEntryUnderIt)
+{
+    auto* pSymbol = new CSymbolComponent;
+    pSymbol->Create();
+    pSymbol->AppendChild(new CRectangleComponent);
+    pDiagram->AppendChild(pSymbol);
+    OpenWithBoxes(0);
+    const HTREEITEM hSymbol = explorer.FindEntry(pSymbol);
+    ASSERT_NE(nullptr, hSymbol);
+    auto* pSnapPoint = new CSymbolSnapPoint;
+    pSnapPoint->Create(10, 10, 3);
+    auto* pAdd = new CAddSnapPointCommand(pDiagram);
+    pAdd->SetSymbol(pSymbol);
+    pAdd->AddComponent(pSnapPoint);
+    ASSERT_TRUE(pDiagram->ExecuteCommand(pAdd));
+    PumpPanes();
+    ASSERT_NE(nullptr, explorer.FindEntry(pSnapPoint));
+    EXPECT_EQ(explorer.FindEntry(pSymbol), Tree().GetParentItem(explorer.FindEntry(pSnapPoint)));
+    ASSERT_NE(nullptr, pDiagram->Undo());
+    PumpPanes();
+    EXPECT_EQ(nullptr, explorer.FindEntry(pSnapPoint));
+    EXPECT_NE(nullptr, explorer.FindEntry(pSymbol));
 }
 
 TEST_F(PanesTest, SelectionGoesBothWays)
