@@ -53,6 +53,9 @@ int CConnectCommand::Execute()
     if (GetComponentCount() == 0)
         CreateConnector();
     CConnector* pConnector = dynamic_cast<CConnector*>((*GetComponents())[0]);
+    // A connector that enters the drawing is inserted; one that stands in it
+    // already only changed its path and its ends.
+    CChangeRecord::Kind kind = CChangeRecord::PropertiesChanged;
     if (pConnector) {
         // A connector given with its ports alone keeps the path it has: an
         // empty point list would leave it with none.
@@ -67,10 +70,12 @@ int CConnectCommand::Execute()
         pConnector->UpdateBounds(nullptr, FALSE);
         // A connector that already stands in the diagram is not listed twice.
         CComponent* pDiagram = dynamic_cast<CComponent*>(GetReceiver());
-        if (pDiagram && pDiagram->IndexOfChild(pConnector) == -1)
+        if (pDiagram && pDiagram->IndexOfChild(pConnector) == -1) {
             pDiagram->AppendChild(pConnector);
+            kind = CChangeRecord::Inserted;
+        }
     }
-    FireToReceiver();
+    FireChange(kind);
     return 1;
 }
 
@@ -138,7 +143,7 @@ int CConnectPortCommand::Execute()
             pSymbol->UpdateBounds(nullptr, FALSE);
         }
     }
-    FireToReceiver();
+    FirePortChange();
     return nResult;
 }
 
@@ -168,8 +173,16 @@ int CConnectPortCommand::Undo()
             pSymbol->UpdateBounds(nullptr, FALSE);
         }
     }
-    FireToReceiver();
+    FirePortChange();
     return nResult;
+}
+
+void CConnectPortCommand::FirePortChange()
+{
+    // The symbols whose port moved and whose joins changed.
+    CComponentList symbols;
+    AppendComponentsTo(&symbols);
+    FireChange(CChangeRecord::PropertiesChanged, &symbols);
 }
 
 void CConnectPortCommand::AppendComponentsTo(CComponentList* pList)

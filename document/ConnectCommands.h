@@ -92,6 +92,8 @@ public:
 private:
     // The moved port, when the command holds exactly one.
     CSnapPoint* GetMovedPort();
+    // Tells the listeners that the symbols of both ports changed.
+    void FirePortChange();
 
     int m_dx = 0;
     int m_dy = 0;

@@ -65,7 +65,7 @@ void CDiagramModel::Serialize(CArchive& ar)
         CComponent::Serialize(ar);
         ar << static_cast<DWORD>(1);
         m_pageSetup.Serialize(ar);
-        ar.WriteObject(m_pBackground);
+        ar.WriteObject(m_pBackground.Get());
         ar << static_cast<DWORD>(m_styles.GetSize());
         for (int i = 0; i < m_styles.GetSize(); ++i)
             ar.WriteObject(m_styles[i]);

@@ -148,13 +148,6 @@ void CDiagramCommand::RemoveAllComponents()
         RemoveComponent(m_components[m_components.GetSize() - 1]);
 }
 
-void CDiagramCommand::FireToReceiver()
-{
-    m_pChange.reset();
-    if (m_pReceiver)
-        m_pReceiver->Fire(nullptr, this);
-}
-
 void CDiagramCommand::Announce(CChangeRecord::Kind kind, CComponentList* pComponents)
 {
     m_pChange = std::make_unique<CChangeRecord>(kind, pComponents ? pComponents : &m_components);
@@ -162,7 +155,12 @@ void CDiagramCommand::Announce(CChangeRecord::Kind kind, CComponentList* pCompon
 
 void CDiagramCommand::FireChange(CChangeRecord::Kind kind, CComponentList* pComponents)
 {
-    Announce(kind, pComponents);
+    FireChange(std::make_unique<CChangeRecord>(kind, pComponents ? pComponents : &m_components));
+}
+
+void CDiagramCommand::FireChange(std::unique_ptr<CChangeRecord> pChange)
+{
+    m_pChange = std::move(pChange);
     if (m_pReceiver)
         m_pReceiver->Fire(nullptr, this);
 }

@@ -75,14 +75,15 @@ public:
     // Says what the command did before it is told by hand (a notice made on
     // the stack); null components: the command's own.
     void Announce(CChangeRecord::Kind kind, CComponentList* pComponents = nullptr);
+    void Announce(std::unique_ptr<CChangeRecord> pChange) { m_pChange = std::move(pChange); }
 
 protected:
     // The execution's last step: every listener of the receiver hears of
-    // the command, with no record of what it did.
-    void FireToReceiver();
-    // The same, with the record of what it did (null components: the
+    // the command with the record of what it did (null components: the
     // command's own).
     void FireChange(CChangeRecord::Kind kind, CComponentList* pComponents = nullptr);
+    // The same with a record of several kinds of change.
+    void FireChange(std::unique_ptr<CChangeRecord> pChange);
 
     LONG m_nRefCount = 0;
     BOOL m_bUndoable = TRUE;

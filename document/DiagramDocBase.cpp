@@ -89,7 +89,6 @@ CDiagramDocBase::CDiagramDocBase()
       m_pDiagram(new CDiagramModel(this))
 {
     EnableCompoundFile(TRUE);
-    m_pDiagram->AddRef();
     m_pDiagram->SetCommandHistory(&m_history);
     m_pDiagram->Advise(&m_sink);
 }
@@ -102,7 +101,7 @@ CDiagramDocBase::~CDiagramDocBase()
     m_history.Clear();
     m_pDiagram->SetCommandHistory(&m_pDiagram->GetOwnHistory());
     EmptyLibraries();
-    m_pDiagram->Release();
+    m_pDiagram = CRefPtr<CDiagramModel>();
 }
 
 // ---- The file ----
@@ -173,7 +172,7 @@ void CDiagramDocBase::SerializeContent(CArchive& ar)
 
 void CDiagramDocBase::Notify(int nCode, void* pPayload)
 {
-    CNotifyCommand notification(m_pDiagram, nCode);
+    CNotifyCommand notification(m_pDiagram.Get(), nCode);
     notification.SetPayload(pPayload);
     m_pDiagram->Fire(nullptr, &notification);
 }
@@ -190,12 +189,11 @@ void CDiagramDocBase::RequestLibraries()
 
 void CDiagramDocBase::OnDiagramEvent(IDiagramModel* /*pSource*/, CDiagramCommand* pCommand)
 {
-    if (!pCommand || pCommand->GetTypeID() != CMDTYPE_NOTIFY)
-        return;
-    const int nCode = pCommand->GetNotifyCode();
+    const CChangeRecord* pChange = pCommand ? pCommand->GetChange() : nullptr;
+    const int nCode = pChange ? pChange->GetNotice() : -1;
     if (nCode != NOTIFY_LIBRARY_OPENED && nCode != NOTIFY_LIBRARY_CLOSED)
         return;
-    const auto* pPath = static_cast<LPCSTR>(static_cast<CNotifyCommand*>(pCommand)->GetPayload());
+    const LPCSTR pPath = pChange->GetName();
     if (!pPath)
         return;
     const CString strName = FileNameOf(pPath);
@@ -273,7 +271,7 @@ BOOL CDiagramDocBase::OnNewDocument()
     if (!COleServerDoc::OnNewDocument())
         return FALSE;
     m_bNewDiagram = TRUE;
-    Notify(NOTIFY_DOCUMENT_OPENED, m_pDiagram);
+    Notify(NOTIFY_DOCUMENT_OPENED, m_pDiagram.Get());
     const CString strTitle = m_strTitle;
     Notify(NOTIFY_DOCUMENT_TITLE, const_cast<char*>(static_cast<LPCSTR>(strTitle)));
     for (UINT nID : {IDS_LIBRARY_BACKGROUNDS, IDS_LIBRARY_ARROWS, IDS_LIBRARY_BLOCK_DIAGRAM}) {
@@ -290,7 +288,7 @@ BOOL CDiagramDocBase::OnOpenDocument(LPCSTR lpszPathName)
     m_bNewDiagram = FALSE;
     if (!COleServerDoc::OnOpenDocument(lpszPathName))
         return FALSE;
-    Notify(NOTIFY_DOCUMENT_OPENED, m_pDiagram);
+    Notify(NOTIFY_DOCUMENT_OPENED, m_pDiagram.Get());
     RequestLibraries();
     return TRUE;
 }
@@ -310,6 +308,6 @@ void CDiagramDocBase::OnLoadEmbedding(LPSTORAGE lpStorage)
 {
     m_bNewDiagram = FALSE;
     COleServerDoc::OnLoadEmbedding(lpStorage);
-    Notify(NOTIFY_DOCUMENT_OPENED, m_pDiagram);
+    Notify(NOTIFY_DOCUMENT_OPENED, m_pDiagram.Get());
     RequestLibraries();
 }

@@ -13,6 +13,7 @@
 #include "framework/OleServerDoc.h"
 #include "framework/String.h"
 #include "model/ObjectList.h"
+#include "model/RefPtr.h"
 
 class CArchive;
 class CDiagramModel;
@@ -35,7 +36,7 @@ public:
     CDiagramDocBase& operator=(const CDiagramDocBase&) = delete;
 
     // The document's diagram; never null while the document lives.
-    virtual CDiagramModel* GetDiagram() { return m_pDiagram; }
+    virtual CDiagramModel* GetDiagram() { return m_pDiagram.Get(); }
     // The items of the diagram's OLE objects, groups and symbols searched
     // too, in drawing order (DiagramDocItems.cpp).
     void GetClientItems(std::vector<COleClientItem*>& items) override;
@@ -123,7 +124,7 @@ private:
     CSink m_sink;
     CHistory m_history;
     CString m_strUserName;
-    CDiagramModel* m_pDiagram;
+    CRefPtr<CDiagramModel> m_pDiagram;
     CLibraryNameList m_libraries;
     BOOL m_bNewDiagram = FALSE;
 };

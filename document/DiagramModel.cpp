@@ -175,10 +175,10 @@ void CDiagramModel::DeleteLayers()
 
 void CDiagramModel::ReleaseNotifySinks()
 {
-    for (int i = m_notifySinks.GetSize() - 1; i >= 0; --i) {
-        CComponent* pSink = m_notifySinks[i];
-        m_notifySinks.RemoveAt(i, 1);
-        pSink->Release();
+    // Each leaves the list before its reference goes.
+    while (!m_notifySinks.empty()) {
+        const CRefPtr<CComponent> pSink = std::move(m_notifySinks.back());
+        m_notifySinks.pop_back();
     }
 }
 
@@ -312,13 +312,8 @@ void CDiagramModel::SetBackground(CComponent* pBackground, BOOL bShared)
 void CDiagramModel::SetBackgroundQuietly(CComponent* pBackground, BOOL bShared)
 {
     // The new one is held before the old one goes, in case they are the same.
-    if (pBackground)
-        pBackground->AddRef();
-    CComponent* pOld = m_pBackground;
-    m_pBackground = pBackground;
+    m_pBackground = CRefPtr<CComponent>(pBackground);
     m_bBackgroundShared = bShared;
-    if (pOld)
-        pOld->Release();
 }
 
 // ---- Page setup ----

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "document/CommandHistory.h"
 #include "document/DiagramIdMap.h"
@@ -24,6 +25,7 @@
 #include "document/PageSetup.h"
 #include "document/Style.h"
 #include "model/Component.h"
+#include "model/RefPtr.h"
 #include "model/SpatialIndex.h"
 
 class CDocument;
@@ -159,7 +161,7 @@ public:
 
     // Replaces the background (null clears it) and tells the listeners.
     void SetBackground(CComponent* pBackground, BOOL bShared);
-    CComponent* GetBackground() const { return m_pBackground; }
+    CComponent* GetBackground() const { return m_pBackground.Get(); }
     BOOL IsBackgroundShared() const { return m_bBackgroundShared; }
     // Fires a notification with the code that carries the listed components.
     void NotifyComponents(CComponentList* pList, int nCode);
@@ -290,6 +292,8 @@ private:
     // nobody else holds die without the upkeep nobody would see.
     void ReleaseContents();
     void ReleaseNotifySinks();
+    // The entry of the child among the notify sinks, or the end.
+    std::vector<CRefPtr<CComponent>>::iterator FindNotifySink(CComponent* pChild);
     // A copy of the model's Edit group with one flag changed, stored back.
     LONG GetEditFlag(int nSubId, LONG fallback);
     void SetEditFlag(int nSubId, BOOL bValue);
@@ -300,13 +304,14 @@ private:
     CResolver m_resolver;
     CDocument* m_pDocument;
     int m_nChanged = 0;
-    CComponent* m_pBackground = nullptr;
+    CRefPtr<CComponent> m_pBackground;
     BOOL m_bBackgroundShared = FALSE;
     CDiagramIdMap m_idMap;
     CPageSetup m_pageSetup;
     CCommandHistory m_history;
     CSpatialIndex m_index;
-    CComponentList m_notifySinks;
+    // The children that take property notifications, each held.
+    std::vector<CRefPtr<CComponent>> m_notifySinks;
     // The children that are control windows.
     int m_nControlChildren = 0;
     // The removal batches that live, and the lowest index where one of them

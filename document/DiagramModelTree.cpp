@@ -160,14 +160,18 @@ void CDiagramModel::OnChildAdded(CComponent* pChild)
         return;
     if (pChild->IsKindOf(RUNTIME_CLASS(CWindowComponent)))
         ++m_nControlChildren;
-    if (QueryNotifySink(pChild) && m_notifySinks.IndexOf(pChild) < 0) {
-        pChild->AddRef();
-        m_notifySinks.Add(pChild);
-    }
+    if (QueryNotifySink(pChild) && FindNotifySink(pChild) == m_notifySinks.end())
+        m_notifySinks.emplace_back(pChild);
     // Each control takes the next tab position, also when read from a file.
     CProperty* pTabIndex = pChild->FindProperty(PROPID_TABINDEX, FALSE);
     if (pTabIndex && pTabIndex->GetId() == PROPID_TABINDEX)
         pChild->SetLongValue(PROPID_TABINDEX, TakeNextTabIndex());
+}
+
+std::vector<CRefPtr<CComponent>>::iterator CDiagramModel::FindNotifySink(CComponent* pChild)
+{
+    return std::find_if(m_notifySinks.begin(), m_notifySinks.end(),
+                        [pChild](const CRefPtr<CComponent>& held) { return held.Get() == pChild; });
 }
 
 void CDiagramModel::OnChildRemoved(CComponent* pChild)
@@ -175,10 +179,10 @@ void CDiagramModel::OnChildRemoved(CComponent* pChild)
     CComponent::OnChildRemoved(pChild);
     if (pChild && pChild->IsKindOf(RUNTIME_CLASS(CWindowComponent)))
         --m_nControlChildren;
-    const int nSink = pChild ? m_notifySinks.IndexOf(pChild) : -1;
-    if (nSink >= 0) {
-        m_notifySinks.RemoveAt(nSink, 1);
-        pChild->Release();
+    auto sink = FindNotifySink(pChild);
+    if (pChild && sink != m_notifySinks.end()) {
+        const CRefPtr<CComponent> gone = std::move(*sink);
+        m_notifySinks.erase(sink);
     }
 }
 
@@ -187,8 +191,8 @@ void CDiagramModel::OnPropertyValueChanged(CProperty* pValue)
     CComponent::OnPropertyValueChanged(pValue);
     if (!pValue)
         return;
-    for (int i = 0; i < m_notifySinks.GetSize(); ++i) {
-        if (IPropertyNotifySink* pSink = QueryNotifySink(m_notifySinks[i]))
+    for (size_t i = 0; i < m_notifySinks.size(); ++i) {
+        if (IPropertyNotifySink* pSink = QueryNotifySink(m_notifySinks[i].Get()))
             pSink->OnChanged(static_cast<DISPID>(pValue->GetId()));
     }
 }

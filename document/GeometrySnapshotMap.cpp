@@ -3,21 +3,26 @@
 #include "document/GeometryChange.h"
 #include "shapes/SymbolComponent.h"
 
+CGeometrySnapshotMap::CPart CGeometrySnapshotMap::MakePart(CComponent* pListed, CComponent* pComponent,
+                                                         std::unique_ptr<CGeometrySnapshot> pSnapshot) const
+{
+    const bool bHeld = pComponent != pListed || m_bHoldReferences;
+    return CPart{pComponent, bHeld ? CRefPtr<CComponent>(pComponent) : CRefPtr<CComponent>(), std::move(pSnapshot)};
+}
+
 void CGeometrySnapshotMap::Take(CComponent* pComponent)
 {
     if (!pComponent || Has(pComponent))
         return;
     CEntry entry;
-    entry.emplace_back(pComponent, std::unique_ptr<CGeometrySnapshot>(pComponent->SaveGeometry()));
-    if (m_bHoldReferences)
-        pComponent->AddRef();
+    entry.push_back(
+        MakePart(pComponent, pComponent, std::unique_ptr<CGeometrySnapshot>(pComponent->SaveGeometry())));
     if (CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>(pComponent)) {
         for (int i = 0; i < pSymbol->GetLabelCount(); ++i) {
             CComponent* pLabel = pSymbol->GetLabel(i);
             if (!pLabel)
                 continue;
-            pLabel->AddRef();
-            entry.emplace_back(pLabel, std::unique_ptr<CGeometrySnapshot>(pLabel->SaveGeometry()));
+            entry.push_back(MakePart(pComponent, pLabel, std::unique_ptr<CGeometrySnapshot>(pLabel->SaveGeometry())));
         }
     }
     m_entries[pComponent] = std::move(entry);
@@ -29,24 +34,14 @@ void CGeometrySnapshotMap::TakeAll(CComponentList* pList)
         Take((*pList)[i]);
 }
 
-void CGeometrySnapshotMap::Release(CComponent* pListed, CEntry& entry)
-{
-    for (auto& part : entry) {
-        part.second.reset();
-        if (part.first != pListed || m_bHoldReferences)
-            part.first->Release();
-    }
-    entry.clear();
-}
-
 void CGeometrySnapshotMap::Drop(CComponent* pComponent)
 {
     auto found = m_entries.find(pComponent);
     if (found == m_entries.end())
         return;
-    CEntry entry = std::move(found->second);
+    // The references go once the entry has left the map.
+    const CEntry entry = std::move(found->second);
     m_entries.erase(found);
-    Release(pComponent, entry);
 }
 
 void CGeometrySnapshotMap::Clear()
@@ -60,17 +55,15 @@ void CGeometrySnapshotMap::CopyFrom(const CGeometrySnapshotMap& other)
     Clear();
     for (const auto& source : other.m_entries) {
         CEntry entry;
-        for (const auto& part : source.second) {
+        for (const CPart& part : source.second) {
             std::unique_ptr<CGeometrySnapshot> copy;
-            if (const CGeometrySnapshot* pSaved = part.second.get()) {
+            if (const CGeometrySnapshot* pSaved = part.pSnapshot.get()) {
                 copy.reset(new CGeometrySnapshot);
                 copy->SetRect(pSaved->GetRect());
                 copy->SetTransform(pSaved->GetTransform());
                 copy->SetPoints(pSaved->GetPoints(), pSaved->GetPointCount());
             }
-            if (part.first != source.first || m_bHoldReferences)
-                part.first->AddRef();
-            entry.emplace_back(part.first, std::move(copy));
+            entry.push_back(MakePart(source.first, part.pComponent, std::move(copy)));
         }
         m_entries[source.first] = std::move(entry);
     }
@@ -85,12 +78,12 @@ void CGeometrySnapshotMap::RestoreAll(CComponentList* pList) const
         auto found = m_entries.find((*pList)[i]);
         if (found == m_entries.end())
             continue;
-        for (const auto& part : found->second) {
-            if (!part.second)
+        for (const CPart& part : found->second) {
+            if (!part.pSnapshot)
                 continue;
-            part.first->RestoreGeometry(part.second.get());
+            part.pComponent->RestoreGeometry(part.pSnapshot.get());
             // The parent's bounds and a symbol's ports learn of the change.
-            part.first->OnBoundsChanged();
+            part.pComponent->OnBoundsChanged();
         }
     }
     change.Finish();

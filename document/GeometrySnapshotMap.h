@@ -13,6 +13,7 @@
 
 #include "model/Component.h"
 #include "model/GeometrySnapshot.h"
+#include "model/RefPtr.h"
 
 class CGeometrySnapshotMap {
 public:
@@ -39,10 +40,18 @@ public:
     void RestoreAll(CComponentList* pList) const;
 
 private:
+    struct CPart {
+        CComponent* pComponent;
+        // Null where the map holds no reference of its own.
+        CRefPtr<CComponent> held;
+        std::unique_ptr<CGeometrySnapshot> pSnapshot;
+    };
     // The listed component's snapshot first, then its labels'.
-    typedef std::vector<std::pair<CComponent*, std::unique_ptr<CGeometrySnapshot>>> CEntry;
+    typedef std::vector<CPart> CEntry;
 
-    void Release(CComponent* pListed, CEntry& entry);
+    // The part of a component: held when it is a label or the map holds
+    // every component.
+    CPart MakePart(CComponent* pListed, CComponent* pComponent, std::unique_ptr<CGeometrySnapshot> pSnapshot) const;
 
     bool m_bHoldReferences;
     std::unordered_map<CComponent*, CEntry> m_entries;

@@ -92,6 +92,28 @@ void NoteTopLevelOrder(CPerComponentCommand* pCommand, CComponentIndexMap* pOrde
     }
 }
 
+// What a container's change did: the component that entered the drawing
+// and the one that left it (either may be null), and the components that
+// moved into or out of a container.
+std::unique_ptr<CChangeRecord> ContainerChange(CComponent* pEntered, CComponent* pLeft, CComponentList* pMoved)
+{
+    std::unique_ptr<CChangeRecord> pChange(new CChangeRecord);
+    if (pEntered)
+        pChange->Add(CChangeRecord::Inserted, pEntered);
+    if (pLeft)
+        pChange->Add(CChangeRecord::Removed, pLeft);
+    pChange->Add(CChangeRecord::Reordered, pMoved);
+    return pChange;
+}
+
+// The same for the background, which the diagram holds beside its children.
+std::unique_ptr<CChangeRecord> BackgroundChange(CComponent* pEntered, CComponent* pLeft, CComponentList* pMoved)
+{
+    std::unique_ptr<CChangeRecord> pChange = ContainerChange(pEntered, pLeft, pMoved);
+    pChange->SetBackgroundChanged();
+    return pChange;
+}
+
 void RestoreTopLevelOrder(CDiagramCommand* pCommand, const CComponentIndexMap& order)
 {
     CComponentList moved;
@@ -171,7 +193,7 @@ int CAddToGroupCommand::Execute()
     GetReceiver()->GroupComponents(GetComponents(), m_pContainer.Get(), -1);
     m_pruned.KeepBroken();
     if (m_pContainer->GetChildCount() > 0)
-        FireToReceiver();
+        FireChange(ContainerChange(m_pContainer.Get(), nullptr, GetComponents()));
     return 1;
 }
 
@@ -182,7 +204,7 @@ int CAddToGroupCommand::Undo()
         RestoreTopLevelOrder(this, m_order);
         m_placements.Restore();
         m_pruned.Rejoin();
-        FireToReceiver();
+        FireChange(ContainerChange(nullptr, m_pContainer.Get(), GetComponents()));
     }
     return 1;
 }
@@ -206,6 +228,7 @@ int CUngroupCommandBase::Execute()
     m_placements.Clear();
     SaveIndices(GetComponents());
     CComponentList* pComponents = GetComponents();
+    CComponentList dissolved, freed;
     for (int i = 0; i < pComponents->GetSize(); ++i) {
         CComponent* pComponent = (*pComponents)[i];
         if (!HasGroupType(pComponent))
@@ -213,13 +236,17 @@ int CUngroupCommandBase::Execute()
         if (pComponent->GetChildCount() > 0) {
             std::unique_ptr<CComponentList> pChildren(new CComponentList);
             AppendAll(pChildren.get(), pComponent->GetChildArray());
+            AppendAll(&freed, pChildren.get());
             m_savedChildren[pComponent] = std::move(pChildren);
             m_placements.Save(pComponent);
             m_placements.SaveChildrenOf(pComponent);
         }
         GetReceiver()->UngroupComponent(pComponent, nullptr);
+        dissolved.Add(pComponent);
     }
-    FireToReceiver();
+    std::unique_ptr<CChangeRecord> pChange(new CChangeRecord(CChangeRecord::Removed, &dissolved));
+    pChange->Add(CChangeRecord::Reordered, &freed);
+    FireChange(std::move(pChange));
     return 1;
 }
 
@@ -240,10 +267,16 @@ int CUngroupCommandBase::Undo()
         return nIndex < 0 ? INT_MAX : nIndex;
     };
     std::stable_sort(groups.begin(), groups.end(), [&](CComponent* a, CComponent* b) { return place(a) < place(b); });
-    for (CComponent* pGroup : groups)
+    CComponentList regrouped, members;
+    for (CComponent* pGroup : groups) {
         GetReceiver()->GroupComponents(GetSavedChildren(pGroup), pGroup, GetSavedIndex(pGroup));
+        regrouped.Add(pGroup);
+        AppendAll(&members, GetSavedChildren(pGroup));
+    }
     m_placements.Restore();
-    FireToReceiver();
+    std::unique_ptr<CChangeRecord> pChange(new CChangeRecord(CChangeRecord::Inserted, &regrouped));
+    pChange->Add(CChangeRecord::Reordered, &members);
+    FireChange(std::move(pChange));
     return 1;
 }
 
@@ -309,7 +342,7 @@ int CMakeSymbolCommand::Execute()
         if (!RunParts())
             return 0;
         if (m_pSymbol->GetChildCount() > 0)
-            FireToReceiver();
+            FireChange(Exchange(false));
         return 1;
     }
     if (m_pSymbol) {
@@ -336,7 +369,7 @@ int CMakeSymbolCommand::Execute()
     if (!RunParts())
         return 0;
     if (m_pSymbol->GetChildCount() > 0)
-        FireToReceiver();
+        FireChange(Exchange(false));
     return 1;
 }
 
@@ -351,11 +384,27 @@ int CMakeSymbolCommand::Undo()
         // diagram; should that be refused too, the symbol stays out and the
         // members stay deleted, and the undo still answers that it failed.
         if (m_pInsert->Execute())
-            FireToReceiver();
+            FireChange(CChangeRecord::Inserted, m_pInsert->GetComponents());
         return 0;
     }
-    FireToReceiver();
+    FireChange(Exchange(true));
     return 1;
+}
+
+void CMakeSymbolCommand::AppendDeleted(CComponentList* pOut)
+{
+    if (CChangeRecord* pDeleted = m_pDelete->GetChange())
+        pDeleted->AppendComponents(CChangeRecord::Removed, pOut);
+}
+
+std::unique_ptr<CChangeRecord> CMakeSymbolCommand::Exchange(bool bUndone)
+{
+    CComponentList members;
+    AppendDeleted(&members);
+    std::unique_ptr<CChangeRecord> pChange(new CChangeRecord);
+    pChange->Add(bUndone ? CChangeRecord::Removed : CChangeRecord::Inserted, m_pSymbol.Get());
+    pChange->Add(bUndone ? CChangeRecord::Inserted : CChangeRecord::Removed, &members);
+    return pChange;
 }
 
 BOOL CMakeSymbolCommand::RunParts()
@@ -367,8 +416,11 @@ BOOL CMakeSymbolCommand::RunParts()
     if (!m_pInsert->Execute()) {
         // Should the members refuse to come back, the diagram changed after
         // all, and its listeners hear of it.
-        if (!m_pDelete->Undo())
-            FireToReceiver();
+        if (!m_pDelete->Undo()) {
+            CComponentList left;
+            AppendDeleted(&left);
+            FireChange(CChangeRecord::Removed, &left);
+        }
         return FALSE;
     }
     return TRUE;
@@ -416,7 +468,7 @@ int CSetBackgroundCommand::Execute()
     // back to the diagram.
     m_pPrevious = CRefPtr<CComponent>(pDiagram->GetBackground());
     pDiagram->SetBackground(m_pGroup.Get(), FALSE);
-    FireToReceiver();
+    FireChange(BackgroundChange(m_pGroup.Get(), m_pPrevious.Get(), GetComponents()));
     return 1;
 }
 
@@ -427,7 +479,8 @@ int CSetBackgroundCommand::Undo()
         return 1;
     // The diagram takes its own reference on the earlier background; the
     // command lets go of the one it kept.
-    pDiagram->SetBackground(m_pPrevious.Get(), FALSE);
+    CComponent* pPrevious = m_pPrevious.Get();
+    pDiagram->SetBackground(pPrevious, FALSE);
     m_pPrevious = CRefPtr<CComponent>();
     m_pGroup->SetTransform(NewTranslation(m_pGroup->GetReferencePoint()));
     if (m_pGroup->GetChildCount() > 0) {
@@ -438,7 +491,7 @@ int CSetBackgroundCommand::Undo()
     }
     // The group stays with the command: a redo fills the very same group,
     // which keeps its id, as the other container commands do.
-    FireToReceiver();
+    FireChange(BackgroundChange(pPrevious, m_pGroup.Get(), GetComponents()));
     return 1;
 }
 
@@ -480,7 +533,13 @@ int CClearBackgroundCommand::Execute()
     if (HasGroupType(pBackground) && pBackground->GetChildCount() == 0)
         pDiagram->RemoveComponent(pBackground);
     pDiagram->SetBackground(nullptr, FALSE);
-    FireToReceiver();
+    // The children came out; the background left the drawing, or stands
+    // among them.
+    const bool bStays = pDiagram->IndexOfChild(pBackground) >= 0;
+    std::unique_ptr<CChangeRecord> pChange = BackgroundChange(nullptr, bStays ? nullptr : pBackground, &m_children);
+    if (bStays)
+        pChange->Add(CChangeRecord::Reordered, pBackground);
+    FireChange(std::move(pChange));
     return 1;
 }
 
@@ -490,6 +549,9 @@ int CClearBackgroundCommand::Undo()
     if (!m_pBackground || !pDiagram)
         return 0;
     CComponent* pBackground = m_pBackground.Get();
+    // A background that stayed in the drawing moves back; a group that was
+    // dissolved enters it again.
+    const bool bStayed = pDiagram->IndexOfChild(pBackground) >= 0;
     pDiagram->GroupComponents(&m_children, pBackground, -1);
     // The background comes back exactly as it was cleared, however it had
     // been stretched over the page.
@@ -498,8 +560,11 @@ int CClearBackgroundCommand::Undo()
         pGroup->SetReferencePoint(m_ptSavedReference);
     pDiagram->RemoveComponent(pBackground);
     pDiagram->SetBackground(pBackground, FALSE);
+    std::unique_ptr<CChangeRecord> pChange = BackgroundChange(bStayed ? nullptr : pBackground, nullptr, &m_children);
+    if (bStayed)
+        pChange->Add(CChangeRecord::Reordered, pBackground);
     m_pBackground = CRefPtr<CComponent>();
-    FireToReceiver();
+    FireChange(std::move(pChange));
     return 1;
 }
 

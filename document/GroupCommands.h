@@ -144,6 +144,11 @@ private:
     BOOL RunParts();
     // Takes from the symbol what the last execution built into it.
     void DropBuiltParts();
+    // What the inner deletion took out, the labels it carried among them.
+    void AppendDeleted(CComponentList* pOut);
+    // The record of the exchange: the members left and the symbol entered,
+    // or the other way round once undone.
+    std::unique_ptr<CChangeRecord> Exchange(bool bUndone);
 
     CRefPtr<CSymbolComponent> m_pSymbol;
     std::unique_ptr<CDeleteCommand> m_pDelete;

@@ -159,10 +159,16 @@ CDeleteCommand::~CDeleteCommand() { ReleaseCarried(); }
 
 void CDeleteCommand::ReleaseCarried()
 {
-    CComponentIndexMap carried;
-    carried.swap(m_carried);
-    for (const auto& entry : carried)
-        entry.first->Release();
+    // The map is empty before the references go.
+    std::vector<CRefPtr<CComponent>> held;
+    held.swap(m_carriedHeld);
+    m_carried.clear();
+}
+
+void CDeleteCommand::Carry(CComponent* pComponent, int nIndex)
+{
+    m_carried[pComponent] = nIndex;
+    m_carriedHeld.emplace_back(pComponent);
 }
 
 int CDeleteCommand::Execute()
@@ -202,10 +208,8 @@ int CDeleteCommand::Execute()
                 remaining.insert((*pChildren)[i]);
             for (size_t i = 0; i < before.size(); ++i) {
                 CComponent* pLeft = before[i];
-                if (pLeft && !remaining.count(pLeft) && GetSavedIndex(pLeft) < 0 && !m_carried.count(pLeft)) {
-                    pLeft->AddRef();
-                    m_carried[pLeft] = static_cast<int>(i);
-                }
+                if (pLeft && !remaining.count(pLeft) && GetSavedIndex(pLeft) < 0 && !m_carried.count(pLeft))
+                    Carry(pLeft, static_cast<int>(i));
             }
         }
     }
@@ -241,10 +245,8 @@ void CDeleteCommand::RemoveGoingConnectors(CComponent* pDiagram)
     // left; the others go back into their parents in reverse order.
     for (CConnector* pConnector : going) {
         const int nIndex = pDiagram->IndexOfChild(pConnector);
-        if (nIndex >= 0 && !m_carried.count(pConnector)) {
-            pConnector->AddRef();
-            m_carried[pConnector] = nIndex;
-        }
+        if (nIndex >= 0 && !m_carried.count(pConnector))
+            Carry(pConnector, nIndex);
     }
     for (CConnector* pConnector : going) {
         CComponent* pParent = pConnector->GetParent();

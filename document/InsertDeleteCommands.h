@@ -70,13 +70,17 @@ public:
 
 private:
     void ReleaseCarried();
+    // Notes a component that left with the listed ones, and holds it.
+    void Carry(CComponent* pComponent, int nIndex);
     // Removes the connectors that go with the leaving components, before
     // those leave; the top-level ones become carried.
     void RemoveGoingConnectors(CComponent* pDiagram);
 
     // Components that were not listed but left the diagram's top level with
-    // the listed ones, each held, with the index it had.
+    // the listed ones, with the index each had; and the references that hold
+    // them.
     CComponentIndexMap m_carried;
+    std::vector<CRefPtr<CComponent>> m_carriedHeld;
     // Connectors that went with the listed components from a parent other
     // than the diagram, in the order they went, with the index each had.
     struct STaken {

@@ -16,11 +16,16 @@ public:
 
     int GetTypeID() override { return CMDTYPE_NOTIFY; }
     virtual CDiagramCommand* Clone();
+    // The code and the record of the notice change together.
+    void SetNotifyCode(int nCode) override;
 
     // Not owned: the diagram for code 7, a path or library name for 8 to 11.
     void* GetPayload() const { return m_pPayload; }
-    void SetPayload(void* pPayload) { m_pPayload = pPayload; }
+    void SetPayload(void* pPayload);
 
 private:
+    // The record listeners read: the code, and the name codes 8 to 11 carry.
+    void AnnounceNotice();
+
     void* m_pPayload = nullptr;
 };

@@ -104,20 +104,9 @@ CSetPropertiesCommand::~CSetPropertiesCommand()
     SetValue(nullptr);
 }
 
-void CSetPropertiesCommand::SetValue(CProperty* pValue)
-{
-    if (pValue)
-        pValue->AddRef();
-    ReleaseHeldProperty(m_pValue);
-    m_pValue = pValue;
-}
+void CSetPropertiesCommand::SetValue(CProperty* pValue) { m_pValue = CRefPtr<CProperty>(pValue); }
 
-void CSetPropertiesCommand::ReleaseOldValues()
-{
-    for (auto& entry : m_oldValues)
-        ReleaseHeldProperty(entry.second);
-    m_oldValues.clear();
-}
+void CSetPropertiesCommand::ReleaseOldValues() { m_oldValues.clear(); }
 
 void CSetPropertiesCommand::SaveOldValues(CComponent* pComponent)
 {
@@ -126,8 +115,7 @@ void CSetPropertiesCommand::SaveOldValues(CComponent* pComponent)
         CProperty* pOld = pEach->FindProperty(nId, FALSE);
         if (!pOld || m_oldValues.count(pEach))
             return;
-        pOld->AddRef();
-        m_oldValues[pEach] = pOld;
+        m_oldValues[pEach] = CRefPtr<CProperty>(pOld);
     });
 }
 
@@ -136,7 +124,7 @@ void CSetPropertiesCommand::RestoreOldValues(CComponent* pComponent)
     ForEachInTreeReversed(pComponent, [this](CComponent* pEach) {
         auto found = m_oldValues.find(pEach);
         if (found != m_oldValues.end())
-            pEach->PutProperty(found->second);
+            pEach->PutProperty(found->second.Get());
     });
 }
 
@@ -147,7 +135,7 @@ int CSetPropertiesCommand::Execute()
         for (int i = 0; i < m_components.GetSize(); ++i)
             SaveOldValues(m_components[i]);
         if (m_pReceiver)
-            m_pReceiver->SetComponentsProperty(&m_components, m_pValue, m_nMask);
+            m_pReceiver->SetComponentsProperty(&m_components, m_pValue.Get(), m_nMask);
     }
     FireChange(CChangeRecord::PropertiesChanged);
     return 1;

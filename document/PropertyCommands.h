@@ -9,6 +9,7 @@
 #include "document/CommandTypes.h"
 #include "document/DiagramCommand.h"
 #include "model/GeometrySnapshot.h"
+#include "model/RefPtr.h"
 
 class CDC;
 class CProperty;
@@ -45,7 +46,7 @@ public:
 
     // Takes ownership of the value (null clears it).
     void SetValue(CProperty* pValue);
-    CProperty* GetValue() const { return m_pValue; }
+    CProperty* GetValue() const { return m_pValue.Get(); }
     void SetMask(int nMask) { m_nMask = nMask; }
     int GetMask() const { return m_nMask; }
     int GetOldValueCount() const { return static_cast<int>(m_oldValues.size()); }
@@ -59,9 +60,9 @@ private:
     void SaveOldValues(CComponent* pComponent);
     void RestoreOldValues(CComponent* pComponent);
 
-    CProperty* m_pValue = nullptr;
+    CRefPtr<CProperty> m_pValue;
     int m_nMask = 0xFFFF;
-    std::map<CComponent*, CProperty*> m_oldValues;
+    std::map<CComponent*, CRefPtr<CProperty>> m_oldValues;
 };
 
 // Sets a property value like its base, then refits the texts among the

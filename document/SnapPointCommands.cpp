@@ -35,6 +35,15 @@ void CSnapPointCommand::CopyTo(CSnapPointCommand* pOther, bool bReverse)
         pOther->AddComponent((*pComponents)[bReverse ? nCount - 1 - i : i]);
 }
 
+void CSnapPointCommand::FireSnapPointChange(CChangeRecord::Kind kind, CComponentList* pEnteredOrLeft,
+                                            CComponentList* pMoved)
+{
+    std::unique_ptr<CChangeRecord> pChange(new CChangeRecord(kind, pEnteredOrLeft));
+    pChange->Add(CChangeRecord::Reordered, pMoved);
+    pChange->Add(CChangeRecord::PropertiesChanged, GetSymbol());
+    FireChange(std::move(pChange));
+}
+
 void CSnapPointCommand::ReturnToFormerPlace(CSnapPoint* pSnapPoint)
 {
     for (auto it = m_formerPlaces.rbegin(); it != m_formerPlaces.rend(); ++it) {
@@ -67,10 +76,12 @@ int CAddSnapPointCommand::Execute()
         return 0;
     CComponentList* pComponents = GetComponents();
     m_formerPlaces.clear();
+    CComponentList entered, moved;
     for (int i = 0; i < pComponents->GetSize(); ++i) {
         CSnapPoint* pSnapPoint = SnapPointAt(pComponents, i);
         if (!pSnapPoint)
             continue;
+        (pSnapPoint->GetParent() ? moved : entered).Add(pSnapPoint);
         // A snap point that is a child of the symbol already is not listed a
         // second time, whatever the insert-all flag says.
         const bool bWasChild = !m_bRestoring || GetSavedIndex(pSnapPoint) >= 0;
@@ -89,7 +100,7 @@ int CAddSnapPointCommand::Execute()
     RelistConnections(m_unlisted);
     if (!m_bRestoring)
         NameComponents();
-    FireToReceiver();
+    FireSnapPointChange(CChangeRecord::Inserted, &entered, &moved);
     return 1;
 }
 
@@ -165,6 +176,7 @@ int CRemoveSnapPointCommand::Execute()
     ClearSavedIndices();
     m_unlisted.clear();
     m_portIndices.clear();
+    CComponentList left, moved;
     for (int i = 0; i < pComponents->GetSize(); ++i) {
         const int nIndex = pSymbol->IndexOfChild((*pComponents)[i]);
         if (nIndex != -1)
@@ -182,9 +194,10 @@ int CRemoveSnapPointCommand::Execute()
         pSymbol->RemovePort(nPort);
         pSymbol->RemoveChild(pSnapPoint);
         ReturnToFormerPlace(pSnapPoint);
+        (pSnapPoint->GetParent() ? moved : left).Add(pSnapPoint);
     }
     pSymbol->UpdateBounds(nullptr, TRUE);
-    FireToReceiver();
+    FireSnapPointChange(CChangeRecord::Removed, &left, &moved);
     return 1;
 }
 

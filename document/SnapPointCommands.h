@@ -31,6 +31,10 @@ protected:
     // The same symbol, saved indices and snap points (in reverse order when
     // asked) given to another command of this family.
     void CopyTo(CSnapPointCommand* pOther, bool bReverse);
+    // Tells the listeners what the command did: the snap points that
+    // entered or left the drawing (as the kind says), those that moved
+    // between the symbol and another parent, and the symbol's change.
+    void FireSnapPointChange(CChangeRecord::Kind kind, CComponentList* pEnteredOrLeft, CComponentList* pMoved);
 
     // The connections a removal took out with its snap points, for the
     // addition that undoes it to list again.

@@ -114,7 +114,7 @@ public:
             pConnector->RestoreGeometry(m_pBefore.get());
         m_endBefore.Restore(pConnector->GetEndPort(m_nEnd));
         pConnector->UpdateBounds(nullptr, FALSE);
-        FireToReceiver();
+        FireChange(CChangeRecord::PropertiesChanged);
         return 1;
     }
 

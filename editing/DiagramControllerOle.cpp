@@ -31,14 +31,6 @@ CRefPtr<COleObjectComponent> MakeEmptyOleComponent(CDiagramModel* pModel)
     return pComponent;
 }
 
-// The component with one reference of the caller's.
-CComponent* HandOver(CRefPtr<COleObjectComponent>& pComponent)
-{
-    CComponent* pResult = pComponent.Get();
-    pResult->AddRef();
-    return pResult;
-}
-
 } // namespace
 
 CComponent* CDiagramController::CreateOleObjectComponent(COleInsertDialog* pDialog)
@@ -55,7 +47,7 @@ CComponent* CDiagramController::CreateOleObjectComponent(COleInsertDialog* pDial
             m_pViewport->InvalidateAllErase();
         return nullptr;
     }
-    return HandOver(pComponent);
+    return pComponent.Detach(); // the caller's reference
 }
 
 CRefPtr<CComponent> CDiagramController::AskForOleObject()
@@ -132,7 +124,7 @@ CComponent* CDiagramController::CreateOleObjectFromData(COleDataObject* pData, B
     if (!pComponent->Create(rect))
         return nullptr;
     pComponent->UpdateBounds(nullptr, FALSE);
-    return HandOver(pComponent);
+    return pComponent.Detach(); // the caller's reference
 }
 
 // ---- OLE Properties ----

@@ -179,7 +179,8 @@ void ReadComponentRecords(CArchive& ar, CComponentList* pOut, CComponentList* pS
     if (nCount < 0)
         ThrowBadRecord(ar, CArchiveException::badIndex);
     ar.CheckCount(static_cast<ULONGLONG>(nCount), kMinRecordSize);
-    CComponentList read;
+    // Held until every record was read: a bad one lets all go again.
+    std::vector<CRefPtr<CComponent>> read;
     // Every component this call must not take again, looked up in constant
     // time so that a paste of many records stays linear.
     CFlatHashSet<CComponent*> taken;
@@ -189,34 +190,30 @@ void ReadComponentRecords(CArchive& ar, CComponentList* pOut, CComponentList* pS
         for (int i = 0; pList != nullptr && i < pList->GetSize(); ++i)
             taken.insert((*pList)[i]);
     }
-    try {
-        for (LONG i = 0; i < nCount; ++i) {
-            CComponent* pComponent = static_cast<CComponent*>(ar.ReadObject(RUNTIME_CLASS(CComponent)));
-            if (pComponent == nullptr)
-                ThrowBadRecord(ar, CArchiveException::badIndex);
-            // The root of a diagram is a component too, but never one that
-            // is pasted into another.
-            if (dynamic_cast<CDiagramModel*>(pComponent) != nullptr)
-                ThrowBadRecord(ar, CArchiveException::badClass);
-            // A record that names a component read before, or a part of one,
-            // would be inserted twice.
-            if (pComponent->GetParent() != nullptr || !taken.insert(pComponent))
-                ThrowBadRecord(ar, CArchiveException::badIndex);
-            pComponent->AddRef();
-            read.Add(pComponent);
-            CTransform transform;
-            transform.Serialize(ar);
-            if (CTransform* pOwn = pComponent->GetTransform())
-                transform.Multiply(&transform, *pOwn);
-            pComponent->AssignTransform(transform);
-            pComponent->UpdateBounds(nullptr, FALSE);
-        }
-    } catch (...) {
-        ReleaseReadComponents(&read);
-        throw;
+    for (LONG i = 0; i < nCount; ++i) {
+        CComponent* pComponent = static_cast<CComponent*>(ar.ReadObject(RUNTIME_CLASS(CComponent)));
+        if (pComponent == nullptr)
+            ThrowBadRecord(ar, CArchiveException::badIndex);
+        // The root of a diagram is a component too, but never one that is
+        // pasted into another.
+        if (dynamic_cast<CDiagramModel*>(pComponent) != nullptr)
+            ThrowBadRecord(ar, CArchiveException::badClass);
+        // A record that names a component read before, or a part of one,
+        // would be inserted twice.
+        if (pComponent->GetParent() != nullptr || !taken.insert(pComponent))
+            ThrowBadRecord(ar, CArchiveException::badIndex);
+        read.emplace_back(pComponent);
+        CTransform transform;
+        transform.Serialize(ar);
+        if (CTransform* pOwn = pComponent->GetTransform())
+            transform.Multiply(&transform, *pOwn);
+        pComponent->AssignTransform(transform);
+        pComponent->UpdateBounds(nullptr, FALSE);
     }
-    for (int i = 0; i < read.GetSize(); ++i)
-        pOut->Add(read[i]);
+    // The caller's list takes over the references.
+    pOut->EnsureCapacity(pOut->GetSize() + static_cast<int>(read.size()));
+    for (CRefPtr<CComponent>& pComponent : read)
+        pOut->Add(pComponent.Detach());
 }
 
 RECT UnionOfComponentBounds(CComponentList* pList)
@@ -284,9 +281,7 @@ CComponent* MakeTextFromData(COleDataObject* pData)
     if (!pText->Create(0, 0, &dc))
         return nullptr;
     pText->UpdateBounds(nullptr, FALSE);
-    CComponent* pResult = pText.Get();
-    pResult->AddRef();
-    return pResult;
+    return pText.Detach();
 }
 
 CComponent* MakeMetafileFromData(COleDataObject* pData, CUnitScale* pScale)
@@ -361,9 +356,7 @@ CComponent* MakeMetafileComponent(HENHMETAFILE hCopy, CUnitScale* pScale)
         return nullptr;
     }
     FitMetafileToFrame(pPicture.Get(), pScale);
-    CComponent* pResult = pPicture.Get();
-    pResult->AddRef();
-    return pResult;
+    return pPicture.Detach();
 }
 
 BOOL BuildBmpFileImage(const BYTE* pDib, SIZE_T nSize, std::vector<BYTE>* pFile)
@@ -452,9 +445,7 @@ CComponent* MakeImageFromData(COleDataObject* pData, BOOL bBitmapFor16, BOOL bFr
     if (!pImage->CreateFromDib(dib, FALSE, RGB(255, 0, 255)))
         return nullptr;
     pImage->UpdateBounds(nullptr, FALSE);
-    CComponent* pResult = pImage.Get();
-    pResult->AddRef();
-    return pResult;
+    return pImage.Detach();
 }
 
 namespace {

@@ -73,17 +73,13 @@ void CDiagramViewBase::OnDestroy()
 
 void CDiagramViewBase::WatchDiagram(CDiagramModel* pModel)
 {
-    if (pModel == m_pWatched)
+    if (pModel == m_pWatched.Get())
         return;
-    if (m_pWatched) {
+    if (m_pWatched)
         m_pWatched->Unadvise(&m_toolTipSink);
-        m_pWatched->Release();
-    }
-    m_pWatched = pModel;
-    if (pModel) {
-        pModel->AddRef();
+    m_pWatched = CRefPtr<CDiagramModel>(pModel);
+    if (pModel)
         pModel->Advise(&m_toolTipSink);
-    }
 }
 
 bool CDiagramViewBase::CToolTipSink::QueryInterface(const GUID& iid, void** ppOut)

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "document/IDiagramEventSink.h"
+#include "model/RefPtr.h"
 #include "editing/FormatTarget.h"
 #include "editing/ViewViewport.h"
 #include "framework/String.h"
@@ -119,5 +120,5 @@ private:
 
     std::unique_ptr<CToolTipCtrl> m_pToolTip;
     CToolTipSink m_toolTipSink{this};
-    CDiagramModel* m_pWatched = nullptr; // holds a reference while listening
+    CRefPtr<CDiagramModel> m_pWatched; // while listening
 };

@@ -4,6 +4,7 @@
 #include "editing/ViewportDC.h"
 #include "editing/WindowEventFactory.h"
 #include "framework/Wnd.h"
+#include "model/RefPtr.h"
 
 BOOL CHostViewportLayer::Attach(CWnd* pHost, CViewportGraphic* pOwner)
 {
@@ -39,9 +40,8 @@ BOOL CHostViewportLayer::HandleWindowMessage(UINT message, WPARAM wParam, LPARAM
     if (!pController)
         return FALSE;
     if (CWindowEventFactory* pFactory = GetEventFactory()) {
-        if (IWindowEvent* pEvent = pFactory->CreateEvent(message, wParam, lParam)) {
-            const bool bConsumed = Dispatch(pEvent);
-            pEvent->Release();
+        if (const auto pEvent = CRefPtr<IWindowEvent>::Adopt(pFactory->CreateEvent(message, wParam, lParam))) {
+            const bool bConsumed = Dispatch(pEvent.Get());
             // The event's result is not handed back: a consumed message
             // answers 0 to the system.
             if (bConsumed)
@@ -66,14 +66,13 @@ BOOL CHostViewportLayer::RouteCommand(UINT nID, int nCode, void* pExtra, AFX_CMD
     if (!pController)
         return FALSE;
     if (CWindowEventFactory* pFactory = GetEventFactory()) {
-        IWindowEvent* pEvent = nullptr;
+        CRefPtr<IWindowEvent> pEvent;
         if (pHandlerInfo)
-            pEvent = pFactory->CreateCommandQueryEvent(nID);
+            pEvent = CRefPtr<IWindowEvent>::Adopt(pFactory->CreateCommandQueryEvent(nID));
         else if (nCode != static_cast<int>(CN_UPDATE_COMMAND_UI))
-            pEvent = pFactory->CreateCommandEvent(nID, nCode);
+            pEvent = CRefPtr<IWindowEvent>::Adopt(pFactory->CreateCommandEvent(nID, nCode));
         if (pEvent) {
-            const bool bConsumed = Dispatch(pEvent);
-            pEvent->Release();
+            const bool bConsumed = Dispatch(pEvent.Get());
             if (bConsumed)
                 return TRUE;
         }

@@ -8,27 +8,33 @@ bool CListenerVector::Add(IEventListener* pListener)
 {
     if (!pListener)
         return false;
-    pListener->AddRef();
-    m_listeners.push_back(pListener);
+    m_listeners.emplace_back(pListener);
     return true;
+}
+
+std::vector<CRefPtr<IEventListener>>::iterator CListenerVector::Find(IEventListener* pListener)
+{
+    return std::find_if(m_listeners.begin(), m_listeners.end(),
+                        [pListener](const CRefPtr<IEventListener>& held) { return held.Get() == pListener; });
 }
 
 bool CListenerVector::Remove(IEventListener* pListener)
 {
-    auto it = std::find(m_listeners.begin(), m_listeners.end(), pListener);
+    auto it = Find(pListener);
     if (it == m_listeners.end())
         return false;
+    // Let go of only once the vector is whole again: the release may end
+    // the listener, which may leave another vector or this one.
+    const CRefPtr<IEventListener> gone = std::move(*it);
     m_listeners.erase(it);
-    pListener->Release();
     return true;
 }
 
 void CListenerVector::RemoveAll()
 {
     while (!m_listeners.empty()) {
-        IEventListener* pLast = m_listeners.back();
+        const CRefPtr<IEventListener> last = std::move(m_listeners.back());
         m_listeners.pop_back();
-        pLast->Release();
     }
 }
 
@@ -39,17 +45,13 @@ bool CListenerVector::Dispatch(IWindowEvent* pEvent)
     // Over a counted copy: a listener may unadvise itself or another during
     // the call. One that left before its turn is skipped, the others each
     // see the event exactly once, and one added meanwhile waits for the next.
-    std::vector<IEventListener*> snapshot(m_listeners);
-    for (IEventListener* pListener : snapshot)
-        pListener->AddRef();
+    const std::vector<CRefPtr<IEventListener>> snapshot(m_listeners);
     int nConsumed = 0;
-    for (IEventListener* pListener : snapshot) {
-        if (std::find(m_listeners.begin(), m_listeners.end(), pListener) == m_listeners.end())
+    for (const CRefPtr<IEventListener>& pListener : snapshot) {
+        if (!Holds(pListener.Get()))
             continue;
         if (pListener->HandleEvent(pEvent))
             ++nConsumed;
     }
-    for (IEventListener* pListener : snapshot)
-        pListener->Release();
     return nConsumed > 0;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editing/EventListeners.h"
+#include "model/RefPtr.h"
 
 class CListenerVector {
 public:
@@ -26,8 +27,12 @@ public:
     bool Dispatch(IWindowEvent* pEvent);
 
     int GetCount() const { return static_cast<int>(m_listeners.size()); }
-    IEventListener* GetAt(int nIndex) const { return m_listeners[nIndex]; }
+    IEventListener* GetAt(int nIndex) const { return m_listeners[static_cast<size_t>(nIndex)].Get(); }
 
 private:
-    std::vector<IEventListener*> m_listeners;
+    // The first entry of the listener, or the end.
+    std::vector<CRefPtr<IEventListener>>::iterator Find(IEventListener* pListener);
+    bool Holds(IEventListener* pListener) { return Find(pListener) != m_listeners.end(); }
+
+    std::vector<CRefPtr<IEventListener>> m_listeners;
 };

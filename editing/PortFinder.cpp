@@ -148,8 +148,7 @@ void CGesturePortFinder::Unwatch()
     if (!m_pWatched)
         return;
     m_pWatched->Unadvise(this);
-    m_pWatched->Release();
-    m_pWatched = nullptr;
+    m_pWatched = CRefPtr<CDiagramModel>();
 }
 
 CSnapPoint* CGesturePortFinder::Find(int x, int y, int nTolerance)
@@ -166,11 +165,10 @@ BOOL CGesturePortFinder::Prepare(int nTolerance)
     }
     SIZE tolerance = {nTolerance, nTolerance};
     m_pViewport->DPtoLP(&tolerance);
-    if (pModel != m_pWatched) {
+    if (pModel != m_pWatched.Get()) {
         Unwatch();
-        pModel->AddRef();
+        m_pWatched = CRefPtr<CDiagramModel>(pModel);
         pModel->Advise(this);
-        m_pWatched = pModel;
     }
     if (!m_pFinder || nTolerance != m_nTolerance || tolerance.cx != m_nLogicalTolerance) {
         m_pFinder.reset(new CPortFinder(m_pViewport, nTolerance));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "document/IDiagramEventSink.h"
+#include "model/RefPtr.h"
 
 class CDiagramModel;
 class CDiagramViewport;
@@ -81,7 +82,7 @@ private:
     void Unwatch();
 
     CDiagramViewport* m_pViewport;
-    CDiagramModel* m_pWatched = nullptr; // holds a reference while listening
+    CRefPtr<CDiagramModel> m_pWatched; // while listening
     int m_nTolerance = 0;                // pixels, as asked
     LONG m_nLogicalTolerance = 0;        // what the finder was built for
     std::unique_ptr<CPortFinder> m_pFinder;

@@ -25,29 +25,6 @@ void CollectPresent(CComponent* pRoot, std::unordered_set<CComponent*>* pOut)
             CollectPresent(pChild, pOut);
 }
 
-// Changes that cannot take a component out of the diagram.
-bool CannotRemove(CDiagramCommand* pCommand)
-{
-    if (!pCommand)
-        return false;
-    // A move only shifts what stays: an Align of thousands tells each of
-    // its moves, and the diagram is not walked for each. A rename only
-    // names: a paste tells one before its components enter.
-    if (const CChangeRecord* pChange = pCommand->GetChange())
-        return !pChange->MayRemove();
-    switch (pCommand->GetNotifyCode()) {
-    case NOTIFY_SELECTION_CHANGED:
-    case NOTIFY_DOCUMENT_OPENED:
-    case NOTIFY_DOCUMENT_TITLE:
-    case NOTIFY_OPEN_LIBRARY:
-    case NOTIFY_LIBRARY_OPENED:
-    case NOTIFY_LIBRARY_CLOSED:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 CComponentPresence::CComponentPresence(CComponent* pRoot)
@@ -154,16 +131,23 @@ void CSelection::RemoveHolder(ISelectionHolder* pHolder)
 
 int CSelection::OnDiagramEvent(CComponent* pRoot, CDiagramCommand* pCommand)
 {
-    if (CannotRemove(pCommand))
-        return 0;
+    // A move only shifts what stays: an Align of thousands tells each of its
+    // moves, and the diagram is not walked for each. A rename only names: a
+    // paste tells one before its components enter.
     CChangeRecord* pChange = pCommand ? pCommand->GetChange() : nullptr;
-    if (!pChange)
+    if (pChange && !pChange->MayRemove())
+        return 0;
+    // Only a change that says nothing, or a notice such as the reset of the
+    // defaults, leaves the whole diagram to be looked at.
+    if (!pChange || !pChange->NamesWhatLeft())
         return DropGone(pRoot);
     if (!AnyHeld()) {
         m_held.clear();
         return 0;
     }
-    return DropGone(CComponentPresence::AllBut(pChange->GetComponents()));
+    CComponentList removed;
+    pChange->AppendComponents(CChangeRecord::Removed, &removed);
+    return DropGone(CComponentPresence::AllBut(&removed));
 }
 
 bool CSelection::AnyHeld() const

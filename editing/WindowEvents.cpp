@@ -2,6 +2,7 @@
 
 #include "editing/EditingGuids.h"
 #include "editing/EventListeners.h"
+#include "model/RefPtr.h"
 
 namespace {
 
@@ -16,17 +17,6 @@ TListener* QueryListener(IEventListener* pListener, const GUID& iid)
     return static_cast<TListener*>(pOut);
 }
 
-// Holds a reference on the listener for the length of one call.
-class CHeldListener {
-public:
-    explicit CHeldListener(IEventListener* pListener) : m_pListener(pListener) { m_pListener->AddRef(); }
-    ~CHeldListener() { m_pListener->Release(); }
-    CHeldListener(const CHeldListener&) = delete;
-    CHeldListener& operator=(const CHeldListener&) = delete;
-
-private:
-    IEventListener* m_pListener;
-};
 
 } // namespace
 
@@ -53,7 +43,7 @@ bool CCommandEvent::Dispatch(IEventListener* pListener)
     ICommandListener* pCommands = QueryListener<ICommandListener>(pListener, IID_ICommandListener);
     if (!pCommands)
         return false;
-    CHeldListener hold(pCommands);
+    const CRefPtr<IEventListener> held(pCommands);
     return pCommands->OnCommand(GetId(), GetNotifyCode());
 }
 
@@ -80,7 +70,7 @@ bool CCommandQueryEvent::Dispatch(IEventListener* pListener)
     ICommandListener* pCommands = QueryListener<ICommandListener>(pListener, IID_ICommandListener);
     if (!pCommands)
         return false;
-    CHeldListener hold(pCommands);
+    const CRefPtr<IEventListener> held(pCommands);
     return pCommands->OnCommandQuery(m_nId);
 }
 
@@ -213,7 +203,7 @@ bool CCreateEvent::Dispatch(IEventListener* pListener)
     IWindowListener* pWindow = QueryWindowListener(pListener);
     if (!pWindow)
         return false;
-    CHeldListener hold(pWindow);
+    const CRefPtr<IEventListener> held(pWindow);
     return pWindow->OnCreate(GetCreateStruct());
 }
 
@@ -222,7 +212,7 @@ bool CDestroyEvent::Dispatch(IEventListener* pListener)
     IWindowListener* pWindow = QueryWindowListener(pListener);
     if (!pWindow)
         return false;
-    CHeldListener hold(pWindow);
+    const CRefPtr<IEventListener> held(pWindow);
     return pWindow->OnDestroy();
 }
 
@@ -235,7 +225,7 @@ bool CSizeEvent::Dispatch(IEventListener* pListener)
     IWindowListener* pWindow = QueryWindowListener(pListener);
     if (!pWindow)
         return false;
-    CHeldListener hold(pWindow);
+    const CRefPtr<IEventListener> held(pWindow);
     return pWindow->OnSize(GetSizeType(), GetWidth(), GetHeight());
 }
 
@@ -246,7 +236,7 @@ bool CPaintEvent::Dispatch(IEventListener* pListener)
     IWindowListener* pWindow = QueryWindowListener(pListener);
     if (!pWindow)
         return false;
-    CHeldListener hold(pWindow);
+    const CRefPtr<IEventListener> held(pWindow);
     return pWindow->OnPaint(GetDC());
 }
 
@@ -257,7 +247,7 @@ bool CEraseBkgndEvent::Dispatch(IEventListener* pListener)
     IWindowListener* pWindow = QueryWindowListener(pListener);
     if (!pWindow)
         return false;
-    CHeldListener hold(pWindow);
+    const CRefPtr<IEventListener> held(pWindow);
     return pWindow->OnEraseBkgnd(GetDC());
 }
 
@@ -268,6 +258,6 @@ bool CTimerEvent::Dispatch(IEventListener* pListener)
     IWindowListener* pWindow = QueryWindowListener(pListener);
     if (!pWindow)
         return false;
-    CHeldListener hold(pWindow);
+    const CRefPtr<IEventListener> held(pWindow);
     return pWindow->OnTimer(GetTimerId());
 }

@@ -633,11 +633,9 @@ void CLibraryTabWnd::Fire(int nCode, LPCSTR lpszPath)
 
 void CLibraryTabWnd::OnDiagramEvent(IDiagramModel*, CDiagramCommand* pCommand)
 {
-    if (!pCommand || pCommand->GetTypeID() != CMDTYPE_NOTIFY || pCommand->GetNotifyCode() != NOTIFY_OPEN_LIBRARY)
-        return;
-    const auto* pName = static_cast<LPCSTR>(static_cast<CNotifyCommand*>(pCommand)->GetPayload());
-    if (pName)
-        OpenLibraryByName(pName);
+    const CChangeRecord* pChange = pCommand ? pCommand->GetChange() : nullptr;
+    if (pChange && pChange->GetNotice() == NOTIFY_OPEN_LIBRARY && pChange->GetName())
+        OpenLibraryByName(pChange->GetName());
 }
 
 BOOL CLibraryTabWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)

@@ -5,9 +5,7 @@
 
 #include "document/CommandTypes.h"
 #include "document/DiagramModel.h"
-#include "document/GroupCommands.h"
-#include "document/InsertDeleteCommands.h"
-#include "document/NotifyCommand.h"
+#include "document/DiagramCommand.h"
 #include "editing/EditorSelection.h"
 #include "editing/ViewportController.h"
 #include "editing/DiagramView.h"
@@ -280,15 +278,20 @@ int CObjectExplorerBar::PictureOf(CComponent* pComponent)
     return 0;
 }
 
+CComponent* CObjectExplorerBar::ParentOf(CComponent* pComponent)
+{
+    // A symbol's label stands under its symbol.
+    if (CLabelComponent* pLabel = dynamic_cast<CLabelComponent*>(pComponent))
+        if (pLabel->GetOwner())
+            return pLabel->GetOwner();
+    return pComponent->GetParent();
+}
+
 void CObjectExplorerBar::AddComponentItem(CComponent* pComponent)
 {
     if (!pComponent)
         return;
-    CComponent* pParent = pComponent->GetParent();
-    if (CLabelComponent* pLabel = dynamic_cast<CLabelComponent*>(pComponent))
-        if (pLabel->GetOwner())
-            pParent = pLabel->GetOwner();
-    HTREEITEM hParent = FindEntry(pParent);
+    HTREEITEM hParent = FindEntry(ParentOf(pComponent));
     if (!hParent)
         return;
     // A component has one entry: one that is there already goes first.
@@ -333,17 +336,6 @@ void CObjectExplorerBar::DeleteEntry(HTREEITEM hEntry)
     if (hEntry == m_hDiagram)
         m_hDiagram = nullptr;
     m_tree.DeleteItem(hEntry);
-}
-
-void CObjectExplorerBar::RemoveComponentItem(CComponent* pComponent)
-{
-    if (!pComponent)
-        return;
-    const int nChildren = pComponent->GetChildCount();
-    for (int i = 0; i < nChildren; ++i)
-        RemoveComponentItem(pComponent->GetChild(i));
-    if (HTREEITEM hEntry = FindEntry(pComponent))
-        DeleteEntry(hEntry);
 }
 
 void CObjectExplorerBar::FillTree()
@@ -416,9 +408,66 @@ void CObjectExplorerBar::ShowNewNames(CComponentList* pList)
     }
 }
 
+void CObjectExplorerBar::ShowWhereItStands(CComponent* pComponent)
+{
+    HTREEITEM hEntry = FindEntry(pComponent);
+    HTREEITEM hParent = FindEntry(ParentOf(pComponent));
+    // Only reordered among the same siblings: the entry stays.
+    if (hEntry && hParent && m_tree.GetParentItem(hEntry) == hParent)
+        return;
+    if (hEntry)
+        DeleteEntry(hEntry);
+    AddComponentItem(pComponent);
+}
+
+namespace {
+
+// Whether the change brings or takes more than one row: entries that come
+// and go with a change of many components change the rows once, at the end
+// of the notice; so do a group's members, which come and go with the one
+// group a command names.
+bool ChangesManyRows(CChangeRecord& change)
+{
+    int nRows = 0;
+    for (int n = 0; n < change.GetPartCount(); ++n) {
+        const CChangeRecord::Kind kind = change.GetKind(n);
+        if (kind != CChangeRecord::Inserted && kind != CChangeRecord::Removed && kind != CChangeRecord::Reordered)
+            continue;
+        CComponentList* pList = change.GetComponents(n);
+        if (pList->GetSize() == 0)
+            continue;
+        // One row so far is this part's one component.
+        nRows += pList->GetSize();
+        if (nRows > 1 || ((*pList)[0] && (*pList)[0]->GetChildCount() > 0))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void CObjectExplorerBar::OnNotice(CChangeRecord& notice, CComponentList* pComponents)
+{
+    switch (notice.GetNotice()) {
+    case NOTIFY_SELECTION_CHANGED:
+        SelectFromView(pComponents);
+        break;
+    case NOTIFY_DOCUMENT_OPENED:
+        FillTree();
+        break;
+    case NOTIFY_DOCUMENT_TITLE:
+        if (m_hDiagram && notice.GetName())
+            m_tree.SetItemText(m_hDiagram, notice.GetName());
+        break;
+    default:
+        break;
+    }
+}
+
 void CObjectExplorerBar::OnDiagramEvent(IDiagramModel*, CDiagramCommand* pCommand)
 {
-    if (!pCommand || !m_tree.m_hWnd)
+    CChangeRecord* pChange = pCommand ? pCommand->GetChange() : nullptr;
+    if (!pChange || !m_tree.m_hWnd)
         return;
     // The tree's selection changes made here follow the diagram: they are
     // no news to the view, whichever window has the focus.
@@ -428,11 +477,10 @@ void CObjectExplorerBar::OnDiagramEvent(IDiagramModel*, CDiagramCommand* pComman
         explicit CFollowing(BOOL& bFlag) : m_bFlag(bFlag), m_bWas(bFlag) { m_bFlag = TRUE; }
         ~CFollowing() { m_bFlag = m_bWas; }
     } following(m_bFollowing);
-    CComponentList* pList = pCommand->GetComponents();
-    int nCount = pList->GetSize();
-    // Entries that come and go with a command of many components change
-    // the rows once, at the end of the command's notice; so do a group's
-    // members, which come and go with the one group a command names.
+    if (pChange->IsNotice()) {
+        OnNotice(*pChange, pCommand->GetComponents());
+        return;
+    }
     struct CTreeUpdate {
         CTreeListCtrl* m_pTree = nullptr;
         ~CTreeUpdate()
@@ -441,22 +489,16 @@ void CObjectExplorerBar::OnDiagramEvent(IDiagramModel*, CDiagramCommand* pComman
                 m_pTree->EndUpdate();
         }
     } update;
-    const int nType = pCommand->GetTypeID();
-    // What the command announced it did is all the tree needs; a command
-    // that announces nothing is told apart by its type.
-    CChangeRecord* pChange = pCommand->GetChange();
-    if (pChange) {
-        pList = pChange->GetComponents();
-        nCount = pList->GetSize();
-    }
-    const bool bRenamed = pChange && pChange->GetKind() == CChangeRecord::Renamed;
-    const bool bGroups = nType == CMDTYPE_ADD_TO_GROUP || nType == CMDTYPE_UNGROUP || nType == CMDTYPE_UNGROUP_SELECTED;
-    if ((nCount > 1 || (nCount == 1 && bGroups)) && nType != CMDTYPE_NOTIFY && !bRenamed) {
+    if (ChangesManyRows(*pChange)) {
         update.m_pTree = &m_tree;
         m_tree.BeginUpdate();
     }
-    if (pChange) {
-        switch (pChange->GetKind()) {
+    // The parts in the order the command names them: a group's entry is
+    // made with its members before the members are looked at.
+    for (int n = 0; n < pChange->GetPartCount(); ++n) {
+        CComponentList* pList = pChange->GetComponents(n);
+        const int nCount = pList->GetSize();
+        switch (pChange->GetKind(n)) {
         case CChangeRecord::Inserted:
             for (int i = 0; i < nCount; ++i)
                 AddComponentItem((*pList)[i]);
@@ -466,101 +508,22 @@ void CObjectExplorerBar::OnDiagramEvent(IDiagramModel*, CDiagramCommand* pComman
                 if (HTREEITEM hEntry = FindEntry((*pList)[i]))
                     DeleteEntry(hEntry);
             break;
+        case CChangeRecord::Reordered:
+            for (int i = 0; i < nCount; ++i)
+                if ((*pList)[i])
+                    ShowWhereItStands((*pList)[i]);
+            break;
         case CChangeRecord::Renamed:
             ShowNewNames(pList);
             break;
         default:
             break;
         }
-        return;
     }
-    switch (nType) {
-    case CMDTYPE_CONNECT:
-        for (int i = 0; i < nCount; ++i)
-            AddComponentItem((*pList)[i]);
-        break;
-    case CMDTYPE_NOTIFY: {
-        CNotifyCommand* pNotify = static_cast<CNotifyCommand*>(pCommand);
-        switch (pCommand->GetNotifyCode()) {
-        case NOTIFY_SELECTION_CHANGED:
-            SelectFromView(pList);
-            break;
-        case NOTIFY_DOCUMENT_OPENED:
-            FillTree();
-            break;
-        case NOTIFY_DOCUMENT_TITLE:
-            if (m_hDiagram && pNotify->GetPayload())
-                m_tree.SetItemText(m_hDiagram, static_cast<LPCSTR>(pNotify->GetPayload()));
-            break;
-        default:
-            break;
-        }
-        break;
-    }
-    case CMDTYPE_ADD_TO_GROUP: {
-        CComponent* pGroup = static_cast<CAddToGroupCommand*>(pCommand)->GetContainer();
-        if (!pGroup)
-            break;
-        if (pGroup->GetParent()) {
-            for (int i = 0; i < pGroup->GetChildCount(); ++i)
-                RemoveComponentItem(pGroup->GetChild(i));
-            AddComponentItem(pGroup);
-        } else {
-            // Undone: the members stand on their own again.
-            for (int i = 0; i < nCount; ++i)
-                if (HTREEITEM hEntry = FindEntry((*pList)[i]))
-                    DeleteEntry(hEntry);
-            if (HTREEITEM hEntry = FindEntry(pGroup))
-                DeleteEntry(hEntry);
-            for (int i = 0; i < nCount; ++i)
-                AddComponentItem((*pList)[i]);
-        }
-        break;
-    }
-    case CMDTYPE_UNGROUP_SELECTED:
-    case CMDTYPE_UNGROUP: {
-        // Dissolved or put back together: each group's entry and its former
-        // members' entries are made again from where they stand now.
-        CUngroupCommandBase* pUngroup = static_cast<CUngroupCommandBase*>(pCommand);
-        for (int i = 0; i < nCount; ++i) {
-            CComponent* pGroup = (*pList)[i];
-            CComponentList* pSaved = pUngroup->GetSavedChildren(pGroup);
-            if (pSaved)
-                for (int j = 0; j < pSaved->GetSize(); ++j)
-                    if (HTREEITEM hEntry = FindEntry((*pSaved)[j]))
-                        DeleteEntry(hEntry);
-            if (HTREEITEM hEntry = FindEntry(pGroup))
-                DeleteEntry(hEntry);
-            if (pGroup->GetParent())
-                AddComponentItem(pGroup);
-            if (pSaved)
-                for (int j = 0; j < pSaved->GetSize(); ++j)
-                    if ((*pSaved)[j]->GetParent() != pGroup)
-                        AddComponentItem((*pSaved)[j]);
-        }
-        break;
-    }
-    case CMDTYPE_SET_BACKGROUND:
-    case CMDTYPE_CLEAR_BACKGROUND: {
-        BOOL bRemove;
-        if (pCommand->GetTypeID() == CMDTYPE_SET_BACKGROUND)
-            bRemove = static_cast<CSetBackgroundCommand*>(pCommand)->GetGroup() != nullptr &&
-                      static_cast<CSetBackgroundCommand*>(pCommand)->GetGroup()->GetParent() == nullptr;
-        else
-            bRemove = m_pModel && m_pModel->GetBackground() != nullptr;
-        for (int i = 0; i < nCount; ++i) {
-            if (bRemove)
-                RemoveComponentItem((*pList)[i]);
-            else
-                AddComponentItem((*pList)[i]);
-        }
+    // What was selected may have gone into the background or come out of it.
+    if (pChange->ChangesBackground())
         if (IEditorSelection* pController = GetEditorSelection())
             pController->ClearSelection();
-        break;
-    }
-    default:
-        break;
-    }
 }
 
 // ---- What the user does in the tree ----

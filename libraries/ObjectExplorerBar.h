@@ -16,6 +16,7 @@
 #include "toolbarkit/KitSizingControlBar.h"
 #include "toolbars/TreeListCtrl.h"
 
+class CChangeRecord;
 class CComponent;
 class IEditorSelection;
 class CDiagramModel;
@@ -64,8 +65,13 @@ protected:
 private:
     IEditorSelection* GetEditorSelection();
     void FillTree();
+    // The component whose entry holds the component's entry.
+    static CComponent* ParentOf(CComponent* pComponent);
     void AddComponentItem(CComponent* pComponent);
-    void RemoveComponentItem(CComponent* pComponent);
+    // A component that changed its container: its entry moves under the
+    // container's entry, or goes when the container has none.
+    void ShowWhereItStands(CComponent* pComponent);
+    void OnNotice(CChangeRecord& notice, CComponentList* pComponents);
     // The entries of renamed components show their names; with none named
     // (components about to enter were), the rows on the screen are read
     // again.

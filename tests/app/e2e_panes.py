@@ -8,6 +8,8 @@ user meets them:
    Library, the last rectangle's entry selected as it is in the view.
 3. A click on the entry above it selects the first rectangle in the view:
    its handles show there and no longer around the second.
+4. Select All and Group: the tree shows the one group's entry selected in
+   place of the two; Undo gives back the two entries, both selected.
 
 Usage: e2e_panes.py --wine WINE --exe Lorvane.exe --probe lorvane_probe.exe --out FOLDER
 """
@@ -22,6 +24,7 @@ from lorvane_session import check, drag, run_script, shot, view_rect, xdotool  #
 ID_TOOL_RECTANGLE = 32910
 ID_VIEW_OBJECT_EXPLORER = 32900
 ID_VIEW_PAN_ZOOM = 44680
+ID_EDIT_SELECT_ALL, ID_EDIT_UNDO, ID_LAYOUT_GROUP = 0xE12A, 0xE12B, 32883
 HIGHLIGHT = (48, 150, 250)
 HANDLE_GREEN = (0, 255, 0)
 THUMB_GREY = (0xAC, 0xAC, 0xAC)
@@ -77,6 +80,23 @@ def run(s, _args):
     image = shot(s, "e2e_panes_selected.png")
     check(pixels_of(image, boxes[0], HANDLE_GREEN), "clicking its entry did not select the first rectangle")
     check(not pixels_of(image, boxes[1], HANDLE_GREEN), "the second rectangle stayed selected")
+
+    # 4. Grouped, the tree selects the group's one entry; undone, the two.
+    def selected_rows(name):
+        image = shot(s, name)
+        # Selected rows may touch: counted by the height they cover.
+        ys = set(y for _, y in pixels_of(image, pane, HIGHLIGHT))
+        return round(len(ys) / row_height)
+
+    s.probe("command", ID_EDIT_SELECT_ALL)
+    s.probe("command", ID_LAYOUT_GROUP)
+    s.settle()
+    rows = selected_rows("e2e_panes_grouped.png")
+    check(rows == 1, "grouped: selected entries in the Object Explorer", rows)
+    s.probe("command", ID_EDIT_UNDO)
+    s.settle()
+    rows = selected_rows("e2e_panes_ungrouped.png")
+    check(rows == 2, "group undone: selected entries in the Object Explorer", rows)
     s.close(process)
 
 

@@ -1,11 +1,12 @@
 // What the view's selection pays for each change of a large diagram: the
 // scale drawing of N top-level components (100,000 by default), ten of them
 // selected, and the selection told of a change of properties, of a deletion
-// of one component that is not selected and of one that is. Each is told
-// as the command announces it (its change record), and once more as a change
-// that says nothing of what it did, which the selection can only answer by
-// walking the whole diagram: what every change that might remove components
-// cost before commands announced their changes.
+// of one component that is not selected and of one that is, of two grouped
+// and of their group dissolved. Each is told as the command announces it
+// (its change record), and once more as a change that says nothing of what
+// it did, which the selection can only answer by walking the whole diagram:
+// what every change that might remove components cost before commands
+// announced their changes.
 //
 //   wine build/tests/bench/selection_bench.exe [N]
 #include <windows.h>
@@ -15,6 +16,7 @@
 
 #include "BenchClock.h"
 #include "ScaleDiagram.h"
+#include "document/GroupCommands.h"
 #include "document/InsertDeleteCommands.h"
 #include "document/PropertyCommands.h"
 #include "editing/Selection.h"
@@ -66,6 +68,17 @@ int main(int argc, char** argv)
     const double dOther = PerNotice(selection, pDiagram, pOther, nRepeats);
     const double dUntold = PerNotice(selection, pDiagram, &untold, nRepeats);
 
+    // Two unselected components grouped, and the group dissolved again.
+    CAddToGroupCommand* pGroup = new CAddToGroupCommand(pDiagram);
+    pGroup->AddComponent(pDiagram->GetChild(3));
+    pGroup->AddComponent(pDiagram->GetChild(4));
+    pDiagram->ExecuteCommand(pGroup);
+    const double dGrouped = PerNotice(selection, pDiagram, pGroup, nRepeats);
+    CUngroupSelectedCommand* pUngroup = new CUngroupSelectedCommand(pDiagram);
+    pUngroup->AddComponent(pGroup->GetContainer());
+    pDiagram->ExecuteCommand(pUngroup);
+    const double dUngrouped = PerNotice(selection, pDiagram, pUngroup, nRepeats);
+
     CDeleteCommand* pSelected = new CDeleteCommand(pDiagram);
     pSelected->AddComponent(selection[5]);
     pDiagram->ExecuteCommand(pSelected);
@@ -77,6 +90,8 @@ int main(int argc, char** argv)
     std::printf("  a change that does not say what it did (the whole diagram walked): %9.3f ms\n", dUntold);
     std::printf("  properties of one changed, as announced:                           %9.3f ms\n", dProperties);
     std::printf("  one unselected component deleted, as announced:                    %9.3f ms\n", dOther);
+    std::printf("  two unselected components grouped, as announced:                   %9.3f ms\n", dGrouped);
+    std::printf("  their group dissolved, as announced:                               %9.3f ms\n", dUngrouped);
     std::printf("  one selected component deleted, as announced:                      %9.3f ms (selection %d -> %d)\n",
                 dSelected, nBefore, nAfter);
     selection.RemoveAll();

@@ -68,14 +68,14 @@ public:
     {
         for (int i = 0; i < GetComponents()->GetSize(); ++i)
             m_pDiagram->AppendChild((*GetComponents())[i]);
-        FireToReceiver();
+        FireChange(CChangeRecord::Inserted);
         return 1;
     }
     int Undo() override
     {
         for (int i = GetComponents()->GetSize() - 1; i >= 0; --i)
             m_pDiagram->RemoveComponent((*GetComponents())[i]);
-        FireToReceiver();
+        FireChange(CChangeRecord::Removed);
         return 1;
     }
 

@@ -4,11 +4,13 @@
 // window's update region.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "document/CommandTypes.h"
 #include "document/DiagramCommand.h"
 #include "document/InsertDeleteCommands.h"
+#include "document/NotifyCommand.h"
 #include "editing/EditingGuids.h"
 #include "model/EngineGuids.h"
 #include "model/Property.h"
@@ -179,6 +181,13 @@ TEST(ViewportLifecycle, OnlyChangesThatCanRemoveWalkTheDiagram)
         Tell(diagram.Diagram(), CMDTYPE_MOVE, 0, c.nKind == CChangeRecord::Renamed ? nullptr : diagram.Get("Text"),
              c.nKind);
         EXPECT_EQ(c.nWalks, holder.nWalks) << c.nKind;
+    }
+    // A notice walks only when it may take components without naming them.
+    for (const auto& c : {std::make_pair(NOTIFY_SELECTION_CHANGED, 0), std::make_pair(NOTIFY_PAGE_CHANGED, 1)}) {
+        holder.nWalks = 0;
+        CNotifyCommand notice(diagram.Diagram(), c.first);
+        diagram.Diagram()->Fire(nullptr, &notice);
+        EXPECT_EQ(c.second, holder.nWalks) << c.first;
     }
     EXPECT_EQ(1, selection.GetSize());
     selection.RemoveHolder(&holder);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "document/GroupCommands.h"
 #include "document/InsertDeleteCommands.h"
 #include "document/NotifyCommand.h"
+#include "document/SnapPointCommands.h"
 #include "editing/DiagramController.h"
 #include "editing/DiagramView.h"
 #include "editing/ViewportT.h"
@@ -24,6 +27,8 @@
 #include "shapes/EllipseComponent.h"
 #include "shapes/RectangleComponent.h"
 #include "shapes/SnapPoint.h"
+#include "shapes/SymbolComponent.h"
+#include "shapes/SymbolSnapPoint.h"
 #include "toolbarkit/KitMDIChildWnd.h"
 #include "common/StackEventSink.h"
 
@@ -345,6 +350,135 @@ TEST_F(PanesTest, UngroupingAGroupOfManyChangesTheRowsOnce)
     ::UnhookWindowsHookEx(hHook);
     EXPECT_LE(many.first, few.first + 8);
     EXPECT_LE(many.second, few.second + 8);
+}
+
+namespace {
+
+// The component tree as "name(children)", each level sorted: the tree may
+// list a level in another order than the diagram after a change.
+std::string SortedTree(const std::vector<std::string>& names)
+{
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    std::string s;
+    for (const std::string& name : sorted)
+        s += (s.empty() ? "" : ",") + name;
+    return s;
+}
+
+std::string ModelTree(CComponent* pParent)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < pParent->GetChildCount(); ++i) {
+        CComponent* pChild = pParent->GetChild(i);
+        const std::string inner = ModelTree(pChild);
+        names.push_back(std::string(GetComponentNameText(pChild)) + (inner.empty() ? "" : "(" + inner + ")"));
+    }
+    return SortedTree(names);
+}
+
+} // namespace
+
+// Group, ungroup, background and their undos and redos, as the commands
+// announce them: the tree always shows the diagram as a fresh fill would,
+// and the view's selection keeps only what stayed selectable.
+TEST_F(PanesTest, TheTreeAndTheSelectionFollowGroupingUndoAndRedo)
+{
+    std::function<std::string(HTREEITEM)> treeOf = [&](HTREEITEM hParent) {
+        std::vector<std::string> names;
+        for (HTREEITEM h = Tree().GetChildItem(hParent); h; h = Tree().GetNextSiblingItem(h)) {
+            const std::string inner = treeOf(h);
+            names.push_back(std::string(Tree().GetItemText(h)) + (inner.empty() ? "" : "(" + inner + ")"));
+        }
+        return SortedTree(names);
+    };
+    auto expectFresh = [&](const char* pszStep) {
+        PumpPanes();
+        EXPECT_EQ(ModelTree(pDiagram), treeOf(explorer.GetDiagramEntry())) << pszStep;
+    };
+    auto select = [&](std::initializer_list<CComponent*> components) {
+        CComponentList list;
+        for (CComponent* p : components)
+            list.Add(p);
+        Controller()->ClearSelection();
+        Controller()->SelectComponents(&list);
+    };
+
+    auto* pGroup = new CAddToGroupCommand(pDiagram);
+    pGroup->AddComponent(rects[0]);
+    pGroup->AddComponent(rects[1]);
+    ASSERT_TRUE(pDiagram->ExecuteCommand(pGroup));
+    CComponent* pMade = rects[0]->GetParent();
+    expectFresh("grouped");
+    EXPECT_EQ("Box3,Group(Box1,Box2)", treeOf(explorer.GetDiagramEntry()));
+
+    // The group is dissolved while selected with a box: it leaves the
+    // selection, the box stays.
+    select({pMade, rects[2]});
+    auto* pUngroup = new CUngroupSelectedCommand(pDiagram);
+    pUngroup->AddComponent(pMade);
+    ASSERT_TRUE(pDiagram->ExecuteCommand(pUngroup));
+    expectFresh("ungrouped");
+    EXPECT_EQ(nullptr, explorer.FindEntry(pMade));
+    ASSERT_EQ(1, Controller()->GetSelection()->GetSize());
+    EXPECT_EQ(rects[2], (*Controller()->GetSelection())[0]);
+    ASSERT_NE(nullptr, pDiagram->Undo());
+    expectFresh("ungroup undone");
+    EXPECT_EQ("Box3,Group(Box1,Box2)", treeOf(explorer.GetDiagramEntry()));
+    ASSERT_NE(nullptr, pDiagram->Redo());
+    expectFresh("ungroup redone");
+    ASSERT_NE(nullptr, pDiagram->Undo());
+    // The group's own undo takes it away while its member is selected: the
+    // member stays selected, it stays in the drawing.
+    select({rects[0]});
+    ASSERT_NE(nullptr, pDiagram->Undo());
+    expectFresh("group undone");
+    EXPECT_TRUE(Controller()->IsSelected(rects[0]));
+    ASSERT_NE(nullptr, pDiagram->Redo());
+    expectFresh("group redone");
+    EXPECT_EQ(explorer.FindEntry(pMade), Tree().GetParentItem(explorer.FindEntry(rects[1])));
+
+    // The background takes the group and a box out of the tree and clears
+    // the view's selection; its undo brings them back.
+    select({rects[2]});
+    auto* pBackground = new CSetBackgroundCommand(pDiagram);
+    pBackground->AddComponent(pMade);
+    pBackground->AddComponent(rects[2]);
+    ASSERT_TRUE(pDiagram->ExecuteCommand(pBackground));
+    expectFresh("background set");
+    EXPECT_EQ("", treeOf(explorer.GetDiagramEntry()));
+    EXPECT_EQ(0, Controller()->GetSelection()->GetSize());
+    ASSERT_NE(nullptr, pDiagram->Undo());
+    expectFresh("background undone");
+    EXPECT_EQ("Box3,Group(Box1,Box2)", treeOf(explorer.GetDiagramEntry()));
+}
+
+// A new snap point enters a symbol: its entry comes under the symbol's, and
+// goes with the undo. (The record names one component that entered and none
+// that moved: the tree once read past the empty list and the program
+// crashed.)
+TEST_F(PanesTest, ASnapPointAddedToASymbolGetsItsEntryUnderIt)
+{
+    auto* pSymbol = new CSymbolComponent;
+    pSymbol->Create();
+    pSymbol->AppendChild(new CRectangleComponent);
+    pDiagram->AppendChild(pSymbol);
+    OpenWithBoxes(0);
+    const HTREEITEM hSymbol = explorer.FindEntry(pSymbol);
+    ASSERT_NE(nullptr, hSymbol);
+    auto* pSnapPoint = new CSymbolSnapPoint;
+    pSnapPoint->Create(10, 10, 3);
+    auto* pAdd = new CAddSnapPointCommand(pDiagram);
+    pAdd->SetSymbol(pSymbol);
+    pAdd->AddComponent(pSnapPoint);
+    ASSERT_TRUE(pDiagram->ExecuteCommand(pAdd));
+    PumpPanes();
+    ASSERT_NE(nullptr, explorer.FindEntry(pSnapPoint));
+    EXPECT_EQ(explorer.FindEntry(pSymbol), Tree().GetParentItem(explorer.FindEntry(pSnapPoint)));
+    ASSERT_NE(nullptr, pDiagram->Undo());
+    PumpPanes();
+    EXPECT_EQ(nullptr, explorer.FindEntry(pSnapPoint));
+    EXPECT_NE(nullptr, explorer.FindEntry(pSymbol));
 }
 
 TEST_F(PanesTest, SelectionGoesBothWays)
