@@ -1,6 +1,7 @@
 #include "editing/ConnectorTool.h"
 
 #include "editing/DiagramController.h"
+#include "editing/GesturePorts.h"
 #include "editing/DiagramViewport.h"
 #include "editing/PortFinder.h"
 #include "editing/StatusReports.h"
@@ -25,11 +26,11 @@ BOOL CConnectorTool::BeginLink(CConnector* pTemplate)
     m_controller.SetState(ControllerState::LinkReady);
     m_pLinkSource = nullptr;
     m_pLinkTarget = nullptr;
-    m_controller.m_pPortUnderDrag = pTemplate ? pTemplate->GetEndPort(CConnector::SourceEnd) : nullptr;
+    Ports().m_pPortUnderDrag = pTemplate ? pTemplate->GetEndPort(CConnector::SourceEnd) : nullptr;
     m_controller.m_points.clear();
     m_controller.SetToolCursor(IDC_CONNECTOR_TOOL);
-    if (pTemplate && m_controller.GetGesturePorts())
-        m_controller.m_pGesturePorts->Prepare(m_controller.m_nPortTolerance);
+    if (pTemplate && Ports().GetGesturePorts())
+        Ports().m_pGesturePorts->Prepare(Ports().m_nPortTolerance);
     return pTemplate != nullptr;
 }
 
@@ -37,7 +38,7 @@ void CConnectorTool::OnLinkMouseMove(UINT nFlags, POINT point)
 {
     if (!m_controller.m_pTemplate)
         return;
-    CSnapPoint* pPort = m_controller.FindUsablePort(point);
+    CSnapPoint* pPort = Ports().FindUsablePort(point);
     POINT portLogical = {0, 0};
     if (pPort) {
         portLogical = pPort->GetPosition();
@@ -71,10 +72,10 @@ void CConnectorTool::OnLinkReadyLButtonDown(UINT, POINT point)
         return;
     POINT logical = point;
     m_controller.DeviceToLogical(&logical, 1);
-    CSnapPoint* pPort = m_controller.FindGesturePort(logical);
+    CSnapPoint* pPort = Ports().FindGesturePort(logical);
     m_pLinkSource = pPort;
     m_pLinkTarget = nullptr;
-    if (!m_controller.IsUsablePort(pPort))
+    if (!Ports().IsUsablePort(pPort))
         return;
     m_controller.m_pHitComponent = pPort->GetOwner();
     m_controller.m_points.clear();
@@ -82,7 +83,7 @@ void CConnectorTool::OnLinkReadyLButtonDown(UINT, POINT point)
     // The connect command joins the ends when the connector is finished;
     // joined any earlier, a cancelled connector would leave its joint
     // behind in the symbol.
-    m_controller.m_pPortUnderDrag =
+    Ports().m_pPortUnderDrag =
         static_cast<CConnector*>(m_controller.m_pTemplate.Get())->GetEndPort(CConnector::TargetEnd);
     m_controller.SetState(ControllerState::LinkDrawing);
     m_controller.BeginCapture();
@@ -94,7 +95,7 @@ void CConnectorTool::OnLinkReadyLButtonDown(UINT, POINT point)
 void CConnectorTool::OnLinkDrawingLButtonDown(UINT nFlags, POINT point)
 {
     m_controller.DrawRubberPolyline(m_controller.m_ptLastRubber.x, m_controller.m_ptLastRubber.y);
-    if (CSnapPoint* pPort = m_controller.FindUsablePort(point)) {
+    if (CSnapPoint* pPort = Ports().FindUsablePort(point)) {
         m_pLinkTarget = pPort;
         POINT position = pPort->GetPosition();
         if ((nFlags & MK_SHIFT) && m_controller.m_points.size() > 1)
@@ -143,7 +144,7 @@ void CConnectorTool::FinishLink()
     }
     m_controller.ReturnToSelect();
     m_controller.SetTemplate(nullptr);
-    m_controller.m_pPortUnderDrag = nullptr;
+    Ports().m_pPortUnderDrag = nullptr;
     m_pLinkSource = nullptr;
     m_pLinkTarget = nullptr;
 }
@@ -157,7 +158,7 @@ void CConnectorTool::OnLinkRButtonUp(UINT, POINT)
     }
     m_controller.ReturnToSelect();
     m_controller.SetTemplate(nullptr);
-    m_controller.m_pPortUnderDrag = nullptr;
+    Ports().m_pPortUnderDrag = nullptr;
     m_pLinkSource = nullptr;
     m_pLinkTarget = nullptr;
 }

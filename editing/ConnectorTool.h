@@ -1,5 +1,6 @@
-// CConnectorTool: the connector tools: a connector drawn from a port through bend points to
-// another port.
+// CConnectorTool: the connector tools. A connector is drawn from a port
+// through clicked bend points to another port; a double click ends it at a
+// free point, a right click drops it.
 #pragma once
 
 #include "editing/ControllerTool.h"

@@ -12,6 +12,7 @@
 #include "editing/ControllerState.h"
 
 class CDiagramController;
+class CGesturePorts;
 
 class CControllerTool {
 public:
@@ -27,6 +28,8 @@ protected:
     static bool IsShiftDown(UINT nFlags) { return (nFlags & MK_SHIFT) != 0; }
     static bool IsCtrlDown(UINT nFlags) { return (nFlags & MK_CONTROL) != 0; }
     static bool SamePoint(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
+    // The ports the gestures join to, which the tools share.
+    CGesturePorts& Ports();
 
     CDiagramController& m_controller;
 };

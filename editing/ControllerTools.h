@@ -5,6 +5,7 @@
 #include <array>
 
 #include "editing/ConnectorTool.h"
+#include "editing/GesturePorts.h"
 #include "editing/LineTool.h"
 #include "editing/MoveTool.h"
 #include "editing/PanTool.h"
@@ -20,9 +21,9 @@
 class CControllerTools {
 public:
     explicit CControllerTools(CDiagramController& controller)
-        : rubberBand(controller), move(controller), rotate(controller), resize(controller), vertex(controller),
-          line(controller), connector(controller), shape(controller), text(controller), zoom(controller),
-          pan(controller), placement(controller)
+        : ports(controller), rubberBand(controller), move(controller), rotate(controller), resize(controller),
+          vertex(controller), line(controller), connector(controller), shape(controller), text(controller),
+          zoom(controller), pan(controller), placement(controller)
     {}
 
     // Escape or a lost capture: every tool forgets its gesture.
@@ -32,6 +33,8 @@ public:
             pTool->Cancel();
     }
 
+    // The ports the connector tool and the end and move drags join to.
+    CGesturePorts ports;
     CRubberBandTool rubberBand;
     CMoveTool move;
     CRotateTool rotate;

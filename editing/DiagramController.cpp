@@ -246,7 +246,7 @@ void CDiagramController::SetState(ControllerState state)
     m_state = state;
     if (state != State::LinkReady && state != State::LinkDrawing && state != State::PortMoveStart &&
         state != State::PortMoving)
-        m_pGesturePorts.reset();
+        Tools().ports.m_pGesturePorts.reset();
     SendStatusState(static_cast<int>(state));
 }
 
@@ -360,7 +360,7 @@ void CDiagramController::CancelGesture()
     ClearTrackingCopies();
     m_workList.RemoveAll();
     m_points.clear();
-    m_pPortUnderDrag = nullptr;
+    Tools().ports.m_pPortUnderDrag = nullptr;
     m_nMoveDx = m_nMoveDy = 0;
     if (m_pViewport)
         m_pViewport->ShowRectSize(RECT{0, 0, 0, 0});

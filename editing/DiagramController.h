@@ -20,7 +20,6 @@
 //   DiagramControllerShapes.cpp    the drawing tools' shared helpers, the
 //                                  in-place text editor, the picture and
 //                                  snap point tools
-//   DiagramControllerPorts.cpp     the ports a gesture joins to
 //   DiagramControllerZoom.cpp      zoom steps and the held template
 //   DiagramControllerTools.cpp     the per-state handlers, which forward to
 //                                  the tools
@@ -60,7 +59,6 @@ class CDiagramDropTarget;
 class CDiagramModel;
 class CDiagramViewport;
 class CImageComponent;
-class CGesturePortFinder;
 class CSnapPoint;
 class CSymbolComponent;
 class CTextComponent;
@@ -519,7 +517,6 @@ protected:
     BOOL m_bPasteMetafile = TRUE;
     int m_nPressedHandle = -1;
     int m_nHoveredHandle = -1;
-    CSnapPoint* m_pPortUnderDrag = nullptr;
     CRefPtr<CTextComponent> m_pTextInEdit;
     CRefPtr<CComponent> m_pTemplate;
     std::vector<POINT> m_points; // logical units
@@ -528,10 +525,6 @@ protected:
     CComponentList m_trackingCopies;
     CComponentList m_workList;
     CComponentList m_trackingPartners;
-    int m_nPortTolerance = 10;
-    // Asked on every mouse move of the connector tool and of a dragged
-    // connector end; dropped when the controller leaves those states.
-    std::unique_ptr<CGesturePortFinder> m_pGesturePorts;
     int m_nAutoScrollMargin = 20;
     int m_nAutoScrollStep = 10;
     UINT_PTR m_nAutoScrollTimer = 1001;
@@ -606,6 +599,8 @@ protected:
     // The mouse tools, one per gesture; their handlers reach the members
     // above as the controller's own handlers did.
     friend class CConnectorTool;
+    friend class CControllerTool;
+    friend class CGesturePorts;
     friend class CLineTool;
     friend class CMoveTool;
     friend class CPanTool;
@@ -633,28 +628,9 @@ protected:
     POINT SnapDevice(POINT point);
     // Into the page rectangle.
     void ClampLogical(POINT* pPoint);
-    // The normalised rectangle from the logical press point.
-    RECT RectFromPress(POINT logical) const;
     void ReturnToSelect();
     // Canvas defaults, then inserted and selected through the factory.
     CDiagramCommand* InsertNew(CComponent* pComponent);
-    // The first move of a rectangle-like tool: status cleared, capture, the
-    // press point snapped and clamped, the figure started, tracking state.
-    void BeginRubberRect(ControllerState tracking);
-    void TrackRubberRect(UINT nFlags, POINT point, BOOL bEllipse);
-    // The release: capture and figure gone, Shift square, the point
-    // converted, snapped and clamped; the rectangle from the press point.
-    // pRelease, when given, receives that point.
-    RECT EndRubberRect(UINT nFlags, POINT point, POINT* pRelease = nullptr);
-
-    // ---- ports under a gesture (DiagramControllerPorts.cpp) ----
-    // The port and the end under drag accept each other.
-    BOOL IsUsablePort(CSnapPoint* pPort);
-    CSnapPoint* FindUsablePort(POINT device);
-    // The port FindPortAt gives at the logical point with the port
-    // tolerance, from the finder the gesture keeps.
-    CSnapPoint* FindGesturePort(POINT logical);
-    CGesturePortFinder* GetGesturePorts();
 
 protected:
     // ---- permissions (DiagramControllerDrags.cpp) ------------------------

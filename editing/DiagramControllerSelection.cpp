@@ -95,7 +95,7 @@ BOOL CDiagramController::IsSelected(CComponent* pComponent) { return m_selection
 bool CDiagramController::HoldsComponents()
 {
     return m_pFormatApplier->m_pFormatTargets || m_pKeyboardTarget || m_pHitComponent || m_workList.GetSize() > 0 ||
-           m_pPortUnderDrag || Tools().connector.m_pLinkSource || Tools().connector.m_pLinkTarget;
+           Tools().ports.m_pPortUnderDrag || Tools().connector.m_pLinkSource || Tools().connector.m_pLinkTarget;
 }
 
 void CDiagramController::DropGoneComponents(const CComponentPresence& present, int nLost)
@@ -111,7 +111,7 @@ void CDiagramController::DropGoneComponents(const CComponentPresence& present, i
     auto isGone = [&](CComponent* pComponent) { return present.IsGone(pComponent) && !placing.Holds(pComponent); };
     CConnectorTool& connector = Tools().connector;
     bool bGestureLost =
-        isGone(m_pPortUnderDrag) || isGone(connector.m_pLinkSource) || isGone(connector.m_pLinkTarget);
+        isGone(Tools().ports.m_pPortUnderDrag) || isGone(connector.m_pLinkSource) || isGone(connector.m_pLinkTarget);
     for (int i = 0; i < m_workList.GetSize() && !bGestureLost; ++i)
         bGestureLost = isGone(m_workList[i]);
     if (isGone(m_pHitComponent)) {
@@ -126,7 +126,7 @@ void CDiagramController::DropGoneComponents(const CComponentPresence& present, i
         // command: it ends here, without one.
         CancelGesture();
         m_workList.RemoveAll();
-        m_pPortUnderDrag = nullptr;
+        Tools().ports.m_pPortUnderDrag = nullptr;
         connector.m_pLinkSource = nullptr;
         connector.m_pLinkTarget = nullptr;
     }

@@ -62,16 +62,6 @@ void CDiagramController::ClampLogical(POINT* pPoint)
         pDiagram->ClampPointsToPage(pPoint, 1);
 }
 
-RECT CDiagramController::RectFromPress(POINT logical) const
-{
-    RECT rect;
-    rect.left = std::min(m_ptPressLogical.x, logical.x);
-    rect.top = std::min(m_ptPressLogical.y, logical.y);
-    rect.right = std::max(m_ptPressLogical.x, logical.x);
-    rect.bottom = std::max(m_ptPressLogical.y, logical.y);
-    return rect;
-}
-
 void CDiagramController::ReturnToSelect()
 {
     SetState(ControllerState::SelectReady);
@@ -85,55 +75,6 @@ CDiagramCommand* CDiagramController::InsertNew(CComponent* pComponent)
     CRefPtr<CComponent> held(pComponent);
     ApplyDefaultProperties(pComponent);
     return InsertComponent(pComponent, 1);
-}
-
-void CDiagramController::BeginRubberRect(ControllerState tracking)
-{
-    SendStatusSelection(nullptr);
-    BeginCapture();
-    m_ptPressLogical = SnapLogical(m_ptPressLogical);
-    ClampLogical(&m_ptPressLogical);
-    m_ptPressDevice = m_ptPressLogical;
-    LogicalToDevice(&m_ptPressDevice, 1);
-    // The tracking state first: the drawer picks its pen by the state, and
-    // the figure must be erased with the pen it was drawn with.
-    SetState(tracking);
-    if (tracking == ControllerState::EllipseTracking)
-        DrawRubberEllipse(m_ptPressDevice.x, m_ptPressDevice.y);
-    else
-        DrawRubberRect(m_ptPressDevice.x, m_ptPressDevice.y);
-}
-
-RECT CDiagramController::EndRubberRect(UINT nFlags, POINT point, POINT* pRelease)
-{
-    EndCapture();
-    if (m_state == ControllerState::EllipseTracking)
-        DrawRubberEllipse(m_ptLastRubber.x, m_ptLastRubber.y);
-    else
-        DrawRubberRect(m_ptLastRubber.x, m_ptLastRubber.y);
-    if (nFlags & MK_SHIFT)
-        ConstrainToSquare(&m_ptPressDevice, &point);
-    DeviceToLogical(&point, 1);
-    point = SnapLogical(point);
-    ClampLogical(&point);
-    if (pRelease)
-        *pRelease = point;
-    return RectFromPress(point);
-}
-
-void CDiagramController::TrackRubberRect(UINT nFlags, POINT point, BOOL bEllipse)
-{
-    point = SnapDevice(point);
-    if (bEllipse)
-        DrawRubberEllipse(m_ptLastRubber.x, m_ptLastRubber.y);
-    else
-        DrawRubberRect(m_ptLastRubber.x, m_ptLastRubber.y);
-    if (nFlags & MK_SHIFT)
-        ConstrainToSquare(&m_ptPressDevice, &point);
-    if (bEllipse)
-        DrawRubberEllipse(point.x, point.y);
-    else
-        DrawRubberRect(point.x, point.y);
 }
 
 // ---- In-place text editing ----

@@ -1,6 +1,6 @@
-// CLineTool: the tools that make components from points: the line (dragged) and the
-// polyline, polygon, curve and closed curve (clicked point by point, ended
-// by a double click).
+// CLineTool: the tools that make components from points: the line (dragged)
+// and the polyline, polygon, curve and closed curve (clicked point by
+// point, ended by a double click).
 #pragma once
 
 #include "editing/ControllerTool.h"

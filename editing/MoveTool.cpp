@@ -12,6 +12,7 @@
 #include "document/GeometryCommands.h"
 #include "document/MacroCommand.h"
 #include "editing/DiagramController.h"
+#include "editing/GesturePorts.h"
 #include "editing/DiagramViewport.h"
 #include "editing/EditPermissions.h"
 #include "editing/FormatDialogs.h"
@@ -214,7 +215,7 @@ CDiagramCommand* CMoveTool::MoveAndJoin(CComponentList* pList, int dx, int dy)
                 continue;
             const POINT at = pPort->GetPosition();
             if (!pFinder)
-                pFinder.reset(new CPortFinder(m_controller.m_pViewport, m_controller.m_nPortTolerance));
+                pFinder.reset(new CPortFinder(m_controller.m_pViewport, Ports().m_nPortTolerance));
             CSnapPoint* pFound = pFinder->Find(at.x + dx, at.y + dy);
             if (!pFound || pFound == pPort || HasConnections(pFound) || IsPortOfListed(pFound, pList) ||
                 !pPort->CanConnectTo(pFound) || !pFound->CanConnectTo(pPort))

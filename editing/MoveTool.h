@@ -1,7 +1,7 @@
-// CMoveTool: the move drag of the selection: outlines follow the mouse, snapped and
-// held to an axis with Shift; leaving the view turns it into an OLE drag;
-// the release moves the components and joins the free ports it brings
-// together.
+// CMoveTool: the move drag of the selection. Outlines follow the mouse,
+// snapped and held to an axis with Shift; leaving the view turns the drag
+// into an OLE drag; the release moves the components and joins the free
+// ports it brings together.
 #pragma once
 
 #include "editing/ControllerTool.h"

@@ -1,4 +1,4 @@
-// CPanTool: the pan tool: the view follows the dragged mouse.
+// CPanTool: the pan tool; the view follows the dragged mouse.
 #pragma once
 
 #include "editing/ControllerTool.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/IDiagramModel.h"
+#include "editing/ControllerTools.h"
 #include "editing/DiagramController.h"
 #include "editing/DiagramViewport.h"
 #include "editing/StatusReports.h"
@@ -75,7 +76,7 @@ void CPlacementTool::OnSymbolDrawReadyLButtonDown(UINT, POINT)
 
 void CPlacementTool::OnSymbolDrawStartMouseMove(UINT, POINT)
 {
-    m_controller.BeginRubberRect(ControllerState::SymbolDrawing);
+    m_controller.Tools().shape.BeginRubberRect(ControllerState::SymbolDrawing);
 }
 
 void CPlacementTool::OnSymbolDrawingMouseMove(UINT nFlags, POINT point)
@@ -86,7 +87,7 @@ void CPlacementTool::OnSymbolDrawingMouseMove(UINT nFlags, POINT point)
 void CPlacementTool::OnSymbolDrawingLButtonUp(UINT nFlags, POINT point)
 {
     POINT release = point;
-    const RECT rect = m_controller.EndRubberRect(nFlags, point, &release);
+    const RECT rect = m_controller.Tools().shape.EndRubberRect(nFlags, point, &release);
     if (m_controller.m_pTemplate) {
         m_controller.m_pTemplate->UpdateBounds(nullptr, FALSE);
         if (rect.right == rect.left || rect.bottom == rect.top)

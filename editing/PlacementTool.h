@@ -1,5 +1,5 @@
-// CPlacementTool: the placement of a held symbol template, by a click or in a dragged
-// rectangle.
+// CPlacementTool: places the held symbol template, centred on a click or in
+// a dragged rectangle.
 #pragma once
 
 #include "editing/ControllerTool.h"

@@ -1,5 +1,6 @@
-// CResizeTool: the scale drag of a frame handle: the factors and the anchor that stays
-// put, kept square with Shift on a corner, about the centre with Ctrl.
+// CResizeTool: the scale drag of a frame handle. It keeps the factors and
+// the anchor that stays put; Shift on a corner keeps the proportions, Ctrl
+// scales about the centre.
 #pragma once
 
 #include "editing/ControllerTool.h"

@@ -1,5 +1,6 @@
-// CRotateTool: the rotation drag: the selection turns about the centre of the pressed
-// component's frame, in 15-degree steps with Shift or the angle snap.
+// CRotateTool: the rotation drag. The selection turns about the centre of
+// the pressed component's frame, in 15-degree steps with Shift or the angle
+// snap.
 #pragma once
 
 #include "editing/ControllerTool.h"

@@ -1,5 +1,6 @@
-// CRubberBandTool: the rubber-band selection: a drag from empty space draws a rectangle and,
-// in edit mode, selects what the selection option finds in it.
+// CRubberBandTool: the rubber-band selection. A drag from empty space draws
+// a rectangle and, in edit mode, selects what the selection option finds in
+// it.
 #pragma once
 
 #include "editing/ControllerTool.h"

@@ -1,5 +1,5 @@
-// CShapeTool: the rectangle, ellipse and OLE object tools: a dragged rectangle, or a
-// click for the tool's default size.
+// CShapeTool: the rectangle, ellipse and OLE object tools; a dragged
+// rectangle, or a click for the tool's default size.
 #pragma once
 
 #include "editing/ControllerTool.h"
@@ -7,6 +7,18 @@
 class CShapeTool : public CControllerTool {
 public:
     using CControllerTool::CControllerTool;
+
+    // The rubber rectangle that the shape, text, OLE object and symbol
+    // drawing tools share. The first move: status cleared, capture, the
+    // press point snapped and clamped, the figure started, tracking state.
+    void BeginRubberRect(ControllerState tracking);
+    void TrackRubberRect(UINT nFlags, POINT point, BOOL bEllipse);
+    // The release: capture and figure gone, Shift square, the point
+    // converted, snapped and clamped; the rectangle from the press point.
+    // pRelease, when given, receives that point.
+    RECT EndRubberRect(UINT nFlags, POINT point, POINT* pRelease = nullptr);
+    // The normalised rectangle from the logical press point.
+    RECT RectFromPress(POINT logical) const;
 
     void OnRectangleReadyLButtonDown(UINT nFlags, POINT point);
     void OnRectangleStartMouseMove(UINT nFlags, POINT point);

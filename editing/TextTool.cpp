@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "document/IDiagramModel.h"
+#include "editing/ControllerTools.h"
 #include "editing/DiagramController.h"
 #include "editing/DiagramViewport.h"
 #include "editing/StatusReports.h"
@@ -43,7 +44,10 @@ void MakeTextBare(CTextComponent* pText)
 
 void CTextTool::OnTextReadyLButtonDown(UINT, POINT) { m_controller.SetState(ControllerState::TextStart); }
 
-void CTextTool::OnTextStartMouseMove(UINT, POINT) { m_controller.BeginRubberRect(ControllerState::TextTracking); }
+void CTextTool::OnTextStartMouseMove(UINT, POINT)
+{
+    m_controller.Tools().shape.BeginRubberRect(ControllerState::TextTracking);
+}
 
 void CTextTool::OnTextTrackingLButtonUp(UINT nFlags, POINT point)
 {
@@ -71,7 +75,7 @@ void CTextTool::OnTextTrackingLButtonUp(UINT nFlags, POINT point)
         pText->GetUnrotatedRect(rect);
     } else {
         m_controller.ClampLogical(&point);
-        rect = m_controller.RectFromPress(point);
+        rect = m_controller.Tools().shape.RectFromPress(point);
         pText->CreateInRect(rect, &dc);
     }
     const CDiagramCommand* pInserted = m_controller.InsertComponent(pText, 1);

@@ -1,5 +1,5 @@
-// CTextTool: the text tool: a dragged rectangle or a click makes a text and opens its
-// editor.
+// CTextTool: the text tool; a dragged rectangle or a click makes a text and
+// opens its editor.
 #pragma once
 
 #include "editing/ControllerTool.h"

@@ -4,6 +4,7 @@
 
 #include "document/DiagramModel.h"
 #include "editing/DiagramController.h"
+#include "editing/GesturePorts.h"
 #include "editing/DiagramViewport.h"
 #include "editing/StatusReports.h"
 #include "model/Connection.h"
@@ -156,13 +157,13 @@ void CVertexTool::PutBackHeldConnection()
 
 void CVertexTool::OnPortMoveStartMouseMove(UINT nFlags, POINT point)
 {
-    m_controller.m_pPortUnderDrag = GetDraggedEnd();
-    if (!m_controller.m_pPortUnderDrag ||
+    Ports().m_pPortUnderDrag = GetDraggedEnd();
+    if (!Ports().m_pPortUnderDrag ||
         (point.x == m_controller.m_ptPressDevice.x && point.y == m_controller.m_ptPressDevice.y))
         return;
     CConnector* pConnector = static_cast<CConnector*>(m_controller.m_pHitComponent);
     CConnectionList connections;
-    pConnector->GetConnectionsAt(m_controller.m_pPortUnderDrag, &connections);
+    pConnector->GetConnectionsAt(Ports().m_pPortUnderDrag, &connections);
     if (connections.GetSize() > 0) {
         // The end travels free while it is dragged; the record goes back
         // before the command decides what the end is joined to.
@@ -176,12 +177,12 @@ void CVertexTool::OnPortMoveStartMouseMove(UINT nFlags, POINT point)
 
 void CVertexTool::OnPortMovingMouseMove(UINT nFlags, POINT point)
 {
-    if (!m_controller.m_pPortUnderDrag)
+    if (!Ports().m_pPortUnderDrag)
         return;
     POINT logical = m_controller.ToLogical(point);
-    CSnapPoint* pPort = m_controller.FindGesturePort(logical);
-    if (pPort && pPort != m_controller.m_pPortUnderDrag && pPort->CanConnectTo(m_controller.m_pPortUnderDrag) &&
-        m_controller.m_pPortUnderDrag->CanConnectTo(pPort)) {
+    CSnapPoint* pPort = Ports().FindGesturePort(logical);
+    if (pPort && pPort != Ports().m_pPortUnderDrag && pPort->CanConnectTo(Ports().m_pPortUnderDrag) &&
+        Ports().m_pPortUnderDrag->CanConnectTo(pPort)) {
         logical = pPort->GetPosition();
         m_controller.SetToolCursor(IDC_CONNECTOR_PORT);
     } else {
@@ -207,21 +208,20 @@ void CVertexTool::OnPortMovingLButtonUp(UINT, POINT point)
     m_controller.ClearTrackingCopies();
     PutBackHeldConnection();
     const POINT logical = m_controller.ToLogical(point);
-    CSnapPoint* pTarget = m_controller.FindGesturePort(logical);
+    CSnapPoint* pTarget = Ports().FindGesturePort(logical);
     // The connector's own ends are no target for one of them.
     if (pTarget && pTarget->GetOwner() == m_controller.m_pHitComponent)
         pTarget = nullptr;
-    if (m_controller.m_pPortUnderDrag && (m_controller.m_nMoveDx != 0 || m_controller.m_nMoveDy != 0 || pTarget))
-        m_controller.ConnectPort(m_controller.m_pPortUnderDrag, m_controller.m_nMoveDx, m_controller.m_nMoveDy,
-                                 pTarget);
+    if (Ports().m_pPortUnderDrag && (m_controller.m_nMoveDx != 0 || m_controller.m_nMoveDy != 0 || pTarget))
+        m_controller.ConnectPort(Ports().m_pPortUnderDrag, m_controller.m_nMoveDx, m_controller.m_nMoveDy, pTarget);
     m_controller.SetState(ControllerState::SelectReady);
-    m_controller.m_pPortUnderDrag = nullptr;
+    Ports().m_pPortUnderDrag = nullptr;
     m_controller.m_workList.RemoveAll();
 }
 
 void CVertexTool::OnPortMoveStartLButtonUp(UINT nFlags, POINT point)
 {
     PutBackHeldConnection();
-    m_controller.m_pPortUnderDrag = nullptr;
+    Ports().m_pPortUnderDrag = nullptr;
     m_controller.OnReleaseBeforeDrag(nFlags, point);
 }

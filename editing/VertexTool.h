@@ -1,5 +1,5 @@
-// CVertexTool: the drags that edit one component point by point: a vertex, a control
-// handle, and an end of a connector dragged onto another port.
+// CVertexTool: the drags that edit one component point by point: a vertex,
+// a control handle, and an end of a connector dragged onto another port.
 #pragma once
 
 #include "editing/ControllerTool.h"

@@ -1,5 +1,5 @@
-// CZoomTool: the zoom tool: a click zooms in one step, a right click out, a dragged
-// rectangle fills the view.
+// CZoomTool: the zoom tool; a click zooms in one step, a right click out,
+// and a dragged rectangle fills the view.
 #pragma once
 
 #include "editing/ControllerTool.h"
