@@ -4,6 +4,7 @@
 #include "editing/EditCommands.h"
 #include "editing/ExportCommands.h"
 #include "editing/FormatCommands.h"
+#include "editing/FormatSheetCommands.h"
 #include "editing/InsertCommands.h"
 #include "editing/OleCommands.h"
 #include "editing/PictureCommands.h"
@@ -22,6 +23,7 @@ CControllerCommands::CControllerCommands(CDiagramController& controller)
     m_targets.push_back(std::make_unique<CToolCommands>(controller));
     m_targets.push_back(std::make_unique<CExportCommands>(controller));
     m_targets.push_back(std::make_unique<CFormatCommands>(controller));
+    m_targets.push_back(std::make_unique<CFormatSheetCommands>(controller));
 }
 
 CControllerCommands::~CControllerCommands() = default;

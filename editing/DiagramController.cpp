@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "document/DiagramModel.h"
+#include "editing/ControllerTools.h"
 #include "editing/DiagramDropTarget.h"
 #include "editing/DiagramViewport.h"
+#include "editing/FormatApplier.h"
 #include "editing/PortFinder.h"
 #include "editing/StatusReports.h"
 #include "framework/Resource.h"
@@ -170,7 +173,8 @@ ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 CDiagramController::CDiagramController(CDiagramViewport* pViewport)
-    : m_pViewport(pViewport), m_zoomLadder{10, 25, 50, 75, 100, 125, 150, 200, 300, 400, 500, 750}
+    : m_pViewport(pViewport), m_zoomLadder{10, 25, 50, 75, 100, 125, 150, 200, 300, 400, 500, 750},
+      m_pFormatApplier(std::make_unique<CFormatApplier>(*this)), m_pTools(std::make_unique<CControllerTools>(*this))
 {
     m_selection.AddHolder(this);
 }
@@ -242,7 +246,7 @@ void CDiagramController::SetState(ControllerState state)
     m_state = state;
     if (state != State::LinkReady && state != State::LinkDrawing && state != State::PortMoveStart &&
         state != State::PortMoving)
-        m_pGesturePorts.reset();
+        Tools().ports.m_pGesturePorts.reset();
     SendStatusState(static_cast<int>(state));
 }
 
@@ -350,22 +354,13 @@ void CDiagramController::CancelGesture()
     if (m_pViewport)
         m_pViewport->EraseFeedback(&m_trackers);
     EndCapture();
-    // A connector end dragged off its port gets its connection back: the
-    // drag only took it out of the connector's list for its duration.
-    if (m_pHeldConnection) {
-        for (int i = 0; i < m_workList.GetSize(); ++i) {
-            if (CSymbolComponent* pConnector = dynamic_cast<CSymbolComponent*>(m_workList[i])) {
-                pConnector->AddConnection(m_pHeldConnection.Get());
-                break;
-            }
-        }
-        m_pHeldConnection = CRefPtr<CConnection>();
-    }
+    // The tools first: a dragged connector end takes its connection back
+    // from the work list before that is emptied.
+    Tools().Cancel();
     ClearTrackingCopies();
     m_workList.RemoveAll();
     m_points.clear();
-    m_pPortUnderDrag = nullptr;
-    m_pLinkSource = m_pLinkTarget = nullptr;
+    Tools().ports.m_pPortUnderDrag = nullptr;
     m_nMoveDx = m_nMoveDy = 0;
     if (m_pViewport)
         m_pViewport->ShowRectSize(RECT{0, 0, 0, 0});

@@ -15,13 +15,19 @@
 //   DiagramControllerSelection.cpp selection, follow-up after commands,
 //                                  collectors, tab stops
 //   DiagramControllerFactories.cpp the command factories
-//   DiagramControllerDrags.cpp     select, move, rotate and scale drags
-//   DiagramControllerVertex.cpp    vertex, control-handle and end drags
-//   DiagramControllerShapes.cpp    rectangle, ellipse, text, picture, OLE
-//                                  object and snap point tools
-//   DiagramControllerLines.cpp     line, polyline, polygon, curve and
-//                                  connector tools
-//   DiagramControllerZoom.cpp      zoom, pan and symbol placement
+//   DiagramControllerDrags.cpp     what a press of the pointer and rotation
+//                                  tools hits, hover cursors, permissions
+//   DiagramControllerShapes.cpp    the drawing tools' shared helpers, the
+//                                  in-place text editor, the picture and
+//                                  snap point tools
+//   DiagramControllerZoom.cpp      zoom steps and the held template
+//   DiagramControllerTools.cpp     the per-state handlers, which forward to
+//                                  the tools
+//
+// Each mouse gesture is a tool (ControllerTools.h lists them) with the state
+// of its own gesture; the per-state handlers below forward to the tool of
+// the state, so that a subclass can still replace one of them. The format
+// protocol's records and their cache are CFormatApplier's.
 //
 // The menu and toolbar commands live in small command targets by domain
 // (ControllerCommands.h lists them), which the controller's OnCmdMsg asks
@@ -45,13 +51,14 @@
 #include "model/TrackerSet.h"
 
 class CConnection;
+class CControllerTools;
+class CFormatApplier;
 class CConnector;
 class CDiagramCommand;
 class CDiagramDropTarget;
 class CDiagramModel;
 class CDiagramViewport;
 class CImageComponent;
-class CGesturePortFinder;
 class CSnapPoint;
 class CSymbolComponent;
 class CTextComponent;
@@ -218,7 +225,8 @@ public:
     virtual CDiagramCommand* SameHeight(CComponentList* pList, int nHeight);
     virtual CDiagramCommand* SameSize(CComponentList* pList, SIZE size);
 
-    // ---- select, move, rotate and scale (DiagramControllerDrags.cpp) ------
+    // ---- select, move, rotate and scale (DiagramControllerDrags.cpp; the
+    // drags forward to CRubberBandTool, CMoveTool, CRotateTool, CResizeTool)
     virtual void OnSelectMouseMove(UINT nFlags, POINT point);
     // Each sets the cursor for what lies under the logical point and answers
     // nonzero when its test hit.
@@ -249,7 +257,7 @@ public:
     // Which candidates a rubber band selects: 0 those wholly inside, 1 those
     // it touches, any other value none (the program's selection option).
 
-    // ---- vertex, control-handle and end drags (DiagramControllerVertex.cpp)
+    // ---- vertex, control-handle and end drags (CVertexTool) ---------------
     virtual void OnSnapPointReadyMouseMove(UINT nFlags, POINT point);
     virtual void OnControlStartMouseMove(UINT nFlags, POINT point);
     virtual void OnControllingMouseMove(UINT nFlags, POINT point);
@@ -262,7 +270,7 @@ public:
     virtual void OnPortMovingLButtonUp(UINT nFlags, POINT point);
     virtual void OnPortMoveStartLButtonUp(UINT nFlags, POINT point);
 
-    // ---- shape tools (DiagramControllerShapes.cpp) -------------------------
+    // ---- shape tools (CShapeTool, CTextTool; DiagramControllerShapes.cpp) --
     // Opens the in-place editor of the text (closing another one first);
     // whether it opened. Refused outside edit mode and for read-only texts
     // or diagrams.
@@ -306,7 +314,7 @@ public:
     virtual void OnOleObjectStartLButtonUp(UINT nFlags, POINT point);
     virtual void OnSnapPointReadyLButtonUp(UINT nFlags, POINT point);
 
-    // ---- line tools (DiagramControllerLines.cpp) ---------------------------
+    // ---- line tools (CLineTool, CConnectorTool) ----------------------------
     virtual void OnLineReadyLButtonDown(UINT nFlags, POINT point);
     virtual void OnLineStartMouseMove(UINT nFlags, POINT point);
     virtual void OnLineTrackingMouseMove(UINT nFlags, POINT point);
@@ -328,7 +336,8 @@ public:
     virtual void OnLinkDrawingLButtonDblClk(UINT nFlags, POINT point);
     virtual void OnLinkRButtonUp(UINT nFlags, POINT point);
 
-    // ---- zoom, pan and symbol placement (DiagramControllerZoom.cpp) --------
+    // ---- zoom, pan and symbol placement (CZoomTool, CPanTool,
+    // CPlacementTool; DiagramControllerZoom.cpp) ----
     virtual int GetNextZoomStep(int nIn);
     virtual void SetZoomPercent(int nPercent);
     virtual void OnZoomReadyLButtonDown(UINT nFlags, POINT point);
@@ -366,7 +375,7 @@ public:
     static int GetNudgeStep();
     // The prototype kind of the connector tool that set the link state:
     // 0 line, 1 dynamic, 2 curve.
-    int GetLinkKind() const { return m_nLinkKind; }
+    int GetLinkKind() const;
 
     // ---- Page Setup (DiagramControllerPageSetup.cpp) -----------------------
     void OnFilePageSetup();
@@ -380,17 +389,7 @@ public:
     // Writes the export for the filter index (1 BMP ... 6 TGA, 7 EMF); a
     // failed write leaves no file behind.
     BOOL ExportDrawing(LPCSTR lpszPath, int nFilterIndex, const struct CExportOptions& options);
-    // ---- the Format sheets (DiagramControllerDialogs.cpp) ------------------
-    void OnViewProperties();
-    void OnUpdateViewProperties(CCmdUI* pCmdUI);
-    void OnFormatPage(UINT nID);
-    void OnUpdateFormatPage(CCmdUI* pCmdUI);
-    void OnFormatCanvasDefaults();
-    void OnFormatFontBox(UINT nID);
-    // Runs the Format sheet over the selection at the start page; FALSE when
-    // no sheet is installed or nothing is selected.
-    BOOL RunFormatSheet(int nStartPage);
-    BOOL RunCanvasDefaultsSheet(int nStartPage);
+    // ---- the Options sheet (DiagramControllerDialogs.cpp) ------------------
     // The Options sheet for the controller's view on its Stylesheet or
     // Layersheet page; the toolbars then read the formats afresh.
     void OnStylesheet(UINT nID);
@@ -486,9 +485,6 @@ public:
     // window, so the text and shape records and the colours last given to
     // the colour buttons are forgotten and read afresh from this diagram.
     void ForgetToolbarFormats();
-    void FillSelectionRect(FORMATSELRECT* pOut);
-    // Executes the applier's macro; a refused one is deleted.
-    BOOL RunFormatMacro(std::unique_ptr<class CMacroCommand> pMacro);
 
 
 protected:
@@ -512,7 +508,6 @@ protected:
     CComponent* m_pHitComponent = nullptr;
     CSelection m_selection;
     BOOL m_bPressedOnSelected = FALSE;
-    BOOL m_bKeepAspect = FALSE;
     HCURSOR m_hToolCursor = nullptr;
     int m_nMoveDx = 0;
     int m_nMoveDy = 0;
@@ -520,18 +515,8 @@ protected:
     CDiagramDropTarget* m_pDropTarget = nullptr;
     BOOL m_bPasteText = TRUE;
     BOOL m_bPasteMetafile = TRUE;
-    int m_nStartAngle = 0;
-    int m_nAngle = 0;
-    POINT m_ptRotationCentre = {0, 0};
     int m_nPressedHandle = -1;
-    int m_nScaleStartWidth = 0;
-    int m_nScaleStartHeight = 0;
-    float m_sx = 1.0f;
-    float m_sy = 1.0f;
     int m_nHoveredHandle = -1;
-    int m_nAnchor = 8;
-    CSnapPoint* m_pPortUnderDrag = nullptr;
-    CRefPtr<CConnection> m_pHeldConnection;
     CRefPtr<CTextComponent> m_pTextInEdit;
     CRefPtr<CComponent> m_pTemplate;
     std::vector<POINT> m_points; // logical units
@@ -540,22 +525,15 @@ protected:
     CComponentList m_trackingCopies;
     CComponentList m_workList;
     CComponentList m_trackingPartners;
-    CSnapPoint* m_pLinkSource = nullptr;
-    CSnapPoint* m_pLinkTarget = nullptr;
-    int m_nPortTolerance = 10;
-    // Asked on every mouse move of the connector tool and of a dragged
-    // connector end; dropped when the controller leaves those states.
-    std::unique_ptr<CGesturePortFinder> m_pGesturePorts;
     int m_nAutoScrollMargin = 20;
     int m_nAutoScrollStep = 10;
     UINT_PTR m_nAutoScrollTimer = 1001;
     UINT m_nAutoScrollInterval = 100;
     CComponent* m_pKeyboardTarget = nullptr;
-    // The format applier's cache, dropped by every selection change and by
-    // the removal of any component it names.
-    std::unique_ptr<CComponentList> m_pFormatTargets;
-    BOOL m_bTextFormatValid = FALSE;
-    BOOL m_bShapeFormatValid = FALSE;
+    // The format applier with its cache of targets and records, dropped by
+    // every selection change and by the removal of any component it names.
+    friend class CFormatApplier;
+    std::unique_ptr<CFormatApplier> m_pFormatApplier;
 
     // ---- DiagramController.cpp ----
     // Sets the tool cursor when the mouse is over the drawing area; FALSE
@@ -611,21 +589,31 @@ protected:
     friend class CEditCommands;
     friend class CExportCommands;
     friend class CFormatCommands;
+    friend class CFormatSheetCommands;
     friend class CInsertCommands;
     friend class COleCommands;
     friend class CPictureCommands;
     friend class CToolCommands;
     friend class CViewCommands;
     CControllerCommands m_commands{*this};
-    int m_nLinkKind = 0;
-    FORMATTEXT m_textFormat = {};
-    FORMATSHAPE m_shapeFormat = {};
-    // The colours the toolbar's colour buttons were last given, so that an
-    // update recolours a button only when its colour changed.
-    COLORREF m_crLastText = static_cast<COLORREF>(-2);
-    COLORREF m_crLastLine = static_cast<COLORREF>(-2);
-    COLORREF m_crLastPattern = static_cast<COLORREF>(-2);
-    COLORREF m_crLastFill = static_cast<COLORREF>(-2);
+    // The mouse tools, one per gesture; their handlers reach the members
+    // above as the controller's own handlers did.
+    friend class CConnectorTool;
+    friend class CControllerTool;
+    friend class CGesturePorts;
+    friend class CLineTool;
+    friend class CMoveTool;
+    friend class CPanTool;
+    friend class CPlacementTool;
+    friend class CResizeTool;
+    friend class CRotateTool;
+    friend class CRubberBandTool;
+    friend class CShapeTool;
+    friend class CTextTool;
+    friend class CVertexTool;
+    friend class CZoomTool;
+    std::unique_ptr<CControllerTools> m_pTools;
+    CControllerTools& Tools() { return *m_pTools; }
     // ---- new OLE objects (DiagramControllerOle.cpp) ----
     // The Insert Object dialog and the component made as it chose; null
     // after Cancel or when nothing was made.
@@ -640,49 +628,12 @@ protected:
     POINT SnapDevice(POINT point);
     // Into the page rectangle.
     void ClampLogical(POINT* pPoint);
-    // The normalised rectangle from the logical press point.
-    RECT RectFromPress(POINT logical) const;
     void ReturnToSelect();
     // Canvas defaults, then inserted and selected through the factory.
     CDiagramCommand* InsertNew(CComponent* pComponent);
-    // The first move of a rectangle-like tool: status cleared, capture, the
-    // press point snapped and clamped, the figure started, tracking state.
-    void BeginRubberRect(ControllerState tracking);
-    void TrackRubberRect(UINT nFlags, POINT point, BOOL bEllipse);
-    // The release: capture and figure gone, Shift square, the point
-    // converted, snapped and clamped; the rectangle from the press point.
-    // pRelease, when given, receives that point.
-    RECT EndRubberRect(UINT nFlags, POINT point, POINT* pRelease = nullptr);
-
-    // ---- line tools (DiagramControllerLines.cpp) ----
-    // The figure of the current point tool to the device point.
-    void DrawPolyFeedback(POINT device);
-    // The next point of a point tool: snapped, the figure erased, and with
-    // Shift in line with the last point.
-    POINT NextPolyPoint(UINT nFlags, POINT point);
-    // The port and the end under drag accept each other.
-    BOOL IsUsablePort(CSnapPoint* pPort);
-    CSnapPoint* FindUsablePort(POINT device);
-    // The port FindPortAt gives at the logical point with the port
-    // tolerance, from the finder the gesture keeps.
-    CSnapPoint* FindGesturePort(POINT logical);
-    CGesturePortFinder* GetGesturePorts();
-    // The connect command for the collected points; the tool ends.
-    void FinishLink();
-
-    // ---- zoom, pan and placement (DiagramControllerZoom.cpp) ----
-    // One zoom step in or out, centred on the device point.
-    void ZoomStepAt(POINT device, int nIn);
-    BOOL BeginPlacement(CComponent* pTemplate, ControllerState ready);
-    // Centred on the point, kept in the page, snapped.
-    void CenterTemplateAt(POINT logical);
-    // Inserted and selected; the template is let go.
-    void InsertTemplate();
-    // The device point the pan last scrolled to.
-    POINT m_ptPanLast = {0, 0};
 
 protected:
-    // ---- select, move, rotate and scale (DiagramControllerDrags.cpp) ------
+    // ---- permissions (DiagramControllerDrags.cpp) ------------------------
     BOOL IsEditing();
     // The component and the diagram both grant the Edit flag, and the
     // component is not on a locked layer.
@@ -692,20 +643,7 @@ protected:
     // The selected component whose vertex path has an edge under the point
     // that takes a new vertex, and that edge's index.
     CComponent* FindInsertionEdge(POINT point, int* pEdge);
-    // The move command, in one macro with the joins of free ports that the
-    // move brings together.
-    CDiagramCommand* MoveAndJoin(CComponentList* pList, int dx, int dy);
-    // The selection's bounds scaled about their centre stay in the diagram.
-    BOOL ScaledSelectionFits(float sx, float sy);
 
-    // ---- vertex, control-handle and end drags (DiagramControllerVertex.cpp)
-    // The handle drags share their steps; bControl picks the control-handle
-    // feedback and the command.
-    void StartHandleDrag(UINT nFlags, POINT point, int nKind, ControllerState next);
-    void TrackHandle(UINT nFlags, POINT point, BOOL bControl);
-    void EndHandleDrag(BOOL bControl);
-    CSnapPoint* GetDraggedEnd();
-    void PutBackHeldConnection();
 };
 
 // The viewports' controller factory that makes CDiagramController.

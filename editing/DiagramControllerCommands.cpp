@@ -1,5 +1,5 @@
-// The controller's own command table: the Format sheets, the Options
-// sheet's pages and the format protocol's notifications. The menu commands
+// The controller's own command table: the Options sheet's pages and the
+// format protocol's notifications. The menu commands
 // live in the command targets (ControllerCommands.h), asked first.
 #include "editing/DiagramController.h"
 
@@ -18,17 +18,11 @@ const AFX_MSGMAP* PASCAL CDiagramController::GetCommandMap()
     typedef CDiagramController ThisClass;
     static const AFX_MSGMAP_ENTRY entries[] =
         {// clang-format off
-        // The Format sheets (DiagramControllerDialogs.cpp).
-        ON_COMMAND(ID_VIEW_PROPERTIES, &ThisClass::OnViewProperties)
-        ON_UPDATE_COMMAND_UI(ID_VIEW_PROPERTIES, &ThisClass::OnUpdateViewProperties)
-        ON_COMMAND_RANGE(ID_FORMAT_GENERAL, ID_FORMAT_LABEL, &ThisClass::OnFormatPage)
-        ON_UPDATE_COMMAND_UI_RANGE(ID_FORMAT_GENERAL, ID_FORMAT_LABEL, &ThisClass::OnUpdateFormatPage)
-        ON_COMMAND(ID_FORMAT_CANVAS_DEFAULTS, &ThisClass::OnFormatCanvasDefaults)
+        // The Options sheet's pages (DiagramControllerDialogs.cpp).
         ON_COMMAND_RANGE(ID_FORMAT_STYLESHEET, ID_FORMAT_STYLESHEET, &ThisClass::OnStylesheet)
         ON_COMMAND_RANGE(ID_FORMAT_STYLE, ID_FORMAT_STYLE, &ThisClass::OnStylesheet)
         ON_COMMAND_RANGE(ID_FORMAT_LAYERSHEET, ID_FORMAT_LAYERSHEET, &ThisClass::OnLayersheet)
         ON_COMMAND_RANGE(ID_FORMAT_LAYER, ID_FORMAT_LAYER, &ThisClass::OnLayersheet)
-        ON_COMMAND_RANGE(ID_FORMAT_FONT, ID_FORMAT_FONT_SIZE, &ThisClass::OnFormatFontBox)
         // The format protocol and the format toolbar (DiagramControllerFormat.cpp).
         ON_NOTIFY_RANGE(FCN_RETURNFOCUS, FCN_FIRST_CONTROL, FCN_LAST_CONTROL, &ThisClass::OnFormatNotify)
         ON_NOTIFY_RANGE(FCN_SETTEXTFORMAT, FCN_FIRST_CONTROL, FCN_LAST_CONTROL, &ThisClass::OnFormatNotify)

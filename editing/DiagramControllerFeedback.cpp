@@ -7,6 +7,7 @@
 
 #include "document/DiagramModel.h"
 #include "document/IDiagramModel.h"
+#include "editing/ControllerTools.h"
 #include "editing/DiagramRecords.h"
 #include "editing/DiagramViewport.h"
 #include "editing/ViewportDC.h"
@@ -191,11 +192,13 @@ void CDiagramController::ShowFeedback()
         m_pViewport->DrawMoveFeedback(&m_trackers, m_nMoveDx, m_nMoveDy);
         break;
     case State::Rotating:
-        m_pViewport->DrawRotateFeedback(&m_trackers, m_nAngle);
+        m_pViewport->DrawRotateFeedback(&m_trackers, Tools().rotate.m_nAngle);
         break;
-    case State::Scaling:
-        m_pViewport->DrawScaleFeedback(&m_trackers, m_sx, m_sy, m_nAnchor);
+    case State::Scaling: {
+        const CResizeTool& resize = Tools().resize;
+        m_pViewport->DrawScaleFeedback(&m_trackers, resize.m_sx, resize.m_sy, resize.m_nAnchor);
         break;
+    }
     case State::VertexMoving:
     case State::PortMoving:
         m_pViewport->DrawVertexFeedback(&m_trackers, m_nPressedHandle, m_nMoveDx, m_nMoveDy);

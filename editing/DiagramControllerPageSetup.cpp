@@ -12,7 +12,6 @@
 #include "model/UnitScale.h"
 
 namespace {
-PageSetupDialogRunner g_pfnPageSetupDialog = nullptr;
 
 // Frees the printer blocks a page-setup record was handed.
 struct CPageSetupBlocks {
@@ -28,15 +27,6 @@ struct CPageSetupBlocks {
     }
 };
 } // namespace
-
-PageSetupDialogRunner SetPageSetupDialogRunner(PageSetupDialogRunner pfnRunner)
-{
-    PageSetupDialogRunner pfnPrevious = g_pfnPageSetupDialog;
-    g_pfnPageSetupDialog = pfnRunner;
-    return pfnPrevious;
-}
-
-PageSetupDialogRunner GetPageSetupDialogRunner() { return g_pfnPageSetupDialog; }
 
 void CDiagramController::OnFilePageSetup()
 {

@@ -5,6 +5,8 @@
 #include "document/GroupCommands.h"
 #include "document/NotifyCommand.h"
 #include "document/SnapPointCommands.h"
+#include "editing/ControllerTools.h"
+#include "editing/FormatApplier.h"
 #include "editing/DiagramViewport.h"
 #include "editing/ViewportDC.h"
 #include "model/EditProperties.h"
@@ -92,13 +94,14 @@ BOOL CDiagramController::IsSelected(CComponent* pComponent) { return m_selection
 
 bool CDiagramController::HoldsComponents()
 {
-    return m_pFormatTargets || m_pKeyboardTarget || m_pHitComponent || m_workList.GetSize() > 0 || m_pPortUnderDrag ||
-           m_pLinkSource || m_pLinkTarget;
+    return m_pFormatApplier->m_pFormatTargets || m_pKeyboardTarget || m_pHitComponent || m_workList.GetSize() > 0 ||
+           Tools().ports.m_pPortUnderDrag || Tools().connector.m_pLinkSource || Tools().connector.m_pLinkTarget;
 }
 
 void CDiagramController::DropGoneComponents(const CComponentPresence& present, int nLost)
 {
-    if (m_pFormatTargets && (nLost > 0 || present.AnyGone(m_pFormatTargets.get())))
+    CComponentList* pFormatTargets = m_pFormatApplier->m_pFormatTargets.get();
+    if (pFormatTargets && (nLost > 0 || present.AnyGone(pFormatTargets)))
         InvalidateFormatCache();
     if (present.IsGone(m_pKeyboardTarget))
         m_pKeyboardTarget = nullptr;
@@ -106,7 +109,9 @@ void CDiagramController::DropGoneComponents(const CComponentPresence& present, i
     // the tracker set follows copies, never the diagram's own components.
     const CComponentPresence placing(m_pTemplate.Get());
     auto isGone = [&](CComponent* pComponent) { return present.IsGone(pComponent) && !placing.Holds(pComponent); };
-    bool bGestureLost = isGone(m_pPortUnderDrag) || isGone(m_pLinkSource) || isGone(m_pLinkTarget);
+    CConnectorTool& connector = Tools().connector;
+    bool bGestureLost =
+        isGone(Tools().ports.m_pPortUnderDrag) || isGone(connector.m_pLinkSource) || isGone(connector.m_pLinkTarget);
     for (int i = 0; i < m_workList.GetSize() && !bGestureLost; ++i)
         bGestureLost = isGone(m_workList[i]);
     if (isGone(m_pHitComponent)) {
@@ -121,9 +126,9 @@ void CDiagramController::DropGoneComponents(const CComponentPresence& present, i
         // command: it ends here, without one.
         CancelGesture();
         m_workList.RemoveAll();
-        m_pPortUnderDrag = nullptr;
-        m_pLinkSource = nullptr;
-        m_pLinkTarget = nullptr;
+        Tools().ports.m_pPortUnderDrag = nullptr;
+        connector.m_pLinkSource = nullptr;
+        connector.m_pLinkTarget = nullptr;
     }
     if (nLost > 0) {
         // The lost entries may be freed already: only the ones still

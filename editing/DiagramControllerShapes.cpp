@@ -1,7 +1,7 @@
-// The tools that make one component from a dragged rectangle or a click:
-// rectangle, ellipse, text, picture, OLE object and snap point, and the
-// in-place text editor that the text tool opens on its new text. Helpers the
-// line and zoom tools share live here too.
+// The helpers of the tools that make one component from a dragged rectangle
+// or a click (CShapeTool, CTextTool, CPlacementTool), the picture and snap
+// point tools, and the in-place text editor that the text tool opens on its
+// new text.
 #include <algorithm>
 #include <cstdlib>
 
@@ -35,22 +35,6 @@ BOOL IsEditReadOnly(CComponent* pComponent)
     return edit.GetFlag(CEditProperties::SubEditReadOnly) != 0;
 }
 
-// A text drawn by the tool shows no frame and no fill of its own, whatever
-// the canvas defaults say; only the text itself is seen.
-void MakeTextBare(CTextComponent* pText)
-{
-    CLineProperties line(PROPID_LINE);
-    line.SetTransparent(1);
-    line.SetLineColor(0xFFFFFFFF);
-    pText->SetProperty(&line, CLineProperties::MaskTransparent | CLineProperties::MaskColor);
-    CFillProperties fill(PROPID_FILL);
-    fill.SetTransparentFill(1);
-    fill.SetFillStyle(1);
-    fill.SetFillHatch(254);
-    pText->SetProperty(&fill, CFillProperties::MaskTransparentFill | CFillProperties::MaskFillStyle |
-                                  CFillProperties::MaskFillHatch);
-}
-
 } // namespace
 
 // ---- Helpers of the drawing tools ----
@@ -78,16 +62,6 @@ void CDiagramController::ClampLogical(POINT* pPoint)
         pDiagram->ClampPointsToPage(pPoint, 1);
 }
 
-RECT CDiagramController::RectFromPress(POINT logical) const
-{
-    RECT rect;
-    rect.left = std::min(m_ptPressLogical.x, logical.x);
-    rect.top = std::min(m_ptPressLogical.y, logical.y);
-    rect.right = std::max(m_ptPressLogical.x, logical.x);
-    rect.bottom = std::max(m_ptPressLogical.y, logical.y);
-    return rect;
-}
-
 void CDiagramController::ReturnToSelect()
 {
     SetState(ControllerState::SelectReady);
@@ -101,55 +75,6 @@ CDiagramCommand* CDiagramController::InsertNew(CComponent* pComponent)
     CRefPtr<CComponent> held(pComponent);
     ApplyDefaultProperties(pComponent);
     return InsertComponent(pComponent, 1);
-}
-
-void CDiagramController::BeginRubberRect(ControllerState tracking)
-{
-    SendStatusSelection(nullptr);
-    BeginCapture();
-    m_ptPressLogical = SnapLogical(m_ptPressLogical);
-    ClampLogical(&m_ptPressLogical);
-    m_ptPressDevice = m_ptPressLogical;
-    LogicalToDevice(&m_ptPressDevice, 1);
-    // The tracking state first: the drawer picks its pen by the state, and
-    // the figure must be erased with the pen it was drawn with.
-    SetState(tracking);
-    if (tracking == ControllerState::EllipseTracking)
-        DrawRubberEllipse(m_ptPressDevice.x, m_ptPressDevice.y);
-    else
-        DrawRubberRect(m_ptPressDevice.x, m_ptPressDevice.y);
-}
-
-RECT CDiagramController::EndRubberRect(UINT nFlags, POINT point, POINT* pRelease)
-{
-    EndCapture();
-    if (m_state == ControllerState::EllipseTracking)
-        DrawRubberEllipse(m_ptLastRubber.x, m_ptLastRubber.y);
-    else
-        DrawRubberRect(m_ptLastRubber.x, m_ptLastRubber.y);
-    if (nFlags & MK_SHIFT)
-        ConstrainToSquare(&m_ptPressDevice, &point);
-    DeviceToLogical(&point, 1);
-    point = SnapLogical(point);
-    ClampLogical(&point);
-    if (pRelease)
-        *pRelease = point;
-    return RectFromPress(point);
-}
-
-void CDiagramController::TrackRubberRect(UINT nFlags, POINT point, BOOL bEllipse)
-{
-    point = SnapDevice(point);
-    if (bEllipse)
-        DrawRubberEllipse(m_ptLastRubber.x, m_ptLastRubber.y);
-    else
-        DrawRubberRect(m_ptLastRubber.x, m_ptLastRubber.y);
-    if (nFlags & MK_SHIFT)
-        ConstrainToSquare(&m_ptPressDevice, &point);
-    if (bEllipse)
-        DrawRubberEllipse(point.x, point.y);
-    else
-        DrawRubberRect(point.x, point.y);
 }
 
 // ---- In-place text editing ----
@@ -196,110 +121,13 @@ void CDiagramController::RefreshTextEditor()
         m_pTextInEdit->RefreshEditor(m_pViewport);
 }
 
-// ---- Rectangle ----
-
-void CDiagramController::OnRectangleReadyLButtonDown(UINT, POINT) { SetState(ControllerState::RectangleStart); }
-
-void CDiagramController::OnRectangleStartMouseMove(UINT, POINT) { BeginRubberRect(ControllerState::RectangleTracking); }
-
-void CDiagramController::OnRubberRectMouseMove(UINT nFlags, POINT point) { TrackRubberRect(nFlags, point, FALSE); }
-
-void CDiagramController::OnRectangleTrackingLButtonUp(UINT nFlags, POINT point)
-{
-    const RECT rect = EndRubberRect(nFlags, point);
-    CRectangleComponent* pRectangle = new CRectangleComponent;
-    pRectangle->Create(rect.left, rect.top, rect.right, rect.bottom);
-    InsertNew(pRectangle);
-    ReturnToSelect();
-}
-
-void CDiagramController::OnRectangleStartLButtonUp(UINT, POINT)
-{
-    EndCapture();
-    SetState(ControllerState::RectangleReady);
-    SetToolCursor(IDC_RECTANGLE_TOOL);
-}
-
-// ---- Text ----
-
-void CDiagramController::OnTextReadyLButtonDown(UINT, POINT) { SetState(ControllerState::TextStart); }
-
-void CDiagramController::OnTextStartMouseMove(UINT, POINT) { BeginRubberRect(ControllerState::TextTracking); }
-
-void CDiagramController::OnTextTrackingLButtonUp(UINT nFlags, POINT point)
-{
-    EndCapture();
-    DrawRubberRect(m_ptLastRubber.x, m_ptLastRubber.y);
-    if (nFlags & MK_SHIFT)
-        ConstrainToSquare(&m_ptPressDevice, &point);
-    DeviceToLogical(&point, 1);
-    const BOOL bSmall = std::abs(point.x - m_ptPressLogical.x) < 5 || std::abs(point.y - m_ptPressLogical.y) < 5;
-
-    CViewportDC dc(m_pViewport, 0);
-    m_pViewport->SetupDC(&dc, FALSE);
-    CTextComponent* pText = new CTextComponent;
-    CRefPtr<CTextComponent> held(pText);
-    ApplyDefaultProperties(pText);
-    MakeTextBare(pText);
-    point = SnapLogical(point);
-    RECT rect;
-    if (bSmall) {
-        pText->Create(point.x, point.y, &dc);
-        KeepComponentInPage(pText);
-        if (IsSnapOn())
-            SnapComponentToGrid(pText, 0);
-        pText->GetUnrotatedRect(rect);
-    } else {
-        ClampLogical(&point);
-        rect = RectFromPress(point);
-        pText->CreateInRect(rect, &dc);
-    }
-    const CDiagramCommand* pInserted = InsertComponent(pText, 1);
-    ReturnToSelect();
-    if (pInserted)
-        BeginTextEdit(pText);
-}
-
-void CDiagramController::OnTextStartLButtonUp(UINT nFlags, POINT point)
-{
-    // A click makes a point text: the release runs as if the mouse had moved
-    // onto the press point.
-    EndCapture();
-    OnTextStartMouseMove(nFlags, point);
-    OnTextTrackingLButtonUp(nFlags, point);
-}
-
 // ---- Ellipse ----
-
-void CDiagramController::OnEllipseReadyLButtonDown(UINT, POINT) { SetState(ControllerState::EllipseStart); }
-
-void CDiagramController::OnEllipseStartMouseMove(UINT, POINT) { BeginRubberRect(ControllerState::EllipseTracking); }
-
-void CDiagramController::OnEllipseTrackingMouseMove(UINT nFlags, POINT point) { TrackRubberRect(nFlags, point, TRUE); }
-
-void CDiagramController::OnEllipseTrackingLButtonUp(UINT nFlags, POINT point)
-{
-    const RECT rect = EndRubberRect(nFlags, point);
-    if (CComponent* pEllipse = CreateEllipse(rect)) {
-        CRefPtr<CComponent> held = CRefPtr<CComponent>::Adopt(pEllipse);
-        ApplyDefaultProperties(pEllipse);
-        InsertComponent(pEllipse, 1);
-    }
-    ReturnToSelect();
-}
 
 CComponent* CDiagramController::CreateEllipse(const RECT& rect)
 {
     CRefPtr<CEllipseComponent> pEllipse(new CEllipseComponent);
     pEllipse->Create(rect);
     return pEllipse.Detach();
-}
-
-void CDiagramController::OnEllipseStartLButtonUp(UINT, POINT)
-{
-    EndCapture();
-    SetState(ControllerState::EllipseReady);
-    SetToolCursor(IDC_ELLIPSE_TOOL);
 }
 
 // ---- Picture placement ----
@@ -324,25 +152,18 @@ void CDiagramController::OnImageReadyLButtonUp(UINT, POINT point)
 // The rectangle of a new object; the object itself is made in
 // DiagramControllerOle.cpp.
 
-void CDiagramController::OnOleObjectReadyLButtonDown(UINT, POINT) { SetState(ControllerState::OleObjectStart); }
-
-void CDiagramController::OnOleObjectStartMouseMove(UINT, POINT) { BeginRubberRect(ControllerState::OleObjectTracking); }
-
-void CDiagramController::OnOleObjectTrackingLButtonUp(UINT nFlags, POINT point)
-{
-    const RECT rect = EndRubberRect(nFlags, point);
-    InsertOleObjectAt(rect);
-    ReturnToSelect();
-}
-
-
-void CDiagramController::OnOleObjectStartLButtonUp(UINT, POINT)
-{
-    EndCapture();
-    ReturnToSelect();
-}
 
 // ---- Snap point ----
+
+void CDiagramController::OnSnapPointReadyMouseMove(UINT, POINT point)
+{
+    // The snap point tool's hover: the cursor tells whether the component
+    // under the mouse can take a snap point.
+    const POINT logical = ToLogical(point);
+    CComponent* pComponent = m_pViewport->HitTestComponent(logical.x, logical.y);
+    const BOOL bTakes = pComponent && !pComponent->IsLayerLocked() && !dynamic_cast<CConnector*>(pComponent);
+    SetToolCursor(bTakes ? IDC_SNAP_POINT_OVER : IDC_SNAP_POINT_TOOL);
+}
 
 void CDiagramController::OnSnapPointReadyLButtonUp(UINT, POINT point)
 {

@@ -1,6 +1,7 @@
 #include "editing/EditorServices.h"
 
 #include "editing/EditingDialogs.h"
+#include "editing/FormatDialogs.h"
 #include "editing/PictureEditorService.h"
 #include "editing/PictureFileChooser.h"
 #include "editing/ViewShell.h"
@@ -19,11 +20,11 @@ CEditorServices& GetEditorServices()
 namespace {
 
 template <class T>
-T* Replace(T*& pSlot, T* pValue)
+T Replace(T& slot, T value)
 {
-    T* pPrevious = pSlot;
-    pSlot = pValue;
-    return pPrevious;
+    T previous = slot;
+    slot = value;
+    return previous;
 }
 
 const CDefaultViewportOptions g_defaultViewportOptions;
@@ -34,6 +35,24 @@ IEditingDialogs* GetEditingDialogs() { return GetEditorServices().pEditingDialog
 IEditingDialogs* SetEditingDialogs(IEditingDialogs* pDialogs)
 {
     return Replace(GetEditorServices().pEditingDialogs, pDialogs);
+}
+
+IFormatDialogs* GetFormatDialogs() { return GetEditorServices().pFormatDialogs; }
+IFormatDialogs* SetFormatDialogs(IFormatDialogs* pDialogs)
+{
+    return Replace(GetEditorServices().pFormatDialogs, pDialogs);
+}
+
+OptionsSheetRunner GetOptionsSheetRunner() { return GetEditorServices().pfnOptionsSheet; }
+OptionsSheetRunner SetOptionsSheetRunner(OptionsSheetRunner pfnRunner)
+{
+    return Replace(GetEditorServices().pfnOptionsSheet, pfnRunner);
+}
+
+PageSetupDialogRunner GetPageSetupDialogRunner() { return GetEditorServices().pfnPageSetupDialog; }
+PageSetupDialogRunner SetPageSetupDialogRunner(PageSetupDialogRunner pfnRunner)
+{
+    return Replace(GetEditorServices().pfnPageSetupDialog, pfnRunner);
 }
 
 IPictureEditor* GetPictureEditor() { return GetEditorServices().pPictureEditor; }

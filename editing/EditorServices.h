@@ -2,16 +2,20 @@
 // (as the dialogs' CDialogServices, which adds what only dialogs use) and
 // hands to the documents, views and editing controllers. Besides the
 // documents' services it holds what lies above editing/: the dialogs of the
-// Export, Find, Replace and Custom Zoom commands, the picture editor and the
-// picture file chooser, the shell (context menus, double-click commands,
+// Export, Find, Replace and Custom Zoom commands, the Format sheets, the
+// Options sheet, the Page Setup dialog, the picture editor and the picture
+// file chooser, the shell (context menus, double-click commands,
 // print preview), and the options the views draw with. A slot left empty
 // disables the commands that need it (the views draw with the default
 // options). Tests build and install their own (CDocumentServicesScope).
 #pragma once
 
 #include "document/DocumentServices.h"
+#include "editing/OptionsSheetRunner.h"
+#include "editing/PageSetupDialogRunner.h"
 
 class IEditingDialogs;
+class IFormatDialogs;
 class IPictureEditor;
 class IPictureFileChooser;
 class IViewportOptions;
@@ -20,6 +24,9 @@ class IViewShell;
 class CEditorServices : public CDocumentServices {
 public:
     IEditingDialogs* pEditingDialogs = nullptr;
+    IFormatDialogs* pFormatDialogs = nullptr;
+    OptionsSheetRunner pfnOptionsSheet = nullptr;
+    PageSetupDialogRunner pfnPageSetupDialog = nullptr;
     IPictureEditor* pPictureEditor = nullptr;
     IPictureFileChooser* pPictureFileChooser = nullptr;
     const IViewportOptions* pViewportOptions = nullptr;

@@ -1,6 +1,7 @@
 #include "editing/FormatCommands.h"
 
 #include "editing/DiagramController.h"
+#include "editing/FormatApplier.h"
 #include "editing/OwnProperty.h"
 #include "framework/CmdUI.h"
 #include "model/RefPtr.h"
@@ -129,11 +130,12 @@ void CFormatCommands::OnUpdateFormatText(CCmdUI* pCmdUI)
         pCmdUI->SetCheck(*pMixed ? 2 : (format.cf.dwMask & kAlignBits[nID - ID_FORMAT_ALIGN_LEFT] ? 1 : 0));
     } else if (nID == ID_FORMAT_TEXT_COLOR) {
         pCmdUI->SetCheck(format.bColorMixed ? 2 : 0);
+        COLORREF& crLast = m_controller.m_pFormatApplier->m_crLastText;
         if (!format.bAnswered) {
-            m_controller.m_crLastText = static_cast<COLORREF>(-2);
-        } else if ((format.cf.dwMask & CFM_COLOR) && format.cf.crTextColor != m_controller.m_crLastText) {
+            crLast = static_cast<COLORREF>(-2);
+        } else if ((format.cf.dwMask & CFM_COLOR) && format.cf.crTextColor != crLast) {
             SetFormatButtonColor(nID, format.cf.crTextColor);
-            m_controller.m_crLastText = format.cf.crTextColor;
+            crLast = format.cf.crTextColor;
         }
     }
 }
@@ -180,17 +182,17 @@ void CFormatCommands::OnUpdateFormatShapeColor(CCmdUI* pCmdUI)
     DWORD dwFlag = FSF_LINE_COLOR;
     COLORREF color = format.crLine;
     LONG bMixed = format.bLineColorMixed;
-    COLORREF* pLast = &m_controller.m_crLastLine;
+    COLORREF* pLast = &m_controller.m_pFormatApplier->m_crLastLine;
     if (pCmdUI->m_nID == ID_FORMAT_PATTERN_COLOR) {
         dwFlag = FSF_PATTERN_COLOR;
         color = format.crPattern;
         bMixed = format.bPatternColorMixed;
-        pLast = &m_controller.m_crLastPattern;
+        pLast = &m_controller.m_pFormatApplier->m_crLastPattern;
     } else if (pCmdUI->m_nID == ID_FORMAT_FILL_COLOR) {
         dwFlag = FSF_FILL_COLOR;
         color = format.crFill;
         bMixed = format.bFillColorMixed;
-        pLast = &m_controller.m_crLastFill;
+        pLast = &m_controller.m_pFormatApplier->m_crLastFill;
     }
     if (!format.bAnswered || !(format.dwFlags & dwFlag)) {
         pCmdUI->SetCheck(0);

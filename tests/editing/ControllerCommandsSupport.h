@@ -10,6 +10,7 @@
 #include "DiagramViewTestSupport.h"
 #include "document/DiagramModel.h"
 #include "editing/DiagramController.h"
+#include "editing/FormatApplier.h"
 #include "editing/FormatProtocol.h"
 #include "editing/FormatSender.h"
 #include "framework/Archive.h"
@@ -35,7 +36,7 @@ public:
         SelectComponents(&list);
         pModel->SetEditMode(bEditMode);
     }
-    BOOL IsTextFormatCached() const { return m_bTextFormatValid; }
+    BOOL IsTextFormatCached() const { return m_pFormatApplier->m_bTextFormatValid; }
     BOOL IsScannerLoaded() const { return m_scanner.IsLoaded(); }
     // The arguments of the last move, rotation and alignment asked for.
     CDiagramCommand* MoveComponents(CComponentList* pList, int dx, int dy) override
@@ -58,7 +59,7 @@ public:
     int nLastDy = 0;
     int nLastAngle = 0;
     int nLastAlign = -1;
-    BOOL IsShapeFormatCached() const { return m_bShapeFormatValid; }
+    BOOL IsShapeFormatCached() const { return m_pFormatApplier->m_bShapeFormatValid; }
 };
 
 // The controller above, for a view's viewport.

@@ -1,0 +1,35 @@
+// CControllerTool: the base of the editing controller's mouse tools. Each
+// gesture (rubber band, move, rotate, resize, vertex edit, line, connector,
+// shape, text, zoom, pan, placement) is a small tool that keeps the state of
+// its own gesture; the controller's state picks the tool, and the
+// controller's per-state handlers forward to it. A tool works on the one
+// controller it was made for: the press point, the capture, the feedback and
+// the command factories stay the controller's.
+#pragma once
+
+#include <windows.h>
+
+#include "editing/ControllerState.h"
+
+class CDiagramController;
+class CGesturePorts;
+
+class CControllerTool {
+public:
+    explicit CControllerTool(CDiagramController& controller) : m_controller(controller) {}
+    CControllerTool(const CControllerTool&) = delete;
+    CControllerTool& operator=(const CControllerTool&) = delete;
+    virtual ~CControllerTool() = default;
+
+    // Escape or a lost capture ended the gesture: the tool forgets it.
+    virtual void Cancel() {}
+
+protected:
+    static bool IsShiftDown(UINT nFlags) { return (nFlags & MK_SHIFT) != 0; }
+    static bool IsCtrlDown(UINT nFlags) { return (nFlags & MK_CONTROL) != 0; }
+    static bool SamePoint(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
+    // The ports the gestures join to, which the tools share.
+    CGesturePorts& Ports();
+
+    CDiagramController& m_controller;
+};

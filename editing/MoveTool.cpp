@@ -1,0 +1,264 @@
+#include "editing/MoveTool.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "document/ConnectCommands.h"
+#include "document/DiagramModel.h"
+#include "document/GeometryCommands.h"
+#include "document/MacroCommand.h"
+#include "editing/DiagramController.h"
+#include "editing/GesturePorts.h"
+#include "editing/DiagramViewport.h"
+#include "editing/EditPermissions.h"
+#include "editing/FormatDialogs.h"
+#include "editing/PortFinder.h"
+#include "editing/StatusReports.h"
+#include "editing/ViewportOptions.h"
+#include "model/BoolProperty.h"
+#include "model/Geometry.h"
+#include "model/GeometrySnapshot.h"
+#include "model/Outline.h"
+#include "model/PropertyIds.h"
+#include "resources/resource.h"
+#include "shapes/ClosedCurveComponent.h"
+#include "shapes/Connector.h"
+#include "shapes/CurveComponent.h"
+#include "shapes/LineComponent.h"
+#include "shapes/SnapPoint.h"
+#include "shapes/SymbolComponent.h"
+#include "shapes/TextComponent.h"
+
+namespace {
+
+// Whether the port is joined to anything, nested symbols' records included.
+BOOL HasConnections(CSnapPoint* pPort)
+{
+    CSymbolComponent* pOwner = dynamic_cast<CSymbolComponent*>(pPort->GetOwner());
+    if (!pOwner)
+        return FALSE;
+    CConnectionList connections;
+    pOwner->GetConnectionsAt(pPort, &connections);
+    return connections.GetSize() > 0;
+}
+
+// Whether the port belongs to a listed component or to one of its
+// descendants.
+BOOL IsPortOfListed(CSnapPoint* pPort, CComponentList* pList)
+{
+    for (CComponent* p = pPort->GetOwner(); p; p = p->GetParent()) {
+        if (pList->IndexOf(p) >= 0)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+// Joins a free end of a connector that stands in the diagram already to a
+// port. Its undo takes the join apart and gives the connector back its
+// geometry, so that the connector stays where it was; the connect command of
+// a drawn connector deletes its connector on undo instead.
+class CJoinConnectorEndCommand : public CConnectCommand {
+public:
+    CJoinConnectorEndCommand(IDiagramModel* pReceiver, CConnector* pConnector, int nEnd, CSnapPoint* pPort)
+        : CConnectCommand(pReceiver), m_nEnd(nEnd)
+    {
+        AddComponent(pConnector);
+        if (nEnd == CConnector::SourceEnd)
+            SetSourcePort(pPort);
+        else
+            SetTargetPort(pPort);
+    }
+
+    int Execute() override
+    {
+        CConnector* pConnector = GetConnector();
+        if (!pConnector)
+            return 0;
+        // Taken before every execution: a redo starts from the same place.
+        m_pBefore.reset(pConnector->SaveGeometry());
+        // Joining also moves the end's port onto the other port and turns
+        // it off; the undo puts the port back as it was.
+        m_endBefore.Save(pConnector->GetEndPort(m_nEnd));
+        return CConnectCommand::Execute();
+    }
+
+    int Undo() override
+    {
+        CConnector* pConnector = GetConnector();
+        if (!pConnector)
+            return 0;
+        if (m_nEnd == CConnector::SourceEnd)
+            pConnector->DisconnectSource();
+        else
+            pConnector->DisconnectTarget();
+        if (m_pBefore)
+            pConnector->RestoreGeometry(m_pBefore.get());
+        m_endBefore.Restore(pConnector->GetEndPort(m_nEnd));
+        pConnector->UpdateBounds(nullptr, FALSE);
+        FireChange(CChangeRecord::PropertiesChanged);
+        return 1;
+    }
+
+    CDiagramCommand* CreateInverse() override { return nullptr; }
+
+private:
+    CConnector* GetConnector()
+    {
+        return GetComponentCount() == 1 ? dynamic_cast<CConnector*>((*GetComponents())[0]) : nullptr;
+    }
+
+    int m_nEnd;
+    std::unique_ptr<CGeometrySnapshot> m_pBefore;
+    CPortState m_endBefore;
+};
+
+} // namespace
+
+void CMoveTool::OnMoveStartMouseMove(UINT nFlags, POINT point)
+{
+    if (SamePoint(point, m_controller.m_ptPressDevice))
+        return;
+    SendStatusSelection(nullptr);
+    m_controller.BeginCapture();
+    m_controller.m_workList.RemoveAll();
+    m_controller.CollectMovable(m_controller.m_selection.GetList(), &m_controller.m_workList);
+    m_controller.MakeMoveTrackers();
+    // No offset is the last one drawn: the move below draws the outlines
+    // once, at its own offset, whatever that is.
+    m_controller.m_nMoveDx = m_controller.m_nMoveDy = INT_MIN;
+    m_controller.SetToolCursor(IDC_MOVE_DRAG);
+    m_controller.SetState(ControllerState::Moving);
+    m_controller.OnMovingMouseMove(nFlags, point);
+}
+
+void CMoveTool::OnMovingMouseMove(UINT nFlags, POINT point)
+{
+    // Out of the view the move becomes a drag that other windows (a library,
+    // another diagram) can take.
+    CWnd* pHost = m_controller.GetHostWnd();
+    if (pHost != nullptr && pHost->m_hWnd != nullptr) {
+        RECT client;
+        ::GetClientRect(pHost->m_hWnd, &client);
+        // The OLE probe costs more than drawing the outlines of a large
+        // selection: it is made only once the pointer has left the view.
+        if (!::PtInRect(&client, point) && m_controller.IsOleInitialized()) {
+            m_controller.m_pViewport->EraseFeedback(&m_controller.m_trackers);
+            m_controller.ClearTrackingCopies();
+            m_controller.EndCapture();
+            m_controller.m_workList.RemoveAll();
+            m_controller.SetState(ControllerState::SelectReady);
+            m_controller.BeginDragDrop();
+            return;
+        }
+    }
+    const POINT logical = m_controller.ToLogical(point);
+    int dx = logical.x - m_controller.m_ptPressLogical.x;
+    int dy = logical.y - m_controller.m_ptPressLogical.y;
+    const BOOL bAxis = IsShiftDown(nFlags);
+    if (bAxis)
+        LockToMajorAxis(&dx, &dy);
+    if (m_controller.m_pViewport->m_bSnapToGrid) {
+        POINT anchor;
+        m_controller.m_trackers.GetAnchorPoint(&anchor);
+        const POINT snapped = m_controller.m_pViewport->SnapToGrid(anchor.x + dx, anchor.y + dy);
+        // The axis that Shift holds still stays still on the grid as well.
+        if (!bAxis || dx != 0)
+            dx = snapped.x - anchor.x;
+        if (!bAxis || dy != 0)
+            dy = snapped.y - anchor.y;
+    }
+    if (dx == m_controller.m_nMoveDx && dy == m_controller.m_nMoveDy)
+        return;
+    m_controller.m_pViewport->EraseFeedback(&m_controller.m_trackers);
+    m_controller.m_pViewport->DrawMoveFeedback(&m_controller.m_trackers, dx, dy);
+    m_controller.m_nMoveDx = dx;
+    m_controller.m_nMoveDy = dy;
+}
+
+void CMoveTool::OnMovingLButtonUp(UINT, POINT)
+{
+    m_controller.m_pViewport->EraseFeedback(&m_controller.m_trackers);
+    m_controller.ClearTrackingCopies();
+    m_controller.EndCapture();
+    CDiagramModel* pModel = m_controller.GetModel();
+    const int dx = m_controller.m_nMoveDx, dy = m_controller.m_nMoveDy;
+    // A drag that came back to where it started moved nothing.
+    if (pModel && (dx != 0 || dy != 0) && pModel->CanMoveComponents(&m_controller.m_workList, dx, dy))
+        MoveAndJoin(&m_controller.m_workList, dx, dy);
+    m_controller.SetState(ControllerState::SelectReady);
+    m_controller.SetSystemCursor(IDC_ARROW);
+    m_controller.m_workList.RemoveAll();
+}
+
+CDiagramCommand* CMoveTool::MoveAndJoin(CComponentList* pList, int dx, int dy)
+{
+    CDiagramModel* pModel = m_controller.GetModel();
+    // Free ports of the moved symbols that land on a free port of a symbol
+    // that stays, each found port taken once.
+    std::vector<std::pair<CSnapPoint*, CSnapPoint*>> joins;
+    // Nothing changes in the diagram while the ports are looked up: one
+    // look at every symbol serves them all, taken when a free port needs it.
+    std::unique_ptr<CPortFinder> pFinder;
+    for (int i = 0; i < pList->GetSize(); ++i) {
+        CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>((*pList)[i]);
+        if (!pSymbol || dynamic_cast<CConnector*>(pSymbol))
+            continue;
+        CPortList ports;
+        pSymbol->CollectPortsDeep(&ports);
+        for (int j = 0; j < ports.GetSize(); ++j) {
+            CSnapPoint* pPort = ports[j];
+            if (!pPort || HasConnections(pPort))
+                continue;
+            const POINT at = pPort->GetPosition();
+            if (!pFinder)
+                pFinder.reset(new CPortFinder(m_controller.m_pViewport, Ports().m_nPortTolerance));
+            CSnapPoint* pFound = pFinder->Find(at.x + dx, at.y + dy);
+            if (!pFound || pFound == pPort || HasConnections(pFound) || IsPortOfListed(pFound, pList) ||
+                !pPort->CanConnectTo(pFound) || !pFound->CanConnectTo(pPort))
+                continue;
+            const bool bTaken = std::any_of(joins.begin(), joins.end(), [&](const auto& join) {
+                return join.first == pFound || join.second == pFound;
+            });
+            if (!bTaken)
+                joins.emplace_back(pPort, pFound);
+        }
+    }
+    if (joins.empty())
+        return m_controller.MoveComponents(pList, dx, dy);
+
+    // The move and the joins it makes are one step of the history: the
+    // move first, so that every join is made at the ports' new places.
+    IDiagramModel* pReceiver = pModel;
+    auto pMacro = std::make_unique<CMacroCommand>(pReceiver);
+    auto pMove = std::make_unique<CMoveCommand>(pReceiver);
+    pMove->AddComponents(pList);
+    pMove->SetOffset(dx, dy);
+    pMacro->AddSubCommand(pMove.release());
+    for (const auto& join : joins) {
+        CSnapPoint* pFound = join.second;
+        CConnector* pConnector = dynamic_cast<CConnector*>(pFound->GetOwner());
+        int nEnd = -1;
+        if (pConnector && pFound == pConnector->GetEndPort(CConnector::SourceEnd))
+            nEnd = CConnector::SourceEnd;
+        else if (pConnector && pFound == pConnector->GetEndPort(CConnector::TargetEnd))
+            nEnd = CConnector::TargetEnd;
+        if (pConnector && nEnd >= 0) {
+            pMacro->AddSubCommand(
+                std::make_unique<CJoinConnectorEndCommand>(pReceiver, pConnector, nEnd, join.first).release());
+        } else {
+            auto pConnect = std::make_unique<CConnectCommand>(pReceiver);
+            POINT points[2] = {join.first->GetPosition(), pFound->GetPosition()};
+            points[0].x += dx;
+            points[0].y += dy;
+            pConnect->SetPoints(points, 2);
+            pConnect->SetSourcePort(join.first);
+            pConnect->SetTargetPort(pFound);
+            pMacro->AddSubCommand(pConnect.release());
+        }
+    }
+    return m_controller.RunCommand(std::move(pMacro), CDiagramController::FollowUp::Done);
+}
