@@ -18,6 +18,7 @@
 #include "framework/WaitCursor.h"
 #include "resources/resource.h"
 #include "shapes/RulerComponent.h"
+#include "toolbarkit/KitIds.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CKitMDIFrameWnd)
 
@@ -414,8 +415,13 @@ LRESULT CMainFrame::OnInplaceActiveMode(WPARAM wParam, LPARAM)
     } else if (wParam == 0) {
         if (m_bMenuBarHidden)
             ShowControlBar(&m_wndMenuBar, TRUE, FALSE);
-        if (m_bPanZoomHidden)
+        if (m_bPanZoomHidden) {
             pFrame->ShowPane(ID_VIEW_PAN_ZOOM, TRUE);
+            // The main window stayed active meanwhile: the display may leave
+            // the small frame shown again under it, out of sight, until the
+            // frame brings its small frames back on top.
+            PostMessage(WM_KIT_RAISEFLOATING);
+        }
         if (m_bLibraryBarHidden)
             pFrame->ShowPane(ID_VIEW_LIBRARY, TRUE);
         if (m_bObjectExplorerHidden)

@@ -68,16 +68,38 @@ wine_server_stop() { # prefix, the server's process id (may be empty)
 }
 
 # A private X display of its own (Xvfb): DISPLAY names it, XVFB_PID is its
-# process.
+# process. It keeps its state (the keyboard's map) while no client is
+# connected, as between two programs of a session.
 wine_display_start() {
   local fdfile
   fdfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fdfile" >/dev/null 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 1 100); do [ -s "$fdfile" ] && break; sleep 0.1; done
   [ -s "$fdfile" ] || { echo "Xvfb did not start" >&2; exit 1; }
   export DISPLAY=":$(head -n 1 "$fdfile")"
   rm -f "$fdfile"
+  wine_display_keymap
+}
+
+# The private display's keyboard: the US layout with a key of its own for
+# "é" (keycode 120, which the layout leaves free), as a user who types it
+# has one. Without it xdotool types "é" through a spare key it binds for that
+# moment only, and Wine, which reads the letter of a key when the program
+# translates it, may find the key unbound by then and lose the letter. Wine
+# gives a key outside its layout tables one of its few spare virtual keys, in
+# the order of the keycodes, and the layout's multimedia keys use them all up
+# long before keycode 248: a key there types nothing.
+wine_display_keymap() {
+  xkbcomp -w 0 - "$DISPLAY" >/dev/null 2>&1 <<'KEYMAP' || { echo "the display's keyboard map was not loaded" >&2; exit 1; }
+xkb_keymap {
+  xkb_keycodes { include "evdev+aliases(qwerty)" };
+  xkb_types { include "complete" };
+  xkb_compat { include "complete" };
+  xkb_symbols { include "pc+us+inet(evdev)" key <I120> { [ eacute, Eacute ] }; };
+  xkb_geometry { include "pc(pc105)" };
+};
+KEYMAP
 }
 
 # A window manager (openbox) on the display, as a user's desktop has one:

@@ -20,6 +20,7 @@
 #include "model/RefPtr.h"
 #include "shapes/OleObjectComponent.h"
 #include "shapes/RectangleComponent.h"
+#include "toolbarkit/KitIds.h"
 #include "app/AppOptions.h"
 #include "toolbars/AppToolBar.h"
 #include "toolbars/FlatCtrl.h"
@@ -732,9 +733,15 @@ TEST_F(DiagramApp, AnObjectActiveInPlaceTakesThePanesTheRulersAndTheStatusBarAwa
     EXPECT_FALSE(Main()->m_wndStatusBar.IsWindowVisible());
     // The object's menus take the menu bar's place.
     EXPECT_FALSE(Main()->m_wndMenuBar.IsWindowVisible());
+    PumpMessages();
     Send(WM_INPLACE_ACTIVE_MODE, 0);
     EXPECT_TRUE(pFrame->IsPaneVisible(ID_VIEW_LIBRARY));
     EXPECT_TRUE(pFrame->IsPaneVisible(ID_VIEW_PAN_ZOOM));
+    // Shown again while the main window stayed active, the floating pane
+    // would stay under it on the display: the main window is asked to bring
+    // its small frames back on top.
+    MSG raise;
+    EXPECT_TRUE(::PeekMessageA(&raise, Main()->m_hWnd, WM_KIT_RAISEFLOATING, WM_KIT_RAISEFLOATING, PM_NOREMOVE));
     EXPECT_FALSE(pFrame->IsPaneVisible(ID_VIEW_OBJECT_EXPLORER)); // it was hidden before
     EXPECT_TRUE(Main()->m_wndStatusBar.IsWindowVisible());
     EXPECT_TRUE(Main()->m_wndMenuBar.IsWindowVisible());

@@ -10,8 +10,8 @@
    holds its verbs and Convert, whose dialog opens from there; Edit > OLE
    Properties opens its dialog over the diagram (each closed with Escape).
    A double click activates the object in place: its window in the view
-   takes the focus and a click there changes its colour; Escape ends the
-   activation.
+   takes the focus and a click there changes its colour, while the panes
+   give way; Escape ends the activation and brings the panes back.
 3. Edit > Paste Special with a picture on the clipboard lists the clipboard's
    formats; the picture chosen is pasted.
 4. Lorvane as the server: the tests' container (ole_container_tests.exe)
@@ -30,7 +30,8 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from lorvane_session import check, click, control_point, drag, run_script, shot, view_rect, wait_gone, windows_path, x_window, xdotool  # noqa: E402
+from lorvane_session import (check, click, control_point, drag, run_script, shot, view_rect,  # noqa: E402
+                             visible_windows, wait_gone, windows_path, x_window, xdotool)
 
 ID_INSERT_OBJECT = 33017
 ID_EDIT_COPY = 0xE122
@@ -116,13 +117,16 @@ def inserted(s, server):
         xdotool("key", "Escape")
         wait_gone(title)
 
-    # In place, inside the view.
+    # In place, inside the view, with the floating Pan & Zoom pane shown.
+    s.wait_for(lambda: visible_windows("Pan & Zoom"), bool, 20, "the Pan & Zoom pane on the screen")
     xdotool("mousemove", x0 + 80, y0 + 45)
     xdotool("click", "--repeat", "2", "--delay", "80", "1")
     s.settle()
     check(s.probe("focus", check=False).startswith("focus LorvaneTestShapeWnd"), "the object is not active in place")
     # The panes give way: the view, and the object's window in it, move.
     moved = view_rect(s)
+    s.wait_for(lambda: visible_windows("Pan & Zoom"), lambda found: not found, 20,
+               "the Pan & Zoom pane to give way")
     x2, y2 = x0 + moved[0] - view[0], y0 + moved[1] - view[1]
     shot(s, "e2e_ole_activated.png")
     xdotool("mousemove", x2 + 80, y2 + 45)
@@ -134,6 +138,10 @@ def inserted(s, server):
     s.settle()
     check(not s.probe("focus", check=False).startswith("focus LorvaneTestShapeWnd"),
           "Escape does not end the activation in place")
+    # The panes come back: the Library pane beside the view, and the
+    # floating Pan & Zoom pane on the screen.
+    s.wait_for(lambda: view_rect(s), lambda now: now == view, 20, "the view's place before the activation")
+    s.wait_for(lambda: visible_windows("Pan & Zoom"), bool, 20, "the Pan & Zoom pane back on the screen")
     shot(s, "e2e_ole_in_place_ended.png")
 
     # 3. Paste Special: a rectangle copied puts a picture of it on the

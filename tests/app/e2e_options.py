@@ -26,7 +26,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from e2e_libraries import check, control_point, shot, wait_gone, x_window, xdotool  # noqa: E402
-from lorvane_session import APP_KEY, click, run_script, view_rect  # noqa: E402
+from lorvane_session import APP_KEY, click, key, run_script, view_rect  # noqa: E402
 
 SETTINGS_KEY = APP_KEY + r"\Settings"
 IDOK = 1
@@ -51,14 +51,14 @@ def click_control(s, control):
 def type_into(s, control, text):
     """Replaces the field's text as a user does: click, select all, type."""
     click_control(s, control)
-    xdotool("key", "End", "shift+Home")
+    key(s, "End", "shift+Home")
     xdotool("type", "--delay", 30, text)
 
 
 def menu(s, letters):
-    xdotool("key", "alt+" + letters[0])
+    key(s, "alt+" + letters[0])
     check(s.probe("menu", check=False).strip() == "menu", "the menu did not open", letters)
-    xdotool("key", letters[1])
+    key(s, letters[1])
 
 
 def grid_pitch(image, box):
@@ -106,21 +106,21 @@ def tour(s):
             # A click on the tree's empty part below its items gives it the
             # focus back from the page; the arrow shows the next page.
             click_control(s, IDC_SHEET_TREE)
-            xdotool("key", "Down")
+            key(s, "Down")
         shot(s, "e2e_options_%s.png" % page)
         if page == "stylesheet":
             click_control(s, IDC_OPT_STYLE_NEW)
             x_window("New style")
             shot(s, "e2e_options_new_style.png")
-            xdotool("key", "Escape")
+            key(s, "Escape")
             wait_gone("New style")
         elif page == "layersheet":
             click_control(s, IDC_OPT_LAYER_NEW)
             x_window("Edit layer")
             shot(s, "e2e_options_new_layer.png")
-            xdotool("key", "Escape")
+            key(s, "Escape")
             wait_gone("Edit layer")
-    xdotool("key", "Escape")
+    key(s, "Escape")
     wait_gone("Options")
 
 
@@ -134,7 +134,7 @@ def change_grid(s):
     click_control(s, IDC_SHEET_APPLY)
     x_window("Lorvane")
     shot(s, "e2e_options_grid_refused.png")
-    xdotool("key", "Return")
+    key(s, "Return")
     wait_gone("Lorvane")
     s.settle()
     check(s.reg_value(SETTINGS_KEY, "FixedGrid") is None, "a refused page wrote its values")
@@ -162,7 +162,7 @@ def run(s, _args):
     menu(s, "vd")
     x_window("Options")
     shot(s, "e2e_options_grid_after_restart.png")
-    xdotool("key", "Escape")
+    key(s, "Escape")
     wait_gone("Options")
     for name in ("GridSpacingX", "GridSpacingY"):
         value = spacing_in_registry(s, name)

@@ -34,7 +34,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from e2e_libraries import (LIBRARY, PROCESS_BLUE, check, control_point, drag, find_colour, shot, view_rect,  # noqa: E402
                            wait_gone, x_window, xdotool)
-from lorvane_session import click, focus_is, run_script, settle, type_into_edit, windows_path  # noqa: E402
+from lorvane_session import (click, focus_is, key, run_script, settle, type_into_edit,  # noqa: E402
+                             windows_path)
 
 SCAN_GREEN = (20, 160, 90)
 SCAN_FRAME = (200, 40, 160)
@@ -44,12 +45,12 @@ IDC_PAINT_CANVAS = 1321
 ID_TOOL_RECTANGLE = 32910
 
 
-def menu(*letters):
+def menu(s, *letters):
     """Alt alone marks the menu bar; the letters open the popups and choose."""
-    xdotool("key", "alt")
+    key(s, "alt")
     settle()
     for letter in letters:
-        xdotool("key", letter)
+        key(s, letter)
         settle()
 
 
@@ -67,9 +68,9 @@ def scan_and_place(s, diagram):
     s.wait_for(s.splash_windows, lambda found: not found, 15, "the splash to go")
     blank = shot(s, "e2e_scan_blank.png")
     check(find_colour(blank, diagram, SCAN_GREEN) is None, "the scanner's green is already in the diagram")
-    menu("i", "i")
+    menu(s, "i", "i")
     shot(s, "e2e_scan_menu.png")
-    xdotool("key", "s")
+    key(s, "s")
     # The source reports its image through the view's messages; it then
     # waits, as the program's picture, for the click that places it.
     waiting = shot(s, "e2e_scan_waiting.png")
@@ -80,10 +81,10 @@ def scan_and_place(s, diagram):
     green = find_colour(placed, diagram, SCAN_GREEN)
     check(green is not None, "the scanned picture does not show")
     check(find_colour(placed, diagram, SCAN_FRAME) is not None, "the scanned picture's frame does not show")
-    xdotool("key", "ctrl+z")
+    key(s, "ctrl+z")
     undone = shot(s, "e2e_scan_undone.png")
     check(find_colour(undone, diagram, SCAN_GREEN) is None, "undo left the scanned picture")
-    xdotool("key", "ctrl+y")
+    key(s, "ctrl+y")
     redone = shot(s, "e2e_scan_redone.png")
     check(find_colour(redone, diagram, SCAN_GREEN) is not None, "redo did not bring the picture back")
     return green
@@ -94,7 +95,7 @@ def edit_picture(s, diagram, green):
     click(green[0], green[1])
     xdotool("mousemove", diagram[2] - 10, diagram[3] - 10)
     before = shot(s, "e2e_picture_before_edit.png")
-    menu("e", "i")
+    menu(s, "e", "i")
     x_window("Image Editor")
     canvas = control_point(s, IDC_PAINT_CANVAS)
     shot(s, "e2e_picture_editor.png")
@@ -113,10 +114,10 @@ def edit_picture(s, diagram, green):
     check(find_colour(edited, diagram, SCAN_GREEN) is not None, "the edited picture is gone")
     # The edit is no step of the history: Undo takes back the placing before
     # it, and Redo brings the picture back as edited, not as it was.
-    xdotool("key", "ctrl+z")
+    key(s, "ctrl+z")
     undone = shot(s, "e2e_picture_edit_undone.png")
     check(crop(undone, around(green)) != crop(before, around(green)), "undo gave the old picture back")
-    xdotool("key", "ctrl+y")
+    key(s, "ctrl+y")
     redone = shot(s, "e2e_picture_edit_redone.png")
     check(crop(redone, around(green)) == crop(edited, around(green)), "redo did not bring the edited picture")
 
@@ -126,7 +127,7 @@ def cancelled_scan(s, diagram):
     # The splash may still stand over the middle for its four seconds.
     s.wait_for(s.splash_windows, lambda found: not found, 15, "the splash to go")
     before = shot(s, "e2e_scan_cancel_before.png")
-    menu("i", "i", "s")
+    menu(s, "i", "i", "s")
     settle()
     middle = ((diagram[0] + diagram[2]) // 2, (diagram[1] + diagram[3]) // 2)
     xdotool("mousemove", middle[0], middle[1])
@@ -163,12 +164,12 @@ def emf_from_file(s, diagram):
     xdotool("mousemove", diagram[2] - 10, diagram[3] - 10)
     before = shot(s, "e2e_emf_before.png")
     check(find_colour(before, diagram, EMF_ORANGE) is None, "the metafile's colour is already in the diagram")
-    menu("i", "i", "f")
+    menu(s, "i", "i", "f")
     x_window("Open")
     focus_is(s, "Edit")
     type_into_edit(s, windows_path(emf))
     shot(s, "e2e_emf_open.png")
-    xdotool("key", "Return")
+    key(s, "Return")
     wait_gone("Open")
     click(middle[0], middle[1])
     xdotool("mousemove", diagram[2] - 10, diagram[3] - 10)
@@ -212,7 +213,7 @@ def background_drop(s, view, diagram):
     image = shot(s, "e2e_background_dropped.png")
     check(blue_share(image, inner) > 0.2, "the dropped symbol was not stretched over the page",
           blue_share(image, inner))
-    xdotool("key", "ctrl+z")
+    key(s, "ctrl+z")
     image = shot(s, "e2e_background_undone.png")
     check(find_colour(image, inner, PROCESS_BLUE) is None, "undo left the background")
     return pane, icon
@@ -224,8 +225,8 @@ def untitled_library_save_as(s, view, pane, icon):
     xdotool("mousemove", tab[0], tab[1])
     xdotool("click", 3)
     s.settle()
-    xdotool("key", "Down")  # New Library
-    xdotool("key", "Return")
+    key(s, "Down")  # New Library
+    key(s, "Return")
     s.settle()
     s.probe("command", ID_TOOL_RECTANGLE)
     x0, y0 = view[0] + 300, view[3] - 250
@@ -238,7 +239,7 @@ def untitled_library_save_as(s, view, pane, icon):
     # The screenshot shows the program's dialog: its places bar left of the
     # system's controls, and the library filter alone.
     image = shot(s, "e2e_library_save_as.png")
-    xdotool("key", "Escape")
+    key(s, "Escape")
     wait_gone(title)
     shot(s, "e2e_library_save_as_cancelled.png")
     return image

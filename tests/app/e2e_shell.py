@@ -54,8 +54,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "oracles"))
 import check_document_file  # noqa: E402
-from lorvane_session import (APP_KEY, check, click, focus_is, run_script, type_into_edit, view_rect,  # noqa: E402
-                             wait_file, windows_path, x_window, xdotool)
+from lorvane_session import (APP_KEY, check, click, focus_is, key, run_script, type_into_edit,  # noqa: E402
+                             view_rect, wait_file, windows_path, x_window, xdotool)
 
 ID_VIEW_TB_ZOOM, ID_VIEW_PAN_ZOOM = 32918, 44680
 ID_TOOL_TEXT, ID_TOOL_LINE_CONNECTOR, ID_TOOL_SNAP_POINT = 32834, 32905, 32906
@@ -223,9 +223,9 @@ def format_and_document_sheets(s, shape):
     check(title == "dialog Object Properties", "a double click opened no Format sheet", title)
     s.screenshot("e2e_format_general.png")
     # A shape made a symbol by its port has two pages: General and Shape.
-    xdotool("key", "Down")
+    key(s, "Down")
     s.screenshot("e2e_format_shape.png")
-    xdotool("key", "Escape")
+    key(s, "Escape")
     wait_dialog_closed(s, title)
 
     s.probe("command", ID_FILE_DOC_PROPERTIES)
@@ -235,7 +235,7 @@ def format_and_document_sheets(s, shape):
     xdotool("type", "--delay", 30, DOC_TITLE)
     focus_is(s, "Edit", DOC_TITLE)
     s.screenshot("e2e_document_summary.png")
-    xdotool("key", "Return")
+    key(s, "Return")
     wait_dialog_closed(s, title)
 
 
@@ -299,10 +299,10 @@ def draw_save_and_reopen(s):
     check(title.startswith("dialog"), "no file dialog", title)
     typed = windows_path(path)
     # The proposed name goes: the typed path takes its place.
-    xdotool("key", "End", "shift+Home")
+    key(s, "End", "shift+Home")
     xdotool("type", "--delay", 30, typed)
     focus_is(s, "Edit", typed)
-    xdotool("key", "Return")
+    key(s, "Return")
     state = s.wait_until(lambda st: os.path.exists(path) and docs_named(st, "drawn"), 60, "the saved diagram")
     check(len(state.docs) == 1, "one diagram window", state)
     prompts = s.close(process)
@@ -379,11 +379,11 @@ def render_postscript(path, out_png, dpi=96):
 def menu_by_keyboard(s, title_letter, item_letter, ready):
     """Alt alone marks the menu bar, the letters open the popup and choose
     the item: as a user without a mouse does."""
-    xdotool("key", "alt")
+    key(s, "alt")
     s.settle()
-    xdotool("key", title_letter)
+    key(s, title_letter)
     check(s.probe("menu", check=False).strip() == "menu", "the menu did not open", title_letter)
-    xdotool("key", item_letter)
+    key(s, item_letter)
     status_is(s, ready)
 
 
@@ -428,7 +428,7 @@ def first_session(s):
                             (("menu", "e", "u"), ("menu", "e", "r"), "menu")):
         for action, expected, what in ((undo, one, "undo"), (redo, two, "redo")):
             if action[0] == "key":
-                xdotool("key", action[1])
+                key(s, action[1])
             else:
                 menu_by_keyboard(s, action[1], action[2], READY)
             shown = settled_view(s, "e2e_first_%s_%s.png" % (what, how), rect, empty)
@@ -436,12 +436,12 @@ def first_session(s):
 
     # Copy and paste: a second pair appears; undo takes it away again.
     s.probe("command", ID_EDIT_SELECT_ALL)
-    xdotool("key", "ctrl+c")
+    key(s, "ctrl+c")
     s.settle()
-    xdotool("key", "ctrl+v")
+    key(s, "ctrl+v")
     pasted = settled_view(s, "e2e_first_pasted.png", rect, empty)
     check(pasted.tobytes() != two.tobytes(), "the paste showed nothing")
-    xdotool("key", "ctrl+z")
+    key(s, "ctrl+z")
     shown = settled_view(s, "e2e_first_unpasted.png", rect, empty)
     check(shown.tobytes() == two.tobytes(), "undo left the pasted copy")
 
@@ -455,9 +455,9 @@ def first_session(s):
     s.probe("command", ID_FILE_SAVE_AS)
     title = s.probe("dialog", 20000, check=False).strip()
     check(title.startswith("dialog"), "no file dialog", title)
-    xdotool("key", "End", "shift+Home")
+    key(s, "End", "shift+Home")
     xdotool("type", "--delay", 30, windows_path(path))
-    xdotool("key", "Return")
+    key(s, "Return")
     s.wait_until(lambda st: os.path.exists(path) and docs_named(st, "first"), 60, "the saved diagram")
 
     # The fill colour of the group applied to the group changes nothing: the
@@ -492,7 +492,7 @@ def first_session(s):
     title = s.probe("dialog", 20000, check=False).strip()
     check(title.startswith("dialog"), "no print dialog", title)
     s.settle()
-    xdotool("key", "Return")
+    key(s, "Return")
     wait_file(printout)
     printed = render_postscript(printout, os.path.join(s.out, "e2e_first_printed.png"))
     # The drawing without the screen's grid: what differs from the blank
@@ -565,9 +565,9 @@ def pick_in_box(s, command, downs):
     box = combo(s, command)[3]
     click(box[2] - 8, (box[1] + box[3]) // 2)
     for _ in range(downs):
-        xdotool("key", "Down")
+        key(s, "Down")
         s.settle()
-    xdotool("key", "Return")
+    key(s, "Return")
     s.settle()
 
 
@@ -609,14 +609,14 @@ def toolbar_boxes(s):
     s.screenshot("e2e_toolbar_fill_open.png")
     # Down from no entry and on to the fourth: hatch 1, which neither has.
     for _ in range(4):
-        xdotool("key", "Down")
+        key(s, "Down")
         s.settle()
-    xdotool("key", "Return")
+    key(s, "Return")
     picked = combo_is(s, ID_FORMAT_FILL_PATTERN, lambda c: c[1] >= 0, "the picked fill")
     print("fill pattern picked in the box: %d" % picked[2])
     filled = settled_view(s, "e2e_toolbar_filled.png", rect, empty)
     check(filled.tobytes() != before.tobytes(), "the picked fill changed nothing")
-    xdotool("key", "ctrl+z")
+    key(s, "ctrl+z")
     undone = settled_view(s, "e2e_toolbar_undone.png", rect, empty)
     check(undone.tobytes() == before.tobytes(), "undo did not take the picked fill back in one step")
     s.probe("command", ID_EDIT_SELECT_ALL)
@@ -633,9 +633,9 @@ def toolbar_boxes(s):
     zoom = combo_is(s, ID_VIEW_ZOOM_CUSTOM, lambda c: c[0] and c[4] == "100%", "the zoom box at 100%")
     zbox = zoom[3]
     click(zbox[0] + 10, (zbox[1] + zbox[3]) // 2)
-    xdotool("key", "End", "shift+Home")
+    key(s, "End", "shift+Home")
     xdotool("type", "--delay", 50, "150")
-    xdotool("key", "Return")
+    key(s, "Return")
     combo_is(s, ID_VIEW_ZOOM_CUSTOM, lambda c: c[4] == "150%", "the zoom box at 150%")
     zoomed = settled_view(s, "e2e_toolbar_zoomed.png", rect, empty)
     check(zoomed.tobytes() != undone.tobytes(), "the zoom box did not zoom the view")
@@ -678,7 +678,7 @@ def save_with_places(s):
     try:
         # Escape closes the dialog and saves nothing.
         open_save_as(s)
-        xdotool("key", "Escape")
+        key(s, "Escape")
         s.wait_for(lambda: s.probe("dialog", 0, check=False).strip(), lambda out: out == "timeout", 20,
                    "the dialog to close")
 
@@ -693,7 +693,7 @@ def save_with_places(s):
         type_into_edit(s, name)
         focus_is(s, "Edit", name)
         s.screenshot("e2e_save_dialog.png")
-        xdotool("key", "Return")
+        key(s, "Return")
         s.wait_until(lambda st: os.path.exists(path) and docs_named(st, name), 60, "the diagram saved in the place")
         with open(path, "rb") as f:
             check(f.read(8) == bytes.fromhex("D0CF11E0A1B11AE1"), "the saved diagram is no compound file")
@@ -704,19 +704,19 @@ def save_with_places(s):
         open_save_as(s)
         type_into_edit(s, name)
         focus_is(s, "Edit", name)
-        xdotool("key", "Return")
+        key(s, "Return")
         question = s.wait_for(lambda: s.probe("prompt", check=False).rstrip("\n"), lambda out: out != "none", 20,
                               "the replace question")
         check(name + ".lvd already exists." in question, "the question does not name the file", question)
         s.screenshot("e2e_save_replace.png")
-        xdotool("key", "n")
+        key(s, "n")
         s.wait_for(lambda: s.probe("prompt", check=False).strip(), lambda out: out == "none", 20, "the question to go")
         check(s.probe("dialog", 0, check=False).startswith("dialog"), "No closed the file dialog")
         check(os.path.getmtime(path) < old + 10, "No replaced the file")
-        xdotool("key", "Return")
+        key(s, "Return")
         s.wait_for(lambda: s.probe("prompt", check=False).rstrip("\n"), lambda out: out != "none", 20,
                    "the question once more")
-        xdotool("key", "Return")  # Yes is the default answer
+        key(s, "Return")  # Yes is the default answer
         s.wait_for(lambda: os.path.getmtime(path), lambda t: t > old + 10, 60, "the replaced file")
     except BaseException:
         # A program left running would stand in the way of what follows.
@@ -737,12 +737,16 @@ def splash_and_about(s):
     # its centred 400 x 260 picture.
     corner = ((1280 - 400) // 2 + 1, (1024 - 260) // 2 + 1)
 
-    def splash_on_screen():
-        s.screenshot("e2e_splash.png")
-        with Image.open(os.path.join(s.out, "e2e_splash.png")) as shot:
-            return shot.convert("RGB").getpixel(corner)
-
-    s.wait_for(splash_on_screen, lambda pixel: pixel == (20, 40, 110), 3.5, "the splash on the screen")
+    # Looked at, at once, for as long as the program keeps its splash: a
+    # busy machine slows the looks, not what the program shows.
+    path = os.path.join(s.out, "e2e_splash.png")
+    seen = False
+    while not seen and s.probe("window", "Splash", check=False).split() == ["window", "1"]:
+        subprocess.run(["import", "-display", os.environ["DISPLAY"], "-window", "root", path],
+                       stderr=subprocess.DEVNULL)
+        with Image.open(path) as image:
+            seen = image.convert("RGB").getpixel(corner) == (20, 40, 110)
+    check(seen, "the splash was not seen on the screen while the program showed it (e2e_splash.png)")
     s.wait_for(s.splash_windows, lambda found: not found, 15, "the splash to go by itself")
     lasted = time.monotonic() - shown
     check(lasted < 6, "the splash stayed %.1f s" % lasted)
@@ -761,15 +765,15 @@ def splash_and_about(s):
         if pane_seen:
             break
     check(pane_seen, "the Pan & Zoom pane is not on the screen (e2e_pan_zoom.png)")
-    xdotool("key", "alt")
+    key(s, "alt")
     s.settle()
-    xdotool("key", "h")
+    key(s, "h")
     check(s.probe("menu", check=False).strip() == "menu", "the Help menu did not open")
-    xdotool("key", "a")
+    key(s, "a")
     title = s.probe("dialog", 20000, check=False).strip()
     check(title == "dialog About Lorvane", "no About box", title)
     s.screenshot("e2e_about.png")
-    xdotool("key", "Return")
+    key(s, "Return")
     s.wait_for(lambda: s.probe("dialog", 500, check=False).strip(), lambda out: out == "timeout", 20,
                "the About box to close")
     check(s.close(process) == 1, "the new diagram did not ask once to be saved")
@@ -814,11 +818,11 @@ def crash_report(s, exe, mapi):
     s.screenshot("e2e_crash_before.png")
 
     # The tests' fault comes with Help > About, chosen from the keyboard.
-    xdotool("key", "alt")
+    key(s, "alt")
     s.settle()
-    xdotool("key", "h")
+    key(s, "h")
     check(s.probe("menu", check=False).strip() == "menu", "the Help menu did not open")
-    xdotool("key", "a")
+    key(s, "a")
     # The report's own process offers it while the faulting one waits.
     dialog = x_window("Lorvane - Critical Error")
     check(dialog, "no report dialog")
@@ -834,11 +838,17 @@ def crash_report(s, exe, mapi):
     fault = [line for line in text.split("\r\n") if line.startswith("Fault address:")][0]
     check(" 01:" in fault and fault.endswith("Lorvane.exe"), "the fault is not in the program's code", fault)
     s.screenshot("e2e_crash_report.png")
+
+    # The report's process is not the one the probe watches: the display's
+    # own focus says where its keys go.
+    def keys_reach(window, what):
+        s.wait_for(lambda: subprocess.run(["xdotool", "getwindowfocus"], stdout=subprocess.PIPE,
+                                          stderr=subprocess.DEVNULL).stdout.decode().split()[:1],
+                   lambda focus: focus == [window], 30, what)
+    keys_reach(dialog, "the report dialog to take the keyboard")
     xdotool("key", "Return")  # Send Error Report, the default button
     describe = x_window("What were you doing...")
-    s.wait_for(lambda: subprocess.run(["xdotool", "getwindowfocus"], stdout=subprocess.PIPE,
-                                      stderr=subprocess.DEVNULL).stdout.decode().split()[:1],
-               lambda focus: focus == [describe], 30, "the description box to take the keyboard")
+    keys_reach(describe, "the description box to take the keyboard")
     xdotool("type", "--delay", 30, "Drawing a box")
     s.screenshot("e2e_crash_describe.png")
     xdotool("key", "Tab", "Return")
@@ -857,7 +867,7 @@ def crash_report(s, exe, mapi):
     check("Save changes" in prompt, "not a save prompt", prompt)
     s.screenshot("e2e_crash_save_prompt.png")
     check(process.poll() is None, "the program ended without waiting for the answer")
-    xdotool("key", "n")
+    key(s, "n")
     process.wait(timeout=60)
     check(process.returncode != 0, "the faulting program ended as if nothing happened", process.returncode)
     # Its failing status is this test's own doing: the session's final check

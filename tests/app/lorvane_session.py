@@ -149,12 +149,35 @@ def wait_gone(name, timeout=30):
         time.sleep(0.2)
 
 
+def keys_reach_program(s, timeout=20):
+    """Waits until the display gives the keys to the window the program has
+    made active. When a window closes or opens, a window manager first
+    gives the keyboard to a window of its own and hands it to the program's
+    window only once the program has taken the focus it is offered: keys
+    typed meanwhile go nowhere, though the program already shows the new
+    window as active."""
+    def read():
+        x_focus = subprocess.run(["xdotool", "getwindowfocus", "getwindowname"], stdout=subprocess.PIPE,
+                                 stderr=subprocess.DEVNULL).stdout.decode("utf-8", "replace").rstrip("\n")
+        return x_focus, s.probe("active", check=False).rstrip("\n")
+    s.wait_for(read, lambda seen: seen[1] == "active " + seen[0], timeout,
+               "the display to give the keys to the program's active window (X focus, program)")
+
+
+def key(s, *keys):
+    """Presses the keys once the display gives them to the program's active
+    window."""
+    keys_reach_program(s)
+    xdotool("key", *keys)
+
+
 def focus_is(s, kind, text=None, timeout=20):
     """Waits until the program's keyboard focus is a window of the class
-    holding the text (any text for None)."""
+    holding the text (any text for None), and the display gives it the keys."""
     s.wait_for(lambda: s.probe("focus", check=False).rstrip("\n").split(" ", 2),
                lambda shown: shown[:2] == ["focus", kind] and (text is None or shown[2:] == [text]), timeout,
                "%s %r with the keyboard" % (kind, text))
+    keys_reach_program(s, timeout)
 
 
 def wait_file(path, timeout=60):
@@ -180,26 +203,17 @@ def view_rect(s):
 
 
 def type_into_edit(s, text):
-    """Types the text over what the focused edit box holds, until it holds
-    exactly that. xdotool types a letter the keyboard lacks (an accented
-    one) through a key it binds for that moment only, and a busy Wine may
-    read the key after it was unbound and miss the letter: such a text is
-    typed again, and that is said; a text of the keyboard's own letters is
-    typed once."""
-    tries = 1 if all(" " <= c <= "~" for c in text) else 3
-    for attempt in range(tries):
-        if attempt:
-            print("type_into_edit: %r was not taken whole; typing it again" % text)
-        xdotool("key", "End", "shift+Home")
-        xdotool("type", "--delay", 30, text)
-        settle()
-        try:
-            s.wait_for(lambda: s.probe("focus", check=False).rstrip("\n").split(" ", 2),
-                       lambda shown: shown[:2] == ["focus", "Edit"] and shown[2:] == [text], 5)
-            return
-        except AssertionError:
-            pass
-    raise AssertionError("the edit box does not take %r" % text)
+    """Types the text over what the focused edit box holds and waits until
+    it holds exactly that. A letter the US keyboard lacks is typed through a
+    key of its own in the display's map (scripts/wine-session.sh): xdotool
+    types it as any other key."""
+    keys_reach_program(s)
+    xdotool("key", "End", "shift+Home")
+    xdotool("type", "--delay", 30, text)
+    settle()
+    s.wait_for(lambda: s.probe("focus", check=False).rstrip("\n").split(" ", 2),
+               lambda shown: shown[:2] == ["focus", "Edit"] and shown[2:] == [text], 20,
+               "the edit box to hold %r" % text)
 
 
 def shot(s, name):

@@ -451,6 +451,18 @@ int PrintFocus()
     return 0;
 }
 
+// The caption of the program's active window, the one its keys go to.
+int PrintActive()
+{
+    HWND hMain = MainWindow();
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    if (!hMain || !::GetGUIThreadInfo(::GetWindowThreadProcessId(hMain, nullptr), &info) || !info.hwndActive)
+        return 1;
+    std::printf("active %s\n", TextOf(info.hwndActive).c_str());
+    return 0;
+}
+
 // A toolbar box by its command id: enabled, selected entry and its item
 // data (-1 for none), screen rectangle and text.
 int PrintCombo(UINT nID, UINT nBar)
@@ -854,6 +866,8 @@ int main(int argc, char** argv)
         nResult = PrintStatus();
     else if (verb == "focus")
         nResult = PrintFocus();
+    else if (verb == "active")
+        nResult = PrintActive();
     else if (verb == "preview")
         nResult = PrintPreview();
     else if (verb == "control-point" && argc > 2)
@@ -888,7 +902,7 @@ int main(int argc, char** argv)
         nResult = PrintListPoint(std::atoi(argv[2]), argv[3]);
     else
         std::fprintf(stderr, "usage: lorvane_probe state|place|restore|command|close|wait-paint|dock-point|view|status|"
-                             "focus|dialog|menu|preview|combo|list-item|bar|bar-buttons|button-row|control-point|"
+                             "focus|active|dialog|menu|preview|combo|list-item|bar|bar-buttons|button-row|control-point|"
                              "list-point|move|prompt|idle|released|window ...\n");
     std::fflush(stdout);
     return nResult;
