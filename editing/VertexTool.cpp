@@ -112,10 +112,15 @@ void CVertexTool::EndHandleDrag(BOOL bControl)
     m_controller.m_workList.RemoveAll();
 }
 
+bool CVertexTool::LeftThePress(POINT point, UINT nCursor)
+{
+    m_controller.SetToolCursor(nCursor);
+    return point.x != m_controller.m_ptPressDevice.x || point.y != m_controller.m_ptPressDevice.y;
+}
+
 void CVertexTool::OnControlStartMouseMove(UINT nFlags, POINT point)
 {
-    m_controller.SetToolCursor(IDC_CONTROL_DRAG);
-    if (point.x == m_controller.m_ptPressDevice.x && point.y == m_controller.m_ptPressDevice.y)
+    if (!LeftThePress(point, IDC_CONTROL_DRAG))
         return;
     StartHandleDrag(nFlags, point, 2, ControllerState::Controlling);
     m_controller.OnControllingMouseMove(nFlags, point);
@@ -127,8 +132,7 @@ void CVertexTool::OnControllingLButtonUp(UINT, POINT) { EndHandleDrag(TRUE); }
 
 void CVertexTool::OnVertexMoveStartMouseMove(UINT nFlags, POINT point)
 {
-    m_controller.SetToolCursor(IDC_VERTEX_DRAG);
-    if (point.x == m_controller.m_ptPressDevice.x && point.y == m_controller.m_ptPressDevice.y)
+    if (!LeftThePress(point, IDC_VERTEX_DRAG))
         return;
     StartHandleDrag(nFlags, point, 1, ControllerState::VertexMoving);
     m_controller.OnVertexMovingMouseMove(nFlags, point);

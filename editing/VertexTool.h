@@ -18,6 +18,8 @@ public:
     void StartHandleDrag(UINT nFlags, POINT point, int nKind, ControllerState next);
     void TrackHandle(UINT nFlags, POINT point, BOOL bControl);
     void EndHandleDrag(BOOL bControl);
+    // Shows the drag's cursor; whether the pointer has left the press point.
+    bool LeftThePress(POINT point, UINT nCursor);
     void OnControlStartMouseMove(UINT nFlags, POINT point);
     void OnControllingMouseMove(UINT nFlags, POINT point);
     void OnControllingLButtonUp(UINT nFlags, POINT point);
