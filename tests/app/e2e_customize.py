@@ -36,8 +36,8 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from lorvane_session import (APP_KEY, check, click, drag, run_script, view_rect, visible_windows,  # noqa: E402
-                             wait_gone, windows_path, x_window, xdotool)
+from lorvane_session import (APP_KEY, check, click, drag, focus_is, run_script, view_rect,  # noqa: E402
+                             visible_windows, wait_gone, windows_path, x_window, xdotool)
 from e2e_shell import pan_zoom_aside, status_is, tool  # noqa: E402
 from PIL import Image  # noqa: E402
 
@@ -55,6 +55,8 @@ IDC_TB_NAME = 28689
 IDC_KB_COMMANDS = 28723
 IDC_KB_NEW_KEY = 28726
 IDC_KB_ASSIGN = 28727
+# The hot-key control's Ctrl+Shift+K: the modifiers (Shift 1, Ctrl 2) above the key.
+CTRL_SHIFT_K = (0x02 | 0x01) << 8 | 0x4B
 # The New button of the editable list of tools (a child of the list box).
 IDC_TOOLS_NEW = 101
 IDC_TOOLS_COMMAND = 2017
@@ -88,6 +90,13 @@ def point(s, control):
 
 def shot(s, name):
     s.screenshot(name)
+
+
+def wait_value(s, control, value, what):
+    """Waits until a control of the dialog holds the value (a list box's
+    selected line, a hot-key control's key)."""
+    s.wait_for(lambda: s.probe("control-value", control, check=False).split(),
+               lambda seen: seen == ["value", str(value)], 20, what)
 
 
 def next_page(s, key="Down"):
@@ -312,10 +321,14 @@ def customise(s):
     # 4. Keyboard page: on from Commands.
     next_page(s)
     click(*point(s, IDC_KB_COMMANDS))
+    focus_is(s, "ListBox")
     xdotool("key", "Home")
-    s.settle()
+    wait_value(s, IDC_KB_COMMANDS, 0, "the first command to be chosen")
     click(*point(s, IDC_KB_NEW_KEY))
+    focus_is(s, "msctls_hotkey32")
     xdotool("key", "ctrl+shift+k")
+    wait_value(s, IDC_KB_NEW_KEY, CTRL_SHIFT_K, "the new key field to hold Ctrl+Shift+K")
+    s.settle()
     shot(s, "e2e_customize_keyboard.png")
     click(*point(s, IDC_KB_ASSIGN))
 

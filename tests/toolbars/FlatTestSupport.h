@@ -46,21 +46,46 @@ public:
     }
 };
 
+// Handles one waiting message; false when none waits.
+inline bool PumpOne(HWND hWndStop = nullptr)
+{
+    MSG msg;
+    if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        return false;
+    if (!CWnd::WalkPreTranslateTree(hWndStop, &msg)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    return true;
+}
+
 inline void PumpFor(DWORD ms, HWND hWndStop = nullptr)
 {
     const DWORD end = ::GetTickCount() + ms;
     for (;;) {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (!CWnd::WalkPreTranslateTree(hWndStop, &msg)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageA(&msg);
-            }
+        while (PumpOne(hWndStop)) {
         }
         if (static_cast<LONG>(::GetTickCount() - end) >= 0)
             break;
         ::Sleep(10);
     }
+}
+
+// Handles messages one at a time until the condition holds, and stops
+// there: no later message (a timer, say) runs before the caller looks.
+// False when the time is up first.
+template <class F>
+bool PumpUntil(F done, DWORD dwMilliseconds)
+{
+    const DWORD dwStart = ::GetTickCount();
+    while (!done()) {
+        if (PumpOne())
+            continue;
+        if (::GetTickCount() - dwStart > dwMilliseconds)
+            return false;
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return true;
 }
 
 // Long enough for two ticks of the hover timer.
@@ -135,6 +160,24 @@ inline void PressKey(WORD vk, BOOL bAlt = FALSE)
     }
     ::SendInput(static_cast<UINT>(n), in, sizeof(INPUT));
     PumpFor(80);
+}
+
+// Letters or digits typed in one go and left in the queue: every key is
+// there before any is handled, so no timer can come between them however
+// slow the machine. The caller pumps.
+inline void QueueKeys(const char* pszKeys)
+{
+    std::vector<INPUT> in;
+    for (const char* p = pszKeys; *p; ++p) {
+        INPUT down = {};
+        down.type = INPUT_KEYBOARD;
+        down.ki.wVk = static_cast<WORD>(*p);
+        INPUT up = down;
+        up.ki.dwFlags = KEYEVENTF_KEYUP;
+        in.push_back(down);
+        in.push_back(up);
+    }
+    ::SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
 }
 
 // A pixel of the window, frame included (window coordinates), as painted

@@ -458,18 +458,21 @@ TEST_F(TreeListTest, TypedLettersFindRowsFromTheFocusedOne)
 {
     for (const char* text : {"Apple", "Banana", "Boat", "cherry", "bottle"})
         tree.InsertItem(text);
+    // The buffer empties on the control's timer: a wait for that, not for a
+    // time, since a busy machine delivers the timer late.
+    const auto bufferEmptied = [&] { return tree.GetTypeAheadBuffer().IsEmpty(); };
     ClickAt(OnText(tree.GetItemAtRow(2))); // Boat
-    PumpFor(600);
+    ASSERT_TRUE(bufferEmptied());
     PressKey('B'); // from the row after the focused one
     EXPECT_EQ("bottle", std::string(tree.GetItemText(tree.GetSelectedItem())));
-    PumpFor(600); // the buffer is emptied
-    PressKey('B');
-    PressKey('O');
+    ASSERT_TRUE(PumpUntil(bufferEmptied, 10000)) << "the type-ahead buffer was never emptied";
+    QueueKeys("BO");
+    // Looked at as soon as the O is handled, before the timer can run.
+    ASSERT_TRUE(PumpUntil([&] { return tree.GetTypeAheadBuffer() == "BO"; }, 10000))
+        << "buffer: " << static_cast<LPCSTR>(tree.GetTypeAheadBuffer());
     EXPECT_EQ("Boat", std::string(tree.GetItemText(tree.GetSelectedItem())));
     EXPECT_EQ(1u, Selected().size());
-    EXPECT_EQ("BO", std::string(tree.GetTypeAheadBuffer()));
-    PumpFor(600);
-    EXPECT_EQ("", std::string(tree.GetTypeAheadBuffer()));
+    EXPECT_TRUE(PumpUntil(bufferEmptied, 10000)) << "the type-ahead buffer was never emptied";
 }
 
 TEST_F(TreeListTest, LabelEditsAskTheParentAndStoreTheText)

@@ -24,6 +24,9 @@
 //                                       rectangle of the print preview
 //   lorvane_probe control-point ID      prints "point X Y": the screen centre
 //                                       of control ID of a program dialog
+//   lorvane_probe control-value ID      prints "value N" of control ID of a
+//                                       program dialog: a list box's selected
+//                                       line, a hot-key control's key
 //   lorvane_probe prompt                prints "prompt TEXT" of a Yes/No prompt
 //   lorvane_probe bar-buttons ID        prints "buttons WIDTH COUNT" of a bar
 //   lorvane_probe menu-rect             prints "menu L T R B" of an open popup
@@ -685,9 +688,8 @@ int WaitMenu(DWORD dwTimeout)
     return 1;
 }
 
-// The centre of the control with the id in one of the program's dialogs,
-// on the screen, for a click.
-int PrintControlPoint(int nID)
+// The visible control with the id in one of the program's dialogs.
+HWND DialogControl(int nID)
 {
     HWND hMain = MainWindow();
     for (HWND hDialog : hMain ? ProgramDialogs(hMain) : std::vector<HWND>()) {
@@ -704,15 +706,46 @@ int PrintControlPoint(int nID)
             }
         } search = {nID, nullptr};
         ::EnumChildWindows(hDialog, &Search::Visit, reinterpret_cast<LPARAM>(&search));
-        if (search.hFound != nullptr) {
-            RECT rc;
-            ::GetWindowRect(search.hFound, &rc);
-            std::printf("point %ld %ld\n", (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
-            return 0;
-        }
+        if (search.hFound != nullptr)
+            return search.hFound;
     }
-    std::printf("none\n");
-    return 1;
+    return nullptr;
+}
+
+// The centre of the control with the id in one of the program's dialogs,
+// on the screen, for a click.
+int PrintControlPoint(int nID)
+{
+    HWND h = DialogControl(nID);
+    if (h == nullptr) {
+        std::printf("none\n");
+        return 1;
+    }
+    RECT rc;
+    ::GetWindowRect(h, &rc);
+    std::printf("point %ld %ld\n", (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    return 0;
+}
+
+// What the user has chosen in a control of a program dialog: the selected
+// line of a list box, the key (modifiers in the high byte) of a hot-key
+// control. Only questions that carry no pointer are asked.
+int PrintControlValue(int nID)
+{
+    HWND h = DialogControl(nID);
+    const std::string strClass = h != nullptr ? ClassOf(h) : std::string();
+    UINT nQuestion = 0;
+    if (::lstrcmpiA(strClass.c_str(), "ListBox") == 0)
+        nQuestion = LB_GETCURSEL;
+    else if (::lstrcmpiA(strClass.c_str(), HOTKEY_CLASSA) == 0)
+        nQuestion = HKM_GETHOTKEY;
+    DWORD_PTR nResult = 0;
+    if (nQuestion == 0 || !::SendMessageTimeoutA(h, nQuestion, 0, 0, SMTO_ABORTIFHUNG, 5000, &nResult)) {
+        std::printf("none\n");
+        return 1;
+    }
+    std::printf("value %ld\n", static_cast<long>(static_cast<LRESULT>(nResult)));
+    return 0;
 }
 
 // The question of a Yes/No prompt the program shows, or "none".
@@ -872,6 +905,8 @@ int main(int argc, char** argv)
         nResult = PrintPreview();
     else if (verb == "control-point" && argc > 2)
         nResult = PrintControlPoint(std::atoi(argv[2]));
+    else if (verb == "control-value" && argc > 2)
+        nResult = PrintControlValue(std::atoi(argv[2]));
     else if (verb == "prompt")
         nResult = PrintPrompt();
     else if (verb == "dialog")
@@ -903,7 +938,7 @@ int main(int argc, char** argv)
     else
         std::fprintf(stderr, "usage: lorvane_probe state|place|restore|command|close|wait-paint|dock-point|view|status|"
                              "focus|active|dialog|menu|preview|combo|list-item|bar|bar-buttons|button-row|control-point|"
-                             "list-point|move|prompt|idle|released|window ...\n");
+                             "control-value|list-point|move|prompt|idle|released|window ...\n");
     std::fflush(stdout);
     return nResult;
 }
