@@ -97,8 +97,6 @@ void COutline::Reset()
 
 void COutline::RemoveAll() { Reset(); }
 
-void COutline::Reserve(size_t nPolygons) { m_polygons.reserve(nPolygons); }
-
 void COutline::RecalcBounds()
 {
     // An outline without polygons has the all-zero bounds, however it came

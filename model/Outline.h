@@ -27,9 +27,6 @@ public:
     void Assign(const COutline& other);
     void Append(const COutline& other);
     void RemoveAll();
-    // Room for that many polygons in all, so that appends up to it allocate
-    // once and leave no spare room.
-    void Reserve(size_t nPolygons);
 
     // Append, for polygons that are only fetched when the outline's polygons
     // are first read: the bounds become what Append would give for polygons

@@ -350,9 +350,6 @@ COutline* CSymbolComponent::RecalcBounds()
     PushTransform();
     COutline& frame = FrameOutlineToBuild();
     BuildOutline(&frame);
-    // Most parts add one polygon each: room for them at once, rather than
-    // the spare room of a list grown one part at a time.
-    frame.Reserve(static_cast<size_t>(m_children.GetSize() + m_ports.GetSize()));
     GetLogicalBounds(&m_rcLogical);
     auto unite = [this, &frame](CComponent* pPart) {
         frame.Append(*pPart->RecalcBounds());
