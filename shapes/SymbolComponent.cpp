@@ -335,14 +335,24 @@ COutline* CSymbolComponent::GetBounds(COutline* pOut)
     return pOut;
 }
 
+COutline& CSymbolComponent::FrameOutlineToBuild()
+{
+    if (m_labels.GetSize() == 0)
+        m_pFrameOutline.reset();
+    else if (!m_pFrameOutline)
+        m_pFrameOutline.reset(new COutline);
+    return FrameOutline();
+}
+
 COutline* CSymbolComponent::RecalcBounds()
 {
     GetBoundsInterface()->GetRect(&m_rcPrevious);
     PushTransform();
-    BuildOutline(&m_frameOutline);
+    COutline& frame = FrameOutlineToBuild();
+    BuildOutline(&frame);
     GetLogicalBounds(&m_rcLogical);
-    auto unite = [this](CComponent* pPart) {
-        m_frameOutline.Append(*pPart->RecalcBounds());
+    auto unite = [this, &frame](CComponent* pPart) {
+        frame.Append(*pPart->RecalcBounds());
         RECT united;
         UnionRects(united, m_rcLogical, pPart->GetLogicalBoundsRect());
         m_rcLogical = united;
@@ -358,7 +368,7 @@ COutline* CSymbolComponent::RecalcBounds()
     }
     if (m_pDefaultPort) {
         m_pDefaultPort->RecalcBounds();
-        const RECT& rc = m_frameOutline.GetBounds();
+        const RECT& rc = frame.GetBounds();
         const POINT centre = {Half(rc.left + rc.right), Half(rc.top + rc.bottom)};
         const POINT at = m_pDefaultPort->GetPosition();
         // Placed anew even where it stands at the centre already: in a
@@ -369,7 +379,11 @@ COutline* CSymbolComponent::RecalcBounds()
             PostPortEvent(m_pDefaultPort, 0, 0);
     }
     PopTransform();
-    m_outline.Assign(m_frameOutline);
+    // The outline's bounds are those of its polygons, as a copy's would be.
+    if (&frame == &m_outline)
+        m_outline.RecalcBounds();
+    else
+        m_outline.Assign(frame);
     for (int i = 0; i < m_labels.GetSize(); ++i) {
         CComponent* pLabel = m_labels[i];
         m_outline.Append(*pLabel->RecalcBounds());
@@ -405,7 +419,19 @@ COutline* CSymbolComponent::UpdateBounds(COutline* pOut, BOOL bNotifyParent)
     return pOut;
 }
 
-COutline* CSymbolComponent::GetFrameOutline() { return &m_frameOutline; }
+COutline* CSymbolComponent::GetFrameOutline() { return &FrameOutline(); }
+
+void CSymbolComponent::KeepFrameOutlineApart()
+{
+    if (!m_pFrameOutline)
+        m_pFrameOutline.reset(new COutline(m_outline));
+}
+
+void CSymbolComponent::OnChildBoundsChanged(CComponent* pChild)
+{
+    KeepFrameOutlineApart();
+    CComponent::OnChildBoundsChanged(pChild);
+}
 
 void CSymbolComponent::RefreshIndexEntry(void*)
 {
@@ -413,7 +439,12 @@ void CSymbolComponent::RefreshIndexEntry(void*)
     if (pIndex)
         pIndex->RemoveForRefiling(this);
     GetBoundsInterface()->GetRect(&m_rcPrevious);
-    m_outline.Assign(m_frameOutline);
+    if (m_labels.GetSize() > 0)
+        KeepFrameOutlineApart();
+    if (m_pFrameOutline)
+        m_outline.Assign(*m_pFrameOutline);
+    else
+        m_outline.RecalcBounds();
     for (int i = 0; i < m_labels.GetSize(); ++i)
         m_outline.Append(*m_labels[i]->GetOutline());
     const RECT rc = m_outline.GetBounds();
@@ -712,7 +743,7 @@ void CSymbolComponent::GetLabelPosition(POINT* pOut, CComponent* pLabel)
         pBounds->GetPosition(pOut);
         return;
     }
-    const RECT& rc = m_frameOutline.GetBounds();
+    const RECT& rc = FrameOutline().GetBounds();
     RECT rcLabel;
     pBounds->GetRect(&rcLabel);
     const int w = rcLabel.right - rcLabel.left;

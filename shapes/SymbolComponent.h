@@ -6,6 +6,8 @@
 // second reference in its label list.
 #pragma once
 
+#include <memory>
+
 #include "model/Component.h"
 #include "model/IConnectionListener.h"
 #include "model/ISymbol.h"
@@ -80,6 +82,9 @@ public:
     // Inside a container that is not a symbol only the connections to the
     // container's other children are kept.
     void AcceptsChild(CComponent* pContainer) override;
+    // As for any component; the frame outline first keeps its own copy, as
+    // the outline no longer matches it.
+    void OnChildBoundsChanged(CComponent* pChild) override;
 
     // ---- The symbol's own operations, in table order ----
     virtual int MovePort(CSnapPoint* pPort, int dx, int dy);
@@ -268,5 +273,15 @@ private:
     CSymbolSnapPoint* m_pDefaultPort = nullptr;
     CConnectionList m_connections;
     CComponentList m_labels;
-    COutline m_frameOutline;
+    // The outline of the children and ports alone. Most symbols have no
+    // labels, and their outline is that very outline: it is kept apart only
+    // while the outline holds more (the labels, or a child's bounds noted
+    // since the last recalculation).
+    std::unique_ptr<COutline> m_pFrameOutline;
+    COutline& FrameOutline() { return m_pFrameOutline ? *m_pFrameOutline : m_outline; }
+    // The frame outline that the next recalculation builds: apart from the
+    // outline when labels are added to it, else the outline itself.
+    COutline& FrameOutlineToBuild();
+    // Gives the frame outline its own copy before the outline changes alone.
+    void KeepFrameOutlineApart();
 };

@@ -319,6 +319,53 @@ TEST(SymbolComponent, ScalingMovesEachLabelsCentreAndKeepsItsSize)
     pSymbol->Release();
 }
 
+TEST(SymbolComponent, TheFrameOutlineHoldsTheChildrenAloneAsTheOutlineChanges)
+{
+    CSymbolComponent* pSymbol = NewFramedSymbol(RECT{0, 0, 40, 40});
+    const RECT frame = {0, 0, 40, 40};
+    EXPECT_EQ(frame, pSymbol->GetFrameOutline()->GetBounds());
+    EXPECT_EQ(frame, pSymbol->GetOutline()->GetBounds());
+    const int nFramePolygons = pSymbol->GetFrameOutline()->GetPolygonCount();
+
+    // A label counts in the outline, once however often the entry is
+    // refreshed, and never in the frame.
+    CTestLabel* pLabel = NewHeld<CTestLabel>(RECT{100, 100, 120, 110});
+    pLabel->UpdateBounds(nullptr, FALSE);
+    pSymbol->AttachLabel(pLabel);
+    for (int nPass = 0; nPass < 2; ++nPass) {
+        pSymbol->RefreshIndexEntry(nullptr);
+        EXPECT_EQ(frame, pSymbol->GetFrameOutline()->GetBounds()) << nPass;
+        EXPECT_EQ(nFramePolygons, pSymbol->GetFrameOutline()->GetPolygonCount()) << nPass;
+        EXPECT_EQ((RECT{0, 0, 120, 110}), pSymbol->GetOutline()->GetBounds()) << nPass;
+        EXPECT_EQ(nFramePolygons + 1, pSymbol->GetOutline()->GetPolygonCount()) << nPass;
+    }
+    pSymbol->UpdateBounds(nullptr, FALSE);
+    EXPECT_EQ(frame, pSymbol->GetFrameOutline()->GetBounds());
+    EXPECT_TRUE(pSymbol->GetOutline()->HitTest(110, 105, 0));
+    EXPECT_FALSE(pSymbol->GetFrameOutline()->HitTest(110, 105, 0));
+
+    // Without it the two agree again.
+    pSymbol->DetachLabel(pLabel);
+    pSymbol->UpdateBounds(nullptr, FALSE);
+    EXPECT_EQ(frame, pSymbol->GetOutline()->GetBounds());
+    EXPECT_EQ(nFramePolygons, pSymbol->GetOutline()->GetPolygonCount());
+
+    // A child's new bounds reach the outline at once and the frame only
+    // with the next recalculation.
+    CTestLabel* pChild = new CTestLabel(RECT{0, 0, 10, 10});
+    pSymbol->AppendChild(pChild);
+    pSymbol->UpdateBounds(nullptr, FALSE);
+    POINT ignored;
+    pChild->SetPosition(&ignored, 50, 0);
+    pChild->UpdateBounds(nullptr, TRUE);
+    EXPECT_EQ(frame, pSymbol->GetFrameOutline()->GetBounds());
+    EXPECT_EQ((RECT{0, 0, 60, 40}), pSymbol->GetOutline()->GetBounds());
+    pSymbol->UpdateBounds(nullptr, FALSE);
+    EXPECT_EQ((RECT{0, 0, 60, 40}), pSymbol->GetFrameOutline()->GetBounds());
+    pLabel->Release();
+    pSymbol->Release();
+}
+
 // ---- Copies ----
 
 TEST(SymbolComponent, ACloneCopiesPortsLabelsAndDefaultPortButNoConnections)
