@@ -43,11 +43,11 @@ wine_server_ready() { # prefix, the server's process id
   local prefix=$1 pid=$2 dir
   for _ in $(seq 1 300); do
     kill -0 "$pid" 2>/dev/null || return 0
-    if [ -f "$prefix/wineserver" ]; then
-      dir="${TMPDIR:-/tmp}/$(cat "$prefix/wineserver")"
-      dir="$dir/server-$(stat -c %D "$prefix")-$(printf %x "$(stat -c %i "$prefix")")"
-      [ -S "$dir/socket" ] && return 0
-    fi
+    # (Wine as built elsewhere keeps them in /tmp/.wine-UID.)
+    dir="/tmp/.wine-$(id -u)"
+    [ ! -f "$prefix/wineserver" ] || dir="${TMPDIR:-/tmp}/$(cat "$prefix/wineserver")"
+    dir="$dir/server-$(stat -c %D "$prefix")-$(printf %x "$(stat -c %i "$prefix")")"
+    [ -S "$dir/socket" ] && return 0
     sleep 0.1
   done
   echo "wine: the server of $prefix did not start listening within 30 s" >&2
