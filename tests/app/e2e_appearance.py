@@ -23,7 +23,7 @@ from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from lorvane_session import (check, click, control_point, run_script, settle, wait_gone,  # noqa: E402
+from lorvane_session import (check, click, control_point, menu_by_keys, run_script, settle, wait_gone,  # noqa: E402
                              x_window, xdotool)
 
 ID_HELP_CONTENTS, ID_HELP_KEYBOARD_MAP, ID_WINDOW_MANAGER = 32979, 32981, 32976
@@ -146,8 +146,7 @@ def run(s, _args):
 
     # 4. The Help menu, opened from the keyboard, and the bars with no diagram.
     xdotool("windowfocus", main)
-    xdotool("key", "alt+h")
-    check(s.probe("menu", 10000, check=False).strip() == "menu", "the Help menu did not open")
+    menu_by_keys(s, "h", alt_alone=False)
     s.screenshot("e2e_appearance_help_menu.png")
     xdotool("key", "Escape")
     xdotool("key", "Escape")

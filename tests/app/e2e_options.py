@@ -26,7 +26,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from e2e_libraries import check, control_point, shot, wait_gone, x_window, xdotool  # noqa: E402
-from lorvane_session import APP_KEY, click, key, run_script, view_rect  # noqa: E402
+from lorvane_session import APP_KEY, click, key, menu_by_keys, run_script, view_rect  # noqa: E402
 
 SETTINGS_KEY = APP_KEY + r"\Settings"
 IDOK = 1
@@ -55,10 +55,6 @@ def type_into(s, control, text):
     xdotool("type", "--delay", 30, text)
 
 
-def menu(s, letters):
-    key(s, "alt+" + letters[0])
-    check(s.probe("menu", check=False).strip() == "menu", "the menu did not open", letters)
-    key(s, letters[1])
 
 
 def grid_pitch(image, box):
@@ -98,7 +94,7 @@ def spacing_in_registry(s, name):
 
 def tour(s):
     """1. Every page and the two small dialogs, then Cancel."""
-    menu(s, "to")
+    menu_by_keys(s, "t", "o", alt_alone=False)
     x_window("Options")
     s.settle()
     for index, page in enumerate(PAGES):
@@ -126,7 +122,7 @@ def tour(s):
 
 def change_grid(s):
     """2. View > Grid & Rulers, a refused spacing, then a quarter inch."""
-    menu(s, "vd")
+    menu_by_keys(s, "v", "d", alt_alone=False)
     x_window("Options")
     shot(s, "e2e_options_grid_opened.png")
     click_control(s, IDC_OPT_FIXED_GRID)
@@ -159,7 +155,7 @@ def run(s, _args):
     # 3. A new start: the new diagram's grid and the page's values.
     process, _, _ = s.start_and_wait_for_paint()
     check_quarter_inch_grid(s, "e2e_options_grid_restart.png")
-    menu(s, "vd")
+    menu_by_keys(s, "v", "d", alt_alone=False)
     x_window("Options")
     shot(s, "e2e_options_grid_after_restart.png")
     key(s, "Escape")

@@ -34,7 +34,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from e2e_libraries import (LIBRARY, PROCESS_BLUE, check, control_point, drag, find_colour, shot, view_rect,  # noqa: E402
                            wait_gone, x_window, xdotool)
-from lorvane_session import (click, focus_is, key, run_script, settle, type_into_edit,  # noqa: E402
+from lorvane_session import (click, focus_is, key, menu_by_keys, run_script, settle, type_into_edit,  # noqa: E402
                              windows_path)
 
 SCAN_GREEN = (20, 160, 90)
@@ -45,13 +45,6 @@ IDC_PAINT_CANVAS = 1321
 ID_TOOL_RECTANGLE = 32910
 
 
-def menu(s, *letters):
-    """Alt alone marks the menu bar; the letters open the popups and choose."""
-    key(s, "alt")
-    settle()
-    for letter in letters:
-        key(s, letter)
-        settle()
 
 
 def crop(image, box):
@@ -68,7 +61,7 @@ def scan_and_place(s, diagram):
     s.wait_for(s.splash_windows, lambda found: not found, 15, "the splash to go")
     blank = shot(s, "e2e_scan_blank.png")
     check(find_colour(blank, diagram, SCAN_GREEN) is None, "the scanner's green is already in the diagram")
-    menu(s, "i", "i")
+    menu_by_keys(s, "i", "i")
     shot(s, "e2e_scan_menu.png")
     key(s, "s")
     # The source reports its image through the view's messages; it then
@@ -95,7 +88,7 @@ def edit_picture(s, diagram, green):
     click(green[0], green[1])
     xdotool("mousemove", diagram[2] - 10, diagram[3] - 10)
     before = shot(s, "e2e_picture_before_edit.png")
-    menu(s, "e", "i")
+    menu_by_keys(s, "e", "i")
     x_window("Image Editor")
     canvas = control_point(s, IDC_PAINT_CANVAS)
     shot(s, "e2e_picture_editor.png")
@@ -127,7 +120,7 @@ def cancelled_scan(s, diagram):
     # The splash may still stand over the middle for its four seconds.
     s.wait_for(s.splash_windows, lambda found: not found, 15, "the splash to go")
     before = shot(s, "e2e_scan_cancel_before.png")
-    menu(s, "i", "i", "s")
+    menu_by_keys(s, "i", "i", "s")
     settle()
     middle = ((diagram[0] + diagram[2]) // 2, (diagram[1] + diagram[3]) // 2)
     xdotool("mousemove", middle[0], middle[1])
@@ -164,7 +157,7 @@ def emf_from_file(s, diagram):
     xdotool("mousemove", diagram[2] - 10, diagram[3] - 10)
     before = shot(s, "e2e_emf_before.png")
     check(find_colour(before, diagram, EMF_ORANGE) is None, "the metafile's colour is already in the diagram")
-    menu(s, "i", "i", "f")
+    menu_by_keys(s, "i", "i", "f")
     x_window("Open")
     focus_is(s, "Edit")
     type_into_edit(s, windows_path(emf))

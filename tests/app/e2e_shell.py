@@ -54,7 +54,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "oracles"))
 import check_document_file  # noqa: E402
-from lorvane_session import (APP_KEY, check, click, focus_is, key, run_script, type_into_edit,  # noqa: E402
+from lorvane_session import (APP_KEY, check, click, focus_is, key, menu_by_keys, run_script, type_into_edit,  # noqa: E402
                              view_rect, wait_file, windows_path, x_window, xdotool)
 
 ID_VIEW_TB_ZOOM, ID_VIEW_PAN_ZOOM = 32918, 44680
@@ -379,11 +379,7 @@ def render_postscript(path, out_png, dpi=96):
 def menu_by_keyboard(s, title_letter, item_letter, ready):
     """Alt alone marks the menu bar, the letters open the popup and choose
     the item: as a user without a mouse does."""
-    key(s, "alt")
-    s.settle()
-    key(s, title_letter)
-    check(s.probe("menu", check=False).strip() == "menu", "the menu did not open", title_letter)
-    key(s, item_letter)
+    menu_by_keys(s, title_letter, item_letter)
     status_is(s, ready)
 
 
@@ -765,10 +761,7 @@ def splash_and_about(s):
         if pane_seen:
             break
     check(pane_seen, "the Pan & Zoom pane is not on the screen (e2e_pan_zoom.png)")
-    key(s, "alt")
-    s.settle()
-    key(s, "h")
-    check(s.probe("menu", check=False).strip() == "menu", "the Help menu did not open")
+    menu_by_keys(s, "h")
     key(s, "a")
     title = s.probe("dialog", 20000, check=False).strip()
     check(title == "dialog About Lorvane", "no About box", title)
@@ -818,10 +811,7 @@ def crash_report(s, exe, mapi):
     s.screenshot("e2e_crash_before.png")
 
     # The tests' fault comes with Help > About, chosen from the keyboard.
-    key(s, "alt")
-    s.settle()
-    key(s, "h")
-    check(s.probe("menu", check=False).strip() == "menu", "the Help menu did not open")
+    menu_by_keys(s, "h")
     key(s, "a")
     # The report's own process offers it while the faulting one waits.
     dialog = x_window("Lorvane - Critical Error")

@@ -171,6 +171,44 @@ def key(s, *keys):
     xdotool("key", *keys)
 
 
+def keys_report(s):
+    """Where the keys go now, for a failure's message: the display's focus,
+    the program's active and focused windows and its menu bar's mark."""
+    x_focus = subprocess.run(["xdotool", "getwindowfocus", "getwindowname"], stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL).stdout.decode("utf-8", "replace").strip()
+    program = [s.probe(verb, check=False).strip() for verb in ("active", "focus", "menu-mark")]
+    return "X gives the keys to %r; the program: %s" % (x_focus, "; ".join(program))
+
+
+def menu_by_keys(s, *letters, alt_alone=True):
+    """Opens a menu of the menu bar from the keyboard as a user without a
+    mouse does, and chooses in it: Alt alone marks the bar and the first
+    letter opens that menu (Alt and the letter together when alt_alone is
+    false); the other letters choose in the menus opened. Each key goes
+    once the program has taken the one before; a step that does not come
+    says where the keys were, with a screenshot."""
+    def failed(what):
+        report = keys_report(s)
+        s.screenshot("keys_lost_%s.png" % letters[0])
+        raise AssertionError("%s (keys_lost_%s.png); %s" % (what, letters[0], report))
+
+    if alt_alone:
+        key(s, "alt")
+        end = time.monotonic() + 10
+        while s.probe("menu-mark", check=False).strip() in ("menu-mark -1", ""):
+            if time.monotonic() > end:
+                failed("Alt did not mark the menu bar")
+            time.sleep(0.1)
+        key(s, letters[0])
+    else:
+        key(s, "alt+" + letters[0])
+    if s.probe("menu", check=False).strip() != "menu":
+        failed("the menu of %r did not open" % letters[0])
+    for letter in letters[1:]:
+        key(s, letter)
+        s.settle()
+
+
 def focus_is(s, kind, text=None, timeout=20):
     """Waits until the program's keyboard focus is a window of the class
     holding the text (any text for None), and the display gives it the keys."""

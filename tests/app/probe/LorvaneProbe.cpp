@@ -30,6 +30,9 @@
 //   lorvane_probe prompt                prints "prompt TEXT" of a Yes/No prompt
 //   lorvane_probe bar-buttons ID        prints "buttons WIDTH COUNT" of a bar
 //   lorvane_probe menu-rect             prints "menu L T R B" of an open popup
+//   lorvane_probe menu-mark             prints "menu-mark N": the menu bar's
+//                                       marked title (-1 for none), as Alt
+//                                       alone marks it for the keyboard
 //   lorvane_probe released MS           waits up to MS ms until no window of
 //                                       the program holds the mouse (a drag
 //                                       or a drag loop has ended)
@@ -655,6 +658,25 @@ int WaitDialog(DWORD dwTimeout)
     return 1;
 }
 
+// The menu bar's marked title: Alt alone marks the first for the keyboard.
+int PrintMenuMark()
+{
+    HWND hMain = MainWindow();
+    if (!hMain)
+        return 1;
+    for (HWND h : Descendants(hMain)) {
+        if (static_cast<UINT>(::GetDlgCtrlID(h)) != kMenuBar || ClassOf(h) == "ToolbarWindow32")
+            continue;
+        for (HWND hButtons : Descendants(h)) {
+            if (ClassOf(hButtons) == "ToolbarWindow32") {
+                std::printf("menu-mark %d\n", static_cast<int>(::SendMessageA(hButtons, TB_GETHOTITEM, 0, 0)));
+                return 0;
+            }
+        }
+    }
+    return 1;
+}
+
 // Waits for a popup menu of the program on the screen.
 int WaitMenu(DWORD dwTimeout)
 {
@@ -917,6 +939,8 @@ int main(int argc, char** argv)
         nResult = PrintBarButtons(std::strtoul(argv[2], nullptr, 0));
     else if (verb == "menu-rect")
         nResult = PrintMenuRect();
+    else if (verb == "menu-mark")
+        nResult = PrintMenuMark();
     else if (verb == "bar" && argc > 2)
         nResult = PrintBar(std::strtoul(argv[2], nullptr, 0));
     else if (verb == "combo" && argc > 2)
@@ -937,7 +961,7 @@ int main(int argc, char** argv)
         nResult = PrintListPoint(std::atoi(argv[2]), argv[3]);
     else
         std::fprintf(stderr, "usage: lorvane_probe state|place|restore|command|close|wait-paint|dock-point|view|status|"
-                             "focus|active|dialog|menu|preview|combo|list-item|bar|bar-buttons|button-row|control-point|"
+                             "focus|active|dialog|menu|menu-mark|preview|combo|list-item|bar|bar-buttons|button-row|control-point|"
                              "control-value|list-point|move|prompt|idle|released|window ...\n");
     std::fflush(stdout);
     return nResult;
