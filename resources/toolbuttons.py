@@ -145,6 +145,9 @@ def read_table(path):
                     if int(words[1]):
                         by_id[int(words[1])] = current
                     by_name[words[2]] = current
+                    # More commands that show the same glyph.
+                    for also in words[3:]:
+                        by_id[int(also)] = current
                 elif words[0] == 'toolbar':
                     toolbars.append((int(words[1]), [int(w) for w in words[2:]]))
                 elif words[0] == 'icon':

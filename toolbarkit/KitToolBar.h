@@ -126,12 +126,12 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // A button as the bar keeps it beyond the control: its command (0 a
-    // separator), whether it shows its text, has no image, starts a group or
+    // separator), whether it shows its text, has no image, starts a group,
     // stands for a tool palette (a drop-down button showing the palette's
-    // tool that is its command), its text, and the user-defined image it
-    // shows in place of its own (-1: its own; CKitUserImages holds the
-    // images).
-    enum { ButtonShowText = 0x01, ButtonNoImage = 0x02, ButtonGroup = 0x04, ButtonPalette = 0x08 };
+    // tool that is its command) or drops a menu of its own, its text, and
+    // the user-defined image it shows in place of its own (-1: its own;
+    // CKitUserImages holds the images).
+    enum { ButtonShowText = 0x01, ButtonNoImage = 0x02, ButtonGroup = 0x04, ButtonPalette = 0x08, ButtonMenu = 0x10 };
     struct SButton {
         UINT nID = 0;
         DWORD dwFlags = 0;

@@ -9,6 +9,7 @@
 #include "toolbarkit/KitCommandsListBox.h"
 #include "toolbarkit/KitDockSite.h"
 #include "toolbarkit/KitDropDownButton.h"
+#include "toolbarkit/KitMenuButton.h"
 #include "toolbarkit/KitMenuImages.h"
 #include "toolbarkit/KitToolBar.h"
 #include "toolbarkit/KitUserImages.h"
@@ -234,6 +235,8 @@ std::vector<CKitToolBar::SButton> CKitToolBar::GetButtons() const
             button.dwFlags |= ButtonGroup;
         if (dynamic_cast<const CKitDropDownButton*>(GetButtonObject(button.nID)) != nullptr)
             button.dwFlags |= ButtonPalette;
+        else if (dynamic_cast<const CKitMenuButton*>(GetButtonObject(button.nID)) != nullptr)
+            button.dwFlags |= ButtonMenu;
         button.strText = GetButtonText(i);
         if (!(tb.fsStyle & TBSTYLE_SEP))
             button.nUserImage = DataUserImage(tb.dwData);

@@ -381,8 +381,8 @@ BOOL CKitWorkspace::LoadToolBarButtons(const CKitRegistry& key, CKitToolBar* pBa
     if (texts.size() != records.size())
         texts.assign(records.size(), CString());
     std::vector<CKitToolBar::SButton> buttons;
-    const DWORD dwKnown =
-        CKitToolBar::ButtonShowText | CKitToolBar::ButtonNoImage | CKitToolBar::ButtonGroup | CKitToolBar::ButtonPalette;
+    const DWORD dwKnown = CKitToolBar::ButtonShowText | CKitToolBar::ButtonNoImage | CKitToolBar::ButtonGroup |
+                          CKitToolBar::ButtonPalette | CKitToolBar::ButtonMenu;
     for (size_t i = 0; i < records.size(); ++i) {
         const DWORD dwFlags = records[i].dwFlags;
         const BOOL bUserImage = (dwFlags & kRecordUserImage) != 0;

@@ -6,6 +6,7 @@
 #include "framework/Brush.h"
 #include "framework/CmdUI.h"
 #include "framework/FrameWnd.h"
+#include "framework/Resource.h"
 #include "framework/OwnedHandle.h"
 #include "resources/res_dialogs_customize.h"
 #include "resources/res_toolbars.h"
@@ -18,6 +19,7 @@
 #include "toolbarkit/KitDropDownButton.h"
 #include "toolbarkit/KitDropDownToolBar.h"
 #include "toolbarkit/KitIds.h"
+#include "toolbarkit/KitMenuButton.h"
 #include "toolbarkit/KitToolBarResource.h"
 #include "toolbarkit/KitToolCmdUI.h"
 #include "toolbars/DrawingToolBar.h"
@@ -25,6 +27,31 @@
 #include "toolbars/NamedColors.h"
 
 IMPLEMENT_DYNCREATE(CAppToolBar, CKitToolBar)
+
+namespace {
+// The drop-down menu buttons: the plain button of the bar's resource that
+// each stands for, the command it shows and runs, and its menu (a popup of
+// a menu resource).
+struct SMenuButton {
+    UINT nPlaceholder;
+    UINT nShown;
+    UINT nMenu;
+    int nPopup;
+};
+constexpr SMenuButton kMenuButtons[] = {
+    {ID_FILE_NEW_MENU, ID_FILE_NEW, IDR_TB_NEW_OPEN_MENU, 0},
+    {ID_FILE_OPEN_MENU, ID_FILE_OPEN, IDR_TB_NEW_OPEN_MENU, 1},
+    {ID_TOOL_PICTURE, ID_PICTURE_FROM_FILE, IDR_TB_PICTURE_MENU, 0},
+};
+
+const SMenuButton* FindMenuButton(UINT nID, BOOL bShown)
+{
+    for (const SMenuButton& entry : kMenuButtons)
+        if (nID != 0 && (nID == entry.nPlaceholder || (bShown && nID == entry.nShown)))
+            return &entry;
+    return nullptr;
+}
+} // namespace
 
 CAppToolBar::CAppToolBar() = default;
 
@@ -71,6 +98,8 @@ std::unique_ptr<CKitToolbarButton> CAppToolBar::CreateSpecialButton(UINT nID, CF
     }
     if (std::unique_ptr<CFormatComboButton> pBox = CreateFormatComboButton(nID))
         return pBox;
+    if (FindMenuButton(nID, FALSE) != nullptr)
+        return CreateMenuButton(nID);
     UINT nTitle = 0;
     COLORREF crAutomatic = static_cast<COLORREF>(-2);
     UINT nAutoLabel = 0;
@@ -101,13 +130,53 @@ std::unique_ptr<CKitToolbarButton> CAppToolBar::CreateSpecialButton(UINT nID, CF
     return CreateColorMenuButton(nID, title, crAutomatic, nAutoLabel != 0 ? static_cast<LPCSTR>(autoLabel) : nullptr);
 }
 
-BOOL CAppToolBar::PlaceSpecialButton(UINT nID, BOOL bPalette)
+std::unique_ptr<CKitMenuButton> CAppToolBar::CreateMenuButton(UINT nID)
 {
-    std::unique_ptr<CKitToolbarButton> pButton = CreateSpecialButton(nID, bPalette ? GetDockingFrame() : nullptr);
+    const SMenuButton* pEntry = FindMenuButton(nID, TRUE);
+    if (pEntry == nullptr)
+        return nullptr;
+    HMENU hMenu = ::LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(pEntry->nMenu));
+    if (hMenu == nullptr)
+        return nullptr;
+    HMENU hPopup = ::GetSubMenu(hMenu, pEntry->nPopup);
+    // The button keeps a copy of the popup.
+    std::unique_ptr<CKitMenuButton> pButton =
+        hPopup != nullptr ? std::make_unique<CKitMenuButton>(pEntry->nShown, -1, hPopup) : nullptr;
+    ::DestroyMenu(hMenu);
+    if (pButton != nullptr && pButton->GetMenu() == nullptr)
+        pButton.reset();
+    return pButton;
+}
+
+BOOL CAppToolBar::PlaceMenuButton(UINT nAt, const CKitMenuButton& button)
+{
+    const int nIndex = FindCommand(nAt);
+    if (nIndex < 0)
+        return FALSE;
+    if (nAt != button.m_nID) {
+        // The button shows its command with that command's picture, or the
+        // picture of the plain one when the bar has none.
+        int nImage = ImageOfCommand(button.m_nID);
+        if (nImage < 0)
+            nImage = ImageOfCommand(nAt);
+        SetButtonCommand(nIndex, button.m_nID, nImage);
+    }
+    return ReplaceButton(button.m_nID, button);
+}
+
+BOOL CAppToolBar::PlaceSpecialButton(UINT nID, DWORD dwFlags)
+{
+    std::unique_ptr<CKitToolbarButton> pButton;
+    if (dwFlags & ButtonMenu)
+        pButton = CreateMenuButton(nID);
+    else
+        pButton = CreateSpecialButton(nID, (dwFlags & ButtonPalette) ? GetDockingFrame() : nullptr);
     if (pButton == nullptr)
         return FALSE;
     if (auto* pPaletteButton = dynamic_cast<CKitDropDownButton*>(pButton.get()))
         return ReplaceByPalette(nID, *pPaletteButton);
+    if (auto* pMenuButton = dynamic_cast<CKitMenuButton*>(pButton.get()))
+        return PlaceMenuButton(nID, *pMenuButton);
     if (pButton->IsKindOf(RUNTIME_CLASS(CFormatComboButton)))
         return InsertComboInPlace(std::unique_ptr<CFormatComboButton>(static_cast<CFormatComboButton*>(pButton.release())));
     return ReplaceButton(nID, *pButton);
@@ -170,10 +239,12 @@ void CAppToolBar::OnButtonsChanged(const std::vector<SButton>& buttons)
                 ReplaceButton(nID, *pCopy);
             continue;
         }
-        const BOOL bPalette = std::any_of(buttons.begin(), buttons.end(), [nID](const SButton& button) {
-            return button.nID == nID && (button.dwFlags & ButtonPalette) != 0;
+        // A palette or menu button that was stored or moved comes back as
+        // one; a plain button of the same command stays plain.
+        const auto it = std::find_if(buttons.begin(), buttons.end(), [nID](const SButton& button) {
+            return button.nID == nID && (button.dwFlags & (ButtonPalette | ButtonMenu)) != 0;
         });
-        PlaceSpecialButton(nID, bPalette);
+        PlaceSpecialButton(nID, it != buttons.end() ? it->dwFlags : 0);
     }
     PositionCombos();
 }
@@ -181,10 +252,6 @@ void CAppToolBar::OnButtonsChanged(const std::vector<SButton>& buttons)
 void CAppToolBar::ClearSpecialButtons()
 {
     m_comboButtons.clear();
-    for (SDropDown& dropDown : m_dropDowns)
-        if (dropDown.hMenu != nullptr)
-            ::DestroyMenu(dropDown.hMenu);
-    m_dropDowns.clear();
 }
 
 int CAppToolBar::FindCommand(UINT nID) const
@@ -277,36 +344,6 @@ void CAppToolBar::SetButtonCommand(int nIndex, UINT nID, int nImage)
     ::SendMessageA(m_hWndToolBar, TB_SETBUTTONINFOA, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&info));
 }
 
-BOOL CAppToolBar::ReplaceByDropDown(UINT nPlaceholder, UINT nShownID, HMENU hMenu, BOOL bFollow)
-{
-    const int nIndex = FindCommand(nPlaceholder);
-    if (nIndex < 0 || hMenu == nullptr) {
-        if (hMenu != nullptr)
-            ::DestroyMenu(hMenu);
-        return FALSE;
-    }
-    SDropDown dropDown;
-    dropDown.nShownID = nShownID;
-    dropDown.hMenu = hMenu;
-    dropDown.bFollow = bFollow;
-    for (int i = 0, n = ::GetMenuItemCount(hMenu); i < n; i++) {
-        const UINT nItem = ::GetMenuItemID(hMenu, i);
-        if (nItem != 0 && nItem != static_cast<UINT>(-1))
-            dropDown.commands.push_back(nItem);
-    }
-    int nImage = ImageOfCommand(nShownID);
-    if (nImage < 0) {
-        TBBUTTON button = {};
-        ::SendMessageA(m_hWndToolBar, TB_GETBUTTON, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&button));
-        nImage = button.iBitmap;
-    }
-    SetButtonCommand(nIndex, nShownID, nImage);
-    UINT nStyle = GetButtonStyle(nIndex);
-    SetButtonStyle(nIndex, nStyle | TBBS_DROPDOWN);
-    m_dropDowns.push_back(dropDown);
-    return TRUE;
-}
-
 int CAppToolBar::AddPaletteImage(const CKitDropDownButton& button, UINT nID)
 {
     const int nOwn = ImageOfCommand(nID);
@@ -361,47 +398,9 @@ CKitDropDownButton* CAppToolBar::FindPaletteButton(UINT nID) const
     return nullptr;
 }
 
-const CAppToolBar::SDropDown* CAppToolBar::FindDropDown(UINT nID) const
-{
-    for (const SDropDown& dropDown : m_dropDowns)
-        if (dropDown.nShownID == nID)
-            return &dropDown;
-    return nullptr;
-}
-
-UINT CAppToolBar::OpenDropDown(UINT nID, BOOL bRun)
-{
-    SDropDown* pDropDown = const_cast<SDropDown*>(FindDropDown(nID));
-    const int nIndex = FindCommand(nID);
-    CWnd* pTarget = GetDockingFrame();
-    if (pDropDown == nullptr || nIndex < 0 || pTarget == nullptr)
-        return 0;
-    CRect rect;
-    GetItemRect(nIndex, &rect);
-    ClientToScreen(&rect);
-    // The frame's update handlers enable the menu's items as it opens.
-    const UINT nChosen = static_cast<UINT>(::TrackPopupMenu(pDropDown->hMenu, TPM_LEFTALIGN | TPM_RETURNCMD,
-                                                            rect.left, rect.bottom, 0, pTarget->m_hWnd, nullptr));
-    if (nChosen == 0)
-        return 0;
-    if (pDropDown->bFollow && nChosen != pDropDown->nShownID) {
-        SetButtonCommand(nIndex, nChosen, ImageOfCommand(nChosen));
-        pDropDown->nShownID = nChosen;
-    }
-    if (bRun)
-        pTarget->SendMessage(WM_COMMAND, MAKEWPARAM(nChosen, 0), 0);
-    return nChosen;
-}
-
 BOOL CAppToolBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     auto* pHdr = reinterpret_cast<NMHDR*>(lParam);
-    if (pHdr != nullptr && pHdr->hwndFrom == m_hWndToolBar && pHdr->code == TBN_DROPDOWN &&
-        FindDropDown(static_cast<UINT>(reinterpret_cast<NMTOOLBARA*>(lParam)->iItem)) != nullptr) {
-        OpenDropDown(static_cast<UINT>(reinterpret_cast<NMTOOLBARA*>(lParam)->iItem));
-        *pResult = TBDDRET_DEFAULT;
-        return TRUE;
-    }
     if (pHdr != nullptr && pHdr->hwndFrom == m_hWndToolBar && pHdr->code == NM_CUSTOMDRAW) {
         auto* pDraw = reinterpret_cast<NMTBCUSTOMDRAW*>(lParam);
         const UINT nID = static_cast<UINT>(pDraw->nmcd.dwItemSpec);

@@ -27,6 +27,7 @@ class CKitColorBar;
 class CKitCustomizeCatalogue;
 class CKitColorMenuButton;
 class CKitDropDownButton;
+class CKitMenuButton;
 
 class CAppToolBar : public CKitToolBar, public IFormatSender {
     DECLARE_DYNCREATE(CAppToolBar)
@@ -54,6 +55,10 @@ public:
     // the button of the palette of that frame's Drawing bar that holds it,
     // showing it (null when no palette holds it).
     static std::unique_ptr<CKitToolbarButton> CreateSpecialButton(UINT nID, CFrameWnd* pPaletteFrame = nullptr);
+    // The drop-down menu button of New, Open or Picture: nID is the plain
+    // button of a bar's resource that it stands for, or the command that it
+    // shows (Diagram, Open Diagram, Picture from File); null for another.
+    static std::unique_ptr<CKitMenuButton> CreateMenuButton(UINT nID);
     // A box button is placed as its box; any other as the kit does.
     BOOL InsertButtonObject(const CKitToolbarButton& button, int nIndex = -1) override;
 
@@ -73,20 +78,6 @@ public:
     // The button index of a command, boxes included.
     int FindCommand(UINT nID) const;
 
-    // A drop-down button: a click runs the command it shows, its arrow opens
-    // the menu; the command chosen there runs. With bFollow the button then
-    // shows the chosen command (a tool palette).
-    struct SDropDown {
-        UINT nShownID = 0;
-        HMENU hMenu = nullptr; // owned
-        BOOL bFollow = FALSE;
-        std::vector<UINT> commands;
-    };
-    // Opens the menu of the drop-down button that shows command nID; the
-    // command chosen, or 0.
-    UINT OpenDropDown(UINT nID, BOOL bRun = TRUE);
-    const SDropDown* FindDropDown(UINT nID) const;
-
     // The idle update: the formats of the active view go to the boxes, then
     // the buttons are enabled and checked by their handlers.
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
@@ -98,9 +89,9 @@ protected:
     // Puts the box of the button in place of the button of its command;
     // FALSE when the bar has no such button or the box cannot be made.
     BOOL InsertComboInPlace(std::unique_ptr<CFormatComboButton> pButton);
-    // Makes the button of command nPlaceholder a drop-down button that shows
-    // nShownID, with the menu (which the bar then owns).
-    BOOL ReplaceByDropDown(UINT nPlaceholder, UINT nShownID, HMENU hMenu, BOOL bFollow);
+    // Puts the menu button in place of the button of command nAt; the
+    // button then runs the command the menu button shows.
+    BOOL PlaceMenuButton(UINT nAt, const CKitMenuButton& button);
     // Puts the drop-down button of a tool palette in place of the
     // placeholder; it shows the palette's first tool.
     BOOL ReplaceByPalette(UINT nPlaceholder, const CKitDropDownButton& button);
@@ -112,9 +103,10 @@ protected:
     // images when the bar has none; -1 when there is none.
     int AddPaletteImage(const CKitDropDownButton& button, UINT nID);
     // Puts the special button of command nID in place of its plain one;
-    // with bPalette the button of the tool palette that holds nID.
-    BOOL PlaceSpecialButton(UINT nID, BOOL bPalette = FALSE);
-    // Drops the boxes and drop-downs before the buttons are rebuilt.
+    // dwFlags (the bar's Button* flags) tell a button that stood for a
+    // tool palette (the palette that holds nID) or dropped its menu.
+    BOOL PlaceSpecialButton(UINT nID, DWORD dwFlags = 0);
+    // Drops the boxes before the buttons are rebuilt.
     void ClearSpecialButtons();
     // Shows command nID on the button at nIndex with image nImage.
     void SetButtonCommand(int nIndex, UINT nID, int nImage);
@@ -136,7 +128,6 @@ protected:
     std::vector<std::unique_ptr<CFormatComboButton>> m_comboButtons;
     // The catalogue's button being dropped, whose copy the bar takes.
     const CKitToolbarButton* m_pDropping = nullptr;
-    std::vector<SDropDown> m_dropDowns;
     // Images added for palette commands: command and image index.
     std::vector<std::pair<UINT, int>> m_extraImages;
 };

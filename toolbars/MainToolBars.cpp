@@ -1,7 +1,5 @@
 // The reset hooks of the main frame's bars: each puts its special buttons in
 // place of the plain placeholders of its toolbar resource.
-#include "framework/Menu.h"
-#include "framework/Resource.h"
 #include "resources/resource.h"
 #include "toolbarkit/KitCustomizeCatalogue.h"
 #include "toolbarkit/KitDropDownButton.h"
@@ -11,29 +9,11 @@
 #include "toolbars/StandardToolBar.h"
 #include "toolbars/ZoomToolBar.h"
 
-namespace {
-
-// A copy of popup nIndex of menu resource nID; null when there is none.
-HMENU LoadPopupCopy(UINT nID, int nIndex)
-{
-    HMENU hMenu = ::LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nID));
-    if (hMenu == nullptr)
-        return nullptr;
-    HMENU hPopup = ::GetSubMenu(hMenu, nIndex);
-    // The bar keeps the popup: it is taken out of the loaded menu first.
-    if (hPopup != nullptr)
-        ::RemoveMenu(hMenu, static_cast<UINT>(nIndex), MF_BYPOSITION);
-    ::DestroyMenu(hMenu);
-    return hPopup;
-}
-
-} // namespace
-
 void CStandardToolBar::OnReset()
 {
     CAppToolBar::OnReset();
-    ReplaceByDropDown(ID_FILE_NEW_MENU, ID_FILE_NEW, LoadPopupCopy(IDR_TB_NEW_OPEN_MENU, 0), FALSE);
-    ReplaceByDropDown(ID_FILE_OPEN_MENU, ID_FILE_OPEN, LoadPopupCopy(IDR_TB_NEW_OPEN_MENU, 1), FALSE);
+    for (UINT nID : {ID_FILE_NEW_MENU, ID_FILE_OPEN_MENU})
+        PlaceSpecialButton(nID);
 }
 
 void CFormatTextToolBar::OnReset()
@@ -114,7 +94,7 @@ void CDrawingToolBar::OnReset()
     for (int i = 0; i < PaletteCount; ++i)
         if (std::unique_ptr<CKitToolbarButton> pButton = CreatePaletteButton(i))
             ReplaceByPalette(kPalettes[i].nPlaceholder, static_cast<const CKitDropDownButton&>(*pButton));
-    ReplaceByDropDown(ID_TOOL_PICTURE, ID_PICTURE_FROM_FILE, LoadPopupCopy(IDR_TB_PICTURE_MENU, 0), FALSE);
+    PlaceSpecialButton(ID_TOOL_PICTURE);
 }
 
 void CDrawingToolBar::AddToCustomizeSheet(CKitCustomizeCatalogue* pSheet)

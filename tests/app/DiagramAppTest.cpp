@@ -41,6 +41,7 @@
 #include "editing/ViewportController.h"
 #include "framework/AfxMessages.h"
 #include "framework/Document.h"
+#include "dialogs/CustomizeSheet.h"
 #include "dialogs/OptionsSheet.h"
 #include "dialogs/PrefsPropertyPage.h"
 #include "framework/MessageBoxRecorder.h"
@@ -62,6 +63,7 @@
 #include "toolbarkit/KitDropDownToolBar.h"
 #include "toolbarkit/KitMiniFrameWnd.h"
 #include "toolbarkit/KitMenuBar.h"
+#include "toolbarkit/KitMenuButton.h"
 #include "toolbarkit/KitToolBar.h"
 #include "toolbarkit/KitMenuImages.h"
 #include "toolbarkit/KitRegistry.h"
@@ -125,6 +127,16 @@ protected:
     }
 
     CMainFrame* Main() const { return static_cast<CMainFrame*>(static_cast<CWnd*>(m_pApp->m_pMainWnd)); }
+    // The workspace saved under the name, the user's toolbars taken away
+    // and the workspace loaded again: its one user toolbar, or null.
+    CAppToolBar* UserBarThroughWorkspace(const char* pszName)
+    {
+        m_pApp->SaveState(Main(), pszName);
+        Main()->RemoveAllUserToolBars();
+        if (!m_pApp->LoadWorkspaceProfile(pszName) || Main()->GetUserToolBars().size() != 1)
+            return nullptr;
+        return dynamic_cast<CAppToolBar*>(Main()->GetUserToolBars()[0]);
+    }
     CDocument* ActiveDoc() const
     {
         CChildFrame* pFrame = Main()->GetActiveDiagramFrame();
@@ -1582,12 +1594,7 @@ TEST_F(DiagramApp, AUserToolbarsPaletteButtonAndBoxComeBackWithItsWorkspace)
         ASSERT_TRUE(pBar->InsertButtonObject(*pButton));
     }
     ASSERT_NE(nullptr, pBar->GetColorButton(ID_FORMAT_LINE_COLOR));
-    m_pApp->SaveState(Main(), kSaved);
-    Main()->RemoveAllUserToolBars();
-
-    ASSERT_TRUE(m_pApp->LoadWorkspaceProfile(kSaved));
-    ASSERT_EQ(1u, Main()->GetUserToolBars().size());
-    pBar = dynamic_cast<CAppToolBar*>(Main()->GetUserToolBars()[0]);
+    pBar = UserBarThroughWorkspace(kSaved);
     ASSERT_NE(nullptr, pBar);
     EXPECT_EQ(2, pBar->GetCount());
     CKitColorMenuButton* pColor = pBar->GetColorButton(ID_FORMAT_LINE_COLOR);
@@ -1619,12 +1626,7 @@ TEST_F(DiagramApp, AUserToolbarsToolPaletteComesBackWhereTheBarFloated)
     CKitMiniFrameWnd* pMini = Main()->GetDockSite().GetMiniFrame(pBar);
     ASSERT_NE(nullptr, pMini);
     pMini->SetWindowPos(nullptr, 123, 234, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    m_pApp->SaveState(Main(), kSaved);
-    Main()->RemoveAllUserToolBars();
-
-    ASSERT_TRUE(m_pApp->LoadWorkspaceProfile(kSaved));
-    ASSERT_EQ(1u, Main()->GetUserToolBars().size());
-    pBar = dynamic_cast<CAppToolBar*>(Main()->GetUserToolBars()[0]);
+    pBar = UserBarThroughWorkspace(kSaved);
     ASSERT_NE(nullptr, pBar);
     ASSERT_EQ(2, pBar->GetCount());
     EXPECT_EQ(static_cast<UINT>(ID_TOOL_ELLIPSE), pBar->GetItemID(0));
@@ -1642,6 +1644,98 @@ TEST_F(DiagramApp, AUserToolbarsToolPaletteComesBackWhereTheBarFloated)
     CRect rect;
     pMini->GetWindowRect(&rect);
     EXPECT_EQ(CPoint(123, 234), rect.TopLeft());
+}
+
+namespace {
+// The menu a menu button dropped, as its frame brought it up to date.
+struct SDroppedMenu {
+    std::vector<UINT> items;
+    HWND hWndOwner = nullptr;
+};
+SDroppedMenu g_dropped;
+
+UINT NoteDroppedMenu(HMENU hMenu, int, int, HWND hWndOwner)
+{
+    g_dropped.hWndOwner = hWndOwner;
+    for (int i = 0, n = ::GetMenuItemCount(hMenu); i < n; ++i)
+        g_dropped.items.push_back(::GetMenuItemID(hMenu, i));
+    return 0;
+}
+} // namespace
+
+// New, Open and Picture stand in the Customize catalogue as the drop-down
+// menu buttons that their bars show: dropped from there on a user's toolbar
+// each runs the command it shows and drops its menu, and it comes back so
+// with the workspace.
+TEST_F(DiagramApp, NewOpenAndPictureComeFromTheCatalogueAsMenuButtonsAndBackWithTheWorkspace)
+{
+    const char kSaved[] = "Workspace2.16\\Saved";
+    struct {
+        const char* pszCategory;
+        UINT nPlaceholder;
+        UINT nShown;
+        std::vector<UINT> menu;
+    } const cases[] = {
+        {"Standart toolbar", ID_FILE_NEW_MENU, ID_FILE_NEW, {ID_FILE_NEW, ID_FILE_NEW_LIBRARY, 0, ID_FILE_FROM_TEMPLATE}},
+        {"Standart toolbar", ID_FILE_OPEN_MENU, ID_FILE_OPEN, {ID_FILE_OPEN, ID_FILE_OPEN_LIBRARY, 0, ID_FILE_MRU_FILE1}},
+        {"Drawing toolbar", ID_TOOL_PICTURE, ID_PICTURE_FROM_FILE, {ID_PICTURE_NEW, ID_PICTURE_FROM_FILE, ID_PICTURE_FROM_SCANNER}},
+    };
+    CCustomizeSheet sheet(Main(), TRUE, 0x0F);
+    Main()->m_wndStandardBar.AddToCustomizeSheet(&sheet);
+    Main()->m_wndDrawingBar.AddToCustomizeSheet(&sheet);
+    auto* pBar = dynamic_cast<CAppToolBar*>(Main()->CreateUserToolBar("Menus"));
+    ASSERT_NE(nullptr, pBar);
+    for (const auto& c : cases) {
+        const CCustomizeEntryList* pList = sheet.GetCategory(c.pszCategory);
+        ASSERT_NE(nullptr, pList) << c.pszCategory;
+        const auto it = std::find_if(pList->begin(), pList->end(),
+                                     [&c](const std::unique_ptr<CCustomizeEntry>& pEntry) { return pEntry->nID == c.nPlaceholder; });
+        ASSERT_NE(pList->end(), it) << c.nPlaceholder;
+        auto* pButton = dynamic_cast<const CKitMenuButton*>((*it)->pButton.get());
+        ASSERT_NE(nullptr, pButton) << c.nPlaceholder;
+        EXPECT_EQ(c.nShown, pButton->m_nID);
+        // Dropped past the bar's last button, as the Commands page drops it.
+        CRect rc;
+        pBar->GetWindowRect(&rc);
+        ASSERT_TRUE(pBar->OnDropButton(*pButton, CPoint(rc.right - 3, rc.CenterPoint().y))) << c.nPlaceholder;
+    }
+    // The Standard bar's own buttons are the same menu buttons.
+    EXPECT_NE(nullptr, dynamic_cast<CKitMenuButton*>(Main()->m_wndStandardBar.GetButtonObject(ID_FILE_NEW)));
+    EXPECT_NE(nullptr, dynamic_cast<CKitMenuButton*>(Main()->m_wndDrawingBar.GetButtonObject(ID_PICTURE_FROM_FILE)));
+
+    auto expectMenuButtons = [&](CAppToolBar* pOn) {
+        ASSERT_EQ(3, pOn->GetCount());
+        const std::vector<CKitToolBar::SButton> buttons = pOn->GetButtons();
+        for (size_t i = 0; i < 3; ++i) {
+            const auto& c = cases[i];
+            EXPECT_EQ(c.nShown, pOn->GetItemID(static_cast<int>(i)));
+            EXPECT_NE(0u, buttons[i].dwFlags & CKitToolBar::ButtonMenu) << c.nShown;
+            EXPECT_NE(0u, pOn->GetButtonStyle(static_cast<int>(i)) & TBBS_DROPDOWN) << c.nShown;
+            ASSERT_NE(nullptr, dynamic_cast<CKitMenuButton*>(pOn->GetButtonObject(c.nShown))) << c.nShown;
+            g_dropped = SDroppedMenu();
+            auto pfnOld = CKitContextMenuManager::SetPopupChooser(&NoteDroppedMenu);
+            EXPECT_TRUE(pOn->DropButton(c.nShown));
+            CKitContextMenuManager::SetPopupChooser(pfnOld);
+            // The recent files, when there are any, follow the first.
+            g_dropped.items.resize(std::min(g_dropped.items.size(), c.menu.size()));
+            EXPECT_EQ(c.menu, g_dropped.items) << c.nShown;
+            EXPECT_EQ(Main()->m_hWnd, g_dropped.hWndOwner) << c.nShown;
+        }
+    };
+    expectMenuButtons(pBar);
+    pBar = UserBarThroughWorkspace(kSaved);
+    ASSERT_NE(nullptr, pBar);
+    expectMenuButtons(pBar);
+    // The Diagram command of the File menu, dropped plain, stays plain.
+    Main()->RemoveAllUserToolBars();
+    pBar = dynamic_cast<CAppToolBar*>(Main()->CreateUserToolBar("Plain"));
+    ASSERT_NE(nullptr, pBar);
+    ASSERT_TRUE(pBar->InsertButton(ID_FILE_NEW));
+    pBar = UserBarThroughWorkspace(kSaved);
+    ASSERT_NE(nullptr, pBar);
+    ASSERT_EQ(1, pBar->GetCount());
+    EXPECT_EQ(nullptr, pBar->GetButtonObject(ID_FILE_NEW));
+    EXPECT_EQ(0u, pBar->GetButtonStyle(0) & TBBS_DROPDOWN);
 }
 
 // A floating user toolbar that the user hid loses its small frame when the
