@@ -233,9 +233,17 @@ void CButtonAppearanceDlg::OnPaint()
     const CRect rc = GetDefaultImageRect();
     if (m_pUserTool != nullptr && m_pUserTool->GetIcon() != nullptr) {
         ::DrawIconEx(hDC, rc.left + 2, rc.top + 2, m_pUserTool->GetIcon(), 16, 16, 0, nullptr, DI_NORMAL);
-    } else if ((m_bShowImage || m_bLocked) && m_nDefaultImage >= 0 && m_pBar != nullptr &&
-               m_pBar->GetImageList() != nullptr) {
-        // A locked button shows its own image, whatever the mode.
+    } else if (m_bLocked && m_pBar != nullptr) {
+        // A locked button is shown whole, whatever the mode: its face with
+        // its own image and without its text.
+        int cx = 16, cy = 15;
+        if (m_pBar->GetImageList() != nullptr)
+            ImageList_GetIconSize(m_pBar->GetImageList(), &cx, &cy);
+        RECT rcButton = {rc.left, rc.top, rc.left + cx + 7, rc.top + cy + 7};
+        ::DrawFrameControl(hDC, &rcButton, DFC_BUTTON, DFCS_BUTTONPUSH);
+        if (m_nDefaultImage >= 0 && m_pBar->GetImageList() != nullptr)
+            ImageList_Draw(m_pBar->GetImageList(), m_nDefaultImage, hDC, rc.left + 3, rc.top + 3, ILD_TRANSPARENT);
+    } else if (m_bShowImage && m_nDefaultImage >= 0 && m_pBar != nullptr && m_pBar->GetImageList() != nullptr) {
         ImageList_Draw(m_pBar->GetImageList(), m_nDefaultImage, hDC, rc.left + 2, rc.top + 2, ILD_TRANSPARENT);
     }
     ::EndPaint(m_hWnd, &ps);

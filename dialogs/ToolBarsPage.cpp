@@ -150,12 +150,16 @@ int CToolBarsPage::FindLine(const CKitControlBar* pBar) const
     return -1;
 }
 
-void CToolBarsPage::SelectLine(int nLine)
+void CToolBarsPage::SelectLine(int nLine, BOOL bToTop)
 {
     ListView_SetItemState(List(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
     if (nLine >= 0) {
         ListView_SetItemState(List(), nLine, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
         ListView_EnsureVisible(List(), nLine, FALSE);
+        RECT rcLine = {}, rcTop = {};
+        if (bToTop && ListView_GetItemRect(List(), nLine, &rcLine, LVIR_BOUNDS) &&
+            ListView_GetItemRect(List(), ListView_GetTopIndex(List()), &rcTop, LVIR_BOUNDS))
+            ListView_Scroll(List(), 0, rcLine.top - rcTop.top);
     }
     OnSelectionChange();
 }
@@ -291,7 +295,7 @@ CKitToolBar* CToolBarsPage::NewToolBar(LPCSTR lpszName)
     if (pBar == nullptr)
         return nullptr;
     const int nLine = AddLine(pBar, TRUE);
-    SelectLine(nLine);
+    SelectLine(nLine, TRUE);
     return pBar;
 }
 
@@ -317,7 +321,7 @@ BOOL CToolBarsPage::RenameSelected(LPCSTR lpszName)
     const int nOld = FindLine(pBar);
     if (nOld >= 0)
         ListView_DeleteItem(List(), nOld);
-    SelectLine(AddLine(pBar, (pBar->GetStyle() & WS_VISIBLE) != 0));
+    SelectLine(AddLine(pBar, (pBar->GetStyle() & WS_VISIBLE) != 0), TRUE);
     return TRUE;
 }
 

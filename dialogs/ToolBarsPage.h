@@ -39,7 +39,9 @@ public:
     CString GetLineText(int nLine) const;
     BOOL IsLineChecked(int nLine) const;
     int FindLine(const CKitControlBar* pBar) const;
-    void SelectLine(int nLine);
+    // With bToTop the line is scrolled to the top of the list (a bar just
+    // made or renamed); else only into view.
+    void SelectLine(int nLine, BOOL bToTop = FALSE);
     CKitToolBar* GetSelectedBar() const { return m_pSelected; }
 
     // New, Rename, Delete without their dialogs (the name given).

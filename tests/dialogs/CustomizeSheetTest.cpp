@@ -392,6 +392,42 @@ TEST_F(CustomizeSheetTest, ToolBarsPageMakesRenamesAndDeletesUserToolBars)
     EXPECT_TRUE(pFrame->GetUserToolBars().empty());
 }
 
+// A bar just made or renamed is scrolled to the top of the list, not only
+// into its view.
+TEST_F(CustomizeSheetTest, ToolBarsPageScrollsANewOrRenamedBarToTheTop)
+{
+    OpenSheet();
+    CToolBarsPage* pPage = ShowPage(pSheet->GetToolBarsPage());
+    for (const char* pszName : {"A1", "A2", "Z1", "Z2", "Z3"})
+        ASSERT_NE(nullptr, pPage->NewToolBar(pszName));
+    // A list two lines high, so that it scrolls.
+    HWND hList = pPage->GetDlgItem(IDC_CUST_TB_LIST)->m_hWnd;
+    RECT rcLine = {};
+    ASSERT_TRUE(ListView_GetItemRect(hList, 0, &rcLine, LVIR_BOUNDS));
+    RECT rcClient = {};
+    ::GetClientRect(hList, &rcClient);
+    RECT rcWindow = {};
+    ::GetWindowRect(hList, &rcWindow);
+    const int cyFrame = (rcWindow.bottom - rcWindow.top) - rcClient.bottom;
+    ::SetWindowPos(hList, nullptr, 0, 0, rcWindow.right - rcWindow.left, 2 * (rcLine.bottom - rcLine.top) + cyFrame,
+                   SWP_NOMOVE | SWP_NOZORDER);
+    ASSERT_EQ(2, ListView_GetCountPerPage(hList));
+    // From the top of the list, a new bar sorted among the others comes up
+    // to the top, and so does the bar renamed.
+    pPage->SelectLine(0);
+    CKitToolBar* pBar = pPage->NewToolBar("M");
+    ASSERT_NE(nullptr, pBar);
+    EXPECT_GT(pPage->FindLine(pBar), 1);
+    EXPECT_EQ(pPage->FindLine(pBar), ListView_GetTopIndex(hList));
+    // The bar selected, the list scrolled back to its first line.
+    ASSERT_EQ(pBar, pPage->GetSelectedBar());
+    ListView_EnsureVisible(hList, 0, FALSE);
+    ASSERT_EQ(0, ListView_GetTopIndex(hList));
+    ASSERT_TRUE(pPage->RenameSelected("N"));
+    EXPECT_GT(pPage->FindLine(pBar), 1);
+    EXPECT_EQ(pPage->FindLine(pBar), ListView_GetTopIndex(hList));
+}
+
 // A tool palette torn off to float is no command bar of the list.
 TEST_F(CustomizeSheetTest, CommandBarsPageLeavesOutAFloatingToolPalette)
 {
