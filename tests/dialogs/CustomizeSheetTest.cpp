@@ -1015,6 +1015,33 @@ TEST_F(CustomizeSheetTest, AUserToolsButtonShowsItsIconAndMenuItemsKeepTheirMode
     CButtonAppearanceDlg menuItem(&bar, 0, CKitUserImages::GetUserImages(), pFrame, 0, TRUE);
     EXPECT_TRUE(menuItem.m_bShowText);
     menuItem.DoModal();
+
+    // A locked button's default image is the whole button: its face with
+    // the raised edge around its image, where a free one shows the image
+    // alone.
+    const UINT nFirst = bar.GetItemID(0);
+    for (BOOL bLocked : {FALSE, TRUE}) {
+        CKitToolbarButton button(nFirst, -1, "");
+        button.m_bLocked = bLocked;
+        ASSERT_TRUE(bar.ReplaceButton(nFirst, button));
+        COLORREF corner = CLR_INVALID;
+        CModalHookScope lockedHook([&](CWnd* pModal) {
+            HWND hDlg = pModal->m_hWnd;
+            EXPECT_EQ(!bLocked, ::IsWindowEnabled(::GetDlgItem(hDlg, IDC_CUST_BA_USER_RADIO)));
+            ::UpdateWindow(hDlg);
+            RECT rc;
+            ::GetWindowRect(::GetDlgItem(hDlg, IDC_CUST_BA_DEFAULT_AREA), &rc);
+            ::MapWindowPoints(nullptr, hDlg, reinterpret_cast<POINT*>(&rc), 2);
+            HDC hDC = ::GetDC(hDlg);
+            // The button's lower right corner: 16 x 15 pictures make 23 x 22 buttons.
+            corner = ::GetPixel(hDC, rc.left + 22, rc.top + 21);
+            ::ReleaseDC(hDlg, hDC);
+            SheetClick(hDlg, IDCANCEL);
+        });
+        bar.OnButtonMenuCommand(0, CKitToolBar::ButtonMenuAppearance);
+        ASSERT_NE(CLR_INVALID, corner) << bLocked;
+        EXPECT_EQ(bLocked, corner == ::GetSysColor(COLOR_3DDKSHADOW)) << bLocked;
+    }
 }
 
 TEST_F(CustomizeSheetTest, StoredButtonsWithUserImagesAreCheckedBeforeTheBarTakesThem)
