@@ -1726,6 +1726,14 @@ TEST_F(DiagramApp, NewOpenAndPictureComeFromTheCatalogueAsMenuButtonsAndBackWith
     pBar = UserBarThroughWorkspace(kSaved);
     ASSERT_NE(nullptr, pBar);
     expectMenuButtons(pBar);
+    // Moved with Alt onto another bar, Picture stays a menu button.
+    CAppToolBar& view = Main()->m_wndViewBar;
+    CRect rcFirst;
+    view.GetItemRect(0, &rcFirst);
+    view.ClientToScreen(&rcFirst);
+    ASSERT_TRUE(pBar->MoveButtonTo(2, rcFirst.CenterPoint()));
+    EXPECT_NE(nullptr, dynamic_cast<CKitMenuButton*>(view.GetButtonObject(ID_PICTURE_FROM_FILE)));
+    EXPECT_NE(0u, view.GetButtonStyle(view.CommandToIndex(ID_PICTURE_FROM_FILE)) & TBBS_DROPDOWN);
     // The Diagram command of the File menu, dropped plain, stays plain.
     Main()->RemoveAllUserToolBars();
     pBar = dynamic_cast<CAppToolBar*>(Main()->CreateUserToolBar("Plain"));
