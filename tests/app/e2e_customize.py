@@ -9,9 +9,10 @@
    editing and goes to its end (seen in the File menu after the sheet and
    after the restart).
 3. On the Command Bars page New makes a toolbar named "My Bar"; it floats.
-   From the Commands page Font (Format text toolbar), Zoom Level (Zoom
-   toolbar) and Line Color (Format shape toolbar) are dragged onto it: they
-   arrive as the font box, the zoom box and the line colour button. With
+   From the Commands page New (Standart toolbar), Font (Format text
+   toolbar), Zoom Level (Zoom toolbar) and Line Color (Format shape toolbar)
+   are dragged onto it: they arrive as the New menu button, the font box,
+   the zoom box and the line colour button. With
    the sheet closed they are used on a drawn rectangle and text: a colour
    picked from the palette draws the rectangle's line in it, the font box
    shows the selection's font, 150 typed into the zoom box zooms the view.
@@ -24,8 +25,9 @@
    toolbar, the key, the tool, the File menu's new item and the large
    icons are all still there (registry below
    "Workspace2.16"), Ctrl+Shift+K closes the diagram, and the tool's
-   command starts Notepad with its file. My Bar floats with its three
-   special buttons, which work as before. Reset of the Standard toolbar on
+   command starts Notepad with its file. My Bar floats with its four
+   special buttons, which work as before (New drops its menu). Reset of the
+   Standard toolbar on
    the Command Bars page gives it back its own size, and the Help button
    stays clear of the next bar.
 
@@ -77,7 +79,8 @@ IDC_TB_RESET = 28708
 IDCANCEL = 2
 READY = "Ready to select."
 # Catalogue category, command line, and the box it becomes (0: a button).
-USER_BAR_COMMANDS = (("Format text toolbar", "Font", ID_FORMAT_FONT),
+USER_BAR_COMMANDS = (("Standart toolbar", "New", 0),
+                     ("Format text toolbar", "Font", ID_FORMAT_FONT),
                      ("Zoom toolbar", "Zoom Level", ID_VIEW_ZOOM_CUSTOM),
                      ("Format shape toolbar", "Line Color", 0))
 
@@ -225,6 +228,23 @@ def use_user_bar(s, tag):
     s.wait_for(lambda: combo(s, ID_VIEW_ZOOM_CUSTOM, ZOOM_BAR), lambda c: c[2].startswith("150"), 20,
                "the view zoomed to 150%")
     shot(s, "e2e_customize_%s_used.png" % tag)
+
+
+def new_menu_drops(s):
+    """The arrow of My Bar's first button (New, just before the font box)
+    drops the New menu below it."""
+    buttons = bar_buttons(s, MY_BAR)
+    font_box = combo(s, ID_FORMAT_FONT, MY_BAR)[1]
+    click(font_box[0] - 7, (buttons[1] + buttons[3]) // 2)
+    s.probe("menu")
+    shot(s, "e2e_customize_new_menu.png")
+    out = s.probe("menu-rect", check=False).split()
+    check(len(out) == 5 and out[0] == "menu", "New dropped no menu", out)
+    left, top = int(out[1]), int(out[2])
+    check(abs(left - buttons[0]) < 40 and buttons[3] - 4 <= top <= buttons[3] + 40,
+          "the New menu is not below its button", buttons, out)
+    xdotool("key", "Escape")
+    s.settle()
 
 
 def reset_standard(s):
@@ -386,6 +406,9 @@ def run(s, _args):
     check("0d004b00d180" in keys, "the shortcut key was not stored", keys)
     check(s.reg_value(PROFILE + r"\Tools", "Name2") == "Note Tool", "the tool was not stored")
     check("Frame" in s.reg("query", PROFILE + r"\Menus"), "the edited File menu was not stored")
+    # My Bar's first button: command 57600 (Diagram) stored as a menu button (flag 0x10).
+    my_buttons = (s.reg_value(PROFILE + r"\Toolbars", "Buttons%d" % MY_BAR) or "").upper()
+    check(my_buttons.startswith("00E1000010000000"), "New was not stored as a menu button", my_buttons)
 
     process, _, _ = s.start_and_wait_for_paint()
     after = bar_rect(s, VIEW_BAR)
@@ -409,6 +432,7 @@ def run(s, _args):
     for _, _, box in USER_BAR_COMMANDS:
         if box:
             combo(s, box, MY_BAR)
+    new_menu_drops(s)
     reset_standard(s)
     use_user_bar(s, "restart")
     state = s.state()
