@@ -68,19 +68,19 @@ void CArrangeCommands::OnLayoutAlign(UINT nID)
     default:
         return;
     }
-    m_controller.CollectMovable(m_controller.m_selection.GetList(), &m_controller.m_workList);
-    m_controller.AlignComponents(&m_controller.m_workList, nMode);
-    m_controller.m_workList.RemoveAll();
+    m_controller.CollectMovable(m_controller.m_selection.GetList(), &m_controller.m_gesture.m_workList);
+    m_controller.AlignComponents(&m_controller.m_gesture.m_workList, nMode);
+    m_controller.m_gesture.m_workList.RemoveAll();
 }
 
 void CArrangeCommands::OnLayoutSpace(UINT nID)
 {
-    m_controller.CollectMovable(m_controller.m_selection.GetList(), &m_controller.m_workList);
+    m_controller.CollectMovable(m_controller.m_selection.GetList(), &m_controller.m_gesture.m_workList);
     if (nID == ID_LAYOUT_SPACE_ACROSS)
-        m_controller.SpaceAcross(&m_controller.m_workList);
+        m_controller.SpaceAcross(&m_controller.m_gesture.m_workList);
     else
-        m_controller.SpaceDown(&m_controller.m_workList);
-    m_controller.m_workList.RemoveAll();
+        m_controller.SpaceDown(&m_controller.m_gesture.m_workList);
+    m_controller.m_gesture.m_workList.RemoveAll();
 }
 
 void CArrangeCommands::OnLayoutSameSize(UINT nID)
@@ -98,14 +98,14 @@ void CArrangeCommands::OnLayoutSameSize(UINT nID)
     if (::EqualRect(&bounds, &none))
         bounds = GetSizingRect(pDominant);
     const SIZE size = {bounds.right - bounds.left, bounds.bottom - bounds.top};
-    m_controller.CollectMovable(m_controller.m_selection.GetList(), &m_controller.m_workList);
+    m_controller.CollectMovable(m_controller.m_selection.GetList(), &m_controller.m_gesture.m_workList);
     if (nID == ID_LAYOUT_SAME_WIDTH)
-        m_controller.SameWidth(&m_controller.m_workList, size.cx);
+        m_controller.SameWidth(&m_controller.m_gesture.m_workList, size.cx);
     else if (nID == ID_LAYOUT_SAME_HEIGHT)
-        m_controller.SameHeight(&m_controller.m_workList, size.cy);
+        m_controller.SameHeight(&m_controller.m_gesture.m_workList, size.cy);
     else
-        m_controller.SameSize(&m_controller.m_workList, size);
-    m_controller.m_workList.RemoveAll();
+        m_controller.SameSize(&m_controller.m_gesture.m_workList, size);
+    m_controller.m_gesture.m_workList.RemoveAll();
 }
 
 void CArrangeCommands::OnUpdateLayoutMove(CCmdUI* pCmdUI)
@@ -117,24 +117,24 @@ void CArrangeCommands::OnUpdateLayoutMove(CCmdUI* pCmdUI)
 void CArrangeCommands::OnLayoutFlipRotate(UINT nID)
 {
     const int nDirection = m_controller.m_pViewport ? m_controller.m_pViewport->GetYDirection() : 1;
-    m_controller.CollectRotatable(m_controller.m_selection.GetList(), &m_controller.m_workList);
+    m_controller.CollectRotatable(m_controller.m_selection.GetList(), &m_controller.m_gesture.m_workList);
     switch (nID) {
     case ID_LAYOUT_FLIP_HORZ:
-        m_controller.ScaleComponents(&m_controller.m_workList, -1.0f, 1.0f, 8);
+        m_controller.ScaleComponents(&m_controller.m_gesture.m_workList, -1.0f, 1.0f, 8);
         break;
     case ID_LAYOUT_FLIP_VERT:
-        m_controller.ScaleComponents(&m_controller.m_workList, 1.0f, -1.0f, 8);
+        m_controller.ScaleComponents(&m_controller.m_gesture.m_workList, 1.0f, -1.0f, 8);
         break;
     case ID_LAYOUT_ROTATE_LEFT:
-        m_controller.RotateComponents(&m_controller.m_workList, -900 * nDirection);
+        m_controller.RotateComponents(&m_controller.m_gesture.m_workList, -900 * nDirection);
         break;
     case ID_LAYOUT_ROTATE_RIGHT:
-        m_controller.RotateComponents(&m_controller.m_workList, 900 * nDirection);
+        m_controller.RotateComponents(&m_controller.m_gesture.m_workList, 900 * nDirection);
         break;
     default:
         break;
     }
-    m_controller.m_workList.RemoveAll();
+    m_controller.m_gesture.m_workList.RemoveAll();
 }
 
 void CArrangeCommands::OnUpdateLayoutFlipRotate(CCmdUI* pCmdUI)
@@ -181,7 +181,7 @@ void CArrangeCommands::OnUpdateLayoutClearBackground(CCmdUI* pCmdUI)
 
 void CArrangeCommands::OnLayoutNudge(UINT nID)
 {
-    const int nStep = ::GetKeyState(VK_SHIFT) < 0 ? 5 : m_controller.GetNudgeStep();
+    const int nStep = ::GetKeyState(VK_SHIFT) < 0 ? 5 : GetViewportOptions().GetNudgeStep();
     const int nDirection = m_controller.m_pViewport ? m_controller.m_pViewport->GetYDirection() : 1;
     int dx = 0;
     int dy = 0;
@@ -201,9 +201,9 @@ void CArrangeCommands::OnLayoutNudge(UINT nID)
     default:
         return;
     }
-    m_controller.CollectMovable(m_controller.m_selection.GetList(), &m_controller.m_workList);
-    m_controller.MoveComponents(&m_controller.m_workList, dx, dy);
-    m_controller.m_workList.RemoveAll();
+    m_controller.CollectMovable(m_controller.m_selection.GetList(), &m_controller.m_gesture.m_workList);
+    m_controller.MoveComponents(&m_controller.m_gesture.m_workList, dx, dy);
+    m_controller.m_gesture.m_workList.RemoveAll();
 }
 
 void CArrangeCommands::OnUpdateLayoutNudge(CCmdUI* pCmdUI)

@@ -11,6 +11,8 @@
 
 #include "editing/ControllerState.h"
 
+class CComponent;
+class CDiagramCommand;
 class CDiagramController;
 class CGesturePorts;
 
@@ -30,6 +32,14 @@ protected:
     static bool SamePoint(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
     // The ports the gestures join to, which the tools share.
     CGesturePorts& Ports();
+    // The point on the nearest grid point while snap to grid is on.
+    POINT SnapLogical(POINT point);
+    // A device point snapped in logical units and converted back.
+    POINT SnapDevice(POINT point);
+    // Into the page rectangle.
+    void ClampLogical(POINT* pPoint);
+    // Canvas defaults, then inserted and selected through the factory.
+    CDiagramCommand* InsertNew(CComponent* pComponent);
 
     CDiagramController& m_controller;
 };

@@ -22,6 +22,88 @@ namespace {
 
 using State = ControllerState;
 
+// The cursor resource of a tool's Ready state; 0 for the arrow of the
+// select state.
+UINT ReadyCursorId(ControllerState ready)
+{
+    UINT nId = 0;
+    switch (ready) {
+    case State::RotateReady:
+        nId = 3015;
+        break;
+    case State::RectangleReady:
+        nId = 3029;
+        break;
+    case State::TextReady:
+        nId = 3016;
+        break;
+    case State::LineReady:
+        nId = 3033;
+        break;
+    case State::PolylineReady:
+        nId = 3035;
+        break;
+    case State::PolygonReady:
+        nId = 3031;
+        break;
+    case State::PolycurveReady:
+        nId = 3034;
+        break;
+    case State::ClosedCurveReady:
+        nId = 3032;
+        break;
+    case State::EllipseReady:
+        nId = 3030;
+        break;
+    case State::OleObjectReady:
+        nId = 22471;
+        break;
+    case State::SymbolDrawReady:
+        nId = 3019;
+        break;
+    case State::LinkReady:
+        nId = 3027;
+        break;
+    case State::ZoomReady:
+        nId = 3017;
+        break;
+    case State::PanReady:
+        nId = 3013;
+        break;
+    default:
+        break;
+    }
+    return nId;
+}
+
+// Sets the cursor when the mouse is over the viewport's drawing area in the
+// host window; FALSE (nothing set) otherwise or without a cursor.
+BOOL ApplyCursorOverArea(HCURSOR hCursor, CDiagramViewport* pViewport, CWnd* pHost)
+{
+    if (!hCursor || !pViewport || !pHost || !pHost->GetSafeHwnd())
+        return FALSE;
+    POINT pt;
+    if (!::GetCursorPos(&pt) || !::ScreenToClient(pHost->m_hWnd, &pt))
+        return FALSE;
+    RECT area;
+    pViewport->GetRect(&area);
+    if (!::PtInRect(&area, pt))
+        return FALSE;
+    ::SetCursor(hCursor);
+    return TRUE;
+}
+
+// The Shift and Ctrl keys as they are now, as mouse-message flags.
+UINT KeyFlagsNow()
+{
+    UINT nFlags = 0;
+    if (::GetKeyState(VK_SHIFT) < 0)
+        nFlags |= MK_SHIFT;
+    if (::GetKeyState(VK_CONTROL) < 0)
+        nFlags |= MK_CONTROL;
+    return nFlags;
+}
+
 BOOL IsGestureState(State state)
 {
     switch (state) {
@@ -186,8 +268,7 @@ CDiagramController::~CDiagramController()
     if (GetCaptureOwner() == this)
         EndCapture();
     StopAutoScroll();
-    delete m_pDropTarget;
-    m_pDropTarget = nullptr;
+    m_clipboard.DeleteDropTarget();
     m_selection.RemoveHolder(this);
     // The viewport is being destroyed around its controller: the copies go
     // without drawing anything.
@@ -253,83 +334,13 @@ void CDiagramController::SetState(ControllerState state)
 void CDiagramController::SetToolCursor(UINT nId)
 {
     m_hToolCursor = ::LoadCursorA(AfxGetResourceHandle(), MAKEINTRESOURCEA(nId));
-    ApplyToolCursor();
+    ApplyCursorOverArea(m_hToolCursor, m_pViewport, m_pHostWnd);
 }
 
 void CDiagramController::SetSystemCursor(LPCSTR pszId)
 {
     m_hToolCursor = ::LoadCursorA(nullptr, pszId);
-    ApplyToolCursor();
-}
-
-void CDiagramController::SetReadyCursor(ControllerState ready)
-{
-    UINT nId = 0;
-    switch (ready) {
-    case State::RotateReady:
-        nId = 3015;
-        break;
-    case State::RectangleReady:
-        nId = 3029;
-        break;
-    case State::TextReady:
-        nId = 3016;
-        break;
-    case State::LineReady:
-        nId = 3033;
-        break;
-    case State::PolylineReady:
-        nId = 3035;
-        break;
-    case State::PolygonReady:
-        nId = 3031;
-        break;
-    case State::PolycurveReady:
-        nId = 3034;
-        break;
-    case State::ClosedCurveReady:
-        nId = 3032;
-        break;
-    case State::EllipseReady:
-        nId = 3030;
-        break;
-    case State::OleObjectReady:
-        nId = 22471;
-        break;
-    case State::SymbolDrawReady:
-        nId = 3019;
-        break;
-    case State::LinkReady:
-        nId = 3027;
-        break;
-    case State::ZoomReady:
-        nId = 3017;
-        break;
-    case State::PanReady:
-        nId = 3013;
-        break;
-    default:
-        break;
-    }
-    if (nId)
-        SetToolCursor(nId);
-    else
-        SetSystemCursor(IDC_ARROW);
-}
-
-BOOL CDiagramController::ApplyToolCursor()
-{
-    if (!m_hToolCursor || !m_pViewport || !m_pHostWnd || !m_pHostWnd->GetSafeHwnd())
-        return FALSE;
-    POINT pt;
-    if (!::GetCursorPos(&pt) || !::ScreenToClient(m_pHostWnd->m_hWnd, &pt))
-        return FALSE;
-    RECT area;
-    m_pViewport->GetRect(&area);
-    if (!::PtInRect(&area, pt))
-        return FALSE;
-    ::SetCursor(m_hToolCursor);
-    return TRUE;
+    ApplyCursorOverArea(m_hToolCursor, m_pViewport, m_pHostWnd);
 }
 
 void CDiagramController::DeviceToLogical(POINT* pPoints, int nCount)
@@ -348,29 +359,32 @@ void CDiagramController::CancelGesture()
 {
     if (!IsGestureState(m_state))
         return;
-    const State ready = ReadyStateOf(m_state, m_readyBeforePress);
+    const State ready = ReadyStateOf(m_state, m_gesture.m_readyBeforePress);
     StopAutoScroll();
     HideFeedback();
     if (m_pViewport)
-        m_pViewport->EraseFeedback(&m_trackers);
+        m_pViewport->EraseFeedback(&m_gesture.m_trackers);
     EndCapture();
     // The tools first: a dragged connector end takes its connection back
     // from the work list before that is emptied.
     Tools().Cancel();
     ClearTrackingCopies();
-    m_workList.RemoveAll();
-    m_points.clear();
+    m_gesture.m_workList.RemoveAll();
+    m_gesture.m_points.clear();
     Tools().ports.m_pPortUnderDrag = nullptr;
-    m_nMoveDx = m_nMoveDy = 0;
+    m_gesture.m_nMoveDx = m_gesture.m_nMoveDy = 0;
     if (m_pViewport)
         m_pViewport->ShowRectSize(RECT{0, 0, 0, 0});
     SetState(ready);
-    SetReadyCursor(ready);
+    if (const UINT nId = ReadyCursorId(ready))
+        SetToolCursor(nId);
+    else
+        SetSystemCursor(IDC_ARROW);
 }
 
 void CDiagramController::ConstrainToSquare(const POINT* pBase, POINT* pPoint)
 {
-    const POINT base = pBase ? *pBase : m_ptPressDevice;
+    const POINT base = pBase ? *pBase : m_gesture.m_ptPressDevice;
     const int dx = pPoint->x - base.x;
     const int dy = pPoint->y - base.y;
     const int side = std::max(std::abs(dx), std::abs(dy));
@@ -424,12 +438,12 @@ IDiagramModel* CDiagramController::GetDiagram()
 
 void CDiagramController::OnLButtonDown(UINT nFlags, CPoint point)
 {
-    m_ptPressDevice = point;
-    m_ptPressLogical = point;
-    DeviceToLogical(&m_ptPressLogical, 1);
-    m_bPressedOnSelected = FALSE;
+    m_gesture.m_ptPressDevice = point;
+    m_gesture.m_ptPressLogical = point;
+    DeviceToLogical(&m_gesture.m_ptPressLogical, 1);
+    m_gesture.m_bPressedOnSelected = FALSE;
     if (m_state == State::SelectReady || m_state == State::RotateReady)
-        m_readyBeforePress = m_state;
+        m_gesture.m_readyBeforePress = m_state;
     switch (m_state) {
     case State::SelectReady:
     case State::RotateReady:
@@ -485,7 +499,7 @@ void CDiagramController::OnLButtonDown(UINT nFlags, CPoint point)
 void CDiagramController::OnMouseMove(UINT nFlags, CPoint point)
 {
     ReportCursorPosition(point);
-    m_ptLastMouse = point;
+    m_gesture.m_ptLastMouse = point;
     const State state = m_state;
     // A Start state's handler may enter its tracking state; the tracking
     // handler then runs for the same move, so that the first move already
@@ -745,11 +759,11 @@ void CDiagramController::OnRButtonDown(UINT nFlags, CPoint point)
 {
     if (m_state != State::SelectReady && m_state != State::RotateReady)
         return;
-    m_ptPressDevice = point;
-    m_ptPressLogical = point;
-    DeviceToLogical(&m_ptPressLogical, 1);
-    m_bPressedOnSelected = FALSE;
-    m_readyBeforePress = m_state;
+    m_gesture.m_ptPressDevice = point;
+    m_gesture.m_ptPressLogical = point;
+    DeviceToLogical(&m_gesture.m_ptPressLogical, 1);
+    m_gesture.m_bPressedOnSelected = FALSE;
+    m_gesture.m_readyBeforePress = m_state;
     OnSelectButtonDown(nFlags, point, 2);
 }
 
@@ -781,7 +795,7 @@ void CDiagramController::OnRButtonUp(UINT nFlags, CPoint point)
         OnOleObjectStartLButtonUp(nFlags, point);
         break;
     case State::LinkReady:
-        m_points.clear();
+        m_gesture.m_points.clear();
         OnLinkRButtonUp(nFlags, point);
         break;
     case State::LinkDrawing:
@@ -803,7 +817,7 @@ void CDiagramController::OnKeyDown(UINT nChar, UINT nRepCnt, UINT)
     case VK_SHIFT:
     case VK_CONTROL:
         if (nRepCnt == 1)
-            RerunMouseMove();
+            OnMouseMove(KeyFlagsNow(), CPoint(m_gesture.m_ptLastMouse));
         break;
     case VK_ESCAPE:
         if (IsGestureState(m_state))
@@ -830,19 +844,9 @@ void CDiagramController::OnKeyDown(UINT nChar, UINT nRepCnt, UINT)
 void CDiagramController::OnKeyUp(UINT nChar, UINT nRepCnt, UINT)
 {
     if ((nChar == VK_SHIFT || nChar == VK_CONTROL) && nRepCnt == 1)
-        RerunMouseMove();
+        OnMouseMove(KeyFlagsNow(), CPoint(m_gesture.m_ptLastMouse));
     else
         SetMsgHandled(FALSE);
-}
-
-void CDiagramController::RerunMouseMove()
-{
-    UINT nFlags = 0;
-    if (::GetKeyState(VK_SHIFT) < 0)
-        nFlags |= MK_SHIFT;
-    if (::GetKeyState(VK_CONTROL) < 0)
-        nFlags |= MK_CONTROL;
-    OnMouseMove(nFlags, CPoint(m_ptLastMouse));
 }
 
 BOOL CDiagramController::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT)
@@ -850,7 +854,7 @@ BOOL CDiagramController::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT)
     SetMsgHandled(FALSE);
     if (!pWnd || !m_pHostWnd || pWnd->GetSafeHwnd() != m_pHostWnd->GetSafeHwnd() || nHitTest != HTCLIENT)
         return FALSE;
-    if (!ApplyToolCursor())
+    if (!ApplyCursorOverArea(m_hToolCursor, m_pViewport, m_pHostWnd))
         return FALSE;
     SetMsgHandled(TRUE);
     return TRUE;

@@ -26,8 +26,12 @@
 //
 // Each mouse gesture is a tool (ControllerTools.h lists them) with the state
 // of its own gesture; the per-state handlers below forward to the tool of
-// the state, so that a subclass can still replace one of them. The format
-// protocol's records and their cache are CFormatApplier's.
+// the state, so that a subclass can still replace one of them. What the
+// tools share of the running gesture (the press, the drag's offset, the
+// collected points, the feedback) is one CGestureState; the auto-scroll
+// timer is a CAutoScroll, and the clipboard's format, drop target and
+// commands a CControllerClipboard. The format protocol's records and their
+// cache are CFormatApplier's.
 //
 // The menu and toolbar commands live in small command targets by domain
 // (ControllerCommands.h lists them), which the controller's OnCmdMsg asks
@@ -39,11 +43,14 @@
 #include <vector>
 
 #include "editing/ActiveViewport.h"
+#include "editing/AutoScroll.h"
 #include "editing/CommandRunner.h"
+#include "editing/ControllerClipboard.h"
 #include "editing/ControllerCommands.h"
 #include "editing/ControllerState.h"
 #include "editing/EditorSelection.h"
 #include "editing/FormatProtocol.h"
+#include "editing/GestureState.h"
 #include "editing/Selection.h"
 #include "editing/ControllerScanner.h"
 #include "editing/ViewportController.h"
@@ -370,12 +377,6 @@ public:
     // The menu and toolbar commands: the command targets by domain
     // (ControllerCommands.h) first, then the controller's own table.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
-    // The nudge step of the arrow keys in logical units (the option
-    // "GenNudge"; 1 until the application sets it); Shift nudges by 5.
-    static int GetNudgeStep();
-    // The prototype kind of the connector tool that set the link state:
-    // 0 line, 1 dynamic, 2 curve.
-    int GetLinkKind() const;
 
     // ---- Page Setup (DiagramControllerPageSetup.cpp) -----------------------
     void OnFilePageSetup();
@@ -386,23 +387,17 @@ public:
     // The chosen objects as an enhanced metafile; a failure is reported and
     // leaves no file behind. The size does not apply to a metafile.
     virtual BOOL SaveAsMetafile(LPCSTR lpszPath, int nObjects, int cx, int cy);
-    // Writes the export for the filter index (1 BMP ... 6 TGA, 7 EMF); a
-    // failed write leaves no file behind.
-    BOOL ExportDrawing(LPCSTR lpszPath, int nFilterIndex, const struct CExportOptions& options);
     // ---- the Options sheet (DiagramControllerDialogs.cpp) ------------------
     // The Options sheet for the controller's view on its Stylesheet or
     // Layersheet page; the toolbars then read the formats afresh.
     void OnStylesheet(UINT nID);
     void OnLayersheet(UINT nID);
-    void RunOptionsSheet(int nStartPage);
 
     // ---- clipboard, paste and drop (DiagramControllerClipboard.cpp) --------
     // Registers the private format "Diagram" and, when OLE is initialised on
     // this thread, makes the drop target for the host window; FALSE when the
     // format could not be registered.
     virtual BOOL RegisterClipboardFormat();
-    // The id of "Diagram", registered on first use.
-    UINT GetClipboardFormat();
     // The list in "Diagram" and as an enhanced metafile; nothing for an empty
     // list.
     virtual void CopyToClipboard(CComponentList* pList);
@@ -419,23 +414,11 @@ public:
     // The records of "Diagram": partners first, then the components.
     void WriteComponents(class CArchive& ar, CComponentList* pList);
     void ReadComponents(class CArchive& ar, CComponentList* pOut, CComponentList* pPartners);
-    // The list's copies and their partners in the tracking lists, made
-    // through the private format's records; FALSE when that failed.
-    BOOL CopyForTracking(CComponentList* pList);
-    // The anchor (when pAnchor is given) and the records of the data's
-    // "Diagram" block, each component with one reference of the caller's;
-    // FALSE when there is no such block. Damaged data ends in the archive's exception with nothing
-    // kept.
-    BOOL ReadDiagramData(class COleDataObject* pData, POINT* pAnchor, CComponentList* pOut, CComponentList* pPartners);
     // Moves the pasted components to the next paste position, inside the
     // page, and inserts them as one command that selects them.
     void PlacePastedComponents(CComponentList* pList);
-    // Copy, Cut, Paste, Paste Special and Duplicate: TRUE when the id is one
-    // of them.
-    BOOL OnClipboardCommand(UINT nID);
-    BOOL OnUpdateClipboardCommand(class CCmdUI* pCmdUI);
-    CDiagramDropTarget* GetDropTarget() const { return m_pDropTarget; }
-    POINT GetNextPastePosition() const { return m_ptNextPaste; }
+    // The clipboard's side of the controller, with its commands.
+    CControllerClipboard& Clipboard() { return m_clipboard; }
 
     // ---- context menu and control colours (DiagramControllerContext.cpp) ---
     // In edit mode the view's context menu: the selection's or the
@@ -486,7 +469,6 @@ public:
     // the colour buttons are forgotten and read afresh from this diagram.
     void ForgetToolbarFormats();
 
-
 protected:
     DECLARE_MESSAGE_MAP()
 
@@ -502,68 +484,24 @@ protected:
     CDiagramViewport* m_pViewport = nullptr;
     BOOL m_bApplyDefaults = TRUE;
     std::vector<int> m_zoomLadder;
-    POINT m_ptPressDevice = {0, 0};
-    POINT m_ptPressLogical = {0, 0};
-    POINT m_ptLastMouse = {0, 0};
-    CComponent* m_pHitComponent = nullptr;
     CSelection m_selection;
-    BOOL m_bPressedOnSelected = FALSE;
     HCURSOR m_hToolCursor = nullptr;
-    int m_nMoveDx = 0;
-    int m_nMoveDy = 0;
-    UINT m_nClipboardFormat = 0;
-    CDiagramDropTarget* m_pDropTarget = nullptr;
-    BOOL m_bPasteText = TRUE;
-    BOOL m_bPasteMetafile = TRUE;
-    int m_nPressedHandle = -1;
-    int m_nHoveredHandle = -1;
+    // The press, drag, collected points and feedback of the running gesture.
+    CGestureState m_gesture;
+    // The private format, the drop target and the paste position, with the
+    // clipboard's commands.
+    friend class CControllerClipboard;
+    CControllerClipboard m_clipboard{*this};
     CRefPtr<CTextComponent> m_pTextInEdit;
     CRefPtr<CComponent> m_pTemplate;
-    std::vector<POINT> m_points; // logical units
-    POINT m_ptLastRubber = {0, 0};
-    CTrackerSet m_trackers;
-    CComponentList m_trackingCopies;
-    CComponentList m_workList;
-    CComponentList m_trackingPartners;
-    int m_nAutoScrollMargin = 20;
-    int m_nAutoScrollStep = 10;
-    UINT_PTR m_nAutoScrollTimer = 1001;
-    UINT m_nAutoScrollInterval = 100;
+    CAutoScroll m_autoScroll;
     CComponent* m_pKeyboardTarget = nullptr;
     // The format applier with its cache of targets and records, dropped by
     // every selection change and by the removal of any component it names.
     friend class CFormatApplier;
     std::unique_ptr<CFormatApplier> m_pFormatApplier;
 
-    // ---- DiagramController.cpp ----
-    // Sets the tool cursor when the mouse is over the drawing area; FALSE
-    // (nothing set) otherwise or while there is no tool cursor.
-    BOOL ApplyToolCursor();
-    // The tool cursor of a Ready state (the arrow for the select state).
-    void SetReadyCursor(ControllerState ready);
-    // Runs the mouse-move handlers again at the last mouse point with the
-    // Shift and Ctrl keys as they are now.
-    void RerunMouseMove();
-    // Whether the auto-scroll timer is running, and whether one of its
-    // ticks is being handled.
-    BOOL m_bAutoScrollTimerSet = FALSE;
-    BOOL m_bInAutoScrollTick = FALSE;
-    // The Ready state the last press started from (select or rotate): the
-    // state a cancelled drag returns to.
-    ControllerState m_readyBeforePress = ControllerState::SelectReady;
-
-    // ---- DiagramControllerFeedback.cpp ----
-    enum class RubberFigure { Rectangle, Ellipse, Line, Polyline, Polygon, Curve };
-    // The common steps of every rubber drawer, then the figure.
-    void DrawRubberFigure(RubberFigure figure, int x, int y, int nPenStyle);
-    // The current state's rubber figure once more at the last rubber point;
-    // FALSE in a state without one.
-    BOOL RedrawRubberFigure();
-
     // ---- DiagramControllerSelection.cpp ----
-    // The collectors' common rule with the Edit flag the drag needs.
-    void CollectDraggable(CComponentList* pSource, CComponentList* pTarget, int nSubId);
-    void FocusTabStop(BOOL bNext);
     // The selection's holder: the format cache, the keyboard target, the
     // press waiting to deselect and a running gesture's components.
     bool HoldsComponents() override;
@@ -575,11 +513,6 @@ protected:
     // when it ran; otherwise (refused or thrown) it is deleted here. NULL
     // when it did not run, else the follow-up runs and the command answers.
     CDiagramCommand* RunCommand(std::unique_ptr<CDiagramCommand> pCommand, FollowUp followUp);
-    void ShowPortsAsViewShowsSnapPoints(CSymbolComponent* pSymbol);
-
-    // ---- clipboard, paste and drop (DiagramControllerClipboard.cpp) ----
-    // Where the next paste puts the top-left of what it pastes.
-    POINT m_ptNextPaste = {0, 0};
 
     // ---- menu commands, format protocol (DiagramControllerCommands.cpp,
     // DiagramControllerFormat.cpp) ----
@@ -614,36 +547,15 @@ protected:
     friend class CZoomTool;
     std::unique_ptr<CControllerTools> m_pTools;
     CControllerTools& Tools() { return *m_pTools; }
-    // ---- new OLE objects (DiagramControllerOle.cpp) ----
-    // The Insert Object dialog and the component made as it chose; null
-    // after Cancel or when nothing was made.
-    CRefPtr<CComponent> AskForOleObject();
-    // Canvas defaults, inserted with selection, the object shown.
-    void ShowNewOleObject(class COleObjectComponent* pComponent);
     // ---- drawing tools (DiagramControllerShapes.cpp) ----
     BOOL IsSnapOn();
-    // The point on the nearest grid point while snap to grid is on.
-    POINT SnapLogical(POINT point);
-    // A device point snapped in logical units and converted back.
-    POINT SnapDevice(POINT point);
-    // Into the page rectangle.
-    void ClampLogical(POINT* pPoint);
     void ReturnToSelect();
-    // Canvas defaults, then inserted and selected through the factory.
-    CDiagramCommand* InsertNew(CComponent* pComponent);
 
 protected:
     // ---- permissions (DiagramControllerDrags.cpp) ------------------------
     BOOL IsEditing();
-    // The component and the diagram both grant the Edit flag, and the
-    // component is not on a locked layer.
-    BOOL MayAct(CComponent* pComponent, int nPropId);
     BOOL IsSelectable(CComponent* pComponent);
     POINT ToLogical(POINT device);
-    // The selected component whose vertex path has an edge under the point
-    // that takes a new vertex, and that edge's index.
-    CComponent* FindInsertionEdge(POINT point, int* pEdge);
-
 };
 
 // The viewports' controller factory that makes CDiagramController.

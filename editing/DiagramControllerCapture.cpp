@@ -28,61 +28,45 @@ void CDiagramController::EndCapture()
 
 BOOL CDiagramController::StartAutoScroll()
 {
-    if (m_nAutoScrollMargin <= 0 || !m_pHostWnd || !m_pHostWnd->GetSafeHwnd())
-        return FALSE;
-    // Set once: setting it again on every move would restart its interval,
-    // and a mouse that keeps moving near the edge would never scroll.
-    if (m_bAutoScrollTimerSet)
-        return TRUE;
-    m_bAutoScrollTimerSet =
-        ::SetTimer(m_pHostWnd->m_hWnd, m_nAutoScrollTimer, m_nAutoScrollInterval, nullptr) == m_nAutoScrollTimer;
-    return m_bAutoScrollTimerSet;
+    return m_autoScroll.Start(m_pHostWnd ? m_pHostWnd->GetSafeHwnd() : nullptr);
 }
 
-void CDiagramController::StopAutoScroll()
-{
-    if (m_bAutoScrollTimerSet && m_pHostWnd && m_pHostWnd->GetSafeHwnd())
-        ::KillTimer(m_pHostWnd->m_hWnd, m_nAutoScrollTimer);
-    m_bAutoScrollTimerSet = FALSE;
-}
+void CDiagramController::StopAutoScroll() { m_autoScroll.Stop(m_pHostWnd ? m_pHostWnd->GetSafeHwnd() : nullptr); }
 
 BOOL CDiagramController::IsNearEdge(POINT point)
 {
-    if (m_nAutoScrollMargin <= 0 || !m_pViewport)
+    if (!m_pViewport)
         return FALSE;
     RECT area;
     m_pViewport->GetRect(&area);
-    if (!::PtInRect(&area, point))
-        return FALSE;
-    const int m = m_nAutoScrollMargin;
-    return !(area.left + m < point.x && point.x < area.right - m && area.top + m < point.y &&
-             point.y < area.bottom - m);
+    return m_autoScroll.IsNearEdge(area, point);
 }
 
 void CDiagramController::OnTimer(UINT_PTR nIDEvent)
 {
-    if (nIDEvent != m_nAutoScrollTimer) {
+    if (nIDEvent != m_autoScroll.m_nTimerId) {
         SetMsgHandled(FALSE);
         return;
     }
     // One tick at a time: a tick repaints the view, and a repaint that pumps
     // messages must not start the next tick inside this one. The mark goes
     // however the tick ends.
-    if (m_bInAutoScrollTick)
+    if (m_autoScroll.m_bInTick)
         return;
     struct CTickMark {
         BOOL& bMark;
         explicit CTickMark(BOOL& b) : bMark(b) { bMark = TRUE; }
         ~CTickMark() { bMark = FALSE; }
-    } mark(m_bInAutoScrollTick);
+    } mark(m_autoScroll.m_bInTick);
     // While components are dragged over the view through OLE, the drop
     // target shows the feedback and scrolls for it: for the selection dragged
     // out of this view, and as much for a drag that came from another window
     // while this controller rests in its own state.
+    CDiagramDropTarget* pDropTarget = m_clipboard.GetDropTarget();
     const BOOL bDropping =
-        m_pDropTarget && (m_state == ControllerState::Moving || m_pDropTarget->GetDroppedComponents()->GetSize() > 0);
+        pDropTarget && (m_state == ControllerState::Moving || pDropTarget->GetDroppedComponents()->GetSize() > 0);
     if (bDropping)
-        m_pDropTarget->AutoScrollStep();
+        pDropTarget->AutoScrollStep();
     else
         AutoScrollStep();
 }
@@ -91,22 +75,11 @@ void CDiagramController::GetAutoScrollDelta(POINT point, SIZE* pDelta, BOOL* pMo
 {
     pDelta->cx = pDelta->cy = 0;
     *pMoved = FALSE;
-    if (m_nAutoScrollMargin <= 0 || !m_pViewport)
+    if (!m_pViewport)
         return;
     RECT area;
     m_pViewport->GetRect(&area);
-    if (!::PtInRect(&area, point))
-        return;
-    const int m = m_nAutoScrollMargin;
-    const int step = m_nAutoScrollStep;
-    if (point.x <= area.left + m)
-        pDelta->cx = -step;
-    else if (point.x >= area.right - m)
-        pDelta->cx = step;
-    if (point.y <= area.top + m)
-        pDelta->cy = -step;
-    else if (point.y >= area.bottom - m)
-        pDelta->cy = step;
+    *pDelta = m_autoScroll.GetDelta(area, point);
     pDelta->cy *= m_pViewport->GetYDirection();
     if (pDelta->cx == 0 && pDelta->cy == 0)
         return;
@@ -122,7 +95,7 @@ void CDiagramController::AutoScrollStep()
     const RECT before = m_pViewport->GetVisibleRect();
     SIZE delta;
     BOOL bMoved = FALSE;
-    GetAutoScrollDelta(m_ptLastMouse, &delta, &bMoved);
+    GetAutoScrollDelta(m_gesture.m_ptLastMouse, &delta, &bMoved);
     if (!bMoved)
         return;
     // The view has moved but the screen still shows the old pixels: the
@@ -133,10 +106,10 @@ void CDiagramController::AutoScrollStep()
     // the view did (after clamping, at any zoom); the drag's offset follows
     // it so that the feedback stays under the mouse.
     const RECT after = m_pViewport->GetVisibleRect();
-    m_nMoveDx += after.left - before.left;
-    m_nMoveDy += after.top - before.top;
-    m_ptPressDevice = m_ptPressLogical;
-    LogicalToDevice(&m_ptPressDevice, 1);
+    m_gesture.m_nMoveDx += after.left - before.left;
+    m_gesture.m_nMoveDy += after.top - before.top;
+    m_gesture.m_ptPressDevice = m_gesture.m_ptPressLogical;
+    LogicalToDevice(&m_gesture.m_ptPressDevice, 1);
     m_pViewport->InvalidateAll(FALSE, TRUE);
     ShowFeedback();
 }

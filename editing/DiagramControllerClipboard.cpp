@@ -59,28 +59,39 @@ void GetGridStep(CDiagramViewport* pViewport, float* pfx, float* pfy)
 
 BOOL CDiagramController::RegisterClipboardFormat()
 {
-    if (GetClipboardFormat() == 0)
+    if (m_clipboard.GetFormat() == 0)
         return FALSE;
     if (IsOleInitialized())
         CreateDropTarget();
     return TRUE;
 }
 
-UINT CDiagramController::GetClipboardFormat()
+UINT CControllerClipboard::GetFormat()
 {
-    if (m_nClipboardFormat == 0)
-        m_nClipboardFormat = ::RegisterClipboardFormatA(kDiagramFormat);
-    return m_nClipboardFormat;
+    if (m_nFormat == 0)
+        m_nFormat = ::RegisterClipboardFormatA(kDiagramFormat);
+    return m_nFormat;
 }
 
-void CDiagramController::CreateDropTarget()
+CControllerClipboard::~CControllerClipboard() { DeleteDropTarget(); }
+
+void CControllerClipboard::CreateDropTarget()
 {
-    if (m_pDropTarget != nullptr || m_pViewport == nullptr)
+    CDiagramViewport* pViewport = m_controller.m_pViewport;
+    if (m_pDropTarget != nullptr || pViewport == nullptr)
         return;
     auto pTarget = std::make_unique<CDiagramDropTarget>();
-    if (pTarget->SetViewport(m_pViewport))
+    if (pTarget->SetViewport(pViewport))
         m_pDropTarget = pTarget.release();
 }
+
+void CControllerClipboard::DeleteDropTarget()
+{
+    delete m_pDropTarget;
+    m_pDropTarget = nullptr;
+}
+
+void CDiagramController::CreateDropTarget() { m_clipboard.CreateDropTarget(); }
 
 CDiagramDropSource* CDiagramController::CreateDropSource() { return new CDiagramDropSource; }
 
@@ -135,7 +146,7 @@ void CDiagramController::CopyToClipboard(CComponentList* pList)
 {
     if (pList == nullptr || pList->GetSize() == 0)
         return;
-    HGLOBAL hBlock = WriteDiagramBlock(this, pList, m_ptPressLogical);
+    HGLOBAL hBlock = WriteDiagramBlock(this, pList, m_gesture.m_ptPressLogical);
     if (hBlock == nullptr)
         return;
     HENHMETAFILE hPicture = RenderClipboardMetafile(m_pViewport, pList);
@@ -147,7 +158,7 @@ void CDiagramController::CopyToClipboard(CComponentList* pList)
         return;
     }
     ::EmptyClipboard();
-    if (::SetClipboardData(GetClipboardFormat(), hBlock) == nullptr)
+    if (::SetClipboardData(m_clipboard.GetFormat(), hBlock) == nullptr)
         ::GlobalFree(hBlock);
     if (hPicture != nullptr && ::SetClipboardData(CF_ENHMETAFILE, hPicture) == nullptr)
         ::DeleteEnhMetaFile(hPicture);
@@ -167,10 +178,10 @@ void CDiagramController::ReadComponents(CArchive& ar, CComponentList* pOut, CCom
     }
 }
 
-BOOL CDiagramController::ReadDiagramData(COleDataObject* pData, POINT* pAnchor, CComponentList* pOut,
-                                         CComponentList* pPartners)
+BOOL CControllerClipboard::ReadDiagramData(COleDataObject* pData, POINT* pAnchor, CComponentList* pOut,
+                                           CComponentList* pPartners)
 {
-    const CLIPFORMAT cfDiagram = static_cast<CLIPFORMAT>(GetClipboardFormat());
+    const CLIPFORMAT cfDiagram = static_cast<CLIPFORMAT>(GetFormat());
     if (cfDiagram == 0 || !pData->IsDataAvailable(cfDiagram))
         return FALSE;
     std::unique_ptr<CFile> pFile(pData->GetFileData(cfDiagram));
@@ -180,13 +191,13 @@ BOOL CDiagramController::ReadDiagramData(COleDataObject* pData, POINT* pAnchor, 
     CComponentList partners;
     {
         CArchive ar(pFile.get(), CArchive::load);
-        CDiagramModel* pModel = GetModel();
+        CDiagramModel* pModel = m_controller.GetModel();
         ar.m_pDocument = pModel != nullptr ? pModel->GetDocument() : nullptr;
         LONG x = 0, y = 0;
         ar >> x >> y;
         if (pAnchor)
             *pAnchor = POINT{x, y};
-        ReadComponents(ar, &read, &partners);
+        m_controller.ReadComponents(ar, &read, &partners);
         try {
             ar.Close();
         } catch (...) {
@@ -211,16 +222,16 @@ void CDiagramController::InsertFromDataObject(CComponentList* pOut)
     CComponentList partners;
     // A paste goes to the next paste position: the source's anchor is not
     // wanted.
-    if (ReadDiagramData(&data, nullptr, &read, &partners)) {
+    if (m_clipboard.ReadDiagramData(&data, nullptr, &read, &partners)) {
         DropPartners(&read, &partners);
         for (int i = 0; i < read.GetSize(); ++i)
             pOut->Add(read[i]);
         return;
     }
     CComponent* pMade = nullptr;
-    if (m_bPasteText && data.IsDataAvailable(CF_TEXT))
+    if (m_clipboard.m_bPasteText && data.IsDataAvailable(CF_TEXT))
         pMade = MakeTextFromData(&data);
-    else if (m_bPasteMetafile && data.IsDataAvailable(CF_ENHMETAFILE))
+    else if (m_clipboard.m_bPasteMetafile && data.IsDataAvailable(CF_ENHMETAFILE))
         pMade = MakeMetafileFromData(&data, m_pViewport != nullptr ? m_pViewport->GetUnitScale() : nullptr);
     else if (data.IsDataAvailable(CF_DIB) || data.IsDataAvailable(CF_BITMAP))
         pMade = MakeImageFromData(&data, TRUE, TRUE);
@@ -284,8 +295,8 @@ void CDiagramController::PlacePastedComponents(CComponentList* pList)
             carriedHeld.emplace_back(moving[j]);
     }
     const RECT bounds = UnionOfComponentBounds(&moving);
-    int dx = m_ptNextPaste.x - bounds.left;
-    int dy = m_ptNextPaste.y - bounds.top;
+    int dx = m_clipboard.m_ptNextPaste.x - bounds.left;
+    int dy = m_clipboard.m_ptNextPaste.y - bounds.top;
     // A paste at its source's place would hide the source exactly.
     if (dx >= -9 && dx <= 9 && dy >= -9 && dy <= 9) {
         dx = 10;
@@ -312,8 +323,8 @@ void CDiagramController::PlacePastedComponents(CComponentList* pList)
     InsertComponents(pList, 1);
     float fx, fy;
     GetGridStep(m_pViewport, &fx, &fy);
-    m_ptNextPaste.x += TruncatePlusHalf(fx);
-    m_ptNextPaste.y += TruncatePlusHalf(fy);
+    m_clipboard.m_ptNextPaste.x += TruncatePlusHalf(fx);
+    m_clipboard.m_ptNextPaste.y += TruncatePlusHalf(fy);
 }
 
 // ---- Drag ---------------------------------------------------------------------
@@ -321,14 +332,14 @@ void CDiagramController::PlacePastedComponents(CComponentList* pList)
 void CDiagramController::BeginDragDrop()
 {
     const ControllerState previous = m_state;
-    m_workList.SetSize(0);
-    CollectMovable(m_selection.GetList(), &m_workList);
-    if (m_workList.GetSize() == 0)
+    m_gesture.m_workList.SetSize(0);
+    CollectMovable(m_selection.GetList(), &m_gesture.m_workList);
+    if (m_gesture.m_workList.GetSize() == 0)
         return;
     m_state = ControllerState::Moving;
-    HGLOBAL hBlock = WriteDiagramBlock(this, &m_workList, m_ptPressLogical);
+    HGLOBAL hBlock = WriteDiagramBlock(this, &m_gesture.m_workList, m_gesture.m_ptPressLogical);
     if (hBlock == nullptr) {
-        m_workList.SetSize(0);
+        m_gesture.m_workList.SetSize(0);
         m_state = previous;
         return;
     }
@@ -337,8 +348,8 @@ void CDiagramController::BeginDragDrop()
     BOOL bDroppedOnSource = FALSE;
     {
         COleDataSource source;
-        source.CacheGlobalData(static_cast<CLIPFORMAT>(GetClipboardFormat()), hBlock);
-        if (HENHMETAFILE hPicture = RenderClipboardMetafile(m_pViewport, &m_workList)) {
+        source.CacheGlobalData(static_cast<CLIPFORMAT>(m_clipboard.GetFormat()), hBlock);
+        if (HENHMETAFILE hPicture = RenderClipboardMetafile(m_pViewport, &m_gesture.m_workList)) {
             STGMEDIUM medium = {};
             medium.tymed = TYMED_ENHMF;
             medium.hEnhMetaFile = hPicture;
@@ -351,9 +362,9 @@ void CDiagramController::BeginDragDrop()
         bDroppedOnSource = drag.IsDroppedOnSource();
         // A move elsewhere takes away only what the target says it holds
         // now; anything it could not take stays here.
-        for (int i = 0; i < m_workList.GetSize(); ++i)
-            if (drag.IsConfirmed(m_workList[i]->GetId()))
-                confirmed.push_back(m_workList[i]);
+        for (int i = 0; i < m_gesture.m_workList.GetSize(); ++i)
+            if (drag.IsConfirmed(m_gesture.m_workList[i]->GetId()))
+                confirmed.push_back(m_gesture.m_workList[i]);
     }
     result &= ~DROPEFFECT_SCROLL;
     if (result == DROPEFFECT_NONE) {
@@ -364,18 +375,18 @@ void CDiagramController::BeginDragDrop()
             doomed.Add(pComponent);
         DeleteComponents(&doomed);
     }
-    m_workList.SetSize(0);
+    m_gesture.m_workList.SetSize(0);
     m_state = previous;
 }
 
 // ---- Commands -------------------------------------------------------------------
 
-BOOL CDiagramController::OnClipboardCommand(UINT nID)
+BOOL CControllerClipboard::OnCommand(UINT nID)
 {
     if (nID != kCmdCopy && nID != kCmdCut && nID != kCmdPaste && nID != kCmdPasteSpecial && nID != kCmdDuplicate)
         return FALSE;
     // The in-place editor has its own clipboard commands.
-    CTextEditWnd* pEditor = m_pTextInEdit ? m_pTextInEdit->GetEditWindow() : nullptr;
+    CTextEditWnd* pEditor = m_controller.m_pTextInEdit ? m_controller.m_pTextInEdit->GetEditWindow() : nullptr;
     if (pEditor != nullptr && pEditor->m_hWnd != nullptr) {
         const UINT message = nID == kCmdCopy ? WM_COPY : nID == kCmdCut ? WM_CUT : nID == kCmdPaste ? WM_PASTE : 0;
         if (message != 0)
@@ -384,27 +395,27 @@ BOOL CDiagramController::OnClipboardCommand(UINT nID)
     }
     // The commands work on a copy: deleting changes the selection.
     CComponentList selection;
-    for (int i = 0; i < m_selection.GetSize(); ++i)
-        selection.Add(m_selection[i]);
+    for (int i = 0; i < m_controller.m_selection.GetSize(); ++i)
+        selection.Add(m_controller.m_selection[i]);
     auto copy = [&] {
-        CopyToClipboard(&selection);
+        m_controller.CopyToClipboard(&selection);
         if (selection.GetSize() == 0)
             return;
         const RECT bounds = UnionOfComponentBounds(&selection);
         float fx, fy;
-        GetGridStep(m_pViewport, &fx, &fy);
+        GetGridStep(m_controller.m_pViewport, &fx, &fy);
         m_ptNextPaste = POINT{TruncateTowardZero(bounds.left + fx), TruncateTowardZero(bounds.top + fy)};
     };
     auto paste = [&] {
         CComponentList pasted;
         try {
-            InsertFromDataObject(&pasted);
+            m_controller.InsertFromDataObject(&pasted);
         } catch (CException* e) {
             // Damaged data pastes nothing.
             e->Delete();
             return;
         }
-        PlacePastedComponents(&pasted);
+        m_controller.PlacePastedComponents(&pasted);
         ReleaseReadComponents(&pasted);
     };
     switch (nID) {
@@ -412,9 +423,9 @@ BOOL CDiagramController::OnClipboardCommand(UINT nID)
         copy();
         break;
     case kCmdCut:
-        CopyToClipboard(&selection);
+        m_controller.CopyToClipboard(&selection);
         if (selection.GetSize() > 0)
-            DeleteComponents(&selection);
+            m_controller.DeleteComponents(&selection);
         m_ptNextPaste = POINT{0, 0};
         break;
     case kCmdPaste:
@@ -429,13 +440,13 @@ BOOL CDiagramController::OnClipboardCommand(UINT nID)
     default: {
         CComponentList pasted;
         try {
-            InsertFromPasteSpecial(&pasted);
+            m_controller.InsertFromPasteSpecial(&pasted);
         } catch (CException* e) {
             // Data that cannot be read pastes nothing.
             e->Delete();
             return TRUE;
         }
-        PlacePastedComponents(&pasted);
+        m_controller.PlacePastedComponents(&pasted);
         ReleaseReadComponents(&pasted);
         break;
     }
@@ -443,15 +454,15 @@ BOOL CDiagramController::OnClipboardCommand(UINT nID)
     return TRUE;
 }
 
-BOOL CDiagramController::OnUpdateClipboardCommand(CCmdUI* pCmdUI)
+BOOL CControllerClipboard::OnUpdateCommand(CCmdUI* pCmdUI)
 {
     const UINT nID = pCmdUI->m_nID;
     if (nID != kCmdCopy && nID != kCmdCut && nID != kCmdPaste && nID != kCmdPasteSpecial && nID != kCmdDuplicate)
         return FALSE;
-    IDiagramModel* pDiagram = GetModel();
+    IDiagramModel* pDiagram = m_controller.GetModel();
     const BOOL bEdit = pDiagram != nullptr && pDiagram->IsEditMode();
     const BOOL bWritable = bEdit && !pDiagram->IsReadOnly();
-    const BOOL bSelected = m_selection.GetSize() > 0;
+    const BOOL bSelected = m_controller.m_selection.GetSize() > 0;
     switch (nID) {
     case kCmdCopy:
         pCmdUI->Enable(bEdit && bSelected);
@@ -462,13 +473,12 @@ BOOL CDiagramController::OnUpdateClipboardCommand(CCmdUI* pCmdUI)
         pCmdUI->Enable(bWritable && bSelected);
         break;
     case kCmdPaste:
-        pCmdUI->Enable(bWritable &&
-                       ((GetClipboardFormat() != 0 && ::IsClipboardFormatAvailable(GetClipboardFormat())) ||
-                        ::IsClipboardFormatAvailable(CF_TEXT) || ::IsClipboardFormatAvailable(CF_DIB) ||
-                        ::IsClipboardFormatAvailable(CF_ENHMETAFILE)));
+        pCmdUI->Enable(bWritable && ((GetFormat() != 0 && ::IsClipboardFormatAvailable(GetFormat())) ||
+                                     ::IsClipboardFormatAvailable(CF_TEXT) || ::IsClipboardFormatAvailable(CF_DIB) ||
+                                     ::IsClipboardFormatAvailable(CF_ENHMETAFILE)));
         break;
     default: {
-        CTextEditWnd* pEditor = m_pTextInEdit ? m_pTextInEdit->GetEditWindow() : nullptr;
+        CTextEditWnd* pEditor = m_controller.m_pTextInEdit ? m_controller.m_pTextInEdit->GetEditWindow() : nullptr;
         pCmdUI->Enable(bWritable && (pEditor == nullptr || pEditor->m_hWnd == nullptr) && COleClientItem::CanPaste());
         break;
     }

@@ -3,13 +3,10 @@
 // live in the command targets (ControllerCommands.h), asked first.
 #include "editing/DiagramController.h"
 
-#include "editing/ViewportOptions.h"
 #include "framework/CmdUI.h"
 #include "resources/res_app.h"
 #include "resources/res_dialogs_options.h"
 #include "resources/res_editing.h"
-
-int CDiagramController::GetNudgeStep() { return GetViewportOptions().GetNudgeStep(); }
 
 // The commands live in a table of their own, searched before the message
 // map of the controller's window messages.

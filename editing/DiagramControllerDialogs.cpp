@@ -7,19 +7,24 @@
 #include "editing/DiagramViewport.h"
 #include "editing/OptionsSheetRunner.h"
 
-void CDiagramController::RunOptionsSheet(int nStartPage)
+namespace {
+
+// The Options sheet for the controller's view on the given page; the
+// toolbars then read the formats afresh.
+void RunOptionsSheet(CDiagramController& controller, CDiagramViewport* pViewport, int nStartPage)
 {
-    CDiagramViewBase* pView =
-        m_pViewport ? dynamic_cast<CDiagramViewBase*>(m_pViewport->GetHostWnd()) : nullptr;
+    CDiagramViewBase* pView = pViewport ? dynamic_cast<CDiagramViewBase*>(pViewport->GetHostWnd()) : nullptr;
     OptionsSheetRunner pfnRun = GetOptionsSheetRunner();
     if (!pView || !pfnRun)
         return;
-    EndTextEdit();
+    controller.EndTextEdit();
     pfnRun(pView, pView, nStartPage);
     // The sheet may have changed the styles and layers the toolbars show.
-    InvalidateFormatCache();
+    controller.InvalidateFormatCache();
 }
 
-void CDiagramController::OnStylesheet(UINT) { RunOptionsSheet(OPTIONS_PAGE_STYLESHEET); }
+} // namespace
 
-void CDiagramController::OnLayersheet(UINT) { RunOptionsSheet(OPTIONS_PAGE_LAYERSHEET); }
+void CDiagramController::OnStylesheet(UINT) { RunOptionsSheet(*this, m_pViewport, OPTIONS_PAGE_STYLESHEET); }
+
+void CDiagramController::OnLayersheet(UINT) { RunOptionsSheet(*this, m_pViewport, OPTIONS_PAGE_LAYERSHEET); }

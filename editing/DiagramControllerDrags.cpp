@@ -39,6 +39,49 @@ namespace {
 BOOL IsShiftDown(UINT nFlags) { return (nFlags & MK_SHIFT) != 0; }
 BOOL IsCtrlDown(UINT nFlags) { return (nFlags & MK_CONTROL) != 0; }
 
+// The component and the diagram both grant the Edit flag, and the
+// component is not on a locked layer.
+BOOL MayAct(CDiagramModel* pModel, CComponent* pComponent, int nSubId)
+{
+    return pComponent && pModel && !pComponent->IsLayerLocked() && EditRules::Allows(pComponent, nSubId) &&
+           EditRules::Allows(pModel, nSubId);
+}
+
+// The selected component whose vertex path has an edge under the point
+// that takes a new vertex, and that edge's index.
+CComponent* FindInsertionEdge(CDiagramController& controller, CDiagramViewport* pViewport, POINT point, int* pEdge)
+{
+    int nPolygon = -1;
+    CComponent* pComponent = pViewport->HitTestSegment(point.x, point.y, &nPolygon);
+    if (!pComponent || !pComponent->HasVertices() || !controller.UsesVertexHandles(pComponent) ||
+        !EditRules::VerticesEditable(pComponent) || !EditRules::VerticesEditable(controller.GetModel()))
+        return nullptr;
+    CPointVector vertices;
+    pComponent->GetHandles(vertices, 1);
+    const int nCount = static_cast<int>(vertices.size());
+    if (nCount < 2)
+        return nullptr;
+    // The nearest edge of the vertex path; a closed shape also has the edge
+    // from its last vertex back to the first.
+    const int nEdges = pComponent->IsClosedShape() ? nCount : nCount - 1;
+    double best = -1.0;
+    for (int s = 0; s < nEdges; ++s) {
+        const POINT& a = vertices[s];
+        const POINT& b = vertices[(s + 1) % nCount];
+        const double vx = b.x - a.x, vy = b.y - a.y;
+        const double len2 = vx * vx + vy * vy;
+        double t = len2 > 0 ? ((point.x - a.x) * vx + (point.y - a.y) * vy) / len2 : 0.0;
+        t = std::min(1.0, std::max(0.0, t));
+        const double ex = a.x + t * vx - point.x, ey = a.y + t * vy - point.y;
+        const double d2 = ex * ex + ey * ey;
+        if (best < 0 || d2 < best) {
+            best = d2;
+            *pEdge = s;
+        }
+    }
+    return pComponent;
+}
+
 } // namespace
 
 // ---- permissions ----
@@ -80,13 +123,6 @@ BOOL CDiagramController::IsEditing()
 {
     CDiagramModel* pModel = GetModel();
     return pModel && pModel->IsEditMode();
-}
-
-BOOL CDiagramController::MayAct(CComponent* pComponent, int nSubId)
-{
-    CDiagramModel* pModel = GetModel();
-    return pComponent && pModel && !pComponent->IsLayerLocked() && EditRules::Allows(pComponent, nSubId) &&
-           EditRules::Allows(pModel, nSubId);
 }
 
 BOOL CDiagramController::IsSelectable(CComponent* pComponent)
@@ -131,8 +167,8 @@ BOOL CDiagramController::OnHandlePress(UINT nFlags, POINT point, int nButton)
     CComponent* pComponent = m_pViewport->HitTestHandle(point, &nIndex, &nKind);
     if (!pComponent)
         return FALSE;
-    m_pHitComponent = pComponent;
-    m_nPressedHandle = nIndex;
+    m_gesture.m_pHitComponent = pComponent;
+    m_gesture.m_nPressedHandle = nIndex;
     if (nKind == 2) {
         SetState(ControllerState::ControlStart);
         SetToolCursor(IDC_CONTROL_DRAG);
@@ -152,8 +188,8 @@ BOOL CDiagramController::OnHandlePress(UINT nFlags, POINT point, int nButton)
     }
     // A vertex index is no scale handle: only the frame's eight handles
     // start a scale.
-    if (nKind == 0 && nIndex >= 0 && nIndex <= 7 && MayAct(pComponent, PROPID_CAN_SCALE)) {
-        m_nHoveredHandle = nIndex;
+    if (nKind == 0 && nIndex >= 0 && nIndex <= 7 && MayAct(GetModel(), pComponent, PROPID_CAN_SCALE)) {
+        m_gesture.m_nHoveredHandle = nIndex;
         SetState(ControllerState::ScaleStart);
         return TRUE;
     }
@@ -165,7 +201,7 @@ BOOL CDiagramController::OnSegmentPress(UINT nFlags, POINT point, int nButton)
     if (nButton != 1 || !IsCtrlDown(nFlags) || !IsEditing())
         return FALSE;
     int nEdge = -1;
-    CComponent* pComponent = FindInsertionEdge(point, &nEdge);
+    CComponent* pComponent = FindInsertionEdge(*this, m_pViewport, point, &nEdge);
     if (!pComponent)
         return FALSE;
     CPointVector vertices;
@@ -179,45 +215,12 @@ BOOL CDiagramController::OnSegmentPress(UINT nFlags, POINT point, int nButton)
     return TRUE;
 }
 
-CComponent* CDiagramController::FindInsertionEdge(POINT point, int* pEdge)
-{
-    int nPolygon = -1;
-    CComponent* pComponent = m_pViewport->HitTestSegment(point.x, point.y, &nPolygon);
-    if (!pComponent || !pComponent->HasVertices() || !UsesVertexHandles(pComponent) ||
-        !EditRules::VerticesEditable(pComponent) || !EditRules::VerticesEditable(GetModel()))
-        return nullptr;
-    CPointVector vertices;
-    pComponent->GetHandles(vertices, 1);
-    const int nCount = static_cast<int>(vertices.size());
-    if (nCount < 2)
-        return nullptr;
-    // The nearest edge of the vertex path; a closed shape also has the edge
-    // from its last vertex back to the first.
-    const int nEdges = pComponent->IsClosedShape() ? nCount : nCount - 1;
-    double best = -1.0;
-    for (int s = 0; s < nEdges; ++s) {
-        const POINT& a = vertices[s];
-        const POINT& b = vertices[(s + 1) % nCount];
-        const double vx = b.x - a.x, vy = b.y - a.y;
-        const double len2 = vx * vx + vy * vy;
-        double t = len2 > 0 ? ((point.x - a.x) * vx + (point.y - a.y) * vy) / len2 : 0.0;
-        t = std::min(1.0, std::max(0.0, t));
-        const double ex = a.x + t * vx - point.x, ey = a.y + t * vy - point.y;
-        const double d2 = ex * ex + ey * ey;
-        if (best < 0 || d2 < best) {
-            best = d2;
-            *pEdge = s;
-        }
-    }
-    return pComponent;
-}
-
 BOOL CDiagramController::OnComponentPress(UINT nFlags, POINT point, int nButton)
 {
     if (!IsEditing())
         return FALSE;
     CComponent* pComponent = m_pViewport->HitTestComponent(point.x, point.y);
-    m_pHitComponent = pComponent;
+    m_gesture.m_pHitComponent = pComponent;
     if (!pComponent)
         return FALSE;
     BOOL bTaken = FALSE;
@@ -246,7 +249,7 @@ BOOL CDiagramController::OnComponentPress(UINT nFlags, POINT point, int nButton)
                 SetState(ControllerState::SelectReady);
                 return TRUE;
             }
-            m_bPressedOnSelected = TRUE;
+            m_gesture.m_bPressedOnSelected = TRUE;
         } else if (pComponent != pPrimary) {
             m_selection.Remove(pComponent);
             m_selection.Add(pComponent);
@@ -261,12 +264,12 @@ BOOL CDiagramController::OnComponentPress(UINT nFlags, POINT point, int nButton)
     if (nButton != 1)
         return bTaken;
     if (m_state == ControllerState::RotateReady) {
-        if (MayAct(pComponent, PROPID_CAN_ROTATE)) {
+        if (MayAct(GetModel(), pComponent, PROPID_CAN_ROTATE)) {
             SetState(ControllerState::RotateStart);
             SetToolCursor(IDC_ROTATE_DRAG);
             bTaken = TRUE;
         }
-    } else if (m_state == ControllerState::SelectReady && MayAct(pComponent, PROPID_CAN_MOVE)) {
+    } else if (m_state == ControllerState::SelectReady && MayAct(GetModel(), pComponent, PROPID_CAN_MOVE)) {
         // The OLE drag of the selection belongs to the drop source; until it
         // takes the press a move drag runs in the view.
         SetState(ControllerState::MoveStart);
@@ -300,20 +303,20 @@ void CDiagramController::OnSelectReadyLButtonDblClk(UINT, POINT point)
 void CDiagramController::OnReleaseBeforeDrag(UINT, POINT)
 {
     EndCapture();
-    if (m_bPressedOnSelected && m_pHitComponent) {
+    if (m_gesture.m_bPressedOnSelected && m_gesture.m_pHitComponent) {
         // A click on a selected component that did not become a drag leaves
         // it the only selected one.
-        m_bPressedOnSelected = FALSE;
+        m_gesture.m_bPressedOnSelected = FALSE;
         CComponentList changed;
         for (int i = 0; i < m_selection.GetSize(); ++i)
             changed.Add(m_selection[i]);
         ClearSelectionList();
-        m_selection.Add(m_pHitComponent);
+        m_selection.Add(m_gesture.m_pHitComponent);
         OnSelectionChanged(&changed);
         if (m_state == ControllerState::RotateStart) {
             SetState(ControllerState::RotateReady);
             SetToolCursor(IDC_ROTATE_OVER);
-            OnMouseMove(0, CPoint(m_ptLastMouse));
+            OnMouseMove(0, CPoint(m_gesture.m_ptLastMouse));
             return;
         }
     }
@@ -321,7 +324,7 @@ void CDiagramController::OnReleaseBeforeDrag(UINT, POINT)
     // selected: the release leaves the tool, as it always has.
     SetState(ControllerState::SelectReady);
     SetSystemCursor(IDC_ARROW);
-    OnMouseMove(0, CPoint(m_ptLastMouse));
+    OnMouseMove(0, CPoint(m_gesture.m_ptLastMouse));
 }
 
 // ---- hover ----
@@ -359,9 +362,9 @@ BOOL CDiagramController::UpdateHandleCursor(UINT nFlags, POINT point)
         return TRUE;
     }
     // A handle that a press would not take keeps the cursor as it is.
-    if (nKind != 0 || nIndex < 0 || nIndex > 7 || !MayAct(pComponent, PROPID_CAN_SCALE))
+    if (nKind != 0 || nIndex < 0 || nIndex > 7 || !MayAct(GetModel(), pComponent, PROPID_CAN_SCALE))
         return TRUE;
-    m_nHoveredHandle = nIndex;
+    m_gesture.m_nHoveredHandle = nIndex;
     const BOOL bUp = m_pViewport->GetYDirection() == -1;
     switch (nIndex) {
     case 1:
@@ -388,7 +391,7 @@ BOOL CDiagramController::UpdateSegmentCursor(UINT nFlags, POINT point)
     if (!IsCtrlDown(nFlags) || !IsEditing())
         return FALSE;
     int nEdge = -1;
-    if (!FindInsertionEdge(point, &nEdge))
+    if (!FindInsertionEdge(*this, m_pViewport, point, &nEdge))
         return FALSE;
     SetToolCursor(IDC_VERTEX_INSERT);
     return TRUE;
@@ -404,12 +407,12 @@ BOOL CDiagramController::UpdateComponentCursor(UINT, POINT point)
     if (pComponent->IsLayerLocked())
         return TRUE;
     if (m_state == ControllerState::RotateReady) {
-        if (!MayAct(pComponent, PROPID_CAN_ROTATE))
+        if (!MayAct(GetModel(), pComponent, PROPID_CAN_ROTATE))
             return FALSE;
         SetToolCursor(IDC_ROTATE_OVER);
         return TRUE;
     }
-    if (!MayAct(pComponent, PROPID_CAN_MOVE))
+    if (!MayAct(GetModel(), pComponent, PROPID_CAN_MOVE))
         return FALSE;
     SetToolCursor(IDC_MOVE_OVER);
     return TRUE;

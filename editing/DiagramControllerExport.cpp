@@ -1,11 +1,12 @@
 // The export of the drawing as a picture file or an enhanced metafile: the
-// save dialog and the writers. The Export command (ExportCommands.cpp) asks
+// save dialog and the writers (the picture writer is the Export command's). The Export command (ExportCommands.cpp) asks
 // for the options through IEditingDialogs, which the dialogs library fills.
 #include "editing/DiagramController.h"
 
 #include <algorithm>
 
 #include "editing/DiagramViewport.h"
+#include "editing/ExportCommands.h"
 #include "editing/EditingDialogs.h"
 #include "framework/CmdUI.h"
 #include "framework/Exception.h"
@@ -79,12 +80,13 @@ BOOL CDiagramController::SaveAsMetafile(LPCSTR lpszPath, int nObjects, int /*cx*
     return bWritten;
 }
 
-BOOL CDiagramController::ExportDrawing(LPCSTR lpszPath, int nFilterIndex, const CExportOptions& options)
+BOOL CExportCommands::ExportDrawing(LPCSTR lpszPath, int nFilterIndex, const CExportOptions& options)
 {
-    if (!m_pViewport || !lpszPath)
+    CDiagramViewport* pViewport = m_controller.m_pViewport;
+    if (!pViewport || !lpszPath)
         return FALSE;
     if (nFilterIndex >= 7 || nFilterIndex < 1)
-        return SaveAsMetafile(lpszPath, options.nObjects, options.cx, options.cy);
+        return m_controller.SaveAsMetafile(lpszPath, options.nObjects, options.cx, options.cy);
     BOOL bWritten = FALSE;
     try {
         int dpiX = 96, dpiY = 96;
@@ -98,9 +100,9 @@ BOOL CDiagramController::ExportDrawing(LPCSTR lpszPath, int nFilterIndex, const 
         }
         const bool bJpeg = nFilterIndex == 2;
         // The writer reports its own errors.
-        bWritten = m_pViewport->ExportPicture(lpszPath, kExportTypes[nFilterIndex - 1], nullptr, options.nObjects,
-                                              options.cx, options.cy, dpiX, dpiY, options.bGrey,
-                                              bJpeg ? options.nQuality : -1, bJpeg ? options.nSmoothing : -1);
+        bWritten = pViewport->ExportPicture(lpszPath, kExportTypes[nFilterIndex - 1], nullptr, options.nObjects,
+                                            options.cx, options.cy, dpiX, dpiY, options.bGrey,
+                                            bJpeg ? options.nQuality : -1, bJpeg ? options.nSmoothing : -1);
     } catch (CException* e) {
         e->Delete();
         ::DeleteFileA(lpszPath);

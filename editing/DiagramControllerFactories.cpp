@@ -48,6 +48,13 @@ std::unique_ptr<CSameSizeCommand> NewSameSize(IDiagramModel* pDiagram, CComponen
     return WithComponents(std::move(pCommand), pList);
 }
 
+// A new container shows its ports as the view shows snap points.
+void ShowPortsAsViewShowsSnapPoints(CDiagramViewport* pViewport, CSymbolComponent* pSymbol)
+{
+    if (pSymbol && pViewport)
+        pSymbol->SetPortsVisible(pViewport->m_bShowSnapPoints ? TRUE : FALSE);
+}
+
 } // namespace
 
 CDiagramCommand* CDiagramController::RunCommand(std::unique_ptr<CDiagramCommand> pOwned, FollowUp followUp)
@@ -72,12 +79,6 @@ CDiagramCommand* CDiagramController::RunCommand(std::unique_ptr<CDiagramCommand>
     else if (followUp == FollowUp::ClearSelection)
         ClearSelection();
     return pCommand;
-}
-
-void CDiagramController::ShowPortsAsViewShowsSnapPoints(CSymbolComponent* pSymbol)
-{
-    if (pSymbol && m_pViewport)
-        pSymbol->SetPortsVisible(m_pViewport->m_bShowSnapPoints ? TRUE : FALSE);
 }
 
 CComponent* CDiagramController::CreateGroupContainer(CComponentList* pList)
@@ -136,7 +137,7 @@ CDiagramCommand* CDiagramController::MakeSymbolFrom(CComponent* pComponent, CSna
 
     CDiagramCommand* pDone = RunCommand(std::move(pMacro), FollowUp::Done);
     if (pDone)
-        ShowPortsAsViewShowsSnapPoints(pSymbol.Get());
+        ShowPortsAsViewShowsSnapPoints(m_pViewport, pSymbol.Get());
     return pDone;
 }
 
@@ -185,7 +186,7 @@ CDiagramCommand* CDiagramController::MakeSymbol(CComponentList* pList)
     pCommand->SetSymbol(pSymbol.Get());
     CDiagramCommand* pDone = RunCommand(WithComponents(std::move(pCommand), pList), FollowUp::Done);
     if (pDone)
-        ShowPortsAsViewShowsSnapPoints(pSymbol.Get());
+        ShowPortsAsViewShowsSnapPoints(m_pViewport, pSymbol.Get());
     return pDone;
 }
 

@@ -32,63 +32,46 @@ RECT FigureRect(POINT a, POINT b)
     return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1};
 }
 
-} // namespace
+enum class RubberFigure { Rectangle, Ellipse, Line, Polyline, Polygon, Curve };
 
-void CDiagramController::DrawRubberRect(int x, int y)
+// The common steps of every rubber drawer, then the figure.
+void DrawRubberFigure(CDiagramController& controller, CDiagramViewport* pViewport, CGestureState& gesture,
+                      RubberFigure figure, int x, int y, int nPenStyle)
 {
-    // Selection and zoom rectangles are dotted; the rectangles that become
-    // components are solid.
-    const BOOL bSolid =
-        m_state == State::RectangleTracking || m_state == State::TextTracking || m_state == State::OleObjectTracking;
-    DrawRubberFigure(RubberFigure::Rectangle, x, y, bSolid ? PS_SOLID : PS_DOT);
-}
-
-void CDiagramController::DrawRubberEllipse(int x, int y) { DrawRubberFigure(RubberFigure::Ellipse, x, y, PS_SOLID); }
-
-void CDiagramController::DrawRubberLine(int x, int y) { DrawRubberFigure(RubberFigure::Line, x, y, PS_SOLID); }
-
-void CDiagramController::DrawRubberPolyline(int x, int y) { DrawRubberFigure(RubberFigure::Polyline, x, y, PS_SOLID); }
-
-void CDiagramController::DrawRubberPolygon(int x, int y) { DrawRubberFigure(RubberFigure::Polygon, x, y, PS_SOLID); }
-
-void CDiagramController::DrawRubberCurve(int x, int y) { DrawRubberFigure(RubberFigure::Curve, x, y, PS_SOLID); }
-
-void CDiagramController::DrawRubberFigure(RubberFigure figure, int x, int y, int nPenStyle)
-{
-    m_ptLastRubber = POINT{x, y};
-    if (!m_pViewport)
+    gesture.m_ptLastRubber = POINT{x, y};
+    if (!pViewport)
         return;
-    IDiagramModel* pDiagram = GetDiagram();
+    IDiagramModel* pDiagram = controller.GetDiagram();
     const bool bOpenPath =
         figure == RubberFigure::Polyline || figure == RubberFigure::Polygon || figure == RubberFigure::Curve;
 
     POINT end = {x, y};
-    DeviceToLogical(&end, 1);
+    controller.DeviceToLogical(&end, 1);
     if (pDiagram) {
         pDiagram->ClampPointsToPage(&end, 1);
-        if (bOpenPath && !m_points.empty())
-            pDiagram->ClampPointsToPage(&m_points.back(), 1);
+        if (bOpenPath && !gesture.m_points.empty())
+            pDiagram->ClampPointsToPage(&gesture.m_points.back(), 1);
     }
     if (!bOpenPath) {
-        const RECT extent = {m_ptPressLogical.x, m_ptPressLogical.y, end.x, end.y};
-        m_pViewport->ShowRectSize(extent);
+        const RECT extent = {gesture.m_ptPressLogical.x, gesture.m_ptPressLogical.y, end.x, end.y};
+        pViewport->ShowRectSize(extent);
     }
-    LogicalToDevice(&end, 1);
-    m_pViewport->TrackRulerCursor(end.x, end.y);
+    controller.LogicalToDevice(&end, 1);
+    pViewport->TrackRulerCursor(end.x, end.y);
 
     std::vector<POINT> path;
     if (bOpenPath) {
-        if (m_points.empty())
+        if (gesture.m_points.empty())
             return;
-        path = m_points;
-        LogicalToDevice(path.data(), static_cast<int>(path.size()));
+        path = gesture.m_points;
+        controller.LogicalToDevice(path.data(), static_cast<int>(path.size()));
     }
 
-    CViewportDC dc(m_pViewport, 0);
+    CViewportDC dc(pViewport, 0);
     const HDC hDC = dc.GetSafeHdc();
     const int nSaved = ::SaveDC(hDC);
     RECT area;
-    m_pViewport->GetRect(&area);
+    pViewport->GetRect(&area);
     CRgn clip;
     clip.CreateRectRgnIndirect(&area);
     ::SelectClipRgn(hDC, static_cast<HRGN>(clip.GetSafeHandle()));
@@ -100,17 +83,17 @@ void CDiagramController::DrawRubberFigure(RubberFigure figure, int x, int y, int
 
     switch (figure) {
     case RubberFigure::Rectangle: {
-        const RECT r = FigureRect(m_ptPressDevice, end);
+        const RECT r = FigureRect(gesture.m_ptPressDevice, end);
         ::Rectangle(hDC, r.left, r.top, r.right, r.bottom);
         break;
     }
     case RubberFigure::Ellipse: {
-        const RECT r = FigureRect(m_ptPressDevice, end);
+        const RECT r = FigureRect(gesture.m_ptPressDevice, end);
         ::Ellipse(hDC, r.left, r.top, r.right, r.bottom);
         break;
     }
     case RubberFigure::Line: {
-        const POINT line[2] = {m_ptPressDevice, end};
+        const POINT line[2] = {gesture.m_ptPressDevice, end};
         ::Polyline(hDC, line, 2);
         break;
     }
@@ -139,101 +122,58 @@ void CDiagramController::DrawRubberFigure(RubberFigure figure, int x, int y, int
     ::RestoreDC(hDC, nSaved);
 }
 
-BOOL CDiagramController::RedrawRubberFigure()
+// The current state's rubber figure once more at the last rubber point;
+// FALSE in a state without one.
+BOOL RedrawRubberFigure(CDiagramController& controller, POINT last)
 {
-    const int x = m_ptLastRubber.x;
-    const int y = m_ptLastRubber.y;
-    switch (m_state) {
+    const int x = last.x;
+    const int y = last.y;
+    switch (controller.GetState()) {
     case State::SelectRectTracking:
     case State::RectangleTracking:
     case State::TextTracking:
     case State::OleObjectTracking:
     case State::SymbolDrawing:
     case State::ZoomRectTracking:
-        DrawRubberRect(x, y);
+        controller.DrawRubberRect(x, y);
         return TRUE;
     case State::LineTracking:
-        DrawRubberLine(x, y);
+        controller.DrawRubberLine(x, y);
         return TRUE;
     case State::PolylineTracking:
     case State::LinkDrawing:
-        DrawRubberPolyline(x, y);
+        controller.DrawRubberPolyline(x, y);
         return TRUE;
     case State::PolygonTracking:
-        DrawRubberPolygon(x, y);
+        controller.DrawRubberPolygon(x, y);
         return TRUE;
     case State::PolycurveTracking:
     case State::ClosedCurveTracking:
-        DrawRubberCurve(x, y);
+        controller.DrawRubberCurve(x, y);
         return TRUE;
     case State::EllipseTracking:
-        DrawRubberEllipse(x, y);
+        controller.DrawRubberEllipse(x, y);
         return TRUE;
     default:
         return FALSE;
     }
 }
 
-void CDiagramController::HideFeedback()
-{
-    if (!RedrawRubberFigure() && m_pViewport)
-        m_pViewport->EraseFeedback(&m_trackers);
-}
-
-void CDiagramController::ShowFeedback()
-{
-    if (RedrawRubberFigure() || !m_pViewport || m_trackers.IsEmpty())
-        return;
-    // The outlines are transformed again from the copies' saved geometry
-    // with the drag's current values: after a scroll the move offset has
-    // changed, and the erased outlines are no longer listed.
-    switch (m_state) {
-    case State::Moving:
-        m_pViewport->DrawMoveFeedback(&m_trackers, m_nMoveDx, m_nMoveDy);
-        break;
-    case State::Rotating:
-        m_pViewport->DrawRotateFeedback(&m_trackers, Tools().rotate.m_nAngle);
-        break;
-    case State::Scaling: {
-        const CResizeTool& resize = Tools().resize;
-        m_pViewport->DrawScaleFeedback(&m_trackers, resize.m_sx, resize.m_sy, resize.m_nAnchor);
-        break;
-    }
-    case State::VertexMoving:
-    case State::PortMoving:
-        m_pViewport->DrawVertexFeedback(&m_trackers, m_nPressedHandle, m_nMoveDx, m_nMoveDy);
-        break;
-    case State::Controlling:
-        m_pViewport->DrawControlFeedback(&m_trackers, m_nPressedHandle, m_nMoveDx, m_nMoveDy);
-        break;
-    default:
-        m_pViewport->DrawFeedback(&m_trackers);
-        break;
-    }
-}
-
-void CDiagramController::MakeTrackingCopies()
-{
-    ClearTrackingCopies();
-    if (!CopyForTracking(&m_workList))
-        return;
-    m_trackers.Attach(&m_trackingCopies);
-    m_trackers.Reattach(&m_trackingPartners);
-}
-
-BOOL CDiagramController::CopyForTracking(CComponentList* pList)
+// The list's copies and their partners in the tracking lists, made through
+// the private format's records; FALSE when that failed.
+BOOL CopyForTracking(CDiagramController& controller, CGestureState& gesture, CComponentList* pList)
 {
     // The copies go through the records of the private clipboard format, so
     // that they come with the partners that follow them (the connectors of
     // moved symbols) and never share anything with the diagram.
-    CDiagramModel* pModel = GetModel();
+    CDiagramModel* pModel = controller.GetModel();
     try {
         CMemFile file;
         {
             CArchive ar(&file, CArchive::store);
             ar.m_pDocument = pModel ? pModel->GetDocument() : nullptr;
-            ar << static_cast<LONG>(m_ptPressLogical.x) << static_cast<LONG>(m_ptPressLogical.y);
-            WriteComponents(ar, pList);
+            ar << static_cast<LONG>(gesture.m_ptPressLogical.x) << static_cast<LONG>(gesture.m_ptPressLogical.y);
+            controller.WriteComponents(ar, pList);
             ar.Close();
         }
         file.SeekToBegin();
@@ -241,15 +181,100 @@ BOOL CDiagramController::CopyForTracking(CComponentList* pList)
         ar.m_pDocument = pModel ? pModel->GetDocument() : nullptr;
         LONG x = 0, y = 0;
         ar >> x >> y;
-        ReadComponents(ar, &m_trackingCopies, &m_trackingPartners);
+        controller.ReadComponents(ar, &gesture.m_trackingCopies, &gesture.m_trackingPartners);
         ar.Close();
     } catch (CException* e) {
         // No copies, no outlines: the drag still ends in its command.
         e->Delete();
-        ClearTrackingCopies();
+        controller.ClearTrackingCopies();
         return FALSE;
     }
     return TRUE;
+}
+
+} // namespace
+
+void CDiagramController::DrawRubberRect(int x, int y)
+{
+    // Selection and zoom rectangles are dotted; the rectangles that become
+    // components are solid.
+    const BOOL bSolid =
+        m_state == State::RectangleTracking || m_state == State::TextTracking || m_state == State::OleObjectTracking;
+    DrawRubberFigure(*this, m_pViewport, m_gesture, RubberFigure::Rectangle, x, y, bSolid ? PS_SOLID : PS_DOT);
+}
+
+void CDiagramController::DrawRubberEllipse(int x, int y)
+{
+    DrawRubberFigure(*this, m_pViewport, m_gesture, RubberFigure::Ellipse, x, y, PS_SOLID);
+}
+
+void CDiagramController::DrawRubberLine(int x, int y)
+{
+    DrawRubberFigure(*this, m_pViewport, m_gesture, RubberFigure::Line, x, y, PS_SOLID);
+}
+
+void CDiagramController::DrawRubberPolyline(int x, int y)
+{
+    DrawRubberFigure(*this, m_pViewport, m_gesture, RubberFigure::Polyline, x, y, PS_SOLID);
+}
+
+void CDiagramController::DrawRubberPolygon(int x, int y)
+{
+    DrawRubberFigure(*this, m_pViewport, m_gesture, RubberFigure::Polygon, x, y, PS_SOLID);
+}
+
+void CDiagramController::DrawRubberCurve(int x, int y)
+{
+    DrawRubberFigure(*this, m_pViewport, m_gesture, RubberFigure::Curve, x, y, PS_SOLID);
+}
+
+void CDiagramController::HideFeedback()
+{
+    if (!RedrawRubberFigure(*this, m_gesture.m_ptLastRubber) && m_pViewport)
+        m_pViewport->EraseFeedback(&m_gesture.m_trackers);
+}
+
+void CDiagramController::ShowFeedback()
+{
+    if (RedrawRubberFigure(*this, m_gesture.m_ptLastRubber) || !m_pViewport || m_gesture.m_trackers.IsEmpty())
+        return;
+    // The outlines are transformed again from the copies' saved geometry
+    // with the drag's current values: after a scroll the move offset has
+    // changed, and the erased outlines are no longer listed.
+    switch (m_state) {
+    case State::Moving:
+        m_pViewport->DrawMoveFeedback(&m_gesture.m_trackers, m_gesture.m_nMoveDx, m_gesture.m_nMoveDy);
+        break;
+    case State::Rotating:
+        m_pViewport->DrawRotateFeedback(&m_gesture.m_trackers, Tools().rotate.m_nAngle);
+        break;
+    case State::Scaling: {
+        const CResizeTool& resize = Tools().resize;
+        m_pViewport->DrawScaleFeedback(&m_gesture.m_trackers, resize.m_sx, resize.m_sy, resize.m_nAnchor);
+        break;
+    }
+    case State::VertexMoving:
+    case State::PortMoving:
+        m_pViewport->DrawVertexFeedback(&m_gesture.m_trackers, m_gesture.m_nPressedHandle, m_gesture.m_nMoveDx,
+                                        m_gesture.m_nMoveDy);
+        break;
+    case State::Controlling:
+        m_pViewport->DrawControlFeedback(&m_gesture.m_trackers, m_gesture.m_nPressedHandle, m_gesture.m_nMoveDx,
+                                         m_gesture.m_nMoveDy);
+        break;
+    default:
+        m_pViewport->DrawFeedback(&m_gesture.m_trackers);
+        break;
+    }
+}
+
+void CDiagramController::MakeTrackingCopies()
+{
+    ClearTrackingCopies();
+    if (!CopyForTracking(*this, m_gesture, &m_gesture.m_workList))
+        return;
+    m_gesture.m_trackers.Attach(&m_gesture.m_trackingCopies);
+    m_gesture.m_trackers.Reattach(&m_gesture.m_trackingPartners);
 }
 
 void CDiagramController::MakeMoveTrackers()
@@ -258,9 +283,9 @@ void CDiagramController::MakeMoveTrackers()
     // What the move takes: the work list and what it carries.
     CComponentList dragged;
     std::unordered_map<CComponent*, int> index;
-    for (int i = 0; i < m_workList.GetSize(); ++i)
-        if (m_workList[i] && index.emplace(m_workList[i], dragged.GetSize()).second)
-            dragged.Add(m_workList[i]);
+    for (int i = 0; i < m_gesture.m_workList.GetSize(); ++i)
+        if (m_gesture.m_workList[i] && index.emplace(m_gesture.m_workList[i], dragged.GetSize()).second)
+            dragged.Add(m_gesture.m_workList[i]);
     AddCarried(&dragged);
     const int nCount = dragged.GetSize();
     for (int i = 0; i < nCount; ++i)
@@ -328,20 +353,20 @@ void CDiagramController::MakeMoveTrackers()
     CComponentList copied, shifted;
     for (int i = 0; i < nCount; ++i)
         (bCopyGroup[find(i)] ? copied : shifted).Add(dragged[i]);
-    if (copied.GetSize() > 0 && !CopyForTracking(&copied))
+    if (copied.GetSize() > 0 && !CopyForTracking(*this, m_gesture, &copied))
         return;
-    m_trackers.Attach(&m_trackingCopies);
-    m_trackers.Reattach(&m_trackingPartners);
-    m_trackers.AttachShifted(&shifted);
+    m_gesture.m_trackers.Attach(&m_gesture.m_trackingCopies);
+    m_gesture.m_trackers.Reattach(&m_gesture.m_trackingPartners);
+    m_gesture.m_trackers.AttachShifted(&shifted);
 }
 
 void CDiagramController::ClearTrackingCopies()
 {
     // The viewport must not keep drawing outlines of copies about to go.
     if (m_pViewport)
-        m_pViewport->EraseFeedback(&m_trackers);
-    m_trackers.RemoveAll();
-    for (CComponentList* pList : {&m_trackingCopies, &m_trackingPartners}) {
+        m_pViewport->EraseFeedback(&m_gesture.m_trackers);
+    m_gesture.m_trackers.RemoveAll();
+    for (CComponentList* pList : {&m_gesture.m_trackingCopies, &m_gesture.m_trackingPartners}) {
         for (int i = 0; i < pList->GetSize(); ++i)
             if (CComponent* pCopy = (*pList)[i])
                 pCopy->Release();

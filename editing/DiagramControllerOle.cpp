@@ -31,6 +31,27 @@ CRefPtr<COleObjectComponent> MakeEmptyOleComponent(CDiagramModel* pModel)
     return pComponent;
 }
 
+// The Insert Object dialog and the component made as it chose; null after
+// Cancel or when nothing was made.
+CRefPtr<CComponent> AskForOleObject(CDiagramController& controller)
+{
+    COleInsertDialog dlg(IOF_SELECTCREATENEW, controller.GetHostWnd());
+    if (dlg.DoModal() != IDOK)
+        return CRefPtr<CComponent>();
+    return CRefPtr<CComponent>::Adopt(controller.CreateOleObjectComponent(&dlg));
+}
+
+// Canvas defaults, inserted with selection, the object shown.
+void ShowNewOleObject(CDiagramController& controller, COleObjectComponent* pComponent)
+{
+    controller.ApplyDefaultProperties(pComponent);
+    controller.InsertComponent(pComponent, 1);
+    if (COleObjectItem* pItem = pComponent->GetItem()) {
+        CWnd* pHost = controller.GetHostWnd();
+        pItem->DoVerb(OLEIVERB_SHOW, pHost != nullptr ? pHost->m_hWnd : nullptr);
+    }
+}
+
 } // namespace
 
 CComponent* CDiagramController::CreateOleObjectComponent(COleInsertDialog* pDialog)
@@ -50,27 +71,9 @@ CComponent* CDiagramController::CreateOleObjectComponent(COleInsertDialog* pDial
     return pComponent.Detach(); // the caller's reference
 }
 
-CRefPtr<CComponent> CDiagramController::AskForOleObject()
-{
-    COleInsertDialog dlg(IOF_SELECTCREATENEW, GetHostWnd());
-    if (dlg.DoModal() != IDOK)
-        return CRefPtr<CComponent>();
-    return CRefPtr<CComponent>::Adopt(CreateOleObjectComponent(&dlg));
-}
-
-void CDiagramController::ShowNewOleObject(COleObjectComponent* pComponent)
-{
-    ApplyDefaultProperties(pComponent);
-    InsertComponent(pComponent, 1);
-    if (COleObjectItem* pItem = pComponent->GetItem()) {
-        CWnd* pHost = GetHostWnd();
-        pItem->DoVerb(OLEIVERB_SHOW, pHost != nullptr ? pHost->m_hWnd : nullptr);
-    }
-}
-
 void CDiagramController::InsertOleObjectAt(const RECT& rect)
 {
-    CRefPtr<CComponent> pMade = AskForOleObject();
+    CRefPtr<CComponent> pMade = AskForOleObject(*this);
     auto* pComponent = static_cast<COleObjectComponent*>(pMade.Get());
     if (pComponent == nullptr || !pComponent->Create(rect))
         return;
@@ -82,12 +85,12 @@ void CDiagramController::InsertOleObjectAt(const RECT& rect)
             pComponent->SetBounds(RECT{rect.left, rect.top, rect.left + CDiagramClientItem::DefaultSize,
                                        rect.top + CDiagramClientItem::DefaultSize});
     }
-    ShowNewOleObject(pComponent);
+    ShowNewOleObject(*this, pComponent);
 }
 
 void CDiagramController::InsertOleObjectAt(UINT, int x, int y)
 {
-    CRefPtr<CComponent> pMade = AskForOleObject();
+    CRefPtr<CComponent> pMade = AskForOleObject(*this);
     auto* pComponent = static_cast<COleObjectComponent*>(pMade.Get());
     // As large as the object asks to be; 20 by 20 without an item.
     const int kNoItemSize = 20;
@@ -101,7 +104,7 @@ void CDiagramController::InsertOleObjectAt(UINT, int x, int y)
         KeepComponentInPage(pComponent);
         if (IsSnapOn())
             SnapComponentToGrid(pComponent, 0);
-        ShowNewOleObject(pComponent);
+        ShowNewOleObject(*this, pComponent);
     }
     ReturnToSelect();
 }

@@ -48,6 +48,57 @@ BOOL MayDrag(CComponent* pComponent, int nSubId)
     return (LongValueOf(pComponent, PROPID_LAYER_FLAGS) & 4) == 0;
 }
 
+// The collectors' common rule with the Edit flag the drag needs.
+void CollectDraggable(IDiagramModel* pDiagram, CComponentList* pSource, CComponentList* pTarget, int nSubId)
+{
+    if (!pSource || !pTarget)
+        return;
+    const BOOL bEditMode = pDiagram && pDiagram->IsEditMode();
+    for (int i = 0; i < pSource->GetSize(); ++i) {
+        CComponent* pComponent = (*pSource)[i];
+        if (pComponent && (bEditMode || MayDrag(pComponent, nSubId)))
+            pTarget->Add(pComponent);
+    }
+}
+
+// Moves to the next or previous tab stop: in edit mode the keyboard target
+// becomes the only selected component, otherwise the control takes the
+// focus.
+void FocusTabStop(CDiagramController& controller, CDiagramViewport* pViewport, CComponent*& pKeyboardTarget,
+                  CSelection& selection, BOOL bNext)
+{
+    CDiagramModel* pModel = controller.GetModel();
+    if (!pModel)
+        return;
+    const BOOL bEditMode = pModel->IsEditMode();
+    CComponent* pStart = nullptr;
+    if (bEditMode) {
+        pStart = pKeyboardTarget;
+    } else {
+        pKeyboardTarget = nullptr;
+        pStart = pModel->FindControlComponent(::GetFocus());
+        LONG nTabStop = 1;
+        if (pStart && pStart->GetLongValue(PROPID_TABSTOP, &nTabStop) && nTabStop == 0)
+            pStart = nullptr;
+    }
+    LONG nStartIndex = -1;
+    if (!pStart || !pStart->GetLongValue(PROPID_TABINDEX, &nStartIndex))
+        nStartIndex = -1;
+    CComponent* pFound = bNext ? pModel->NextTabStop(nStartIndex) : pModel->PrevTabStop(nStartIndex);
+    if (!pFound)
+        return;
+    if (bEditMode) {
+        pKeyboardTarget = pFound;
+        selection.RemoveAll();
+        selection.Add(pFound);
+        controller.InvalidateFormatCache();
+        if (pViewport)
+            pViewport->InvalidateAll(TRUE, FALSE);
+    } else {
+        pFound->SetFocus();
+    }
+}
+
 } // namespace
 
 int CDiagramController::SelectComponents(CComponentList* pList)
@@ -94,8 +145,9 @@ BOOL CDiagramController::IsSelected(CComponent* pComponent) { return m_selection
 
 bool CDiagramController::HoldsComponents()
 {
-    return m_pFormatApplier->m_pFormatTargets || m_pKeyboardTarget || m_pHitComponent || m_workList.GetSize() > 0 ||
-           Tools().ports.m_pPortUnderDrag || Tools().connector.m_pLinkSource || Tools().connector.m_pLinkTarget;
+    return m_pFormatApplier->m_pFormatTargets || m_pKeyboardTarget || m_gesture.m_pHitComponent ||
+           m_gesture.m_workList.GetSize() > 0 || Tools().ports.m_pPortUnderDrag || Tools().connector.m_pLinkSource ||
+           Tools().connector.m_pLinkTarget;
 }
 
 void CDiagramController::DropGoneComponents(const CComponentPresence& present, int nLost)
@@ -112,20 +164,20 @@ void CDiagramController::DropGoneComponents(const CComponentPresence& present, i
     CConnectorTool& connector = Tools().connector;
     bool bGestureLost =
         isGone(Tools().ports.m_pPortUnderDrag) || isGone(connector.m_pLinkSource) || isGone(connector.m_pLinkTarget);
-    for (int i = 0; i < m_workList.GetSize() && !bGestureLost; ++i)
-        bGestureLost = isGone(m_workList[i]);
-    if (isGone(m_pHitComponent)) {
+    for (int i = 0; i < m_gesture.m_workList.GetSize() && !bGestureLost; ++i)
+        bGestureLost = isGone(m_gesture.m_workList[i]);
+    if (isGone(m_gesture.m_pHitComponent)) {
         // The press that was to deselect it on release, or the drag it
         // started, has nothing left to act on.
-        m_pHitComponent = nullptr;
-        m_bPressedOnSelected = FALSE;
+        m_gesture.m_pHitComponent = nullptr;
+        m_gesture.m_bPressedOnSelected = FALSE;
         bGestureLost = true;
     }
     if (bGestureLost) {
         // A gesture on a component another view removed cannot end in a
         // command: it ends here, without one.
         CancelGesture();
-        m_workList.RemoveAll();
+        m_gesture.m_workList.RemoveAll();
         Tools().ports.m_pPortUnderDrag = nullptr;
         connector.m_pLinkSource = nullptr;
         connector.m_pLinkTarget = nullptr;
@@ -270,66 +322,22 @@ void CDiagramController::OnCommandUndone(CDiagramCommand* pCommand)
 
 void CDiagramController::CollectMovable(CComponentList* pSource, CComponentList* pTarget)
 {
-    CollectDraggable(pSource, pTarget, CEditProperties::SubCanMove);
+    CollectDraggable(GetDiagram(), pSource, pTarget, CEditProperties::SubCanMove);
 }
 
 void CDiagramController::CollectRotatable(CComponentList* pSource, CComponentList* pTarget)
 {
-    CollectDraggable(pSource, pTarget, CEditProperties::SubCanRotate);
+    CollectDraggable(GetDiagram(), pSource, pTarget, CEditProperties::SubCanRotate);
 }
 
 void CDiagramController::CollectScalable(CComponentList* pSource, CComponentList* pTarget)
 {
-    CollectDraggable(pSource, pTarget, CEditProperties::SubCanScale);
+    CollectDraggable(GetDiagram(), pSource, pTarget, CEditProperties::SubCanScale);
 }
 
-void CDiagramController::CollectDraggable(CComponentList* pSource, CComponentList* pTarget, int nSubId)
+void CDiagramController::FocusNextTabStop() { FocusTabStop(*this, m_pViewport, m_pKeyboardTarget, m_selection, TRUE); }
+
+void CDiagramController::FocusPreviousTabStop()
 {
-    if (!pSource || !pTarget)
-        return;
-    IDiagramModel* pDiagram = GetDiagram();
-    const BOOL bEditMode = pDiagram && pDiagram->IsEditMode();
-    for (int i = 0; i < pSource->GetSize(); ++i) {
-        CComponent* pComponent = (*pSource)[i];
-        if (pComponent && (bEditMode || MayDrag(pComponent, nSubId)))
-            pTarget->Add(pComponent);
-    }
-}
-
-void CDiagramController::FocusNextTabStop() { FocusTabStop(TRUE); }
-
-void CDiagramController::FocusPreviousTabStop() { FocusTabStop(FALSE); }
-
-void CDiagramController::FocusTabStop(BOOL bNext)
-{
-    CDiagramModel* pModel = GetModel();
-    if (!pModel)
-        return;
-    const BOOL bEditMode = pModel->IsEditMode();
-    CComponent* pStart = nullptr;
-    if (bEditMode) {
-        pStart = m_pKeyboardTarget;
-    } else {
-        m_pKeyboardTarget = nullptr;
-        pStart = pModel->FindControlComponent(::GetFocus());
-        LONG nTabStop = 1;
-        if (pStart && pStart->GetLongValue(PROPID_TABSTOP, &nTabStop) && nTabStop == 0)
-            pStart = nullptr;
-    }
-    LONG nStartIndex = -1;
-    if (!pStart || !pStart->GetLongValue(PROPID_TABINDEX, &nStartIndex))
-        nStartIndex = -1;
-    CComponent* pFound = bNext ? pModel->NextTabStop(nStartIndex) : pModel->PrevTabStop(nStartIndex);
-    if (!pFound)
-        return;
-    if (bEditMode) {
-        m_pKeyboardTarget = pFound;
-        m_selection.RemoveAll();
-        m_selection.Add(pFound);
-        InvalidateFormatCache();
-        if (m_pViewport)
-            m_pViewport->InvalidateAll(TRUE, FALSE);
-    } else {
-        pFound->SetFocus();
-    }
+    FocusTabStop(*this, m_pViewport, m_pKeyboardTarget, m_selection, FALSE);
 }

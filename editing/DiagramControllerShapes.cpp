@@ -41,40 +41,10 @@ BOOL IsEditReadOnly(CComponent* pComponent)
 
 BOOL CDiagramController::IsSnapOn() { return m_pViewport && m_pViewport->m_bSnapToGrid; }
 
-POINT CDiagramController::SnapLogical(POINT point)
-{
-    return IsSnapOn() ? m_pViewport->SnapToGrid(point.x, point.y) : point;
-}
-
-POINT CDiagramController::SnapDevice(POINT point)
-{
-    if (!IsSnapOn())
-        return point;
-    DeviceToLogical(&point, 1);
-    point = m_pViewport->SnapToGrid(point.x, point.y);
-    LogicalToDevice(&point, 1);
-    return point;
-}
-
-void CDiagramController::ClampLogical(POINT* pPoint)
-{
-    if (IDiagramModel* pDiagram = GetDiagram())
-        pDiagram->ClampPointsToPage(pPoint, 1);
-}
-
 void CDiagramController::ReturnToSelect()
 {
     SetState(ControllerState::SelectReady);
     SetSystemCursor(IDC_ARROW);
-}
-
-CDiagramCommand* CDiagramController::InsertNew(CComponent* pComponent)
-{
-    // The component is born without a reference: hold one across the insert
-    // so that a refused insert deletes it here and nowhere else.
-    CRefPtr<CComponent> held(pComponent);
-    ApplyDefaultProperties(pComponent);
-    return InsertComponent(pComponent, 1);
 }
 
 // ---- In-place text editing ----

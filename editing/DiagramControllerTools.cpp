@@ -3,8 +3,6 @@
 #include "editing/ControllerTools.h"
 #include "editing/DiagramController.h"
 
-int CDiagramController::GetLinkKind() const { return m_pTools->connector.m_nLinkKind; }
-
 void CDiagramController::OnZoomReadyLButtonDown(UINT nFlags, POINT point)
 {
     Tools().zoom.OnZoomReadyLButtonDown(nFlags, point);

@@ -64,7 +64,7 @@ BOOL CDiagramDropTarget::HasAcceptedFormat(COleDataObject* pDataObject)
 {
     CDiagramController* pController = GetController();
     const CLIPFORMAT cfDiagram =
-        pController != nullptr ? static_cast<CLIPFORMAT>(pController->GetClipboardFormat()) : 0;
+        pController != nullptr ? static_cast<CLIPFORMAT>(pController->Clipboard().GetFormat()) : 0;
     return (cfDiagram != 0 && pDataObject->IsDataAvailable(cfDiagram)) || pDataObject->IsDataAvailable(CF_TEXT) ||
            pDataObject->IsDataAvailable(CF_DIB) || pDataObject->IsDataAvailable(CF_ENHMETAFILE);
 }
@@ -78,7 +78,7 @@ BOOL CDiagramDropTarget::ReadDragData(COleDataObject* pDataObject)
     // drag state.
     BOOL bDiagram = FALSE;
     try {
-        bDiagram = pController->ReadDiagramData(pDataObject, &m_ptAnchor, &m_dropped, &m_partners);
+        bDiagram = pController->Clipboard().ReadDiagramData(pDataObject, &m_ptAnchor, &m_dropped, &m_partners);
     } catch (CException* e) {
         e->Delete();
         ClearDragState();

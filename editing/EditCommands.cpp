@@ -12,6 +12,7 @@
 #include "resources/res_editing.h"
 #include "resources/res_toolbars.h"
 #include "shapes/LabelComponent.h"
+#include "shapes/SymbolComponent.h"
 #include "shapes/TextComponent.h"
 #include "shapes/TextEditWnd.h"
 
@@ -172,16 +173,16 @@ BOOL CEditCommands::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERIN
         if (pHandlerInfo) {
             CTestCmdUI probe;
             probe.m_nID = nID;
-            if (m_controller.OnUpdateClipboardCommand(&probe)) {
+            if (m_controller.m_clipboard.OnUpdateCommand(&probe)) {
                 pHandlerInfo->pTarget = &m_controller;
                 pHandlerInfo->pEntry = nullptr;
                 return TRUE;
             }
-        } else if (m_controller.OnClipboardCommand(nID)) {
+        } else if (m_controller.m_clipboard.OnCommand(nID)) {
             return TRUE;
         }
     } else if (static_cast<UINT>(nCode) == CN_UPDATE_COMMAND_UI && pExtra &&
-               m_controller.OnUpdateClipboardCommand(static_cast<CCmdUI*>(pExtra))) {
+               m_controller.m_clipboard.OnUpdateCommand(static_cast<CCmdUI*>(pExtra))) {
         return TRUE;
     }
     return CControllerCommandTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);

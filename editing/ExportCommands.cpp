@@ -32,7 +32,7 @@ void CExportCommands::OnFileExport()
     CExportOptions options;
     if (!pDialogs->RunExportOptions(&m_controller, nFilterIndex, &options))
         return;
-    m_controller.ExportDrawing(strPath, nFilterIndex, options);
+    ExportDrawing(strPath, nFilterIndex, options);
 }
 
 void CExportCommands::OnUpdateFilePageSetup(CCmdUI* pCmdUI)

@@ -10,6 +10,9 @@ public:
     using CControllerCommandTarget::CControllerCommandTarget;
 
     void OnFileExport();
+    // Writes the export for the filter index (1 BMP ... 6 TGA, 7 EMF); a
+    // failed write leaves no file behind.
+    BOOL ExportDrawing(LPCSTR lpszPath, int nFilterIndex, const struct CExportOptions& options);
     void OnFilePageSetup();
     void OnUpdateFilePageSetup(CCmdUI* pCmdUI);
 

@@ -43,39 +43,39 @@ void CLineTool::OnLineReadyLButtonDown(UINT, POINT) { m_controller.SetState(Cont
 void CLineTool::OnLineStartMouseMove(UINT, POINT)
 {
     SendStatusSelection(nullptr);
-    m_controller.ClampLogical(&m_controller.m_ptPressLogical);
-    m_controller.m_ptPressLogical = m_controller.SnapLogical(m_controller.m_ptPressLogical);
-    m_controller.m_ptPressDevice = m_controller.m_ptPressLogical;
-    m_controller.LogicalToDevice(&m_controller.m_ptPressDevice, 1);
+    ClampLogical(&m_controller.m_gesture.m_ptPressLogical);
+    m_controller.m_gesture.m_ptPressLogical = SnapLogical(m_controller.m_gesture.m_ptPressLogical);
+    m_controller.m_gesture.m_ptPressDevice = m_controller.m_gesture.m_ptPressLogical;
+    m_controller.LogicalToDevice(&m_controller.m_gesture.m_ptPressDevice, 1);
     m_controller.BeginCapture();
     m_controller.SetState(ControllerState::LineTracking);
-    m_controller.DrawRubberLine(m_controller.m_ptPressDevice.x, m_controller.m_ptPressDevice.y);
+    m_controller.DrawRubberLine(m_controller.m_gesture.m_ptPressDevice.x, m_controller.m_gesture.m_ptPressDevice.y);
 }
 
 void CLineTool::OnLineTrackingMouseMove(UINT nFlags, POINT point)
 {
-    point = m_controller.SnapDevice(point);
-    m_controller.DrawRubberLine(m_controller.m_ptLastRubber.x, m_controller.m_ptLastRubber.y);
+    point = SnapDevice(point);
+    m_controller.DrawRubberLine(m_controller.m_gesture.m_ptLastRubber.x, m_controller.m_gesture.m_ptLastRubber.y);
     if (nFlags & MK_SHIFT)
-        m_controller.ConstrainToAxis(&m_controller.m_ptPressDevice, &point);
+        m_controller.ConstrainToAxis(&m_controller.m_gesture.m_ptPressDevice, &point);
     m_controller.DrawRubberLine(point.x, point.y);
 }
 
 void CLineTool::OnLineTrackingLButtonUp(UINT nFlags, POINT point)
 {
     m_controller.DeviceToLogical(&point, 1);
-    m_controller.ClampLogical(&point);
+    ClampLogical(&point);
     m_controller.LogicalToDevice(&point, 1);
     m_controller.EndCapture();
-    m_controller.DrawRubberLine(m_controller.m_ptLastRubber.x, m_controller.m_ptLastRubber.y);
+    m_controller.DrawRubberLine(m_controller.m_gesture.m_ptLastRubber.x, m_controller.m_gesture.m_ptLastRubber.y);
     if (nFlags & MK_SHIFT)
-        m_controller.ConstrainToAxis(&m_controller.m_ptPressDevice, &point);
+        m_controller.ConstrainToAxis(&m_controller.m_gesture.m_ptPressDevice, &point);
     m_controller.DeviceToLogical(&point, 1);
-    const POINT ends[2] = {m_controller.m_ptPressLogical, m_controller.SnapLogical(point)};
+    const POINT ends[2] = {m_controller.m_gesture.m_ptPressLogical, SnapLogical(point)};
     CLineComponent* pLine = new CLineComponent;
     CRefPtr<CLineComponent> held(pLine);
     pLine->Create(ends, 2);
-    m_controller.InsertNew(pLine);
+    InsertNew(pLine);
     m_controller.ReturnToSelect();
 }
 
@@ -104,12 +104,12 @@ void CLineTool::DrawPolyFeedback(POINT device)
 void CLineTool::OnPolyReadyLButtonDown(UINT, POINT)
 {
     const PolyKind kind = PolyKindOf(m_controller.m_state);
-    m_controller.m_points.clear();
-    m_controller.m_points.push_back(m_controller.SnapLogical(m_controller.m_ptPressLogical));
+    m_controller.m_gesture.m_points.clear();
+    m_controller.m_gesture.m_points.push_back(SnapLogical(m_controller.m_gesture.m_ptPressLogical));
     // The figure of a single point is empty: it is drawn from the first
     // move on, so that nothing of it can stay behind on the screen.
-    m_controller.m_ptLastRubber = m_controller.m_points.front();
-    m_controller.LogicalToDevice(&m_controller.m_ptLastRubber, 1);
+    m_controller.m_gesture.m_ptLastRubber = m_controller.m_gesture.m_points.front();
+    m_controller.LogicalToDevice(&m_controller.m_gesture.m_ptLastRubber, 1);
     m_controller.SetState(PolyState(kind, 1));
 }
 
@@ -118,21 +118,21 @@ void CLineTool::OnPolyStartMouseMove(UINT, POINT)
     const PolyKind kind = PolyKindOf(m_controller.m_state);
     SendStatusSelection(nullptr);
     m_controller.BeginCapture();
-    m_controller.m_ptPressLogical = m_controller.SnapLogical(m_controller.m_ptPressLogical);
+    m_controller.m_gesture.m_ptPressLogical = SnapLogical(m_controller.m_gesture.m_ptPressLogical);
     if (kind == PolyKind::Polyline || kind == PolyKind::Polygon)
-        m_controller.ClampLogical(&m_controller.m_ptPressLogical);
-    m_controller.m_ptPressDevice = m_controller.m_ptPressLogical;
-    m_controller.LogicalToDevice(&m_controller.m_ptPressDevice, 1);
+        ClampLogical(&m_controller.m_gesture.m_ptPressLogical);
+    m_controller.m_gesture.m_ptPressDevice = m_controller.m_gesture.m_ptPressLogical;
+    m_controller.LogicalToDevice(&m_controller.m_gesture.m_ptPressDevice, 1);
     m_controller.SetState(PolyState(kind, 2));
-    DrawPolyFeedback(m_controller.m_ptPressDevice);
+    DrawPolyFeedback(m_controller.m_gesture.m_ptPressDevice);
 }
 
 POINT CLineTool::NextPolyPoint(UINT nFlags, POINT point)
 {
-    point = m_controller.SnapDevice(point);
-    DrawPolyFeedback(m_controller.m_ptLastRubber);
-    if ((nFlags & MK_SHIFT) && !m_controller.m_points.empty()) {
-        POINT base = m_controller.m_points.back();
+    point = SnapDevice(point);
+    DrawPolyFeedback(m_controller.m_gesture.m_ptLastRubber);
+    if ((nFlags & MK_SHIFT) && !m_controller.m_gesture.m_points.empty()) {
+        POINT base = m_controller.m_gesture.m_points.back();
         m_controller.LogicalToDevice(&base, 1);
         m_controller.ConstrainToAxis(&base, &point);
     }
@@ -146,7 +146,7 @@ void CLineTool::OnPolyTrackingLButtonDown(UINT nFlags, POINT point)
     point = NextPolyPoint(nFlags, point);
     POINT logical = point;
     m_controller.DeviceToLogical(&logical, 1);
-    m_controller.m_points.push_back(logical);
+    m_controller.m_gesture.m_points.push_back(logical);
     DrawPolyFeedback(point);
 }
 
@@ -154,13 +154,13 @@ void CLineTool::OnPolyTrackingLButtonDblClk(UINT nFlags, POINT point)
 {
     const PolyKind kind = PolyKindOf(m_controller.m_state);
     m_controller.EndCapture();
-    if (static_cast<int>(m_controller.m_points.size()) < kPolyMinPoints[static_cast<int>(kind)]) {
+    if (static_cast<int>(m_controller.m_gesture.m_points.size()) < kPolyMinPoints[static_cast<int>(kind)]) {
         m_controller.OnPolyTrackingRButtonUp(nFlags, point);
         return;
     }
-    DrawPolyFeedback(m_controller.m_ptLastRubber);
+    DrawPolyFeedback(m_controller.m_gesture.m_ptLastRubber);
     CPointArray points;
-    for (const POINT& vertex : m_controller.m_points)
+    for (const POINT& vertex : m_controller.m_gesture.m_points)
         points.Add(vertex);
     CComponent* pShape = nullptr;
     switch (kind) {
@@ -191,7 +191,7 @@ void CLineTool::OnPolyTrackingLButtonDblClk(UINT nFlags, POINT point)
         break;
     }
     }
-    m_controller.InsertNew(pShape);
+    InsertNew(pShape);
     m_controller.ReturnToSelect();
 }
 
@@ -200,8 +200,8 @@ void CLineTool::OnPolyTrackingRButtonUp(UINT, POINT)
     const PolyKind kind = PolyKindOf(m_controller.m_state);
     m_controller.EndCapture();
     if (m_controller.m_state == PolyState(kind, 2))
-        DrawPolyFeedback(m_controller.m_ptLastRubber);
-    m_controller.m_points.clear();
+        DrawPolyFeedback(m_controller.m_gesture.m_ptLastRubber);
+    m_controller.m_gesture.m_points.clear();
     m_controller.SetState(PolyState(kind, 0));
     m_controller.SetToolCursor(kPolyCursors[static_cast<int>(kind)]);
 }

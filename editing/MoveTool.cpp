@@ -120,16 +120,16 @@ private:
 
 void CMoveTool::OnMoveStartMouseMove(UINT nFlags, POINT point)
 {
-    if (SamePoint(point, m_controller.m_ptPressDevice))
+    if (SamePoint(point, m_controller.m_gesture.m_ptPressDevice))
         return;
     SendStatusSelection(nullptr);
     m_controller.BeginCapture();
-    m_controller.m_workList.RemoveAll();
-    m_controller.CollectMovable(m_controller.m_selection.GetList(), &m_controller.m_workList);
+    m_controller.m_gesture.m_workList.RemoveAll();
+    m_controller.CollectMovable(m_controller.m_selection.GetList(), &m_controller.m_gesture.m_workList);
     m_controller.MakeMoveTrackers();
     // No offset is the last one drawn: the move below draws the outlines
     // once, at its own offset, whatever that is.
-    m_controller.m_nMoveDx = m_controller.m_nMoveDy = INT_MIN;
+    m_controller.m_gesture.m_nMoveDx = m_controller.m_gesture.m_nMoveDy = INT_MIN;
     m_controller.SetToolCursor(IDC_MOVE_DRAG);
     m_controller.SetState(ControllerState::Moving);
     m_controller.OnMovingMouseMove(nFlags, point);
@@ -146,24 +146,24 @@ void CMoveTool::OnMovingMouseMove(UINT nFlags, POINT point)
         // The OLE probe costs more than drawing the outlines of a large
         // selection: it is made only once the pointer has left the view.
         if (!::PtInRect(&client, point) && m_controller.IsOleInitialized()) {
-            m_controller.m_pViewport->EraseFeedback(&m_controller.m_trackers);
+            m_controller.m_pViewport->EraseFeedback(&m_controller.m_gesture.m_trackers);
             m_controller.ClearTrackingCopies();
             m_controller.EndCapture();
-            m_controller.m_workList.RemoveAll();
+            m_controller.m_gesture.m_workList.RemoveAll();
             m_controller.SetState(ControllerState::SelectReady);
             m_controller.BeginDragDrop();
             return;
         }
     }
     const POINT logical = m_controller.ToLogical(point);
-    int dx = logical.x - m_controller.m_ptPressLogical.x;
-    int dy = logical.y - m_controller.m_ptPressLogical.y;
+    int dx = logical.x - m_controller.m_gesture.m_ptPressLogical.x;
+    int dy = logical.y - m_controller.m_gesture.m_ptPressLogical.y;
     const BOOL bAxis = IsShiftDown(nFlags);
     if (bAxis)
         LockToMajorAxis(&dx, &dy);
     if (m_controller.m_pViewport->m_bSnapToGrid) {
         POINT anchor;
-        m_controller.m_trackers.GetAnchorPoint(&anchor);
+        m_controller.m_gesture.m_trackers.GetAnchorPoint(&anchor);
         const POINT snapped = m_controller.m_pViewport->SnapToGrid(anchor.x + dx, anchor.y + dy);
         // The axis that Shift holds still stays still on the grid as well.
         if (!bAxis || dx != 0)
@@ -171,27 +171,27 @@ void CMoveTool::OnMovingMouseMove(UINT nFlags, POINT point)
         if (!bAxis || dy != 0)
             dy = snapped.y - anchor.y;
     }
-    if (dx == m_controller.m_nMoveDx && dy == m_controller.m_nMoveDy)
+    if (dx == m_controller.m_gesture.m_nMoveDx && dy == m_controller.m_gesture.m_nMoveDy)
         return;
-    m_controller.m_pViewport->EraseFeedback(&m_controller.m_trackers);
-    m_controller.m_pViewport->DrawMoveFeedback(&m_controller.m_trackers, dx, dy);
-    m_controller.m_nMoveDx = dx;
-    m_controller.m_nMoveDy = dy;
+    m_controller.m_pViewport->EraseFeedback(&m_controller.m_gesture.m_trackers);
+    m_controller.m_pViewport->DrawMoveFeedback(&m_controller.m_gesture.m_trackers, dx, dy);
+    m_controller.m_gesture.m_nMoveDx = dx;
+    m_controller.m_gesture.m_nMoveDy = dy;
 }
 
 void CMoveTool::OnMovingLButtonUp(UINT, POINT)
 {
-    m_controller.m_pViewport->EraseFeedback(&m_controller.m_trackers);
+    m_controller.m_pViewport->EraseFeedback(&m_controller.m_gesture.m_trackers);
     m_controller.ClearTrackingCopies();
     m_controller.EndCapture();
     CDiagramModel* pModel = m_controller.GetModel();
-    const int dx = m_controller.m_nMoveDx, dy = m_controller.m_nMoveDy;
+    const int dx = m_controller.m_gesture.m_nMoveDx, dy = m_controller.m_gesture.m_nMoveDy;
     // A drag that came back to where it started moved nothing.
-    if (pModel && (dx != 0 || dy != 0) && pModel->CanMoveComponents(&m_controller.m_workList, dx, dy))
-        MoveAndJoin(&m_controller.m_workList, dx, dy);
+    if (pModel && (dx != 0 || dy != 0) && pModel->CanMoveComponents(&m_controller.m_gesture.m_workList, dx, dy))
+        MoveAndJoin(&m_controller.m_gesture.m_workList, dx, dy);
     m_controller.SetState(ControllerState::SelectReady);
     m_controller.SetSystemCursor(IDC_ARROW);
-    m_controller.m_workList.RemoveAll();
+    m_controller.m_gesture.m_workList.RemoveAll();
 }
 
 CDiagramCommand* CMoveTool::MoveAndJoin(CComponentList* pList, int dx, int dy)

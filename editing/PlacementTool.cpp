@@ -55,7 +55,8 @@ void CPlacementTool::InsertTemplate()
         pScale->LengthToLogical(m_controller.m_pViewport->m_gridSpacingX, &fx, 0);
         pScale->LengthToLogical(m_controller.m_pViewport->m_gridSpacingY, &fy, 1);
     }
-    m_controller.m_ptNextPaste = POINT{bounds.left + TruncatePlusHalf(fx), bounds.top + TruncatePlusHalf(fy)};
+    m_controller.m_clipboard.m_ptNextPaste =
+        POINT{bounds.left + TruncatePlusHalf(fx), bounds.top + TruncatePlusHalf(fy)};
     m_controller.InsertComponent(placed.Get(), 1);
 }
 

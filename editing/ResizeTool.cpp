@@ -49,29 +49,30 @@ void TakeLargerMagnitude(float* psx, float* psy)
 
 void CResizeTool::OnScaleStartMouseMove(UINT nFlags, POINT point)
 {
-    if (SamePoint(point, m_controller.m_ptPressDevice) || !m_controller.m_pHitComponent)
+    if (SamePoint(point, m_controller.m_gesture.m_ptPressDevice) || !m_controller.m_gesture.m_pHitComponent)
         return;
     SendStatusSelection(nullptr);
     m_controller.BeginCapture();
     // Kept as it always was: the rule reads the locked-layer bit, which a
     // component whose handle could be pressed never has.
-    m_bKeepAspect = !EditRules::Flag(m_controller.m_pHitComponent, PROPID_CAN_STRETCH) &&
-                    m_controller.m_pHitComponent->IsLayerLocked();
-    GetRectAnchorPoint(&m_controller.m_ptPressLogical, m_controller.m_pHitComponent->GetBoundsRect(),
-                       m_controller.m_nPressedHandle);
+    m_bKeepAspect = !EditRules::Flag(m_controller.m_gesture.m_pHitComponent, PROPID_CAN_STRETCH) &&
+                    m_controller.m_gesture.m_pHitComponent->IsLayerLocked();
+    GetRectAnchorPoint(&m_controller.m_gesture.m_ptPressLogical,
+                       m_controller.m_gesture.m_pHitComponent->GetBoundsRect(),
+                       m_controller.m_gesture.m_nPressedHandle);
     if (CDiagramModel* pModel = m_controller.GetModel())
-        pModel->ClampPointsToPage(&m_controller.m_ptPressLogical, 1);
-    m_controller.m_ptPressDevice = m_controller.m_ptPressLogical;
-    m_controller.LogicalToDevice(&m_controller.m_ptPressDevice, 1);
-    m_controller.m_workList.RemoveAll();
-    m_controller.CollectScalable(m_controller.m_selection.GetList(), &m_controller.m_workList);
+        pModel->ClampPointsToPage(&m_controller.m_gesture.m_ptPressLogical, 1);
+    m_controller.m_gesture.m_ptPressDevice = m_controller.m_gesture.m_ptPressLogical;
+    m_controller.LogicalToDevice(&m_controller.m_gesture.m_ptPressDevice, 1);
+    m_controller.m_gesture.m_workList.RemoveAll();
+    m_controller.CollectScalable(m_controller.m_selection.GetList(), &m_controller.m_gesture.m_workList);
     m_controller.MakeTrackingCopies();
-    const RECT frame = m_controller.m_pHitComponent->GetFrameOutline()->GetBounds();
+    const RECT frame = m_controller.m_gesture.m_pHitComponent->GetFrameOutline()->GetBounds();
     m_nScaleStartWidth = frame.right - frame.left;
     m_nScaleStartHeight = frame.bottom - frame.top;
     m_sx = m_sy = 1.0f;
     m_nAnchor = 8;
-    m_controller.m_pViewport->DrawScaleFeedback(&m_controller.m_trackers, 1.0f, 1.0f, 8);
+    m_controller.m_pViewport->DrawScaleFeedback(&m_controller.m_gesture.m_trackers, 1.0f, 1.0f, 8);
     m_controller.SetState(ControllerState::Scaling);
     m_controller.OnScalingMouseMove(nFlags, point);
 }
@@ -92,17 +93,17 @@ void CResizeTool::OnScalingMouseMove(UINT nFlags, POINT point)
         w /= 2.0f;
         h /= 2.0f;
     }
-    const int n = (m_controller.m_nHoveredHandle >= 0 && m_controller.m_nHoveredHandle <= 7)
-                      ? m_controller.m_nHoveredHandle
-                      : m_controller.m_nPressedHandle;
+    const int n = (m_controller.m_gesture.m_nHoveredHandle >= 0 && m_controller.m_gesture.m_nHoveredHandle <= 7)
+                      ? m_controller.m_gesture.m_nHoveredHandle
+                      : m_controller.m_gesture.m_nPressedHandle;
     if (n < 0 || n > 7)
         return;
     // Which way each frame handle grows the size (left or up is -1, right or
     // down +1); the handle across the frame stays where it is.
     static const signed char kGrowX[8] = {-1, 0, 1, 1, 1, 0, -1, -1};
     static const signed char kGrowY[8] = {-1, -1, -1, 0, 1, 1, 1, 0};
-    const float dx = static_cast<float>(logical.x - m_controller.m_ptPressLogical.x);
-    const float dy = static_cast<float>(logical.y - m_controller.m_ptPressLogical.y);
+    const float dx = static_cast<float>(logical.x - m_controller.m_gesture.m_ptPressLogical.x);
+    const float dy = static_cast<float>(logical.y - m_controller.m_gesture.m_ptPressLogical.y);
     float sx = 1.0f, sy = 1.0f;
     if (kGrowX[n])
         sx = 1.0f + kGrowX[n] * dx / w;
@@ -135,8 +136,8 @@ void CResizeTool::OnScalingMouseMove(UINT nFlags, POINT point)
         m_controller.OnScalingLButtonUp(nFlags, point);
         return;
     }
-    m_controller.m_pViewport->EraseFeedback(&m_controller.m_trackers);
-    m_controller.m_pViewport->DrawScaleFeedback(&m_controller.m_trackers, sx, sy, nAnchor);
+    m_controller.m_pViewport->EraseFeedback(&m_controller.m_gesture.m_trackers);
+    m_controller.m_pViewport->DrawScaleFeedback(&m_controller.m_gesture.m_trackers, sx, sy, nAnchor);
     m_sx = sx;
     m_sy = sy;
     m_nAnchor = nAnchor;
@@ -158,12 +159,12 @@ BOOL CResizeTool::ScaledSelectionFits(float sx, float sy)
 
 void CResizeTool::OnScalingLButtonUp(UINT, POINT)
 {
-    m_controller.m_pViewport->EraseFeedback(&m_controller.m_trackers);
+    m_controller.m_pViewport->EraseFeedback(&m_controller.m_gesture.m_trackers);
     m_controller.ClearTrackingCopies();
     m_controller.EndCapture();
     if (m_sx != 1.0f || m_sy != 1.0f)
-        m_controller.ScaleComponents(&m_controller.m_workList, m_sx, m_sy, m_nAnchor);
+        m_controller.ScaleComponents(&m_controller.m_gesture.m_workList, m_sx, m_sy, m_nAnchor);
     m_controller.SetState(ControllerState::SelectReady);
     m_controller.SetSystemCursor(IDC_ARROW);
-    m_controller.m_workList.RemoveAll();
+    m_controller.m_gesture.m_workList.RemoveAll();
 }

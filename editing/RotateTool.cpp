@@ -34,20 +34,20 @@
 
 void CRotateTool::OnRotateStartMouseMove(UINT nFlags, POINT point)
 {
-    if (SamePoint(point, m_controller.m_ptPressDevice) || !m_controller.m_pHitComponent)
+    if (SamePoint(point, m_controller.m_gesture.m_ptPressDevice) || !m_controller.m_gesture.m_pHitComponent)
         return;
     SendStatusSelection(nullptr);
     m_controller.BeginCapture();
-    m_controller.m_workList.RemoveAll();
-    m_controller.CollectRotatable(m_controller.m_selection.GetList(), &m_controller.m_workList);
+    m_controller.m_gesture.m_workList.RemoveAll();
+    m_controller.CollectRotatable(m_controller.m_selection.GetList(), &m_controller.m_gesture.m_workList);
     m_controller.MakeTrackingCopies();
-    const RECT frame = m_controller.m_pHitComponent->GetFrameOutline()->GetBounds();
+    const RECT frame = m_controller.m_gesture.m_pHitComponent->GetFrameOutline()->GetBounds();
     m_ptRotationCentre.x = (frame.left + frame.right) / 2;
     m_ptRotationCentre.y = (frame.top + frame.bottom) / 2;
     const POINT logical = m_controller.ToLogical(point);
     m_nStartAngle = GetSegmentAngle(m_ptRotationCentre.x, m_ptRotationCentre.y, logical.x, logical.y);
     m_nAngle = 0;
-    m_controller.m_pViewport->DrawRotateFeedback(&m_controller.m_trackers, 0);
+    m_controller.m_pViewport->DrawRotateFeedback(&m_controller.m_gesture.m_trackers, 0);
     m_controller.SetToolCursor(IDC_ROTATE_DRAG);
     m_controller.SetState(ControllerState::Rotating);
     m_controller.OnRotatingMouseMove(nFlags, point);
@@ -61,19 +61,19 @@ void CRotateTool::OnRotatingMouseMove(UINT nFlags, POINT point)
         nAngle = nAngle / 150 * 150;
     if (nAngle == m_nAngle)
         return;
-    m_controller.m_pViewport->EraseFeedback(&m_controller.m_trackers);
-    m_controller.m_pViewport->DrawRotateFeedback(&m_controller.m_trackers, nAngle);
+    m_controller.m_pViewport->EraseFeedback(&m_controller.m_gesture.m_trackers);
+    m_controller.m_pViewport->DrawRotateFeedback(&m_controller.m_gesture.m_trackers, nAngle);
     m_nAngle = nAngle;
 }
 
 void CRotateTool::OnRotatingLButtonUp(UINT, POINT)
 {
-    m_controller.m_pViewport->EraseFeedback(&m_controller.m_trackers);
+    m_controller.m_pViewport->EraseFeedback(&m_controller.m_gesture.m_trackers);
     m_controller.ClearTrackingCopies();
     m_controller.EndCapture();
     if (m_nAngle != 0)
-        m_controller.RotateComponents(&m_controller.m_workList, m_nAngle);
+        m_controller.RotateComponents(&m_controller.m_gesture.m_workList, m_nAngle);
     m_controller.SetState(ControllerState::RotateReady);
     m_controller.SetSystemCursor(IDC_ARROW);
-    m_controller.m_workList.RemoveAll();
+    m_controller.m_gesture.m_workList.RemoveAll();
 }

@@ -42,9 +42,9 @@ void CRubberBandTool::OnSelectRectStartMouseMove(UINT, POINT point)
 
 void CRubberBandTool::OnSelectRectTrackingMouseMove(UINT nFlags, POINT point)
 {
-    m_controller.DrawRubberRect(m_controller.m_ptLastRubber.x, m_controller.m_ptLastRubber.y);
+    m_controller.DrawRubberRect(m_controller.m_gesture.m_ptLastRubber.x, m_controller.m_gesture.m_ptLastRubber.y);
     if (IsShiftDown(nFlags))
-        m_controller.ConstrainToSquare(&m_controller.m_ptPressDevice, &point);
+        m_controller.ConstrainToSquare(&m_controller.m_gesture.m_ptPressDevice, &point);
     m_controller.DrawRubberRect(point.x, point.y);
 }
 
@@ -55,10 +55,10 @@ void CRubberBandTool::OnSelectRectTrackingLButtonUp(UINT nFlags, POINT point)
     // select.
     m_controller.EndCapture();
     if (IsShiftDown(nFlags))
-        m_controller.ConstrainToSquare(&m_controller.m_ptPressDevice, &point);
-    POINT corners[2] = {m_controller.m_ptPressDevice, point};
+        m_controller.ConstrainToSquare(&m_controller.m_gesture.m_ptPressDevice, &point);
+    POINT corners[2] = {m_controller.m_gesture.m_ptPressDevice, point};
     m_controller.DeviceToLogical(corners, 2);
-    m_controller.DrawRubberRect(m_controller.m_ptLastRubber.x, m_controller.m_ptLastRubber.y);
+    m_controller.DrawRubberRect(m_controller.m_gesture.m_ptLastRubber.x, m_controller.m_gesture.m_ptLastRubber.y);
     CDiagramModel* pModel = m_controller.GetModel();
     if (m_controller.IsEditing() && pModel) {
         RECT rect = {std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),

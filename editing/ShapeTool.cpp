@@ -32,7 +32,7 @@ void CShapeTool::OnRectangleTrackingLButtonUp(UINT nFlags, POINT point)
     const RECT rect = EndRubberRect(nFlags, point);
     CRectangleComponent* pRectangle = new CRectangleComponent;
     pRectangle->Create(rect.left, rect.top, rect.right, rect.bottom);
-    m_controller.InsertNew(pRectangle);
+    InsertNew(pRectangle);
     m_controller.ReturnToSelect();
 }
 
@@ -87,10 +87,10 @@ void CShapeTool::OnOleObjectStartLButtonUp(UINT, POINT)
 RECT CShapeTool::RectFromPress(POINT logical) const
 {
     RECT rect;
-    rect.left = std::min(m_controller.m_ptPressLogical.x, logical.x);
-    rect.top = std::min(m_controller.m_ptPressLogical.y, logical.y);
-    rect.right = std::max(m_controller.m_ptPressLogical.x, logical.x);
-    rect.bottom = std::max(m_controller.m_ptPressLogical.y, logical.y);
+    rect.left = std::min(m_controller.m_gesture.m_ptPressLogical.x, logical.x);
+    rect.top = std::min(m_controller.m_gesture.m_ptPressLogical.y, logical.y);
+    rect.right = std::max(m_controller.m_gesture.m_ptPressLogical.x, logical.x);
+    rect.bottom = std::max(m_controller.m_gesture.m_ptPressLogical.y, logical.y);
     return rect;
 }
 
@@ -98,31 +98,33 @@ void CShapeTool::BeginRubberRect(ControllerState tracking)
 {
     SendStatusSelection(nullptr);
     m_controller.BeginCapture();
-    m_controller.m_ptPressLogical = m_controller.SnapLogical(m_controller.m_ptPressLogical);
-    m_controller.ClampLogical(&m_controller.m_ptPressLogical);
-    m_controller.m_ptPressDevice = m_controller.m_ptPressLogical;
-    m_controller.LogicalToDevice(&m_controller.m_ptPressDevice, 1);
+    m_controller.m_gesture.m_ptPressLogical = SnapLogical(m_controller.m_gesture.m_ptPressLogical);
+    ClampLogical(&m_controller.m_gesture.m_ptPressLogical);
+    m_controller.m_gesture.m_ptPressDevice = m_controller.m_gesture.m_ptPressLogical;
+    m_controller.LogicalToDevice(&m_controller.m_gesture.m_ptPressDevice, 1);
     // The tracking state first: the drawer picks its pen by the state, and
     // the figure must be erased with the pen it was drawn with.
     m_controller.SetState(tracking);
     if (tracking == ControllerState::EllipseTracking)
-        m_controller.DrawRubberEllipse(m_controller.m_ptPressDevice.x, m_controller.m_ptPressDevice.y);
+        m_controller.DrawRubberEllipse(m_controller.m_gesture.m_ptPressDevice.x,
+                                       m_controller.m_gesture.m_ptPressDevice.y);
     else
-        m_controller.DrawRubberRect(m_controller.m_ptPressDevice.x, m_controller.m_ptPressDevice.y);
+        m_controller.DrawRubberRect(m_controller.m_gesture.m_ptPressDevice.x, m_controller.m_gesture.m_ptPressDevice.y);
 }
 
 RECT CShapeTool::EndRubberRect(UINT nFlags, POINT point, POINT* pRelease)
 {
     m_controller.EndCapture();
     if (m_controller.m_state == ControllerState::EllipseTracking)
-        m_controller.DrawRubberEllipse(m_controller.m_ptLastRubber.x, m_controller.m_ptLastRubber.y);
+        m_controller.DrawRubberEllipse(m_controller.m_gesture.m_ptLastRubber.x,
+                                       m_controller.m_gesture.m_ptLastRubber.y);
     else
-        m_controller.DrawRubberRect(m_controller.m_ptLastRubber.x, m_controller.m_ptLastRubber.y);
+        m_controller.DrawRubberRect(m_controller.m_gesture.m_ptLastRubber.x, m_controller.m_gesture.m_ptLastRubber.y);
     if (nFlags & MK_SHIFT)
-        m_controller.ConstrainToSquare(&m_controller.m_ptPressDevice, &point);
+        m_controller.ConstrainToSquare(&m_controller.m_gesture.m_ptPressDevice, &point);
     m_controller.DeviceToLogical(&point, 1);
-    point = m_controller.SnapLogical(point);
-    m_controller.ClampLogical(&point);
+    point = SnapLogical(point);
+    ClampLogical(&point);
     if (pRelease)
         *pRelease = point;
     return RectFromPress(point);
@@ -130,13 +132,14 @@ RECT CShapeTool::EndRubberRect(UINT nFlags, POINT point, POINT* pRelease)
 
 void CShapeTool::TrackRubberRect(UINT nFlags, POINT point, BOOL bEllipse)
 {
-    point = m_controller.SnapDevice(point);
+    point = SnapDevice(point);
     if (bEllipse)
-        m_controller.DrawRubberEllipse(m_controller.m_ptLastRubber.x, m_controller.m_ptLastRubber.y);
+        m_controller.DrawRubberEllipse(m_controller.m_gesture.m_ptLastRubber.x,
+                                       m_controller.m_gesture.m_ptLastRubber.y);
     else
-        m_controller.DrawRubberRect(m_controller.m_ptLastRubber.x, m_controller.m_ptLastRubber.y);
+        m_controller.DrawRubberRect(m_controller.m_gesture.m_ptLastRubber.x, m_controller.m_gesture.m_ptLastRubber.y);
     if (nFlags & MK_SHIFT)
-        m_controller.ConstrainToSquare(&m_controller.m_ptPressDevice, &point);
+        m_controller.ConstrainToSquare(&m_controller.m_gesture.m_ptPressDevice, &point);
     if (bEllipse)
         m_controller.DrawRubberEllipse(point.x, point.y);
     else

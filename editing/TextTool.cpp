@@ -52,12 +52,12 @@ void CTextTool::OnTextStartMouseMove(UINT, POINT)
 void CTextTool::OnTextTrackingLButtonUp(UINT nFlags, POINT point)
 {
     m_controller.EndCapture();
-    m_controller.DrawRubberRect(m_controller.m_ptLastRubber.x, m_controller.m_ptLastRubber.y);
+    m_controller.DrawRubberRect(m_controller.m_gesture.m_ptLastRubber.x, m_controller.m_gesture.m_ptLastRubber.y);
     if (nFlags & MK_SHIFT)
-        m_controller.ConstrainToSquare(&m_controller.m_ptPressDevice, &point);
+        m_controller.ConstrainToSquare(&m_controller.m_gesture.m_ptPressDevice, &point);
     m_controller.DeviceToLogical(&point, 1);
-    const BOOL bSmall = std::abs(point.x - m_controller.m_ptPressLogical.x) < 5 ||
-                        std::abs(point.y - m_controller.m_ptPressLogical.y) < 5;
+    const BOOL bSmall = std::abs(point.x - m_controller.m_gesture.m_ptPressLogical.x) < 5 ||
+                        std::abs(point.y - m_controller.m_gesture.m_ptPressLogical.y) < 5;
 
     CViewportDC dc(m_controller.m_pViewport, 0);
     m_controller.m_pViewport->SetupDC(&dc, FALSE);
@@ -65,7 +65,7 @@ void CTextTool::OnTextTrackingLButtonUp(UINT nFlags, POINT point)
     CRefPtr<CTextComponent> held(pText);
     m_controller.ApplyDefaultProperties(pText);
     MakeTextBare(pText);
-    point = m_controller.SnapLogical(point);
+    point = SnapLogical(point);
     RECT rect;
     if (bSmall) {
         pText->Create(point.x, point.y, &dc);
@@ -74,7 +74,7 @@ void CTextTool::OnTextTrackingLButtonUp(UINT nFlags, POINT point)
             m_controller.SnapComponentToGrid(pText, 0);
         pText->GetUnrotatedRect(rect);
     } else {
-        m_controller.ClampLogical(&point);
+        ClampLogical(&point);
         rect = m_controller.Tools().shape.RectFromPress(point);
         pText->CreateInRect(rect, &dc);
     }

@@ -34,8 +34,8 @@ void CVertexTool::Cancel()
     // drag only took it out of the connector's list for its duration.
     if (!m_pHeldConnection)
         return;
-    for (int i = 0; i < m_controller.m_workList.GetSize(); ++i) {
-        if (CSymbolComponent* pConnector = dynamic_cast<CSymbolComponent*>(m_controller.m_workList[i])) {
+    for (int i = 0; i < m_controller.m_gesture.m_workList.GetSize(); ++i) {
+        if (CSymbolComponent* pConnector = dynamic_cast<CSymbolComponent*>(m_controller.m_gesture.m_workList[i])) {
             pConnector->AddConnection(m_pHeldConnection.Get());
             break;
         }
@@ -47,15 +47,18 @@ void CVertexTool::StartHandleDrag(UINT, POINT, int nKind, ControllerState next)
 {
     SendStatusSelection(nullptr);
     m_controller.BeginCapture();
-    m_controller.m_workList.RemoveAll();
-    m_controller.m_workList.Add(m_controller.m_pHitComponent);
+    m_controller.m_gesture.m_workList.RemoveAll();
+    m_controller.m_gesture.m_workList.Add(m_controller.m_gesture.m_pHitComponent);
     m_controller.MakeTrackingCopies();
-    m_controller.m_nMoveDx = m_controller.m_nMoveDy = 0;
+    m_controller.m_gesture.m_nMoveDx = m_controller.m_gesture.m_nMoveDy = 0;
     if (nKind == 2)
-        m_controller.m_pViewport->DrawControlFeedback(&m_controller.m_trackers, m_controller.m_nPressedHandle, 0, 0);
+        m_controller.m_pViewport->DrawControlFeedback(&m_controller.m_gesture.m_trackers,
+                                                      m_controller.m_gesture.m_nPressedHandle, 0, 0);
     else
-        m_controller.m_pViewport->DrawVertexFeedback(&m_controller.m_trackers, m_controller.m_nPressedHandle, 0, 0);
-    m_controller.m_pHitComponent->GetHandle(&m_controller.m_ptPressLogical, m_controller.m_nPressedHandle, nKind);
+        m_controller.m_pViewport->DrawVertexFeedback(&m_controller.m_gesture.m_trackers,
+                                                     m_controller.m_gesture.m_nPressedHandle, 0, 0);
+    m_controller.m_gesture.m_pHitComponent->GetHandle(&m_controller.m_gesture.m_ptPressLogical,
+                                                      m_controller.m_gesture.m_nPressedHandle, nKind);
     m_controller.SetState(next);
 }
 
@@ -67,55 +70,56 @@ void CVertexTool::TrackHandle(UINT nFlags, POINT point, BOOL bControl)
         pModel->ClampPointsToPage(&logical, 1);
     if (m_controller.m_pViewport->m_bSnapToGrid)
         logical = m_controller.m_pViewport->SnapToGrid(logical.x, logical.y);
-    int dx = logical.x - m_controller.m_ptPressLogical.x;
-    int dy = logical.y - m_controller.m_ptPressLogical.y;
+    int dx = logical.x - m_controller.m_gesture.m_ptPressLogical.x;
+    int dy = logical.y - m_controller.m_gesture.m_ptPressLogical.y;
     KeepLargerAxis(nFlags, &dx, &dy);
-    if (dx == m_controller.m_nMoveDx && dy == m_controller.m_nMoveDy)
+    if (dx == m_controller.m_gesture.m_nMoveDx && dy == m_controller.m_gesture.m_nMoveDy)
         return;
     auto draw = [&](int x, int y) {
-        return bControl ? m_controller.m_pViewport->DrawControlFeedback(&m_controller.m_trackers,
-                                                                        m_controller.m_nPressedHandle, x, y)
-                        : m_controller.m_pViewport->DrawVertexFeedback(&m_controller.m_trackers,
-                                                                       m_controller.m_nPressedHandle, x, y);
+        return bControl ? m_controller.m_pViewport->DrawControlFeedback(&m_controller.m_gesture.m_trackers,
+                                                                        m_controller.m_gesture.m_nPressedHandle, x, y)
+                        : m_controller.m_pViewport->DrawVertexFeedback(&m_controller.m_gesture.m_trackers,
+                                                                       m_controller.m_gesture.m_nPressedHandle, x, y);
     };
-    m_controller.m_pViewport->EraseFeedback(&m_controller.m_trackers);
+    m_controller.m_pViewport->EraseFeedback(&m_controller.m_gesture.m_trackers);
     const int nAccepted = draw(dx, dy);
     if (nAccepted == 0) {
-        m_controller.m_nMoveDx = dx;
-        m_controller.m_nMoveDy = dy;
+        m_controller.m_gesture.m_nMoveDx = dx;
+        m_controller.m_gesture.m_nMoveDy = dy;
         return;
     }
     // The copy refused part of the offset: only what it took is kept, and
     // the outline shows just that.
     if (nAccepted == 1)
-        m_controller.m_nMoveDy = dy;
+        m_controller.m_gesture.m_nMoveDy = dy;
     else if (nAccepted == 2)
-        m_controller.m_nMoveDx = dx;
-    m_controller.m_pViewport->EraseFeedback(&m_controller.m_trackers);
-    draw(m_controller.m_nMoveDx, m_controller.m_nMoveDy);
+        m_controller.m_gesture.m_nMoveDx = dx;
+    m_controller.m_pViewport->EraseFeedback(&m_controller.m_gesture.m_trackers);
+    draw(m_controller.m_gesture.m_nMoveDx, m_controller.m_gesture.m_nMoveDy);
 }
 
 void CVertexTool::EndHandleDrag(BOOL bControl)
 {
     m_controller.EndCapture();
-    m_controller.m_pViewport->EraseFeedback(&m_controller.m_trackers);
+    m_controller.m_pViewport->EraseFeedback(&m_controller.m_gesture.m_trackers);
     m_controller.ClearTrackingCopies();
-    if (m_controller.m_pHitComponent && (m_controller.m_nMoveDx != 0 || m_controller.m_nMoveDy != 0)) {
+    if (m_controller.m_gesture.m_pHitComponent &&
+        (m_controller.m_gesture.m_nMoveDx != 0 || m_controller.m_gesture.m_nMoveDy != 0)) {
         if (bControl)
-            m_controller.EditComponent(m_controller.m_pHitComponent, m_controller.m_nPressedHandle,
-                                       m_controller.m_nMoveDx, m_controller.m_nMoveDy);
+            m_controller.EditComponent(m_controller.m_gesture.m_pHitComponent, m_controller.m_gesture.m_nPressedHandle,
+                                       m_controller.m_gesture.m_nMoveDx, m_controller.m_gesture.m_nMoveDy);
         else
-            m_controller.EditPoints(m_controller.m_pHitComponent, m_controller.m_nPressedHandle, m_controller.m_nMoveDx,
-                                    m_controller.m_nMoveDy);
+            m_controller.EditPoints(m_controller.m_gesture.m_pHitComponent, m_controller.m_gesture.m_nPressedHandle,
+                                    m_controller.m_gesture.m_nMoveDx, m_controller.m_gesture.m_nMoveDy);
     }
     m_controller.SetState(ControllerState::SelectReady);
-    m_controller.m_workList.RemoveAll();
+    m_controller.m_gesture.m_workList.RemoveAll();
 }
 
 bool CVertexTool::LeftThePress(POINT point, UINT nCursor)
 {
     m_controller.SetToolCursor(nCursor);
-    return point.x != m_controller.m_ptPressDevice.x || point.y != m_controller.m_ptPressDevice.y;
+    return point.x != m_controller.m_gesture.m_ptPressDevice.x || point.y != m_controller.m_gesture.m_ptPressDevice.y;
 }
 
 void CVertexTool::OnControlStartMouseMove(UINT nFlags, POINT point)
@@ -144,17 +148,18 @@ void CVertexTool::OnVertexMovingLButtonUp(UINT, POINT) { EndHandleDrag(FALSE); }
 
 CSnapPoint* CVertexTool::GetDraggedEnd()
 {
-    CConnector* pConnector = dynamic_cast<CConnector*>(m_controller.m_pHitComponent);
+    CConnector* pConnector = dynamic_cast<CConnector*>(m_controller.m_gesture.m_pHitComponent);
     if (!pConnector)
         return nullptr;
-    return pConnector->GetEndPort(m_controller.m_nPressedHandle != 0 ? CConnector::TargetEnd : CConnector::SourceEnd);
+    return pConnector->GetEndPort(m_controller.m_gesture.m_nPressedHandle != 0 ? CConnector::TargetEnd
+                                                                               : CConnector::SourceEnd);
 }
 
 void CVertexTool::PutBackHeldConnection()
 {
     if (!m_pHeldConnection)
         return;
-    if (CConnector* pConnector = dynamic_cast<CConnector*>(m_controller.m_pHitComponent))
+    if (CConnector* pConnector = dynamic_cast<CConnector*>(m_controller.m_gesture.m_pHitComponent))
         pConnector->AddConnection(m_pHeldConnection.Get());
     m_pHeldConnection = CRefPtr<CConnection>();
 }
@@ -163,9 +168,9 @@ void CVertexTool::OnPortMoveStartMouseMove(UINT nFlags, POINT point)
 {
     Ports().m_pPortUnderDrag = GetDraggedEnd();
     if (!Ports().m_pPortUnderDrag ||
-        (point.x == m_controller.m_ptPressDevice.x && point.y == m_controller.m_ptPressDevice.y))
+        (point.x == m_controller.m_gesture.m_ptPressDevice.x && point.y == m_controller.m_gesture.m_ptPressDevice.y))
         return;
-    CConnector* pConnector = static_cast<CConnector*>(m_controller.m_pHitComponent);
+    CConnector* pConnector = static_cast<CConnector*>(m_controller.m_gesture.m_pHitComponent);
     CConnectionList connections;
     pConnector->GetConnectionsAt(Ports().m_pPortUnderDrag, &connections);
     if (connections.GetSize() > 0) {
@@ -194,33 +199,36 @@ void CVertexTool::OnPortMovingMouseMove(UINT nFlags, POINT point)
         if (!pPort && m_controller.m_pViewport->m_bSnapToGrid)
             logical = m_controller.m_pViewport->SnapToGrid(logical.x, logical.y);
     }
-    int dx = logical.x - m_controller.m_ptPressLogical.x;
-    int dy = logical.y - m_controller.m_ptPressLogical.y;
+    int dx = logical.x - m_controller.m_gesture.m_ptPressLogical.x;
+    int dy = logical.y - m_controller.m_gesture.m_ptPressLogical.y;
     KeepLargerAxis(nFlags, &dx, &dy);
-    if (dx == m_controller.m_nMoveDx && dy == m_controller.m_nMoveDy)
+    if (dx == m_controller.m_gesture.m_nMoveDx && dy == m_controller.m_gesture.m_nMoveDy)
         return;
-    m_controller.m_pViewport->EraseFeedback(&m_controller.m_trackers);
-    m_controller.m_pViewport->DrawVertexFeedback(&m_controller.m_trackers, m_controller.m_nPressedHandle, dx, dy);
-    m_controller.m_nMoveDx = dx;
-    m_controller.m_nMoveDy = dy;
+    m_controller.m_pViewport->EraseFeedback(&m_controller.m_gesture.m_trackers);
+    m_controller.m_pViewport->DrawVertexFeedback(&m_controller.m_gesture.m_trackers,
+                                                 m_controller.m_gesture.m_nPressedHandle, dx, dy);
+    m_controller.m_gesture.m_nMoveDx = dx;
+    m_controller.m_gesture.m_nMoveDy = dy;
 }
 
 void CVertexTool::OnPortMovingLButtonUp(UINT, POINT point)
 {
     m_controller.EndCapture();
-    m_controller.m_pViewport->EraseFeedback(&m_controller.m_trackers);
+    m_controller.m_pViewport->EraseFeedback(&m_controller.m_gesture.m_trackers);
     m_controller.ClearTrackingCopies();
     PutBackHeldConnection();
     const POINT logical = m_controller.ToLogical(point);
     CSnapPoint* pTarget = Ports().FindGesturePort(logical);
     // The connector's own ends are no target for one of them.
-    if (pTarget && pTarget->GetOwner() == m_controller.m_pHitComponent)
+    if (pTarget && pTarget->GetOwner() == m_controller.m_gesture.m_pHitComponent)
         pTarget = nullptr;
-    if (Ports().m_pPortUnderDrag && (m_controller.m_nMoveDx != 0 || m_controller.m_nMoveDy != 0 || pTarget))
-        m_controller.ConnectPort(Ports().m_pPortUnderDrag, m_controller.m_nMoveDx, m_controller.m_nMoveDy, pTarget);
+    if (Ports().m_pPortUnderDrag &&
+        (m_controller.m_gesture.m_nMoveDx != 0 || m_controller.m_gesture.m_nMoveDy != 0 || pTarget))
+        m_controller.ConnectPort(Ports().m_pPortUnderDrag, m_controller.m_gesture.m_nMoveDx,
+                                 m_controller.m_gesture.m_nMoveDy, pTarget);
     m_controller.SetState(ControllerState::SelectReady);
     Ports().m_pPortUnderDrag = nullptr;
-    m_controller.m_workList.RemoveAll();
+    m_controller.m_gesture.m_workList.RemoveAll();
 }
 
 void CVertexTool::OnPortMoveStartLButtonUp(UINT nFlags, POINT point)

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "editing/ControllerTool.h"
+#include "model/Connection.h"
 #include "model/RefPtr.h"
 
-class CConnection;
 class CSnapPoint;
 
 class CVertexTool : public CControllerTool {

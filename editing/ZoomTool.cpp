@@ -25,7 +25,7 @@ void CZoomTool::ZoomStepAt(POINT point, int nIn)
 
 void CZoomTool::OnZoomReadyLButtonDown(UINT, POINT point)
 {
-    m_controller.m_ptPressDevice = point;
+    m_controller.m_gesture.m_ptPressDevice = point;
     m_controller.SetState(ControllerState::ZoomRectStart);
 }
 
@@ -37,12 +37,12 @@ void CZoomTool::OnZoomRectStartMouseMove(UINT, POINT)
     m_controller.BeginCapture();
     m_controller.SetToolCursor(IDC_ZOOM_RECT);
     m_controller.SetState(ControllerState::ZoomRectTracking);
-    m_controller.DrawRubberRect(m_controller.m_ptPressDevice.x, m_controller.m_ptPressDevice.y);
+    m_controller.DrawRubberRect(m_controller.m_gesture.m_ptPressDevice.x, m_controller.m_gesture.m_ptPressDevice.y);
 }
 
 void CZoomTool::OnZoomRectTrackingMouseMove(UINT, POINT point)
 {
-    m_controller.DrawRubberRect(m_controller.m_ptLastRubber.x, m_controller.m_ptLastRubber.y);
+    m_controller.DrawRubberRect(m_controller.m_gesture.m_ptLastRubber.x, m_controller.m_gesture.m_ptLastRubber.y);
     m_controller.DrawRubberRect(point.x, point.y);
 }
 
@@ -58,8 +58,8 @@ void CZoomTool::OnZoomRectTrackingLButtonUp(UINT, POINT point)
     m_controller.EndCapture();
     // The rectangle goes before the zoom changes the mapping it was drawn
     // with; the repaint after the zoom would not take it away at once.
-    m_controller.DrawRubberRect(m_controller.m_ptLastRubber.x, m_controller.m_ptLastRubber.y);
-    POINT corners[2] = {m_controller.m_ptPressDevice, point};
+    m_controller.DrawRubberRect(m_controller.m_gesture.m_ptLastRubber.x, m_controller.m_gesture.m_ptLastRubber.y);
+    POINT corners[2] = {m_controller.m_gesture.m_ptPressDevice, point};
     m_controller.DeviceToLogical(corners, 2);
     const RECT rect = {std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
                        std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y)};

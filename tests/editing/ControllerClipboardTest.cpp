@@ -148,7 +148,7 @@ protected:
         ::OleUninitialize();
     }
     CClipController* Controller() { return static_cast<CClipController*>(view.GetViewport()->GetController()); }
-    UINT DiagramFormat() { return Controller()->GetClipboardFormat(); }
+    UINT DiagramFormat() { return Controller()->Clipboard().GetFormat(); }
 
     // What Paste would take from the clipboard now; an archive exception is
     // answered as "thrown".
@@ -189,7 +189,7 @@ TEST_F(ControllerClipboardTest, CopyPutsDiagramAndPictureAndReadsBackWithTransfo
     for (const char* psz : {"RectA", "SymbolA", "SymbolB", "Connector", "Group"})
         selection.Add(diagram.Get(psz));
     const std::string before = DiagramBytes(diagram.Diagram());
-    ASSERT_TRUE(Controller()->OnClipboardCommand(kCmdCopy));
+    ASSERT_TRUE(Controller()->Clipboard().OnCommand(kCmdCopy));
     // Writing takes no connection away for good.
     EXPECT_EQ(before, DiagramBytes(diagram.Diagram()));
 
@@ -226,7 +226,7 @@ TEST_F(ControllerClipboardTest, ASymbolCopiedWithoutItsPartnerLosesTheConnection
     ASSERT_GT(pSource->GetConnectionCount(), 0);
     Controller()->Selection().Add(pSource);
     const std::string before = DiagramBytes(diagram.Diagram());
-    Controller()->OnClipboardCommand(kCmdCopy);
+    Controller()->Clipboard().OnCommand(kCmdCopy);
     EXPECT_EQ(before, DiagramBytes(diagram.Diagram()));
 
     std::vector<CComponent*> read = ReadClipboard();
@@ -271,7 +271,7 @@ TEST_F(ControllerClipboardTest, ConnectionsComeBackInTheirPlacesWhenWritingThrow
     // connections and the clipboard's old content alone.
     PutOnClipboard({{CF_TEXT, MakeGlobal("old", 4)}});
     Controller()->Selection().Add(pSymbol);
-    Controller()->OnClipboardCommand(kCmdCopy);
+    Controller()->Clipboard().OnCommand(kCmdCopy);
     EXPECT_FALSE(::IsClipboardFormatAvailable(DiagramFormat()));
     EXPECT_TRUE(::IsClipboardFormatAvailable(CF_TEXT));
     ASSERT_EQ(static_cast<int>(connections.size()), pSymbol->GetConnectionCount());
@@ -485,7 +485,7 @@ TEST_F(ControllerClipboardTest, HostileDiagramBlocksFailCleanlyAndLeaveTheDiagra
         const std::vector<CComponent*> read = ReadClipboard(&bThrown);
         EXPECT_TRUE(bThrown) << block.first;
         EXPECT_TRUE(read.empty()) << block.first;
-        Controller()->OnClipboardCommand(57637);
+        Controller()->Clipboard().OnCommand(57637);
         EXPECT_EQ(nBefore, diagram.Diagram()->GetChildCount()) << block.first;
         EXPECT_EQ(before, DiagramBytes(diagram.Diagram())) << block.first;
     }
@@ -534,7 +534,7 @@ TEST_F(ControllerClipboardTest, ADragToAnotherViewMovesTheComponentsWithTheirCon
 {
     CSecondView target;
     target.Controller()->CreateDropTarget();
-    ASSERT_NE(nullptr, target.Controller()->GetDropTarget());
+    ASSERT_NE(nullptr, target.Controller()->Clipboard().GetDropTarget());
     for (const char* psz : {"SymbolA", "SymbolB", "Connector"})
         Controller()->Selection().Add(diagram.Get(psz));
     target.view.GetViewport()->m_bSnapToGrid = 0;
@@ -596,7 +596,7 @@ TEST_F(ControllerClipboardTest, PasteIsOneUndoableCommandOneGridStepFurtherEachT
     CComponent* pSource = diagram.Get("RectA");
     const RECT rcSource = pSource->GetBoundsRect();
     Controller()->Selection().Add(pSource);
-    Controller()->OnClipboardCommand(kCmdCopy);
+    Controller()->Clipboard().OnCommand(kCmdCopy);
 
     // Each paste goes to the next paste position, which starts one grid
     // step from the copied bounds and moves one step further each time; an
@@ -609,7 +609,7 @@ TEST_F(ControllerClipboardTest, PasteIsOneUndoableCommandOneGridStepFurtherEachT
         if (dx >= -9 && dx <= 9 && dy >= -9 && dy <= 9)
             dx = dy = 10;
         const std::string before = DiagramBytes(diagram.Diagram());
-        Controller()->OnClipboardCommand(57637);
+        Controller()->Clipboard().OnCommand(57637);
         const std::string after = DiagramBytes(diagram.Diagram());
         ASSERT_EQ(nBefore + nPaste + 1, diagram.Diagram()->GetChildCount());
         CComponent* pPasted = diagram.Diagram()->GetChild(nBefore + nPaste);
@@ -630,9 +630,9 @@ TEST_F(ControllerClipboardTest, PasteIsOneUndoableCommandOneGridStepFurtherEachT
     // Cut, then paste: the top-left corner of the page.
     Controller()->Selection().SetSize(0);
     Controller()->Selection().Add(diagram.Get("Text"));
-    Controller()->OnClipboardCommand(kCmdCut);
+    Controller()->Clipboard().OnCommand(kCmdCut);
     EXPECT_EQ(nBefore + 1, diagram.Diagram()->GetChildCount());
-    Controller()->OnClipboardCommand(57637);
+    Controller()->Clipboard().OnCommand(57637);
     CComponent* pPasted = diagram.Diagram()->GetChild(diagram.Diagram()->GetChildCount() - 1);
     const RECT page = diagram.Diagram()->GetPageRect();
     EXPECT_EQ(page.left, pPasted->GetBoundsRect().left);
@@ -643,8 +643,8 @@ TEST_F(ControllerClipboardTest, ADropInTheSourceDiagramMovesOrCopiesAlongTheCons
 {
     view.GetViewport()->m_bSnapToGrid = 0;
     Controller()->CreateDropTarget();
-    ASSERT_NE(nullptr, Controller()->GetDropTarget());
-    IDropTarget* pTarget = Controller()->GetDropTarget()->GetDropTarget();
+    ASSERT_NE(nullptr, Controller()->Clipboard().GetDropTarget());
+    IDropTarget* pTarget = Controller()->Clipboard().GetDropTarget()->GetDropTarget();
     CComponent* pRect = diagram.Get("RectA");
     const RECT rcStart = pRect->GetBoundsRect();
     CComponentList dragged;
@@ -678,11 +678,11 @@ TEST_F(ControllerClipboardTest, ADropInTheSourceDiagramMovesOrCopiesAlongTheCons
         dwEffect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
         pTarget->DragOver(c.keys, POINTL{over.x, over.y}, &dwEffect);
         EXPECT_EQ(c.bCopy ? DROPEFFECT_COPY : DROPEFFECT_MOVE, dwEffect & ~DROPEFFECT_SCROLL) << c.name;
-        EXPECT_TRUE(Controller()->GetDropTarget()->IsFeedbackShown()) << c.name;
+        EXPECT_TRUE(Controller()->Clipboard().GetDropTarget()->IsFeedbackShown()) << c.name;
         dwEffect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
         ASSERT_EQ(S_OK, pTarget->Drop(lpData, c.keys, POINTL{over.x, over.y}, &dwEffect)) << c.name;
-        EXPECT_FALSE(Controller()->GetDropTarget()->IsFeedbackShown()) << c.name;
-        EXPECT_EQ(0, Controller()->GetDropTarget()->GetDroppedComponents()->GetSize()) << c.name;
+        EXPECT_FALSE(Controller()->Clipboard().GetDropTarget()->IsFeedbackShown()) << c.name;
+        EXPECT_EQ(0, Controller()->Clipboard().GetDropTarget()->GetDroppedComponents()->GetSize()) << c.name;
         CComponent* pMoved = c.bCopy ? diagram.Diagram()->GetChild(nBefore) : pRect;
         ASSERT_EQ(nBefore + (c.bCopy ? 1 : 0), diagram.Diagram()->GetChildCount()) << c.name;
         EXPECT_EQ(rcStart.left + c.dx, pMoved->GetBoundsRect().left) << c.name;
@@ -734,7 +734,7 @@ TEST_F(ControllerClipboardTest, PasteSpecialListsTheClipboardsFormatsAndPastesTh
             pModal->SendMessage(WM_COMMAND, c.choice != nullptr ? IDOK : IDCANCEL, 0);
         });
         const int nBefore = diagram.Diagram()->GetChildCount();
-        Controller()->OnClipboardCommand(57639);
+        Controller()->Clipboard().OnCommand(57639);
         for (const char* psz : {"Picture (Enhanced Metafile)", "Picture (Metafile)", "Device Independent Bitmap"})
             EXPECT_NE(shown.end(), std::find(shown.begin(), shown.end(), std::string(psz))) << psz;
         EXPECT_EQ(shown.end(), std::find(shown.begin(), shown.end(), std::string("Object")));
@@ -788,7 +788,7 @@ TEST_F(ControllerClipboardTest, TheCommandsEnableBySelectionEditModeWritabilityA
         auto enabled = [&](UINT nId) {
             CTestCmdUI ui;
             ui.m_nID = nId;
-            EXPECT_TRUE(Controller()->OnUpdateClipboardCommand(&ui)) << nId;
+            EXPECT_TRUE(Controller()->Clipboard().OnUpdateCommand(&ui)) << nId;
             return ui.m_bEnabled != FALSE;
         };
         EXPECT_EQ(c.copy, enabled(kCmdCopy)) << c.name;
@@ -800,6 +800,6 @@ TEST_F(ControllerClipboardTest, TheCommandsEnableBySelectionEditModeWritabilityA
     // Ids of other commands are left to their own handlers.
     CTestCmdUI other;
     other.m_nID = 57632;
-    EXPECT_FALSE(Controller()->OnUpdateClipboardCommand(&other));
-    EXPECT_FALSE(Controller()->OnClipboardCommand(57632));
+    EXPECT_FALSE(Controller()->Clipboard().OnUpdateCommand(&other));
+    EXPECT_FALSE(Controller()->Clipboard().OnCommand(57632));
 }

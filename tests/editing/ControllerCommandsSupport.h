@@ -12,6 +12,7 @@
 #include "editing/DiagramController.h"
 #include "editing/FormatApplier.h"
 #include "editing/FormatProtocol.h"
+#include "editing/ControllerTools.h"
 #include "editing/FormatSender.h"
 #include "framework/Archive.h"
 #include "framework/CmdUI.h"
@@ -38,6 +39,9 @@ public:
     }
     BOOL IsTextFormatCached() const { return m_pFormatApplier->m_bTextFormatValid; }
     BOOL IsScannerLoaded() const { return m_scanner.IsLoaded(); }
+    // The prototype kind of the connector tool that set the link state:
+    // 0 line, 1 dynamic, 2 curve.
+    int GetLinkKind() { return Tools().connector.m_nLinkKind; }
     // The arguments of the last move, rotation and alignment asked for.
     CDiagramCommand* MoveComponents(CComponentList* pList, int dx, int dy) override
     {

@@ -27,13 +27,13 @@ public:
     bool bThrowOnShow = false;
 
     void Force(State state) { m_state = state; }
-    BOOL TimerSet() const { return m_bAutoScrollTimerSet; }
-    POINT PressDevice() const { return m_ptPressDevice; }
-    POINT PressLogical() const { return m_ptPressLogical; }
-    POINT LastMouse() const { return m_ptLastMouse; }
-    int MoveDx() const { return m_nMoveDx; }
-    int MoveDy() const { return m_nMoveDy; }
-    std::vector<POINT>& Points() { return m_points; }
+    BOOL TimerSet() const { return m_autoScroll.m_bTimerSet; }
+    POINT PressDevice() const { return m_gesture.m_ptPressDevice; }
+    POINT PressLogical() const { return m_gesture.m_ptPressLogical; }
+    POINT LastMouse() const { return m_gesture.m_ptLastMouse; }
+    int MoveDx() const { return m_gesture.m_nMoveDx; }
+    int MoveDy() const { return m_gesture.m_nMoveDy; }
+    std::vector<POINT>& Points() { return m_gesture.m_points; }
     void SetApplyDefaults(BOOL bOn) { m_bApplyDefaults = bOn; }
 
 #define NOTE(name)                                                                                                     \

@@ -17,7 +17,7 @@ TEST(ControllerDropScroll, ATickDuringADragFromAnotherWindowScrollsForTheDropTar
     CControllerBench b;
     b.Viewport().m_bSnapToGrid = FALSE;
     b.Controller()->CreateDropTarget();
-    CDiagramDropTarget* pDrop = b.Controller()->GetDropTarget();
+    CDiagramDropTarget* pDrop = b.Controller()->Clipboard().GetDropTarget();
     ASSERT_NE(nullptr, pDrop);
 
     // Plain text, as another program drags it.

@@ -22,26 +22,26 @@ public:
     void Force(State state) { m_state = state; }
     void SetPress(POINT device, POINT logical)
     {
-        m_ptPressDevice = device;
-        m_ptPressLogical = logical;
+        m_gesture.m_ptPressDevice = device;
+        m_gesture.m_ptPressLogical = logical;
     }
-    std::vector<POINT>& Points() { return m_points; }
-    CComponentList& WorkList() { return m_workList; }
-    CComponentList& Copies() { return m_trackingCopies; }
-    CComponentList& Partners() { return m_trackingPartners; }
-    CTrackerSet& Trackers() { return m_trackers; }
-    POINT LastRubber() const { return m_ptLastRubber; }
+    std::vector<POINT>& Points() { return m_gesture.m_points; }
+    CComponentList& WorkList() { return m_gesture.m_workList; }
+    CComponentList& Copies() { return m_gesture.m_trackingCopies; }
+    CComponentList& Partners() { return m_gesture.m_trackingPartners; }
+    CTrackerSet& Trackers() { return m_gesture.m_trackers; }
+    POINT LastRubber() const { return m_gesture.m_ptLastRubber; }
     void SetMoveOffset(int dx, int dy)
     {
-        m_nMoveDx = dx;
-        m_nMoveDy = dy;
+        m_gesture.m_nMoveDx = dx;
+        m_gesture.m_nMoveDy = dy;
     }
-    void SetPressedIn(State ready) { m_readyBeforePress = ready; }
-    void SetPressedHandle(int nIndex) { m_nPressedHandle = nIndex; }
+    void SetPressedIn(State ready) { m_gesture.m_readyBeforePress = ready; }
+    void SetPressedHandle(int nIndex) { m_gesture.m_nPressedHandle = nIndex; }
     void SetLastPoints(POINT device)
     {
-        m_ptLastMouse = device;
-        m_ptLastRubber = device;
+        m_gesture.m_ptLastMouse = device;
+        m_gesture.m_ptLastRubber = device;
     }
 };
 
