@@ -258,7 +258,7 @@ CDiagramController::CDiagramController(CDiagramViewport* pViewport)
     : m_pViewport(pViewport), m_zoomLadder{10, 25, 50, 75, 100, 125, 150, 200, 300, 400, 500, 750},
       m_pFormatApplier(std::make_unique<CFormatApplier>(*this)), m_pTools(std::make_unique<CControllerTools>(*this))
 {
-    m_selection.AddHolder(this);
+    m_selection.AddHolder(&m_selectionHolder);
 }
 
 CDiagramController::~CDiagramController()
@@ -269,7 +269,7 @@ CDiagramController::~CDiagramController()
         EndCapture();
     StopAutoScroll();
     m_clipboard.DeleteDropTarget();
-    m_selection.RemoveHolder(this);
+    m_selection.RemoveHolder(&m_selectionHolder);
     // The viewport is being destroyed around its controller: the copies go
     // without drawing anything.
     m_pViewport = nullptr;

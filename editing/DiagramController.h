@@ -47,6 +47,7 @@
 #include "editing/CommandRunner.h"
 #include "editing/ControllerClipboard.h"
 #include "editing/ControllerCommands.h"
+#include "editing/ControllerSelectionHolder.h"
 #include "editing/ControllerState.h"
 #include "editing/EditorSelection.h"
 #include "editing/FormatProtocol.h"
@@ -74,8 +75,7 @@ class IDiagramModel;
 class CDiagramController : public CViewportController,
                            public IActiveViewport,
                            public IEditorSelection,
-                           public ICommandRunner,
-                           private ISelectionHolder {
+                           public ICommandRunner {
 public:
     explicit CDiagramController(CDiagramViewport* pViewport);
     CDiagramController(const CDiagramController&) = delete;
@@ -504,8 +504,8 @@ protected:
     // ---- DiagramControllerSelection.cpp ----
     // The selection's holder: the format cache, the keyboard target, the
     // press waiting to deselect and a running gesture's components.
-    bool HoldsComponents() override;
-    void DropGoneComponents(const CComponentPresence& present, int nLost) override;
+    friend class CControllerSelectionHolder;
+    CControllerSelectionHolder m_selectionHolder{*this};
 
     // ---- DiagramControllerFactories.cpp ----
     enum class FollowUp { None, Done, ClearSelection };

@@ -143,42 +143,43 @@ CComponent* CDiagramController::GetLastSelected() { return m_selection.GetLast()
 
 BOOL CDiagramController::IsSelected(CComponent* pComponent) { return m_selection.Contains(pComponent) ? TRUE : FALSE; }
 
-bool CDiagramController::HoldsComponents()
+bool CControllerSelectionHolder::HoldsComponents()
 {
-    return m_pFormatApplier->m_pFormatTargets || m_pKeyboardTarget || m_gesture.m_pHitComponent ||
-           m_gesture.m_workList.GetSize() > 0 || Tools().ports.m_pPortUnderDrag || Tools().connector.m_pLinkSource ||
-           Tools().connector.m_pLinkTarget;
+    return m_controller.m_pFormatApplier->m_pFormatTargets || m_controller.m_pKeyboardTarget ||
+           m_controller.m_gesture.m_pHitComponent || m_controller.m_gesture.m_workList.GetSize() > 0 ||
+           m_controller.Tools().ports.m_pPortUnderDrag || m_controller.Tools().connector.m_pLinkSource ||
+           m_controller.Tools().connector.m_pLinkTarget;
 }
 
-void CDiagramController::DropGoneComponents(const CComponentPresence& present, int nLost)
+void CControllerSelectionHolder::DropGoneComponents(const CComponentPresence& present, int nLost)
 {
-    CComponentList* pFormatTargets = m_pFormatApplier->m_pFormatTargets.get();
+    CComponentList* pFormatTargets = m_controller.m_pFormatApplier->m_pFormatTargets.get();
     if (pFormatTargets && (nLost > 0 || present.AnyGone(pFormatTargets)))
-        InvalidateFormatCache();
-    if (present.IsGone(m_pKeyboardTarget))
-        m_pKeyboardTarget = nullptr;
+        m_controller.InvalidateFormatCache();
+    if (present.IsGone(m_controller.m_pKeyboardTarget))
+        m_controller.m_pKeyboardTarget = nullptr;
     // The placed template and its ports are outside the diagram by design;
     // the tracker set follows copies, never the diagram's own components.
-    const CComponentPresence placing(m_pTemplate.Get());
+    const CComponentPresence placing(m_controller.m_pTemplate.Get());
     auto isGone = [&](CComponent* pComponent) { return present.IsGone(pComponent) && !placing.Holds(pComponent); };
-    CConnectorTool& connector = Tools().connector;
-    bool bGestureLost =
-        isGone(Tools().ports.m_pPortUnderDrag) || isGone(connector.m_pLinkSource) || isGone(connector.m_pLinkTarget);
-    for (int i = 0; i < m_gesture.m_workList.GetSize() && !bGestureLost; ++i)
-        bGestureLost = isGone(m_gesture.m_workList[i]);
-    if (isGone(m_gesture.m_pHitComponent)) {
+    CConnectorTool& connector = m_controller.Tools().connector;
+    bool bGestureLost = isGone(m_controller.Tools().ports.m_pPortUnderDrag) || isGone(connector.m_pLinkSource) ||
+                        isGone(connector.m_pLinkTarget);
+    for (int i = 0; i < m_controller.m_gesture.m_workList.GetSize() && !bGestureLost; ++i)
+        bGestureLost = isGone(m_controller.m_gesture.m_workList[i]);
+    if (isGone(m_controller.m_gesture.m_pHitComponent)) {
         // The press that was to deselect it on release, or the drag it
         // started, has nothing left to act on.
-        m_gesture.m_pHitComponent = nullptr;
-        m_gesture.m_bPressedOnSelected = FALSE;
+        m_controller.m_gesture.m_pHitComponent = nullptr;
+        m_controller.m_gesture.m_bPressedOnSelected = FALSE;
         bGestureLost = true;
     }
     if (bGestureLost) {
         // A gesture on a component another view removed cannot end in a
         // command: it ends here, without one.
-        CancelGesture();
-        m_gesture.m_workList.RemoveAll();
-        Tools().ports.m_pPortUnderDrag = nullptr;
+        m_controller.CancelGesture();
+        m_controller.m_gesture.m_workList.RemoveAll();
+        m_controller.Tools().ports.m_pPortUnderDrag = nullptr;
         connector.m_pLinkSource = nullptr;
         connector.m_pLinkTarget = nullptr;
     }
@@ -186,7 +187,7 @@ void CDiagramController::DropGoneComponents(const CComponentPresence& present, i
         // The lost entries may be freed already: only the ones still
         // selected are repainted.
         CComponentList none;
-        OnSelectionChanged(&none);
+        m_controller.OnSelectionChanged(&none);
     }
 }
 
