@@ -12,6 +12,7 @@
 #include "model/IConnectionListener.h"
 #include "model/ISymbol.h"
 #include "model/ISymbolConnections.h"
+#include "model/ListOnDemand.h"
 #include "model/ObjectList.h"
 #include "model/Outline.h"
 #include "shapes/ComponentRegistration.h"
@@ -272,7 +273,8 @@ private:
     CPortList m_ports;
     CSymbolSnapPoint* m_pDefaultPort = nullptr;
     CConnectionList m_connections;
-    CComponentList m_labels;
+    // Few symbols have labels.
+    TListOnDemand<CComponent*> m_labels;
     // The outline of the children and ports alone. Most symbols have no
     // labels, and their outline is that very outline: it is kept apart only
     // while the outline holds more (the labels, or a child's bounds noted
