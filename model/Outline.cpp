@@ -23,11 +23,7 @@ void UnionRects(RECT& out, const RECT& a, const RECT& b)
     out = r;
 }
 
-COutline::COutline()
-{
-    SetRectEmpty(&m_bounds);
-    SetRectEmpty(&m_polygonBounds);
-}
+COutline::COutline() { SetRectEmpty(&m_bounds); }
 
 COutline::COutline(const COutline& other)
 {
@@ -68,8 +64,8 @@ void COutline::Append(const COutline& other)
 void COutline::AppendDeferred(const RECT& rcAdded, PFNAPPENDPOLYGONS pfnAppend, void* pContext)
 {
     Complete();
-    UnionRects(m_polygonBounds, m_polygonBounds, rcAdded);
-    m_bounds = m_polygonBounds;
+    UnionRects(m_bounds, GetPolygonBounds(), rcAdded);
+    m_pPolygonBounds.reset();
     m_pfnDeferred = pfnAppend;
     m_pDeferredContext = pContext;
 }
@@ -81,10 +77,11 @@ void COutline::CompleteDeferred() const
     COutline& self = const_cast<COutline&>(*this);
     const PFNAPPENDPOLYGONS pfnAppend = m_pfnDeferred;
     m_pfnDeferred = nullptr;
-    const RECT bounds = m_bounds, polygonBounds = m_polygonBounds;
+    // A deferral leaves the polygons' bounds equal to the bounds.
+    const RECT bounds = m_bounds;
     pfnAppend(self, m_pDeferredContext);
     self.m_bounds = bounds;
-    self.m_polygonBounds = polygonBounds;
+    self.m_pPolygonBounds.reset();
 }
 
 void COutline::Reset()
@@ -92,7 +89,7 @@ void COutline::Reset()
     m_pfnDeferred = nullptr;
     m_polygons.clear();
     SetRectEmpty(&m_bounds);
-    SetRectEmpty(&m_polygonBounds);
+    m_pPolygonBounds.reset();
 }
 
 void COutline::RemoveAll() { Reset(); }
@@ -102,15 +99,18 @@ void COutline::RecalcBounds()
     // An outline without polygons has the all-zero bounds, however it came
     // to be empty (an assignment or mapping of an empty outline included).
     Complete();
-    SetRectEmpty(&m_polygonBounds);
+    m_pPolygonBounds.reset();
+    SetRectEmpty(&m_bounds);
     AddPolygonBounds(0);
 }
 
 void COutline::AddPolygonBounds(size_t nFirst)
 {
+    RECT united = GetPolygonBounds();
     for (size_t i = nFirst; i < m_polygons.size(); ++i)
-        UnionRects(m_polygonBounds, m_polygonBounds, m_polygons[i].GetBounds());
-    m_bounds = m_polygonBounds;
+        UnionRects(united, united, m_polygons[i].GetBounds());
+    m_pPolygonBounds.reset();
+    m_bounds = united;
 }
 
 // The setters fill the polygons the outline has already, so that a shape
@@ -221,6 +221,7 @@ void COutline::SetBezier(const POINT* pPoints, int nCount)
     SetPolyline(flattened.data(), static_cast<int>(flattened.size()));
     // The curve lies inside the hull of its control points: the bounds cover
     // every control point grown by one unit.
+    m_pPolygonBounds.reset(new RECT(m_bounds));
     for (int i = 0; i < nCount; ++i) {
         const RECT box = {pPoints[i].x - 1, pPoints[i].y - 1, pPoints[i].x + 1, pPoints[i].y + 1};
         UnionRects(m_bounds, m_bounds, box);

@@ -4,6 +4,7 @@
 // selection and the clipping of connector lines read it.
 #pragma once
 #include <windows.h>
+#include <memory>
 #include <vector>
 #include "model/OutlinePolygon.h"
 
@@ -50,7 +51,7 @@ public:
     // The union of the polygons' bounds alone: what this outline adds to the
     // bounds of another that appends it (a Bezier outline's own bounds also
     // cover its control points).
-    const RECT& GetPolygonBounds() const { return m_polygonBounds; }
+    const RECT& GetPolygonBounds() const { return m_pPolygonBounds ? *m_pPolygonBounds : m_bounds; }
 
     // n - 1 segments, one per pair of consecutive points.
     void SetPolyline(const POINT* pPoints, int nCount);
@@ -84,7 +85,10 @@ private:
     static void FlattenBezier(std::vector<POINT>& out, const POINT* pPoints, int nCount);
 
     RECT m_bounds;
-    RECT m_polygonBounds;
+    // The polygons' bounds where they differ from the bounds, which only an
+    // open Bezier outline's do; null otherwise, as in nearly every outline
+    // of a big drawing.
+    std::unique_ptr<RECT> m_pPolygonBounds;
     // A pending deferred append: the polygons are fetched on the first read,
     // which a const reader may trigger.
     mutable PFNAPPENDPOLYGONS m_pfnDeferred = nullptr;

@@ -283,6 +283,42 @@ TEST(Outline, AppendedPolygonsAddOnlyTheirOwnBounds)
     EXPECT_TRUE(EqualRect(&united, &outline.GetBounds()));
 }
 
+TEST(Outline, OnlyTheCurveItselfHasBoundsBeyondItsPolygons)
+{
+    // What is made from a curve's outline, or replaces it, has the bounds
+    // of its polygons again.
+    const POINT curve[4] = {{0, 0}, {0, 100}, {100, 100}, {100, 0}};
+    COutline outline;
+    outline.SetBezier(curve, 4);
+    const RECT curveOnly = outline.GetPolygonBounds();
+    COutline copy(outline), mapped;
+    outline.Transformed(mapped, nullptr);
+    for (const COutline* pMade : {&copy, &mapped}) {
+        EXPECT_TRUE(EqualRect(&curveOnly, &pMade->GetBounds()));
+        EXPECT_TRUE(EqualRect(&curveOnly, &pMade->GetPolygonBounds()));
+    }
+
+    CDeferredPolygons deferred;
+    const POINT box[4] = {{10, 10}, {50, 10}, {50, 140}, {10, 140}};
+    deferred.polygons.SetPolygon(box, 4);
+    outline.AppendDeferred(deferred.polygons.GetPolygonBounds(), &CDeferredPolygons::Append, &deferred);
+    const RECT united = {0, 0, curveOnly.right, 140};
+    EXPECT_TRUE(EqualRect(&united, &outline.GetBounds()));
+    EXPECT_TRUE(EqualRect(&united, &outline.GetPolygonBounds()));
+    // Fetching the deferred polygons keeps both.
+    EXPECT_LT(0, outline.GetPolygonCount());
+    EXPECT_EQ(1, deferred.nFetched);
+    EXPECT_TRUE(EqualRect(&united, &outline.GetBounds()));
+    EXPECT_TRUE(EqualRect(&united, &outline.GetPolygonBounds()));
+
+    const POINT own[2] = {{0, 0}, {5, 5}};
+    outline.SetBezier(curve, 4);
+    outline.SetPolyline(own, 2);
+    const RECT segment = {0, 0, 5, 5};
+    EXPECT_TRUE(EqualRect(&segment, &outline.GetBounds()));
+    EXPECT_TRUE(EqualRect(&segment, &outline.GetPolygonBounds()));
+}
+
 TEST(Outline, DeferredPolygonsComeOnFirstReadWithTheBoundsAtOnce)
 {
     CDeferredPolygons deferred;
