@@ -54,7 +54,7 @@ void COutline::Append(const COutline& other)
         for (size_t i = 0; i < nFirst; ++i)
             m_polygons.push_back(m_polygons[i]);
     } else {
-        m_polygons.insert(m_polygons.end(), other.m_polygons.begin(), other.m_polygons.end());
+        m_polygons.Append(other.m_polygons.begin(), other.m_polygons.end());
     }
     // Only the added polygons are united: the bounds so far are already
     // the union of the earlier ones, so appending costs what it adds.

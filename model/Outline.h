@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 #include "model/OutlinePolygon.h"
+#include "model/OutlinePolygonList.h"
 
 class CTransform;
 
@@ -93,8 +94,7 @@ private:
     // which a const reader may trigger.
     mutable PFNAPPENDPOLYGONS m_pfnDeferred = nullptr;
     mutable void* m_pDeferredContext = nullptr;
-    typedef std::vector<COutlinePolygon, TComponentAllocator<COutlinePolygon>> PolygonList;
-    mutable PolygonList m_polygons;
+    mutable COutlinePolygonList m_polygons;
 };
 
 // Union of two normalised rectangles; an all-zero rectangle yields the other.

@@ -138,6 +138,11 @@ TEST(Outline, PolygonsKeepTheirPointsWhateverTheirSizeAndHistory)
     ASSERT_EQ(6, grown.GetPolygonCount());
     for (int i = 0; i < 6; ++i)
         expectPoints(grown.GetPolygon(i), counts[i], 0, 0);
+    // An outline appended to itself doubles.
+    grown.Append(grown);
+    ASSERT_EQ(12, grown.GetPolygonCount());
+    for (int i = 0; i < 12; ++i)
+        expectPoints(grown.GetPolygon(i), counts[i % 6], 0, 0);
 
     // A polygon moved from is left empty, inline points or not.
     for (int nCount : {3, 9}) {
