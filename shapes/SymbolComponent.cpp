@@ -41,6 +41,15 @@ void RefuseMissingOrListed(CArchive& ar, CObject* pObject, bool bListed)
         AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
 }
 
+// A list being read takes its room once for the stored count, instead of
+// the framework's spare room for growing; the count is trusted only as far
+// as a symbol's lists usually go.
+template <class TList>
+void ReserveStored(TList& list, DWORD nCount)
+{
+    list.EnsureCapacity(static_cast<int>(nCount < 64 ? nCount : 64));
+}
+
 void InsertLabelBehind(CComponent* pParent, CComponent* pLabel, int nIndex)
 {
     // The label is not searched for through the whole diagram, which made
@@ -194,6 +203,7 @@ void CSymbolComponent::Serialize(CArchive& ar)
             SetLabelOwner(pLabel, this);
         }
         const DWORD nPorts = ReadObjectCount(ar);
+        ReserveStored(m_ports, nPorts);
         for (DWORD i = 0; i < nPorts; ++i) {
             CSnapPoint* pPort = static_cast<CSnapPoint*>(ar.ReadObject(RUNTIME_CLASS(CSnapPoint)));
             // A port read before may belong to another symbol already.
@@ -209,6 +219,7 @@ void CSymbolComponent::Serialize(CArchive& ar)
         pDefault->AddRef();
         pDefault->SetOwner(this);
         const DWORD nConnections = ReadObjectCount(ar);
+        ReserveStored(m_connections, nConnections);
         for (DWORD i = 0; i < nConnections; ++i) {
             CConnection* pConnection = static_cast<CConnection*>(ar.ReadObject(RUNTIME_CLASS(CConnection)));
             RefuseMissingOrListed(ar, pConnection, m_connections.IndexOf(pConnection) >= 0);
