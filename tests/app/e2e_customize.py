@@ -40,6 +40,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from lorvane_session import (APP_KEY, check, click, drag, focus_is, run_script, view_rect,  # noqa: E402
                              visible_windows, wait_gone, windows_path, x_window, xdotool)
+from lorvane_session import key as send_keys  # noqa: E402
 from e2e_shell import pan_zoom_aside, status_is, tool  # noqa: E402
 from PIL import Image  # noqa: E402
 
@@ -106,7 +107,7 @@ def next_page(s, key="Down"):
     """The tree's empty middle takes the focus; the key moves to the next
     page (the page then has the focus)."""
     click(*point(s, IDC_TREE))
-    xdotool("key", key)
+    send_keys(s, key)
     s.settle()
 
 
@@ -299,7 +300,7 @@ def customise(s):
     for _ in range(2):
         next_page(s)
     click(*point(s, IDC_MENU_CONTEXT))
-    xdotool("key", "Down", "Return")
+    send_keys(s, "Down", "Return")
     s.settle()
     check(visible_windows("Diagram menu"), "the context menu did not open for editing")
     shot(s, "e2e_customize_menus.png")
