@@ -119,8 +119,10 @@ void CKitMDIFrameWnd::RaiseOwnedWindows()
             auto* pMini = dynamic_cast<CKitMiniFrameWnd*>(CWnd::FromHandlePermanent(hWnd));
             if (pMini != nullptr && ::GetWindow(hWnd, GW_OWNER) == pFrame->m_hWnd)
                 pMini->m_bRestacking = TRUE;
+            SRaised raised = {hWnd, {}};
+            ::GetWindowRect(hWnd, &raised.rcWindow);
             ::ShowWindow(hWnd, SW_HIDE);
-            pFrame->m_raised.push_back(hWnd);
+            pFrame->m_raised.push_back(raised);
             return TRUE;
         }
     };
@@ -135,7 +137,8 @@ void CALLBACK CKitMDIFrameWnd::ReshowRaised(HWND hWnd, UINT, UINT_PTR nIDEvent, 
     auto* pFrame = dynamic_cast<CKitMDIFrameWnd*>(CWnd::FromHandlePermanent(hWnd));
     if (!pFrame)
         return;
-    for (HWND hRaised : pFrame->m_raised) {
+    for (const SRaised& raised : pFrame->m_raised) {
+        const HWND hRaised = raised.hWnd;
         if (!::IsWindow(hRaised))
             continue;
         if (auto* pMini = dynamic_cast<CKitMiniFrameWnd*>(CWnd::FromHandlePermanent(hRaised))) {
@@ -143,6 +146,14 @@ void CALLBACK CKitMDIFrameWnd::ReshowRaised(HWND hWnd, UINT, UINT_PTR nIDEvent, 
                 continue;
             pMini->m_bRestacking = FALSE;
         }
+        // A window manager that let the window go may have told the system
+        // of a place of its own meanwhile (its corner of the screen): the
+        // window comes back where it stood.
+        CRect rcNow;
+        ::GetWindowRect(hRaised, &rcNow);
+        if (rcNow.TopLeft() != CPoint(raised.rcWindow.left, raised.rcWindow.top))
+            ::SetWindowPos(hRaised, nullptr, raised.rcWindow.left, raised.rcWindow.top, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         ::ShowWindow(hRaised, SW_SHOWNOACTIVATE);
     }
     pFrame->m_raised.clear();

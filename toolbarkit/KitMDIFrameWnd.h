@@ -113,8 +113,13 @@ private:
     // A window of the program that the raise leaves alone lies above the
     // frame (a combo box's drop-down list, a dialog).
     BOOL IsRaiseBlocked() const;
-    // The small frames taken off the display, to show again.
-    std::vector<HWND> m_raised;
+    // The small frames taken off the display, to show again where they
+    // stood.
+    struct SRaised {
+        HWND hWnd;
+        RECT rcWindow;
+    };
+    std::vector<SRaised> m_raised;
 
 public:
 

@@ -673,6 +673,34 @@ TEST_F(KitFrameTest, ADocumentWindowDocksAndFloatsItsOwnPanes)
     Pump();
 }
 
+// A window manager that lets a small frame go while it is off the screen may
+// tell the system of a place of its own (its corner of the screen): the small
+// frame comes back where it stood.
+TEST_F(KitFrameTest, ASmallFrameComesBackWhereItStood)
+{
+    pFrame->FloatControlBar(&pFrame->bar2, CPoint(320, 260));
+    CKitMiniFrameWnd* pMini = pFrame->GetDockSite().GetMiniFrame(&pFrame->bar2);
+    ASSERT_NE(nullptr, pMini);
+    CRect before;
+    pMini->GetWindowRect(&before);
+    pFrame->PostMessage(WM_KIT_RAISEFLOATING);
+    for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < 3000 && !pMini->m_bRestacking;) {
+        pFrame->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+        Pump();
+        ::Sleep(10);
+    }
+    ASSERT_TRUE(pMini->m_bRestacking);
+    ::SetWindowPos(pMini->m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    for (DWORD start = ::GetTickCount(); ::GetTickCount() - start < 3000 && pMini->m_bRestacking;) {
+        Pump();
+        ::Sleep(10);
+    }
+    ASSERT_TRUE(pMini->IsWindowVisible());
+    CRect after;
+    pMini->GetWindowRect(&after);
+    EXPECT_EQ(before, after);
+}
+
 // The display puts a window shown again on top only when no shown window
 // stands before it: while a combo box's drop-down list is open (the frame
 // was just clicked to open it) the small frames stay where they are, and
