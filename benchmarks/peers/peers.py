@@ -48,67 +48,80 @@ def main(bench, cores, rounds, counts):
     pin = ["taskset", "-c", cores]
     wine = os.environ.get("LORVANE_WINE", "wine")
     print("cores %s, %d rounds, load average %s at the start" % (cores, rounds, load()))
-    for n in counts:
-        # The drawing: Lorvane's diagram file, the SVG picture of it and the
-        # Dia diagram made from that, outside the timing.
-        run([wine, bench, "make", str(n)])
-        svg, dia = "export_route_%d.svg" % n, "export_route_%d.dia" % n
-        run([wine, bench, "--svg", str(n)])
-        print(run(["/usr/bin/python3", os.path.join(HERE, "svg_to_dia.py"), svg, dia])[1].strip())
-        outputs = {"Lorvane": "export_route_open_%d_all.png" % n, "Dia": "dia_%d.png" % n,
-                   "Inkscape": "inkscape_%d.png" % n}
-        # Opens the .lvd and runs the program's Export command as PNG, of
-        # every component (the page of a file opened without a printer is a
-        # Letter page, not the drawing).
-        commands = {"Lorvane": pin + [wine, bench, "open", str(n), "png-all"]}
-        # One run of each, not counted: files and libraries in the cache. The
-        # peers then draw their picture at the size of Lorvane's.
-        run(commands["Lorvane"])
-        width, height = png_size(outputs["Lorvane"])
-        commands["Dia"] = pin + ["dia", "--nosplash", "--log-to-stderr", "--filter=png",
-                                 "--size=%dx%d" % (width, height), "--export=" + outputs["Dia"], dia]
-        commands["Inkscape"] = pin + ["inkscape", "--export-type=png", "--export-png-color-mode=RGB_8",
-                                      "--export-width=%d" % width, "--export-height=%d" % height,
-                                      "--export-filename=" + outputs["Inkscape"], svg]
-        names = list(commands)
-        for name in names[1:]:
-            run(commands[name])
-        for name in names:
-            if png_size(outputs[name]) != (width, height):
-                print("  %s wrote %d x %d pixels" % ((name,) + png_size(outputs[name])))
-        times = {name: [] for name in names}
-        said = []
-        for r in range(rounds):
-            # Each round starts with the next program, so that none always
-            # follows the same one.
-            order = names[r % 3:] + names[:r % 3]
-            for name in order:
-                seconds, text = run(commands[name])
-                times[name].append(seconds)
-                if name == "Lorvane":
-                    said += [line.strip() for line in text.splitlines() if "ms" in line]
-        # Untimed: the library alone packing the same pixels, beside the
-        # Export command.
-        said += [line.strip() for line in run(commands["Lorvane"] + ["library"])[1].splitlines()
-                 if "library" in line]
-        print("\n%d components (%d x %d pixels), load average %s after" % (n, width, height, load()))
-        for name in names:
-            print("  %-9s raw s: %s  median %.2f s  PNG %d bytes" %
-                  (name, " ".join("%.2f" % t for t in times[name]), statistics.median(times[name]),
-                   size_of(outputs[name])))
-        # Lorvane's own stages in each round: the open and the Export
-        # command; then the library alone.
-        for line in said:
-            print("  Lorvane: " + line)
-        for peer in ("Dia", "Inkscape"):
-            pairs = [a / b for a, b in zip(times["Lorvane"], times[peer])]
-            print("  Lorvane / %-8s per round: %s  median of pairs %.2f" %
-                  (peer, " ".join("%.2f" % p for p in pairs), statistics.median(pairs)))
-        fastest = min(("Dia", "Inkscape"), key=lambda p: statistics.median(times[p]))
-        smallest = min(("Dia", "Inkscape"), key=lambda p: size_of(outputs[p]))
-        print("  fastest peer %s; Lorvane's PNG / the smaller peer's (%s): %.2f" %
-              (fastest, smallest, size_of(outputs["Lorvane"]) / max(1, size_of(outputs[smallest]))))
-        sys.stdout.flush()
+    # Wine's desktop stays up for the whole benchmark, as a user's does: a
+    # run that had to start it again would also wait for it to end, a second
+    # after the run, since it holds the run's output.
+    desktop = subprocess.Popen([wine, bench, "--desktop"], stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        for n in counts:
+            export_side_by_side(bench, pin, wine, rounds, n)
+    finally:
+        desktop.terminate()
+        desktop.wait()
+
+
+def export_side_by_side(bench, pin, wine, rounds, n):
+    # The drawing: Lorvane's diagram file, the SVG picture of it and the
+    # Dia diagram made from that, outside the timing.
+    run([wine, bench, "make", str(n)])
+    svg, dia = "export_route_%d.svg" % n, "export_route_%d.dia" % n
+    run([wine, bench, "--svg", str(n)])
+    print(run(["/usr/bin/python3", os.path.join(HERE, "svg_to_dia.py"), svg, dia])[1].strip())
+    outputs = {"Lorvane": "export_route_open_%d_all.png" % n, "Dia": "dia_%d.png" % n,
+               "Inkscape": "inkscape_%d.png" % n}
+    # Opens the .lvd and runs the program's Export command as PNG, of
+    # every component (the page of a file opened without a printer is a
+    # Letter page, not the drawing).
+    commands = {"Lorvane": pin + [wine, bench, "open", str(n), "png-all"]}
+    # One run of each, not counted: files and libraries in the cache. The
+    # peers then draw their picture at the size of Lorvane's.
+    run(commands["Lorvane"])
+    width, height = png_size(outputs["Lorvane"])
+    commands["Dia"] = pin + ["dia", "--nosplash", "--log-to-stderr", "--filter=png",
+                             "--size=%dx%d" % (width, height), "--export=" + outputs["Dia"], dia]
+    commands["Inkscape"] = pin + ["inkscape", "--export-type=png", "--export-png-color-mode=RGB_8",
+                                  "--export-width=%d" % width, "--export-height=%d" % height,
+                                  "--export-filename=" + outputs["Inkscape"], svg]
+    names = list(commands)
+    for name in names[1:]:
+        run(commands[name])
+    for name in names:
+        if png_size(outputs[name]) != (width, height):
+            print("  %s wrote %d x %d pixels" % ((name,) + png_size(outputs[name])))
+    times = {name: [] for name in names}
+    said = []
+    for r in range(rounds):
+        # Each round starts with the next program, so that none always
+        # follows the same one.
+        order = names[r % 3:] + names[:r % 3]
+        for name in order:
+            seconds, text = run(commands[name])
+            times[name].append(seconds)
+            if name == "Lorvane":
+                said += [line.strip() for line in text.splitlines() if "ms" in line]
+    # Untimed: the library alone packing the same pixels, beside the
+    # Export command.
+    said += [line.strip() for line in run(commands["Lorvane"] + ["library"])[1].splitlines()
+             if "library" in line]
+    print("\n%d components (%d x %d pixels), load average %s after" % (n, width, height, load()))
+    for name in names:
+        print("  %-9s raw s: %s  median %.2f s  PNG %d bytes" %
+              (name, " ".join("%.2f" % t for t in times[name]), statistics.median(times[name]),
+               size_of(outputs[name])))
+    # Lorvane's own stages in each round: the open and the Export
+    # command; then the library alone.
+    for line in said:
+        print("  Lorvane: " + line)
+    for peer in ("Dia", "Inkscape"):
+        pairs = [a / b for a, b in zip(times["Lorvane"], times[peer])]
+        print("  Lorvane / %-8s per round: %s  median of pairs %.2f" %
+              (peer, " ".join("%.2f" % p for p in pairs), statistics.median(pairs)))
+    fastest = min(("Dia", "Inkscape"), key=lambda p: statistics.median(times[p]))
+    smallest = min(("Dia", "Inkscape"), key=lambda p: size_of(outputs[p]))
+    print("  fastest peer %s; Lorvane's PNG / the smaller peer's (%s): %.2f" %
+          (fastest, smallest, size_of(outputs["Lorvane"]) / max(1, size_of(outputs[smallest]))))
+    sys.stdout.flush()
 
 
 if __name__ == "__main__":

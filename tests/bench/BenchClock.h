@@ -57,6 +57,23 @@ void BenchRequire(const T& result, const char* pszWhat)
 
 inline bool IsEmptyRun(int argc, char** argv) { return argc == 2 && std::strcmp(argv[1], "--empty") == 0; }
 
+// "--desktop": keeps Wine's desktop up for a benchmark that starts programs
+// one after another from outside Wine, as a user's desktop is up: a window
+// of its own until the process is ended. Without it the first window of each
+// run starts the desktop again, and the desktop lingers a second after the
+// run, holding the output the run was started with.
+inline bool IsDesktopRun(int argc, char** argv) { return argc == 2 && std::strcmp(argv[1], "--desktop") == 0; }
+
+inline int HoldDesktop()
+{
+    if (!::CreateWindowExA(0, "STATIC", "desktop", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr))
+        return 1;
+    MSG msg;
+    while (::GetMessageA(&msg, nullptr, 0, 0) > 0)
+        ::DispatchMessageA(&msg);
+    return 0;
+}
+
 // The median whole time of nRuns empty runs of this program, or -1.
 inline double EmptyProcessSeconds(int nRuns = 5)
 {

@@ -21,6 +21,7 @@
 // alone, as the program packs them, for the Export command's ratio to it:
 //   wine export_route_bench.exe open N format library
 //   wine export_route_bench.exe --svg [N]
+//   wine export_route_bench.exe --desktop   (holds Wine's desktop until ended)
 // writes the same drawing as export_route_N.svg, page and picture the same
 // size, for the peers to export to PNG side by side, e.g.
 //   /usr/bin/time -v inkscape --export-type=png --export-filename=i.png export_route_10000.svg
@@ -352,6 +353,8 @@ int main(int argc, char** argv)
 {
     if (IsEmptyRun(argc, argv))
         return 0;
+    if (IsDesktopRun(argc, argv))
+        return HoldDesktop();
     AfxSetMessageBoxHook([](LPCSTR lpszText, UINT, UINT) {
         std::fprintf(stderr, "message: %s\n", lpszText);
         return IDOK;
