@@ -1,5 +1,6 @@
 #include "framework/WinThread.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "framework/AfxMessages.h"
@@ -12,6 +13,32 @@ IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 namespace {
 // The system's caret blink timer, which comes without anything changing.
 constexpr UINT WM_SYSTIMER = 0x0118;
+
+// The keys and clicks the thread takes, with the window they went to and
+// whether a window's translation took them, written to the file named by
+// LORVANE_KEY_LOG when it is set: the end-to-end tests read it when a key
+// did not do what they expected.
+void TraceInput(const MSG& msg, BOOL bTaken)
+{
+    const BOOL bKey = msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST;
+    const BOOL bClick = msg.message == WM_LBUTTONDOWN || msg.message == WM_NCLBUTTONDOWN ||
+                        msg.message == WM_RBUTTONDOWN || msg.message == WM_LBUTTONUP;
+    if (!bKey && !bClick)
+        return;
+    static char szPath[MAX_PATH] = {};
+    static const DWORD nPath = ::GetEnvironmentVariableA("LORVANE_KEY_LOG", szPath, MAX_PATH);
+    if (nPath == 0 || nPath >= MAX_PATH)
+        return;
+    FILE* pFile = std::fopen(szPath, "a");
+    if (pFile == nullptr)
+        return;
+    char szClass[64] = {};
+    ::GetClassNameA(msg.hwnd, szClass, sizeof(szClass));
+    std::fprintf(pFile, "%lu msg %04x w %02x l %08lx to %p %s%s\n", static_cast<unsigned long>(msg.time), msg.message,
+                 static_cast<unsigned>(msg.wParam), static_cast<unsigned long>(msg.lParam),
+                 static_cast<void*>(msg.hwnd), szClass, bTaken ? " taken" : "");
+    std::fclose(pFile);
+}
 
 BOOL CALLBACK CollectWindow(HWND hWnd, LPARAM lParam)
 {
@@ -68,10 +95,13 @@ BOOL CWinThread::PumpMessage()
     const BOOL bGot = ::GetMessageA(&m_msgCur, nullptr, 0, 0);
     if (bGot == 0 || bGot == -1)
         return FALSE;
-    if (!PreTranslateMessage(&m_msgCur)) {
+    const MSG msg = m_msgCur;
+    const BOOL bTaken = PreTranslateMessage(&m_msgCur);
+    if (!bTaken) {
         ::TranslateMessage(&m_msgCur);
         ::DispatchMessageA(&m_msgCur);
     }
+    TraceInput(msg, bTaken);
     return TRUE;
 }
 

@@ -177,7 +177,12 @@ def keys_report(s):
     x_focus = subprocess.run(["xdotool", "getwindowfocus", "getwindowname"], stdout=subprocess.PIPE,
                              stderr=subprocess.DEVNULL).stdout.decode("utf-8", "replace").strip()
     program = [s.probe(verb, check=False).strip() for verb in ("active", "focus", "menu-mark")]
-    return "X gives the keys to %r; the program: %s" % (x_focus, "; ".join(program))
+    taken = []
+    if os.path.exists(s.key_log()):
+        with open(s.key_log(), errors="replace") as log:
+            taken = log.read().splitlines()[-8:]
+    return "X gives the keys to %r; the program: %s; the last keys it took: %s" % (
+        x_focus, "; ".join(program), " | ".join(taken) or "none")
 
 
 def menu_by_keys(s, *letters, alt_alone=True):
@@ -383,6 +388,10 @@ class Session:
             raise RuntimeError("%s ended with %d: %s" % (args, result.returncode, result.stdout))
         return result.stdout.decode("cp1252", "replace").replace("\r", "")
 
+    def key_log(self):
+        """The file of the keys and clicks the started programs took."""
+        return os.path.join(self.out, "keys.log")
+
     def probe(self, *args, timeout=120, check=True):
         return self.run([self.probe_exe] + [str(a) for a in args], timeout=timeout, check=check)
 
@@ -395,8 +404,11 @@ class Session:
         it shows; with None the caller answers it."""
         if not tips:
             self.reg("add", APP_KEY + r"\TipOfDay", "/v", "StartUp", "/t", "REG_DWORD", "/d", "0", "/f")
+        # The keys and clicks the program takes go to a file, for a failure
+        # to say what reached the program.
+        environment = dict(os.environ, LORVANE_KEY_LOG=windows_path(self.key_log()))
         process = subprocess.Popen(list(prefix) + [self.wine, self.exe] + list(args), cwd=self.out,
-                                   stdout=self.log, stderr=self.log)
+                                   stdout=self.log, stderr=self.log, env=environment)
         self.processes.append(process)
         if not args and chooser == "blank":
             threading.Thread(target=self.answer_chooser, args=(process,), daemon=True).start()
