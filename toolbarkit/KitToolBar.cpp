@@ -652,7 +652,25 @@ BOOL CKitToolBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
     case TBN_DROPDOWN:
         if (pHdr->hwndFrom != m_hWndToolBar)
             break;
-        DropButton(static_cast<UINT>(reinterpret_cast<NMTOOLBARA*>(lParam)->iItem));
+        {
+            // What the button drops lies where its tip shows: the tip goes,
+            // and one about to come up for the mouse that just came to the
+            // button stays away while the drop is open.
+            const HWND hTip = reinterpret_cast<HWND>(::SendMessageA(m_hWndToolBar, TB_GETTOOLTIPS, 0, 0));
+            if (hTip != nullptr) {
+                MSG away = {};
+                away.hwnd = m_hWndToolBar;
+                away.message = WM_MOUSEMOVE;
+                away.lParam = MAKELPARAM(-1, -1);
+                ::SendMessageA(hTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&away));
+                ::SendMessageA(hTip, TTM_POP, 0, 0);
+                ::SendMessageA(hTip, TTM_ACTIVATE, FALSE, 0);
+            }
+            DropButton(static_cast<UINT>(reinterpret_cast<NMTOOLBARA*>(lParam)->iItem));
+            // The command chosen may have taken the bar away.
+            if (hTip != nullptr && ::IsWindow(hTip))
+                ::SendMessageA(hTip, TTM_ACTIVATE, TRUE, 0);
+        }
         *pResult = TBDDRET_DEFAULT;
         return TRUE;
     case TTN_GETDISPINFOA: {
