@@ -1646,6 +1646,46 @@ TEST_F(DiagramApp, AUserToolbarsToolPaletteComesBackWhereTheBarFloated)
     EXPECT_EQ(CPoint(123, 234), rect.TopLeft());
 }
 
+// A user's toolbar with drop-down buttons beside boxes comes back with the
+// buttons as wide as they were, with small pictures and with large ones (the
+// boxes' commands, before their boxes stand in place, must not widen every
+// button of the bar).
+TEST_F(DiagramApp, AUserToolbarsDropDownButtonsKeepTheirWidthThroughItsWorkspace)
+{
+    const char kSaved[] = "Workspace2.16\\Saved";
+    struct SSmallIconsAgain {
+        ~SSmallIconsAgain() { CKitToolBar::SetLargeIcons(FALSE); }
+    } smallAgain;
+    const UINT commands[] = {ID_FILE_NEW_MENU, ID_FORMAT_FONT, ID_VIEW_ZOOM_CUSTOM, ID_FORMAT_LINE_COLOR};
+    for (const BOOL bLarge : {FALSE, TRUE}) {
+        Main()->RemoveAllUserToolBars();
+        CKitToolBar::SetLargeIcons(FALSE);
+        auto* pBar = dynamic_cast<CAppToolBar*>(Main()->CreateUserToolBar("Mine"));
+        ASSERT_NE(nullptr, pBar);
+        for (UINT nID : commands) {
+            std::unique_ptr<CKitToolbarButton> pButton = CAppToolBar::CreateSpecialButton(nID);
+            ASSERT_NE(nullptr, pButton);
+            ASSERT_TRUE(pBar->InsertButtonObject(*pButton));
+        }
+        CKitToolBar::SetLargeIcons(bLarge);
+        auto widths = [](CAppToolBar* pOn) {
+            std::vector<int> result;
+            for (UINT nID : {ID_FILE_NEW, ID_FORMAT_LINE_COLOR}) {
+                CRect rc;
+                pOn->GetItemRect(pOn->CommandToIndex(nID), &rc);
+                result.push_back(rc.Width());
+            }
+            return result;
+        };
+        const std::vector<int> before = widths(pBar);
+        EXPECT_GT(before[0], bLarge ? 32 : 16);
+        pBar = UserBarThroughWorkspace(kSaved);
+        ASSERT_NE(nullptr, pBar);
+        ASSERT_EQ(4, pBar->GetCount());
+        EXPECT_EQ(before, widths(pBar)) << (bLarge ? "large" : "small");
+    }
+}
+
 namespace {
 // The menu a menu button dropped, as its frame brought it up to date.
 struct SDroppedMenu {
