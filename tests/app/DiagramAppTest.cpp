@@ -1728,8 +1728,12 @@ TEST_F(DiagramApp, NewOpenAndPictureComeFromTheCatalogueAsMenuButtonsAndBackWith
     for (const auto& c : cases) {
         const CCustomizeEntryList* pList = sheet.GetCategory(c.pszCategory);
         ASSERT_NE(nullptr, pList) << c.pszCategory;
+        // The placeholder's entry became the menu button, with the command
+        // that the button runs.
+        for (const auto& pEntry : *pList)
+            EXPECT_NE(c.nPlaceholder, pEntry->nID);
         const auto it = std::find_if(pList->begin(), pList->end(),
-                                     [&c](const std::unique_ptr<CCustomizeEntry>& pEntry) { return pEntry->nID == c.nPlaceholder; });
+                                     [&c](const std::unique_ptr<CCustomizeEntry>& pEntry) { return pEntry->nID == c.nShown; });
         ASSERT_NE(pList->end(), it) << c.nPlaceholder;
         auto* pButton = dynamic_cast<const CKitMenuButton*>((*it)->pButton.get());
         ASSERT_NE(nullptr, pButton) << c.nPlaceholder;
