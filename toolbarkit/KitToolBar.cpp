@@ -548,7 +548,7 @@ void CKitToolBar::SendButtonCommand(int nIndex)
 
 CString CKitToolBar::GetTipText(UINT nID) const
 {
-    if (!GetShowToolTips())
+    if (!GetShowToolTips() || (m_dwStyle & CBRS_TOOLTIPS) == 0)
         return CString();
     CString strTip = LoadCommandText(nID, TRUE);
     if (strTip.IsEmpty() || !GetShowShortcutKeys())

@@ -581,6 +581,20 @@ TEST_F(DiagramApp, TheFrameHasItsMenuBarSevenToolbarsAndStatusBar)
     }
     EXPECT_TRUE(pMain->m_wndFormatShapeBar.IsKindOf(RUNTIME_CLASS(CFormatShapeToolBar)));
 
+    // The window and bar styles each kind of bar is made with, the side it
+    // docks on aside: the main bars, the hidden tool palettes, and a user's
+    // toolbar (which floats).
+    auto style = [](CControlBar* pBar) {
+        return ((pBar->GetStyle() & (WS_CHILD | WS_VISIBLE)) | pBar->GetBarStyle()) & ~DWORD(CBRS_ALIGN_ANY);
+    };
+    for (const auto& bar : bars)
+        EXPECT_EQ(DWORD(0x504028BC & ~CBRS_ALIGN_ANY), style(bar.pBar)) << bar.nID;
+    for (int i = 0; i < CDrawingToolBar::PaletteCount; ++i)
+        EXPECT_EQ(DWORD(0x404028BC & ~CBRS_ALIGN_ANY), style(&pMain->m_wndDrawingBar.GetPalette(i))) << i;
+    CKitToolBar* pUser = pMain->CreateUserToolBar("Mine");
+    ASSERT_NE(nullptr, pUser);
+    EXPECT_EQ(DWORD((0x50402808 | 0x34 | CBRS_FLOATING) & ~CBRS_ALIGN_ANY), style(pUser));
+
     // The View > Toolbars commands hide and show them.
     Send(WM_COMMAND, ID_VIEW_TB_ZOOM);
     EXPECT_FALSE(pMain->GetToolBar(IDR_TB_ZOOM)->IsWindowVisible());

@@ -289,6 +289,10 @@ TEST_F(KitFrameTest, ButtonsComeFromTheResourceWithTitleAndTips)
     EXPECT_STREQ("Test bar one", strTitle);
     EXPECT_EQ("Red", ToolTip(pFrame->bar1, ID_KIT_TEST_RED));
     EXPECT_EQ("Paste", ToolTip(pFrame->bar2, ID_KIT_TEST_PASTE));
+    // A bar made without tips shows none.
+    pFrame->bar1.SetBarStyle(pFrame->bar1.GetBarStyle() & ~DWORD(CBRS_TOOLTIPS));
+    EXPECT_EQ("", ToolTip(pFrame->bar1, ID_KIT_TEST_RED));
+    pFrame->bar1.SetBarStyle(pFrame->bar1.GetBarStyle() | CBRS_TOOLTIPS);
 
     // A malformed resource leaves the bar's buttons as they were.
     EXPECT_FALSE(pFrame->bar2.LoadToolBar(IDR_KIT_TEST_TRUNCATED));
