@@ -14,7 +14,9 @@
 #include "toolbarkit/KitMiniFrameWnd.h"
 #include "toolbarkit/KitToolBarResource.h"
 #include "toolbarkit/KitToolCmdUI.h"
+#include "toolbarkit/KitUserToolsManager.h"
 #include "toolbarkit/KitVisualManager.h"
+#include "toolbarkit/KitWorkspace.h"
 
 #ifndef TBCDRF_NOBACKGROUND
 #define TBCDRF_NOBACKGROUND 0x00400000
@@ -751,6 +753,8 @@ void CKitToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
     state.m_pOther = this;
     int nCount = GetCount();
     state.m_nIndexMax = static_cast<UINT>(nCount);
+    CKitWorkspace* pWorkspace = CKitWorkspace::GetInstance();
+    const CKitUserToolsManager* pTools = pWorkspace != nullptr ? pWorkspace->GetUserToolsManager() : nullptr;
     for (int i = 0; i < nCount; i++) {
         UINT nStyle = GetButtonStyle(i);
         UINT nID = GetItemID(i);
@@ -758,9 +762,13 @@ void CKitToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
         // to ask.
         if ((nStyle & TBBS_SEPARATOR) || nID == 0 || (nID >= 0xF000 && nID < 0xF1F0) || nID >= 0xFF00)
             continue;
+        // A user tool's button stays enabled without a handler: the tools
+        // manager runs it. Only that button: a later one without a handler
+        // left enabled would do nothing when clicked.
+        const BOOL bDisable = bDisableIfNoHndler && !(pTools != nullptr && pTools->IsUserToolCmd(nID));
         state.m_nIndex = static_cast<UINT>(i);
         state.m_nID = nID;
-        state.DoUpdate(pTarget, bDisableIfNoHndler);
+        state.DoUpdate(pTarget, bDisable);
     }
 }
 
