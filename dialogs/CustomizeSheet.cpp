@@ -238,6 +238,10 @@ void CCustomizeSheet::ReplaceButton(UINT nID, const CKitToolbarButton& button)
                 continue;
             if (pCopy->m_strText.IsEmpty())
                 pCopy->m_strText = pEntry->strText;
+            // The entry is the button from now on: its command is the one
+            // the button runs (New's menu button runs Diagram), not the
+            // placeholder's.
+            pEntry->nID = pCopy->m_nID;
             pEntry->strText = pCopy->m_strText;
             pEntry->pButton = std::move(pCopy);
         }

@@ -368,7 +368,8 @@ CKitToolBar* CKitMDIFrameWnd::NewUserToolBar() { return new CKitToolBar; }
 CKitToolBar* CKitMDIFrameWnd::MakeUserToolBar(UINT nID, LPCSTR lpszName)
 {
     CKitToolBar* pBar = NewUserToolBar();
-    const DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_GRIPPER | CBRS_TOP | CBRS_BORDER_BOTTOM | CBRS_HIDE_INPLACE;
+    const DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_GRIPPER | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM | CBRS_HIDE_INPLACE;
+    static_assert(dwStyle == 0x50402808, "a user toolbar's style");
     if (!pBar->Create(this, dwStyle, nID)) {
         delete pBar;
         return nullptr;

@@ -14,7 +14,9 @@
 #include "toolbarkit/KitMiniFrameWnd.h"
 #include "toolbarkit/KitToolBarResource.h"
 #include "toolbarkit/KitToolCmdUI.h"
+#include "toolbarkit/KitUserToolsManager.h"
 #include "toolbarkit/KitVisualManager.h"
+#include "toolbarkit/KitWorkspace.h"
 
 #ifndef TBCDRF_NOBACKGROUND
 #define TBCDRF_NOBACKGROUND 0x00400000
@@ -548,7 +550,7 @@ void CKitToolBar::SendButtonCommand(int nIndex)
 
 CString CKitToolBar::GetTipText(UINT nID) const
 {
-    if (!GetShowToolTips())
+    if (!GetShowToolTips() || (m_dwStyle & CBRS_TOOLTIPS) == 0)
         return CString();
     CString strTip = LoadCommandText(nID, TRUE);
     if (strTip.IsEmpty() || !GetShowShortcutKeys())
@@ -652,7 +654,25 @@ BOOL CKitToolBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
     case TBN_DROPDOWN:
         if (pHdr->hwndFrom != m_hWndToolBar)
             break;
-        DropButton(static_cast<UINT>(reinterpret_cast<NMTOOLBARA*>(lParam)->iItem));
+        {
+            // What the button drops lies where its tip shows: the tip goes,
+            // and one about to come up for the mouse that just came to the
+            // button stays away while the drop is open.
+            const HWND hTip = reinterpret_cast<HWND>(::SendMessageA(m_hWndToolBar, TB_GETTOOLTIPS, 0, 0));
+            if (hTip != nullptr) {
+                MSG away = {};
+                away.hwnd = m_hWndToolBar;
+                away.message = WM_MOUSEMOVE;
+                away.lParam = MAKELPARAM(-1, -1);
+                ::SendMessageA(hTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&away));
+                ::SendMessageA(hTip, TTM_POP, 0, 0);
+                ::SendMessageA(hTip, TTM_ACTIVATE, FALSE, 0);
+            }
+            DropButton(static_cast<UINT>(reinterpret_cast<NMTOOLBARA*>(lParam)->iItem));
+            // The command chosen may have taken the bar away.
+            if (hTip != nullptr && ::IsWindow(hTip))
+                ::SendMessageA(hTip, TTM_ACTIVATE, TRUE, 0);
+        }
         *pResult = TBDDRET_DEFAULT;
         return TRUE;
     case TTN_GETDISPINFOA: {
@@ -733,6 +753,8 @@ void CKitToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
     state.m_pOther = this;
     int nCount = GetCount();
     state.m_nIndexMax = static_cast<UINT>(nCount);
+    CKitWorkspace* pWorkspace = CKitWorkspace::GetInstance();
+    const CKitUserToolsManager* pTools = pWorkspace != nullptr ? pWorkspace->GetUserToolsManager() : nullptr;
     for (int i = 0; i < nCount; i++) {
         UINT nStyle = GetButtonStyle(i);
         UINT nID = GetItemID(i);
@@ -740,9 +762,13 @@ void CKitToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
         // to ask.
         if ((nStyle & TBBS_SEPARATOR) || nID == 0 || (nID >= 0xF000 && nID < 0xF1F0) || nID >= 0xFF00)
             continue;
+        // A user tool's button stays enabled without a handler: the tools
+        // manager runs it. Only that button: a later one without a handler
+        // left enabled would do nothing when clicked.
+        const BOOL bDisable = bDisableIfNoHndler && !(pTools != nullptr && pTools->IsUserToolCmd(nID));
         state.m_nIndex = static_cast<UINT>(i);
         state.m_nID = nID;
-        state.DoUpdate(pTarget, bDisableIfNoHndler);
+        state.DoUpdate(pTarget, bDisable);
     }
 }
 

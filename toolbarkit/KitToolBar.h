@@ -267,7 +267,7 @@ protected:
     // (the prompt).
     static CString LoadCommandText(UINT nID, BOOL bToolTip);
     // The tooltip of a button as the options want it (empty when tips are
-    // off).
+    // off, or the bar was made without CBRS_TOOLTIPS).
     CString GetTipText(UINT nID) const;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;

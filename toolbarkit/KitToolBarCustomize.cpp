@@ -411,9 +411,13 @@ BOOL CKitToolBar::SetCustomButtons(const std::vector<SButton>& buttons)
     m_nVisible = GetCount();
     ApplyOrientation(IsHorizontal());
     m_bCustomized = TRUE;
+    OnButtonsChanged(buttons);
+    // Large pictures make the control measure its buttons again: only once
+    // the special buttons stand in place, since a command that becomes a box
+    // is a button with its text until then, and the control would keep that
+    // width for every button.
     if (IsLargeIcons())
         ApplyIconSize();
-    OnButtonsChanged(buttons);
     RecalcBarLayout();
     Invalidate();
     return TRUE;

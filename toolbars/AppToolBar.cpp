@@ -59,8 +59,8 @@ CAppToolBar::~CAppToolBar() { ClearSpecialButtons(); }
 
 BOOL CAppToolBar::Create(CFrameWnd* pParentFrame, UINT nIDResource, DWORD dwDockStyle)
 {
-    const DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY;
-    if (!CKitToolBar::Create(pParentFrame, dwStyle, nIDResource))
+    static_assert(kBarStyle == 0x504028BC, "the main toolbars' style");
+    if (!CKitToolBar::Create(pParentFrame, kBarStyle, nIDResource))
         return FALSE;
     if (!LoadToolBar(nIDResource))
         return FALSE;

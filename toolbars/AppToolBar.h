@@ -35,6 +35,12 @@ public:
     CAppToolBar();
     ~CAppToolBar() override;
 
+    // The window and bar styles every main toolbar is made with; the tool
+    // palettes have the same without WS_VISIBLE.
+    static constexpr DWORD kBarStyle = WS_CHILD | WS_VISIBLE | CBRS_GRIPPER | CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM |
+                                       CBRS_BORDER_3D | CBRS_FLYBY | CBRS_TOOLTIPS | CBRS_HIDE_INPLACE |
+                                       CBRS_SIZE_DYNAMIC;
+
     // Creates the bar in the frame with the resource id as its control id,
     // loads its buttons and title, and lets it dock on the sides of
     // dwDockStyle (CBRS_ALIGN_*). FALSE when the window or the resource

@@ -52,7 +52,8 @@ BOOL CDrawingToolBar::Create(CFrameWnd* pParentFrame, UINT nIDResource, DWORD dw
 {
     if (!CAppToolBar::Create(pParentFrame, nIDResource, dwDockStyle))
         return FALSE;
-    const DWORD dwStyle = WS_CHILD | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY;
+    // Made hidden: the kit shows a palette when its button drops it.
+    const DWORD dwStyle = kBarStyle & ~static_cast<DWORD>(WS_VISIBLE);
     for (int i = 0; i < PaletteCount; ++i) {
         CKitDropDownToolBar& palette = m_palettes[i];
         if (!palette.Create(pParentFrame, dwStyle, kPalettes[i].nResource) ||

@@ -581,6 +581,20 @@ TEST_F(DiagramApp, TheFrameHasItsMenuBarSevenToolbarsAndStatusBar)
     }
     EXPECT_TRUE(pMain->m_wndFormatShapeBar.IsKindOf(RUNTIME_CLASS(CFormatShapeToolBar)));
 
+    // The window and bar styles each kind of bar is made with, the side it
+    // docks on aside: the main bars, the hidden tool palettes, and a user's
+    // toolbar (which floats).
+    auto style = [](CControlBar* pBar) {
+        return ((pBar->GetStyle() & (WS_CHILD | WS_VISIBLE)) | pBar->GetBarStyle()) & ~DWORD(CBRS_ALIGN_ANY);
+    };
+    for (const auto& bar : bars)
+        EXPECT_EQ(DWORD(0x504028BC & ~CBRS_ALIGN_ANY), style(bar.pBar)) << bar.nID;
+    for (int i = 0; i < CDrawingToolBar::PaletteCount; ++i)
+        EXPECT_EQ(DWORD(0x404028BC & ~CBRS_ALIGN_ANY), style(&pMain->m_wndDrawingBar.GetPalette(i))) << i;
+    CKitToolBar* pUser = pMain->CreateUserToolBar("Mine");
+    ASSERT_NE(nullptr, pUser);
+    EXPECT_EQ(DWORD((0x50402808 | 0x34 | CBRS_FLOATING) & ~CBRS_ALIGN_ANY), style(pUser));
+
     // The View > Toolbars commands hide and show them.
     Send(WM_COMMAND, ID_VIEW_TB_ZOOM);
     EXPECT_FALSE(pMain->GetToolBar(IDR_TB_ZOOM)->IsWindowVisible());
@@ -1646,6 +1660,46 @@ TEST_F(DiagramApp, AUserToolbarsToolPaletteComesBackWhereTheBarFloated)
     EXPECT_EQ(CPoint(123, 234), rect.TopLeft());
 }
 
+// A user's toolbar with drop-down buttons beside boxes comes back with the
+// buttons as wide as they were, with small pictures and with large ones (the
+// boxes' commands, before their boxes stand in place, must not widen every
+// button of the bar).
+TEST_F(DiagramApp, AUserToolbarsDropDownButtonsKeepTheirWidthThroughItsWorkspace)
+{
+    const char kSaved[] = "Workspace2.16\\Saved";
+    struct SSmallIconsAgain {
+        ~SSmallIconsAgain() { CKitToolBar::SetLargeIcons(FALSE); }
+    } smallAgain;
+    const UINT commands[] = {ID_FILE_NEW_MENU, ID_FORMAT_FONT, ID_VIEW_ZOOM_CUSTOM, ID_FORMAT_LINE_COLOR};
+    for (const BOOL bLarge : {FALSE, TRUE}) {
+        Main()->RemoveAllUserToolBars();
+        CKitToolBar::SetLargeIcons(FALSE);
+        auto* pBar = dynamic_cast<CAppToolBar*>(Main()->CreateUserToolBar("Mine"));
+        ASSERT_NE(nullptr, pBar);
+        for (UINT nID : commands) {
+            std::unique_ptr<CKitToolbarButton> pButton = CAppToolBar::CreateSpecialButton(nID);
+            ASSERT_NE(nullptr, pButton);
+            ASSERT_TRUE(pBar->InsertButtonObject(*pButton));
+        }
+        CKitToolBar::SetLargeIcons(bLarge);
+        auto widths = [](CAppToolBar* pOn) {
+            std::vector<int> result;
+            for (UINT nID : {ID_FILE_NEW, ID_FORMAT_LINE_COLOR}) {
+                CRect rc;
+                pOn->GetItemRect(pOn->CommandToIndex(nID), &rc);
+                result.push_back(rc.Width());
+            }
+            return result;
+        };
+        const std::vector<int> before = widths(pBar);
+        EXPECT_GT(before[0], bLarge ? 32 : 16);
+        pBar = UserBarThroughWorkspace(kSaved);
+        ASSERT_NE(nullptr, pBar);
+        ASSERT_EQ(4, pBar->GetCount());
+        EXPECT_EQ(before, widths(pBar)) << (bLarge ? "large" : "small");
+    }
+}
+
 namespace {
 // The menu a menu button dropped, as its frame brought it up to date.
 struct SDroppedMenu {
@@ -1688,8 +1742,12 @@ TEST_F(DiagramApp, NewOpenAndPictureComeFromTheCatalogueAsMenuButtonsAndBackWith
     for (const auto& c : cases) {
         const CCustomizeEntryList* pList = sheet.GetCategory(c.pszCategory);
         ASSERT_NE(nullptr, pList) << c.pszCategory;
+        // The placeholder's entry became the menu button, with the command
+        // that the button runs.
+        for (const auto& pEntry : *pList)
+            EXPECT_NE(c.nPlaceholder, pEntry->nID);
         const auto it = std::find_if(pList->begin(), pList->end(),
-                                     [&c](const std::unique_ptr<CCustomizeEntry>& pEntry) { return pEntry->nID == c.nPlaceholder; });
+                                     [&c](const std::unique_ptr<CCustomizeEntry>& pEntry) { return pEntry->nID == c.nShown; });
         ASSERT_NE(pList->end(), it) << c.nPlaceholder;
         auto* pButton = dynamic_cast<const CKitMenuButton*>((*it)->pButton.get());
         ASSERT_NE(nullptr, pButton) << c.nPlaceholder;

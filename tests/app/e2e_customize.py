@@ -26,7 +26,8 @@
    icons are all still there (registry below
    "Workspace2.16"), Ctrl+Shift+K closes the diagram, and the tool's
    command starts Notepad with its file. My Bar floats with its four
-   special buttons, which work as before (New drops its menu). Reset of the
+   special buttons, as wide as before, which work as before (New drops its
+   menu). Reset of the
    Standard toolbar on
    the Command Bars page gives it back its own size, and the Help button
    stays clear of the next bar.
@@ -387,7 +388,7 @@ def customise(s):
     xdotool("key", "Escape")
     s.settle()
     use_user_bar(s, "before")
-    return small
+    return small, bar_rect(s, MY_BAR)
 
 
 def run(s, _args):
@@ -395,7 +396,7 @@ def run(s, _args):
         f.write("written by the end-to-end test\n")
     process, _, _ = s.start_and_wait_for_paint()
     # The View bar as it was before Large Icons.
-    before_restart = customise(s)
+    before_restart, my_bar_before = customise(s)
     s.close(process)
 
     # 6. What survived, as stored.
@@ -433,6 +434,10 @@ def run(s, _args):
     for _, _, box in USER_BAR_COMMANDS:
         if box:
             combo(s, box, MY_BAR)
+    # Its buttons as wide as before (New and Line Color with large icons).
+    my_bar_after = bar_rect(s, MY_BAR)
+    check(my_bar_after[2] - my_bar_after[0] == my_bar_before[2] - my_bar_before[0],
+          "My Bar changed its width with the restart", my_bar_before, my_bar_after)
     new_menu_drops(s)
     reset_standard(s)
     use_user_bar(s, "restart")

@@ -441,3 +441,23 @@ TEST_F(KitCustomizeTest, AButtonDraggedWithAltMovesWithinItsBarOrGoesWhenDropped
     EXPECT_EQ((std::vector<UINT>{ID_KIT_TEST_BLUE, ID_KIT_TEST_RED, 0, ID_KIT_TEST_CROSS}), Commands(bar));
     EXPECT_TRUE(bar.IsCustomized());
 }
+
+// The update pass asks a window that handles none of the bar's commands: a
+// user tool's button stays enabled (the tools manager runs it, with or
+// without a tool behind it yet); the buttons around it, which nothing
+// handles, are disabled, the one after it too.
+TEST_F(KitCustomizeTest, AUserToolsButtonIsNotDisabledForWantOfAHandler)
+{
+    CKitToolBar& bar = pFrame->bar;
+    std::vector<CKitToolBar::SButton> buttons(4);
+    const UINT commands[] = {9790, 9701, 9791, 9703};
+    for (size_t i = 0; i < buttons.size(); ++i)
+        buttons[i].nID = commands[i];
+    ASSERT_TRUE(bar.SetCustomButtons(buttons));
+    CFrameWnd target;
+    bar.OnUpdateCmdUI(&target, TRUE);
+    std::vector<BOOL> disabled;
+    for (int i = 0; i < bar.GetCount(); ++i)
+        disabled.push_back((bar.GetButtonStyle(i) & TBBS_DISABLED) != 0);
+    EXPECT_EQ(std::vector<BOOL>({TRUE, FALSE, TRUE, FALSE}), disabled);
+}

@@ -25,6 +25,7 @@
 #include "toolbarkit/KitMenuImages.h"
 #include "toolbarkit/KitMDIFrameWnd.h"
 #include "toolbarkit/KitMenuBar.h"
+#include "toolbarkit/KitMenuButton.h"
 #include "toolbarkit/KitMiniFrameWnd.h"
 #include "toolbarkit/KitMenuStore.h"
 #include "toolbarkit/KitPopupMenuWnd.h"
@@ -288,6 +289,10 @@ TEST_F(KitFrameTest, ButtonsComeFromTheResourceWithTitleAndTips)
     EXPECT_STREQ("Test bar one", strTitle);
     EXPECT_EQ("Red", ToolTip(pFrame->bar1, ID_KIT_TEST_RED));
     EXPECT_EQ("Paste", ToolTip(pFrame->bar2, ID_KIT_TEST_PASTE));
+    // A bar made without tips shows none.
+    pFrame->bar1.SetBarStyle(pFrame->bar1.GetBarStyle() & ~DWORD(CBRS_TOOLTIPS));
+    EXPECT_EQ("", ToolTip(pFrame->bar1, ID_KIT_TEST_RED));
+    pFrame->bar1.SetBarStyle(pFrame->bar1.GetBarStyle() | CBRS_TOOLTIPS);
 
     // A malformed resource leaves the bar's buttons as they were.
     EXPECT_FALSE(pFrame->bar2.LoadToolBar(IDR_KIT_TEST_TRUNCATED));
@@ -1451,4 +1456,68 @@ TEST_F(KitFrameTest, LargeIconsComeBackAfterARestart)
     ASSERT_NE(nullptr, pFrame);
     EXPECT_FALSE(CKitToolBar::IsLargeIcons());
     EXPECT_EQ(nSmall, iconWidth(pFrame->bar1));
+}
+
+namespace {
+// Whether the tip window shows, looked at while a menu is open.
+struct STipWatch {
+    HWND hTip = nullptr;
+    std::vector<BOOL> seen;
+} g_tipWatch;
+
+void CALLBACK WatchTipThenCloseMenu(HWND, UINT, UINT_PTR nID, DWORD)
+{
+    g_tipWatch.seen.push_back(::IsWindowVisible(g_tipWatch.hTip));
+    // Three times the time a tip waits before it shows.
+    if (g_tipWatch.seen.size() >= 15) {
+        ::KillTimer(nullptr, nID);
+        ::EndMenu();
+    }
+}
+} // namespace
+
+// The mouse comes to a menu button and clicks its arrow before the button's
+// tip has come up: the menu drops below the button, where the tip would show,
+// and the tip stays away as long as the menu is open. Afterwards the button
+// has its tip again.
+TEST_F(KitFrameTest, AButtonsTipStaysAwayWhileItsMenuIsOpen)
+{
+    CKitToolBar& bar = pFrame->bar1;
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDR_KIT_TEST_MENU));
+    CKitMenuButton button(ID_KIT_TEST_RED, -1, ::GetSubMenu(menu.m_hMenu, 0));
+    ASSERT_TRUE(bar.ReplaceButton(ID_KIT_TEST_RED, button));
+    pFrame->RecalcLayout();
+    Pump();
+    const HWND hCtrl = bar.GetToolBarCtrl();
+    g_tipWatch = STipWatch();
+    g_tipWatch.hTip = reinterpret_cast<HWND>(::SendMessageA(hCtrl, TB_GETTOOLTIPS, 0, 0));
+    ASSERT_NE(nullptr, g_tipWatch.hTip);
+    RECT rc;
+    ::SendMessageA(hCtrl, TB_GETITEMRECT, static_cast<WPARAM>(bar.CommandToIndex(ID_KIT_TEST_RED)),
+                   reinterpret_cast<LPARAM>(&rc));
+    const POINT ptArrow = {rc.right - 4, (rc.top + rc.bottom) / 2};
+    auto mouseTo = [&]() {
+        POINT ptScreen = ptArrow;
+        ::ClientToScreen(hCtrl, &ptScreen);
+        ::SetCursorPos(ptScreen.x, ptScreen.y);
+        ::SendMessageA(hCtrl, WM_MOUSEMOVE, 0, MAKELPARAM(ptArrow.x, ptArrow.y));
+    };
+    mouseTo();
+    ASSERT_FALSE(::IsWindowVisible(g_tipWatch.hTip));
+    ::SetTimer(nullptr, 0, 100, &WatchTipThenCloseMenu);
+    ::SendMessageA(hCtrl, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ptArrow.x, ptArrow.y));
+    ::SendMessageA(hCtrl, WM_LBUTTONUP, 0, MAKELPARAM(ptArrow.x, ptArrow.y));
+    ASSERT_EQ(15u, g_tipWatch.seen.size());
+    EXPECT_EQ(std::vector<BOOL>(15, FALSE), g_tipWatch.seen);
+
+    ::SendMessageA(hCtrl, WM_MOUSEMOVE, 0, MAKELPARAM(0, 0));
+    mouseTo();
+    const DWORD dwStart = ::GetTickCount();
+    while (!::IsWindowVisible(g_tipWatch.hTip) && ::GetTickCount() - dwStart < 5000) {
+        Pump();
+        ::Sleep(10);
+    }
+    EXPECT_TRUE(::IsWindowVisible(g_tipWatch.hTip));
+    ::SendMessageA(g_tipWatch.hTip, TTM_POP, 0, 0);
 }
