@@ -64,7 +64,7 @@ void CVertexTool::StartHandleDrag(UINT, POINT, int nKind, ControllerState next)
 
 void CVertexTool::TrackHandle(UINT nFlags, POINT point, BOOL bControl)
 {
-    POINT logical = m_controller.ToLogical(point);
+    POINT logical = ToLogical(point);
     CDiagramModel* pModel = m_controller.GetModel();
     if (!bControl && pModel)
         pModel->ClampPointsToPage(&logical, 1);
@@ -116,35 +116,15 @@ void CVertexTool::EndHandleDrag(BOOL bControl)
     m_controller.m_gesture.m_workList.RemoveAll();
 }
 
-bool CVertexTool::LeftThePress(POINT point, UINT nCursor)
+BOOL CVertexTool::BeginHandleDrag(UINT nFlags, POINT point, BOOL bControl)
 {
-    m_controller.SetToolCursor(nCursor);
-    return point.x != m_controller.m_gesture.m_ptPressDevice.x || point.y != m_controller.m_gesture.m_ptPressDevice.y;
+    m_controller.SetToolCursor(bControl ? IDC_CONTROL_DRAG : IDC_VERTEX_DRAG);
+    if (SamePoint(point, m_controller.m_gesture.m_ptPressDevice))
+        return FALSE;
+    StartHandleDrag(nFlags, point, bControl ? 2 : 1,
+                    bControl ? ControllerState::Controlling : ControllerState::VertexMoving);
+    return TRUE;
 }
-
-void CVertexTool::OnControlStartMouseMove(UINT nFlags, POINT point)
-{
-    if (!LeftThePress(point, IDC_CONTROL_DRAG))
-        return;
-    StartHandleDrag(nFlags, point, 2, ControllerState::Controlling);
-    m_controller.OnControllingMouseMove(nFlags, point);
-}
-
-void CVertexTool::OnControllingMouseMove(UINT nFlags, POINT point) { TrackHandle(nFlags, point, TRUE); }
-
-void CVertexTool::OnControllingLButtonUp(UINT, POINT) { EndHandleDrag(TRUE); }
-
-void CVertexTool::OnVertexMoveStartMouseMove(UINT nFlags, POINT point)
-{
-    if (!LeftThePress(point, IDC_VERTEX_DRAG))
-        return;
-    StartHandleDrag(nFlags, point, 1, ControllerState::VertexMoving);
-    m_controller.OnVertexMovingMouseMove(nFlags, point);
-}
-
-void CVertexTool::OnVertexMovingMouseMove(UINT nFlags, POINT point) { TrackHandle(nFlags, point, FALSE); }
-
-void CVertexTool::OnVertexMovingLButtonUp(UINT, POINT) { EndHandleDrag(FALSE); }
 
 CSnapPoint* CVertexTool::GetDraggedEnd()
 {
@@ -188,7 +168,7 @@ void CVertexTool::OnPortMovingMouseMove(UINT nFlags, POINT point)
 {
     if (!Ports().m_pPortUnderDrag)
         return;
-    POINT logical = m_controller.ToLogical(point);
+    POINT logical = ToLogical(point);
     CSnapPoint* pPort = Ports().FindGesturePort(logical);
     if (pPort && pPort != Ports().m_pPortUnderDrag && pPort->CanConnectTo(Ports().m_pPortUnderDrag) &&
         Ports().m_pPortUnderDrag->CanConnectTo(pPort)) {
@@ -217,7 +197,7 @@ void CVertexTool::OnPortMovingLButtonUp(UINT, POINT point)
     m_controller.m_pViewport->EraseFeedback(&m_controller.m_gesture.m_trackers);
     m_controller.ClearTrackingCopies();
     PutBackHeldConnection();
-    const POINT logical = m_controller.ToLogical(point);
+    const POINT logical = ToLogical(point);
     CSnapPoint* pTarget = Ports().FindGesturePort(logical);
     // The connector's own ends are no target for one of them.
     if (pTarget && pTarget->GetOwner() == m_controller.m_gesture.m_pHitComponent)
