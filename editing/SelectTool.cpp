@@ -65,6 +65,20 @@ CComponent* FindInsertionEdge(CDiagramController& controller, CDiagramViewport* 
 
 // ---- press ----
 
+CComponent* CSelectTool::HandleUnder(POINT point, int* pIndex, int* pKind)
+{
+    if (!IsEditing() ||
+        (m_controller.m_state != ControllerState::SelectReady && m_controller.m_state != ControllerState::RotateReady))
+        return nullptr;
+    return m_controller.m_pViewport->HitTestHandle(point, pIndex, pKind);
+}
+
+BOOL CSelectTool::DragsVertices(CComponent* pComponent)
+{
+    return m_controller.UsesVertexHandles(pComponent) && EditRules::VerticesEditable(pComponent) &&
+           EditRules::VerticesEditable(m_controller.GetModel());
+}
+
 void CSelectTool::OnSelectButtonDown(UINT nFlags, POINT point, int nButton)
 {
     m_controller.EndTextEdit();
@@ -85,11 +99,10 @@ void CSelectTool::OnSelectButtonDown(UINT nFlags, POINT point, int nButton)
 
 BOOL CSelectTool::OnHandlePress(UINT nFlags, POINT point, int nButton)
 {
-    if (nButton != 1 || !IsEditing() ||
-        (m_controller.m_state != ControllerState::SelectReady && m_controller.m_state != ControllerState::RotateReady))
+    if (nButton != 1)
         return FALSE;
     int nIndex = -1, nKind = 0;
-    CComponent* pComponent = m_controller.m_pViewport->HitTestHandle(point, &nIndex, &nKind);
+    CComponent* pComponent = HandleUnder(point, &nIndex, &nKind);
     if (!pComponent)
         return FALSE;
     m_controller.m_gesture.m_pHitComponent = pComponent;
@@ -99,8 +112,7 @@ BOOL CSelectTool::OnHandlePress(UINT nFlags, POINT point, int nButton)
         m_controller.SetToolCursor(IDC_CONTROL_DRAG);
         return TRUE;
     }
-    if (m_controller.UsesVertexHandles(pComponent) && EditRules::VerticesEditable(pComponent) &&
-        EditRules::VerticesEditable(m_controller.GetModel())) {
+    if (DragsVertices(pComponent)) {
         if (IsCtrlDown(nFlags) && pComponent->CanDeleteVertex()) {
             m_controller.RemovePoint(pComponent, nIndex);
             return TRUE;
@@ -269,19 +281,15 @@ void CSelectTool::OnSelectMouseMove(UINT nFlags, POINT point)
 
 BOOL CSelectTool::UpdateHandleCursor(UINT nFlags, POINT point)
 {
-    if (!IsEditing() ||
-        (m_controller.m_state != ControllerState::SelectReady && m_controller.m_state != ControllerState::RotateReady))
-        return FALSE;
     int nIndex = -1, nKind = 0;
-    CComponent* pComponent = m_controller.m_pViewport->HitTestHandle(point, &nIndex, &nKind);
+    CComponent* pComponent = HandleUnder(point, &nIndex, &nKind);
     if (!pComponent)
         return FALSE;
     if (nKind == 2) {
         m_controller.SetToolCursor((nFlags & MK_LBUTTON) ? IDC_CONTROL_DRAG : IDC_CONTROL_OVER);
         return TRUE;
     }
-    if (m_controller.UsesVertexHandles(pComponent) && EditRules::VerticesEditable(pComponent) &&
-        EditRules::VerticesEditable(m_controller.GetModel())) {
+    if (DragsVertices(pComponent)) {
         if (IsCtrlDown(nFlags) && pComponent->CanDeleteVertex())
             m_controller.SetToolCursor(IDC_VERTEX_DELETE);
         else

@@ -6,6 +6,8 @@
 
 #include "editing/ControllerTool.h"
 
+class CComponent;
+
 class CSelectTool : public CControllerTool {
 public:
     using CControllerTool::CControllerTool;
@@ -20,4 +22,12 @@ public:
     BOOL UpdateHandleCursor(UINT nFlags, POINT point);
     BOOL UpdateSegmentCursor(UINT nFlags, POINT point);
     BOOL UpdateComponentCursor(UINT nFlags, POINT point);
+
+private:
+    // The handle under the logical point while the pointer or rotation tool
+    // waits in edit mode, or null.
+    CComponent* HandleUnder(POINT point, int* pIndex, int* pKind);
+    // The component's handles are its vertices, which both it and the
+    // diagram let be edited.
+    BOOL DragsVertices(CComponent* pComponent);
 };

@@ -15,15 +15,20 @@
 
 namespace {
 
-// With Shift the smaller of the two offsets becomes 0.
-void KeepLargerAxis(UINT nFlags, int* pdx, int* pdy)
+// The drag's offset from the press point to the logical point; with Shift
+// the smaller of the two becomes 0. False when the drag has that offset
+// already.
+bool NewOffset(const CGestureState& gesture, UINT nFlags, POINT logical, int* pdx, int* pdy)
 {
-    if (!(nFlags & MK_SHIFT))
-        return;
-    if (std::abs(*pdy) < std::abs(*pdx))
-        *pdy = 0;
-    else
-        *pdx = 0;
+    *pdx = logical.x - gesture.m_ptPressLogical.x;
+    *pdy = logical.y - gesture.m_ptPressLogical.y;
+    if (nFlags & MK_SHIFT) {
+        if (std::abs(*pdy) < std::abs(*pdx))
+            *pdy = 0;
+        else
+            *pdx = 0;
+    }
+    return *pdx != gesture.m_nMoveDx || *pdy != gesture.m_nMoveDy;
 }
 
 } // namespace
@@ -70,10 +75,8 @@ void CVertexTool::TrackHandle(UINT nFlags, POINT point, BOOL bControl)
         pModel->ClampPointsToPage(&logical, 1);
     if (m_controller.m_pViewport->m_bSnapToGrid)
         logical = m_controller.m_pViewport->SnapToGrid(logical.x, logical.y);
-    int dx = logical.x - m_controller.m_gesture.m_ptPressLogical.x;
-    int dy = logical.y - m_controller.m_gesture.m_ptPressLogical.y;
-    KeepLargerAxis(nFlags, &dx, &dy);
-    if (dx == m_controller.m_gesture.m_nMoveDx && dy == m_controller.m_gesture.m_nMoveDy)
+    int dx = 0, dy = 0;
+    if (!NewOffset(m_controller.m_gesture, nFlags, logical, &dx, &dy))
         return;
     auto draw = [&](int x, int y) {
         return bControl ? m_controller.m_pViewport->DrawControlFeedback(&m_controller.m_gesture.m_trackers,
@@ -179,10 +182,8 @@ void CVertexTool::OnPortMovingMouseMove(UINT nFlags, POINT point)
         if (!pPort && m_controller.m_pViewport->m_bSnapToGrid)
             logical = m_controller.m_pViewport->SnapToGrid(logical.x, logical.y);
     }
-    int dx = logical.x - m_controller.m_gesture.m_ptPressLogical.x;
-    int dy = logical.y - m_controller.m_gesture.m_ptPressLogical.y;
-    KeepLargerAxis(nFlags, &dx, &dy);
-    if (dx == m_controller.m_gesture.m_nMoveDx && dy == m_controller.m_gesture.m_nMoveDy)
+    int dx = 0, dy = 0;
+    if (!NewOffset(m_controller.m_gesture, nFlags, logical, &dx, &dy))
         return;
     m_controller.m_pViewport->EraseFeedback(&m_controller.m_gesture.m_trackers);
     m_controller.m_pViewport->DrawVertexFeedback(&m_controller.m_gesture.m_trackers,
