@@ -1,5 +1,6 @@
 #include "app/ChildFrame.h"
 #include "editing/DiagramController.h"
+#include "editing/FormatApplier.h"
 #include "editing/DiagramView.h"
 #include "framework/AfxMessages.h"
 #include "framework/CmdUI.h"
@@ -197,7 +198,7 @@ void CChildFrame::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeact
         // The format toolbars last showed another window's formats.
         if (auto* pView = dynamic_cast<CDiagramViewBase*>(m_pView)) {
             if (auto* pController = dynamic_cast<CDiagramController*>(pView->GetViewport()->GetController()))
-                pController->ForgetToolbarFormats();
+                pController->FormatApplier().ForgetToolbarFormats();
         }
         // Once the activation has raised the main window, the floating pane
         // must come up above it again.

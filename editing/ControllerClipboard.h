@@ -35,6 +35,9 @@ public:
     // FALSE when there is no such block. Damaged data ends in the archive's
     // exception with nothing kept.
     BOOL ReadDiagramData(COleDataObject* pData, POINT* pAnchor, CComponentList* pOut, CComponentList* pPartners);
+    // An OLE object component made from the data's embedded or linked
+    // object, with one reference of the caller's; null when none was made.
+    CComponent* CreateOleObjectFromData(COleDataObject* pData, BOOL bLink);
 
     // Copy, Cut, Paste, Paste Special and Duplicate: TRUE when the id is one
     // of them.

@@ -4,18 +4,42 @@
 #include "editing/ControllerTools.h"
 #include "editing/DiagramController.h"
 #include "editing/DiagramViewport.h"
+#include "editing/EditPermissions.h"
+#include "document/DiagramModel.h"
+#include "model/PropertyIds.h"
 #include "model/RefPtr.h"
 
-CGesturePorts& CControllerTool::Ports() { return m_controller.Tools().ports; }
+BOOL CControllerTool::IsEditing()
+{
+    CDiagramModel* pModel = m_controller.GetModel();
+    return pModel && pModel->IsEditMode();
+}
+
+BOOL CControllerTool::IsSelectable(CComponent* pComponent)
+{
+    CDiagramModel* pModel = m_controller.GetModel();
+    return pComponent && pModel && pComponent->GetParent() == pModel && !pComponent->IsLayerLocked() &&
+           EditRules::Flag(pComponent, PROPID_CAN_SELECT) && EditRules::Flag(pModel, PROPID_CAN_SELECT);
+}
+
+POINT CControllerTool::ToLogical(POINT device)
+{
+    m_controller.DeviceToLogical(&device, 1);
+    return device;
+}
+
+CGesturePorts& CControllerTool::Ports() { return m_controller.m_pTools->ports; }
+
+BOOL CControllerTool::IsSnapOn() { return m_controller.m_pViewport && m_controller.m_pViewport->m_bSnapToGrid; }
 
 POINT CControllerTool::SnapLogical(POINT point)
 {
-    return m_controller.IsSnapOn() ? m_controller.m_pViewport->SnapToGrid(point.x, point.y) : point;
+    return IsSnapOn() ? m_controller.m_pViewport->SnapToGrid(point.x, point.y) : point;
 }
 
 POINT CControllerTool::SnapDevice(POINT point)
 {
-    if (!m_controller.IsSnapOn())
+    if (!IsSnapOn())
         return point;
     m_controller.DeviceToLogical(&point, 1);
     point = m_controller.m_pViewport->SnapToGrid(point.x, point.y);
@@ -25,7 +49,7 @@ POINT CControllerTool::SnapDevice(POINT point)
 
 void CControllerTool::ClampLogical(POINT* pPoint)
 {
-    if (IDiagramModel* pDiagram = m_controller.GetDiagram())
+    if (IDiagramModel* pDiagram = m_controller.GetModel())
         pDiagram->ClampPointsToPage(pPoint, 1);
 }
 

@@ -30,8 +30,15 @@ protected:
     static bool IsShiftDown(UINT nFlags) { return (nFlags & MK_SHIFT) != 0; }
     static bool IsCtrlDown(UINT nFlags) { return (nFlags & MK_CONTROL) != 0; }
     static bool SamePoint(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
+    // The diagram is in edit mode.
+    BOOL IsEditing();
+    // A direct child of the diagram, not on a locked layer, that both it
+    // and the diagram let be selected.
+    BOOL IsSelectable(CComponent* pComponent);
+    POINT ToLogical(POINT device);
     // The ports the gestures join to, which the tools share.
     CGesturePorts& Ports();
+    BOOL IsSnapOn();
     // The point on the nearest grid point while snap to grid is on.
     POINT SnapLogical(POINT point);
     // A device point snapped in logical units and converted back.

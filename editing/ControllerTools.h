@@ -13,7 +13,9 @@
 #include "editing/ResizeTool.h"
 #include "editing/RotateTool.h"
 #include "editing/RubberBandTool.h"
+#include "editing/SelectTool.h"
 #include "editing/ShapeTool.h"
+#include "editing/SnapPointTool.h"
 #include "editing/TextTool.h"
 #include "editing/VertexTool.h"
 #include "editing/ZoomTool.h"
@@ -21,9 +23,9 @@
 class CControllerTools {
 public:
     explicit CControllerTools(CDiagramController& controller)
-        : ports(controller), rubberBand(controller), move(controller), rotate(controller), resize(controller),
-          vertex(controller), line(controller), connector(controller), shape(controller), text(controller),
-          zoom(controller), pan(controller), placement(controller)
+        : ports(controller), select(controller), rubberBand(controller), move(controller), rotate(controller),
+          resize(controller), vertex(controller), line(controller), connector(controller), shape(controller),
+          snapPoint(controller), text(controller), zoom(controller), pan(controller), placement(controller)
     {}
 
     // Escape or a lost capture: every tool forgets its gesture.
@@ -35,6 +37,7 @@ public:
 
     // The ports the connector tool and the end and move drags join to.
     CGesturePorts ports;
+    CSelectTool select;
     CRubberBandTool rubberBand;
     CMoveTool move;
     CRotateTool rotate;
@@ -43,15 +46,16 @@ public:
     CLineTool line;
     CConnectorTool connector;
     CShapeTool shape;
+    CSnapPointTool snapPoint;
     CTextTool text;
     CZoomTool zoom;
     CPanTool pan;
     CPlacementTool placement;
 
 private:
-    std::array<CControllerTool*, 12> All()
+    std::array<CControllerTool*, 14> All()
     {
-        return {&rubberBand, &move,  &rotate, &resize, &vertex, &line,
-                &connector,  &shape, &text,   &zoom,   &pan,    &placement};
+        return {&select, &rubberBand, &move,  &rotate, &resize, &vertex, &line,
+                &connector,  &shape, &snapPoint, &text,   &zoom,   &pan,    &placement};
     }
 };

@@ -237,6 +237,24 @@ LONG ShiftIntoPage(LONG lo, LONG hi, LONG pageLo, LONG pageHi)
     return placed - lo;
 }
 
+// The status bar's cursor position: the device point in the rulers' unit.
+void ReportCursorPosition(CDiagramController& controller, CDiagramViewport* pViewport, POINT point)
+{
+    CUnitScale* pScale = pViewport ? pViewport->GetUnitScale() : nullptr;
+    if (!pScale)
+        return;
+    POINT logical = point;
+    controller.DeviceToLogical(&logical, 1);
+    const float counts[2] = {static_cast<float>(logical.x), static_cast<float>(logical.y)};
+    float xy[2];
+    for (int nAxis = 0; nAxis < 2; ++nAxis) {
+        CUnitValue length(pScale->GetUnit());
+        pScale->LogicalToLength(&counts[nAxis], &length, nAxis);
+        xy[nAxis] = length.m_fValue;
+    }
+    SendStatusCursor(xy);
+}
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CDiagramController, CViewportController)
@@ -327,7 +345,7 @@ void CDiagramController::SetState(ControllerState state)
     m_state = state;
     if (state != State::LinkReady && state != State::LinkDrawing && state != State::PortMoveStart &&
         state != State::PortMoving)
-        Tools().ports.m_pGesturePorts.reset();
+        m_pTools->ports.m_pGesturePorts.reset();
     SendStatusState(static_cast<int>(state));
 }
 
@@ -367,11 +385,11 @@ void CDiagramController::CancelGesture()
     EndCapture();
     // The tools first: a dragged connector end takes its connection back
     // from the work list before that is emptied.
-    Tools().Cancel();
+    m_pTools->Cancel();
     ClearTrackingCopies();
     m_gesture.m_workList.RemoveAll();
     m_gesture.m_points.clear();
-    Tools().ports.m_pPortUnderDrag = nullptr;
+    m_pTools->ports.m_pPortUnderDrag = nullptr;
     m_gesture.m_nMoveDx = m_gesture.m_nMoveDy = 0;
     if (m_pViewport)
         m_pViewport->ShowRectSize(RECT{0, 0, 0, 0});
@@ -428,12 +446,6 @@ void CDiagramController::KeepComponentInPage(CComponent* pComponent)
     const LONG dy = ShiftIntoPage(r.top, r.bottom, page.top, page.bottom);
     if (dx != 0 || dy != 0)
         pComponent->Translate(dx, dy);
-}
-
-IDiagramModel* CDiagramController::GetDiagram()
-{
-    CDiagramModel* pModel = GetModel();
-    return pModel ? static_cast<IDiagramModel*>(pModel) : nullptr;
 }
 
 void CDiagramController::OnLButtonDown(UINT nFlags, CPoint point)
@@ -498,7 +510,7 @@ void CDiagramController::OnLButtonDown(UINT nFlags, CPoint point)
 
 void CDiagramController::OnMouseMove(UINT nFlags, CPoint point)
 {
-    ReportCursorPosition(point);
+    ReportCursorPosition(*this, m_pViewport, point);
     m_gesture.m_ptLastMouse = point;
     const State state = m_state;
     // A Start state's handler may enter its tracking state; the tracking
@@ -734,7 +746,7 @@ void CDiagramController::OnLButtonUp(UINT nFlags, CPoint point)
 
 void CDiagramController::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
-    IDiagramModel* pDiagram = GetDiagram();
+    IDiagramModel* pDiagram = GetModel();
     if (!pDiagram || !pDiagram->IsEditMode())
         return;
     switch (m_state) {
@@ -864,21 +876,4 @@ void CDiagramController::ApplyDefaultProperties(CComponent* pComponent)
 {
     if (m_bApplyDefaults && m_pViewport && pComponent)
         m_pViewport->ApplyCanvasDefaults(pComponent);
-}
-
-void CDiagramController::ReportCursorPosition(POINT point)
-{
-    CUnitScale* pScale = m_pViewport ? m_pViewport->GetUnitScale() : nullptr;
-    if (!pScale)
-        return;
-    POINT logical = point;
-    DeviceToLogical(&logical, 1);
-    const float counts[2] = {static_cast<float>(logical.x), static_cast<float>(logical.y)};
-    float xy[2];
-    for (int nAxis = 0; nAxis < 2; ++nAxis) {
-        CUnitValue length(pScale->GetUnit());
-        pScale->LogicalToLength(&counts[nAxis], &length, nAxis);
-        xy[nAxis] = length.m_fValue;
-    }
-    SendStatusCursor(xy);
 }

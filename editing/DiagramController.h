@@ -15,11 +15,8 @@
 //   DiagramControllerSelection.cpp selection, follow-up after commands,
 //                                  collectors, tab stops
 //   DiagramControllerFactories.cpp the command factories
-//   DiagramControllerDrags.cpp     what a press of the pointer and rotation
-//                                  tools hits, hover cursors, permissions
-//   DiagramControllerShapes.cpp    the drawing tools' shared helpers, the
-//                                  in-place text editor, the picture and
-//                                  snap point tools
+//   DiagramControllerDrags.cpp     the permissions the drags ask
+//   DiagramControllerShapes.cpp    the in-place text editor, the ellipse
 //   DiagramControllerZoom.cpp      zoom steps and the held template
 //   DiagramControllerTools.cpp     the per-state handlers, which forward to
 //                                  the tools
@@ -78,8 +75,6 @@ class CDiagramController : public CViewportController,
                            public ICommandRunner {
 public:
     explicit CDiagramController(CDiagramViewport* pViewport);
-    CDiagramController(const CDiagramController&) = delete;
-    CDiagramController& operator=(const CDiagramController&) = delete;
     ~CDiagramController() override;
 
     // ---- core (DiagramController.cpp) --------------------------------------
@@ -123,7 +118,6 @@ public:
 
     CComponentList* GetSelection() override { return m_selection.GetList(); }
     CSelection* GetSelectionObject() override { return &m_selection; }
-    IDiagramModel* GetDiagram();
     int GetZoomLadderSize() const override { return (int)m_zoomLadder.size(); }
     int GetZoomStep(int nIndex) const override { return m_zoomLadder[nIndex]; }
     // What panes and dialogs reach: the view, diagram and viewport of the
@@ -166,10 +160,6 @@ public:
     // Deep copies of the work list for the tracker set to draw.
     virtual void MakeTrackingCopies();
     virtual void ClearTrackingCopies();
-    // The tracker set of a move of the work list: copies only of symbols
-    // with connections and what is joined to them; the rest is drawn from
-    // the diagram, shifted.
-    void MakeMoveTrackers();
 
     // ---- selection and follow-up (DiagramControllerSelection.cpp) ---------
     int SelectComponents(CComponentList* pList) override;
@@ -232,8 +222,9 @@ public:
     virtual CDiagramCommand* SameHeight(CComponentList* pList, int nHeight);
     virtual CDiagramCommand* SameSize(CComponentList* pList, SIZE size);
 
-    // ---- select, move, rotate and scale (DiagramControllerDrags.cpp; the
-    // drags forward to CRubberBandTool, CMoveTool, CRotateTool, CResizeTool)
+    // ---- select, move, rotate and scale (CSelectTool, CRubberBandTool,
+    // CMoveTool, CRotateTool, CResizeTool; permissions in
+    // DiagramControllerDrags.cpp)
     virtual void OnSelectMouseMove(UINT nFlags, POINT point);
     // Each sets the cursor for what lies under the logical point and answers
     // nonzero when its test hit.
@@ -277,7 +268,8 @@ public:
     virtual void OnPortMovingLButtonUp(UINT nFlags, POINT point);
     virtual void OnPortMoveStartLButtonUp(UINT nFlags, POINT point);
 
-    // ---- shape tools (CShapeTool, CTextTool; DiagramControllerShapes.cpp) --
+    // ---- shape tools (CShapeTool, CTextTool, CPlacementTool, CSnapPointTool;
+    // the text editor in DiagramControllerShapes.cpp)
     // Opens the in-place editor of the text (closing another one first);
     // whether it opened. Refused outside edit mode and for read-only texts
     // or diagrams.
@@ -314,9 +306,6 @@ public:
     // A new OLE object component with its item made as the dialog chose,
     // with one reference of the caller's; null when nothing was made.
     virtual CComponent* CreateOleObjectComponent(class COleInsertDialog* pDialog);
-    // An OLE object component made from the data's embedded or linked
-    // object, with one reference of the caller's; null when none was made.
-    virtual CComponent* CreateOleObjectFromData(class COleDataObject* pData, BOOL bLink);
     // Also the right release in the snap point state.
     virtual void OnOleObjectStartLButtonUp(UINT nFlags, POINT point);
     virtual void OnSnapPointReadyLButtonUp(UINT nFlags, POINT point);
@@ -433,9 +422,8 @@ public:
     HBRUSH GetControlColors(CDC* pDC, HWND hControl, UINT nCtlColor);
 
     // ---- format protocol (DiagramControllerFormat.cpp) ---------------------
-    // The FCN_* notifications of the format and zoom toolbars; a message
-    // that no format sender of this thread sent is ignored.
-    void OnFormatNotify(UINT nID, NMHDR* pHeader, LRESULT* pResult);
+    // The FCN_* notifications of the format and zoom toolbars, which
+    // CFormatCommands routes here by their code.
     void OnReturnFocus(NMHDR* pHeader, LRESULT* pResult);
     void OnSetTextFormat(NMHDR* pHeader, LRESULT* pResult);
     void OnGetTextFormat(NMHDR* pHeader, LRESULT* pResult);
@@ -447,27 +435,19 @@ public:
     void OnGetToolState(NMHDR* pHeader, LRESULT* pResult);
     void OnGetSelectionRect(NMHDR* pHeader, LRESULT* pResult);
 
-    // The applier. Each change runs as one macro command through the
-    // diagram's command stack; with nothing selected it goes to the
-    // viewport's canvas defaults instead, not undoable. A macro the diagram
-    // refuses is deleted and nothing else changes.
+    // The applier's operations, forwarded to CFormatApplier, with its
+    // cached targets and records: a selection change, an applied change and
+    // a format sheet drop the cache, and the view coming to the front (the
+    // format toolbars are shared by every window) forgets the records and
+    // the colours last given to the colour buttons.
     void ApplyTextFormat(const FORMATTEXT* pFormat);
     void ApplyShapeFormat(const FORMATSHAPE* pFormat);
-    void ComputeTextFormat(FORMATTEXT* pOut);
-    void ComputeShapeFormat(FORMATSHAPE* pOut);
-    // Cached copies, computed when the cache was dropped.
     const FORMATTEXT& GetTextFormat();
     const FORMATSHAPE& GetShapeFormat();
-    // The selection with every descendant and the symbols' labels, each
-    // once; kept until the selection changes.
+    void ComputeTextFormat(FORMATTEXT* pOut);
+    void ComputeShapeFormat(FORMATSHAPE* pOut);
     CComponentList* GetFormatTargets();
-    // Drops the cached targets and records (a selection change, an applied
-    // change, a format sheet).
-    void InvalidateFormatCache();
-    // The view came to the front: the format toolbars are shared by every
-    // window, so the text and shape records and the colours last given to
-    // the colour buttons are forgotten and read afresh from this diagram.
-    void ForgetToolbarFormats();
+    CFormatApplier& FormatApplier() { return *m_pFormatApplier; }
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -475,9 +455,6 @@ protected:
     // The message map's declaration ends private: the members below are for
     // the handlers of every file and for test subclasses.
 protected:
-    // Status of the running gesture, for the handlers of every file.
-    void ReportCursorPosition(POINT point);
-
     CControllerScanner m_scanner{*this};
     ControllerState m_state = ControllerState::SelectReady;
     BOOL m_bControlPointsMode = FALSE;
@@ -514,10 +491,8 @@ protected:
     // when it did not run, else the follow-up runs and the command answers.
     CDiagramCommand* RunCommand(std::unique_ptr<CDiagramCommand> pCommand, FollowUp followUp);
 
-    // ---- menu commands, format protocol (DiagramControllerCommands.cpp,
-    // DiagramControllerFormat.cpp) ----
-    static const AFX_MSGMAP* PASCAL GetCommandMap();
-    // The menu commands' targets by domain, asked before the map above.
+    // The menu commands' targets by domain, asked before the controller's
+    // own command table (DiagramControllerCommands.cpp).
     friend class CArrangeCommands;
     friend class CEditCommands;
     friend class CExportCommands;
@@ -541,21 +516,17 @@ protected:
     friend class CResizeTool;
     friend class CRotateTool;
     friend class CRubberBandTool;
+    friend class CSelectTool;
     friend class CShapeTool;
+    friend class CSnapPointTool;
     friend class CTextTool;
     friend class CVertexTool;
     friend class CZoomTool;
     std::unique_ptr<CControllerTools> m_pTools;
-    CControllerTools& Tools() { return *m_pTools; }
-    // ---- drawing tools (DiagramControllerShapes.cpp) ----
-    BOOL IsSnapOn();
+    // The select state with the arrow, where the drawing tools and the
+    // in-place editor end (DiagramControllerShapes.cpp).
     void ReturnToSelect();
 
-protected:
-    // ---- permissions (DiagramControllerDrags.cpp) ------------------------
-    BOOL IsEditing();
-    BOOL IsSelectable(CComponent* pComponent);
-    POINT ToLogical(POINT device);
 };
 
 // The viewports' controller factory that makes CDiagramController.

@@ -266,7 +266,7 @@ void CDiagramController::InsertFromPasteSpecial(CComponentList* pOut)
         break;
     case COlePasteSpecialDialog::pasteNormal:
     case COlePasteSpecialDialog::pasteLink:
-        pMade = CreateOleObjectFromData(&data, dlg.GetSelectionType() == COlePasteSpecialDialog::pasteLink);
+        pMade = m_clipboard.CreateOleObjectFromData(&data, dlg.GetSelectionType() == COlePasteSpecialDialog::pasteLink);
         break;
     default:
         break;

@@ -12,7 +12,7 @@
 
 void CDiagramController::OnContextMenu(CWnd*, CPoint point)
 {
-    IDiagramModel* pDiagram = GetDiagram();
+    IDiagramModel* pDiagram = GetModel();
     const HWND hHost = m_pHostWnd != nullptr ? m_pHostWnd->GetSafeHwnd() : nullptr;
     if (pDiagram == nullptr || !pDiagram->IsEditMode() || hHost == nullptr) {
         // Outside editing the view's own handling decides.

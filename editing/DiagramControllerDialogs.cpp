@@ -2,6 +2,7 @@
 // controller. The sheet belongs to the dialogs; the controller reaches it
 // through the runner the application installs in the services context.
 #include "editing/DiagramController.h"
+#include "editing/FormatApplier.h"
 
 #include "editing/DiagramView.h"
 #include "editing/DiagramViewport.h"
@@ -20,7 +21,7 @@ void RunOptionsSheet(CDiagramController& controller, CDiagramViewport* pViewport
     controller.EndTextEdit();
     pfnRun(pView, pView, nStartPage);
     // The sheet may have changed the styles and layers the toolbars show.
-    controller.InvalidateFormatCache();
+    controller.FormatApplier().InvalidateFormatCache();
 }
 
 } // namespace

@@ -99,21 +99,21 @@ CComponent* CDiagramController::CreateGroupContainer(CComponentList* pList)
 
 CDiagramCommand* CDiagramController::InsertComponents(CComponentList* pList, int nInsertFlag)
 {
-    auto pCommand = std::make_unique<CInsertCommand>(GetDiagram());
+    auto pCommand = std::make_unique<CInsertCommand>(GetModel());
     pCommand->SetInsertAll(nInsertFlag);
     return RunCommand(WithComponents(std::move(pCommand), pList), FollowUp::Done);
 }
 
 CDiagramCommand* CDiagramController::InsertComponent(CComponent* pComponent, int nInsertFlag)
 {
-    auto pCommand = std::make_unique<CInsertCommand>(GetDiagram());
+    auto pCommand = std::make_unique<CInsertCommand>(GetModel());
     pCommand->SetInsertAll(nInsertFlag);
     return RunCommand(WithComponent(std::move(pCommand), pComponent), FollowUp::Done);
 }
 
 CDiagramCommand* CDiagramController::AddSnapPoint(CSymbolComponent* pSymbol, CSnapPoint* pPoint, int nFlag)
 {
-    auto pCommand = std::make_unique<CAddSnapPointCommand>(GetDiagram());
+    auto pCommand = std::make_unique<CAddSnapPointCommand>(GetModel());
     pCommand->SetSymbol(pSymbol);
     pCommand->SetInsertAll(nFlag);
     return RunCommand(WithComponent(std::move(pCommand), pPoint), FollowUp::Done);
@@ -121,7 +121,7 @@ CDiagramCommand* CDiagramController::AddSnapPoint(CSymbolComponent* pSymbol, CSn
 
 CDiagramCommand* CDiagramController::MakeSymbolFrom(CComponent* pComponent, CSnapPoint* pPoint, int nFlag)
 {
-    IDiagramModel* pDiagram = GetDiagram();
+    IDiagramModel* pDiagram = GetModel();
     const CRefPtr<CSymbolComponent> pSymbol(new CSymbolComponent);
     pSymbol->Create();
 
@@ -147,11 +147,11 @@ CDiagramCommand* CDiagramController::InsertAnchoredGroup(CComponentList* pList, 
         return InsertComponents(pList, nInsertFlag);
     // Dragged from a library whose drops become the background: inserted
     // and made the background in one step, which one Undo takes back.
-    auto pInsert = std::make_unique<CInsertCommand>(GetDiagram());
+    auto pInsert = std::make_unique<CInsertCommand>(GetModel());
     pInsert->SetInsertAll(nInsertFlag);
     pInsert = WithComponents(std::move(pInsert), pList);
-    auto pBackground = WithComponents(std::make_unique<CSetBackgroundCommand>(GetDiagram()), pList);
-    auto pMacro = std::make_unique<CMacroCommand>(GetDiagram());
+    auto pBackground = WithComponents(std::make_unique<CSetBackgroundCommand>(GetModel()), pList);
+    auto pMacro = std::make_unique<CMacroCommand>(GetModel());
     pMacro->AddSubCommand(pInsert.release());
     pMacro->AddSubCommand(pBackground.release());
     return RunCommand(std::move(pMacro), FollowUp::ClearSelection);
@@ -159,7 +159,7 @@ CDiagramCommand* CDiagramController::InsertAnchoredGroup(CComponentList* pList, 
 
 CDiagramCommand* CDiagramController::DeleteComponents(CComponentList* pList)
 {
-    return RunCommand(WithComponents(std::make_unique<CDeleteCommand>(GetDiagram()), pList), FollowUp::Done);
+    return RunCommand(WithComponents(std::make_unique<CDeleteCommand>(GetModel()), pList), FollowUp::Done);
 }
 
 CDiagramCommand* CDiagramController::AddToGroup(CComponentList* pList)
@@ -168,21 +168,21 @@ CDiagramCommand* CDiagramController::AddToGroup(CComponentList* pList)
     const CRefPtr<CComponent> pContainer = CRefPtr<CComponent>::Adopt(CreateGroupContainer(pList));
     if (!pContainer)
         return nullptr;
-    auto pCommand = std::make_unique<CAddToGroupCommand>(GetDiagram());
+    auto pCommand = std::make_unique<CAddToGroupCommand>(GetModel());
     pCommand->SetContainer(pContainer.Get());
     return RunCommand(WithComponents(std::move(pCommand), pList), FollowUp::Done);
 }
 
 CDiagramCommand* CDiagramController::GroupComponents(CComponentList* pList)
 {
-    return RunCommand(WithComponents(std::make_unique<CUngroupSelectedCommand>(GetDiagram()), pList), FollowUp::Done);
+    return RunCommand(WithComponents(std::make_unique<CUngroupSelectedCommand>(GetModel()), pList), FollowUp::Done);
 }
 
 CDiagramCommand* CDiagramController::MakeSymbol(CComponentList* pList)
 {
     const CRefPtr<CSymbolComponent> pSymbol(new CSymbolComponent);
     pSymbol->Create();
-    auto pCommand = std::make_unique<CMakeSymbolCommand>(GetDiagram());
+    auto pCommand = std::make_unique<CMakeSymbolCommand>(GetModel());
     pCommand->SetSymbol(pSymbol.Get());
     CDiagramCommand* pDone = RunCommand(WithComponents(std::move(pCommand), pList), FollowUp::Done);
     if (pDone)
@@ -192,23 +192,23 @@ CDiagramCommand* CDiagramController::MakeSymbol(CComponentList* pList)
 
 CDiagramCommand* CDiagramController::UngroupComponents(CComponentList* pList)
 {
-    return RunCommand(WithComponents(std::make_unique<CUngroupCommand>(GetDiagram()), pList), FollowUp::Done);
+    return RunCommand(WithComponents(std::make_unique<CUngroupCommand>(GetModel()), pList), FollowUp::Done);
 }
 
 CDiagramCommand* CDiagramController::InsertAnchoredGroupAt(CComponentList* pList)
 {
-    return RunCommand(WithComponents(std::make_unique<CSetBackgroundCommand>(GetDiagram()), pList),
+    return RunCommand(WithComponents(std::make_unique<CSetBackgroundCommand>(GetModel()), pList),
                       FollowUp::ClearSelection);
 }
 
 CDiagramCommand* CDiagramController::ClearBackground()
 {
-    return RunCommand(std::make_unique<CClearBackgroundCommand>(GetDiagram()), FollowUp::None);
+    return RunCommand(std::make_unique<CClearBackgroundCommand>(GetModel()), FollowUp::None);
 }
 
 CDiagramCommand* CDiagramController::ConnectEnd(CConnector* pConnector, CSnapPoint* pSource, CSnapPoint* pTarget)
 {
-    auto pCommand = std::make_unique<CConnectCommand>(GetDiagram());
+    auto pCommand = std::make_unique<CConnectCommand>(GetModel());
     pCommand = WithComponent(std::move(pCommand), pConnector);
     pCommand->SetSourcePort(pSource);
     pCommand->SetTargetPort(pTarget);
@@ -218,7 +218,7 @@ CDiagramCommand* CDiagramController::ConnectEnd(CConnector* pConnector, CSnapPoi
 CDiagramCommand* CDiagramController::ConnectEndTo(CConnector* pConnector, const POINT* pPoints, int nCount,
                                                   CSnapPoint* pSource, CSnapPoint* pTarget)
 {
-    auto pCommand = std::make_unique<CConnectCommand>(GetDiagram());
+    auto pCommand = std::make_unique<CConnectCommand>(GetModel());
     pCommand = WithComponent(std::move(pCommand), pConnector);
     pCommand->SetPoints(pPoints, nCount);
     pCommand->SetSourcePort(pSource);
@@ -229,7 +229,7 @@ CDiagramCommand* CDiagramController::ConnectEndTo(CConnector* pConnector, const 
 CDiagramCommand* CDiagramController::ConnectLink(const POINT* pPoints, int nCount, CSnapPoint* pSource,
                                                  CSnapPoint* pTarget, int nBeginEnd, int nEndEnd)
 {
-    auto pCommand = std::make_unique<CConnectCommand>(GetDiagram());
+    auto pCommand = std::make_unique<CConnectCommand>(GetModel());
     pCommand->SetPoints(pPoints, nCount);
     pCommand->SetSourcePort(pSource);
     pCommand->SetTargetPort(pTarget);
@@ -240,20 +240,20 @@ CDiagramCommand* CDiagramController::ConnectLink(const POINT* pPoints, int nCoun
 
 CDiagramCommand* CDiagramController::ChangeOrder(CComponentList* pList, int nKind)
 {
-    return RunCommand(WithComponents(std::make_unique<CChangeOrderCommand>(GetDiagram(), nKind), pList),
+    return RunCommand(WithComponents(std::make_unique<CChangeOrderCommand>(GetModel(), nKind), pList),
                       FollowUp::Done);
 }
 
 CDiagramCommand* CDiagramController::MoveComponents(CComponentList* pList, int dx, int dy)
 {
-    auto pCommand = std::make_unique<CMoveCommand>(GetDiagram());
+    auto pCommand = std::make_unique<CMoveCommand>(GetModel());
     pCommand->SetOffset(dx, dy);
     return RunCommand(WithComponents(std::move(pCommand), pList), FollowUp::Done);
 }
 
 CDiagramCommand* CDiagramController::RotateComponents(CComponentList* pList, int nAngle)
 {
-    auto pCommand = std::make_unique<CRotateCommand>(GetDiagram());
+    auto pCommand = std::make_unique<CRotateCommand>(GetModel());
     pCommand->SetAngle(nAngle);
     if (m_pViewport) {
         int cx = 0, cy = 0;
@@ -265,7 +265,7 @@ CDiagramCommand* CDiagramController::RotateComponents(CComponentList* pList, int
 
 CDiagramCommand* CDiagramController::ScaleComponents(CComponentList* pList, float sx, float sy, int nHandle)
 {
-    auto pCommand = std::make_unique<CScaleCommand>(GetDiagram());
+    auto pCommand = std::make_unique<CScaleCommand>(GetModel());
     pCommand->SetFactors(sx, sy);
     pCommand->SetHandle(nHandle);
     return RunCommand(WithComponents(std::move(pCommand), pList), FollowUp::Done);
@@ -273,7 +273,7 @@ CDiagramCommand* CDiagramController::ScaleComponents(CComponentList* pList, floa
 
 CDiagramCommand* CDiagramController::InsertPoint(CComponent* pComponent, int nIndex, int x, int y)
 {
-    auto pCommand = std::make_unique<CInsertPointCommand>(GetDiagram());
+    auto pCommand = std::make_unique<CInsertPointCommand>(GetModel());
     pCommand->SetIndex(nIndex);
     pCommand->SetPoint(POINT{x, y});
     return RunCommand(WithComponent(std::move(pCommand), pComponent), FollowUp::Done);
@@ -281,14 +281,14 @@ CDiagramCommand* CDiagramController::InsertPoint(CComponent* pComponent, int nIn
 
 CDiagramCommand* CDiagramController::RemovePoint(CComponent* pComponent, int nIndex)
 {
-    auto pCommand = std::make_unique<CRemovePointCommand>(GetDiagram());
+    auto pCommand = std::make_unique<CRemovePointCommand>(GetModel());
     pCommand->SetIndex(nIndex);
     return RunCommand(WithComponent(std::move(pCommand), pComponent), FollowUp::Done);
 }
 
 CDiagramCommand* CDiagramController::EditPoints(CComponent* pComponent, int nIndex, int dx, int dy)
 {
-    auto pCommand = std::make_unique<CEditPointsCommand>(GetDiagram());
+    auto pCommand = std::make_unique<CEditPointsCommand>(GetModel());
     pCommand->SetIndex(nIndex);
     pCommand->SetOffset(dx, dy);
     return RunCommand(WithComponent(std::move(pCommand), pComponent), FollowUp::Done);
@@ -296,7 +296,7 @@ CDiagramCommand* CDiagramController::EditPoints(CComponent* pComponent, int nInd
 
 CDiagramCommand* CDiagramController::EditComponent(CComponent* pComponent, int nHandle, int dx, int dy)
 {
-    auto pCommand = std::make_unique<CComponentEditCommand>(GetDiagram());
+    auto pCommand = std::make_unique<CComponentEditCommand>(GetModel());
     pCommand->SetIndex(nHandle);
     pCommand->SetOffset(dx, dy);
     return RunCommand(WithComponent(std::move(pCommand), pComponent), FollowUp::Done);
@@ -304,7 +304,7 @@ CDiagramCommand* CDiagramController::EditComponent(CComponent* pComponent, int n
 
 CDiagramCommand* CDiagramController::ConnectPort(CSnapPoint* pPoint, int dx, int dy, CSnapPoint* pTarget)
 {
-    auto pCommand = std::make_unique<CConnectPortCommand>(GetDiagram());
+    auto pCommand = std::make_unique<CConnectPortCommand>(GetModel());
     pCommand = WithComponent(std::move(pCommand), pPoint);
     pCommand->SetOffset(dx, dy);
     pCommand->SetTargetPort(pTarget);
@@ -313,7 +313,7 @@ CDiagramCommand* CDiagramController::ConnectPort(CSnapPoint* pPoint, int dx, int
 
 CDiagramCommand* CDiagramController::SetComponentText(CComponentList* pList, LPCSTR pszText)
 {
-    auto pCommand = std::make_unique<CEditTextCommand>(GetDiagram());
+    auto pCommand = std::make_unique<CEditTextCommand>(GetModel());
     pCommand->SetText(pszText);
     if (m_pViewport) {
         CViewportDC dc(m_pViewport, 1);
@@ -324,14 +324,14 @@ CDiagramCommand* CDiagramController::SetComponentText(CComponentList* pList, LPC
 
 CDiagramCommand* CDiagramController::AlignComponents(CComponentList* pList, int nMode)
 {
-    auto pCommand = std::make_unique<CAlignCommand>(GetDiagram());
+    auto pCommand = std::make_unique<CAlignCommand>(GetModel());
     pCommand->SetMode(nMode);
     return RunCommand(WithComponents(std::move(pCommand), pList), FollowUp::Done);
 }
 
 CDiagramCommand* CDiagramController::SpaceAcross(CComponentList* pList)
 {
-    auto pCommand = std::make_unique<CSpaceEvenlyCommand>(GetDiagram());
+    auto pCommand = std::make_unique<CSpaceEvenlyCommand>(GetModel());
     pCommand->SetHorizontal(2);
     pCommand->SetVertical(0);
     return RunCommand(WithComponents(std::move(pCommand), pList), FollowUp::Done);
@@ -339,7 +339,7 @@ CDiagramCommand* CDiagramController::SpaceAcross(CComponentList* pList)
 
 CDiagramCommand* CDiagramController::SpaceDown(CComponentList* pList)
 {
-    auto pCommand = std::make_unique<CSpaceEvenlyCommand>(GetDiagram());
+    auto pCommand = std::make_unique<CSpaceEvenlyCommand>(GetModel());
     pCommand->SetHorizontal(0);
     pCommand->SetVertical(2);
     return RunCommand(WithComponents(std::move(pCommand), pList), FollowUp::Done);
@@ -347,15 +347,15 @@ CDiagramCommand* CDiagramController::SpaceDown(CComponentList* pList)
 
 CDiagramCommand* CDiagramController::SameWidth(CComponentList* pList, int nWidth)
 {
-    return RunCommand(NewSameSize(GetDiagram(), pList, nWidth, -1), FollowUp::Done);
+    return RunCommand(NewSameSize(GetModel(), pList, nWidth, -1), FollowUp::Done);
 }
 
 CDiagramCommand* CDiagramController::SameHeight(CComponentList* pList, int nHeight)
 {
-    return RunCommand(NewSameSize(GetDiagram(), pList, -1, nHeight), FollowUp::Done);
+    return RunCommand(NewSameSize(GetModel(), pList, -1, nHeight), FollowUp::Done);
 }
 
 CDiagramCommand* CDiagramController::SameSize(CComponentList* pList, SIZE size)
 {
-    return RunCommand(NewSameSize(GetDiagram(), pList, size.cx, size.cy), FollowUp::Done);
+    return RunCommand(NewSameSize(GetModel(), pList, size.cx, size.cy), FollowUp::Done);
 }

@@ -1,8 +1,6 @@
 #include "editing/DiagramController.h"
 
 #include <algorithm>
-#include <numeric>
-#include <unordered_map>
 #include <vector>
 
 #include "document/DiagramModel.h"
@@ -16,10 +14,6 @@
 #include "framework/MemFile.h"
 #include "framework/Pen.h"
 #include "framework/Rgn.h"
-#include "model/Connection.h"
-#include "model/ISnapPoint.h"
-#include "shapes/LabelComponent.h"
-#include "shapes/SymbolComponent.h"
 
 namespace {
 
@@ -41,7 +35,7 @@ void DrawRubberFigure(CDiagramController& controller, CDiagramViewport* pViewpor
     gesture.m_ptLastRubber = POINT{x, y};
     if (!pViewport)
         return;
-    IDiagramModel* pDiagram = controller.GetDiagram();
+    IDiagramModel* pDiagram = controller.GetModel();
     const bool bOpenPath =
         figure == RubberFigure::Polyline || figure == RubberFigure::Polygon || figure == RubberFigure::Curve;
 
@@ -159,8 +153,8 @@ BOOL RedrawRubberFigure(CDiagramController& controller, POINT last)
     }
 }
 
-// The list's copies and their partners in the tracking lists, made through
-// the private format's records; FALSE when that failed.
+} // namespace
+
 BOOL CopyForTracking(CDiagramController& controller, CGestureState& gesture, CComponentList* pList)
 {
     // The copies go through the records of the private clipboard format, so
@@ -191,8 +185,6 @@ BOOL CopyForTracking(CDiagramController& controller, CGestureState& gesture, CCo
     }
     return TRUE;
 }
-
-} // namespace
 
 void CDiagramController::DrawRubberRect(int x, int y)
 {
@@ -246,10 +238,10 @@ void CDiagramController::ShowFeedback()
         m_pViewport->DrawMoveFeedback(&m_gesture.m_trackers, m_gesture.m_nMoveDx, m_gesture.m_nMoveDy);
         break;
     case State::Rotating:
-        m_pViewport->DrawRotateFeedback(&m_gesture.m_trackers, Tools().rotate.m_nAngle);
+        m_pViewport->DrawRotateFeedback(&m_gesture.m_trackers, m_pTools->rotate.m_nAngle);
         break;
     case State::Scaling: {
-        const CResizeTool& resize = Tools().resize;
+        const CResizeTool& resize = m_pTools->resize;
         m_pViewport->DrawScaleFeedback(&m_gesture.m_trackers, resize.m_sx, resize.m_sy, resize.m_nAnchor);
         break;
     }
@@ -275,89 +267,6 @@ void CDiagramController::MakeTrackingCopies()
         return;
     m_gesture.m_trackers.Attach(&m_gesture.m_trackingCopies);
     m_gesture.m_trackers.Reattach(&m_gesture.m_trackingPartners);
-}
-
-void CDiagramController::MakeMoveTrackers()
-{
-    ClearTrackingCopies();
-    // What the move takes: the work list and what it carries.
-    CComponentList dragged;
-    std::unordered_map<CComponent*, int> index;
-    for (int i = 0; i < m_gesture.m_workList.GetSize(); ++i)
-        if (m_gesture.m_workList[i] && index.emplace(m_gesture.m_workList[i], dragged.GetSize()).second)
-            dragged.Add(m_gesture.m_workList[i]);
-    AddCarried(&dragged);
-    const int nCount = dragged.GetSize();
-    for (int i = 0; i < nCount; ++i)
-        index.emplace(dragged[i], i);
-    // The dragged component that is or holds the component, or -1.
-    auto draggedIndex = [&](CComponent* pComponent) {
-        for (CComponent* p = pComponent; p; p = p->GetParent()) {
-            const auto it = index.find(p);
-            if (it != index.end())
-                return it->second;
-        }
-        return -1;
-    };
-    // A symbol with connections needs copies: what it is joined to follows
-    // it through the connections' events, which only copies may receive.
-    // So does a label whose owner stays. Components joined to one of those
-    // (carried by it, carrying it, or at the other end of a connection) are
-    // copied with it, for the copies must keep their joins. Any other moves
-    // as a whole, and its outlines are the diagram's own, shifted.
-    std::vector<int> group(static_cast<size_t>(nCount));
-    std::iota(group.begin(), group.end(), 0);
-    auto find = [&](int i) {
-        while (group[i] != i)
-            i = group[i] = group[group[i]];
-        return i;
-    };
-    auto join = [&](int a, int b) { group[find(a)] = find(b); };
-    std::vector<char> bNeedsCopy(static_cast<size_t>(nCount), 0);
-    for (int i = 0; i < nCount; ++i) {
-        CComponent* pComponent = dragged[i];
-        CComponentList carried;
-        pComponent->CollectCarried(&carried);
-        for (int j = 0; j < carried.GetSize(); ++j) {
-            const int k = draggedIndex(carried[j]);
-            if (k >= 0)
-                join(i, k);
-        }
-        if (CLabelComponent* pLabel = dynamic_cast<CLabelComponent*>(pComponent)) {
-            const int k = pLabel->GetOwner() ? draggedIndex(pLabel->GetOwner()) : i;
-            if (k < 0)
-                bNeedsCopy[i] = 1;
-            else
-                join(i, k);
-        }
-        CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>(pComponent);
-        if (!pSymbol)
-            continue;
-        CConnectionList following;
-        pSymbol->CollectFollowingConnections(&following);
-        if (following.GetSize() > 0)
-            bNeedsCopy[i] = 1;
-        for (int j = 0; j < following.GetSize(); ++j) {
-            for (ISnapPoint* pEnd : {following[j]->GetEndA(), following[j]->GetEndB()}) {
-                CComponent* pOwner = pEnd != nullptr ? pEnd->GetPortOwner() : nullptr;
-                const int k = pOwner ? draggedIndex(pOwner) : -1;
-                if (k >= 0)
-                    join(i, k);
-            }
-        }
-    }
-    std::vector<char> bCopyGroup(static_cast<size_t>(nCount), 0);
-    for (int i = 0; i < nCount; ++i)
-        if (bNeedsCopy[i])
-            bCopyGroup[find(i)] = 1;
-    CComponentList copied, shifted;
-    for (int i = 0; i < nCount; ++i)
-        (bCopyGroup[find(i)] ? copied : shifted).Add(dragged[i]);
-    if (copied.GetSize() > 0 && !CopyForTracking(*this, m_gesture, &copied))
-        return;
-    m_gesture.m_trackers.Attach(&m_gesture.m_trackingCopies);
-    m_gesture.m_trackers.Reattach(&m_gesture.m_trackingPartners);
-    m_gesture.m_trackers.AttachShifted(&shifted);
 }
 
 void CDiagramController::ClearTrackingCopies()

@@ -13,7 +13,6 @@
 #include "editing/DiagramViewport.h"
 #include "editing/FormatApplier.h"
 #include "editing/FormatButtonColors.h"
-#include "editing/FormatSender.h"
 #include "editing/OwnProperty.h"
 #include "editing/ViewportDC.h"
 #include "framework/MessageBox.h"
@@ -30,48 +29,7 @@
 #include "shapes/LabelComponent.h"
 #include "shapes/SymbolComponent.h"
 
-// ---- the messages ------------------------------------------------------------
-
-void CDiagramController::OnFormatNotify(UINT, NMHDR* pHeader, LRESULT* pResult)
-{
-    if (!IsFormatMessageFromSender(pHeader))
-        return;
-    const UINT nCode = pHeader->code;
-    switch (nCode) {
-    case FCN_RETURNFOCUS:
-        OnReturnFocus(pHeader, pResult);
-        break;
-    case FCN_SETTEXTFORMAT:
-        OnSetTextFormat(pHeader, pResult);
-        break;
-    case FCN_GETTEXTFORMAT:
-        OnGetTextFormat(pHeader, pResult);
-        break;
-    case FCN_SETSHAPEFORMAT:
-        OnSetShapeFormat(pHeader, pResult);
-        break;
-    case FCN_GETSHAPEFORMAT:
-        OnGetShapeFormat(pHeader, pResult);
-        break;
-    case FCN_SETZOOM:
-        OnSetZoom(pHeader, pResult);
-        break;
-    case FCN_GETZOOM:
-        OnGetZoom(pHeader, pResult);
-        break;
-    case FCN_GETZOOMLEVELS:
-        OnGetZoomLevels(pHeader, pResult);
-        break;
-    case FCN_GETTOOLSTATE:
-        OnGetToolState(pHeader, pResult);
-        break;
-    case FCN_GETSELECTIONRECT:
-        OnGetSelectionRect(pHeader, pResult);
-        break;
-    default:
-        break;
-    }
-}
+// ---- the format protocol's codes, which CFormatCommands routes here ----
 
 void CDiagramController::OnReturnFocus(NMHDR*, LRESULT*)
 {
@@ -146,8 +104,6 @@ void CDiagramController::OnGetSelectionRect(NMHDR* pHeader, LRESULT* pResult)
 // ---- the applier (FormatApplier.h) ----
 
 CComponentList* CDiagramController::GetFormatTargets() { return m_pFormatApplier->GetFormatTargets(); }
-void CDiagramController::InvalidateFormatCache() { m_pFormatApplier->InvalidateFormatCache(); }
-void CDiagramController::ForgetToolbarFormats() { m_pFormatApplier->ForgetToolbarFormats(); }
 const FORMATTEXT& CDiagramController::GetTextFormat() { return m_pFormatApplier->GetTextFormat(); }
 const FORMATSHAPE& CDiagramController::GetShapeFormat() { return m_pFormatApplier->GetShapeFormat(); }
 void CDiagramController::ComputeTextFormat(FORMATTEXT* pOut) { m_pFormatApplier->ComputeTextFormat(pOut); }

@@ -1,5 +1,5 @@
-// Embedded objects of other programs: the Insert Object tool's end, and the
-// object components that Insert Object and Paste Special make.
+// Embedded objects of other programs: the object components that Insert
+// Object and Paste Special make.
 #include "editing/DiagramController.h"
 
 #include <algorithm>
@@ -31,27 +31,6 @@ CRefPtr<COleObjectComponent> MakeEmptyOleComponent(CDiagramModel* pModel)
     return pComponent;
 }
 
-// The Insert Object dialog and the component made as it chose; null after
-// Cancel or when nothing was made.
-CRefPtr<CComponent> AskForOleObject(CDiagramController& controller)
-{
-    COleInsertDialog dlg(IOF_SELECTCREATENEW, controller.GetHostWnd());
-    if (dlg.DoModal() != IDOK)
-        return CRefPtr<CComponent>();
-    return CRefPtr<CComponent>::Adopt(controller.CreateOleObjectComponent(&dlg));
-}
-
-// Canvas defaults, inserted with selection, the object shown.
-void ShowNewOleObject(CDiagramController& controller, COleObjectComponent* pComponent)
-{
-    controller.ApplyDefaultProperties(pComponent);
-    controller.InsertComponent(pComponent, 1);
-    if (COleObjectItem* pItem = pComponent->GetItem()) {
-        CWnd* pHost = controller.GetHostWnd();
-        pItem->DoVerb(OLEIVERB_SHOW, pHost != nullptr ? pHost->m_hWnd : nullptr);
-    }
-}
-
 } // namespace
 
 CComponent* CDiagramController::CreateOleObjectComponent(COleInsertDialog* pDialog)
@@ -71,47 +50,9 @@ CComponent* CDiagramController::CreateOleObjectComponent(COleInsertDialog* pDial
     return pComponent.Detach(); // the caller's reference
 }
 
-void CDiagramController::InsertOleObjectAt(const RECT& rect)
+CComponent* CControllerClipboard::CreateOleObjectFromData(COleDataObject* pData, BOOL bLink)
 {
-    CRefPtr<CComponent> pMade = AskForOleObject(*this);
-    auto* pComponent = static_cast<COleObjectComponent*>(pMade.Get());
-    if (pComponent == nullptr || !pComponent->Create(rect))
-        return;
-    // A rectangle without area (a drag along one axis) leaves the size to
-    // the object.
-    if (::IsRectEmpty(&rect)) {
-        auto* pItem = dynamic_cast<CDiagramClientItem*>(pComponent->GetItem());
-        if (pItem == nullptr || !pItem->SizeOwnerFromExtent())
-            pComponent->SetBounds(RECT{rect.left, rect.top, rect.left + CDiagramClientItem::DefaultSize,
-                                       rect.top + CDiagramClientItem::DefaultSize});
-    }
-    ShowNewOleObject(*this, pComponent);
-}
-
-void CDiagramController::InsertOleObjectAt(UINT, int x, int y)
-{
-    CRefPtr<CComponent> pMade = AskForOleObject(*this);
-    auto* pComponent = static_cast<COleObjectComponent*>(pMade.Get());
-    // As large as the object asks to be; 20 by 20 without an item.
-    const int kNoItemSize = 20;
-    if (pComponent != nullptr && pComponent->Create(RECT{x, y, x + kNoItemSize, y + kNoItemSize})) {
-        if (auto* pItem = dynamic_cast<CDiagramClientItem*>(pComponent->GetItem())) {
-            pComponent->SetBounds(RECT{x, y, x, y});
-            if (!pItem->SizeOwnerFromExtent())
-                pComponent->SetBounds(RECT{x, y, x + CDiagramClientItem::DefaultSize, y + CDiagramClientItem::DefaultSize});
-        }
-        pComponent->CenterAt(x, y);
-        KeepComponentInPage(pComponent);
-        if (IsSnapOn())
-            SnapComponentToGrid(pComponent, 0);
-        ShowNewOleObject(*this, pComponent);
-    }
-    ReturnToSelect();
-}
-
-CComponent* CDiagramController::CreateOleObjectFromData(COleDataObject* pData, BOOL bLink)
-{
-    CRefPtr<COleObjectComponent> pComponent = MakeEmptyOleComponent(GetModel());
+    CRefPtr<COleObjectComponent> pComponent = MakeEmptyOleComponent(m_controller.GetModel());
     COleObjectItem* pItem = pComponent->GetItem();
     const BOOL bMade = bLink ? pItem->CreateLinkFromData(pData) : pItem->CreateFromData(pData);
     if (!bMade)

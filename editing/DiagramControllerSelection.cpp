@@ -91,7 +91,7 @@ void FocusTabStop(CDiagramController& controller, CDiagramViewport* pViewport, C
         pKeyboardTarget = pFound;
         selection.RemoveAll();
         selection.Add(pFound);
-        controller.InvalidateFormatCache();
+        controller.FormatApplier().InvalidateFormatCache();
         if (pViewport)
             pViewport->InvalidateAll(TRUE, FALSE);
     } else {
@@ -103,7 +103,7 @@ void FocusTabStop(CDiagramController& controller, CDiagramViewport* pViewport, C
 
 int CDiagramController::SelectComponents(CComponentList* pList)
 {
-    IDiagramModel* pDiagram = GetDiagram();
+    IDiagramModel* pDiagram = GetModel();
     if (!pDiagram || !pDiagram->IsEditMode())
         return 0;
     CComponentList added;
@@ -147,23 +147,23 @@ bool CControllerSelectionHolder::HoldsComponents()
 {
     return m_controller.m_pFormatApplier->m_pFormatTargets || m_controller.m_pKeyboardTarget ||
            m_controller.m_gesture.m_pHitComponent || m_controller.m_gesture.m_workList.GetSize() > 0 ||
-           m_controller.Tools().ports.m_pPortUnderDrag || m_controller.Tools().connector.m_pLinkSource ||
-           m_controller.Tools().connector.m_pLinkTarget;
+           m_controller.m_pTools->ports.m_pPortUnderDrag || m_controller.m_pTools->connector.m_pLinkSource ||
+           m_controller.m_pTools->connector.m_pLinkTarget;
 }
 
 void CControllerSelectionHolder::DropGoneComponents(const CComponentPresence& present, int nLost)
 {
     CComponentList* pFormatTargets = m_controller.m_pFormatApplier->m_pFormatTargets.get();
     if (pFormatTargets && (nLost > 0 || present.AnyGone(pFormatTargets)))
-        m_controller.InvalidateFormatCache();
+        m_controller.FormatApplier().InvalidateFormatCache();
     if (present.IsGone(m_controller.m_pKeyboardTarget))
         m_controller.m_pKeyboardTarget = nullptr;
     // The placed template and its ports are outside the diagram by design;
     // the tracker set follows copies, never the diagram's own components.
     const CComponentPresence placing(m_controller.m_pTemplate.Get());
     auto isGone = [&](CComponent* pComponent) { return present.IsGone(pComponent) && !placing.Holds(pComponent); };
-    CConnectorTool& connector = m_controller.Tools().connector;
-    bool bGestureLost = isGone(m_controller.Tools().ports.m_pPortUnderDrag) || isGone(connector.m_pLinkSource) ||
+    CConnectorTool& connector = m_controller.m_pTools->connector;
+    bool bGestureLost = isGone(m_controller.m_pTools->ports.m_pPortUnderDrag) || isGone(connector.m_pLinkSource) ||
                         isGone(connector.m_pLinkTarget);
     for (int i = 0; i < m_controller.m_gesture.m_workList.GetSize() && !bGestureLost; ++i)
         bGestureLost = isGone(m_controller.m_gesture.m_workList[i]);
@@ -179,7 +179,7 @@ void CControllerSelectionHolder::DropGoneComponents(const CComponentPresence& pr
         // command: it ends here, without one.
         m_controller.CancelGesture();
         m_controller.m_gesture.m_workList.RemoveAll();
-        m_controller.Tools().ports.m_pPortUnderDrag = nullptr;
+        m_controller.m_pTools->ports.m_pPortUnderDrag = nullptr;
         connector.m_pLinkSource = nullptr;
         connector.m_pLinkTarget = nullptr;
     }
@@ -197,7 +197,7 @@ void CDiagramController::OnSelectionChanged(CComponentList* pChanged)
     AppendAll(&changed, pChanged);
 
     // The toolbars' formats are worked out again from the new selection.
-    InvalidateFormatCache();
+    m_pFormatApplier->InvalidateFormatCache();
 
     // Control points belong to the one component they were shown for: they
     // must disappear from every component that still shows them.
@@ -224,7 +224,7 @@ void CDiagramController::OnSelectionChanged(CComponentList* pChanged)
         }
     }
 
-    if (IDiagramModel* pDiagram = GetDiagram()) {
+    if (IDiagramModel* pDiagram = GetModel()) {
         CNotifyCommand notice(pDiagram, NOTIFY_SELECTION_CHANGED);
         notice.AddComponents(m_selection.GetList());
         pDiagram->Fire(m_pViewport, &notice);
@@ -323,17 +323,17 @@ void CDiagramController::OnCommandUndone(CDiagramCommand* pCommand)
 
 void CDiagramController::CollectMovable(CComponentList* pSource, CComponentList* pTarget)
 {
-    CollectDraggable(GetDiagram(), pSource, pTarget, CEditProperties::SubCanMove);
+    CollectDraggable(GetModel(), pSource, pTarget, CEditProperties::SubCanMove);
 }
 
 void CDiagramController::CollectRotatable(CComponentList* pSource, CComponentList* pTarget)
 {
-    CollectDraggable(GetDiagram(), pSource, pTarget, CEditProperties::SubCanRotate);
+    CollectDraggable(GetModel(), pSource, pTarget, CEditProperties::SubCanRotate);
 }
 
 void CDiagramController::CollectScalable(CComponentList* pSource, CComponentList* pTarget)
 {
-    CollectDraggable(GetDiagram(), pSource, pTarget, CEditProperties::SubCanScale);
+    CollectDraggable(GetModel(), pSource, pTarget, CEditProperties::SubCanScale);
 }
 
 void CDiagramController::FocusNextTabStop() { FocusTabStop(*this, m_pViewport, m_pKeyboardTarget, m_selection, TRUE); }

@@ -2,6 +2,7 @@
 
 #include "document/DiagramModel.h"
 #include "editing/DiagramController.h"
+#include "editing/FormatApplier.h"
 #include "editing/DiagramViewport.h"
 #include "editing/EditingDialogs.h"
 #include "editing/ViewportDC.h"
@@ -66,7 +67,7 @@ void CEditCommands::OnEditUndo()
     }
     if (pCommand) {
         // The formats kept for the toolbars are those of before the step.
-        m_controller.InvalidateFormatCache();
+        m_controller.FormatApplier().InvalidateFormatCache();
         m_controller.OnCommandUndone(pCommand);
     } else if (pModel->CanUndo()) {
         // The step is still there to undo: its undo was refused.
@@ -91,7 +92,7 @@ void CEditCommands::OnEditRedo()
         pCommand = pModel->Redo();
     }
     if (pCommand) {
-        m_controller.InvalidateFormatCache();
+        m_controller.FormatApplier().InvalidateFormatCache();
         m_controller.OnCommandDone(pCommand);
     } else if (pModel->CanRedo()) {
         AfxMessageBox(AFX_IDP_COMMAND_FAILURE);

@@ -21,6 +21,10 @@ public:
     CFormatApplier(const CFormatApplier&) = delete;
     CFormatApplier& operator=(const CFormatApplier&) = delete;
 
+    // Each change runs as one macro command through the diagram's command
+    // stack; with nothing selected it goes to the viewport's canvas defaults
+    // instead, not undoable. A macro the diagram refuses is deleted and
+    // nothing else changes.
     void ApplyTextFormat(const FORMATTEXT* pFormat);
     void ApplyShapeFormat(const FORMATSHAPE* pFormat);
     void ComputeTextFormat(FORMATTEXT* pOut);
@@ -31,9 +35,12 @@ public:
     // The selection with every descendant and the symbols' labels, each
     // once; kept until the selection changes.
     CComponentList* GetFormatTargets();
-    // Drops the cached targets and records.
+    // Drops the cached targets and records (a selection change, an applied
+    // change, a format sheet).
     void InvalidateFormatCache();
-    // Forgets the records and the colours last given to the colour buttons.
+    // The view came to the front: the format toolbars are shared by every
+    // window, so the text and shape records and the colours last given to
+    // the colour buttons are forgotten and read afresh from this diagram.
     void ForgetToolbarFormats();
     void FillSelectionRect(FORMATSELRECT* pOut);
     // Executes the applier's macro; a refused one is deleted.

@@ -2,6 +2,7 @@
 
 #include "editing/DiagramController.h"
 #include "editing/FormatApplier.h"
+#include "editing/FormatSender.h"
 #include "editing/OwnProperty.h"
 #include "framework/CmdUI.h"
 #include "model/RefPtr.h"
@@ -21,6 +22,17 @@ ON_COMMAND_RANGE(ID_FORMAT_LINE_COLOR, ID_FORMAT_FILL_COLOR, &ThisClass::OnForma
 ON_UPDATE_COMMAND_UI_RANGE(ID_FORMAT_LINE_COLOR, ID_FORMAT_FILL_COLOR, &ThisClass::OnUpdateFormatShapeColor)
 ON_COMMAND(ID_FORMAT_SHADOW, &ThisClass::OnFormatShadow)
 ON_UPDATE_COMMAND_UI(ID_FORMAT_SHADOW, &ThisClass::OnUpdateFormatShadow)
+// The format protocol's notifications of the format and zoom toolbars.
+ON_NOTIFY_RANGE(FCN_RETURNFOCUS, FCN_FIRST_CONTROL, FCN_LAST_CONTROL, &ThisClass::OnFormatNotify)
+ON_NOTIFY_RANGE(FCN_SETTEXTFORMAT, FCN_FIRST_CONTROL, FCN_LAST_CONTROL, &ThisClass::OnFormatNotify)
+ON_NOTIFY_RANGE(FCN_GETTEXTFORMAT, FCN_FIRST_CONTROL, FCN_LAST_CONTROL, &ThisClass::OnFormatNotify)
+ON_NOTIFY_RANGE(FCN_SETSHAPEFORMAT, FCN_FIRST_CONTROL, FCN_LAST_CONTROL, &ThisClass::OnFormatNotify)
+ON_NOTIFY_RANGE(FCN_GETSHAPEFORMAT, FCN_FIRST_CONTROL, FCN_LAST_CONTROL, &ThisClass::OnFormatNotify)
+ON_NOTIFY_RANGE(FCN_SETZOOM, FCN_FIRST_CONTROL, FCN_LAST_CONTROL, &ThisClass::OnFormatNotify)
+ON_NOTIFY_RANGE(FCN_GETZOOM, FCN_FIRST_CONTROL, FCN_LAST_CONTROL, &ThisClass::OnFormatNotify)
+ON_NOTIFY_RANGE(FCN_GETZOOMLEVELS, FCN_FIRST_CONTROL, FCN_LAST_CONTROL, &ThisClass::OnFormatNotify)
+ON_NOTIFY_RANGE(FCN_GETTOOLSTATE, FCN_FIRST_CONTROL, FCN_LAST_CONTROL, &ThisClass::OnFormatNotify)
+ON_NOTIFY_RANGE(FCN_GETSELECTIONRECT, FCN_FIRST_CONTROL, FCN_LAST_CONTROL, &ThisClass::OnFormatNotify)
 // clang-format on
 END_MESSAGE_MAP()
 
@@ -220,4 +232,32 @@ void CFormatCommands::OnUpdateFormatShadow(CCmdUI* pCmdUI)
     const FORMATSHAPE& format = m_controller.GetShapeFormat();
     pCmdUI->Enable(format.bAnswered && (format.dwFlags & FSF_SHADOW));
     pCmdUI->SetCheck(format.bShadowMixed ? 2 : (format.bShadow ? 1 : 0));
+}
+
+void CFormatCommands::OnFormatNotify(UINT, NMHDR* pHeader, LRESULT* pResult)
+{
+    if (!IsFormatMessageFromSender(pHeader))
+        return;
+    using Handler = void (CDiagramController::*)(NMHDR*, LRESULT*);
+    static const struct {
+        UINT nCode;
+        Handler pfnHandler;
+    } kHandlers[] = {
+        {FCN_RETURNFOCUS, &CDiagramController::OnReturnFocus},
+        {FCN_SETTEXTFORMAT, &CDiagramController::OnSetTextFormat},
+        {FCN_GETTEXTFORMAT, &CDiagramController::OnGetTextFormat},
+        {FCN_SETSHAPEFORMAT, &CDiagramController::OnSetShapeFormat},
+        {FCN_GETSHAPEFORMAT, &CDiagramController::OnGetShapeFormat},
+        {FCN_SETZOOM, &CDiagramController::OnSetZoom},
+        {FCN_GETZOOM, &CDiagramController::OnGetZoom},
+        {FCN_GETZOOMLEVELS, &CDiagramController::OnGetZoomLevels},
+        {FCN_GETTOOLSTATE, &CDiagramController::OnGetToolState},
+        {FCN_GETSELECTIONRECT, &CDiagramController::OnGetSelectionRect},
+    };
+    for (const auto& entry : kHandlers) {
+        if (entry.nCode == pHeader->code) {
+            (m_controller.*entry.pfnHandler)(pHeader, pResult);
+            return;
+        }
+    }
 }

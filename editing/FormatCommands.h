@@ -1,7 +1,10 @@
 // CFormatCommands: the format toolbar's commands of one editing controller:
 // bold to strike-out, the six alignments and the text colour; the line,
 // pattern and fill colours; the shadow; and the state of the Font and Font
-// Size boxes. Each runs through the controller's format applier.
+// Size boxes. Each runs through the controller's format applier. The format
+// protocol's notifications come here too and go to the controller's
+// handler of their code; a message that no format sender of this thread
+// sent is ignored.
 #pragma once
 
 #include "editing/ControllerCommandTarget.h"
@@ -19,6 +22,7 @@ public:
     void OnUpdateFormatShapeColor(CCmdUI* pCmdUI);
     void OnFormatShadow();
     void OnUpdateFormatShadow(CCmdUI* pCmdUI);
+    void OnFormatNotify(UINT nID, NMHDR* pHeader, LRESULT* pResult);
 
     DECLARE_MESSAGE_MAP()
 };

@@ -2,6 +2,7 @@
 
 #include "document/DiagramModel.h"
 #include "editing/DiagramController.h"
+#include "editing/FormatApplier.h"
 #include "editing/DiagramViewport.h"
 #include "editing/FormatDialogs.h"
 #include "framework/CmdUI.h"
@@ -104,7 +105,7 @@ int StartPageOf(UINT nID)
 BOOL CFormatSheetCommands::RunFormatSheet(CDiagramController& controller, int nStartPage)
 {
     IFormatDialogs* pDialogs = GetFormatDialogs();
-    IDiagramModel* pDiagram = controller.GetDiagram();
+    IDiagramModel* pDiagram = controller.GetModel();
     if (!pDialogs || !pDiagram || !controller.m_pViewport || controller.m_selection.GetSize() == 0)
         return FALSE;
     controller.EndTextEdit();
@@ -117,21 +118,21 @@ BOOL CFormatSheetCommands::RunFormatSheet(CDiagramController& controller, int nS
         selection.Add(controller.m_selection[i]);
     pDialogs->RunFormatSheet(&selection, controller.m_pViewport, strTitle, nStartPage);
     controller.m_pViewport->InvalidateAll(TRUE, FALSE);
-    controller.InvalidateFormatCache();
+    controller.FormatApplier().InvalidateFormatCache();
     return TRUE;
 }
 
 BOOL CFormatSheetCommands::RunCanvasDefaultsSheet(int nStartPage)
 {
     IFormatDialogs* pDialogs = GetFormatDialogs();
-    IDiagramModel* pDiagram = m_controller.GetDiagram();
+    IDiagramModel* pDiagram = m_controller.GetModel();
     if (!pDialogs || !pDiagram || !m_controller.m_pViewport)
         return FALSE;
     CString strTitle;
     strTitle.LoadString(pDiagram->ArePropertiesEditable() ? IDS_FMT_DEFAULT_PROPERTIES : IDS_FMT_DEFAULT_PROPERTIES_RO);
     pDialogs->RunPropertyListSheet(&m_controller.m_pViewport->GetCanvasDefaults(), m_controller.m_pViewport, strTitle,
                                    nStartPage);
-    m_controller.InvalidateFormatCache();
+    m_controller.FormatApplier().InvalidateFormatCache();
     return TRUE;
 }
 
@@ -139,7 +140,7 @@ void CFormatSheetCommands::OnViewProperties() { RunFormatSheet(m_controller, FOR
 
 void CFormatSheetCommands::OnUpdateViewProperties(CCmdUI* pCmdUI)
 {
-    IDiagramModel* pDiagram = m_controller.GetDiagram();
+    IDiagramModel* pDiagram = m_controller.GetModel();
     pCmdUI->Enable(pDiagram && pDiagram->IsEditMode() && m_controller.m_selection.GetSize() > 0 && GetFormatDialogs());
 }
 
@@ -147,7 +148,7 @@ void CFormatSheetCommands::OnFormatPage(UINT nID) { RunFormatSheet(m_controller,
 
 void CFormatSheetCommands::OnUpdateFormatPage(CCmdUI* pCmdUI)
 {
-    IDiagramModel* pDiagram = m_controller.GetDiagram();
+    IDiagramModel* pDiagram = m_controller.GetModel();
     bool bEnable = pDiagram && pDiagram->IsEditMode() && m_controller.m_selection.GetSize() > 0 && GetFormatDialogs();
     if (bEnable && pCmdUI->m_nID != ID_FORMAT_GENERAL) {
         static const int shapeGroups[] = {PROPID_LINE, PROPID_FILL, PROPID_SHADOW};

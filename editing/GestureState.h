@@ -52,3 +52,9 @@ struct CGestureState {
     // state a cancelled drag returns to.
     ControllerState m_readyBeforePress = ControllerState::SelectReady;
 };
+
+class CDiagramController;
+
+// The list's copies and their partners in the gesture's tracking lists, made
+// through the private format's records; FALSE when that failed.
+BOOL CopyForTracking(CDiagramController& controller, CGestureState& gesture, CComponentList* pList);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <numeric>
+#include <unordered_map>
 #include <vector>
 
 #include "document/ConnectCommands.h"
@@ -13,6 +15,7 @@
 #include "document/MacroCommand.h"
 #include "editing/DiagramController.h"
 #include "editing/GesturePorts.h"
+#include "editing/DiagramRecords.h"
 #include "editing/DiagramViewport.h"
 #include "editing/EditPermissions.h"
 #include "editing/FormatDialogs.h"
@@ -22,12 +25,14 @@
 #include "model/BoolProperty.h"
 #include "model/Geometry.h"
 #include "model/GeometrySnapshot.h"
+#include "model/ISnapPoint.h"
 #include "model/Outline.h"
 #include "model/PropertyIds.h"
 #include "resources/resource.h"
 #include "shapes/ClosedCurveComponent.h"
 #include "shapes/Connector.h"
 #include "shapes/CurveComponent.h"
+#include "shapes/LabelComponent.h"
 #include "shapes/LineComponent.h"
 #include "shapes/SnapPoint.h"
 #include "shapes/SymbolComponent.h"
@@ -118,6 +123,90 @@ private:
 
 } // namespace
 
+void CMoveTool::MakeMoveTrackers()
+{
+    m_controller.ClearTrackingCopies();
+    CGestureState& gesture = m_controller.m_gesture;
+    // What the move takes: the work list and what it carries.
+    CComponentList dragged;
+    std::unordered_map<CComponent*, int> index;
+    for (int i = 0; i < gesture.m_workList.GetSize(); ++i)
+        if (gesture.m_workList[i] && index.emplace(gesture.m_workList[i], dragged.GetSize()).second)
+            dragged.Add(gesture.m_workList[i]);
+    AddCarried(&dragged);
+    const int nCount = dragged.GetSize();
+    for (int i = 0; i < nCount; ++i)
+        index.emplace(dragged[i], i);
+    // The dragged component that is or holds the component, or -1.
+    auto draggedIndex = [&](CComponent* pComponent) {
+        for (CComponent* p = pComponent; p; p = p->GetParent()) {
+            const auto it = index.find(p);
+            if (it != index.end())
+                return it->second;
+        }
+        return -1;
+    };
+    // A symbol with connections needs copies: what it is joined to follows
+    // it through the connections' events, which only copies may receive.
+    // So does a label whose owner stays. Components joined to one of those
+    // (carried by it, carrying it, or at the other end of a connection) are
+    // copied with it, for the copies must keep their joins. Any other moves
+    // as a whole, and its outlines are the diagram's own, shifted.
+    std::vector<int> group(static_cast<size_t>(nCount));
+    std::iota(group.begin(), group.end(), 0);
+    auto find = [&](int i) {
+        while (group[i] != i)
+            i = group[i] = group[group[i]];
+        return i;
+    };
+    auto join = [&](int a, int b) { group[find(a)] = find(b); };
+    std::vector<char> bNeedsCopy(static_cast<size_t>(nCount), 0);
+    for (int i = 0; i < nCount; ++i) {
+        CComponent* pComponent = dragged[i];
+        CComponentList carried;
+        pComponent->CollectCarried(&carried);
+        for (int j = 0; j < carried.GetSize(); ++j) {
+            const int k = draggedIndex(carried[j]);
+            if (k >= 0)
+                join(i, k);
+        }
+        if (CLabelComponent* pLabel = dynamic_cast<CLabelComponent*>(pComponent)) {
+            const int k = pLabel->GetOwner() ? draggedIndex(pLabel->GetOwner()) : i;
+            if (k < 0)
+                bNeedsCopy[i] = 1;
+            else
+                join(i, k);
+        }
+        CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>(pComponent);
+        if (!pSymbol)
+            continue;
+        CConnectionList following;
+        pSymbol->CollectFollowingConnections(&following);
+        if (following.GetSize() > 0)
+            bNeedsCopy[i] = 1;
+        for (int j = 0; j < following.GetSize(); ++j) {
+            for (ISnapPoint* pEnd : {following[j]->GetEndA(), following[j]->GetEndB()}) {
+                CComponent* pOwner = pEnd != nullptr ? pEnd->GetPortOwner() : nullptr;
+                const int k = pOwner ? draggedIndex(pOwner) : -1;
+                if (k >= 0)
+                    join(i, k);
+            }
+        }
+    }
+    std::vector<char> bCopyGroup(static_cast<size_t>(nCount), 0);
+    for (int i = 0; i < nCount; ++i)
+        if (bNeedsCopy[i])
+            bCopyGroup[find(i)] = 1;
+    CComponentList copied, shifted;
+    for (int i = 0; i < nCount; ++i)
+        (bCopyGroup[find(i)] ? copied : shifted).Add(dragged[i]);
+    if (copied.GetSize() > 0 && !CopyForTracking(m_controller, gesture, &copied))
+        return;
+    gesture.m_trackers.Attach(&gesture.m_trackingCopies);
+    gesture.m_trackers.Reattach(&gesture.m_trackingPartners);
+    gesture.m_trackers.AttachShifted(&shifted);
+}
+
 void CMoveTool::OnMoveStartMouseMove(UINT nFlags, POINT point)
 {
     if (SamePoint(point, m_controller.m_gesture.m_ptPressDevice))
@@ -126,7 +215,7 @@ void CMoveTool::OnMoveStartMouseMove(UINT nFlags, POINT point)
     m_controller.BeginCapture();
     m_controller.m_gesture.m_workList.RemoveAll();
     m_controller.CollectMovable(m_controller.m_selection.GetList(), &m_controller.m_gesture.m_workList);
-    m_controller.MakeMoveTrackers();
+    MakeMoveTrackers();
     // No offset is the last one drawn: the move below draws the outlines
     // once, at its own offset, whatever that is.
     m_controller.m_gesture.m_nMoveDx = m_controller.m_gesture.m_nMoveDy = INT_MIN;
@@ -155,7 +244,7 @@ void CMoveTool::OnMovingMouseMove(UINT nFlags, POINT point)
             return;
         }
     }
-    const POINT logical = m_controller.ToLogical(point);
+    const POINT logical = ToLogical(point);
     int dx = logical.x - m_controller.m_gesture.m_ptPressLogical.x;
     int dy = logical.y - m_controller.m_gesture.m_ptPressLogical.y;
     const BOOL bAxis = IsShiftDown(nFlags);

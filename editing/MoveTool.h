@@ -16,6 +16,10 @@ public:
     void OnMoveStartMouseMove(UINT nFlags, POINT point);
     void OnMovingMouseMove(UINT nFlags, POINT point);
     void OnMovingLButtonUp(UINT nFlags, POINT point);
+    // The tracker set of a move of the work list: copies only of symbols
+    // with connections and what is joined to them; the rest is drawn from
+    // the diagram, shifted.
+    void MakeMoveTrackers();
     // The move command, in one macro with the joins of free ports that the
     // move brings together.
     CDiagramCommand* MoveAndJoin(CComponentList* pList, int dx, int dy);

@@ -14,7 +14,7 @@
 
 BOOL CPlacementTool::BeginPlacement(CComponent* pTemplate, ControllerState ready)
 {
-    IDiagramModel* pDiagram = m_controller.GetDiagram();
+    IDiagramModel* pDiagram = m_controller.GetModel();
     if (!pTemplate || !pDiagram || !pDiagram->IsEditMode())
         return FALSE;
     m_controller.SetTemplate(pTemplate);
@@ -38,7 +38,7 @@ void CPlacementTool::CenterTemplateAt(POINT logical)
 {
     m_controller.m_pTemplate->CenterAt(logical.x, logical.y);
     m_controller.KeepComponentInPage(m_controller.m_pTemplate.Get());
-    if (m_controller.IsSnapOn())
+    if (IsSnapOn())
         m_controller.SnapComponentToGrid(m_controller.m_pTemplate.Get(), 0);
 }
 
@@ -70,6 +70,19 @@ void CPlacementTool::OnSymbolInsertReadyLButtonUp(UINT, POINT point)
     m_controller.ReturnToSelect();
 }
 
+void CPlacementTool::OnImageReadyLButtonUp(UINT, POINT point)
+{
+    if (m_controller.m_pTemplate) {
+        m_controller.DeviceToLogical(&point, 1);
+        CenterTemplateAt(point);
+        CRefPtr<CComponent> picture(m_controller.m_pTemplate);
+        m_controller.SetTemplate(nullptr);
+        m_controller.ApplyDefaultProperties(picture.Get());
+        m_controller.InsertComponent(picture.Get(), 1);
+    }
+    m_controller.ReturnToSelect();
+}
+
 void CPlacementTool::OnSymbolDrawReadyLButtonDown(UINT, POINT)
 {
     m_controller.SetState(ControllerState::SymbolDrawStart);
@@ -77,7 +90,7 @@ void CPlacementTool::OnSymbolDrawReadyLButtonDown(UINT, POINT)
 
 void CPlacementTool::OnSymbolDrawStartMouseMove(UINT, POINT)
 {
-    m_controller.Tools().shape.BeginRubberRect(ControllerState::SymbolDrawing);
+    m_controller.m_pTools->shape.BeginRubberRect(ControllerState::SymbolDrawing);
 }
 
 void CPlacementTool::OnSymbolDrawingMouseMove(UINT nFlags, POINT point)
@@ -88,7 +101,7 @@ void CPlacementTool::OnSymbolDrawingMouseMove(UINT nFlags, POINT point)
 void CPlacementTool::OnSymbolDrawingLButtonUp(UINT nFlags, POINT point)
 {
     POINT release = point;
-    const RECT rect = m_controller.Tools().shape.EndRubberRect(nFlags, point, &release);
+    const RECT rect = m_controller.m_pTools->shape.EndRubberRect(nFlags, point, &release);
     if (m_controller.m_pTemplate) {
         m_controller.m_pTemplate->UpdateBounds(nullptr, FALSE);
         if (rect.right == rect.left || rect.bottom == rect.top)

@@ -1,5 +1,5 @@
 // CPlacementTool: places the held symbol template, centred on a click or in
-// a dragged rectangle.
+// a dragged rectangle, and the held picture centred on a click.
 #pragma once
 
 #include "editing/ControllerTool.h"
@@ -18,6 +18,9 @@ public:
     // Inserted and selected; the template is let go.
     void InsertTemplate();
     void OnSymbolInsertReadyLButtonUp(UINT nFlags, POINT point);
+    // A picture is placed as a symbol is, with the canvas defaults and
+    // without moving the next paste.
+    void OnImageReadyLButtonUp(UINT nFlags, POINT point);
     void OnSymbolDrawReadyLButtonDown(UINT nFlags, POINT point);
     void OnSymbolDrawStartMouseMove(UINT nFlags, POINT point);
     void OnSymbolDrawingMouseMove(UINT nFlags, POINT point);

@@ -79,7 +79,7 @@ void CResizeTool::OnScaleStartMouseMove(UINT nFlags, POINT point)
 
 void CResizeTool::OnScalingMouseMove(UINT nFlags, POINT point)
 {
-    POINT logical = m_controller.ToLogical(point);
+    POINT logical = ToLogical(point);
     if (m_controller.m_pViewport->m_bSnapToGrid)
         logical = m_controller.m_pViewport->SnapToGrid(logical.x, logical.y);
     CDiagramModel* pModel = m_controller.GetModel();

@@ -44,7 +44,7 @@ void CRotateTool::OnRotateStartMouseMove(UINT nFlags, POINT point)
     const RECT frame = m_controller.m_gesture.m_pHitComponent->GetFrameOutline()->GetBounds();
     m_ptRotationCentre.x = (frame.left + frame.right) / 2;
     m_ptRotationCentre.y = (frame.top + frame.bottom) / 2;
-    const POINT logical = m_controller.ToLogical(point);
+    const POINT logical = ToLogical(point);
     m_nStartAngle = GetSegmentAngle(m_ptRotationCentre.x, m_ptRotationCentre.y, logical.x, logical.y);
     m_nAngle = 0;
     m_controller.m_pViewport->DrawRotateFeedback(&m_controller.m_gesture.m_trackers, 0);
@@ -55,7 +55,7 @@ void CRotateTool::OnRotateStartMouseMove(UINT nFlags, POINT point)
 
 void CRotateTool::OnRotatingMouseMove(UINT nFlags, POINT point)
 {
-    const POINT logical = m_controller.ToLogical(point);
+    const POINT logical = ToLogical(point);
     int nAngle = GetSegmentAngle(m_ptRotationCentre.x, m_ptRotationCentre.y, logical.x, logical.y) - m_nStartAngle;
     if (IsShiftDown(nFlags) || m_controller.m_pViewport->m_bAngleSnap)
         nAngle = nAngle / 150 * 150;

@@ -60,7 +60,7 @@ void CRubberBandTool::OnSelectRectTrackingLButtonUp(UINT nFlags, POINT point)
     m_controller.DeviceToLogical(corners, 2);
     m_controller.DrawRubberRect(m_controller.m_gesture.m_ptLastRubber.x, m_controller.m_gesture.m_ptLastRubber.y);
     CDiagramModel* pModel = m_controller.GetModel();
-    if (m_controller.IsEditing() && pModel) {
+    if (IsEditing() && pModel) {
         RECT rect = {std::min(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y),
                      std::max(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y)};
         CComponentList candidates;
@@ -75,7 +75,7 @@ void CRubberBandTool::OnSelectRectTrackingLButtonUp(UINT nFlags, POINT point)
         BOOL bAdded = FALSE;
         for (int i = 0; i < candidates.GetSize(); ++i) {
             CComponent* pComponent = candidates[i];
-            if (!pComponent || !m_controller.IsSelectable(pComponent) || m_controller.IsSelected(pComponent))
+            if (!pComponent || !IsSelectable(pComponent) || m_controller.IsSelected(pComponent))
                 continue;
             m_controller.m_selection.Add(pComponent);
             changed.Add(pComponent);

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "document/DiagramClientItem.h"
 #include "document/IDiagramModel.h"
 #include "editing/DiagramController.h"
 #include "editing/DiagramViewport.h"
 #include "editing/StatusReports.h"
 #include "editing/ViewportDC.h"
+#include "framework/OleInsertDialog.h"
+#include "framework/Wnd.h"
 #include "model/EditProperties.h"
 #include "model/FillProperties.h"
 #include "model/LineProperties.h"
@@ -16,10 +19,36 @@
 #include "resources/resource.h"
 #include "shapes/Connector.h"
 #include "shapes/EllipseComponent.h"
+#include "shapes/OleObjectComponent.h"
 #include "shapes/RectangleComponent.h"
 #include "shapes/SymbolComponent.h"
 #include "shapes/SymbolSnapPoint.h"
 #include "shapes/TextComponent.h"
+
+namespace {
+
+// The Insert Object dialog and the component made as it chose; null after
+// Cancel or when nothing was made.
+CRefPtr<CComponent> AskForOleObject(CDiagramController& controller)
+{
+    COleInsertDialog dlg(IOF_SELECTCREATENEW, controller.GetHostWnd());
+    if (dlg.DoModal() != IDOK)
+        return CRefPtr<CComponent>();
+    return CRefPtr<CComponent>::Adopt(controller.CreateOleObjectComponent(&dlg));
+}
+
+// Canvas defaults, inserted with selection, the object shown.
+void ShowNewOleObject(CDiagramController& controller, COleObjectComponent* pComponent)
+{
+    controller.ApplyDefaultProperties(pComponent);
+    controller.InsertComponent(pComponent, 1);
+    if (COleObjectItem* pItem = pComponent->GetItem()) {
+        CWnd* pHost = controller.GetHostWnd();
+        pItem->DoVerb(OLEIVERB_SHOW, pHost != nullptr ? pHost->m_hWnd : nullptr);
+    }
+}
+
+} // namespace
 
 void CShapeTool::OnRectangleReadyLButtonDown(UINT, POINT) { m_controller.SetState(ControllerState::RectangleStart); }
 
@@ -38,9 +67,7 @@ void CShapeTool::OnRectangleTrackingLButtonUp(UINT nFlags, POINT point)
 
 void CShapeTool::OnRectangleStartLButtonUp(UINT, POINT)
 {
-    m_controller.EndCapture();
-    m_controller.SetState(ControllerState::RectangleReady);
-    m_controller.SetToolCursor(IDC_RECTANGLE_TOOL);
+    ReadyAgain(ControllerState::RectangleReady, IDC_RECTANGLE_TOOL);
 }
 
 void CShapeTool::OnEllipseReadyLButtonDown(UINT, POINT) { m_controller.SetState(ControllerState::EllipseStart); }
@@ -54,18 +81,12 @@ void CShapeTool::OnEllipseTrackingLButtonUp(UINT nFlags, POINT point)
     const RECT rect = EndRubberRect(nFlags, point);
     if (CComponent* pEllipse = m_controller.CreateEllipse(rect)) {
         CRefPtr<CComponent> held = CRefPtr<CComponent>::Adopt(pEllipse);
-        m_controller.ApplyDefaultProperties(pEllipse);
-        m_controller.InsertComponent(pEllipse, 1);
+        InsertNew(pEllipse);
     }
     m_controller.ReturnToSelect();
 }
 
-void CShapeTool::OnEllipseStartLButtonUp(UINT, POINT)
-{
-    m_controller.EndCapture();
-    m_controller.SetState(ControllerState::EllipseReady);
-    m_controller.SetToolCursor(IDC_ELLIPSE_TOOL);
-}
+void CShapeTool::OnEllipseStartLButtonUp(UINT, POINT) { ReadyAgain(ControllerState::EllipseReady, IDC_ELLIPSE_TOOL); }
 
 void CShapeTool::OnOleObjectReadyLButtonDown(UINT, POINT) { m_controller.SetState(ControllerState::OleObjectStart); }
 
@@ -105,21 +126,13 @@ void CShapeTool::BeginRubberRect(ControllerState tracking)
     // The tracking state first: the drawer picks its pen by the state, and
     // the figure must be erased with the pen it was drawn with.
     m_controller.SetState(tracking);
-    if (tracking == ControllerState::EllipseTracking)
-        m_controller.DrawRubberEllipse(m_controller.m_gesture.m_ptPressDevice.x,
-                                       m_controller.m_gesture.m_ptPressDevice.y);
-    else
-        m_controller.DrawRubberRect(m_controller.m_gesture.m_ptPressDevice.x, m_controller.m_gesture.m_ptPressDevice.y);
+    DrawFigure(m_controller.m_gesture.m_ptPressDevice, tracking == ControllerState::EllipseTracking);
 }
 
 RECT CShapeTool::EndRubberRect(UINT nFlags, POINT point, POINT* pRelease)
 {
     m_controller.EndCapture();
-    if (m_controller.m_state == ControllerState::EllipseTracking)
-        m_controller.DrawRubberEllipse(m_controller.m_gesture.m_ptLastRubber.x,
-                                       m_controller.m_gesture.m_ptLastRubber.y);
-    else
-        m_controller.DrawRubberRect(m_controller.m_gesture.m_ptLastRubber.x, m_controller.m_gesture.m_ptLastRubber.y);
+    DrawFigure(m_controller.m_gesture.m_ptLastRubber, m_controller.m_state == ControllerState::EllipseTracking);
     if (nFlags & MK_SHIFT)
         m_controller.ConstrainToSquare(&m_controller.m_gesture.m_ptPressDevice, &point);
     m_controller.DeviceToLogical(&point, 1);
@@ -133,15 +146,63 @@ RECT CShapeTool::EndRubberRect(UINT nFlags, POINT point, POINT* pRelease)
 void CShapeTool::TrackRubberRect(UINT nFlags, POINT point, BOOL bEllipse)
 {
     point = SnapDevice(point);
-    if (bEllipse)
-        m_controller.DrawRubberEllipse(m_controller.m_gesture.m_ptLastRubber.x,
-                                       m_controller.m_gesture.m_ptLastRubber.y);
-    else
-        m_controller.DrawRubberRect(m_controller.m_gesture.m_ptLastRubber.x, m_controller.m_gesture.m_ptLastRubber.y);
+    DrawFigure(m_controller.m_gesture.m_ptLastRubber, bEllipse);
     if (nFlags & MK_SHIFT)
         m_controller.ConstrainToSquare(&m_controller.m_gesture.m_ptPressDevice, &point);
+    DrawFigure(point, bEllipse);
+}
+
+void CShapeTool::DrawFigure(POINT at, BOOL bEllipse)
+{
     if (bEllipse)
-        m_controller.DrawRubberEllipse(point.x, point.y);
+        m_controller.DrawRubberEllipse(at.x, at.y);
     else
-        m_controller.DrawRubberRect(point.x, point.y);
+        m_controller.DrawRubberRect(at.x, at.y);
+}
+
+void CShapeTool::ReadyAgain(ControllerState ready, UINT nCursor)
+{
+    m_controller.EndCapture();
+    m_controller.SetState(ready);
+    m_controller.SetToolCursor(nCursor);
+}
+
+// ---- the Insert Object tool's end ----
+
+void CShapeTool::InsertOleObjectAt(const RECT& rect)
+{
+    CRefPtr<CComponent> pMade = AskForOleObject(m_controller);
+    auto* pComponent = static_cast<COleObjectComponent*>(pMade.Get());
+    if (pComponent == nullptr || !pComponent->Create(rect))
+        return;
+    // A rectangle without area (a drag along one axis) leaves the size to
+    // the object.
+    if (::IsRectEmpty(&rect)) {
+        auto* pItem = dynamic_cast<CDiagramClientItem*>(pComponent->GetItem());
+        if (pItem == nullptr || !pItem->SizeOwnerFromExtent())
+            pComponent->SetBounds(RECT{rect.left, rect.top, rect.left + CDiagramClientItem::DefaultSize,
+                                       rect.top + CDiagramClientItem::DefaultSize});
+    }
+    ShowNewOleObject(m_controller, pComponent);
+}
+
+void CShapeTool::InsertOleObjectAt(UINT, int x, int y)
+{
+    CRefPtr<CComponent> pMade = AskForOleObject(m_controller);
+    auto* pComponent = static_cast<COleObjectComponent*>(pMade.Get());
+    // As large as the object asks to be; 20 by 20 without an item.
+    const int kNoItemSize = 20;
+    if (pComponent != nullptr && pComponent->Create(RECT{x, y, x + kNoItemSize, y + kNoItemSize})) {
+        if (auto* pItem = dynamic_cast<CDiagramClientItem*>(pComponent->GetItem())) {
+            pComponent->SetBounds(RECT{x, y, x, y});
+            if (!pItem->SizeOwnerFromExtent())
+                pComponent->SetBounds(RECT{x, y, x + CDiagramClientItem::DefaultSize, y + CDiagramClientItem::DefaultSize});
+        }
+        pComponent->CenterAt(x, y);
+        m_controller.KeepComponentInPage(pComponent);
+        if (IsSnapOn())
+            m_controller.SnapComponentToGrid(pComponent, 0);
+        ShowNewOleObject(m_controller, pComponent);
+    }
+    m_controller.ReturnToSelect();
 }

@@ -19,6 +19,10 @@ public:
     RECT EndRubberRect(UINT nFlags, POINT point, POINT* pRelease = nullptr);
     // The normalised rectangle from the logical press point.
     RECT RectFromPress(POINT logical) const;
+    // The XOR figure at the device point: the ellipse, else the rectangle.
+    void DrawFigure(POINT at, BOOL bEllipse);
+    // A release before the first move: the tool's Ready state and cursor.
+    void ReadyAgain(ControllerState ready, UINT nCursor);
 
     void OnRectangleReadyLButtonDown(UINT nFlags, POINT point);
     void OnRectangleStartMouseMove(UINT nFlags, POINT point);
@@ -34,4 +38,6 @@ public:
     void OnOleObjectStartMouseMove(UINT nFlags, POINT point);
     void OnOleObjectTrackingLButtonUp(UINT nFlags, POINT point);
     void OnOleObjectStartLButtonUp(UINT nFlags, POINT point);
+    void InsertOleObjectAt(const RECT& rect);
+    void InsertOleObjectAt(UINT nFlags, int x, int y);
 };

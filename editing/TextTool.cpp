@@ -46,7 +46,7 @@ void CTextTool::OnTextReadyLButtonDown(UINT, POINT) { m_controller.SetState(Cont
 
 void CTextTool::OnTextStartMouseMove(UINT, POINT)
 {
-    m_controller.Tools().shape.BeginRubberRect(ControllerState::TextTracking);
+    m_controller.m_pTools->shape.BeginRubberRect(ControllerState::TextTracking);
 }
 
 void CTextTool::OnTextTrackingLButtonUp(UINT nFlags, POINT point)
@@ -70,12 +70,12 @@ void CTextTool::OnTextTrackingLButtonUp(UINT nFlags, POINT point)
     if (bSmall) {
         pText->Create(point.x, point.y, &dc);
         m_controller.KeepComponentInPage(pText);
-        if (m_controller.IsSnapOn())
+        if (IsSnapOn())
             m_controller.SnapComponentToGrid(pText, 0);
         pText->GetUnrotatedRect(rect);
     } else {
         ClampLogical(&point);
-        rect = m_controller.Tools().shape.RectFromPress(point);
+        rect = m_controller.m_pTools->shape.RectFromPress(point);
         pText->CreateInRect(rect, &dc);
     }
     const CDiagramCommand* pInserted = m_controller.InsertComponent(pText, 1);

@@ -113,7 +113,7 @@ void CToolCommands::OnToolCommand(UINT nID)
     }
     if (CLineComponent* pLine = pPrototype->GetPathLine())
         m_controller.ApplyDefaultProperties(pLine);
-    m_controller.Tools().connector.m_nLinkKind = LinkKindOf(nID);
+    m_controller.m_pTools->connector.m_nLinkKind = LinkKindOf(nID);
     m_controller.BeginLink(pPrototype.Get());
 }
 
@@ -146,7 +146,7 @@ void CToolCommands::OnUpdateToolCommand(CCmdUI* pCmdUI)
     }
     if (nID == ID_TOOL_LINE_CONNECTOR || nID == ID_TOOL_DYNAMIC_CONNECTOR || nID == ID_TOOL_CURVE_CONNECTOR) {
         const bool bLink = m_controller.m_state == ControllerState::LinkReady || m_controller.m_state == ControllerState::LinkDrawing;
-        pCmdUI->SetCheck(bLink && m_controller.Tools().connector.m_nLinkKind == LinkKindOf(nID) ? 1 : 0);
+        pCmdUI->SetCheck(bLink && m_controller.m_pTools->connector.m_nLinkKind == LinkKindOf(nID) ? 1 : 0);
         pCmdUI->Enable(facts.bEdit && facts.bWritable);
         return;
     }

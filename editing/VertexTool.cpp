@@ -15,15 +15,20 @@
 
 namespace {
 
-// With Shift the smaller of the two offsets becomes 0.
-void KeepLargerAxis(UINT nFlags, int* pdx, int* pdy)
+// The drag's offset from the press point to the logical point; with Shift
+// the smaller of the two becomes 0. False when the drag has that offset
+// already.
+bool NewOffset(const CGestureState& gesture, UINT nFlags, POINT logical, int* pdx, int* pdy)
 {
-    if (!(nFlags & MK_SHIFT))
-        return;
-    if (std::abs(*pdy) < std::abs(*pdx))
-        *pdy = 0;
-    else
-        *pdx = 0;
+    *pdx = logical.x - gesture.m_ptPressLogical.x;
+    *pdy = logical.y - gesture.m_ptPressLogical.y;
+    if (nFlags & MK_SHIFT) {
+        if (std::abs(*pdy) < std::abs(*pdx))
+            *pdy = 0;
+        else
+            *pdx = 0;
+    }
+    return *pdx != gesture.m_nMoveDx || *pdy != gesture.m_nMoveDy;
 }
 
 } // namespace
@@ -64,16 +69,14 @@ void CVertexTool::StartHandleDrag(UINT, POINT, int nKind, ControllerState next)
 
 void CVertexTool::TrackHandle(UINT nFlags, POINT point, BOOL bControl)
 {
-    POINT logical = m_controller.ToLogical(point);
+    POINT logical = ToLogical(point);
     CDiagramModel* pModel = m_controller.GetModel();
     if (!bControl && pModel)
         pModel->ClampPointsToPage(&logical, 1);
     if (m_controller.m_pViewport->m_bSnapToGrid)
         logical = m_controller.m_pViewport->SnapToGrid(logical.x, logical.y);
-    int dx = logical.x - m_controller.m_gesture.m_ptPressLogical.x;
-    int dy = logical.y - m_controller.m_gesture.m_ptPressLogical.y;
-    KeepLargerAxis(nFlags, &dx, &dy);
-    if (dx == m_controller.m_gesture.m_nMoveDx && dy == m_controller.m_gesture.m_nMoveDy)
+    int dx = 0, dy = 0;
+    if (!NewOffset(m_controller.m_gesture, nFlags, logical, &dx, &dy))
         return;
     auto draw = [&](int x, int y) {
         return bControl ? m_controller.m_pViewport->DrawControlFeedback(&m_controller.m_gesture.m_trackers,
@@ -116,35 +119,15 @@ void CVertexTool::EndHandleDrag(BOOL bControl)
     m_controller.m_gesture.m_workList.RemoveAll();
 }
 
-bool CVertexTool::LeftThePress(POINT point, UINT nCursor)
+BOOL CVertexTool::BeginHandleDrag(UINT nFlags, POINT point, BOOL bControl)
 {
-    m_controller.SetToolCursor(nCursor);
-    return point.x != m_controller.m_gesture.m_ptPressDevice.x || point.y != m_controller.m_gesture.m_ptPressDevice.y;
+    m_controller.SetToolCursor(bControl ? IDC_CONTROL_DRAG : IDC_VERTEX_DRAG);
+    if (SamePoint(point, m_controller.m_gesture.m_ptPressDevice))
+        return FALSE;
+    StartHandleDrag(nFlags, point, bControl ? 2 : 1,
+                    bControl ? ControllerState::Controlling : ControllerState::VertexMoving);
+    return TRUE;
 }
-
-void CVertexTool::OnControlStartMouseMove(UINT nFlags, POINT point)
-{
-    if (!LeftThePress(point, IDC_CONTROL_DRAG))
-        return;
-    StartHandleDrag(nFlags, point, 2, ControllerState::Controlling);
-    m_controller.OnControllingMouseMove(nFlags, point);
-}
-
-void CVertexTool::OnControllingMouseMove(UINT nFlags, POINT point) { TrackHandle(nFlags, point, TRUE); }
-
-void CVertexTool::OnControllingLButtonUp(UINT, POINT) { EndHandleDrag(TRUE); }
-
-void CVertexTool::OnVertexMoveStartMouseMove(UINT nFlags, POINT point)
-{
-    if (!LeftThePress(point, IDC_VERTEX_DRAG))
-        return;
-    StartHandleDrag(nFlags, point, 1, ControllerState::VertexMoving);
-    m_controller.OnVertexMovingMouseMove(nFlags, point);
-}
-
-void CVertexTool::OnVertexMovingMouseMove(UINT nFlags, POINT point) { TrackHandle(nFlags, point, FALSE); }
-
-void CVertexTool::OnVertexMovingLButtonUp(UINT, POINT) { EndHandleDrag(FALSE); }
 
 CSnapPoint* CVertexTool::GetDraggedEnd()
 {
@@ -188,7 +171,7 @@ void CVertexTool::OnPortMovingMouseMove(UINT nFlags, POINT point)
 {
     if (!Ports().m_pPortUnderDrag)
         return;
-    POINT logical = m_controller.ToLogical(point);
+    POINT logical = ToLogical(point);
     CSnapPoint* pPort = Ports().FindGesturePort(logical);
     if (pPort && pPort != Ports().m_pPortUnderDrag && pPort->CanConnectTo(Ports().m_pPortUnderDrag) &&
         Ports().m_pPortUnderDrag->CanConnectTo(pPort)) {
@@ -199,10 +182,8 @@ void CVertexTool::OnPortMovingMouseMove(UINT nFlags, POINT point)
         if (!pPort && m_controller.m_pViewport->m_bSnapToGrid)
             logical = m_controller.m_pViewport->SnapToGrid(logical.x, logical.y);
     }
-    int dx = logical.x - m_controller.m_gesture.m_ptPressLogical.x;
-    int dy = logical.y - m_controller.m_gesture.m_ptPressLogical.y;
-    KeepLargerAxis(nFlags, &dx, &dy);
-    if (dx == m_controller.m_gesture.m_nMoveDx && dy == m_controller.m_gesture.m_nMoveDy)
+    int dx = 0, dy = 0;
+    if (!NewOffset(m_controller.m_gesture, nFlags, logical, &dx, &dy))
         return;
     m_controller.m_pViewport->EraseFeedback(&m_controller.m_gesture.m_trackers);
     m_controller.m_pViewport->DrawVertexFeedback(&m_controller.m_gesture.m_trackers,
@@ -217,7 +198,7 @@ void CVertexTool::OnPortMovingLButtonUp(UINT, POINT point)
     m_controller.m_pViewport->EraseFeedback(&m_controller.m_gesture.m_trackers);
     m_controller.ClearTrackingCopies();
     PutBackHeldConnection();
-    const POINT logical = m_controller.ToLogical(point);
+    const POINT logical = ToLogical(point);
     CSnapPoint* pTarget = Ports().FindGesturePort(logical);
     // The connector's own ends are no target for one of them.
     if (pTarget && pTarget->GetOwner() == m_controller.m_gesture.m_pHitComponent)

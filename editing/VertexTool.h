@@ -13,19 +13,14 @@ public:
     using CControllerTool::CControllerTool;
 
     void Cancel() override;
-    // The handle drags share their steps; bControl picks the control-handle
-    // feedback and the command.
+    // The vertex and control-handle drags share their steps; bControl picks
+    // the control handle's cursor, feedback and command. The start shows
+    // the drag's cursor and answers whether the pointer left the press
+    // point, so that the drag began.
+    BOOL BeginHandleDrag(UINT nFlags, POINT point, BOOL bControl);
     void StartHandleDrag(UINT nFlags, POINT point, int nKind, ControllerState next);
     void TrackHandle(UINT nFlags, POINT point, BOOL bControl);
     void EndHandleDrag(BOOL bControl);
-    // Shows the drag's cursor; whether the pointer has left the press point.
-    bool LeftThePress(POINT point, UINT nCursor);
-    void OnControlStartMouseMove(UINT nFlags, POINT point);
-    void OnControllingMouseMove(UINT nFlags, POINT point);
-    void OnControllingLButtonUp(UINT nFlags, POINT point);
-    void OnVertexMoveStartMouseMove(UINT nFlags, POINT point);
-    void OnVertexMovingMouseMove(UINT nFlags, POINT point);
-    void OnVertexMovingLButtonUp(UINT nFlags, POINT point);
     CSnapPoint* GetDraggedEnd();
     void PutBackHeldConnection();
     void OnPortMoveStartMouseMove(UINT nFlags, POINT point);

@@ -41,7 +41,7 @@ public:
     BOOL IsScannerLoaded() const { return m_scanner.IsLoaded(); }
     // The prototype kind of the connector tool that set the link state:
     // 0 line, 1 dynamic, 2 curve.
-    int GetLinkKind() { return Tools().connector.m_nLinkKind; }
+    int GetLinkKind() { return m_pTools->connector.m_nLinkKind; }
     // The arguments of the last move, rotation and alignment asked for.
     CDiagramCommand* MoveComponents(CComponentList* pList, int dx, int dy) override
     {

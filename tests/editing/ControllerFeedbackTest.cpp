@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ControllerTestSupport.h"
+#include "editing/ControllerTools.h"
 #include "framework/Resource.h"
 #include "shapes/LabelComponent.h"
 
@@ -30,6 +31,7 @@ public:
     CComponentList& Copies() { return m_gesture.m_trackingCopies; }
     CComponentList& Partners() { return m_gesture.m_trackingPartners; }
     CTrackerSet& Trackers() { return m_gesture.m_trackers; }
+    CMoveTool& MoveTool() { return m_pTools->move; }
     POINT LastRubber() const { return m_gesture.m_ptLastRubber; }
     void SetMoveOffset(int dx, int dy)
     {
@@ -278,23 +280,23 @@ TEST_F(ControllerFeedback, AMoveDrawsUnfollowedComponentsWithoutCopies)
         C()->Force(State::Moving);
         PressAt(100, 100);
         C()->SetMoveOffset(30, 20);
-        auto show = [&](void (CDiagramController::*pfnMake)(), POINT* pAnchor) {
+        auto show = [&](auto make, POINT* pAnchor) {
             for (const char* pszName : c.moved)
                 C()->WorkList().Add(get(pszName));
-            (C()->*pfnMake)();
+            make();
             C()->Trackers().GetAnchorPoint(pAnchor);
             bench.main.Clear();
             C()->ShowFeedback();
             return bench.Screen();
         };
         POINT copiedAnchor, anchor;
-        const CViewPixels copied = show(&CDiagramController::MakeTrackingCopies, &copiedAnchor);
+        const CViewPixels copied = show([&] { C()->MakeTrackingCopies(); }, &copiedAnchor);
         const std::vector<std::array<float, 4>> copiedStatus = bench.main.selections;
         C()->HideFeedback();
         C()->ClearTrackingCopies();
         C()->WorkList().RemoveAll();
 
-        const CViewPixels shifted = show(&CDiagramController::MakeMoveTrackers, &anchor);
+        const CViewPixels shifted = show([&] { C()->MoveTool().MakeMoveTrackers(); }, &anchor);
         EXPECT_EQ(c.nCopies, C()->Copies().GetSize());
         EXPECT_EQ(c.nShifted, C()->Trackers().GetShiftedCount());
         EXPECT_GT(Differences(clean, shifted), 20);
