@@ -486,16 +486,16 @@ TEST(DibExport, APictureDrawnInBandsIsTheFileOfTheWholePicture)
 // the export list).
 TEST(DibExport, ALargePictureDrawnInBandsIsTheFileOfTheWholePicture)
 {
-    const LONG width = 1500, height = 1100;
+    const LONG width = 1500, height = 1500;
     const auto draw = [](CDC& dc) {
         for (int i = 0; i < 120; ++i) {
             CBrush fill(RGB(i * 37 % 256, 255 - i, i * 11 % 256));
             CPen line(PS_SOLID, i % 3, RGB(i * 5 % 256, 0, 255 - i * 2));
             CBrush* pOldBrush = dc.SelectObject(&fill);
             CPen* pOldPen = dc.SelectObject(&line);
-            const int x = i * 97 % 1400, y = i * 61 % 1000;
+            const int x = i * 97 % 1400, y = i * 61 % 1400;
             dc.Rectangle(x, y, x + 40 + i % 60, y + 30 + i % 50);
-            const POINT slant[2] = {{x, y}, {(x * 7 + 300) % 1500, (y * 3 + 200) % 1100}};
+            const POINT slant[2] = {{x, y}, {(x * 7 + 300) % 1500, (y * 3 + 200) % 1500}};
             dc.Polyline(slant, 2);
             dc.SelectObject(pOldPen);
             dc.SelectObject(pOldBrush);

@@ -245,7 +245,7 @@ TEST(PngStream, TheFileHoldsTheFilteredRowsWhateverTheThreads)
         const char* name;
         LONG width, height;
         bool withAlpha;
-    } cases[] = {{"stream.png", 1203, 1001, false}, {"stream_alpha.png", 61, 35, true}, {"stream_dot.png", 1, 1, false}};
+    } cases[] = {{"stream.png", 1203, 1801, false}, {"stream_alpha.png", 61, 35, true}, {"stream_dot.png", 1, 1, false}};
     std::ofstream list("exports_stream.txt");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
