@@ -1,11 +1,12 @@
-// The PNG reader and writer of CRasterImage, over libpng. The library does
-// the coding; we turn its top-down rows into our bottom-up blue-green-red
-// rows, the alpha plane and the palette's alpha, and back.
+// The PNG reader and writer of CRasterImage. libpng reads every file and
+// writes palette pictures; we turn its top-down rows into our bottom-up
+// blue-green-red rows, the alpha plane and the palette's alpha, and back.
+// True-colour pictures are written by CPngStreamWriter, which deflates their
+// rows on several threads.
 #include "images/RasterImage.h"
 
 #include "images/ParallelDeflate.h"
 #include "images/PictureLimits.h"
-#include "images/PngPacking.h"
 #include "images/PngRowWriter.h"
 #include "images/PngStreamWriter.h"
 #include "images/PictureStream.h"

@@ -36,6 +36,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -142,6 +143,33 @@ private:
     SFormat m_format;
 };
 
+// The pixels of a PNG file, read by libpng: blue-green-red rows, the top
+// row first. A picture too large for a raster image (the 100,000-component
+// drawing) is held here.
+struct SPixels {
+    LONG width = 0, height = 0;
+    std::vector<BYTE> bgr;
+    const BYTE* Row(LONG y) const { return bgr.data() + 3 * static_cast<size_t>(width) * y; }
+};
+
+bool ReadPngPixels(const char* path, SPixels* pPixels)
+{
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path))
+        return false;
+    image.format = PNG_FORMAT_BGR;
+    try {
+        pPixels->bgr.resize(PNG_IMAGE_SIZE(image));
+    } catch (const std::bad_alloc&) {
+        png_image_free(&image);
+        return false;
+    }
+    pPixels->width = static_cast<LONG>(image.width);
+    pPixels->height = static_cast<LONG>(image.height);
+    return png_image_finish_read(&image, nullptr, pPixels->bgr.data(), 0, nullptr) != 0;
+}
+
 void CountBytes(png_structp png, png_bytep, png_size_t n) { *static_cast<size_t*>(png_get_io_ptr(png)) += n; }
 void NoFlush(png_structp) {}
 
@@ -149,7 +177,7 @@ void NoFlush(png_structp) {}
 // program's level, filter and strategy, the rows handed over as the writer
 // hands them (blue first, top row first): the seconds, best of three, and
 // the bytes. Not the program's packing: a figure beside it.
-double EncodeOneStream(const CRasterImage& image, size_t* pBytes)
+double EncodeOneStream(const SPixels& image, size_t* pBytes)
 {
     double best = 1e9;
     for (int r = 0; r < 3; ++r) {
@@ -158,13 +186,13 @@ double EncodeOneStream(const CRasterImage& image, size_t* pBytes)
         png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
         png_infop info = png_create_info_struct(png);
         png_set_write_fn(png, &bytes, CountBytes, NoFlush);
-        png_set_IHDR(png, info, image.GetWidth(), image.GetHeight(), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+        png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         SetPngTrueColourPacking(png);
         png_set_bgr(png);
         png_write_info(png, info);
-        for (LONG y = image.GetHeight() - 1; y >= 0; --y)
-            png_write_row(png, image.GetBits(y));
+        for (LONG y = 0; y < image.height; ++y)
+            png_write_row(png, image.Row(y));
         png_write_end(png, info);
         png_destroy_write_struct(&png, &info);
         best = std::min(best, BenchNow() - t0);
@@ -180,9 +208,9 @@ double EncodeOneStream(const CRasterImage& image, size_t* pBytes)
 // behind one header and closed by the Adler-32 of the whole. Each thread
 // filters the rows of its own pieces. The seconds, best of three, and the
 // stream, which must be the file's image data byte for byte.
-double DeflateAlone(const CRasterImage& image, std::vector<BYTE>* pStream, int* pThreads)
+double DeflateAlone(const SPixels& image, std::vector<BYTE>* pStream, int* pThreads)
 {
-    const LONG width = image.GetWidth(), height = image.GetHeight();
+    const LONG width = image.width, height = image.height;
     const size_t line = 1 + 3 * static_cast<size_t>(width);
     const LONG pieceRows = static_cast<LONG>(std::max<size_t>(1, kPngPieceBytes / line));
     const LONG nPieces = (height + pieceRows - 1) / pieceRows;
@@ -208,8 +236,8 @@ double DeflateAlone(const CRasterImage& image, std::vector<BYTE>* pStream, int* 
                 in.resize(line * static_cast<size_t>(bottom - first));
                 BYTE* p = in.data();
                 for (LONG y = first; y < bottom; ++y) {
-                    const BYTE* row = image.GetBits(height - 1 - y);
-                    const BYTE* above = y ? image.GetBits(height - y) : nullptr;
+                    const BYTE* row = image.Row(y);
+                    const BYTE* above = y ? image.Row(y - 1) : nullptr;
                     *p++ = 2;
                     for (LONG x = 0; x < width; ++x, p += 3)
                         for (int c = 0; c < 3; ++c)
@@ -326,22 +354,23 @@ int OpenAndExport(int n, const SFormat& format, bool bLibrary)
     // The PNG written, read back and packed again by the library alone:
     // what the Export command costs beyond the compression it cannot skip.
     if (bLibrary && bWritten && format.type == RIT_PNG && !format.grey && format.cx == 0) {
-        CRasterImage written;
-        if (!written.Load(path.c_str()) || written.GetBpp() != 24) {
+        SPixels written;
+        if (!ReadPngPixels(path.c_str(), &written)) {
             std::printf("the PNG written could not be read back whole for the library alone\n");
         } else {
             std::vector<BYTE> stream;
             int nThreads = 0;
             const double alone = DeflateAlone(written, &stream, &nThreads);
             const bool bSame = stream == ImageDataOf(ReadAll(path));
-            std::printf("zlib alone on the same %ld x %ld pixels, same packing (pieces of %u bytes, %d threads): "
-                        "%.0f ms, %u bytes of image data, %s; Export command / library %.2f\n",
-                        written.GetWidth(), written.GetHeight(), unsigned(kPngPieceBytes), nThreads, alone * 1000,
+            std::printf("the library alone (zlib) on the same %ld x %ld pixels, same packing (pieces of %u bytes, "
+                        "%d threads): %.0f ms, %u bytes of image data, %s; Export command / library %.2f\n",
+                        written.width, written.height, unsigned(kPngPieceBytes), nThreads, alone * 1000,
                         unsigned(stream.size()), bSame ? "the file's own" : "NOT the file's",
                         (tExported - tCommand) / alone);
             size_t bytes = 0;
             const double single = EncodeOneStream(written, &bytes);
-            std::printf("libpng alone, one stream on one thread: %.0f ms, %u bytes; Export command / it %.2f\n",
+            std::printf("the library alone (libpng) as one stream on one thread: %.0f ms, %u bytes; "
+                        "Export command / it %.2f\n",
                         single * 1000, unsigned(bytes), (tExported - tCommand) / single);
         }
     }
