@@ -278,7 +278,7 @@ bool CParallelDeflate::Begin(size_t nPieceBytes, int level, int strategy, int nW
     }
     // The zlib header: deflate, a 32 KB window, and the level's flag as
     // zlib writes it.
-    const int levelFlag = level == Z_DEFAULT_COMPRESSION ? 2
+    const int levelFlag = level == Z_DEFAULT_COMPRESSION            ? 2
                           : level < 2 || strategy >= Z_HUFFMAN_ONLY ? 0
                           : level < 6                               ? 1
                           : level == 6                              ? 2

@@ -48,7 +48,7 @@ struct CPngStreamWriter::SState {
     size_t nRowBytes = 0; // a row's pixel bytes, without its filter byte
     bool bAlpha = false, bFailed = false;
     std::vector<BYTE> previous; // the row before, as it came
-    std::vector<BYTE> chunk; // image data waiting for its chunk
+    std::vector<BYTE> chunk;    // image data waiting for its chunk
     size_t nChunk = 0;
     CParallelDeflate deflate;
 
@@ -105,8 +105,8 @@ bool CPngStreamWriter::Begin(FILE* file, LONG width, LONG height, bool withAlpha
     BYTE header[13];
     PutBe32(header, static_cast<DWORD>(width));
     PutBe32(header + 4, static_cast<DWORD>(height));
-    header[8] = 8; // bits a channel
-    header[9] = withAlpha ? 6 : 2; // true colour, with alpha or without
+    header[8] = 8;                            // bits a channel
+    header[9] = withAlpha ? 6 : 2;            // true colour, with alpha or without
     header[10] = header[11] = header[12] = 0; // deflate, adaptive filters, not interlaced
     if (std::fwrite(kPngSignature, 1, sizeof kPngSignature, file) != sizeof kPngSignature ||
         !WriteChunk(file, "IHDR", header, sizeof header))

@@ -449,7 +449,6 @@ int WriteSvg(int n)
     return bClosed ? 0 : 4;
 }
 
-
 // The user's route: the diagram file written once, then opened and exported
 // in a process of its own, kRuns times; Wine's empty start beside.
 int RunOpenRoute(int n, const char* pszFormat)

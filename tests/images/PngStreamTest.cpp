@@ -102,7 +102,8 @@ std::vector<SChunk> ChunksOf(const Bytes& file)
         }
         const unsigned char* p = file.data() + at + 4;
         const uLong crc = crc32(0L, p, static_cast<uInt>(4 + length));
-        const uLong stored = (uLong(p[4 + length]) << 24) | (p[5 + length] << 16) | (p[6 + length] << 8) | p[7 + length];
+        const uLong stored =
+            (uLong(p[4 + length]) << 24) | (p[5 + length] << 16) | (p[6 + length] << 8) | p[7 + length];
         EXPECT_EQ(crc, stored) << "chunk at " << at;
         chunks.push_back(SChunk{std::string(p, p + 4), Bytes(p + 4, p + 4 + length)});
         at += 12 + length;
@@ -208,11 +209,11 @@ TEST(ParallelDeflate, RefusedOutputFailsTheStream)
         SCOPED_TRACE(nAccepted);
         size_t nTaken = 0;
         CParallelDeflate deflate;
-        const bool begun = deflate.Begin(50 * 1000, kPngTrueColourLevel, kPngTrueColourStrategy, 4,
-                                         [&](const BYTE*, size_t n) {
-                                             nTaken += n;
-                                             return nTaken <= nAccepted;
-                                         });
+        const bool begun =
+            deflate.Begin(50 * 1000, kPngTrueColourLevel, kPngTrueColourStrategy, 4, [&](const BYTE*, size_t n) {
+                nTaken += n;
+                return nTaken <= nAccepted;
+            });
         if (nAccepted == 0) {
             EXPECT_FALSE(begun);
             EXPECT_FALSE(deflate.Reserve(10));
@@ -245,7 +246,8 @@ TEST(PngStream, TheFileHoldsTheFilteredRowsWhateverTheThreads)
         const char* name;
         LONG width, height;
         bool withAlpha;
-    } cases[] = {{"stream.png", 1203, 1801, false}, {"stream_alpha.png", 61, 35, true}, {"stream_dot.png", 1, 1, false}};
+    } cases[] = {
+        {"stream.png", 1203, 1801, false}, {"stream_alpha.png", 61, 35, true}, {"stream_dot.png", 1, 1, false}};
     std::ofstream list("exports_stream.txt");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,8 +257,19 @@ TEST(PngStream, TheFileHoldsTheFilteredRowsWhateverTheThreads)
         const std::vector<SChunk> chunks = ChunksOf(file);
         ASSERT_GE(chunks.size(), 3u);
         EXPECT_EQ(chunks.front().type, "IHDR");
-        const Bytes header = {0, 0, BYTE(c.width >> 8), BYTE(c.width), 0, 0, BYTE(c.height >> 8), BYTE(c.height),
-                              8, BYTE(c.withAlpha ? 6 : 2), 0, 0, 0};
+        const Bytes header = {0,
+                              0,
+                              BYTE(c.width >> 8),
+                              BYTE(c.width),
+                              0,
+                              0,
+                              BYTE(c.height >> 8),
+                              BYTE(c.height),
+                              8,
+                              BYTE(c.withAlpha ? 6 : 2),
+                              0,
+                              0,
+                              0};
         EXPECT_TRUE(chunks.front().data == header);
         EXPECT_EQ(chunks.back().type, "IEND");
         EXPECT_TRUE(chunks.back().data.empty());
