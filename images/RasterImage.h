@@ -110,6 +110,9 @@ public:
     BOOL WriteJpg(FILE* file);
     BOOL ReadPng(FILE* file);
     BOOL WritePng(FILE* file);
+    // The PNG of a picture without a palette, its alpha made from the
+    // alpha plane or the transparent colour; false on any failure.
+    bool WriteTrueColourPng(FILE* file);
     BOOL ReadTif(FILE* file);
     BOOL WriteTif(FILE* file);
     BOOL ReadIco(FILE* file);

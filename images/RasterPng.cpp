@@ -1,11 +1,14 @@
-// The PNG reader and writer of CRasterImage, over libpng. The library does
-// the coding; we turn its top-down rows into our bottom-up blue-green-red
-// rows, the alpha plane and the palette's alpha, and back.
+// The PNG reader and writer of CRasterImage. libpng reads every file and
+// writes palette pictures; we turn its top-down rows into our bottom-up
+// blue-green-red rows, the alpha plane and the palette's alpha, and back.
+// True-colour pictures are written by CPngStreamWriter, which deflates their
+// rows on several threads.
 #include "images/RasterImage.h"
 
+#include "images/ParallelDeflate.h"
 #include "images/PictureLimits.h"
-#include "images/PngPacking.h"
 #include "images/PngRowWriter.h"
+#include "images/PngStreamWriter.h"
 #include "images/PictureStream.h"
 
 #include <png.h>
@@ -16,16 +19,14 @@
 #include <new>
 #include <vector>
 
-// The structures of one write, destroyed however it ends; outside the
-// anonymous namespace, as the row writer's state, which its header declares,
-// holds one.
+namespace {
+
+// The structures of one write, destroyed however it ends.
 struct PngWrite {
     png_structp png = nullptr;
     png_infop info = nullptr;
     ~PngWrite() { png_destroy_write_struct(&png, info ? &info : nullptr); }
 };
-
-namespace {
 
 const char kNoPngStruct[] = "Failed to create PNG structure";
 const char kNoPngInfo[] = "Failed to initialize PNG info structure";
@@ -81,17 +82,6 @@ bool CompleteStructs(CRasterImage& image, Structs& s)
         return false;
     }
     return true;
-}
-
-// The header and coding of a true-colour picture, rows of blue-green-red
-// pixels coming in unless with alpha (then red-green-blue-alpha).
-void SetTrueColourHeader(png_structp png, png_infop info, LONG width, LONG height, bool withAlpha)
-{
-    png_set_IHDR(png, info, width, height, 8, withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    SetPngTrueColourPacking(png);
-    if (!withAlpha)
-        png_set_bgr(png);
 }
 
 // 2-bit rows widened to the 4 bits a pixel that a picture can hold.
@@ -282,27 +272,22 @@ BOOL CRasterImage::WritePng(FILE* file)
 {
     if (!file || !dib)
         return FALSE;
+    const LONG width = header.biWidth;
+    const LONG height = header.biHeight;
+    const DWORD entries = header.biClrUsed;
+    if (!entries) {
+        if (!WriteTrueColourPng(file)) {
+            SetLastError(kPngSaveError);
+            return FALSE;
+        }
+        return TRUE;
+    }
     PngWrite w;
     w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
     if (!CompleteStructs(*this, w))
         return FALSE;
-    const LONG width = header.biWidth;
-    const LONG height = header.biHeight;
-    const DWORD entries = header.biClrUsed;
-    // A 24-bit picture with a transparent colour is written with alpha, made
-    // row by row: the picture itself keeps the alpha plane it has, or none.
-    const bool keyed = !entries && settings.transparentIndex >= 0;
-    const bool withAlpha = !entries && (alpha || keyed);
     std::vector<png_color> palette(entries);
     std::vector<png_byte> trans(entries);
-    std::vector<BYTE> row;
-    try {
-        if (withAlpha)
-            row.assign(4 * static_cast<size_t>(width), 0);
-    } catch (const std::bad_alloc&) {
-        SetLastError(kPngSaveError);
-        return FALSE;
-    }
 
     auto encode = [&]() -> bool {
         png_structp png = w.png;
@@ -311,60 +296,32 @@ BOOL CRasterImage::WritePng(FILE* file)
             return false;
         png_init_io(png, file);
         const int channels = header.biBitCount <= 8 ? 1 : 3;
-        const int bitDepth = header.biBitCount / channels;
-        if (entries) {
-            png_set_IHDR(png, info, width, height, bitDepth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-            int transEntries = 0;
-            if (settings.transparentIndex >= 0 && static_cast<DWORD>(settings.transparentIndex) < entries) {
-                // The transparent colour moves to index 0, in the picture too.
-                SwapIndex(static_cast<BYTE>(settings.transparentIndex), 0);
-                settings.transparentIndex = 0;
-                if (ghostOf)
-                    ghostOf->settings.transparentIndex = 0;
-                trans[0] = 0;
-                transEntries = 1;
-            }
-            const RGBQUAD* pal = GetPalette();
-            if (settings.paletteAlpha) {
-                for (DWORD i = 0; i < entries; ++i)
-                    trans[i] = pal[i].rgbReserved;
-                transEntries = static_cast<int>(entries);
-            }
-            if (transEntries)
-                png_set_tRNS(png, info, trans.data(), transEntries, nullptr);
+        png_set_IHDR(png, info, width, height, header.biBitCount / channels, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        int transEntries = 0;
+        if (settings.transparentIndex >= 0 && static_cast<DWORD>(settings.transparentIndex) < entries) {
+            // The transparent colour moves to index 0, in the picture too.
+            SwapIndex(static_cast<BYTE>(settings.transparentIndex), 0);
+            settings.transparentIndex = 0;
+            if (ghostOf)
+                ghostOf->settings.transparentIndex = 0;
+            trans[0] = 0;
+            transEntries = 1;
+        }
+        const RGBQUAD* pal = GetPalette();
+        if (settings.paletteAlpha) {
             for (DWORD i = 0; i < entries; ++i)
-                palette[i] = png_color{pal[i].rgbRed, pal[i].rgbGreen, pal[i].rgbBlue};
-            png_set_PLTE(png, info, palette.data(), static_cast<int>(entries));
-        } else {
-            SetTrueColourHeader(png, info, width, height, withAlpha);
+                trans[i] = pal[i].rgbReserved;
+            transEntries = static_cast<int>(entries);
         }
+        if (transEntries)
+            png_set_tRNS(png, info, trans.data(), transEntries, nullptr);
+        for (DWORD i = 0; i < entries; ++i)
+            palette[i] = png_color{pal[i].rgbRed, pal[i].rgbGreen, pal[i].rgbBlue};
+        png_set_PLTE(png, info, palette.data(), static_cast<int>(entries));
         png_write_info(png, info);
-
-        const RGBQUAD key = GetTransparentColor();
-        BYTE* out = row.data();
-        for (LONG y = height - 1; y >= 0; --y) {
-            const BYTE* in = GetBits(y);
-            if (withAlpha) {
-                const BYTE* a = alpha ? alpha + static_cast<size_t>(y) * width : nullptr;
-                for (LONG x = 0; x < width; ++x) {
-                    const BYTE* p = in + 3 * x;
-                    BYTE level = a ? a[x] : 255;
-                    if (keyed && p[0] == key.rgbBlue && p[1] == key.rgbGreen && p[2] == key.rgbRed)
-                        level = 0;
-                    out[4 * x] = p[2];
-                    out[4 * x + 1] = p[1];
-                    out[4 * x + 2] = p[0];
-                    out[4 * x + 3] = static_cast<BYTE>(level * settings.alphaMax / 255);
-                }
-            } else {
-                // The library copies the row before it swaps blue and red
-                // (or filters it), so ours goes in as it is.
-                png_write_row(png, in);
-                continue;
-            }
-            png_write_row(png, out);
-        }
+        for (LONG y = height - 1; y >= 0; --y)
+            png_write_row(png, GetBits(y));
         png_write_end(png, info);
         return true;
     };
@@ -375,10 +332,51 @@ BOOL CRasterImage::WritePng(FILE* file)
     return TRUE;
 }
 
+bool CRasterImage::WriteTrueColourPng(FILE* file)
+{
+    const LONG width = header.biWidth;
+    const LONG height = header.biHeight;
+    // A picture with a transparent colour is written with alpha, made row
+    // by row: the picture itself keeps the alpha plane it has, or none.
+    const bool keyed = settings.transparentIndex >= 0;
+    const bool withAlpha = alpha || keyed;
+    std::vector<BYTE> row;
+    try {
+        if (withAlpha)
+            row.assign(4 * static_cast<size_t>(width), 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    CPngStreamWriter writer;
+    if (!writer.Begin(file, width, height, withAlpha, CParallelDeflate::WorkersAvailable()))
+        return false;
+    const RGBQUAD key = GetTransparentColor();
+    BYTE* out = row.data();
+    for (LONG y = height - 1; y >= 0; --y) {
+        const BYTE* in = GetBits(y);
+        if (withAlpha) {
+            const BYTE* a = alpha ? alpha + static_cast<size_t>(y) * width : nullptr;
+            for (LONG x = 0; x < width; ++x) {
+                const BYTE* p = in + 3 * x;
+                BYTE level = a ? a[x] : 255;
+                if (keyed && p[0] == key.rgbBlue && p[1] == key.rgbGreen && p[2] == key.rgbRed)
+                    level = 0;
+                out[4 * x] = p[2];
+                out[4 * x + 1] = p[1];
+                out[4 * x + 2] = p[0];
+                out[4 * x + 3] = static_cast<BYTE>(level * settings.alphaMax / 255);
+            }
+            in = out;
+        }
+        if (!writer.WriteRow(in))
+            return false;
+    }
+    return writer.End();
+}
+
 struct CPngRowWriter::SState {
-    PngWrite w;
     FILE* file = nullptr;
-    LONG nWidth = 0, nHeight = 0, nWritten = 0;
+    CPngStreamWriter writer;
     bool bFailed = false;
 };
 
@@ -397,60 +395,29 @@ BOOL CPngRowWriter::Open(const char* path, LONG width, LONG height)
     m.reset(new (std::nothrow) SState);
     if (!m)
         return FALSE;
-    m->nWidth = width;
-    m->nHeight = height;
     m->bFailed = true;
-    m->w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
-    if (!m->w.png || !(m->w.info = png_create_info_struct(m->w.png)))
-        return FALSE;
     m->file = std::fopen(path, "wb");
     if (!m->file)
         return FALSE;
-    auto begin = [](SState& state) -> bool {
-        if (setjmp(png_jmpbuf(state.w.png)))
-            return false;
-        png_init_io(state.w.png, state.file);
-        SetTrueColourHeader(state.w.png, state.w.info, state.nWidth, state.nHeight, false);
-        png_write_info(state.w.png, state.w.info);
-        return true;
-    };
-    m->bFailed = !begin(*m);
+    m->bFailed = !m->writer.Begin(m->file, width, height, false, CParallelDeflate::WorkersAvailable());
     return !m->bFailed;
 }
 
 BOOL CPngRowWriter::WriteRow(const BYTE* row)
 {
-    if (!m || m->bFailed || !row || m->nWritten >= m->nHeight)
+    if (!m || m->bFailed)
         return FALSE;
-    auto write = [](SState& state, const BYTE* in) -> bool {
-        if (setjmp(png_jmpbuf(state.w.png)))
-            return false;
-        png_write_row(state.w.png, in);
-        return true;
-    };
-    m->bFailed = !write(*m, row);
-    if (m->bFailed)
-        return FALSE;
-    ++m->nWritten;
-    return TRUE;
+    return m->writer.WriteRow(row) ? TRUE : FALSE;
 }
 
 BOOL CPngRowWriter::Close()
 {
     if (!m)
         return FALSE;
-    bool ok = !m->bFailed && m->nWritten == m->nHeight;
-    if (ok) {
-        auto end = [](SState& state) -> bool {
-            if (setjmp(png_jmpbuf(state.w.png)))
-                return false;
-            png_write_end(state.w.png, state.w.info);
-            return true;
-        };
-        ok = end(*m);
-    }
+    bool ok = !m->bFailed && m->writer.End();
     if (m->file && std::fclose(m->file) != 0)
         ok = false;
+    m->file = nullptr;
     m.reset();
     return ok ? TRUE : FALSE;
 }

@@ -17,8 +17,9 @@
 // tga, tif or gif, each also as grey ("png-grey"), fitted to 1280 x 1024
 // ("png-fit") or of every component rather than the page ("png-all": the
 // whole drawing, where a diagram file opened without a printer has a Letter
-// page). A last, untimed run packs the PNG's pixels again with the library
-// alone, as the program packs them, for the Export command's ratio to it:
+// page). A last, untimed run packs the PNG's pixels again with zlib alone,
+// as the program packs them (the same pieces on as many threads), and with
+// libpng as one stream on one thread, for the Export command's ratios:
 //   wine export_route_bench.exe open N format library
 //   wine export_route_bench.exe --svg [N]
 //   wine export_route_bench.exe --desktop   (holds Wine's desktop until ended)
@@ -33,9 +34,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <zlib.h>
 
 #include "BenchClock.h"
 #include "ScaleDiagram.h"
@@ -47,6 +53,7 @@
 #include "framework/MessageBox.h"
 #include "framework/Wnd.h"
 #include "images/Dib.h"
+#include "images/ParallelDeflate.h"
 #include "images/PngPacking.h"
 #include "images/RasterImage.h"
 #include "images/RasterType.h"
@@ -136,13 +143,41 @@ private:
     SFormat m_format;
 };
 
+// The pixels of a PNG file, read by libpng: blue-green-red rows, the top
+// row first. A picture too large for a raster image (the 100,000-component
+// drawing) is held here.
+struct SPixels {
+    LONG width = 0, height = 0;
+    std::vector<BYTE> bgr;
+    const BYTE* Row(LONG y) const { return bgr.data() + 3 * static_cast<size_t>(width) * y; }
+};
+
+bool ReadPngPixels(const char* path, SPixels* pPixels)
+{
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path))
+        return false;
+    image.format = PNG_FORMAT_BGR;
+    try {
+        pPixels->bgr.resize(PNG_IMAGE_SIZE(image));
+    } catch (const std::bad_alloc&) {
+        png_image_free(&image);
+        return false;
+    }
+    pPixels->width = static_cast<LONG>(image.width);
+    pPixels->height = static_cast<LONG>(image.height);
+    return png_image_finish_read(&image, nullptr, pPixels->bgr.data(), 0, nullptr) != 0;
+}
+
 void CountBytes(png_structp png, png_bytep, png_size_t n) { *static_cast<size_t*>(png_get_io_ptr(png)) += n; }
 void NoFlush(png_structp) {}
 
-// The library alone on a picture's pixels, packed as the program packs them
-// and the rows handed over as the writer hands them (blue first, top row
-// first): the seconds, best of three, and the bytes.
-double EncodeAlone(const CRasterImage& image, size_t* pBytes)
+// libpng alone on a picture's pixels as one stream on one thread, at the
+// program's level, filter and strategy, the rows handed over as the writer
+// hands them (blue first, top row first): the seconds, best of three, and
+// the bytes. Not the program's packing: a figure beside it.
+double EncodeOneStream(const SPixels& image, size_t* pBytes)
 {
     double best = 1e9;
     for (int r = 0; r < 3; ++r) {
@@ -151,19 +186,127 @@ double EncodeAlone(const CRasterImage& image, size_t* pBytes)
         png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
         png_infop info = png_create_info_struct(png);
         png_set_write_fn(png, &bytes, CountBytes, NoFlush);
-        png_set_IHDR(png, info, image.GetWidth(), image.GetHeight(), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+        png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         SetPngTrueColourPacking(png);
         png_set_bgr(png);
         png_write_info(png, info);
-        for (LONG y = image.GetHeight() - 1; y >= 0; --y)
-            png_write_row(png, image.GetBits(y));
+        for (LONG y = 0; y < image.height; ++y)
+            png_write_row(png, image.Row(y));
         png_write_end(png, info);
         png_destroy_write_struct(&png, &info);
         best = std::min(best, BenchNow() - t0);
         *pBytes = bytes;
     }
     return best;
+}
+
+// zlib alone on the picture's rows packed as the program packs them: the
+// rows "up"-filtered (red first), cut into pieces of whole rows of the
+// program's size, each deflated with the 32 KB of rows before it as its
+// dictionary, on as many threads as the program uses, the outputs joined
+// behind one header and closed by the Adler-32 of the whole. Each thread
+// filters the rows of its own pieces. The seconds, best of three, and the
+// stream, which must be the file's image data byte for byte.
+double DeflateAlone(const SPixels& image, std::vector<BYTE>* pStream, int* pThreads)
+{
+    const LONG width = image.width, height = image.height;
+    const size_t line = 1 + 3 * static_cast<size_t>(width);
+    const LONG pieceRows = static_cast<LONG>(std::max<size_t>(1, kPngPieceBytes / line));
+    const LONG nPieces = (height + pieceRows - 1) / pieceRows;
+    const LONG dictRows = static_cast<LONG>((32768 + line - 1) / line);
+    const int nThreads = CParallelDeflate::WorkersAvailable();
+    *pThreads = nThreads;
+    struct SOut {
+        std::vector<BYTE> bytes;
+        uLong adler = 1;
+        size_t nIn = 0;
+    };
+    std::vector<SOut> outs(nPieces);
+    double best = 1e9;
+    for (int r = 0; r < 3; ++r) {
+        const double t0 = BenchNow();
+        const auto work = [&](int nThread) {
+            z_stream z = {};
+            deflateInit2(&z, kPngTrueColourLevel, Z_DEFLATED, -15, 8, kPngTrueColourStrategy);
+            std::vector<BYTE> in;
+            for (LONG k = nThread; k < nPieces; k += nThreads) {
+                const LONG top = k * pieceRows, bottom = std::min(height, top + pieceRows);
+                const LONG first = std::max<LONG>(0, top - dictRows);
+                in.resize(line * static_cast<size_t>(bottom - first));
+                BYTE* p = in.data();
+                for (LONG y = first; y < bottom; ++y) {
+                    const BYTE* row = image.Row(y);
+                    const BYTE* above = y ? image.Row(y - 1) : nullptr;
+                    *p++ = 2;
+                    for (LONG x = 0; x < width; ++x, p += 3)
+                        for (int c = 0; c < 3; ++c)
+                            p[c] = static_cast<BYTE>(row[3 * x + 2 - c] - (above ? above[3 * x + 2 - c] : 0));
+                }
+                const size_t nDict = std::min<size_t>(32768, line * static_cast<size_t>(top - first));
+                const BYTE* data = in.data() + line * static_cast<size_t>(top - first);
+                deflateReset(&z);
+                if (nDict)
+                    deflateSetDictionary(&z, data - nDict, static_cast<uInt>(nDict));
+                SOut& out = outs[k];
+                out.nIn = line * static_cast<size_t>(bottom - top);
+                out.bytes.resize(deflateBound(&z, static_cast<uLong>(out.nIn)) + 64);
+                z.next_in = const_cast<BYTE*>(data);
+                z.avail_in = static_cast<uInt>(out.nIn);
+                z.next_out = out.bytes.data();
+                z.avail_out = static_cast<uInt>(out.bytes.size());
+                deflate(&z, k == nPieces - 1 ? Z_FINISH : Z_SYNC_FLUSH);
+                out.bytes.resize(out.bytes.size() - z.avail_out);
+                out.adler = adler32(1L, data, static_cast<uInt>(out.nIn));
+            }
+            deflateEnd(&z);
+        };
+        std::vector<std::thread> threads;
+        for (int i = 1; i < nThreads; ++i)
+            threads.emplace_back(work, i);
+        work(0);
+        for (std::thread& t : threads)
+            t.join();
+        std::vector<BYTE>& stream = *pStream;
+        stream.assign({0x78, 0x9C});
+        uLong adler = 1;
+        for (const SOut& out : outs) {
+            stream.insert(stream.end(), out.bytes.begin(), out.bytes.end());
+            adler = adler32_combine(adler, out.adler, static_cast<z_off_t>(out.nIn));
+        }
+        for (int i = 3; i >= 0; --i)
+            stream.push_back(static_cast<BYTE>(adler >> (8 * i)));
+        best = std::min(best, BenchNow() - t0);
+    }
+    return best;
+}
+
+std::vector<BYTE> ReadAll(const std::string& path)
+{
+    std::vector<BYTE> bytes;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        BYTE buffer[65536];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            bytes.insert(bytes.end(), buffer, buffer + n);
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+// The image data of a PNG file: its IDAT chunks' bytes, one after another.
+std::vector<BYTE> ImageDataOf(const std::vector<BYTE>& file)
+{
+    std::vector<BYTE> data;
+    for (size_t at = 8; at + 12 <= file.size();) {
+        const size_t length = (size_t(file[at]) << 24) | (file[at + 1] << 16) | (file[at + 2] << 8) | file[at + 3];
+        if (at + 12 + length > file.size())
+            break;
+        if (std::memcmp(&file[at + 4], "IDAT", 4) == 0)
+            data.insert(data.end(), file.begin() + at + 8, file.begin() + at + 8 + length);
+        at += 12 + length;
+    }
+    return data;
 }
 
 // Opens the saved diagram file and runs the Export command on it in this
@@ -208,19 +351,27 @@ int OpenAndExport(int n, const SFormat& format, bool bLibrary)
                 (tExported - tCommand) * 1000, (BenchNow() - tExported) * 1000,
                 PeakMiB(&PROCESS_MEMORY_COUNTERS::PeakWorkingSetSize),
                 PeakMiB(&PROCESS_MEMORY_COUNTERS::PeakPagefileUsage));
-    // The PNG written, read back and encoded again by the library alone:
+    // The PNG written, read back and packed again by the library alone:
     // what the Export command costs beyond the compression it cannot skip.
     if (bLibrary && bWritten && format.type == RIT_PNG && !format.grey && format.cx == 0) {
-        CRasterImage written;
-        if (!written.Load(path.c_str()) || written.GetBpp() != 24) {
+        SPixels written;
+        if (!ReadPngPixels(path.c_str(), &written)) {
             std::printf("the PNG written could not be read back whole for the library alone\n");
         } else {
-            size_t bytes = 0;
-            const double alone = EncodeAlone(written, &bytes);
-            std::printf("the library alone on the same %ld x %ld pixels, same packing: %.0f ms, %u bytes; "
-                        "Export command / library %.2f\n",
-                        written.GetWidth(), written.GetHeight(), alone * 1000, unsigned(bytes),
+            std::vector<BYTE> stream;
+            int nThreads = 0;
+            const double alone = DeflateAlone(written, &stream, &nThreads);
+            const bool bSame = stream == ImageDataOf(ReadAll(path));
+            std::printf("the library alone (zlib) on the same %ld x %ld pixels, same packing (pieces of %u bytes, "
+                        "%d threads): %.0f ms, %u bytes of image data, %s; Export command / library %.2f\n",
+                        written.width, written.height, unsigned(kPngPieceBytes), nThreads, alone * 1000,
+                        unsigned(stream.size()), bSame ? "the file's own" : "NOT the file's",
                         (tExported - tCommand) / alone);
+            size_t bytes = 0;
+            const double single = EncodeOneStream(written, &bytes);
+            std::printf("the library alone (libpng) as one stream on one thread: %.0f ms, %u bytes; "
+                        "Export command / it %.2f\n",
+                        single * 1000, unsigned(bytes), (tExported - tCommand) / single);
         }
     }
     return bWritten ? 0 : 4;
@@ -296,19 +447,6 @@ int WriteSvg(int n)
     std::printf("%s: %d boxes, %d lines, %d x %d\n", path.c_str(), layout.nBoxes, layout.nBoxes / 2,
                 layout.PageWidth(), layout.PageHeight());
     return bClosed ? 0 : 4;
-}
-
-std::vector<BYTE> ReadAll(const std::string& path)
-{
-    std::vector<BYTE> bytes;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        BYTE buffer[65536];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-            bytes.insert(bytes.end(), buffer, buffer + n);
-        std::fclose(f);
-    }
-    return bytes;
 }
 
 // The user's route: the diagram file written once, then opened and exported

@@ -480,6 +480,45 @@ TEST(DibExport, APictureDrawnInBandsIsTheFileOfTheWholePicture)
     }
 }
 
+// The same at a size whose rows fill several of the pieces that the image
+// data is deflated in, each on a thread of its own, with bands that divide
+// neither the rows nor the pieces; outside readers read the file (added to
+// the export list).
+TEST(DibExport, ALargePictureDrawnInBandsIsTheFileOfTheWholePicture)
+{
+    const LONG width = 1500, height = 1500;
+    const auto draw = [](CDC& dc) {
+        for (int i = 0; i < 120; ++i) {
+            CBrush fill(RGB(i * 37 % 256, 255 - i, i * 11 % 256));
+            CPen line(PS_SOLID, i % 3, RGB(i * 5 % 256, 0, 255 - i * 2));
+            CBrush* pOldBrush = dc.SelectObject(&fill);
+            CPen* pOldPen = dc.SelectObject(&line);
+            const int x = i * 97 % 1400, y = i * 61 % 1400;
+            dc.Rectangle(x, y, x + 40 + i % 60, y + 30 + i % 50);
+            const POINT slant[2] = {{x, y}, {(x * 7 + 300) % 1500, (y * 3 + 200) % 1500}};
+            dc.Polyline(slant, 2);
+            dc.SelectObject(pOldPen);
+            dc.SelectObject(pOldBrush);
+        }
+    };
+    CRasterCanvas whole(width, height, RIT_PNG);
+    ASSERT_TRUE(whole.IsValid());
+    draw(*whole.GetDC());
+    std::unique_ptr<CRasterImage> image = whole.TakeImage();
+    std::remove("large_whole.png");
+    ASSERT_TRUE(image && image->Save("large_whole.png", RIT_PNG));
+    const Bytes expected = ReadBytes("large_whole.png");
+    ASSERT_FALSE(expected.empty());
+
+    CRasterBandCanvas canvas(width, height, 71);
+    ASSERT_TRUE(canvas.IsValid());
+    std::remove("large_bands.png");
+    ASSERT_TRUE(canvas.SavePng("large_bands.png", [&](CDC* pDC, const RECT&) { draw(*pDC); }));
+    EXPECT_TRUE(ReadBytes("large_bands.png") == expected);
+    ASSERT_TRUE(WriteDump("large_bands.png.rgb", DumpOf(*image)));
+    std::ofstream("exports_large.txt") << "large_bands.png " << RIT_PNG << " 96 96 0 75 0\n";
+}
+
 // A drawing that throws in the middle of the bands leaves through the save
 // as it came, the rows of the band before it written meanwhile, and the
 // canvas draws and writes the whole picture again afterwards.
