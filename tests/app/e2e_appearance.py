@@ -103,7 +103,7 @@ def run(s, _args):
     s.reg("add", WINDOWS_KEY, "/v", "Device", "/d", PRINTER, "/f", check=True)
     process = s.start(chooser=None)
     x_window("Choose a diagram type", 120)
-    s.wait_for(s.splash_windows, lambda found: not found, 15, "the splash to go")
+    s.wait_splash_gone()
     settle()
     # 1. The chooser's Help button, then Help > Contents from the main window.
     click(*control_point(s, IDC_SHEET_HELP))

@@ -124,7 +124,7 @@ def run(s, args):
     # the tip of the day.
     process = s.start(tips=True, chooser=None)
     x_window("Choose a diagram type", 120)
-    s.wait_for(s.splash_windows, lambda found: not found, 15, "the splash to go")
+    s.wait_splash_gone()
     s.screenshot("e2e_dialogs_chooser_startup.png")
     xdotool("key", "Return")
     wait_gone("Choose a diagram type")

@@ -178,7 +178,7 @@ def embedded(s, container):
     if process.poll() is not None:
         out = process.stdout.read().decode("cp1252", "replace")
         check(False, "the container ended (status %d) before the diagram showed" % process.returncode, out[-3000:])
-    s.wait_for(s.splash_windows, lambda found: not found, 15, "the splash to go")
+    s.wait_splash_gone()
     view = view_rect(s)
     shot(s, "e2e_ole_server_shown.png")
     s.probe("command", ID_TOOL_RECTANGLE)

@@ -58,7 +58,7 @@ def around(point, half=120):
 
 def scan_and_place(s, diagram):
     """1. The scanner's picture through the menu, placed by a click."""
-    s.wait_for(s.splash_windows, lambda found: not found, 15, "the splash to go")
+    s.wait_splash_gone()
     blank = shot(s, "e2e_scan_blank.png")
     check(find_colour(blank, diagram, SCAN_GREEN) is None, "the scanner's green is already in the diagram")
     menu_by_keys(s, "i", "i")
@@ -118,7 +118,7 @@ def edit_picture(s, diagram, green):
 def cancelled_scan(s, diagram):
     """3. The user closes the scanner's dialog: nothing changes."""
     # The splash may still stand over the middle for its four seconds.
-    s.wait_for(s.splash_windows, lambda found: not found, 15, "the splash to go")
+    s.wait_splash_gone()
     before = shot(s, "e2e_scan_cancel_before.png")
     menu_by_keys(s, "i", "i", "s")
     settle()
@@ -193,7 +193,7 @@ def blue_share(image, box):
 
 def background_drop(s, view, diagram):
     """4. Process from the library, whose flags now have bit 0 set."""
-    s.wait_for(s.splash_windows, lambda found: not found, 15, "the splash to go")
+    s.wait_splash_gone()
     pane = (2, view[1], view[0] - 4, view[3] - 20)
     image = shot(s, "e2e_background_library.png")
     icon = find_colour(image, pane, PROCESS_BLUE)

@@ -743,7 +743,7 @@ def splash_and_about(s):
         with Image.open(path) as image:
             seen = image.convert("RGB").getpixel(corner) == (20, 40, 110)
     check(seen, "the splash was not seen on the screen while the program showed it (e2e_splash.png)")
-    s.wait_for(s.splash_windows, lambda found: not found, 15, "the splash to go by itself")
+    s.wait_splash_gone(what="the splash to go by itself")
     lasted = time.monotonic() - shown
     check(lasted < 6, "the splash stayed %.1f s" % lasted)
     s.wait_until(lambda st: st.windows == 1 and st.docs, 60, "the first diagram")
@@ -801,7 +801,7 @@ def crash_report(s, exe, mapi):
     s.processes.append(process)
     threading.Thread(target=s.answer_chooser, args=(process,), daemon=True).start()
     s.wait_until(lambda st: st.windows == 1 and st.docs, 120, "the first diagram")
-    s.wait_for(s.splash_windows, lambda found: not found, 15, "the splash to go")
+    s.wait_splash_gone()
     pan_zoom_aside(s)
     status_is(s, READY)
     left, top, _, _ = view_rect(s)

@@ -129,7 +129,7 @@ def tip_and_typing(s):
     """1. The tip of the day, the Pan & Zoom pane and the keyboard."""
     process = s.start(tips=True)
     x_window("Tip of the Day", 120)
-    s.wait_for(s.splash_windows, lambda found: not found, 15, "the splash to go")
+    s.wait_splash_gone()
     shot(s, "e2e_usermet_tip.png")
     during = bar_buttons(s, MENU_BAR)
     close = control_point(s, 1)

@@ -315,6 +315,8 @@ class Session:
         os.makedirs(out, exist_ok=True)
         self.exe = self.program_copy(exe)
         self.log = open(os.path.join(out, "lorvane.log"), "ab")
+        if os.path.exists(self.key_log()):
+            os.remove(self.key_log())
         # A script that fails half-way leaves no program running: a window
         # left behind would stand in the way of every later test.
         self.processes = []
@@ -460,9 +462,7 @@ class Session:
         # of the program, which made the splash (to show it a moment later)
         # before its first paint: a window manager may put it on the screen
         # later still.
-        self.wait_for(lambda: self.probe("window", "Splash", check=False).split(), lambda r: r == ["window", "0"],
-                      15, "the splash to go")
-        self.wait_for(self.splash_windows, lambda found: not found, 15, "the splash to go from the screen")
+        self.wait_splash_gone()
         return process, seconds, int(line[1])
 
     @staticmethod
@@ -471,6 +471,15 @@ class Session:
         result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Splash$"],
                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         return result.stdout.split()
+
+    def wait_splash_gone(self, timeout=15, what="the splash to go"):
+        """Waits until the program's splash has ended: the program holds no
+        splash window any more. Off the screen is not enough: the main
+        window takes its topmost windows off the display for a moment to
+        bring them back above it, and a splash brought back takes the next
+        key to close itself."""
+        self.wait_for(lambda: (self.probe("window", "Splash", check=False).split(), self.splash_windows()),
+                      lambda seen: seen[0] != ["window", "1"] and not seen[1], timeout, what)
 
     def state(self):
         return State(self.probe("state", check=False))
