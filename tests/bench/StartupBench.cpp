@@ -123,12 +123,9 @@ bool Watch(const std::string& exe, const std::string& args, const char* pszClass
             break;
         ::Sleep(1);
     }
-    DWORD_PTR nResult = 0;
-    if (hMain && ::SendMessageTimeoutA(hMain, WM_NULL, 0, 0, SMTO_NORMAL, DWORD(kTimeout * 1000), &nResult)) {
-        pStart->answers = BenchNow() - t0;
-        bOk = true;
-    }
-    while (bOk && bPaint) {
+    // The diagram is painted while the main window is first updated,
+    // before the program answers.
+    while (hMain && bPaint) {
         const double t = BenchNow() - t0;
         if (HANDLE hValue = ::GetPropA(hMain, kFirstPaintProp)) {
             pStart->painted = t;
@@ -136,10 +133,15 @@ bool Watch(const std::string& exe, const std::string& args, const char* pszClass
             break;
         }
         if (t > kTimeout || !::IsWindow(hMain)) {
-            bOk = false;
+            hMain = nullptr;
             break;
         }
         ::Sleep(1);
+    }
+    DWORD_PTR nResult = 0;
+    if (hMain && ::SendMessageTimeoutA(hMain, WM_NULL, 0, 0, SMTO_NORMAL, DWORD(kTimeout * 1000), &nResult)) {
+        pStart->answers = BenchNow() - t0;
+        bOk = true;
     }
     if (bOk && bClose) {
         ::PostMessageA(hMain, WM_CLOSE, 0, 0);
@@ -246,19 +248,21 @@ int OpenStarts(const std::string& lorvane, const std::vector<int>& sizes, int nR
     int nFailed = 0;
     std::vector<int> all = {3};
     all.insert(all.end(), sizes.begin(), sizes.end());
-    std::vector<SSeries> outside, own;
-    std::vector<std::string> names;
     for (int n : all) {
         double seconds = 0;
         if (RunChild("make " + std::to_string(n), &seconds) != 0) {
             std::printf("N = %d: the file could not be made\n", n);
             return nFailed + 1;
         }
-        names.push_back("N = " + std::to_string(n) + ": first paint");
     }
+    std::vector<std::string> names;
+    for (int n : all)
+        names.push_back("N = " + std::to_string(n) + ": first paint");
+    std::vector<SSeries> own, seen, answers;
     for (size_t k = 0; k < all.size(); ++k) {
-        outside.push_back({names[k].c_str()});
-        own.push_back({"  the program's own count"});
+        own.push_back({names[k].c_str()});
+        seen.push_back({"  the same, seen from here"});
+        answers.push_back({"  answers"});
     }
     for (size_t k = 0; k < all.size(); ++k) {
         const std::string args = "\"" + FullPath(FileName(all[k])) + "\"";
@@ -267,23 +271,30 @@ int OpenStarts(const std::string& lorvane, const std::vector<int>& sizes, int nR
         for (int i = 0; i < nRuns; ++i) {
             SStart s;
             nFailed += !Watch(lorvane, args, kMainClass, true, false, &s);
-            outside[k].runs.push_back(s.painted);
             own[k].runs.push_back(s.paintedOwn);
+            seen[k].runs.push_back(s.painted);
+            answers[k].runs.push_back(s.answers);
         }
     }
-    std::printf("start with a diagram file, ms from the process's creation (%d runs):\n", nRuns);
+    std::printf("start with a diagram file, ms from the process's creation (%d runs; the first paint in the "
+                "program's own count):\n",
+                nRuns);
     for (size_t k = 0; k < all.size(); ++k) {
-        outside[k].Print();
         own[k].Print();
+        seen[k].Print();
+        answers[k].Print();
     }
+    // The start with 3 components is the same start without the drawing:
+    // what lies beyond it is the open and first paint of the N.
     const double base = Median(own[0].runs);
     for (size_t k = 1; k < all.size(); ++k)
-        std::printf("  N = %d: open to first paint (the start with 3 components taken off) %.0f ms\n", all[k],
+        std::printf("  N = %d: open to first paint (beyond the start with 3 components) %.0f ms\n", all[k],
                     (Median(own[k].runs) - base) * 1000);
     for (size_t k = 2; k < all.size(); ++k)
         std::printf("  N = %d / N = %d: whole %.2f, open to first paint %.2f\n", all[k], all[k - 1],
                     Median(own[k].runs) / Median(own[k - 1].runs),
                     (Median(own[k].runs) - base) / (Median(own[k - 1].runs) - base));
+    std::fflush(stdout);
     return nFailed;
 }
 
