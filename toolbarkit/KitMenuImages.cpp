@@ -9,6 +9,7 @@
 
 #include "framework/Menu.h"
 #include "framework/MemoryDC.h"
+#include "framework/Resource.h"
 #include "toolbarkit/KitToolBarResource.h"
 
 namespace {
@@ -91,23 +92,16 @@ CPicturePainter& Painter()
     static CPicturePainter s_painter;
     return s_painter;
 }
-} // namespace
 
-BOOL CKitMenuImages::AddToolBarImages(UINT nIDToolBarResource)
+// The images of one toolbar resource, for the commands without one yet.
+void MakeImages(UINT nIDToolBarResource)
 {
     CKitToolBarResource resource;
     if (!resource.Load(nIDToolBarResource))
-        return FALSE;
+        return;
     HIMAGELIST hImages = resource.CreateImageList(nIDToolBarResource);
     if (hImages == nullptr)
-        return resource.GetImageCount() == 0;
-    if (std::find(Sources().begin(), Sources().end(), nIDToolBarResource) == Sources().end())
-        Sources().push_back(nIDToolBarResource);
-    if (PictureSize().cx == 0) {
-        PictureSize().cx = resource.m_wWidth;
-        PictureSize().cy = resource.m_wHeight;
-    }
-    CMenu::SetPicturePainter(&Painter());
+        return;
     int nImage = 0;
     for (UINT nID : resource.m_items) {
         if (nID == 0)
@@ -120,11 +114,49 @@ BOOL CKitMenuImages::AddToolBarImages(UINT nIDToolBarResource)
         nImage++;
     }
     ImageList_Destroy(hImages);
+}
+
+// The sources whose images are not made yet, in the order added. The
+// pictures are made when they are first asked for (a menu opens, the
+// customisation lists them), not while the program starts.
+std::vector<UINT>& Pending()
+{
+    static std::vector<UINT> s_pending;
+    return s_pending;
+}
+
+void MakePendingImages()
+{
+    // Taken first: making them asks for no image, but stays once only.
+    std::vector<UINT> pending;
+    pending.swap(Pending());
+    for (UINT nID : pending)
+        MakeImages(nID);
+}
+} // namespace
+
+BOOL CKitMenuImages::AddToolBarImages(UINT nIDToolBarResource)
+{
+    CKitToolBarResource resource;
+    if (!resource.Load(nIDToolBarResource))
+        return FALSE;
+    // The bitmap is looked at now, its images made later (MakePendingImages).
+    if (AfxFindResourceHandle(MAKEINTRESOURCEA(nIDToolBarResource), RT_BITMAP) == nullptr)
+        return resource.GetImageCount() == 0;
+    if (std::find(Sources().begin(), Sources().end(), nIDToolBarResource) == Sources().end())
+        Sources().push_back(nIDToolBarResource);
+    if (PictureSize().cx == 0) {
+        PictureSize().cx = resource.m_wWidth;
+        PictureSize().cy = resource.m_wHeight;
+    }
+    CMenu::SetPicturePainter(&Painter());
+    Pending().push_back(nIDToolBarResource);
     return TRUE;
 }
 
 HBITMAP CKitMenuImages::GetImage(UINT nID)
 {
+    MakePendingImages();
     auto it = Images().find(nID);
     return it != Images().end() ? static_cast<HBITMAP>(*it->second) : nullptr;
 }
@@ -169,6 +201,7 @@ void CKitMenuImages::Apply(HMENU hMenu)
 
 void CKitMenuImages::CleanUp()
 {
+    Pending().clear();
     Images().clear();
     Sources().clear();
     PictureSize() = SIZE{0, 0};
@@ -177,8 +210,6 @@ void CKitMenuImages::CleanUp()
 
 void CKitMenuImages::ResetToDefaults()
 {
-    const std::vector<UINT> sources = Sources();
     Images().clear();
-    for (UINT nID : sources)
-        AddToolBarImages(nID);
+    Pending() = Sources();
 }

@@ -9,7 +9,8 @@ class CKitMenuImages {
 public:
     // Adds the images of toolbar resource nIDToolBarResource (its bitmap has
     // the same id); a command that has one already keeps it. FALSE when the
-    // resource or its bitmap cannot be read.
+    // resource cannot be read or its bitmap is missing. The pictures are
+    // made when one is first asked for.
     static BOOL AddToolBarImages(UINT nIDToolBarResource);
     // The picture of a command, or null.
     static HBITMAP GetImage(UINT nID);

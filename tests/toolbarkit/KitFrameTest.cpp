@@ -518,7 +518,15 @@ TEST_F(KitFrameTest, TheMenuBarCarriesTheFramesMenu)
     EXPECT_EQ(HBMMENU_CALLBACK, info.hbmpItem);
     EXPECT_NE(nullptr, CKitMenuImages::GetImage(ID_KIT_TEST_GREEN));
     EXPECT_EQ(nullptr, CKitMenuImages::GetImage(ID_KIT_TEST_CUT));
+    // Back to the defaults, every command has its picture again, made anew
+    // from the same resources.
+    CKitMenuImages::ResetToDefaults();
+    EXPECT_NE(nullptr, CKitMenuImages::GetImage(ID_KIT_TEST_GREEN));
+    EXPECT_NE(nullptr, CKitMenuImages::GetImage(ID_KIT_TEST_CROSS));
+    EXPECT_EQ(nullptr, CKitMenuImages::GetImage(ID_KIT_TEST_CUT));
+    // Gone with the clean-up: no picture is made from a resource added before.
     CKitMenuImages::CleanUp();
+    EXPECT_EQ(nullptr, CKitMenuImages::GetImage(ID_KIT_TEST_GREEN));
 
     CKitContextMenuManager manager;
     EXPECT_TRUE(manager.AddMenu("Test menu", IDR_KIT_TEST_CONTEXT));
