@@ -445,6 +445,7 @@ void SelectAllRound(CEditFixture& fixture, SStepTimes* pTimes)
     CSelection selection;
     const double t = BenchNow();
     CComponentList all;
+    all.EnsureCapacity(pDiagram->GetChildCount());
     for (int i = 0; i < pDiagram->GetChildCount(); ++i)
         all.Add(pDiagram->GetChild(i));
     for (int i = 0; i < all.GetSize(); ++i)
