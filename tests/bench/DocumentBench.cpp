@@ -437,6 +437,23 @@ struct SEditCase {
     FEditRound round;
 };
 
+// The floor under every step that visits each child once: one field of
+// each direct child read, in drawing order. Its time per symbol grows with
+// the diagram only as far as the memory holding the children stops fitting
+// in the processor's caches.
+void ReadEachRound(CEditFixture& fixture, SStepTimes* pTimes)
+{
+    CDiagramModel* pDiagram = fixture.Diagram();
+    volatile int nSum = 0;
+    const double t = BenchNow();
+    int nLocal = 0;
+    for (int i = 0; i < pDiagram->GetChildCount(); ++i)
+        nLocal += pDiagram->GetChild(i)->GetIndex();
+    nSum = nLocal;
+    pTimes->steps[0].push_back(BenchNow() - t);
+    (void)nSum;
+}
+
 // Select All's list of every direct child, entered into a selection that
 // held nothing before.
 void SelectAllRound(CEditFixture& fixture, SStepTimes* pTimes)
@@ -634,6 +651,7 @@ void CloseRound(CEditFixture& fixture, SStepTimes* pTimes)
 const SEditCase kDeleteCase = {"delete all", true, CutRound};
 
 const SEditCase kEditCases[] = {
+    {"floor: each child's index read", false, ReadEachRound},
     {"select all: the selection filled", false, SelectAllRound},
     {"copy: the clipboard's records", false, CopyRound},
     {"paste: read the records", false, PasteReadRound},

@@ -201,9 +201,9 @@ void RunDiagram(int nBoxes)
     const double freeLoadedBack = committed - CommittedBytes();
     // Every child taken from the front of one root and appended to another,
     // as a drawing moves into a diagram; then back, reading the index of the
-    // last child after each removal. Each removal numbers every later child
-    // again, so both rounds grow faster than the drawing: this is the path
-    // to make linear.
+    // last child after each removal. A removal from the front leaves the
+    // later children's numbers to be corrected when read, so both rounds
+    // grow with the drawing.
     CBenchDiagram other(nBoxes);
     t = BenchNow();
     MoveFromTheFront(root, other, false);
