@@ -23,6 +23,9 @@
 // to Back, a move; each executed, undone and redone; then Save's archive of
 // the diagram, Open reading it into a new diagram and Close releasing that
 // one.
+// Two floors stand before those cases: a read of each child, and each
+// child filed in a table by its address, the steps that every command over
+// all the children makes at least.
 // With --edit-growth N [rounds] it times those of N and of 10 N symbols in
 // alternating rounds and prints each one's growth. After the rounds, a word
 // keeps only the cases whose name holds it (--edit-growth 10000 3 front).
@@ -454,6 +457,22 @@ void ReadEachRound(CEditFixture& fixture, SStepTimes* pTimes)
     (void)nSum;
 }
 
+// The floor under every step that files each child by its address, as the
+// commands save the children's indices for their undo: each direct child's
+// index entered into a table of addresses made room for first. The table is
+// written at random, so its time per symbol grows once the table outgrows
+// the caches, though each entry costs the same work.
+void FileEachRound(CEditFixture& fixture, SStepTimes* pTimes)
+{
+    CDiagramModel* pDiagram = fixture.Diagram();
+    CComponentIndexMap indices;
+    const double t = BenchNow();
+    indices.reserve(static_cast<size_t>(pDiagram->GetChildCount()));
+    for (int i = 0; i < pDiagram->GetChildCount(); ++i)
+        indices[pDiagram->GetChild(i)] = i;
+    pTimes->steps[0].push_back(BenchNow() - t);
+}
+
 // Select All's list of every direct child, entered into a selection that
 // held nothing before.
 void SelectAllRound(CEditFixture& fixture, SStepTimes* pTimes)
@@ -652,6 +671,7 @@ const SEditCase kDeleteCase = {"delete all", true, CutRound};
 
 const SEditCase kEditCases[] = {
     {"floor: each child's index read", false, ReadEachRound},
+    {"floor: each child filed by address", false, FileEachRound},
     {"select all: the selection filled", false, SelectAllRound},
     {"copy: the clipboard's records", false, CopyRound},
     {"paste: read the records", false, PasteReadRound},
