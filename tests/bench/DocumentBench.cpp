@@ -30,9 +30,11 @@
 // alternating rounds and prints each one's growth. After the rounds, a word
 // keeps only the cases whose name holds it (--edit-growth 10000 3 front).
 // With --per-symbol rounds words N1 N2... it times the cases whose name
-// holds one of the words ("front|back", or "all" for every one) at each size in alternating rounds and
-// prints each step's time per symbol beside its median, which stays flat
-// where the work grows linearly (--per-symbol 5 "front|back" 20000 100000).
+// holds one of the words ("front|back", or "all" for every one) at each
+// size in alternating rounds and prints each step's time per symbol beside
+// its median, which stays flat where the work grows linearly and the
+// memory it visits stays in the caches (--per-symbol 5 "front|back" 20000
+// 100000).
 #include <windows.h>
 #include <psapi.h>
 
