@@ -643,6 +643,7 @@ void OpenCloseRound(CEditFixture& fixture, SStepTimes* pOpen, SStepTimes* pClose
     CDiagramModel* pOpened = new CDiagramModel(nullptr);
     pOpened->AddRef();
     {
+        const CSampledScope sampled(g_bSampleSteps);
         CArchive ar(&saved, CArchive::load);
         pOpened->Serialize(ar);
         ar.Close();
