@@ -20,6 +20,7 @@ void AppendAll(CComponentList* pTarget, CComponentList* pSource)
 {
     if (!pSource)
         return;
+    pTarget->EnsureCapacity(pTarget->GetSize() + pSource->GetSize());
     for (int i = 0; i < pSource->GetSize(); ++i)
         pTarget->Add((*pSource)[i]);
 }
@@ -108,6 +109,7 @@ int CDiagramController::SelectComponents(CComponentList* pList)
         return 0;
     CComponentList added;
     if (pList) {
+        added.EnsureCapacity(pList->GetSize());
         for (int i = 0; i < pList->GetSize(); ++i) {
             m_selection.Add((*pList)[i]);
             added.Add((*pList)[i]);

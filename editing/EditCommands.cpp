@@ -129,6 +129,7 @@ void CEditCommands::OnEditSelectAll()
     if (!pModel)
         return;
     CComponentList all;
+    all.EnsureCapacity(pModel->GetChildCount());
     for (int i = 0; i < pModel->GetChildCount(); ++i)
         all.Add(pModel->GetChild(i));
     m_controller.SelectComponents(&all);

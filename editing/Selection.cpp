@@ -5,6 +5,7 @@
 #include "document/CommandTypes.h"
 #include "document/DiagramCommand.h"
 #include "document/DiagramModel.h"
+#include "model/ListRoom.h"
 #include "shapes/SnapPoint.h"
 #include "shapes/SymbolComponent.h"
 
@@ -76,6 +77,8 @@ void CSelection::Add(CComponent* pComponent)
 {
     if (pComponent)
         m_held.emplace_back(pComponent);
+    // Select All enters a whole diagram one entry at a time.
+    MakeRoomFor(m_list, 1);
     m_list.Add(pComponent);
 }
 
@@ -113,6 +116,8 @@ int CSelection::Remove(CComponent* pComponent)
 void CSelection::ReplaceWith(CComponentList* pList)
 {
     m_list.RemoveAll();
+    if (pList)
+        m_list.EnsureCapacity(pList->GetSize());
     for (int i = 0; pList && i < pList->GetSize(); ++i)
         m_list.Add((*pList)[i]);
     HoldEntries();

@@ -17,14 +17,24 @@
 // of N and of 10 N symbols in alternating rounds and prints the growth.
 // With --edit N [rounds] it measures on the same diagram, with everything
 // selected as Select All selects it, the other editing commands as the
-// editing controller builds them: Copy (the clipboard's records), Paste of
-// those records, Cut, Group and Ungroup, a line colour given to all, Align
-// Left, Bring to Front and Send to Back, a move; each executed, undone and
-// redone; then Save's archive of the diagram, Open reading it into a new
-// diagram and Close releasing that one.
+// editing controller builds them: Select All filling a selection, Copy
+// (the clipboard's records), Paste of those records, Cut, Group and
+// Ungroup, a line colour given to all, Align Left, Bring to Front and Send
+// to Back, a move; each executed, undone and redone; then Save's archive of
+// the diagram, Open reading it into a new diagram and Close releasing that
+// one.
+// Two floors stand before those cases: a read of each child, and each
+// child filed in a table by its address, the steps that every command over
+// all the children makes at least.
 // With --edit-growth N [rounds] it times those of N and of 10 N symbols in
 // alternating rounds and prints each one's growth. After the rounds, a word
 // keeps only the cases whose name holds it (--edit-growth 10000 3 front).
+// With --per-symbol rounds words N1 N2... it times the cases whose name
+// holds one of the words ("front|back", or "all" for every one) at each
+// size in alternating rounds and prints each step's time per symbol beside
+// its median, which stays flat where the work grows linearly and the
+// memory it visits stays in the caches (--per-symbol 5 "front|back" 20000
+// 100000).
 #include <windows.h>
 #include <psapi.h>
 
@@ -49,6 +59,7 @@
 #include "document/OrderCommands.h"
 #include "document/PropertyCommands.h"
 #include "editing/DiagramRecords.h"
+#include "editing/Selection.h"
 #include "framework/Archive.h"
 #include "framework/DC.h"
 #include "framework/MemFile.h"
@@ -431,6 +442,55 @@ struct SEditCase {
     FEditRound round;
 };
 
+// The floor under every step that visits each child once: one field of
+// each direct child read, in drawing order. Its time per symbol grows with
+// the diagram only as far as the memory holding the children stops fitting
+// in the processor's caches.
+void ReadEachRound(CEditFixture& fixture, SStepTimes* pTimes)
+{
+    CDiagramModel* pDiagram = fixture.Diagram();
+    volatile int nSum = 0;
+    const double t = BenchNow();
+    int nLocal = 0;
+    for (int i = 0; i < pDiagram->GetChildCount(); ++i)
+        nLocal += pDiagram->GetChild(i)->GetIndex();
+    nSum = nLocal;
+    pTimes->steps[0].push_back(BenchNow() - t);
+    (void)nSum;
+}
+
+// The floor under every step that files each child by its address, as the
+// commands save the children's indices for their undo: each direct child's
+// index entered into a table of addresses made room for first. The table is
+// written at random, so its time per symbol grows once the table outgrows
+// the caches, though each entry costs the same work.
+void FileEachRound(CEditFixture& fixture, SStepTimes* pTimes)
+{
+    CDiagramModel* pDiagram = fixture.Diagram();
+    CComponentIndexMap indices;
+    const double t = BenchNow();
+    indices.reserve(static_cast<size_t>(pDiagram->GetChildCount()));
+    for (int i = 0; i < pDiagram->GetChildCount(); ++i)
+        indices[pDiagram->GetChild(i)] = i;
+    pTimes->steps[0].push_back(BenchNow() - t);
+}
+
+// Select All's list of every direct child, entered into a selection that
+// held nothing before.
+void SelectAllRound(CEditFixture& fixture, SStepTimes* pTimes)
+{
+    CDiagramModel* pDiagram = fixture.Diagram();
+    CSelection selection;
+    const double t = BenchNow();
+    CComponentList all;
+    all.EnsureCapacity(pDiagram->GetChildCount());
+    for (int i = 0; i < pDiagram->GetChildCount(); ++i)
+        all.Add(pDiagram->GetChild(i));
+    for (int i = 0; i < all.GetSize(); ++i)
+        selection.Add(all[i]);
+    pTimes->steps[0].push_back(BenchNow() - t);
+}
+
 // The records written as Copy writes them.
 void CopyRound(CEditFixture& fixture, SStepTimes* pTimes)
 {
@@ -583,6 +643,7 @@ void OpenCloseRound(CEditFixture& fixture, SStepTimes* pOpen, SStepTimes* pClose
     CDiagramModel* pOpened = new CDiagramModel(nullptr);
     pOpened->AddRef();
     {
+        const CSampledScope sampled(g_bSampleSteps);
         CArchive ar(&saved, CArchive::load);
         pOpened->Serialize(ar);
         ar.Close();
@@ -612,6 +673,9 @@ void CloseRound(CEditFixture& fixture, SStepTimes* pTimes)
 const SEditCase kDeleteCase = {"delete all", true, CutRound};
 
 const SEditCase kEditCases[] = {
+    {"floor: each child's index read", false, ReadEachRound},
+    {"floor: each child filed by address", false, FileEachRound},
+    {"select all: the selection filled", false, SelectAllRound},
     {"copy: the clipboard's records", false, CopyRound},
     {"paste: read the records", false, PasteReadRound},
     {"paste: insert", true, PasteInsertRound},
@@ -627,6 +691,21 @@ const SEditCase kEditCases[] = {
     {"open: the saved archive read", false, OpenRound},
     {"close: the read diagram released", false, CloseRound},
 };
+
+// Whether the name holds one of the words of "word|word|...".
+bool NameHoldsOneOf(const char* pszName, const std::string& words)
+{
+    size_t nStart = 0;
+    for (;;) {
+        const size_t nEnd = words.find('|', nStart);
+        const std::string word = words.substr(nStart, nEnd == std::string::npos ? std::string::npos : nEnd - nStart);
+        if (!word.empty() && std::strstr(pszName, word.c_str()))
+            return true;
+        if (nEnd == std::string::npos)
+            return false;
+        nStart = nEnd + 1;
+    }
+}
 
 const char* const kStepNames[3] = {"execute", "undo", "redo"};
 
@@ -654,25 +733,34 @@ void RunCases(int nSymbols, int nRounds, bool bLabels, const SEditCase* pCases, 
     }
 }
 
-// The growth of the cases from N to 10 N symbols on a machine whose speed
-// drifts: both diagrams are built first and timed in alternating single
-// rounds, so that a slow phase falls on both sizes alike.
-void RunGrowth(int nSymbols, int nRounds, bool bLabels, const SEditCase* pCases, size_t nCases)
+// The cases timed on diagrams of the given sizes, built first, in
+// alternating single rounds, so that a slow phase of a machine whose speed
+// drifts falls on every size alike: the times by size, case and step. The
+// largest size is the one sampled.
+std::vector<std::vector<SStepTimes>> TimeAlternating(const std::vector<int>& sizes, int nRounds, bool bLabels,
+                                                     const SEditCase* pCases, size_t nCases)
 {
-    std::unique_ptr<CEditFixture> fixtures[2] = {std::make_unique<CEditFixture>(nSymbols, bLabels),
-                                                 std::make_unique<CEditFixture>(nSymbols * 10, bLabels)};
-    std::vector<SStepTimes> times[2];
-    times[0].resize(nCases);
-    times[1].resize(nCases);
+    std::vector<std::unique_ptr<CEditFixture>> fixtures;
+    for (int n : sizes)
+        fixtures.push_back(std::make_unique<CEditFixture>(n, bLabels));
+    std::vector<std::vector<SStepTimes>> times(sizes.size(), std::vector<SStepTimes>(nCases));
+    const char* pszSampled = std::getenv("LORVANE_BENCH_SAMPLED_CASE");
     for (int round = 0; round < nRounds; ++round)
         for (size_t c = 0; c < nCases; ++c)
-            for (int size = 0; size < 2; ++size) {
-                const char* pszSampled = std::getenv("LORVANE_BENCH_SAMPLED_CASE");
-                g_bSampleSteps = size == 1 && pszSampled && std::strstr(pCases[c].pszName, pszSampled);
+            for (size_t size = 0; size < sizes.size(); ++size) {
+                g_bSampleSteps = size + 1 == sizes.size() && pszSampled && std::strstr(pCases[c].pszName, pszSampled);
                 pCases[c].round(*fixtures[size], &times[size][c]);
                 g_bSampleSteps = false;
                 IdleAsTheProgram();
             }
+    return times;
+}
+
+// The growth of the cases from N to 10 N symbols.
+void RunGrowth(int nSymbols, int nRounds, bool bLabels, const SEditCase* pCases, size_t nCases)
+{
+    const std::vector<std::vector<SStepTimes>> times =
+        TimeAlternating({nSymbols, nSymbols * 10}, nRounds, bLabels, pCases, nCases);
     std::printf("%d and %d symbols with their connectors, all selected (%s, %d-bit build), %d alternating rounds:\n",
                 nSymbols, nSymbols * 10, LabelsText(bLabels), static_cast<int>(sizeof(void*) * 8), nRounds);
     for (size_t c = 0; c < nCases; ++c) {
@@ -686,6 +774,30 @@ void RunGrowth(int nSymbols, int nRounds, bool bLabels, const SEditCase* pCases,
             std::printf("    %-8s median %8.1f / %8.1f ms, growth %5.1f x;  fastest %8.1f / %8.1f ms, growth %5.1f x\n",
                         kStepNames[step], smallMedian * 1e3, bigMedian * 1e3, bigMedian / smallMedian,
                         smallMin * 1e3, bigMin * 1e3, bigMin / smallMin);
+        }
+    }
+}
+
+// The cases at several sizes: each step's median and its time per symbol,
+// which stays flat across the sizes where the work is linear.
+void RunPerSymbol(const std::vector<int>& sizes, int nRounds, const SEditCase* pCases, size_t nCases)
+{
+    const std::vector<std::vector<SStepTimes>> times = TimeAlternating(sizes, nRounds, false, pCases, nCases);
+    std::printf("symbols with their connectors, all selected (%d-bit build), %d alternating rounds; median ms and "
+                "ns per symbol at",
+                static_cast<int>(sizeof(void*) * 8), nRounds);
+    for (int n : sizes)
+        std::printf(" %d", n);
+    std::printf(" symbols:\n");
+    for (size_t c = 0; c < nCases; ++c) {
+        std::printf("  %s\n", pCases[c].pszName);
+        for (int step = 0; step < (pCases[c].bCommand ? 3 : 1); ++step) {
+            std::printf("    %-8s", kStepNames[step]);
+            for (size_t size = 0; size < sizes.size(); ++size) {
+                const double median = Median(times[size][c].steps[step]);
+                std::printf("  %8.2f ms %6.0f ns", median * 1e3, median * 1e9 / sizes[size]);
+            }
+            std::printf("\n");
         }
     }
 }
@@ -753,6 +865,20 @@ int main(int argc, char** argv)
         run(nSymbols, nRounds, false, cases.data(), cases.size());
         if (mode.bLabelledToo)
             run(nSymbols, nRounds, true, cases.data(), cases.size());
+        return 0;
+    }
+    // --per-symbol rounds words N...: the cases whose name holds one of the
+    // words ("all" for every case) at each size.
+    if (argc > 4 && std::strcmp(argv[1], "--per-symbol") == 0) {
+        const int nRounds = std::max(1, std::atoi(argv[2]));
+        std::vector<SEditCase> cases;
+        for (const SEditCase& c : kEditCases)
+            if (std::strcmp(argv[3], "all") == 0 || NameHoldsOneOf(c.pszName, argv[3]))
+                cases.push_back(c);
+        std::vector<int> sizes;
+        for (int i = 4; i < argc; ++i)
+            sizes.push_back(std::max(2, std::atoi(argv[i])));
+        RunPerSymbol(sizes, nRounds, cases.data(), cases.size());
         return 0;
     }
     const int nRects = argc > 1 ? std::atoi(argv[1]) : 10000;

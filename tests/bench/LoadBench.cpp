@@ -48,6 +48,7 @@
 #include "AllocationCount.h"
 #include "BenchClock.h"
 #include "PageCost.h"
+#include "ThreadSampler.h"
 
 namespace {
 
@@ -185,7 +186,12 @@ void RunScaleDrawing(int n)
             CFile file(pszPath, CFile::modeRead);
             return Load(file);
         });
-        TimeLoad(fromMemory, [&] { return LoadFromMemory(bytes); });
+        TimeLoad(fromMemory, [&] {
+            // With LORVANE_BENCH_SAMPLES set, the loads from memory are
+            // sampled.
+            const CSampledScope sampled(true);
+            return LoadFromMemory(bytes);
+        });
     }
     ::DeleteFileA(pszPath);
     std::printf("  first load (file) %.3f s, first release %.3f s\n", fromFile.load[0], fromFile.release[0]);

@@ -10,7 +10,8 @@
 //
 // Run by hand under Wine, e.g. wine build/tests/bench/model_scale_bench.exe
 // (an argument runs that N alone; --names [rounds] times interning alone at
-// 10,000 and 100,000 names in alternating rounds).
+// 10,000 and 100,000 names in alternating rounds, or at the sizes that
+// follow the rounds: --names 7 10000 20000 50000 100000).
 #include <windows.h>
 #include <algorithm>
 #include <cstdio>
@@ -200,9 +201,9 @@ void RunDiagram(int nBoxes)
     const double freeLoadedBack = committed - CommittedBytes();
     // Every child taken from the front of one root and appended to another,
     // as a drawing moves into a diagram; then back, reading the index of the
-    // last child after each removal. Each removal numbers every later child
-    // again, so both rounds grow faster than the drawing: this is the path
-    // to make linear.
+    // last child after each removal. A removal from the front leaves the
+    // later children's numbers to be corrected when read, so both rounds
+    // grow with the drawing.
     CBenchDiagram other(nBoxes);
     t = BenchNow();
     MoveFromTheFront(root, other, false);
@@ -293,14 +294,15 @@ void RunIntern(int nNames)
                 times.intern, times.intern * 1e6 / nNames, times.valuesAlone);
 }
 
-// Interning at N and 10 N names in alternating rounds: the medians and
-// their growth.
-void RunInternGrowth(int nNames, int nRounds)
+// Interning at each size in alternating rounds: the medians, the time per
+// name (flat where interning grows linearly) and the growth from the first
+// size to the last.
+void RunInternGrowth(const std::vector<int>& sizes, int nRounds)
 {
-    std::vector<double> intern[2], alone[2];
+    std::vector<std::vector<double>> intern(sizes.size()), alone(sizes.size());
     for (int round = 0; round < nRounds; ++round)
-        for (int size = 0; size < 2; ++size) {
-            const SInternTimes times = TimeIntern(size ? nNames * 10 : nNames);
+        for (size_t size = 0; size < sizes.size(); ++size) {
+            const SInternTimes times = TimeIntern(sizes[size]);
             intern[size].push_back(times.intern);
             alone[size].push_back(times.valuesAlone);
         }
@@ -308,11 +310,20 @@ void RunInternGrowth(int nNames, int nRounds)
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    std::printf("intern %d and %d distinct names, %d alternating rounds, medians:\n", nNames, nNames * 10, nRounds);
-    std::printf("  interned      %.4f / %.4f s, growth %.1f x\n", median(intern[0]), median(intern[1]),
-                median(intern[1]) / median(intern[0]));
-    std::printf("  values alone  %.4f / %.4f s, growth %.1f x\n", median(alone[0]), median(alone[1]),
-                median(alone[1]) / median(alone[0]));
+    std::printf("intern distinct names, %d alternating rounds, medians:\n", nRounds);
+    const struct {
+        const char* pszWhat;
+        const std::vector<std::vector<double>>& times;
+    } rows[] = {{"interned", intern}, {"values alone", alone}};
+    for (const auto& row : rows) {
+        for (size_t size = 0; size < sizes.size(); ++size) {
+            const double t = median(row.times[size]);
+            std::printf("  %-13s %7d names %.4f s, %5.0f ns each\n", row.pszWhat, sizes[size], t, t * 1e9 / sizes[size]);
+        }
+        const double first = median(row.times.front()), last = median(row.times.back());
+        std::printf("  %-13s growth %d -> %d names: %.4f -> %.4f s = %.1f x\n", row.pszWhat, sizes.front(),
+                    sizes.back(), first, last, last / first);
+    }
 }
 
 void RunMemory(int nRects)
@@ -349,7 +360,12 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     if (argc > 1 && std::strcmp(argv[1], "--names") == 0) {
         const int nRounds = argc > 2 ? std::atoi(argv[2]) : 7;
-        RunInternGrowth(10000, nRounds > 0 ? nRounds : 1);
+        std::vector<int> sizes;
+        for (int i = 3; i < argc; ++i)
+            sizes.push_back(std::max(1, std::atoi(argv[i])));
+        if (sizes.empty())
+            sizes = {10000, 100000};
+        RunInternGrowth(sizes, nRounds > 0 ? nRounds : 1);
         return 0;
     }
     const int nOnly = argc > 1 ? std::atoi(argv[1]) : 0;

@@ -11,6 +11,7 @@
 #include "model/PropertyIds.h"
 #include "resources/res_app.h"
 #include "resources/res_editing.h"
+#include "shapes/RectangleComponent.h"
 #include "framework/FrameworkIds.h"
 
 namespace {
@@ -379,6 +380,26 @@ TEST(ControllerCommands, SelectAllAndLabel)
     fixture.Command(ID_EDIT_UNDO);
     EXPECT_EQ(nLabels, pSymbol->GetLabelCount());
     EXPECT_EQ(before, fixture.Bytes());
+}
+
+// A diagram of more children than the selection's list grows for one at a
+// time: Select All still selects each child once, in drawing order.
+TEST(ControllerCommands, SelectAllOfAThousandsKeepsTheDrawingOrder)
+{
+    CCommandsFixture fixture;
+    CDiagramModel* pDiagram = fixture.Diagram();
+    for (int i = 0; i < 9000; ++i) {
+        CRectangleComponent* pRect = new CRectangleComponent;
+        pRect->Create(i % 100, i / 100, i % 100 + 5, i / 100 + 5);
+        pDiagram->AppendChild(pRect);
+    }
+    fixture.Command(ID_EDIT_SELECT_ALL);
+    CComponentList* pSelection = fixture.Controller()->GetSelection();
+    ASSERT_EQ(pDiagram->GetChildCount(), pSelection->GetSize());
+    int nOutOfPlace = 0;
+    for (int i = 0; i < pSelection->GetSize(); ++i)
+        nOutOfPlace += (*pSelection)[i] != pDiagram->GetChild(i);
+    EXPECT_EQ(0, nOutOfPlace);
 }
 
 TEST(ControllerCommands, ConnectorToolsHoldTheirPrototypeAndCheckByKind)
