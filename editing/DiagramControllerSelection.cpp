@@ -131,12 +131,7 @@ void CDiagramController::ClearSelection()
 
 int CDiagramController::DeselectComponents(CComponentList* pList)
 {
-    if (!pList)
-        return 0;
-    int nRemoved = 0;
-    for (int i = 0; i < pList->GetSize(); ++i)
-        nRemoved += m_selection.Remove((*pList)[i]);
-    return nRemoved;
+    return m_selection.Remove(pList);
 }
 
 void CDiagramController::ClearSelectionList() { m_selection.RemoveAll(); }

@@ -113,6 +113,26 @@ int CSelection::Remove(CComponent* pComponent)
     return nRemoved;
 }
 
+int CSelection::Remove(CComponentList* pList)
+{
+    if (!pList || pList->GetSize() == 0)
+        return 0;
+    if (pList->GetSize() == 1)
+        return Remove((*pList)[0]);
+    const std::unordered_set<CComponent*> gone(pList->GetData(), pList->GetData() + pList->GetSize());
+    CComponent** pEntries = m_list.GetData();
+    int nKept = 0;
+    for (int i = 0; i < m_list.GetSize(); ++i)
+        if (gone.count(pEntries[i]) == 0)
+            pEntries[nKept++] = pEntries[i];
+    const int nRemoved = m_list.GetSize() - nKept;
+    m_list.SetSize(nKept);
+    m_held.erase(std::remove_if(m_held.begin(), m_held.end(),
+                                [&](const CRefPtr<CComponent>& held) { return gone.count(held.Get()) != 0; }),
+                 m_held.end());
+    return nRemoved;
+}
+
 void CSelection::ReplaceWith(CComponentList* pList)
 {
     m_list.RemoveAll();

@@ -75,6 +75,9 @@ public:
     void Add(CComponent* pComponent);
     // Every occurrence; the number removed.
     int Remove(CComponent* pComponent);
+    // Every occurrence of each component of the list, in one pass over the
+    // entries however many there are; the number removed.
+    int Remove(CComponentList* pList);
     void RemoveAll();
     // The entries become the list's.
     void ReplaceWith(CComponentList* pList);
