@@ -205,8 +205,6 @@ public:
         m_nBits = 0;
     }
     void Bytes(const uint8_t* p, size_t n) { m_out.insert(m_out.end(), p, p + n); }
-    // The bits written so far, whole bytes and the ones waiting.
-    uint64_t BitCount() const { return static_cast<uint64_t>(m_out.size()) * 8 + static_cast<unsigned>(m_nBits); }
 
 private:
     std::vector<uint8_t>& m_out;
@@ -268,7 +266,8 @@ struct CPieceDeflate::SState {
             const uint8_t* match = base + candidate;
             if (match[best] == scan[best] && match[best - 1] == scan[best - 1] && match[0] == scan[0] &&
                 match[1] == scan[1]) {
-                // Four bytes at a time; the first that differs ends it.
+                // Four bytes at a time; the first that differs ends it,
+                // the lowest bits of the words being their first bytes.
                 int len = 2;
                 for (;;) {
                     if (len + 4 > limit) {
