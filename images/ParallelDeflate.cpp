@@ -64,12 +64,15 @@ public:
     {
         const BYTE* data = piece.in.data() + piece.nDict;
         if (m_bOwn) {
-            if (!m_own.Deflate(data, piece.nDict, piece.nData, piece.bLast, &piece.out))
+            uint32_t adler = 1;
+            if (!m_own.Deflate(data, piece.nDict, piece.nData, piece.bLast, &piece.out, &adler))
                 return false;
             piece.nOut = piece.out.size();
-        } else if (!DeflateZlib(piece)) {
-            return false;
+            piece.adler = adler;
+            return true;
         }
+        if (!DeflateZlib(piece))
+            return false;
         piece.adler = adler32(1L, data, static_cast<uInt>(piece.nData));
         return true;
     }

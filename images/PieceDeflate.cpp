@@ -1,5 +1,7 @@
 #include "images/PieceDeflate.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -211,6 +213,18 @@ private:
     uint64_t m_bits = 0;
     int m_nBits = 0;
 };
+
+// The Adler-32 after n more bytes of value v: the first sum grows by v a
+// byte, the second by the first after each.
+uint32_t AdlerOfRun(uint32_t adler, uint8_t v, uint64_t n)
+{
+    const uint64_t kBase = 65521;
+    const uint64_t a = adler & 0xFFFF, b = adler >> 16;
+    const uint64_t nMod = n % kBase, triangle = (n * (n + 1) / 2) % kBase;
+    const uint64_t a2 = (a + nMod * v) % kBase;
+    const uint64_t b2 = (b + nMod * a + triangle * v) % kBase;
+    return static_cast<uint32_t>(b2 << 16 | a2);
+}
 
 } // namespace
 
@@ -520,7 +534,8 @@ void CPieceDeflate::SState::WriteBlock(CBitWriter& out, bool bFinal, const uint8
     out.Put(litCodes[kEndOfBlock], litLengths[kEndOfBlock]);
 }
 
-bool CPieceDeflate::Deflate(const uint8_t* data, size_t nDict, size_t n, bool bLast, std::vector<uint8_t>* pOut)
+bool CPieceDeflate::Deflate(const uint8_t* data, size_t nDict, size_t n, bool bLast, std::vector<uint8_t>* pOut,
+                            uint32_t* pAdler)
 {
     if (!Init() || n > (1u << 30))
         return false;
@@ -549,6 +564,9 @@ bool CPieceDeflate::Deflate(const uint8_t* data, size_t nDict, size_t n, bool bL
     bool bHeld = false;
     // No run of kRunMin starts before here (one scanned ended short).
     int runChecked = pos;
+    // The Adler-32 of the piece's bytes up to adlerTo.
+    uLong adler = 1;
+    int adlerTo = pos;
     try {
         const auto flushIfFull = [&] {
             if (s.symbols.size() >= kBlockSymbols) {
@@ -569,6 +587,9 @@ bool CPieceDeflate::Deflate(const uint8_t* data, size_t nDict, size_t n, bool bL
                         bHeld = false;
                         flushIfFull();
                     }
+                    adler = adler32(adler, s.base + adlerTo, static_cast<uInt>(pos - adlerTo));
+                    adler = AdlerOfRun(static_cast<uint32_t>(adler), s.base[pos - 1], static_cast<uint64_t>(run));
+                    adlerTo = pos + run;
                     int bulk = run;
                     while (bulk > 0) {
                         int len = std::min(bulk, kMaxMatch);
@@ -625,6 +646,7 @@ bool CPieceDeflate::Deflate(const uint8_t* data, size_t nDict, size_t n, bool bL
             s.symbols.push_back(SSymbol{s.base[pos - 1], 0});
             ++written;
         }
+        *pAdler = static_cast<uint32_t>(adler32(adler, s.base + adlerTo, static_cast<uInt>(end - adlerTo)));
         if (!s.symbols.empty() || bLast)
             s.WriteBlock(out, bLast, s.base + blockStart, static_cast<size_t>(written - blockStart));
         s.symbols.clear();

@@ -22,10 +22,12 @@ public:
     // The tables the encoder works in; false when there is no memory.
     bool Init();
     // Replaces *pOut with the blocks of data[0, n), which may refer to the
-    // nDict bytes before data (the last 32 KB of them at most). The last
-    // piece ends with the final block; any other with an empty stored
+    // nDict bytes before data (the last 32 KB of them at most), and sets
+    // *pAdler to the Adler-32 of data[0, n) (its runs summed at once). The
+    // last piece ends with the final block; any other with an empty stored
     // block, on a byte boundary. False when memory ran out.
-    bool Deflate(const uint8_t* data, size_t nDict, size_t n, bool bLast, std::vector<uint8_t>* pOut);
+    bool Deflate(const uint8_t* data, size_t nDict, size_t n, bool bLast, std::vector<uint8_t>* pOut,
+                 uint32_t* pAdler);
 
     // The lengths of a prefix code for the n counts given (n from 2 to
     // 286), none longer than maxBits (7 to 15): a complete code, shorter

@@ -254,7 +254,9 @@ double DeflateAlone(const SPixels& image, bool bOwn, std::vector<BYTE>* pStream,
                 SOut& out = outs[k];
                 out.nIn = line * static_cast<size_t>(bottom - top);
                 if (bOwn) {
-                    own.Deflate(data, nDict, out.nIn, k == nPieces - 1, &out.bytes);
+                    uint32_t adler = 1;
+                    own.Deflate(data, nDict, out.nIn, k == nPieces - 1, &out.bytes, &adler);
+                    out.adler = adler;
                 } else {
                     deflateReset(&z);
                     if (nDict)
@@ -266,8 +268,8 @@ double DeflateAlone(const SPixels& image, bool bOwn, std::vector<BYTE>* pStream,
                     z.avail_out = static_cast<uInt>(out.bytes.size());
                     deflate(&z, k == nPieces - 1 ? Z_FINISH : Z_SYNC_FLUSH);
                     out.bytes.resize(out.bytes.size() - z.avail_out);
+                    out.adler = adler32(1L, data, static_cast<uInt>(out.nIn));
                 }
-                out.adler = adler32(1L, data, static_cast<uInt>(out.nIn));
             }
             if (!bOwn)
                 deflateEnd(&z);

@@ -71,11 +71,16 @@ size_t ZlibLevel6Size(const Data& dict, const Data& in)
 
 // The encoder's piece of the input after the dictionary, the two laid out
 // one after the other as the encoder reads them.
+// The Adler-32 it gives must be that of the input.
 bool DeflateAfter(CPieceDeflate& deflate, const Data& dict, const Data& in, bool bFinal, Data* pOut)
 {
     Data both(dict);
     both.insert(both.end(), in.begin(), in.end());
-    return deflate.Deflate(both.data() + dict.size(), dict.size(), in.size(), bFinal, pOut);
+    uint32_t adler = 0;
+    if (!deflate.Deflate(both.data() + dict.size(), dict.size(), in.size(), bFinal, pOut, &adler))
+        return false;
+    EXPECT_EQ(adler, adler32(1L, in.data(), static_cast<uInt>(in.size())));
+    return true;
 }
 
 unsigned g_pieceSeed = 1;
