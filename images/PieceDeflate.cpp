@@ -44,10 +44,12 @@ const int kDistCodes = 30;
 const int kLengthCodes = 19;
 const int kEndOfBlock = 256;
 
-const uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+const uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                  2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
 const uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                   31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-const uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+const uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 const uint16_t kDistBase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
                                 193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 // The order the code length code's lengths are written in.
@@ -260,10 +262,7 @@ struct CPieceDeflate::SState {
         return old;
     }
 
-    int DistCode(int dist) const
-    {
-        return dist <= 256 ? distCodeNear[dist - 1] : distCodeFar[(dist - 1) >> 7];
-    }
+    int DistCode(int dist) const { return dist <= 256 ? distCodeNear[dist - 1] : distCodeFar[(dist - 1) >> 7]; }
 
     // The longest match for position pos longer than best among the chain
     // from candidate on; its length (best when none is longer) and distance.

@@ -26,8 +26,7 @@ public:
     // *pAdler to the Adler-32 of data[0, n) (its runs summed at once). The
     // last piece ends with the final block; any other with an empty stored
     // block, on a byte boundary. False when memory ran out.
-    bool Deflate(const uint8_t* data, size_t nDict, size_t n, bool bLast, std::vector<uint8_t>* pOut,
-                 uint32_t* pAdler);
+    bool Deflate(const uint8_t* data, size_t nDict, size_t n, bool bLast, std::vector<uint8_t>* pOut, uint32_t* pAdler);
 
     // The lengths of a prefix code for the n counts given (n from 2 to
     // 286), none longer than maxBits (7 to 15): a complete code, shorter

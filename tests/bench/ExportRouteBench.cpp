@@ -380,10 +380,9 @@ int OpenAndExport(int n, const SFormat& format, bool bLibrary)
                 const double alone = DeflateAlone(written, bOwn, &stream, &nThreads);
                 std::printf("the library alone (%s) on the same %ld x %ld pixels, same packing (pieces of %u bytes, "
                             "%d threads): %.0f ms, %u bytes of image data, %s; Export command / it %.2f\n",
-                            bOwn ? "our deflate encoder, as shipped" : "zlib level 6", written.width,
-                            written.height, unsigned(kPngPieceBytes), nThreads, alone * 1000,
-                            unsigned(stream.size()), stream == file ? "the file's own" : "not the file's",
-                            (tExported - tCommand) / alone);
+                            bOwn ? "our deflate encoder, as shipped" : "zlib level 6", written.width, written.height,
+                            unsigned(kPngPieceBytes), nThreads, alone * 1000, unsigned(stream.size()),
+                            stream == file ? "the file's own" : "not the file's", (tExported - tCommand) / alone);
             }
             size_t bytes = 0;
             const double single = EncodeOneStream(written, &bytes);

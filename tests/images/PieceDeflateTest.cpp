@@ -92,7 +92,8 @@ uint8_t NextRandom()
 
 // Rows of width RGB pixels "up"-filtered: the filter type byte, then each
 // byte less the one above. pixel(x, y, c) gives the picture.
-template <class F> Data UpFilteredRows(int width, int height, F pixel)
+template <class F>
+Data UpFilteredRows(int width, int height, F pixel)
 {
     Data rows;
     for (int y = 0; y < height; ++y) {
@@ -240,8 +241,8 @@ TEST(PieceDeflate, CodeLengthsAreCompleteAndBounded)
         const char* name;
         const std::vector<uint32_t>& counts;
         int maxBits;
-    } cases[] = {{"Fibonacci", fibonacci, 15}, {"steep", steep, 7}, {"one", one, 15},
-                 {"none", none, 15},           {"flat", flat, 15}};
+    } cases[] = {
+        {"Fibonacci", fibonacci, 15}, {"steep", steep, 7}, {"one", one, 15}, {"none", none, 15}, {"flat", flat, 15}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const int n = static_cast<int>(c.counts.size());
