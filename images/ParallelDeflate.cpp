@@ -1,5 +1,7 @@
 #include "images/ParallelDeflate.h"
 
+#include "images/PieceDeflate.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -33,7 +35,8 @@ struct SPiece {
     EPieceState state = ePieceFree;
 };
 
-// A raw deflate stream, used again for piece after piece.
+// A raw deflate stream, used again for piece after piece: our own encoder
+// at the default level and strategy, zlib's deflate at any other.
 class CDeflater {
 public:
     CDeflater() { std::memset(&m_z, 0, sizeof m_z); }
@@ -47,21 +50,42 @@ public:
 
     bool Init(int level, int strategy)
     {
+        m_bOwn = (level == 6 || level == Z_DEFAULT_COMPRESSION) && strategy == Z_DEFAULT_STRATEGY;
+        if (m_bOwn)
+            return m_own.Init();
         m_bReady = deflateInit2(&m_z, level, Z_DEFLATED, -15, 8, strategy) == Z_OK;
         return m_bReady;
     }
 
-    // Deflates the piece's input after its dictionary, ended by a sync
-    // flush or, for the last piece, finished; false when zlib or memory
-    // failed.
+    // Deflates the piece's input after its dictionary, ended on a byte
+    // boundary or, for the last piece, finished; false when the encoder
+    // or memory failed.
     bool Deflate(SPiece& piece)
+    {
+        const BYTE* data = piece.in.data() + piece.nDict;
+        if (m_bOwn) {
+            uint32_t adler = 1;
+            if (!m_own.Deflate(data, piece.nDict, piece.nData, piece.bLast, &piece.out, &adler))
+                return false;
+            piece.nOut = piece.out.size();
+            piece.adler = adler;
+            return true;
+        }
+        if (!DeflateZlib(piece))
+            return false;
+        piece.adler = adler32(1L, data, static_cast<uInt>(piece.nData));
+        return true;
+    }
+
+private:
+    // The same with zlib: a sync flush ends a piece.
+    bool DeflateZlib(SPiece& piece)
     {
         if (!m_bReady || deflateReset(&m_z) != Z_OK)
             return false;
         if (piece.nDict && deflateSetDictionary(&m_z, piece.in.data(), static_cast<uInt>(piece.nDict)) != Z_OK)
             return false;
-        const BYTE* data = piece.in.data() + piece.nDict;
-        m_z.next_in = const_cast<Bytef*>(data);
+        m_z.next_in = piece.in.data() + piece.nDict;
         m_z.avail_in = static_cast<uInt>(piece.nData);
         const int flush = piece.bLast ? Z_FINISH : Z_SYNC_FLUSH;
         piece.nOut = 0;
@@ -89,11 +113,11 @@ public:
         } catch (const std::bad_alloc&) {
             return false;
         }
-        piece.adler = adler32(1L, data, static_cast<uInt>(piece.nData));
         return true;
     }
 
-private:
+    CPieceDeflate m_own;
+    bool m_bOwn = false;
     z_stream m_z;
     bool m_bReady = false;
 };

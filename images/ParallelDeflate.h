@@ -1,9 +1,10 @@
 // CParallelDeflate: one zlib stream deflated on several threads. The input
 // is cut into pieces of a size fixed by the caller; each piece is deflated
 // on its own, with the 32 KB of input before it as its dictionary, ended on
-// a byte boundary by a sync flush (the last one finished), and the pieces'
-// outputs follow one another behind one zlib header, closed by the Adler-32
-// of the whole. The pieces do not depend on the number of threads, so
+// a byte boundary by an empty stored block (the last one finished), and the
+// pieces' outputs follow one another behind one zlib header, closed by the
+// Adler-32 of the whole. At the default level and strategy our own encoder
+// (CPieceDeflate) deflates the pieces, at any other zlib's deflate. The pieces do not depend on the number of threads, so
 // neither do the bytes: one thread, or none to be had, gives the same stream.
 #pragma once
 

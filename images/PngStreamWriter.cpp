@@ -40,6 +40,21 @@ bool WriteChunk(FILE* file, const char* type, const BYTE* data, size_t n)
            std::fwrite(tail, 1, 4, file) == 4;
 }
 
+// The "up" filter of n bytes of blue-green-red pixels, red first for the
+// file; the pixels become the ones above.
+void FilterPixels(const BYTE* row, BYTE* above, BYTE* out, size_t n)
+{
+    for (size_t i = 0; i < n; i += 3) {
+        const BYTE blue = row[i], green = row[i + 1], red = row[i + 2];
+        out[i] = static_cast<BYTE>(red - above[i + 2]);
+        out[i + 1] = static_cast<BYTE>(green - above[i + 1]);
+        out[i + 2] = static_cast<BYTE>(blue - above[i]);
+        above[i] = blue;
+        above[i + 1] = green;
+        above[i + 2] = red;
+    }
+}
+
 } // namespace
 
 struct CPngStreamWriter::SState {
@@ -128,21 +143,31 @@ bool CPngStreamWriter::WriteRow(const BYTE* row)
         m->bFailed = true;
         return false;
     }
-    // Each byte less the one above it, red first for the file.
+    // Each byte less the one above it, red first for the file; the row
+    // becomes the one above in the same pass.
     *out++ = kFilterUp;
-    const BYTE* above = m->previous.data();
+    BYTE* above = m->previous.data();
     const size_t n = m->nRowBytes;
     if (m->bAlpha) {
-        for (size_t i = 0; i < n; ++i)
+        for (size_t i = 0; i < n; ++i) {
             out[i] = static_cast<BYTE>(row[i] - above[i]);
-    } else {
-        for (size_t i = 0; i < n; i += 3) {
-            out[i] = static_cast<BYTE>(row[i + 2] - above[i + 2]);
-            out[i + 1] = static_cast<BYTE>(row[i + 1] - above[i + 1]);
-            out[i + 2] = static_cast<BYTE>(row[i] - above[i]);
+            above[i] = row[i];
         }
+    } else {
+        // Four pixels at a time: four the same as those above, as most of
+        // a diagram is, are zeros and leave the row above as it is.
+        size_t i = 0;
+        for (; i + 12 <= n; i += 12) {
+            DWORD now[3], before[3];
+            std::memcpy(now, row + i, 12);
+            std::memcpy(before, above + i, 12);
+            if (now[0] == before[0] && now[1] == before[1] && now[2] == before[2])
+                std::memset(out + i, 0, 12);
+            else
+                FilterPixels(row + i, above + i, out + i, 12);
+        }
+        FilterPixels(row + i, above + i, out + i, n - i);
     }
-    std::memcpy(m->previous.data(), row, n);
     ++m->nWritten;
     return true;
 }

@@ -17,9 +17,10 @@
 // tga, tif or gif, each also as grey ("png-grey"), fitted to 1280 x 1024
 // ("png-fit") or of every component rather than the page ("png-all": the
 // whole drawing, where a diagram file opened without a printer has a Letter
-// page). A last, untimed run packs the PNG's pixels again with zlib alone,
-// as the program packs them (the same pieces on as many threads), and with
-// libpng as one stream on one thread, for the Export command's ratios:
+// page). A last, untimed run packs the PNG's pixels again with the
+// program's own deflate encoder alone and with zlib's alone, as the program
+// packs them (the same pieces on as many threads), and with libpng as one
+// stream on one thread, for the Export command's ratios:
 //   wine export_route_bench.exe open N format library
 //   wine export_route_bench.exe --svg [N]
 //   wine export_route_bench.exe --desktop   (holds Wine's desktop until ended)
@@ -54,6 +55,7 @@
 #include "framework/Wnd.h"
 #include "images/Dib.h"
 #include "images/ParallelDeflate.h"
+#include "images/PieceDeflate.h"
 #include "images/PngPacking.h"
 #include "images/RasterImage.h"
 #include "images/RasterType.h"
@@ -201,14 +203,16 @@ double EncodeOneStream(const SPixels& image, size_t* pBytes)
     return best;
 }
 
-// zlib alone on the picture's rows packed as the program packs them: the
-// rows "up"-filtered (red first), cut into pieces of whole rows of the
+// An encoder alone on the picture's rows packed as the program packs them:
+// the rows "up"-filtered (red first), cut into pieces of whole rows of the
 // program's size, each deflated with the 32 KB of rows before it as its
 // dictionary, on as many threads as the program uses, the outputs joined
 // behind one header and closed by the Adler-32 of the whole. Each thread
-// filters the rows of its own pieces. The seconds, best of three, and the
-// stream, which must be the file's image data byte for byte.
-double DeflateAlone(const SPixels& image, std::vector<BYTE>* pStream, int* pThreads)
+// filters the rows of its own pieces. bOwn: the program's own encoder,
+// whose stream must be the file's image data byte for byte; otherwise
+// zlib's deflate at the program's level. The seconds, best of three, and
+// the stream.
+double DeflateAlone(const SPixels& image, bool bOwn, std::vector<BYTE>* pStream, int* pThreads)
 {
     const LONG width = image.width, height = image.height;
     const size_t line = 1 + 3 * static_cast<size_t>(width);
@@ -228,7 +232,9 @@ double DeflateAlone(const SPixels& image, std::vector<BYTE>* pStream, int* pThre
         const double t0 = BenchNow();
         const auto work = [&](int nThread) {
             z_stream z = {};
-            deflateInit2(&z, kPngTrueColourLevel, Z_DEFLATED, -15, 8, kPngTrueColourStrategy);
+            CPieceDeflate own;
+            if (!bOwn)
+                deflateInit2(&z, kPngTrueColourLevel, Z_DEFLATED, -15, 8, kPngTrueColourStrategy);
             std::vector<BYTE> in;
             for (LONG k = nThread; k < nPieces; k += nThreads) {
                 const LONG top = k * pieceRows, bottom = std::min(height, top + pieceRows);
@@ -245,21 +251,28 @@ double DeflateAlone(const SPixels& image, std::vector<BYTE>* pStream, int* pThre
                 }
                 const size_t nDict = std::min<size_t>(32768, line * static_cast<size_t>(top - first));
                 const BYTE* data = in.data() + line * static_cast<size_t>(top - first);
-                deflateReset(&z);
-                if (nDict)
-                    deflateSetDictionary(&z, data - nDict, static_cast<uInt>(nDict));
                 SOut& out = outs[k];
                 out.nIn = line * static_cast<size_t>(bottom - top);
-                out.bytes.resize(deflateBound(&z, static_cast<uLong>(out.nIn)) + 64);
-                z.next_in = const_cast<BYTE*>(data);
-                z.avail_in = static_cast<uInt>(out.nIn);
-                z.next_out = out.bytes.data();
-                z.avail_out = static_cast<uInt>(out.bytes.size());
-                deflate(&z, k == nPieces - 1 ? Z_FINISH : Z_SYNC_FLUSH);
-                out.bytes.resize(out.bytes.size() - z.avail_out);
-                out.adler = adler32(1L, data, static_cast<uInt>(out.nIn));
+                if (bOwn) {
+                    uint32_t adler = 1;
+                    own.Deflate(data, nDict, out.nIn, k == nPieces - 1, &out.bytes, &adler);
+                    out.adler = adler;
+                } else {
+                    deflateReset(&z);
+                    if (nDict)
+                        deflateSetDictionary(&z, data - nDict, static_cast<uInt>(nDict));
+                    out.bytes.resize(deflateBound(&z, static_cast<uLong>(out.nIn)) + 64);
+                    z.next_in = const_cast<BYTE*>(data);
+                    z.avail_in = static_cast<uInt>(out.nIn);
+                    z.next_out = out.bytes.data();
+                    z.avail_out = static_cast<uInt>(out.bytes.size());
+                    deflate(&z, k == nPieces - 1 ? Z_FINISH : Z_SYNC_FLUSH);
+                    out.bytes.resize(out.bytes.size() - z.avail_out);
+                    out.adler = adler32(1L, data, static_cast<uInt>(out.nIn));
+                }
             }
-            deflateEnd(&z);
+            if (!bOwn)
+                deflateEnd(&z);
         };
         std::vector<std::thread> threads;
         for (int i = 1; i < nThreads; ++i)
@@ -358,15 +371,19 @@ int OpenAndExport(int n, const SFormat& format, bool bLibrary)
         if (!ReadPngPixels(path.c_str(), &written)) {
             std::printf("the PNG written could not be read back whole for the library alone\n");
         } else {
-            std::vector<BYTE> stream;
-            int nThreads = 0;
-            const double alone = DeflateAlone(written, &stream, &nThreads);
-            const bool bSame = stream == ImageDataOf(ReadAll(path));
-            std::printf("the library alone (zlib) on the same %ld x %ld pixels, same packing (pieces of %u bytes, "
-                        "%d threads): %.0f ms, %u bytes of image data, %s; Export command / library %.2f\n",
-                        written.width, written.height, unsigned(kPngPieceBytes), nThreads, alone * 1000,
-                        unsigned(stream.size()), bSame ? "the file's own" : "NOT the file's",
-                        (tExported - tCommand) / alone);
+            // The encoder the program ships, then zlib's deflate at the
+            // same level, each alone on the same pieces.
+            const std::vector<BYTE> file = ImageDataOf(ReadAll(path));
+            for (bool bOwn : {true, false}) {
+                std::vector<BYTE> stream;
+                int nThreads = 0;
+                const double alone = DeflateAlone(written, bOwn, &stream, &nThreads);
+                std::printf("the library alone (%s) on the same %ld x %ld pixels, same packing (pieces of %u bytes, "
+                            "%d threads): %.0f ms, %u bytes of image data, %s; Export command / it %.2f\n",
+                            bOwn ? "our deflate encoder, as shipped" : "zlib level 6", written.width, written.height,
+                            unsigned(kPngPieceBytes), nThreads, alone * 1000, unsigned(stream.size()),
+                            stream == file ? "the file's own" : "not the file's", (tExported - tCommand) / alone);
+            }
             size_t bytes = 0;
             const double single = EncodeOneStream(written, &bytes);
             std::printf("the library alone (libpng) as one stream on one thread: %.0f ms, %u bytes; "

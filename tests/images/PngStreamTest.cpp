@@ -189,15 +189,41 @@ TEST(ParallelDeflate, PiecesMakeOneStreamWhateverTheThreads)
         EXPECT_EQ(nThreads, std::min(nWorkers, 4));
     }
 
-    // One piece: what zlib alone makes of the input at the same settings.
+    // One piece: about the size zlib alone makes of the input at the level.
     const Bytes whole = Deflated(in, in.size(), 3, &nThreads);
-    uLongf nBound = compressBound(static_cast<uLong>(in.size()));
-    Bytes alone(nBound);
-    ASSERT_EQ(compress2(alone.data(), &nBound, in.data(), static_cast<uLong>(in.size()), kPngTrueColourLevel), Z_OK);
-    alone.resize(nBound);
-    EXPECT_TRUE(whole == alone);
+    ASSERT_TRUE(Inflate(whole, &back));
+    EXPECT_TRUE(back == in);
+    uLongf nZlib = compressBound(static_cast<uLong>(in.size()));
+    Bytes alone(nZlib);
+    ASSERT_EQ(compress2(alone.data(), &nZlib, in.data(), static_cast<uLong>(in.size()), kPngTrueColourLevel), Z_OK);
+    EXPECT_LE(whole.size(), nZlib + nZlib / 100);
     // The pieces cost little beside it.
     EXPECT_LT(one.size(), whole.size() + whole.size() / 100);
+}
+
+// Another level is zlib's own deflate, in the same pieces: the same stream
+// whatever the threads, inflating to the input.
+TEST(ParallelDeflate, OtherLevelsDeflateWithZlib)
+{
+    const Bytes in = SampleInput(1000 * 1000);
+    std::vector<Bytes> streams;
+    for (int nWorkers : {1, 3}) {
+        Bytes out;
+        CParallelDeflate deflate;
+        ASSERT_TRUE(deflate.Begin(100 * 1000, 1, Z_DEFAULT_STRATEGY, nWorkers, [&out](const BYTE* p, size_t n) {
+            out.insert(out.end(), p, p + n);
+            return true;
+        }));
+        for (size_t at = 0; at < in.size(); at += 10000)
+            std::memcpy(deflate.Reserve(10000), in.data() + at, 10000);
+        ASSERT_TRUE(deflate.Finish());
+        streams.push_back(out);
+    }
+    EXPECT_EQ(streams[0][1], 0x01);
+    EXPECT_TRUE(streams[0] == streams[1]);
+    Bytes back;
+    ASSERT_TRUE(Inflate(streams[0], &back));
+    EXPECT_TRUE(back == in);
 }
 
 // Output that is refused ends the stream with a failure, the threads still
