@@ -191,6 +191,11 @@ void CDiagramViewport::DrawComponents(CDC* pDC, CComponentList* pList)
     // differs from the one before.
     CDrawingPassScope pass(pDC);
     CComponentList* pAll = m_pModel->GetChildArray();
+    // Asked of the run-time class: a failing dynamic_cast walks the whole
+    // class tree, for every component of every band.
+    const auto isWindow = [](CComponent* pComponent) {
+        return pComponent && pComponent->IsKindOf(RUNTIME_CLASS(CWindowComponent));
+    };
     auto drawOne = [pDC](CComponent* pComponent) {
         pComponent->DrawShadow(pDC);
         pComponent->GetGraphicInterface()->Draw(pDC);
@@ -201,7 +206,7 @@ void CDiagramViewport::DrawComponents(CDC* pDC, CComponentList* pList)
         return;
     }
     for (int i = 0; i < pList->GetSize(); ++i) {
-        if (!dynamic_cast<CWindowComponent*>((*pList)[i]))
+        if (!isWindow((*pList)[i]))
             drawOne((*pList)[i]);
     }
     // Control windows are painted over all other drawing.
@@ -210,7 +215,7 @@ void CDiagramViewport::DrawComponents(CDC* pDC, CComponentList* pList)
     else if (!m_pModel->HasControlChildren())
         return;
     for (int i = 0; i < pAll->GetSize(); ++i) {
-        if (dynamic_cast<CWindowComponent*>((*pAll)[i]))
+        if (isWindow((*pAll)[i]))
             (*pAll)[i]->GetGraphicInterface()->Draw(pDC);
     }
 }
