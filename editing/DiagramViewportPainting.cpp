@@ -10,6 +10,7 @@
 #include "editing/ViewportOptions.h"
 #include "framework/Brush.h"
 #include "framework/DC.h"
+#include "framework/FarGeometry.h"
 #include "framework/OwnedHandle.h"
 #include "framework/Pen.h"
 #include "framework/Rect.h"
@@ -190,6 +191,9 @@ void CDiagramViewport::DrawComponents(CDC* pDC, CComponentList* pList)
     // One drawing pass for the whole list: components then change only what
     // differs from the one before.
     CDrawingPassScope pass(pDC);
+    // A back buffer or a band of a picture: its shapes near the bitmap go
+    // to GDI without a question for the clip box each.
+    afx_far::CKnownSurface surface(pDC->GetSafeHdc());
     CComponentList* pAll = m_pModel->GetChildArray();
     // Asked of the run-time class: a failing dynamic_cast walks the whole
     // class tree, for every component of every band.
