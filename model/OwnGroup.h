@@ -12,5 +12,7 @@ TGroup* OwnGroup(CComponent& component, int nId)
     CProperty* pValue = component.FindProperty(nId, FALSE);
     if (!pValue || pValue->GetId() != nId)
         return nullptr;
-    return dynamic_cast<TGroup*>(pValue);
+    // Asked of the run-time class: every component drawn asks for several
+    // groups, and a dynamic_cast compares the classes' names.
+    return pValue->IsKindOf(TGroup::GetThisClass()) ? static_cast<TGroup*>(pValue) : nullptr;
 }
