@@ -248,6 +248,9 @@ private:
     // the control windows found there are painted (and placed), since the
     // others lie outside the clip and nothing moved them.
     BOOL m_bDrawingPart = FALSE;
+    // Set while DrawPicture draws the page on a band that comes white: a
+    // white page is not filled again.
+    BOOL m_bOnWhite = FALSE;
 };
 
 // Holds the viewport's invalidations for its own lifetime (nothing without a

@@ -112,7 +112,11 @@ void CDiagramViewport::DrawPage(CDC* pDC, const RECT* pLogical)
         FillLogicalRect(pDC, *pLogical, options.GetColorWndBkgnd());
     CRect page(*pLogical);
     ClipToDiagram(&page);
-    FillLogicalRect(pDC, page, options.GetColorPageBkgnd());
+    // White on a band that is white already would change no pixel; at every
+    // band of a large picture the fill was megabytes.
+    const COLORREF crPage = options.GetColorPageBkgnd();
+    if (!m_bOnWhite || crPage != RGB(255, 255, 255))
+        FillLogicalRect(pDC, page, crPage);
     if (!bPrinting) {
         const POINT origin = GetModelOrigin();
         const SIZE size = GetModelSize();

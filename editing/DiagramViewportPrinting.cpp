@@ -378,7 +378,15 @@ void CDiagramViewport::DrawPicture(CDC* pDC, const RECT& area, int nTop, const s
     CMappingViewportLayer::SetOrigin(area.left, GetYDirection() == -1 ? area.bottom : area.top);
     SetupDC(pDC, FALSE);
     pDC->SetViewportOrg(0, -nTop);
-    DrawPage(pDC, &area);
+    {
+        // The band canvas hands over its bands white.
+        struct SOnWhite {
+            BOOL& bOnWhite;
+            ~SOnWhite() { bOnWhite = FALSE; }
+        } onWhite{m_bOnWhite};
+        m_bOnWhite = pReach != nullptr;
+        DrawPage(pDC, &area);
+    }
     if (m_pModel) {
         CComponentList* pAll = m_pModel->GetChildArray();
         if (!pReach) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "EditingTestSupport.h"
+#include "editing/ViewportOptions.h"
 #include "bench/ScaleDiagram.h"
 #include "framework/MessageBoxRecorder.h"
 #include "images/Dib.h"
@@ -148,4 +149,40 @@ TEST(ExportInBands, GreySizedAndGifFilesAreTheOnePicturesFiles)
         EXPECT_EQ(boxes.GetCount(), 0);
     }
     pDiagram->Release();
+}
+
+// A page of a colour of its own is filled in every band, as in the one
+// picture; a white one shows white where nothing is drawn.
+TEST(ExportInBands, EveryBandHasThePagesColour)
+{
+    struct CPageOptions : CDefaultViewportOptions {
+        COLORREF crPage = RGB(255, 255, 204);
+        COLORREF GetColorPageBkgnd() const override { return crPage; }
+    } options;
+    SetViewportOptions(&options);
+    CDiagramModel* pDiagram = NewBandedDiagram();
+    {
+        CHostedViewport hosted(pDiagram, 500, 400);
+        for (COLORREF crPage : {RGB(255, 255, 204), RGB(255, 255, 255)}) {
+            options.crPage = crPage;
+            SCOPED_TRACE(crPage);
+            std::remove("one_picture_page.png");
+            std::remove("bands_page.png");
+            CDib picture;
+            ASSERT_TRUE(hosted.viewport.RenderToBitmap(&picture, nullptr, 0, 0, 0));
+            ASSERT_GT(picture.GetHeight(), 3 * 256);
+            ASSERT_TRUE(picture.Export("one_picture_page.png", RIT_PNG, 96, 96, 0, -1, -1));
+            ASSERT_TRUE(hosted.viewport.ExportPicture("bands_page.png", RIT_PNG, nullptr, 0, 0, 0, 96, 96, 0, -1, -1));
+            EXPECT_TRUE(ReadBytes("bands_page.png") == ReadBytes("one_picture_page.png"));
+            // Between the boxes, in the first band and in the last.
+            std::unique_ptr<CRasterImage> image = picture.MakeRasterImage(RIT_PNG);
+            ASSERT_TRUE(image);
+            for (LONG y : {LONG(2), image->GetHeight() - 3}) {
+                const RGBQUAD at = image->GetPixelColor(2, y);
+                EXPECT_EQ(crPage, RGB(at.rgbRed, at.rgbGreen, at.rgbBlue)) << y;
+            }
+        }
+    }
+    pDiagram->Release();
+    SetViewportOptions(nullptr);
 }
