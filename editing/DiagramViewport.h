@@ -242,7 +242,7 @@ private:
     // nTop of the picture. With pReach (where each of the diagram's
     // components draws, in its order) only the components that reach the
     // DC's clip box are drawn.
-    void DrawPicture(CDC* pDC, const RECT& area, int nTop, const std::vector<RECT>* pReach);
+    void DrawPicture(CDC* pDC, const RECT& area, int nTop, const class CBandReach* pReach);
 
     // Set while DrawArea paints the screen short of the visible area: only
     // the control windows found there are painted (and placed), since the

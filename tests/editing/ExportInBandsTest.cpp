@@ -2,14 +2,17 @@
 // picture it was made of before: the same file, byte for byte, for a drawing
 // whose components, thick lines and shadows cross the bands' edges. Leaves
 // the files for tests/oracles/check_exports.py.
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "EditingTestSupport.h"
+#include "editing/BandReach.h"
 #include "editing/ViewportOptions.h"
 #include "bench/ScaleDiagram.h"
 #include "framework/MessageBoxRecorder.h"
@@ -185,4 +188,43 @@ TEST(ExportInBands, EveryBandHasThePagesColour)
     }
     pDiagram->Release();
     SetViewportOptions(nullptr);
+}
+
+// The components a band meets are those whose reach meets it, edges
+// included, in their order: short and tall reaches, one over the whole
+// coordinate range, equal tops, empty ones at the origin, bands of every
+// height and place, against a look at every reach.
+TEST(ExportInBands, ABandMeetsExactlyTheReachesThatMeetIt)
+{
+    std::vector<RECT> reach;
+    unsigned seed = 7;
+    const auto next = [&seed](LONG n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<LONG>((seed >> 8) % static_cast<unsigned>(n));
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const LONG x = next(5000), y = next(4000) - 200;
+        const LONG h = i % 97 == 0 ? 1500 + next(3000) : next(60); // some taller than a band
+        reach.push_back(RECT{x, y, x + next(80), y + h});
+    }
+    reach[10] = RECT{LONG_MIN, LONG_MIN, LONG_MAX, LONG_MAX};
+    reach[11] = RECT{0, 0, 0, 0};
+    reach[12] = reach[13] = RECT{100, 500, 140, 520};
+    const CBandReach bands(reach, 256);
+    const RECT cases[] = {{0, 0, 5000, 255},      {0, 256, 5000, 511},     {-50, 3700, 5100, 4100},
+                          {0, 500, 5000, 500},     {120, 519, 130, 600},    {0, -400, 5000, -201},
+                          {0, 4500, 5000, 9000},   {2000, 1000, 2001, 1700}, {LONG_MIN, LONG_MIN, LONG_MAX, LONG_MAX}};
+    for (const RECT& band : cases) {
+        SCOPED_TRACE(testing::Message() << band.left << ", " << band.top << ", " << band.right << ", " << band.bottom);
+        std::vector<int> want;
+        for (int i = 0; i < static_cast<int>(reach.size()); ++i) {
+            const RECT& rc = reach[static_cast<size_t>(i)];
+            if (rc.right >= band.left && rc.left <= band.right && rc.bottom >= band.top && rc.top <= band.bottom)
+                want.push_back(i);
+        }
+        std::vector<int> got;
+        bands.Meeting(band, &got);
+        EXPECT_EQ(want, got);
+        EXPECT_FALSE(want.empty());
+    }
 }
