@@ -242,12 +242,15 @@ private:
     // nTop of the picture. With pReach (where each of the diagram's
     // components draws, in its order) only the components that reach the
     // DC's clip box are drawn.
-    void DrawPicture(CDC* pDC, const RECT& area, int nTop, const std::vector<RECT>* pReach);
+    void DrawPicture(CDC* pDC, const RECT& area, int nTop, const class CBandReach* pReach);
 
     // Set while DrawArea paints the screen short of the visible area: only
     // the control windows found there are painted (and placed), since the
     // others lie outside the clip and nothing moved them.
     BOOL m_bDrawingPart = FALSE;
+    // Set while DrawPicture draws the page on a band that comes white: a
+    // white page is not filled again.
+    BOOL m_bOnWhite = FALSE;
 };
 
 // Holds the viewport's invalidations for its own lifetime (nothing without a

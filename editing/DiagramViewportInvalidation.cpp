@@ -12,6 +12,7 @@
 #include "editing/ViewportController.h"
 #include "framework/Rect.h"
 #include "model/LineProperties.h"
+#include "model/OwnGroup.h"
 #include "model/ShadowProperties.h"
 
 namespace {
@@ -19,12 +20,12 @@ namespace {
 // The widest pen and shadow among the component's and its children's.
 void RaiseDrawMargin(CComponent* pComponent, int* pdx, int* pdy)
 {
-    if (CLineProperties* pLine = dynamic_cast<CLineProperties*>(pComponent->FindProperty(20, FALSE))) {
+    if (CLineProperties* pLine = ValueOfClass<CLineProperties>(pComponent->FindProperty(20, FALSE))) {
         const int width = static_cast<int>(pLine->GetLogicalWidth());
         *pdx = std::max(*pdx, width);
         *pdy = std::max(*pdy, width);
     }
-    if (CShadowProperties* pShadow = dynamic_cast<CShadowProperties*>(pComponent->FindProperty(10, FALSE))) {
+    if (CShadowProperties* pShadow = ValueOfClass<CShadowProperties>(pComponent->FindProperty(10, FALSE))) {
         *pdx = std::max(*pdx, static_cast<int>(std::labs(pShadow->GetXOffset())));
         *pdy = std::max(*pdy, static_cast<int>(std::labs(pShadow->GetYOffset())));
     }

@@ -10,6 +10,7 @@
 #include "editing/ViewportOptions.h"
 #include "framework/Brush.h"
 #include "framework/DC.h"
+#include "framework/FarGeometry.h"
 #include "framework/OwnedHandle.h"
 #include "framework/Pen.h"
 #include "framework/Rect.h"
@@ -111,7 +112,11 @@ void CDiagramViewport::DrawPage(CDC* pDC, const RECT* pLogical)
         FillLogicalRect(pDC, *pLogical, options.GetColorWndBkgnd());
     CRect page(*pLogical);
     ClipToDiagram(&page);
-    FillLogicalRect(pDC, page, options.GetColorPageBkgnd());
+    // White on a band that is white already would change no pixel; at every
+    // band of a large picture the fill was megabytes.
+    const COLORREF crPage = options.GetColorPageBkgnd();
+    if (!m_bOnWhite || crPage != RGB(255, 255, 255))
+        FillLogicalRect(pDC, page, crPage);
     if (!bPrinting) {
         const POINT origin = GetModelOrigin();
         const SIZE size = GetModelSize();
@@ -190,7 +195,15 @@ void CDiagramViewport::DrawComponents(CDC* pDC, CComponentList* pList)
     // One drawing pass for the whole list: components then change only what
     // differs from the one before.
     CDrawingPassScope pass(pDC);
+    // A back buffer or a band of a picture: its shapes near the bitmap go
+    // to GDI without a question for the clip box each.
+    afx_far::CKnownSurface surface(pDC->GetSafeHdc());
     CComponentList* pAll = m_pModel->GetChildArray();
+    // Asked of the run-time class: a failing dynamic_cast walks the whole
+    // class tree, for every component of every band.
+    const auto isWindow = [](CComponent* pComponent) {
+        return pComponent && pComponent->IsKindOf(RUNTIME_CLASS(CWindowComponent));
+    };
     auto drawOne = [pDC](CComponent* pComponent) {
         pComponent->DrawShadow(pDC);
         pComponent->GetGraphicInterface()->Draw(pDC);
@@ -201,7 +214,7 @@ void CDiagramViewport::DrawComponents(CDC* pDC, CComponentList* pList)
         return;
     }
     for (int i = 0; i < pList->GetSize(); ++i) {
-        if (!dynamic_cast<CWindowComponent*>((*pList)[i]))
+        if (!isWindow((*pList)[i]))
             drawOne((*pList)[i]);
     }
     // Control windows are painted over all other drawing.
@@ -210,7 +223,7 @@ void CDiagramViewport::DrawComponents(CDC* pDC, CComponentList* pList)
     else if (!m_pModel->HasControlChildren())
         return;
     for (int i = 0; i < pAll->GetSize(); ++i) {
-        if (dynamic_cast<CWindowComponent*>((*pAll)[i]))
+        if (isWindow((*pAll)[i]))
             (*pAll)[i]->GetGraphicInterface()->Draw(pDC);
     }
 }

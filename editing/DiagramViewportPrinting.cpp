@@ -14,6 +14,7 @@
 
 #include "document/DiagramModel.h"
 #include "document/PrinterAccess.h"
+#include "editing/BandReach.h"
 #include "editing/ViewportController.h"
 #include "editing/ViewportDC.h"
 #include "framework/File.h"
@@ -371,14 +372,22 @@ BOOL CDiagramViewport::GetPictureArea(CDC* pRef, int nWhat, RECT* pArea, SIZE* p
     return pPixels->cx > 0 && pPixels->cy > 0;
 }
 
-void CDiagramViewport::DrawPicture(CDC* pDC, const RECT& area, int nTop, const std::vector<RECT>* pReach)
+void CDiagramViewport::DrawPicture(CDC* pDC, const RECT& area, int nTop, const CBandReach* pReach)
 {
     // The area's top-left corner lands on the picture's first pixel.
     const POINT saved = GetOrigin();
     CMappingViewportLayer::SetOrigin(area.left, GetYDirection() == -1 ? area.bottom : area.top);
     SetupDC(pDC, FALSE);
     pDC->SetViewportOrg(0, -nTop);
-    DrawPage(pDC, &area);
+    {
+        // The band canvas hands over its bands white.
+        struct SOnWhite {
+            BOOL& bOnWhite;
+            ~SOnWhite() { bOnWhite = FALSE; }
+        } onWhite{m_bOnWhite};
+        m_bOnWhite = pReach != nullptr;
+        DrawPage(pDC, &area);
+    }
     if (m_pModel) {
         CComponentList* pAll = m_pModel->GetChildArray();
         if (!pReach) {
@@ -393,12 +402,12 @@ void CDiagramViewport::DrawPicture(CDC* pDC, const RECT& area, int nTop, const s
             band.InflateRect(kExportBandMargin, kExportBandMargin);
             pDC->DPtoLP(static_cast<RECT*>(&band));
             band.NormalizeRect();
+            std::vector<int> met;
+            pReach->Meeting(band, &met);
             CComponentList meeting;
-            for (int i = 0; i < pAll->GetSize() && i < static_cast<int>(pReach->size()); ++i) {
-                CComponent* pComponent = (*pAll)[i];
-                const RECT& rc = (*pReach)[i];
-                if (pComponent && rc.right >= band.left && rc.left <= band.right && rc.bottom >= band.top &&
-                    rc.top <= band.bottom)
+            for (int i : met) {
+                CComponent* pComponent = i < pAll->GetSize() ? (*pAll)[i] : nullptr;
+                if (pComponent)
                     meeting.Add(pComponent);
             }
             DrawComponents(pDC, &meeting);
@@ -480,6 +489,9 @@ BOOL CDiagramViewport::ExportPicture(LPCSTR path, int type, CDC* pReference, int
         if (canvas.IsValid()) {
             CWaitCursor wait;
             std::vector<RECT> reach;
+            // A reach taller than a band's rows is looked at for every band.
+            const LONG nTall = static_cast<LONG>(
+                std::min<long long>(LONG_MAX, CeilDiv(static_cast<long long>(R.Height()) * kExportBandRows, pixels.cy)));
             if (m_pModel) {
                 CComponentList* pAll = m_pModel->GetChildArray();
                 reach.reserve(static_cast<size_t>(pAll->GetSize()));
@@ -493,9 +505,10 @@ BOOL CDiagramViewport::ExportPicture(LPCSTR path, int type, CDC* pReference, int
                                                                                SIZE{0, 0}));
                 }
             }
+            const CBandReach bands(std::move(reach), nTall);
             const auto draw = [&](CDC* pDC, const RECT& rcBand) {
                 pDC->m_bPrinting = TRUE;
-                DrawPicture(pDC, R, static_cast<int>(rcBand.top), &reach);
+                DrawPicture(pDC, R, static_cast<int>(rcBand.top), &bands);
             };
             // At the picture's own size, in colour, the formats written a row
             // at a time never hold the picture whole.

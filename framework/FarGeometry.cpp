@@ -244,6 +244,8 @@ bool NeedsCut(HDC hDC, const POINT* pPoints, size_t nCount, Bounds* pBounds)
         top = std::min(top, pPoints[i].y);
         bottom = std::max(bottom, pPoints[i].y);
     }
+    if (!CKnownSurface::MayNeedCut(hDC, left, top, right, bottom))
+        return false;
     RECT clip;
     if (::GetClipBox(hDC, &clip) == ERROR)
         return false;
@@ -514,5 +516,83 @@ HRGN CreatePolygonRgn(HDC hDC, const POINT* pPoints, size_t nCount, int nMode)
 }
 
 void EnableForTesting(bool bEnable) { g_bEnabled = bEnable; }
+
+namespace {
+
+// The calling thread's innermost surface, in a TLS slot of its own: the
+// compiler's thread-local storage looks each access up through a
+// lock-guarded table, and every shape drawn asks.
+DWORD SurfaceSlot()
+{
+    static const DWORD nSlot = ::TlsAlloc();
+    return nSlot;
+}
+
+} // namespace
+
+CKnownSurface::CKnownSurface(HDC hDC)
+{
+    const DWORD nSlot = SurfaceSlot();
+    if (nSlot == TLS_OUT_OF_INDEXES)
+        return;
+    const DWORD nError = ::GetLastError();
+    m_pOuter = static_cast<CKnownSurface*>(::TlsGetValue(nSlot));
+    BITMAP bitmap = {};
+    const HGDIOBJ hBitmap = hDC && ::GetObjectType(hDC) == OBJ_MEMDC ? ::GetCurrentObject(hDC, OBJ_BITMAP) : nullptr;
+    if (hBitmap && ::GetObject(hBitmap, sizeof(bitmap), &bitmap) == sizeof(bitmap) && bitmap.bmWidth > 0 &&
+        bitmap.bmHeight != 0) {
+        m_hDC = hDC;
+        m_cx = bitmap.bmWidth;
+        m_cy = std::abs(bitmap.bmHeight);
+    }
+    ::TlsSetValue(nSlot, this);
+    ::SetLastError(nError);
+}
+
+CKnownSurface::~CKnownSurface()
+{
+    const DWORD nSlot = SurfaceSlot();
+    if (nSlot == TLS_OUT_OF_INDEXES)
+        return;
+    const DWORD nError = ::GetLastError();
+    ::TlsSetValue(nSlot, m_pOuter);
+    ::SetLastError(nError);
+}
+
+bool CKnownSurface::MayNeedCut(HDC hDC, LONG left, LONG top, LONG right, LONG bottom)
+{
+    const DWORD nSlot = SurfaceSlot();
+    if (nSlot == TLS_OUT_OF_INDEXES)
+        return true;
+    const DWORD nError = ::GetLastError();
+    const CKnownSurface* pSurface = static_cast<const CKnownSurface*>(::TlsGetValue(nSlot));
+    ::SetLastError(nError);
+    // A world transform or a mirrored layout turns the clip box: the DC is
+    // asked then. These and the mapping are read without a system call.
+    if (!pSurface || pSurface->m_hDC != hDC || ::GetGraphicsMode(hDC) != GM_COMPATIBLE || ::GetLayout(hDC) != 0)
+        return true;
+    POINT windowOrg, viewportOrg;
+    SIZE window = {1, 1}, viewport = {1, 1};
+    if (!::GetWindowOrgEx(hDC, &windowOrg) || !::GetViewportOrgEx(hDC, &viewportOrg))
+        return true;
+    if (::GetMapMode(hDC) != MM_TEXT &&
+        (!::GetWindowExtEx(hDC, &window) || !::GetViewportExtEx(hDC, &viewport) || window.cx == 0 ||
+         window.cy == 0 || viewport.cx == 0 || viewport.cy == 0))
+        return true;
+    // Within kReach - margin pixels of every pixel of the bitmap, the points
+    // are within kReach pixels of any clip box on it, in logical units
+    // kReach times the units of a pixel, however the box's corners were
+    // rounded (half a unit, which the margin of a unit and more covers).
+    const auto within = [](double a, double b, LONG size, double scale) {
+        const double margin = 2 + 2 * std::fabs(scale);
+        return std::min(a, b) >= size - kReach + margin && std::max(a, b) <= kReach - margin;
+    };
+    const double sx = static_cast<double>(viewport.cx) / window.cx, sy = static_cast<double>(viewport.cy) / window.cy;
+    const double x0 = (static_cast<double>(left) - windowOrg.x) * sx + viewportOrg.x;
+    const double x1 = (static_cast<double>(right) - windowOrg.x) * sx + viewportOrg.x;
+    const double y0 = (static_cast<double>(top) - windowOrg.y) * sy + viewportOrg.y;
+    const double y1 = (static_cast<double>(bottom) - windowOrg.y) * sy + viewportOrg.y;
+    return !within(x0, x1, pSurface->m_cx, sx) || !within(y0, y1, pSurface->m_cy, sy);
+}
 
 } // namespace afx_far

@@ -72,4 +72,28 @@ void CutPath(HDC hDC);
 // Tests draw the reference without the cut.
 void EnableForTesting(bool bEnable);
 
+// While it lives, the memory DC draws on the bitmap selected into it now,
+// whose size it notes on the calling thread. The DC's clip box always lies
+// on that bitmap (or is empty, and nothing is drawn at all), so geometry
+// within reach of every pixel of it is known to need no cut without asking
+// the DC for its clip box, which costs more than drawing a small shape. The
+// bitmap must stay selected while the scope lives; scopes nest, and one of
+// a DC that is no memory DC, or has no bitmap, notes nothing.
+class CKnownSurface {
+public:
+    explicit CKnownSurface(HDC hDC);
+    ~CKnownSurface();
+    CKnownSurface(const CKnownSurface&) = delete;
+    CKnownSurface& operator=(const CKnownSurface&) = delete;
+
+    // Whether drawing into the DC, as it maps now, could need a cut for
+    // geometry with this logical extent: false only when it surely cannot.
+    static bool MayNeedCut(HDC hDC, LONG left, LONG top, LONG right, LONG bottom);
+
+private:
+    HDC m_hDC = nullptr;
+    LONG m_cx = 0, m_cy = 0;
+    CKnownSurface* m_pOuter = nullptr;
+};
+
 } // namespace afx_far

@@ -289,7 +289,9 @@ BOOL CSymbolComponent::IsPortEnabled(CComponent* pPort)
 
 void CSymbolComponent::DrawPorts(CDC* pDC)
 {
-    if (m_bTracking || dynamic_cast<CSymbolComponent*>(m_pParent))
+    // Asked of the run-time class: every symbol drawn asks it of its parent,
+    // and a failing dynamic_cast walks the whole class tree.
+    if (m_bTracking || (m_pParent && m_pParent->IsKindOf(RUNTIME_CLASS(CSymbolComponent))))
         return;
     if (m_pDefaultPort && IsPortEnabled(m_pDefaultPort))
         m_pDefaultPort->GetGraphicInterface()->Draw(pDC);
@@ -322,10 +324,15 @@ void CSymbolComponent::Draw(CDC* pDC)
             pChild->GetGraphicInterface()->Draw(pDC);
         }
     }
-    // The ports, above the children.
-    PrepareDC(pDC);
-    DrawShape(pDC);
-    RestoreDC(pDC);
+    // The ports, above the children. On paper (a printed page, an exported
+    // picture) they put nothing down: the ring is a marker of the screen,
+    // and a port's outline is one point, which leaves a gradient fill of its
+    // own no room. Their drawing state is then not made at all.
+    if (!pDC->IsPrinting() || m_bTracking) {
+        PrepareDC(pDC);
+        DrawShape(pDC);
+        RestoreDC(pDC);
+    }
     PopTransform();
 }
 

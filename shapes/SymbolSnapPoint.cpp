@@ -164,6 +164,24 @@ private:
         return true;
     }
 
+    // The distinct logical coordinates of one axis and the pixels wanted
+    // for them. A coordinate wanted at two pixels gets two entries, which
+    // the mapping cannot both meet.
+    struct SCheck {
+        LONG logical[kMaxPoints];
+        LONG pixel[kMaxPoints];
+        int nCount = 0;
+        void Add(LONG nLogical, LONG nPixel)
+        {
+            for (int i = 0; i < nCount; ++i)
+                if (logical[i] == nLogical && pixel[i] == nPixel)
+                    return;
+            logical[nCount] = nLogical;
+            pixel[nCount] = nPixel;
+            ++nCount;
+        }
+    };
+
     bool Reach(POINT* pPoints, int nCount, LONGLONG kLimit)
     {
         // The system maps through factors of limited precision (single
@@ -184,12 +202,23 @@ private:
         if (m_viewportExt != m_windowExt) {
             // Whatever else the mapping does (a ratio that does not divide
             // the points, a layout from right to left), the points must come
-            // back where they were asked for.
+            // back where they were asked for. Without a world transform a
+            // pixel's column follows from the logical x alone and its row
+            // from the logical y: each distinct coordinate is mapped once,
+            // as the system's mapping of a point costs more than the rest.
+            SCheck xs, ys;
+            for (int i = 0; i < nCount; ++i) {
+                xs.Add(logical[i].x, pPoints[i].x);
+                ys.Add(logical[i].y, pPoints[i].y);
+            }
             POINT check[kMaxPoints];
-            std::copy(logical, logical + nCount, check);
-            m_pDC->LPtoDP(check, nCount);
-            for (int i = 0; i < nCount; ++i)
-                if (check[i].x != pPoints[i].x || check[i].y != pPoints[i].y)
+            const int nCheck = std::max(xs.nCount, ys.nCount);
+            for (int i = 0; i < nCheck; ++i)
+                check[i] = POINT{xs.logical[std::min(i, xs.nCount - 1)], ys.logical[std::min(i, ys.nCount - 1)]};
+            m_pDC->LPtoDP(check, nCheck);
+            for (int i = 0; i < nCheck; ++i)
+                if (check[i].x != xs.pixel[std::min(i, xs.nCount - 1)] ||
+                    check[i].y != ys.pixel[std::min(i, ys.nCount - 1)])
                     return false;
         }
         std::copy(logical, logical + nCount, pPoints);

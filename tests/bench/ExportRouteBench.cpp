@@ -22,6 +22,10 @@
 // packs them (the same pieces on as many threads), and with libpng as one
 // stream on one thread, for the Export command's ratios:
 //   wine export_route_bench.exe open N format library
+//   wine export_route_bench.exe --draw [N]
+// times the drawing of the bands alone: the saved diagram opened as above,
+// then the picture of every component exported to the null device as BMP,
+// whose rows cost nothing to write, best of three;
 //   wine export_route_bench.exe --svg [N]
 //   wine export_route_bench.exe --desktop   (holds Wine's desktop until ended)
 // writes the same drawing as export_route_N.svg, page and picture the same
@@ -394,6 +398,37 @@ int OpenAndExport(int n, const SFormat& format, bool bLibrary)
     return bWritten ? 0 : 4;
 }
 
+// Opens the saved diagram and draws the bands of every component's picture
+// three times, the rows going to the null device: the drawing's own cost,
+// which the Export command's compression otherwise hides.
+int OpenAndDraw(int n)
+{
+    std::unique_ptr<CDiagramDoc> pDoc(new CDiagramDoc);
+    if (!pDoc->OnOpenDocument(DocumentName(n).c_str()))
+        return 3;
+    CWnd host;
+    if (!host.CreateEx(0, nullptr, "draw", WS_POPUP, 0, 0, 1280, 1024, nullptr, nullptr))
+        return 5;
+    CViewportT viewport;
+    viewport.Attach(&host, nullptr);
+    viewport.SetModel(pDoc->GetDiagram());
+    const RECT screen = {0, 0, 1280, 1024};
+    viewport.SetBounds(&screen);
+    viewport.OnInitialUpdate();
+    std::vector<double> runs;
+    for (int i = 0; i < 3; ++i) {
+        const double t0 = BenchNow();
+        if (!viewport.ExportPicture("NUL", RIT_BMP, nullptr, 2, 0, 0, 96, 96, 0, -1, -1))
+            return 4;
+        runs.push_back(BenchNow() - t0);
+    }
+    std::printf("draw: %d components, the bands of every component's picture to the null device: %.0f, %.0f, %.0f ms "
+                "(best %.0f ms)\n",
+                pDoc->GetDiagram()->GetChildCount(), runs[0] * 1000, runs[1] * 1000, runs[2] * 1000,
+                *std::min_element(runs.begin(), runs.end()) * 1000);
+    return 0;
+}
+
 // One export in this process; prints its stages and peak memory.
 int Export(const std::string& route, int n, const SFormat& format)
 {
@@ -516,6 +551,16 @@ int main(int argc, char** argv)
     });
     if (argc >= 2 && std::string(argv[1]) == "--svg")
         return WriteSvg(argc > 2 ? std::atoi(argv[2]) : 10000);
+    if (argc >= 2 && std::string(argv[1]) == "--draw") {
+        const int n = argc > 2 ? std::atoi(argv[2]) : 10000;
+        double seconds = 0;
+        if (RunChild("make " + std::to_string(n), &seconds) != 0)
+            return 2;
+        std::fflush(stdout);
+        return RunChild("drawonly " + std::to_string(n), &seconds);
+    }
+    if (argc == 3 && std::string(argv[1]) == "drawonly")
+        return OpenAndDraw(std::atoi(argv[2]));
     if (argc >= 2 && std::string(argv[1]) == "--open")
         return RunOpenRoute(argc > 2 ? std::atoi(argv[2]) : 10000, argc > 3 ? argv[3] : "png");
     if (argc == 3 && std::string(argv[1]) == "make")

@@ -2,14 +2,18 @@
 // picture it was made of before: the same file, byte for byte, for a drawing
 // whose components, thick lines and shadows cross the bands' edges. Leaves
 // the files for tests/oracles/check_exports.py.
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "EditingTestSupport.h"
+#include "editing/BandReach.h"
+#include "editing/ViewportOptions.h"
 #include "bench/ScaleDiagram.h"
 #include "framework/MessageBoxRecorder.h"
 #include "images/Dib.h"
@@ -148,4 +152,79 @@ TEST(ExportInBands, GreySizedAndGifFilesAreTheOnePicturesFiles)
         EXPECT_EQ(boxes.GetCount(), 0);
     }
     pDiagram->Release();
+}
+
+// A page of a colour of its own is filled in every band, as in the one
+// picture; a white one shows white where nothing is drawn.
+TEST(ExportInBands, EveryBandHasThePagesColour)
+{
+    struct CPageOptions : CDefaultViewportOptions {
+        COLORREF crPage = RGB(255, 255, 204);
+        COLORREF GetColorPageBkgnd() const override { return crPage; }
+    } options;
+    SetViewportOptions(&options);
+    CDiagramModel* pDiagram = NewBandedDiagram();
+    {
+        CHostedViewport hosted(pDiagram, 500, 400);
+        for (COLORREF crPage : {RGB(255, 255, 204), RGB(255, 255, 255)}) {
+            options.crPage = crPage;
+            SCOPED_TRACE(crPage);
+            std::remove("one_picture_page.png");
+            std::remove("bands_page.png");
+            CDib picture;
+            ASSERT_TRUE(hosted.viewport.RenderToBitmap(&picture, nullptr, 0, 0, 0));
+            ASSERT_GT(picture.GetHeight(), 3 * 256);
+            ASSERT_TRUE(picture.Export("one_picture_page.png", RIT_PNG, 96, 96, 0, -1, -1));
+            ASSERT_TRUE(hosted.viewport.ExportPicture("bands_page.png", RIT_PNG, nullptr, 0, 0, 0, 96, 96, 0, -1, -1));
+            EXPECT_TRUE(ReadBytes("bands_page.png") == ReadBytes("one_picture_page.png"));
+            // Between the boxes, in the first band and in the last.
+            std::unique_ptr<CRasterImage> image = picture.MakeRasterImage(RIT_PNG);
+            ASSERT_TRUE(image);
+            for (LONG y : {LONG(2), image->GetHeight() - 3}) {
+                const RGBQUAD at = image->GetPixelColor(2, y);
+                EXPECT_EQ(crPage, RGB(at.rgbRed, at.rgbGreen, at.rgbBlue)) << y;
+            }
+        }
+    }
+    pDiagram->Release();
+    SetViewportOptions(nullptr);
+}
+
+// The components a band meets are those whose reach meets it, edges
+// included, in their order: short and tall reaches, one over the whole
+// coordinate range, equal tops, empty ones at the origin, bands of every
+// height and place, against a look at every reach.
+TEST(ExportInBands, ABandMeetsExactlyTheReachesThatMeetIt)
+{
+    std::vector<RECT> reach;
+    unsigned seed = 7;
+    const auto next = [&seed](LONG n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<LONG>((seed >> 8) % static_cast<unsigned>(n));
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const LONG x = next(5000), y = next(4000) - 200;
+        const LONG h = i % 97 == 0 ? 1500 + next(3000) : next(60); // some taller than a band
+        reach.push_back(RECT{x, y, x + next(80), y + h});
+    }
+    reach[10] = RECT{LONG_MIN, LONG_MIN, LONG_MAX, LONG_MAX};
+    reach[11] = RECT{0, 0, 0, 0};
+    reach[12] = reach[13] = RECT{100, 500, 140, 520};
+    const CBandReach bands(reach, 256);
+    const RECT cases[] = {{0, 0, 5000, 255},      {0, 256, 5000, 511},     {-50, 3700, 5100, 4100},
+                          {0, 500, 5000, 500},     {120, 519, 130, 600},    {0, -400, 5000, -201},
+                          {0, 4500, 5000, 9000},   {2000, 1000, 2001, 1700}, {LONG_MIN, LONG_MIN, LONG_MAX, LONG_MAX}};
+    for (const RECT& band : cases) {
+        SCOPED_TRACE(testing::Message() << band.left << ", " << band.top << ", " << band.right << ", " << band.bottom);
+        std::vector<int> want;
+        for (int i = 0; i < static_cast<int>(reach.size()); ++i) {
+            const RECT& rc = reach[static_cast<size_t>(i)];
+            if (rc.right >= band.left && rc.left <= band.right && rc.bottom >= band.top && rc.top <= band.bottom)
+                want.push_back(i);
+        }
+        std::vector<int> got;
+        bands.Meeting(band, &got);
+        EXPECT_EQ(want, got);
+        EXPECT_FALSE(want.empty());
+    }
 }

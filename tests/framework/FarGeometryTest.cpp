@@ -356,3 +356,74 @@ TEST(FarGeometry, MetafilesKeepTheWholeShapeAndPathsAreCutWhenTheyEnd)
     }
     dc.AbortPath();
 }
+
+// Over a memory DC's bitmap the question for the clip box is skipped only
+// where the DC's own answer would be "no cut" too: for a clip box anywhere
+// on the bitmap, under the mappings of the view and of an export (moved,
+// shrunk, grown, with a flipped axis), for points on both sides of the
+// reach. Near the bitmap it is skipped.
+TEST(FarGeometry, AKnownSurfaceSkipsTheClipBoxOnlyWhereNoCutIsNeeded)
+{
+    struct SMapping {
+        const char* name;
+        int nMode;
+        SIZE window, viewport;
+        POINT windowOrg, viewportOrg;
+    };
+    const SMapping mappings[] = {
+        {"MM_TEXT", MM_TEXT, {1, 1}, {1, 1}, {0, 0}, {0, 0}},
+        {"a band of an export", MM_TEXT, {1, 1}, {1, 1}, {0, 0}, {0, -3000}},
+        {"shrunk 4:1", MM_ANISOTROPIC, {400, 400}, {100, 100}, {-70, 50}, {0, 0}},
+        {"grown 1:8, y up", MM_ANISOTROPIC, {100, -100}, {800, 800}, {3, 20}, {0, 0}},
+        {"shrunk 3:2 and moved", MM_ANISOTROPIC, {300, 300}, {200, 200}, {-6, -4}, {30, -900}},
+    };
+    const RECT clips[] = {{0, 0, kWidth, kHeight}, {0, 0, 5, 5}, {kWidth - 5, kHeight - 5, kWidth, kHeight}};
+    const LONG reach = afx_far::kReach;
+    const LONG offsets[] = {-reach - 300, -reach,        -reach + 40, -reach / 2, 0,
+                            kWidth / 2,   reach - 400,   reach - 40,  reach,      reach + 300};
+    for (const SMapping& m : mappings) {
+        SCOPED_TRACE(m.name);
+        CDibCanvas canvas(kWidth, kHeight);
+        const HDC hDC = canvas.DC()->GetSafeHdc();
+        ::SetMapMode(hDC, m.nMode);
+        if (m.nMode == MM_ANISOTROPIC) {
+            ::SetWindowExtEx(hDC, m.window.cx, m.window.cy, nullptr);
+            ::SetViewportExtEx(hDC, m.viewport.cx, m.viewport.cy, nullptr);
+        }
+        ::SetWindowOrgEx(hDC, m.windowOrg.x, m.windowOrg.y, nullptr);
+        ::SetViewportOrgEx(hDC, m.viewportOrg.x, m.viewportOrg.y, nullptr);
+        int nSkipped = 0;
+        for (const RECT& clip : clips) {
+            HRGN hClip = ::CreateRectRgnIndirect(&clip);
+            ::SelectClipRgn(hDC, hClip);
+            ::DeleteObject(hClip);
+            for (LONG dx : offsets)
+                for (LONG dy : offsets) {
+                    // The device pixel and a neighbour, as logical points.
+                    POINT points[2] = {{dx, dy}, {dx + 1, dy + 1}};
+                    ::DPtoLP(hDC, points, 2);
+                    afx_far::Bounds bounds;
+                    const bool bNeeds = afx_far::NeedsCut(hDC, points, 2, &bounds);
+                    afx_far::CKnownSurface surface(hDC);
+                    const bool bMay = afx_far::CKnownSurface::MayNeedCut(
+                        hDC, std::min(points[0].x, points[1].x), std::min(points[0].y, points[1].y),
+                        std::max(points[0].x, points[1].x), std::max(points[0].y, points[1].y));
+                    EXPECT_TRUE(bMay || !bNeeds) << "device (" << dx << ", " << dy << ")";
+                    EXPECT_EQ(bNeeds, afx_far::NeedsCut(hDC, points, 2, &bounds)) << dx << ", " << dy;
+                    nSkipped += !bMay;
+                    if (dx == kWidth / 2 && dy == kWidth / 2) {
+                        EXPECT_FALSE(bMay) << "near the bitmap the clip box is not asked for";
+                    }
+                }
+        }
+        EXPECT_GT(nSkipped, 0);
+    }
+    // A DC that is no memory DC notes nothing.
+    CMetaFileDC metafile;
+    ASSERT_TRUE(metafile.CreateEnhanced(nullptr, nullptr, nullptr, nullptr));
+    {
+        afx_far::CKnownSurface surface(metafile.GetSafeHdc());
+        EXPECT_TRUE(afx_far::CKnownSurface::MayNeedCut(metafile.GetSafeHdc(), 0, 0, 1, 1));
+    }
+    ::DeleteEnhMetaFile(metafile.CloseEnhanced());
+}

@@ -13,6 +13,8 @@
 #include "model/FontProperties.h"
 #include "model/Geometry.h"
 #include "model/LineProperties.h"
+#include "model/OwnGroup.h"
+#include "model/PropertyIds.h"
 
 namespace {
 
@@ -149,6 +151,27 @@ TEST(ComponentDrawing, OnlyVisibleComponentsOnADrawnLayerPaint)
     EXPECT_EQ(RGB(0, 0, 0), canvas.Pixel(10, 30));
     // The device context is given back as it was.
     EXPECT_EQ(hPenBefore, ::GetCurrentObject(canvas.DC()->GetSafeHdc(), OBJ_PEN));
+    pShape->Release();
+}
+
+// A damaged file can put a group of another class under an id: the drawing
+// never takes it for the id's own group, and the right class is found.
+TEST(ComponentDrawing, AGroupOfAnotherClassUnderAnIdIsNotTakenForItsOwn)
+{
+    CTestShape* pShape = NewHeld<CTestShape>(RECT{10, 10, 50, 40});
+    CFillProperties misplaced(PROPID_LINE);
+    misplaced.SetFillColor(RGB(255, 0, 0));
+    pShape->AddProperty(&misplaced);
+    CFillProperties fill(PROPID_FILL);
+    pShape->AddProperty(&fill);
+    EXPECT_EQ(nullptr, OwnGroup<CLineProperties>(*pShape, PROPID_LINE));
+    EXPECT_NE(nullptr, OwnGroup<CFillProperties>(*pShape, PROPID_LINE));
+    EXPECT_NE(nullptr, OwnGroup<CFillProperties>(*pShape, PROPID_FILL));
+    EXPECT_EQ(nullptr, OwnGroup<CFontProperties>(*pShape, PROPID_FONT));
+    // Drawn with the DC's own black pen, as without a Line group.
+    CDibCanvas canvas(60, 60);
+    pShape->GetGraphicInterface()->Draw(canvas.DC());
+    EXPECT_EQ(RGB(0, 0, 0), canvas.Pixel(10, 10));
     pShape->Release();
 }
 

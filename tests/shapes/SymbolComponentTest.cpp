@@ -15,6 +15,7 @@
 #include "model/Connection.h"
 #include "model/DibCanvas.h"
 #include "model/EditProperties.h"
+#include "model/FillProperties.h"
 #include "model/ModelTestSupport.h"
 #include "model/OrientationProperties.h"
 #include "model/EngineGuids.h"
@@ -441,6 +442,36 @@ TEST(SymbolComponent, PortsAreDrawnAboveTheChildrenButNeverInsideAnotherSymbol)
     pSymbol->SetLongValue(PROPID_VISIBLE, 0);
     pSymbol->GetGraphicInterface()->Draw(canvas.DC());
     EXPECT_EQ(canvas.Pixels(), CDibCanvas(100, 100).Pixels());
+    pSymbol->Release();
+}
+
+// On paper (a printed page, an exported picture) a symbol's ports put
+// nothing down, a port with a gradient fill of its own included: the symbol
+// gives the pixels of its children alone.
+TEST(SymbolComponent, OnPaperPortsPutNothingDown)
+{
+    CSymbolComponent* pSymbol = NewFramedSymbol(RECT{20, 20, 81, 81});
+    CSnapPoint* pLeft = AddPortAt(pSymbol, 20, 50);
+    AddPortAt(pSymbol, 80, 50);
+    pSymbol->UpdateBounds(nullptr, FALSE);
+    const auto onPaper = [](CComponent* pComponent) {
+        CDibCanvas canvas(100, 100);
+        canvas.DC()->m_bPrinting = TRUE;
+        pComponent->GetGraphicInterface()->Draw(canvas.DC());
+        return canvas.Pixels();
+    };
+    const auto frameAlone = onPaper(pSymbol->GetChild(0));
+    EXPECT_NE(CDibCanvas(100, 100).Pixels(), frameAlone);
+    EXPECT_EQ(frameAlone, onPaper(pSymbol));
+
+    CFillProperties gradient(PROPID_FILL);
+    gradient.SetFillColor(kRed);
+    gradient.SetFillHatch(CFillProperties::HatchHorizontalGradient);
+    gradient.SetBackgroundColor(kBlue);
+    pLeft->PutProperty(&gradient);
+    pSymbol->GetDefaultPort()->PutProperty(&gradient);
+    EXPECT_EQ(CDibCanvas(100, 100).Pixels(), onPaper(pLeft));
+    EXPECT_EQ(frameAlone, onPaper(pSymbol));
     pSymbol->Release();
 }
 
