@@ -628,7 +628,7 @@ HTREEITEM CTreeListCtrl::InsertItem(LPCSTR lpszItem, HTREEITEM hParent, HTREEITE
         return nullptr;
     CTreeListItem* pItem = new CTreeListItem;
     pItem->SetText(lpszItem);
-    m_live.insert({pItem, 0});
+    m_live.insert(pItem);
     pItem->m_pParent = pParent;
     const BOOL bFirstChild = pParent->m_pFirstChild == nullptr;
     CTreeListItem* pAfter = nullptr; // null: first
