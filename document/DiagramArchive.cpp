@@ -103,7 +103,7 @@ void CDiagramModel::Serialize(CArchive& ar)
         m_layers.Add(pLayer);
     }
     RecalcBounds();
-    RebuildIndex();
+    RebuildIndexWhenUsed();
     Notify(NOTIFY_PAGE_CHANGED);
     m_nChanged = 0;
 }

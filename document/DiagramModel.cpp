@@ -154,6 +154,7 @@ void CDiagramModel::ReleaseContents()
     // The index is emptied whole rather than entry by entry; a child that
     // leaves meanwhile finds nothing of its own left in it to take out.
     m_index.Create(m_rcBounds);
+    m_bIndexWaits = false;
     if (GetChildCount() > 0)
         m_nChanged = 1;
     ReleaseAllChildren();
@@ -184,8 +185,25 @@ void CDiagramModel::ReleaseNotifySinks()
 
 void CDiagramModel::RebuildIndex()
 {
+    m_bIndexWaits = false;
     m_index.Create(m_rcBounds);
     m_index.InsertComponents(GetChildArray());
+}
+
+void CDiagramModel::RebuildIndexWhenUsed()
+{
+    m_bIndexWaits = true;
+    m_rcIndexWaits = m_rcBounds;
+}
+
+CSpatialIndex& CDiagramModel::Index()
+{
+    if (m_bIndexWaits) {
+        m_bIndexWaits = false;
+        m_index.Create(m_rcIndexWaits);
+        m_index.InsertComponents(GetChildArray());
+    }
+    return m_index;
 }
 
 // ---- Notifications ----

@@ -134,7 +134,7 @@ public:
 
     // ---- The component operations the diagram answers for its tree ----
     IIdRegistry* GetModel() override { return &m_idMap; }
-    CSpatialIndex* GetChildSpatialIndex() override { return &m_index; }
+    CSpatialIndex* GetChildSpatialIndex() override { return &Index(); }
     ILayerTable* GetLayerTable() override { return this; }
     BOOL AppendChild(CComponent* pChild) override;
     BOOL AppendChildren(CComponentList* pList) override;
@@ -284,6 +284,12 @@ private:
     // Makes sure the component's style name is in the style list.
     void EnsureStyle(CComponent* pComponent);
     void RebuildIndex();
+    // RebuildIndex at the first use of the index rather than now, over the
+    // bounds the diagram has now: a diagram just read gets its page from the
+    // view that shows it, which builds the index again anyway.
+    void RebuildIndexWhenUsed();
+    // The index, built first when a rebuild waits.
+    CSpatialIndex& Index();
     // The tab stop after (nDirection 1) or before (-1) the tab index.
     CComponent* FindTabStop(int nTabIndex, int nDirection);
     void DeleteStyles();
@@ -310,6 +316,9 @@ private:
     CPageSetup m_pageSetup;
     CCommandHistory m_history;
     CSpatialIndex m_index;
+    // A rebuild waits (RebuildIndexWhenUsed), over these bounds.
+    bool m_bIndexWaits = false;
+    RECT m_rcIndexWaits = {0, 0, 0, 0};
     // The children that take property notifications, each held.
     std::vector<CRefPtr<CComponent>> m_notifySinks;
     // The children that are control windows.

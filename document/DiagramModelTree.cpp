@@ -41,7 +41,7 @@ bool ReadOwnLong(CComponent* pComponent, int nId, LONG* pValue)
 
 void CDiagramModel::AdmitChild(CComponent* pChild)
 {
-    m_index.InsertComponent(pChild);
+    Index().InsertComponent(pChild);
     pChild->ReinternProperties();
     EnsureStyle(pChild);
     m_nChanged = 1;
@@ -85,7 +85,7 @@ BOOL CDiagramModel::AppendChildren(CComponentList* pList)
     }
     if (appended.GetSize() > 0) {
         m_nChanged = 1;
-        m_index.InsertComponents(&appended);
+        Index().InsertComponents(&appended);
     }
     RecalcBounds();
     return bAll;
@@ -94,7 +94,7 @@ BOOL CDiagramModel::AppendChildren(CComponentList* pList)
 BOOL CDiagramModel::RemoveChildAt(int nIndex)
 {
     if (CComponent* pChild = GetChild(nIndex))
-        m_index.RemoveComponent(pChild);
+        Index().RemoveComponent(pChild);
     if (m_nRemovalBatches > 0) {
         if (!TakeOutChildAt(nIndex, FALSE, TRUE))
             return FALSE;
@@ -275,7 +275,7 @@ int CDiagramModel::FindComponentsInRect(CComponentList* pResult, const RECT& rec
     if (!pResult)
         return 0;
     CComponentList found;
-    m_index.QueryContained(&found, rect);
+    Index().QueryContained(&found, rect);
     return AppendInDrawingOrder(pResult, found);
 }
 
@@ -284,7 +284,7 @@ int CDiagramModel::FindComponentsInRectEx(CComponentList* pResult, const RECT& r
     if (!pResult)
         return 0;
     CComponentList found;
-    m_index.QueryIntersecting(&found, rect);
+    Index().QueryIntersecting(&found, rect);
     return AppendInDrawingOrder(pResult, found);
 }
 
@@ -293,7 +293,7 @@ int CDiagramModel::HitTestPoint(CComponentList* pResult, int x, int y, int nTole
     if (!pResult)
         return 0;
     CComponentList candidates;
-    m_index.QueryAtPoint(&candidates, x, y, nTolerance);
+    Index().QueryAtPoint(&candidates, x, y, nTolerance);
     for (int i = 0; i < candidates.GetSize(); ++i) {
         CComponent* pCandidate = candidates[i];
         if (pCandidate && pCandidate->GetOutline()->HitTest(x, y, nTolerance))

@@ -377,9 +377,11 @@ void CDiagramViewport::ApplyCanvasDefaults(CComponent* pComponent)
 
 int CDiagramViewport::CreateControlWindow(CComponent* pComponent)
 {
-    CWindowComponent* pWindow = dynamic_cast<CWindowComponent*>(pComponent);
-    if (!pWindow)
+    // Every component of a diagram comes here when it is first shown: the
+    // framework's class test is far cheaper than a dynamic_cast.
+    if (!pComponent || !pComponent->IsKindOf(RUNTIME_CLASS(CWindowComponent)))
         return 0;
+    CWindowComponent* pWindow = static_cast<CWindowComponent*>(pComponent);
     CWnd* pHost = GetHostWnd();
     return pWindow->CreateControlWindow(pHost ? pHost->GetSafeHwnd() : nullptr);
 }

@@ -235,6 +235,18 @@ void CObjectExplorerBar::OnShowWindow(BOOL bShow, UINT nStatus)
 
 // ---- Entries ----
 
+namespace {
+
+// Whether the component is of the class or one derived from it: the
+// framework's class test, which filling the tree for every component of a
+// large diagram can afford where a dynamic_cast chain cannot.
+bool Is(CComponent* pComponent, const CRuntimeClass* pClass)
+{
+    return pComponent && pComponent->IsKindOf(pClass);
+}
+
+} // namespace
+
 HTREEITEM CObjectExplorerBar::FindEntry(CComponent* pComponent) const
 {
     auto found = m_entries.find(pComponent);
@@ -243,37 +255,37 @@ HTREEITEM CObjectExplorerBar::FindEntry(CComponent* pComponent) const
 
 int CObjectExplorerBar::PictureOf(CComponent* pComponent)
 {
-    if (dynamic_cast<CConnector*>(pComponent))
+    if (Is(pComponent, RUNTIME_CLASS(CConnector)))
         return 3;
-    if (dynamic_cast<CSymbolComponent*>(pComponent))
+    if (Is(pComponent, RUNTIME_CLASS(CSymbolComponent)))
         return 1;
-    if (dynamic_cast<CRectangleComponent*>(pComponent))
+    if (Is(pComponent, RUNTIME_CLASS(CRectangleComponent)))
         return 5;
-    if (dynamic_cast<CEllipseComponent*>(pComponent))
+    if (Is(pComponent, RUNTIME_CLASS(CEllipseComponent)))
         return 6;
-    if (dynamic_cast<CImageComponent*>(pComponent) || dynamic_cast<CMetafileComponent*>(pComponent))
+    if (Is(pComponent, RUNTIME_CLASS(CImageComponent)) || Is(pComponent, RUNTIME_CLASS(CMetafileComponent)))
         return 13;
-    if (dynamic_cast<CLabelComponent*>(pComponent))
+    if (Is(pComponent, RUNTIME_CLASS(CLabelComponent)))
         return 15;
-    if (dynamic_cast<CTextComponent*>(pComponent))
+    if (Is(pComponent, RUNTIME_CLASS(CTextComponent)))
         return 12;
-    if (dynamic_cast<CBlockArrowComponent*>(pComponent))
+    if (Is(pComponent, RUNTIME_CLASS(CBlockArrowComponent)))
         return 17;
-    if (dynamic_cast<CPolygonComponent*>(pComponent))
+    if (Is(pComponent, RUNTIME_CLASS(CPolygonComponent)))
         return 7;
-    if (dynamic_cast<CPolylineComponent*>(pComponent))
+    if (Is(pComponent, RUNTIME_CLASS(CPolylineComponent)))
         return 10;
-    if (dynamic_cast<CLineComponent*>(pComponent))
+    if (Is(pComponent, RUNTIME_CLASS(CLineComponent)))
         return 9;
-    if (dynamic_cast<CClosedCurveComponent*>(pComponent))
+    if (Is(pComponent, RUNTIME_CLASS(CClosedCurveComponent)))
         return 8;
-    if (dynamic_cast<CCurveComponent*>(pComponent))
+    if (Is(pComponent, RUNTIME_CLASS(CCurveComponent)))
         return 11;
-    if (dynamic_cast<CSnapPoint*>(pComponent))
+    if (Is(pComponent, RUNTIME_CLASS(CSnapPoint)))
         return 4;
-    if (dynamic_cast<CGroupComponent*>(pComponent))
+    if (Is(pComponent, RUNTIME_CLASS(CGroupComponent)))
         return 2;
-    if (dynamic_cast<CRoundRectComponent*>(pComponent))
+    if (Is(pComponent, RUNTIME_CLASS(CRoundRectComponent)))
         return 16;
     return 0;
 }
@@ -281,9 +293,11 @@ int CObjectExplorerBar::PictureOf(CComponent* pComponent)
 CComponent* CObjectExplorerBar::ParentOf(CComponent* pComponent)
 {
     // A symbol's label stands under its symbol.
-    if (CLabelComponent* pLabel = dynamic_cast<CLabelComponent*>(pComponent))
+    if (Is(pComponent, RUNTIME_CLASS(CLabelComponent))) {
+        CLabelComponent* pLabel = static_cast<CLabelComponent*>(pComponent);
         if (pLabel->GetOwner())
             return pLabel->GetOwner();
+    }
     return pComponent->GetParent();
 }
 
@@ -307,7 +321,8 @@ void CObjectExplorerBar::AddComponentItem(CComponent* pComponent)
     const int nChildren = pComponent->GetChildCount();
     for (int i = 0; i < nChildren; ++i)
         AddComponentItem(pComponent->GetChild(i));
-    if (CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>(pComponent)) {
+    if (Is(pComponent, RUNTIME_CLASS(CSymbolComponent))) {
+        CSymbolComponent* pSymbol = static_cast<CSymbolComponent*>(pComponent);
         for (int i = 0; i < pSymbol->GetLabelCount(); ++i) {
             CComponent* pLabel = pSymbol->GetLabel(i);
             if (!pLabel || FindEntry(pLabel))

@@ -6,10 +6,10 @@
 // edits, through an undoable command.
 #pragma once
 
-#include <unordered_map>
 #include <vector>
 
 #include "document/IDiagramEventSink.h"
+#include "framework/FlatHashMap.h"
 #include "framework/ImageList.h"
 #include "model/Component.h"
 #include "model/RefPtr.h"
@@ -96,7 +96,9 @@ private:
     // Held by reference: a component deselected here stays alive even when
     // a command takes it out of the diagram before the view hears of it.
     std::vector<CRefPtr<CComponent>> m_pending;
-    std::unordered_map<CComponent*, HTREEITEM> m_entries;
+    // Every component's entry; filled once for every component of a diagram
+    // when it opens, so without an allocation per entry.
+    CFlatHashMap<CComponent*, HTREEITEM> m_entries;
     HTREEITEM m_hDiagram = nullptr;
     LONG m_nRefs = 0;
 };

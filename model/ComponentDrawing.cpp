@@ -21,13 +21,65 @@
 #include "model/PropertyIds.h"
 #include "model/ShadowProperties.h"
 #include "model/TrackingStyle.h"
+#include "model/ThreadSlot.h"
 #include "model/TransformStack.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
 const COLORREF kDefaultShadowColor = RGB(0xC0, 0xC0, 0xC0);
 
 bool IsGradientHatch(LONG nHatch) { return nHatch >= 37 && nHatch <= 39; }
+
+// One walk of UpdateDeviceSizes down a tree on one DC: the logical height of
+// each point size is asked of the DC once rather than for every component,
+// as the walk changes nothing of the DC. A walk on another DC inside it (a
+// ruler's screen DC) converts for itself.
+class CDeviceSizeWalk {
+public:
+    explicit CDeviceSizeWalk(CDC* pDC) : m_pDC(pDC), m_pOuter(Current()) { Current() = this; }
+    ~CDeviceSizeWalk() { Current() = m_pOuter; }
+    CDeviceSizeWalk(const CDeviceSizeWalk&) = delete;
+    CDeviceSizeWalk& operator=(const CDeviceSizeWalk&) = delete;
+
+    // The walk on pDC that this thread is in, or null.
+    static CDeviceSizeWalk* On(CDC* pDC)
+    {
+        CDeviceSizeWalk* pWalk = Current();
+        return pWalk && pWalk->m_pDC == pDC ? pWalk : nullptr;
+    }
+    // PointsToLogical(nPoints, the DC, TRUE).
+    LONG HeightOf(LONG nPoints)
+    {
+        for (const auto& known : m_heights) {
+            if (known.first == nPoints)
+                return known.second;
+        }
+        const LONG nHeight = PointsToLogical(nPoints, m_pDC, TRUE);
+        m_heights.emplace_back(nPoints, nHeight);
+        return nHeight;
+    }
+
+private:
+    struct SSlot {
+        CDeviceSizeWalk* pWalk = nullptr;
+    };
+    static CDeviceSizeWalk*& Current() { return ThreadObject<SSlot>().pWalk; }
+
+    CDC* m_pDC;
+    CDeviceSizeWalk* m_pOuter;
+    std::vector<std::pair<LONG, LONG>> m_heights;
+};
+
+// The logical height of nPoints on pDC, through the walk on pDC when there is one.
+LONG HeightOn(CDC* pDC, LONG nPoints)
+{
+    CDeviceSizeWalk* pWalk = CDeviceSizeWalk::On(pDC);
+    return pWalk ? pWalk->HeightOf(nPoints) : PointsToLogical(nPoints, pDC, TRUE);
+}
 
 // What the component's own Line, Fill and Font groups put into the DC:
 // the Line group's pen with a transparent background, the Fill group's brush
@@ -316,6 +368,9 @@ void CComponent::DrawTrackingOutline(CDC* pDC)
 
 void CComponent::UpdateDeviceSizes(CDC* pDC)
 {
+    std::optional<CDeviceSizeWalk> walk;
+    if (!CDeviceSizeWalk::On(pDC))
+        walk.emplace(pDC);
     UpdateGroupDeviceSizes(pDC, pDC);
     for (int i = 0; i < m_children.GetSize(); ++i) {
         if (m_children[i])
@@ -329,17 +384,21 @@ void CComponent::UpdateGroupDeviceSizes(CDC* pFontDC, CDC* pLineDC)
     // A group already sized for the DCs is left as it is: the put would
     // intern an equal value and change nothing.
     for (size_t i = 0; i < m_properties.size(); ++i) {
+        // Both classes have no subclasses: the class test is exact, and far
+        // cheaper than a dynamic_cast on every value of every component.
         CProperty* pValue = m_properties[i];
-        if (CFontProperties* pFont = dynamic_cast<CFontProperties*>(pValue)) {
+        if (pValue && pValue->IsKindOf(RUNTIME_CLASS(CFontProperties))) {
+            CFontProperties* pFont = static_cast<CFontProperties*>(pValue);
             const LONG nPoints = pFont->GetPointSize();
-            if (nPoints > 0 && !pFont->HasSize(nPoints, pFontDC)) {
+            if (nPoints > 0 && !pFont->HasSizeOfHeight(nPoints, HeightOn(pFontDC, nPoints))) {
                 std::unique_ptr<CFontProperties> copy(static_cast<CFontProperties*>(pFont->Clone()));
                 copy->SetSize(nPoints, pFontDC);
                 PutProperty(copy.get());
             }
-        } else if (CLineProperties* pLine = dynamic_cast<CLineProperties*>(pValue)) {
+        } else if (pValue && pValue->IsKindOf(RUNTIME_CLASS(CLineProperties))) {
+            CLineProperties* pLine = static_cast<CLineProperties*>(pValue);
             const int nPoints = pLine->GetPointWidth();
-            if (nPoints > 0 && !pLine->HasWidth(nPoints, pLineDC)) {
+            if (nPoints > 0 && !pLine->HasWidthOfHeight(nPoints, HeightOn(pLineDC, nPoints))) {
                 std::unique_ptr<CLineProperties> copy(static_cast<CLineProperties*>(pLine->Clone()));
                 copy->SetWidth(nPoints, pLineDC);
                 PutProperty(copy.get());

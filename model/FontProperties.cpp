@@ -77,7 +77,7 @@ void CFontProperties::SetSize(LONG nPoints, CDC* pDC)
 
 bool CFontProperties::HasSize(LONG nPoints, CDC* pDC) const
 {
-    return nPoints < 2 || (nPoints == m_pointSize && m_height == PointsToLogical(nPoints, pDC, TRUE));
+    return nPoints < 2 || HasSizeOfHeight(nPoints, PointsToLogical(nPoints, pDC, TRUE));
 }
 
 void CFontProperties::SetHeight(LONG nLogical, CDC* pDC)

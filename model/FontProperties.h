@@ -58,6 +58,11 @@ public:
     void SetSize(LONG nPoints, CDC* pDC = nullptr);
     // True when SetSize(nPoints, pDC) would leave every field as it is.
     bool HasSize(LONG nPoints, CDC* pDC) const;
+    // The same, given the logical height of nPoints on the DC.
+    bool HasSizeOfHeight(LONG nPoints, LONG nHeight) const
+    {
+        return nPoints < 2 || (nPoints == m_pointSize && m_height == nHeight);
+    }
     // A height in logical units; the size in points follows.
     void SetHeight(LONG nLogical, CDC* pDC = nullptr);
     DWORD GetFontColor() const { return m_fontColor; }

@@ -82,7 +82,7 @@ void CLineProperties::SetWidth(LONG nPoints, CDC* pDC)
 
 bool CLineProperties::HasWidth(LONG nPoints, CDC* pDC) const
 {
-    return !IsPointWidth(nPoints) || (nPoints == m_pointWidth && m_width == LogicalWidthFor(nPoints, pDC));
+    return !IsPointWidth(nPoints) || HasWidthOfHeight(nPoints, PointsToLogical(nPoints, pDC, TRUE));
 }
 
 void CLineProperties::SetLogicalWidth(LONG nLogical, CDC* pDC)

@@ -2,6 +2,7 @@
 // transparency, width in points and in logical units, pen style and the
 // line-end styles of the two ends, with the pen and line ends made from them.
 #pragma once
+#include <algorithm>
 #include <memory>
 #include "model/LineEnd.h"
 #include "model/PropertyGroupValue.h"
@@ -63,6 +64,12 @@ public:
     void SetWidth(LONG nPoints, CDC* pDC = nullptr);
     // True when SetWidth(nPoints, pDC) would leave every field as it is.
     bool HasWidth(LONG nPoints, CDC* pDC) const;
+    // The same, given the logical height of nPoints on the DC.
+    bool HasWidthOfHeight(LONG nPoints, LONG nHeight) const
+    {
+        return !IsPointWidth(nPoints) ||
+               (nPoints == m_pointWidth && m_width == std::min<LONG>(nHeight, MaxLogicalWidth));
+    }
     // Width in logical units (0 .. MaxLogicalWidth), converted back to points;
     // other values change nothing but drop the pen.
     void SetLogicalWidth(LONG nLogical, CDC* pDC = nullptr);

@@ -66,7 +66,17 @@ public:
                 Keep(e, index);
             return;
         }
+        // The halves' lists are sized first: a whole diagram filed at once
+        // would otherwise grow them step by step at every level.
+        size_t nLow = 0, nHigh = 0;
+        for (const Entry& e : entries) {
+            const int nSide = Classify(e.rect);
+            nLow += nSide == 1 || nSide == 3;
+            nHigh += nSide == 2 || nSide == 3;
+        }
         std::vector<Entry> lowList, highList;
+        lowList.reserve(nLow);
+        highList.reserve(nHigh);
         for (const Entry& e : entries) {
             switch (Classify(e.rect)) {
             case 0:
@@ -259,6 +269,9 @@ void CSpatialIndex::Apply(std::vector<Entry>& entries, bool bInsert)
     if (!m_pRoot || entries.empty())
         return;
     if (bInsert) {
+        // A tree filled whole (a rebuild) takes its records' room at once.
+        if (m_filings.empty())
+            m_filings.reserve(entries.size());
         m_pRoot->Insert(entries, m_nMinCell, *this);
         return;
     }

@@ -13,6 +13,7 @@
 #include <set>
 #include <vector>
 #include "framework/FlatHashMap.h"
+#include "model/CompactList.h"
 #include "model/GraphicBase.h"
 #include "model/ObjectList.h"
 
@@ -87,7 +88,9 @@ private:
         CNode* pNode;
         size_t nSlot;
     };
-    using FilingList = std::vector<Filing>;
+    // Most components are filed once: their one filing stands in the list
+    // itself, and filing a whole diagram allocates nothing per component.
+    using FilingList = TCompactList<Filing>;
     // The part of a component's bounds that one node keeps; the component is
     // neither owned nor counted. A filed entry names the component's record
     // of filings (records never move), so that an entry moved within its

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "framework/Edit.h"
+#include "framework/FlatHashMap.h"
 #include "framework/ListCtrl.h"
 #include "framework/MemoryDC.h"
 #include "framework/Pen.h"
@@ -266,7 +267,7 @@ private:
     int m_nDirtyFrom = -1;
     BOOL m_bScrollBarStale = FALSE;
     // Every live item but the root: a handle is checked here before use.
-    std::unordered_set<CTreeListItem*> m_live;
+    CFlatHashSet<CTreeListItem*> m_live;
     DWORD m_dwTreeStyle = 0;
     DWORD m_dwExStyle = 0;
     int m_nRedrawSuspended = 0;

@@ -32,6 +32,9 @@
 // size, for the peers to export to PNG side by side, e.g.
 //   /usr/bin/time -v inkscape --export-type=png --export-filename=i.png export_route_10000.svg
 //   /usr/bin/time -v dia --export=d.png --filter=png export_route_10000.svg
+// With LORVANE_BENCH_SAMPLES naming a file, a process that opens samples
+// the stage named by LORVANE_BENCH_STAGE: "open" (the default), "view" or
+// "export" (ThreadSampler.h).
 #include <windows.h>
 
 #include <psapi.h>
@@ -50,6 +53,7 @@
 
 #include "BenchClock.h"
 #include "ScaleDiagram.h"
+#include "ThreadSampler.h"
 #include "document/DiagramDoc.h"
 #include "document/DiagramModel.h"
 #include "editing/DiagramViewport.h"
@@ -331,10 +335,15 @@ std::vector<BYTE> ImageDataOf(const std::vector<BYTE>& file)
 // packed again by the library alone, which a whole-process time must not hold.
 int OpenAndExport(int n, const SFormat& format, bool bLibrary)
 {
+    const char* pszStage = std::getenv("LORVANE_BENCH_STAGE");
+    const std::string stage = pszStage && *pszStage ? pszStage : "open";
     const double t0 = BenchNow();
     std::unique_ptr<CDiagramDoc> pDoc(new CDiagramDoc);
-    if (!pDoc->OnOpenDocument(DocumentName(n).c_str()))
-        return 3;
+    {
+        const CSampledScope sampled(stage == "open");
+        if (!pDoc->OnOpenDocument(DocumentName(n).c_str()))
+            return 3;
+    }
     const double tOpened = BenchNow();
     const int nComponents = pDoc->GetDiagram()->GetChildCount();
     const std::string path = FileName("open", n, format);
@@ -346,15 +355,21 @@ int OpenAndExport(int n, const SFormat& format, bool bLibrary)
         if (!host.CreateEx(0, nullptr, "export", WS_POPUP, 0, 0, 1280, 1024, nullptr, nullptr))
             return 5;
         CViewportT viewport;
-        viewport.Attach(&host, nullptr);
-        viewport.SetModel(pDoc->GetDiagram());
-        const RECT screen = {0, 0, 1280, 1024};
-        viewport.SetBounds(&screen);
-        viewport.OnInitialUpdate();
+        {
+            const CSampledScope sampled(stage == "view");
+            viewport.Attach(&host, nullptr);
+            viewport.SetModel(pDoc->GetDiagram());
+            const RECT screen = {0, 0, 1280, 1024};
+            viewport.SetBounds(&screen);
+            viewport.OnInitialUpdate();
+        }
         tCommand = BenchNow();
         CAnsweredExportDialogs dialogs(path, format);
         IEditingDialogs* pOld = SetEditingDialogs(&dialogs);
-        viewport.RouteCommand(ID_FILE_EXPORT, CN_COMMAND, nullptr, nullptr);
+        {
+            const CSampledScope sampled(stage == "export");
+            viewport.RouteCommand(ID_FILE_EXPORT, CN_COMMAND, nullptr, nullptr);
+        }
         SetEditingDialogs(pOld);
     }
     const double tExported = BenchNow();

@@ -13,6 +13,7 @@
 #include "PrinterBlocks.h"
 #include "document/DiagramModel.h"
 #include "model/ModelTestSupport.h"
+#include "model/PropertyIds.h"
 #include "shapes/RectangleComponent.h"
 #include "shapes/TransformedGroup.h"
 
@@ -32,6 +33,27 @@ bool LoadFails(const std::vector<BYTE>& bytes)
 {
     DiagramHolder diagram;
     return LoadRaisesArchiveError(bytes, [&](CArchive& ar) { diagram->Serialize(ar); });
+}
+
+std::string NameOf(CComponent* pComponent)
+{
+    CString name;
+    pComponent->GetStringValue(PROPID_NAME, &name);
+    return static_cast<LPCSTR>(name);
+}
+
+CComponent* FindChildNamed(CDiagramModel* pDiagram, const char* pszName)
+{
+    for (int i = 0; i < pDiagram->GetChildCount(); ++i) {
+        if (NameOf(pDiagram->GetChild(i)) == pszName)
+            return pDiagram->GetChild(i);
+    }
+    return nullptr;
+}
+
+long CountNamed(const std::vector<std::string>& names, const char* pszName)
+{
+    return std::count(names.begin(), names.end(), std::string(pszName));
 }
 
 } // namespace
@@ -132,5 +154,56 @@ TEST(DiagramArchive, TheBackgroundCannotBeAnObjectReadBefore)
         std::vector<BYTE> damaged = bytes;
         std::memcpy(&damaged[nNullTag], &index, 2);
         EXPECT_TRUE(LoadFails(damaged)) << "background as object " << index;
+    }
+}
+
+// Loading leaves the children's index to be built when first used: the
+// first use may be a removal or a move, and each query must still see the
+// diagram as it is then.
+TEST(DiagramArchive, TheIndexOfALoadedDiagramFollowsChangesMadeBeforeItsFirstQuery)
+{
+    CRoundTripDiagram fixture;
+    const std::vector<BYTE> bytes = StoreDiagram(fixture.Diagram());
+    const RECT rcA = fixture.Get("RectA")->GetBoundsRect();
+    const RECT rcB = fixture.Get("RectB")->GetBoundsRect();
+    const auto namesIn = [](CDiagramModel* pDiagram, const RECT& rc) {
+        CComponentList hits;
+        pDiagram->FindComponentsInRect(&hits, rc);
+        std::vector<std::string> names;
+        for (int i = 0; i < hits.GetSize(); ++i)
+            names.push_back(NameOf(hits[i]));
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const RECT all = {-100000, -100000, 100000, 100000};
+
+    // Nothing changed: the same components as the diagram that was stored.
+    {
+        DiagramHolder loaded;
+        LoadDiagram(loaded.p, bytes);
+        EXPECT_EQ(namesIn(fixture.Diagram(), all), namesIn(loaded.p, all));
+        EXPECT_EQ(namesIn(fixture.Diagram(), rcA), namesIn(loaded.p, rcA));
+    }
+    // A removal first.
+    {
+        DiagramHolder loaded;
+        LoadDiagram(loaded.p, bytes);
+        CComponent* pA = FindChildNamed(loaded.p, "RectA");
+        ASSERT_NE(nullptr, pA);
+        ASSERT_TRUE(loaded->RemoveComponent(pA));
+        EXPECT_EQ(0, CountNamed(namesIn(loaded.p, rcA), "RectA"));
+        EXPECT_EQ(namesIn(fixture.Diagram(), all).size() - 1, namesIn(loaded.p, all).size());
+    }
+    // A move first: found where it went, not where it was.
+    {
+        DiagramHolder loaded;
+        LoadDiagram(loaded.p, bytes);
+        CComponent* pB = FindChildNamed(loaded.p, "RectB");
+        ASSERT_NE(nullptr, pB);
+        POINT previous;
+        pB->GetGraphicInterface()->Offset(&previous, 5000, 5000);
+        const RECT moved = {rcB.left + 5000, rcB.top + 5000, rcB.right + 5000, rcB.bottom + 5000};
+        EXPECT_EQ(0, CountNamed(namesIn(loaded.p, rcB), "RectB"));
+        EXPECT_EQ(1, CountNamed(namesIn(loaded.p, moved), "RectB"));
     }
 }

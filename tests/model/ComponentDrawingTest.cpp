@@ -4,6 +4,7 @@
 
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "ComponentTestSupport.h"
 #include "DibCanvas.h"
@@ -58,14 +59,14 @@ void Scale(CDC* pDC, int nWindow, int nViewport)
     pDC->SetViewportExt(nViewport, nViewport);
 }
 
-// A font of 24 points and a line of 6 points, the component's own.
-void AddFontAndLine(CComponent* pComponent)
+// A font and a line of their own (24 and 6 points unless given).
+void AddFontAndLine(CComponent* pComponent, LONG nFontPoints = 24, LONG nLinePoints = 6)
 {
     CFontProperties font;
-    font.SetSize(24);
+    font.SetSize(nFontPoints);
     pComponent->AddProperty(&font);
     CLineProperties line;
-    line.SetWidth(6);
+    line.SetWidth(nLinePoints);
     pComponent->AddProperty(&line);
 }
 
@@ -253,6 +254,36 @@ TEST(ComponentDrawing, DeviceSizesFollowTheDrawingContext)
     EXPECT_EQ(PointsToLogical(24, pDC, TRUE), LongOf(*pChild, PROPID_FONT_HEIGHT));
     EXPECT_EQ(PointsToLogical(6, pDC, TRUE), LongOf(*pChild, PROPID_LINE_WIDTH));
     EXPECT_EQ(24, LongOf(*pChild, PROPID_FONT_SIZE));
+    pParent->Release();
+}
+
+// One walk down a tree asks the DC once per point size: components of
+// several sizes, a size shared by a font and a line, and one nested deeper
+// each get their own size's height.
+TEST(ComponentDrawing, EveryComponentOfATreeIsSizedForItsOwnPointSizes)
+{
+    CDibCanvas canvas(10, 10);
+    CDC* pDC = canvas.DC();
+    Scale(pDC, 1, 3);
+    const struct {
+        LONG nFont, nLine;
+    } sizes[] = {{24, 6}, {10, 2}, {8, 8}, {24, 1}};
+    CComponent* pParent = NewHeld<CComponent>();
+    CComponent* pInner = new CComponent;
+    pParent->AppendChild(pInner);
+    std::vector<CTestShape*> shapes;
+    for (const auto& size : sizes) {
+        shapes.push_back(new CTestShape(RECT{0, 0, 10, 10}));
+        AddFontAndLine(shapes.back(), size.nFont, size.nLine);
+        // The last one stands a level deeper.
+        (shapes.size() < 4 ? pParent : pInner)->AppendChild(shapes.back());
+    }
+    pParent->UpdateDeviceSizes(pDC);
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "shape " << i);
+        EXPECT_EQ(PointsToLogical(sizes[i].nFont, pDC, TRUE), LongOf(*shapes[i], PROPID_FONT_HEIGHT));
+        EXPECT_EQ(PointsToLogical(sizes[i].nLine, pDC, TRUE), LongOf(*shapes[i], PROPID_LINE_WIDTH));
+    }
     pParent->Release();
 }
 
