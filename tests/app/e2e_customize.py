@@ -104,6 +104,23 @@ def wait_value(s, control, value, what):
                lambda seen: seen == ["value", str(value)], 20, what)
 
 
+def choose_in_box(s, control, key, chosen, what):
+    """Drops a box's list with a click and moves in it with the key, until
+    chosen() holds; Return then closes the list if it is still down. The
+    window a choice opens may take the focus from the list (the window
+    manager gives new windows the focus), closing it: a Return sent then
+    would press the sheet's default button."""
+    click(*point(s, control))
+    s.wait_for(lambda: s.probe("control-value", control, check=False).split(),
+               lambda seen: seen[-1:] == ["down"], 20, "the box's list to drop")
+    send_keys(s, key)
+    s.wait_for(chosen, bool, 20, what)
+    s.settle()
+    if s.probe("control-value", control, check=False).split()[-1:] == ["down"]:
+        send_keys(s, "Return")
+        s.settle()
+
+
 def next_page(s, key="Down"):
     """The tree's empty middle takes the focus; the key moves to the next
     page (the page then has the focus)."""
@@ -300,15 +317,11 @@ def customise(s):
     # window of its own and closes with the dashes.
     for _ in range(2):
         next_page(s)
-    click(*point(s, IDC_MENU_CONTEXT))
-    send_keys(s, "Down", "Return")
-    s.settle()
-    check(visible_windows("Diagram menu"), "the context menu did not open for editing")
+    choose_in_box(s, IDC_MENU_CONTEXT, "Down", lambda: visible_windows("Diagram menu"),
+                  "the context menu did not open for editing")
     shot(s, "e2e_customize_menus.png")
-    click(*point(s, IDC_MENU_CONTEXT))
-    xdotool("key", "Home", "Return")
-    s.settle()
-    check(not visible_windows("Diagram menu"), "the context menu stayed open")
+    choose_in_box(s, IDC_MENU_CONTEXT, "Home", lambda: not visible_windows("Diagram menu"),
+                  "the context menu stayed open")
     # Commands page.
     next_page(s)
     click(*point(s, IDC_CATEGORIES))

@@ -750,8 +750,8 @@ int PrintControlPoint(int nID)
 }
 
 // What the user has chosen in a control of a program dialog: the selected
-// line of a list box, the key (modifiers in the high byte) of a hot-key
-// control. Only questions that carry no pointer are asked.
+// line of a list box or a box (with whether the box's list is down), the key
+// (modifiers in the high byte) of a hot-key control. Only questions that carry no pointer are asked.
 int PrintControlValue(int nID)
 {
     HWND h = DialogControl(nID);
@@ -762,6 +762,17 @@ int PrintControlValue(int nID)
     else if (::lstrcmpiA(strClass.c_str(), HOTKEY_CLASSA) == 0)
         nQuestion = HKM_GETHOTKEY;
     DWORD_PTR nResult = 0;
+    // A box: its line and whether its list is down.
+    if (::lstrcmpiA(strClass.c_str(), "ComboBox") == 0) {
+        DWORD_PTR nDropped = 0;
+        if (!::SendMessageTimeoutA(h, CB_GETCURSEL, 0, 0, SMTO_ABORTIFHUNG, 5000, &nResult) ||
+            !::SendMessageTimeoutA(h, CB_GETDROPPEDSTATE, 0, 0, SMTO_ABORTIFHUNG, 5000, &nDropped)) {
+            std::printf("none\n");
+            return 1;
+        }
+        std::printf("value %ld %s\n", static_cast<long>(static_cast<LRESULT>(nResult)), nDropped ? "down" : "up");
+        return 0;
+    }
     if (nQuestion == 0 || !::SendMessageTimeoutA(h, nQuestion, 0, 0, SMTO_ABORTIFHUNG, 5000, &nResult)) {
         std::printf("none\n");
         return 1;
