@@ -5,6 +5,8 @@
 
 #include <zlib.h>
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -53,6 +55,19 @@ void FilterPixels(const BYTE* row, BYTE* above, BYTE* out, size_t n)
         above[i + 1] = green;
         above[i + 2] = red;
     }
+}
+
+// Four pixels filtered as FilterPixels does, or zeros when they are the
+// same as those above.
+inline void FilterQuad(const BYTE* row, BYTE* above, BYTE* out)
+{
+    DWORD now[3], before[3];
+    std::memcpy(now, row, 12);
+    std::memcpy(before, above, 12);
+    if (now[0] == before[0] && now[1] == before[1] && now[2] == before[2])
+        std::memset(out, 0, 12);
+    else
+        FilterPixels(row, above, out, 12);
 }
 
 } // namespace
@@ -154,18 +169,31 @@ bool CPngStreamWriter::WriteRow(const BYTE* row)
             above[i] = row[i];
         }
     } else {
-        // Four pixels at a time: four the same as those above, as most of
-        // a diagram is, are zeros and leave the row above as it is.
+        // Sixteen pixels at a time, then four: pixels the same as those
+        // above, as most of a diagram is, are zeros and leave the row above
+        // as it is.
+        const __m128i zero = _mm_setzero_si128();
         size_t i = 0;
-        for (; i + 12 <= n; i += 12) {
-            DWORD now[3], before[3];
-            std::memcpy(now, row + i, 12);
-            std::memcpy(before, above + i, 12);
-            if (now[0] == before[0] && now[1] == before[1] && now[2] == before[2])
-                std::memset(out + i, 0, 12);
-            else
-                FilterPixels(row + i, above + i, out + i, 12);
+        while (i + 48 <= n) {
+            const __m128i* now = reinterpret_cast<const __m128i*>(row + i);
+            const __m128i* before = reinterpret_cast<const __m128i*>(above + i);
+            const __m128i same = _mm_and_si128(
+                _mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(now), _mm_loadu_si128(before)),
+                              _mm_cmpeq_epi8(_mm_loadu_si128(now + 1), _mm_loadu_si128(before + 1))),
+                _mm_cmpeq_epi8(_mm_loadu_si128(now + 2), _mm_loadu_si128(before + 2)));
+            if (_mm_movemask_epi8(same) == 0xFFFF) {
+                __m128i* zeros = reinterpret_cast<__m128i*>(out + i);
+                _mm_storeu_si128(zeros, zero);
+                _mm_storeu_si128(zeros + 1, zero);
+                _mm_storeu_si128(zeros + 2, zero);
+                i += 48;
+                continue;
+            }
+            for (const size_t end = i + 48; i < end; i += 12)
+                FilterQuad(row + i, above + i, out + i);
         }
+        for (; i + 12 <= n; i += 12)
+            FilterQuad(row + i, above + i, out + i);
         FilterPixels(row + i, above + i, out + i, n - i);
     }
     ++m->nWritten;
