@@ -505,7 +505,8 @@ SIZE* CBufferedViewportLayer::SetSize(SIZE* pOut, int cx, int cy)
             if (CreateBackBuffer())
                 GetHostWnd()->InvalidateRect(nullptr, FALSE);
         }
-        RenderBackBuffer();
+        if (m_bLaidOut)
+            RenderBackBuffer();
     }
     return pOut;
 }
@@ -513,6 +514,7 @@ SIZE* CBufferedViewportLayer::SetSize(SIZE* pOut, int cx, int cy)
 void CBufferedViewportLayer::OnInitialUpdate()
 {
     CRulerViewportLayer::OnInitialUpdate();
+    m_bLaidOut = TRUE;
     CreateBackBuffer();
     RenderBackBuffer();
 }

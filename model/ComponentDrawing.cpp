@@ -384,10 +384,11 @@ void CComponent::UpdateGroupDeviceSizes(CDC* pFontDC, CDC* pLineDC)
     // A group already sized for the DCs is left as it is: the put would
     // intern an equal value and change nothing.
     for (size_t i = 0; i < m_properties.size(); ++i) {
-        // Both classes have no subclasses: the class test is exact, and far
-        // cheaper than a dynamic_cast on every value of every component.
+        // Both classes have no subclasses: comparing the class itself is
+        // exact, and far cheaper than walking every value's class chain.
         CProperty* pValue = m_properties[i];
-        if (pValue && pValue->IsKindOf(RUNTIME_CLASS(CFontProperties))) {
+        const CRuntimeClass* pClass = pValue ? pValue->GetRuntimeClass() : nullptr;
+        if (pClass == RUNTIME_CLASS(CFontProperties)) {
             CFontProperties* pFont = static_cast<CFontProperties*>(pValue);
             const LONG nPoints = pFont->GetPointSize();
             if (nPoints > 0 && !pFont->HasSizeOfHeight(nPoints, HeightOn(pFontDC, nPoints))) {
@@ -395,7 +396,7 @@ void CComponent::UpdateGroupDeviceSizes(CDC* pFontDC, CDC* pLineDC)
                 copy->SetSize(nPoints, pFontDC);
                 PutProperty(copy.get());
             }
-        } else if (pValue && pValue->IsKindOf(RUNTIME_CLASS(CLineProperties))) {
+        } else if (pClass == RUNTIME_CLASS(CLineProperties)) {
             CLineProperties* pLine = static_cast<CLineProperties*>(pValue);
             const int nPoints = pLine->GetPointWidth();
             if (nPoints > 0 && !pLine->HasWidthOfHeight(nPoints, HeightOn(pLineDC, nPoints))) {

@@ -28,6 +28,14 @@ public:
 
     void Assign(const COutline& other);
     void Append(const COutline& other);
+    // Room for nPolygons more polygons, so that appending them allocates
+    // once rather than growing as they come.
+    void ReserveMore(int nPolygons)
+    {
+        Complete();
+        if (nPolygons > 0)
+            m_polygons.reserve(m_polygons.size() + static_cast<size_t>(nPolygons));
+    }
     void RemoveAll();
 
     // Append, for polygons that are only fetched when the outline's polygons

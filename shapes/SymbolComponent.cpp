@@ -369,6 +369,13 @@ COutline* CSymbolComponent::RecalcBounds()
     COutline& frame = FrameOutlineToBuild();
     BuildOutline(&frame);
     GetLogicalBounds(&m_rcLogical);
+    // Nearly every part adds one polygon: room for those is made at once.
+    int nParts = 0;
+    for (int i = 0; i < m_children.GetSize(); ++i)
+        nParts += m_children[i] ? 1 : 0;
+    for (int i = 0; i < m_ports.GetSize(); ++i)
+        nParts += IsPortInExtent(m_ports[i]) ? 1 : 0;
+    frame.ReserveMore(nParts);
     auto unite = [this, &frame](CComponent* pPart) {
         frame.Append(*pPart->RecalcBounds());
         RECT united;
