@@ -505,8 +505,7 @@ SIZE* CBufferedViewportLayer::SetSize(SIZE* pOut, int cx, int cy)
             if (CreateBackBuffer())
                 GetHostWnd()->InvalidateRect(nullptr, FALSE);
         }
-        if (m_bLaidOut)
-            RenderBackBuffer();
+        RenderBackBuffer();
     }
     return pOut;
 }
@@ -514,7 +513,6 @@ SIZE* CBufferedViewportLayer::SetSize(SIZE* pOut, int cx, int cy)
 void CBufferedViewportLayer::OnInitialUpdate()
 {
     CRulerViewportLayer::OnInitialUpdate();
-    m_bLaidOut = TRUE;
     CreateBackBuffer();
     RenderBackBuffer();
 }

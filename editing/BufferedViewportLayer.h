@@ -92,9 +92,6 @@ private:
     // The held rectangles invalidated.
     void ReleaseHeld();
 
-    // Until the first layout the page and the mapping are not set: a resize
-    // then only owes the view, which that layout or the paint renders.
-    BOOL m_bLaidOut = FALSE;
     std::unique_ptr<CDC> m_pMemDC;
     std::unique_ptr<CBitmap> m_pBitmap;
     std::unique_ptr<CPalette> m_pPalette;

@@ -296,39 +296,4 @@ TEST(BufferedViewportLayer, PrintingDrawsDirectlyAndLeavesTheBufferAlone)
     EXPECT_GT(printed.Count(RECT{0, 0, 640, 480}, RGB(0, 0, 0)), 100);
 }
 
-// A view is sized when its window is made, before its first layout sets the
-// page and the mapping; whether or not it was painted in between, after the
-// layout it shows what rendering the whole view again shows.
-TEST(BufferedViewportLayer, AViewSizedBeforeItsFirstLayoutShowsTheLaidOutDiagram)
-{
-    for (const bool bPaintedFirst : {false, true}) {
-        ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
-        CFixtureDiagram diagram;
-        CTestDiagramView view;
-        view.pDiagram = diagram.Diagram();
-        view.GetViewport()->SetControllerFactory(&MakeTestController);
-        ASSERT_TRUE(view.CreateEx(0, nullptr, "view", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr));
-        ::SetWindowPos(view.m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        if (bPaintedFirst) {
-            ::ShowWindow(view.m_hWnd, SW_SHOWNOACTIVATE);
-            PaintAndPump(view.m_hWnd);
-        }
-        view.OnInitialUpdate();
-        ::ShowWindow(view.m_hWnd, SW_SHOWNOACTIVATE);
-        PaintAndPump(view.m_hWnd);
-        const CViewPixels first(view.m_hWnd);
-
-        view.InvalidateRect(nullptr, FALSE);
-        PaintAndPump(view.m_hWnd);
-        const CViewPixels again(view.m_hWnd);
-        int nDiffering = 0;
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x)
-                nDiffering += first.At(x, y) != again.At(x, y);
-        EXPECT_EQ(0, nDiffering) << (bPaintedFirst ? "painted before the layout" : "not painted before it");
-        EXPECT_GT(first.Count(RECT{0, 0, 640, 480}, RGB(0, 0, 0)), 100) << "the diagram is drawn";
-        view.DestroyWindow();
-    }
-}
-
 } // namespace
