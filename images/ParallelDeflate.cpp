@@ -1,6 +1,6 @@
 #include "images/ParallelDeflate.h"
 
-#include "images/PieceDeflate.h"
+#include "images/DeflateEncoder.h"
 
 #include <zlib.h>
 
@@ -116,7 +116,7 @@ private:
         return true;
     }
 
-    CPieceDeflate m_own;
+    CDeflateEncoder m_own;
     bool m_bOwn = false;
     z_stream m_z;
     bool m_bReady = false;

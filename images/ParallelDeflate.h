@@ -4,8 +4,9 @@
 // a byte boundary by an empty stored block (the last one finished), and the
 // pieces' outputs follow one another behind one zlib header, closed by the
 // Adler-32 of the whole. At the default level and strategy our own encoder
-// (CPieceDeflate) deflates the pieces, at any other zlib's deflate. The pieces do not depend on the number of threads, so
-// neither do the bytes: one thread, or none to be had, gives the same stream.
+// (CDeflateEncoder) deflates the pieces, at any other zlib's deflate. The
+// pieces do not depend on the number of threads, so neither do the bytes:
+// one thread, or none to be had, gives the same stream.
 #pragma once
 
 #include <windows.h>

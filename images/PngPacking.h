@@ -27,7 +27,7 @@ inline void SetPngTrueColourPacking(png_structp png)
 
 // The filtered rows are deflated in pieces of whole rows of about this many
 // bytes, each on a thread of its own, by the program's own piece encoder
-// (CPieceDeflate) at that level and strategy. Each piece ends and starts a
+// (CDeflateEncoder) at that level and strategy. Each piece ends and starts a
 // block: with zlib's deflate, pieces of two megabytes made the
 // 10,000-component diagram's image data 0.5 % larger than one stream, of one
 // megabyte 1.3 %. The size is the

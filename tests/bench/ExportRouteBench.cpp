@@ -63,7 +63,7 @@
 #include "framework/Wnd.h"
 #include "images/Dib.h"
 #include "images/ParallelDeflate.h"
-#include "images/PieceDeflate.h"
+#include "images/DeflateEncoder.h"
 #include "images/PngPacking.h"
 #include "images/RasterImage.h"
 #include "images/RasterType.h"
@@ -240,7 +240,7 @@ double DeflateAlone(const SPixels& image, bool bOwn, std::vector<BYTE>* pStream,
         const double t0 = BenchNow();
         const auto work = [&](int nThread) {
             z_stream z = {};
-            CPieceDeflate own;
+            CDeflateEncoder own;
             if (!bOwn)
                 deflateInit2(&z, kPngTrueColourLevel, Z_DEFLATED, -15, 8, kPngTrueColourStrategy);
             std::vector<BYTE> in;

@@ -2,7 +2,7 @@
 // inflate, given the same dictionary) to exactly its input, final or not,
 // for inputs of every shape it treats apart; its files are no larger than
 // zlib's at level 6; its codes are complete and within their length.
-#include "images/PieceDeflate.h"
+#include "images/DeflateEncoder.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,7 @@ size_t ZlibLevel6Size(const Data& dict, const Data& in)
 // The encoder's piece of the input after the dictionary, the two laid out
 // one after the other as the encoder reads them.
 // The Adler-32 it gives must be that of the input.
-bool DeflateAfter(CPieceDeflate& deflate, const Data& dict, const Data& in, bool bFinal, Data* pOut)
+bool DeflateAfter(CDeflateEncoder& deflate, const Data& dict, const Data& in, bool bFinal, Data* pOut)
 {
     Data both(dict);
     both.insert(both.end(), in.begin(), in.end());
@@ -152,7 +152,7 @@ Data RunIn(size_t before, uint8_t b, size_t n, size_t after)
 // Each input inflates back exactly, as the last piece and as one before
 // others; the piece with a dictionary refers into it; pictures, text and
 // noise come out no larger than zlib's level 6 makes them (or barely).
-TEST(PieceDeflate, PiecesInflateToTheirInput)
+TEST(DeflateEncoder, PiecesInflateToTheirInput)
 {
     g_pieceSeed = 1;
     Data noise(100000);
@@ -193,7 +193,7 @@ TEST(PieceDeflate, PiecesInflateToTheirInput)
         {"photograph", {}, UpFilteredRows(300, 200, PhotoPixel), 1.01},
         {"diagram", {}, UpFilteredRows(700, 500, DiagramPixel), 1.0},
     };
-    CPieceDeflate deflate;
+    CDeflateEncoder deflate;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Data out[2];
@@ -222,7 +222,7 @@ TEST(PieceDeflate, PiecesInflateToTheirInput)
 // Code lengths for counts that make Huffman's code deeper than allowed
 // (Fibonacci's numbers) and for few symbols: complete codes (the Kraft sum
 // exactly one), none too long, none longer for a more frequent symbol.
-TEST(PieceDeflate, CodeLengthsAreCompleteAndBounded)
+TEST(DeflateEncoder, CodeLengthsAreCompleteAndBounded)
 {
     std::vector<uint32_t> fibonacci(286, 0);
     uint32_t a = 1, b = 1;
@@ -247,7 +247,7 @@ TEST(PieceDeflate, CodeLengthsAreCompleteAndBounded)
         SCOPED_TRACE(c.name);
         const int n = static_cast<int>(c.counts.size());
         std::vector<uint8_t> lengths(n, 99);
-        CPieceDeflate::CodeLengths(c.counts.data(), n, c.maxBits, lengths.data());
+        CDeflateEncoder::CodeLengths(c.counts.data(), n, c.maxBits, lengths.data());
         uint64_t kraft = 0;
         int nCoded = 0;
         for (int i = 0; i < n; ++i) {

@@ -1,4 +1,4 @@
-// CPieceDeflate: raw deflate blocks of one piece of a longer stream, which
+// CDeflateEncoder: raw deflate blocks of one piece of a longer stream, which
 // may refer back into the 32 KB of input before it. Made for the PNG
 // writer's "up"-filtered rows: a run of one byte (a row equal to the one
 // above, a flat stretch inside a row) is found by a direct scan and written
@@ -12,12 +12,12 @@
 #include <cstdint>
 #include <vector>
 
-class CPieceDeflate {
+class CDeflateEncoder {
 public:
-    CPieceDeflate();
-    ~CPieceDeflate();
-    CPieceDeflate(const CPieceDeflate&) = delete;
-    CPieceDeflate& operator=(const CPieceDeflate&) = delete;
+    CDeflateEncoder();
+    ~CDeflateEncoder();
+    CDeflateEncoder(const CDeflateEncoder&) = delete;
+    CDeflateEncoder& operator=(const CDeflateEncoder&) = delete;
 
     // The tables the encoder works in; false when there is no memory.
     bool Init();

@@ -1,4 +1,4 @@
-#include "images/PieceDeflate.h"
+#include "images/DeflateEncoder.h"
 
 #include <zlib.h>
 
@@ -66,7 +66,7 @@ struct SSymbol {
 // Huffman's lengths, then the longest cut to maxBits and the code made
 // whole again by lengthening the longest codes that are shorter. One symbol
 // or none get a second one, as decoders ask for a complete code.
-void CPieceDeflate::CodeLengths(const uint32_t* counts, int n, int maxBits, uint8_t* lengths)
+void CDeflateEncoder::CodeLengths(const uint32_t* counts, int n, int maxBits, uint8_t* lengths)
 {
     struct SLeaf {
         uint32_t count;
@@ -86,9 +86,9 @@ void CPieceDeflate::CodeLengths(const uint32_t* counts, int n, int maxBits, uint
     std::sort(leaves, leaves + used, [](const SLeaf& a, const SLeaf& b) {
         return a.count != b.count ? a.count < b.count : a.symbol < b.symbol;
     });
-    // Huffman's code lengths, worked in place over the sorted counts
-    // (Moffat and Katajainen): first the tree's parents, then each node's
-    // depth, then the leaves' depths.
+    // Huffman's code lengths, worked in place over the sorted counts in
+    // three passes: first each merged node's parent, then each node's
+    // depth from its parent's, then the leaves' depths from the nodes'.
     uint32_t a[kLitLenCodes];
     for (int i = 0; i < used; ++i)
         a[i] = leaves[i].count;
@@ -230,7 +230,7 @@ uint32_t AdlerOfRun(uint32_t adler, uint8_t v, uint64_t n)
 
 } // namespace
 
-struct CPieceDeflate::SState {
+struct CDeflateEncoder::SState {
     // The most recent position of each hash of three bytes, and the one
     // before each position in its chain, positions counted from the
     // dictionary's start; -1 for none.
@@ -340,11 +340,11 @@ struct CPieceDeflate::SState {
     void WriteStored(CBitWriter& out, bool bFinal, const uint8_t* bytes, size_t nBytes);
 };
 
-CPieceDeflate::CPieceDeflate() : m(nullptr) {}
+CDeflateEncoder::CDeflateEncoder() : m(nullptr) {}
 
-CPieceDeflate::~CPieceDeflate() { delete m; }
+CDeflateEncoder::~CDeflateEncoder() { delete m; }
 
-bool CPieceDeflate::Init()
+bool CDeflateEncoder::Init()
 {
     if (m)
         return true;
@@ -376,7 +376,7 @@ bool CPieceDeflate::Init()
     return true;
 }
 
-void CPieceDeflate::SState::WriteStored(CBitWriter& out, bool bFinal, const uint8_t* bytes, size_t nBytes)
+void CDeflateEncoder::SState::WriteStored(CBitWriter& out, bool bFinal, const uint8_t* bytes, size_t nBytes)
 {
     do {
         const size_t n = std::min<size_t>(nBytes, 65535);
@@ -393,7 +393,7 @@ void CPieceDeflate::SState::WriteStored(CBitWriter& out, bool bFinal, const uint
 
 // Writes the block of the symbols gathered, which stand for the bytes
 // given, in whichever form is smallest.
-void CPieceDeflate::SState::WriteBlock(CBitWriter& out, bool bFinal, const uint8_t* bytes, size_t nBytes)
+void CDeflateEncoder::SState::WriteBlock(CBitWriter& out, bool bFinal, const uint8_t* bytes, size_t nBytes)
 {
     uint32_t litCounts[kLitLenCodes] = {}, distCounts[kDistCodes] = {};
     uint64_t extraBits = 0;
@@ -412,8 +412,8 @@ void CPieceDeflate::SState::WriteBlock(CBitWriter& out, bool bFinal, const uint8
     // The fixed code has 288 lengths, the last two never used, which its
     // canonical codes count.
     uint8_t litLengths[kFixedLitLenCodes], distLengths[kDistCodes];
-    CPieceDeflate::CodeLengths(litCounts, kLitLenCodes, 15, litLengths);
-    CPieceDeflate::CodeLengths(distCounts, kDistCodes, 15, distLengths);
+    CDeflateEncoder::CodeLengths(litCounts, kLitLenCodes, 15, litLengths);
+    CDeflateEncoder::CodeLengths(distCounts, kDistCodes, 15, distLengths);
     int nLit = kLitLenCodes, nDist = kDistCodes;
     while (nLit > 257 && !litLengths[nLit - 1])
         --nLit;
@@ -466,7 +466,7 @@ void CPieceDeflate::SState::WriteBlock(CBitWriter& out, bool bFinal, const uint8
     for (int i = 0; i < nRun; ++i)
         ++clCounts[runSymbols[i]];
     uint8_t clLengths[kLengthCodes];
-    CPieceDeflate::CodeLengths(clCounts, kLengthCodes, 7, clLengths);
+    CDeflateEncoder::CodeLengths(clCounts, kLengthCodes, 7, clLengths);
     int nCl = kLengthCodes;
     while (nCl > 4 && !clLengths[kLengthOrder[nCl - 1]])
         --nCl;
@@ -533,7 +533,7 @@ void CPieceDeflate::SState::WriteBlock(CBitWriter& out, bool bFinal, const uint8
     out.Put(litCodes[kEndOfBlock], litLengths[kEndOfBlock]);
 }
 
-bool CPieceDeflate::Deflate(const uint8_t* data, size_t nDict, size_t n, bool bLast, std::vector<uint8_t>* pOut,
+bool CDeflateEncoder::Deflate(const uint8_t* data, size_t nDict, size_t n, bool bLast, std::vector<uint8_t>* pOut,
                             uint32_t* pAdler)
 {
     if (!Init() || n > (1u << 30))
