@@ -7,6 +7,7 @@
 
 #include "framework/DC.h"
 #include "framework/GlobalBlock.h"
+#include "framework/PrintDialog.h"
 #include "framework/WinApp.h"
 
 namespace {
@@ -124,6 +125,8 @@ private:
 
     void LoadDefault()
     {
+        if (!AfxHasDefaultPrinter())
+            return;
         DWORD nLength = 0;
         ::GetDefaultPrinterA(nullptr, &nLength);
         if (nLength == 0)

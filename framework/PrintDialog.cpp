@@ -54,7 +54,16 @@ BOOL AfxPrintDlg(PRINTDLGA& pd)
         return hook(pd);
     if (CPrinterSeam* pSeam = CPrinterSeam::Get())
         return SeamPrintDlg(*pSeam, pd);
+    if ((pd.Flags & PD_RETURNDEFAULT) != 0 && !AfxHasDefaultPrinter())
+        return FALSE;
     return ::PrintDlgA(&pd);
+}
+
+BOOL AfxHasDefaultPrinter()
+{
+    // "name,driver,port"; an empty value or a bare comma names no printer.
+    char szDevice[4];
+    return ::GetProfileStringA("windows", "device", "", szDevice, sizeof szDevice) > 0 && szDevice[0] != ',';
 }
 
 HGLOBAL AfxCreateDevNames(LPCSTR lpszDriver, LPCSTR lpszDevice, LPCSTR lpszPort)

@@ -23,7 +23,15 @@ AfxPrintDlgHook AfxSetPrintDlgHook(AfxPrintDlgHook hook);
 
 // The print dialog: the hook when one is installed; else, with a printer
 // seam, the seam's printer as if the user took the defaults; else PrintDlg.
+// Asked only for the defaults (PD_RETURNDEFAULT) on a machine without a
+// default printer, it fails at once, as PrintDlg would after loading the
+// common dialogs and the print spooler.
 BOOL AfxPrintDlg(PRINTDLGA& pd);
+
+// Whether the user has a default printer, read from the user's profile (the
+// "device" value of its "windows" section, where the system keeps it)
+// without loading the print spooler.
+BOOL AfxHasDefaultPrinter();
 
 // A DC for the printer that hDevNames names (with the settings of hDevMode,
 // which may be null); null when the names are missing or malformed or the

@@ -329,3 +329,33 @@ TEST(PrintDevNames, BlocksFromOutsideAreReadOnlyWhereTheyHoldTogether)
     CString s1, s2, s3;
     EXPECT_FALSE(AfxGetDevNames(nullptr, s1, s2, s3));
 }
+
+// The default printer is read from the profile's "device" value; without one
+// the print dialog refuses the defaults.
+TEST(PrintDefaults, TheProfileSaysWhetherThereIsADefaultPrinter)
+{
+    char szSaved[512] = "";
+    const BOOL bHadValue = ::GetProfileStringA("windows", "device", "\x01", szSaved, sizeof szSaved) > 0 &&
+                           szSaved[0] != '\x01';
+    struct Case {
+        const char* value;
+        BOOL bPrinter;
+    };
+    const Case cases[] = {
+        {"Office Laser,winspool,LPT1:", TRUE},
+        {"P", TRUE},
+        {",winspool,LPT1:", FALSE},
+        {"", FALSE},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(::WriteProfileStringA("windows", "device", c.value));
+        EXPECT_EQ(c.bPrinter, AfxHasDefaultPrinter()) << c.value;
+        if (!c.bPrinter) {
+            PRINTDLGA pd = {};
+            pd.Flags = PD_RETURNDEFAULT;
+            EXPECT_FALSE(AfxPrintDlg(pd)) << c.value;
+            EXPECT_EQ(nullptr, pd.hDevNames);
+        }
+    }
+    ::WriteProfileStringA("windows", "device", bHadValue ? szSaved : nullptr);
+}
