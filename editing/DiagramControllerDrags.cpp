@@ -34,6 +34,14 @@ BOOL CDiagramController::UsesVertexHandles(CComponent* pComponent)
 
 BOOL CDiagramController::IsOleInitialized()
 {
+    // A thread without COM has no OLE either. Asking for the thread's
+    // context says so at no cost, where the probe below would start OLE on
+    // the thread (tens of milliseconds under Wine) only to stop it again.
+    IUnknown* pContext = nullptr;
+    if (::CoGetObjectContext(IID_IUnknown, reinterpret_cast<void**>(&pContext)) == CO_E_NOTINITIALIZED)
+        return FALSE;
+    if (pContext)
+        pContext->Release();
     // OleInitialize answers S_FALSE when the thread has it already; a probe
     // that started it gives it back at once.
     const HRESULT hr = ::OleInitialize(nullptr);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DiagramViewTestSupport.h"
@@ -802,4 +803,33 @@ TEST_F(ControllerClipboardTest, TheCommandsEnableBySelectionEditModeWritabilityA
     other.m_nID = 57632;
     EXPECT_FALSE(Controller()->Clipboard().OnUpdateCommand(&other));
     EXPECT_FALSE(Controller()->Clipboard().OnCommand(57632));
+}
+
+// Whether OLE runs on the thread decides the drop target. The answer follows
+// OleInitialize and OleUninitialize, and asking on a thread without COM
+// leaves the thread without it.
+TEST(ControllerOleProbe, AnswersForTheThreadAndStartsNothing)
+{
+    CDiagramController controller(nullptr);
+    std::thread([&controller] {
+        auto comRuns = [] {
+            IUnknown* pContext = nullptr;
+            const HRESULT hr = ::CoGetObjectContext(IID_IUnknown, reinterpret_cast<void**>(&pContext));
+            if (pContext)
+                pContext->Release();
+            return hr != CO_E_NOTINITIALIZED;
+        };
+        EXPECT_FALSE(controller.IsOleInitialized());
+        EXPECT_FALSE(comRuns());
+        ASSERT_EQ(S_OK, ::OleInitialize(nullptr));
+        EXPECT_TRUE(controller.IsOleInitialized());
+        EXPECT_TRUE(controller.IsOleInitialized());
+        ::OleUninitialize();
+        EXPECT_FALSE(controller.IsOleInitialized());
+        // COM alone, in the thread's own apartment, is not OLE.
+        ASSERT_EQ(S_OK, ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+        EXPECT_FALSE(controller.IsOleInitialized());
+        ::CoUninitialize();
+        EXPECT_FALSE(comRuns());
+    }).join();
 }
