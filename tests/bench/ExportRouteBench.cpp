@@ -37,6 +37,9 @@
 // "export" (ThreadSampler.h).
 #include <windows.h>
 
+// The memory counters from kernel32 itself: loading psapi.dll for them
+// would be the benchmark's own cost inside the measured process.
+#define PSAPI_VERSION 2
 #include <psapi.h>
 
 #include <algorithm>
