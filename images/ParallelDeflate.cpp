@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -26,7 +27,9 @@ enum EPieceState { ePieceFree, ePieceQueued, ePieceDone, ePieceFailed };
 
 // One piece: the input before it (its dictionary) and its own, and its output.
 struct SPiece {
-    std::vector<BYTE> in;
+    // Not cleared when made: every byte is written before it is read, and
+    // clearing megabytes of slots delayed the first row.
+    std::unique_ptr<BYTE[]> in;
     size_t nDict = 0, nData = 0;
     std::vector<BYTE> out;
     size_t nOut = 0;
@@ -62,7 +65,7 @@ public:
     // or memory failed.
     bool Deflate(SPiece& piece)
     {
-        const BYTE* data = piece.in.data() + piece.nDict;
+        const BYTE* data = piece.in.get() + piece.nDict;
         if (m_bOwn) {
             uint32_t adler = 1;
             if (!m_own.Deflate(data, piece.nDict, piece.nData, piece.bLast, &piece.out, &adler))
@@ -83,9 +86,9 @@ private:
     {
         if (!m_bReady || deflateReset(&m_z) != Z_OK)
             return false;
-        if (piece.nDict && deflateSetDictionary(&m_z, piece.in.data(), static_cast<uInt>(piece.nDict)) != Z_OK)
+        if (piece.nDict && deflateSetDictionary(&m_z, piece.in.get(), static_cast<uInt>(piece.nDict)) != Z_OK)
             return false;
-        m_z.next_in = piece.in.data() + piece.nDict;
+        m_z.next_in = piece.in.get() + piece.nDict;
         m_z.avail_in = static_cast<uInt>(piece.nData);
         const int flush = piece.bLast ? Z_FINISH : Z_SYNC_FLUSH;
         piece.nOut = 0;
@@ -245,7 +248,7 @@ struct CParallelDeflate::SState {
         const size_t total = done.nDict + done.nData;
         const size_t keep = std::min(kWindowBytes, total);
         // With one slot the piece done is the next one, emitted above.
-        std::memmove(next.in.data(), done.in.data() + total - keep, keep);
+        std::memmove(next.in.get(), done.in.get() + total - keep, keep);
         next.nDict = keep;
         next.nData = 0;
         return true;
@@ -280,7 +283,7 @@ bool CParallelDeflate::Begin(size_t nPieceBytes, int level, int strategy, int nW
         try {
             m->slots.resize(nSlots);
             for (SPiece& piece : m->slots)
-                piece.in.resize(kWindowBytes + nPieceBytes);
+                piece.in.reset(new BYTE[kWindowBytes + nPieceBytes]);
             break;
         } catch (const std::bad_alloc&) {
             m->slots.clear();
@@ -323,7 +326,7 @@ BYTE* CParallelDeflate::Reserve(size_t n)
         return nullptr;
     }
     SPiece& piece = m->Filling();
-    BYTE* p = piece.in.data() + piece.nDict + piece.nData;
+    BYTE* p = piece.in.get() + piece.nDict + piece.nData;
     piece.nData += n;
     return p;
 }
