@@ -24,7 +24,7 @@ function(lorvane_delay_load)
     endif()
     set(_lib ${_dir}/libdelay_${_name}.a)
     set(_keep ${_dir}/keep_${_name}.o)
-    if(NOT EXISTS ${_keep} OR ${_implib} IS_NEWER_THAN ${_keep})
+    if(NOT EXISTS ${_keep} OR ${_implib} IS_NEWER_THAN ${_keep} OR ${CMAKE_CURRENT_FUNCTION_LIST_FILE} IS_NEWER_THAN ${_keep})
       execute_process(COMMAND ${CMAKE_DLLTOOL} --identify ${_implib}
                       OUTPUT_VARIABLE _dll OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE _rc)
       if(_rc OR NOT _dll)
