@@ -16,8 +16,10 @@ public:
     CPngRowWriter(const CPngRowWriter&) = delete;
     CPngRowWriter& operator=(const CPngRowWriter&) = delete;
 
-    // Creates the file and writes the header of a width x height picture.
-    BOOL Open(const char* path, LONG width, LONG height);
+    // Creates the file and writes the header of a width x height picture;
+    // the image data is deflated on nWorkers threads at most, 0 for as many
+    // as the process has processors.
+    BOOL Open(const char* path, LONG width, LONG height, int nWorkers = 0);
     // The next row: width pixels of blue, green and red bytes. FALSE once
     // every row is written, or after any failure.
     BOOL WriteRow(const BYTE* row);

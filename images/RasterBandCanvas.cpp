@@ -3,6 +3,7 @@
 #include "images/BottomUpRowWriter.h"
 #include "images/Dib.h"
 #include "images/OctreeQuantizer.h"
+#include "images/ParallelDeflate.h"
 #include "images/RasterImage.h"
 #include "images/RowDither.h"
 #include "images/RowResampler.h"
@@ -125,8 +126,11 @@ BOOL CRasterBandCanvas::Save(const char* path, int type, int jpegQuality, int jp
             return FALSE;
         sink = std::move(jpeg);
     } else {
+        // The drawing keeps one processor busy while the rows are deflated:
+        // a deflating thread beside it on that processor only takes turns
+        // with the drawing, which every row waits for.
         std::unique_ptr<TBandRowSink<CPngRowWriter>> png(new TBandRowSink<CPngRowWriter>);
-        if (!png->writer.Open(path, m_nWidth, m_nHeight))
+        if (!png->writer.Open(path, m_nWidth, m_nHeight, std::max(1, CParallelDeflate::WorkersAvailable() - 1)))
             return FALSE;
         sink = std::move(png);
     }

@@ -388,7 +388,7 @@ CPngRowWriter::~CPngRowWriter()
         std::fclose(m->file);
 }
 
-BOOL CPngRowWriter::Open(const char* path, LONG width, LONG height)
+BOOL CPngRowWriter::Open(const char* path, LONG width, LONG height, int nWorkers)
 {
     if (m || !path || width <= 0 || height <= 0)
         return FALSE;
@@ -399,7 +399,8 @@ BOOL CPngRowWriter::Open(const char* path, LONG width, LONG height)
     m->file = std::fopen(path, "wb");
     if (!m->file)
         return FALSE;
-    m->bFailed = !m->writer.Begin(m->file, width, height, false, CParallelDeflate::WorkersAvailable());
+    m->bFailed = !m->writer.Begin(m->file, width, height, false,
+                                  nWorkers > 0 ? nWorkers : CParallelDeflate::WorkersAvailable());
     return !m->bFailed;
 }
 
