@@ -33,7 +33,7 @@ public:
         ::CloseHandle(m_hTarget);
         if (FILE* pFile = std::fopen(m_szPath, "w")) {
             for (const auto& entry : m_counts)
-                std::fprintf(pFile, "%08lx %lu\n", entry.first, entry.second);
+                std::fprintf(pFile, "%08llx %lu\n", static_cast<unsigned long long>(entry.first), entry.second);
             std::fclose(pFile);
         }
     }
@@ -67,8 +67,13 @@ private:
             context.ContextFlags = CONTEXT_CONTROL;
             const BOOL bRead = ::GetThreadContext(self.m_hTarget, &context);
             ::ResumeThread(self.m_hTarget);
-            if (bRead)
+            if (bRead) {
+#ifdef _WIN64
+                ++self.m_counts[context.Rip];
+#else
                 ++self.m_counts[context.Eip];
+#endif
+            }
         }
         return 0;
     }
@@ -78,7 +83,7 @@ private:
     volatile LONG m_nArmed = 0;
     volatile LONG m_nStop = 0;
     char m_szPath[MAX_PATH] = {};
-    std::map<DWORD, unsigned long> m_counts;
+    std::map<DWORD_PTR, unsigned long> m_counts;
 };
 
 // Samples the measuring thread while it lives, when bOn.
