@@ -14,6 +14,7 @@
 #include "toolbarkit/KitMenuBar.h"
 #include "toolbarkit/KitMiniFrameWnd.h"
 #include "toolbarkit/KitRegistry.h"
+#include "toolbarkit/KitShownPlace.h"
 #include "toolbarkit/KitToolBar.h"
 #include "toolbarkit/KitUserToolsManager.h"
 #include "toolbarkit/KitWorkspace.h"
@@ -155,6 +156,9 @@ void CALLBACK CKitMDIFrameWnd::ReshowRaised(HWND hWnd, UINT, UINT_PTR nIDEvent, 
             ::SetWindowPos(hRaised, nullptr, raised.rcWindow.left, raised.rcWindow.top, 0, 0,
                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         ::ShowWindow(hRaised, SW_SHOWNOACTIVATE);
+        // (A small frame asks for its place itself whenever it is shown.)
+        if (dynamic_cast<CKitMiniFrameWnd*>(CWnd::FromHandlePermanent(hRaised)) == nullptr)
+            KitAskShownPlace(hRaised);
     }
     pFrame->m_raised.clear();
     // A drop-down list opened meanwhile stood above them: once more after

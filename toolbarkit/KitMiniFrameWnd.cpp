@@ -5,6 +5,7 @@
 #include "framework/FrameWnd.h"
 #include "toolbarkit/KitControlBar.h"
 #include "toolbarkit/KitDockSite.h"
+#include "toolbarkit/KitShownPlace.h"
 #include "toolbarkit/KitSizingControlBar.h"
 
 IMPLEMENT_DYNAMIC(CKitMiniFrameWnd, CWnd)
@@ -12,6 +13,7 @@ IMPLEMENT_DYNAMIC(CKitMiniFrameWnd, CWnd)
 BEGIN_MESSAGE_MAP(CKitMiniFrameWnd, CWnd)
 ON_WM_CLOSE()
 ON_WM_SIZE()
+ON_WM_WINDOWPOSCHANGED()
 ON_MESSAGE(WM_ENTERSIZEMOVE, &CKitMiniFrameWnd::OnEnterSizeMove)
 ON_MESSAGE(WM_EXITSIZEMOVE, &CKitMiniFrameWnd::OnExitSizeMove)
 END_MESSAGE_MAP()
@@ -83,6 +85,14 @@ void CKitMiniFrameWnd::OnSize(UINT nType, int cx, int cy)
         auto* pSizing = static_cast<CKitSizingControlBar*>(m_pBar);
         pSizing->m_sizeFloat = CSize(cx, cy);
     }
+}
+
+void CKitMiniFrameWnd::OnWindowPosChanged(WINDOWPOS* lpwndpos)
+{
+    Default();
+    if (lpwndpos == nullptr || !(lpwndpos->flags & SWP_SHOWWINDOW))
+        return;
+    KitAskShownPlace(m_hWnd);
 }
 
 LRESULT CKitMiniFrameWnd::OnEnterSizeMove(WPARAM, LPARAM)

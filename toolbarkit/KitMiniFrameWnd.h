@@ -36,6 +36,8 @@ protected:
 public:
     void OnClose();
     void OnSize(UINT nType, int cx, int cy);
+    // Shown, it asks once more for the place it stands at (KitAskShownPlace).
+    void OnWindowPosChanged(WINDOWPOS* lpwndpos);
     // Moved by its caption near a side of the frame, the bar docks there.
     LRESULT OnEnterSizeMove(WPARAM wParam, LPARAM lParam);
     LRESULT OnExitSizeMove(WPARAM wParam, LPARAM lParam);

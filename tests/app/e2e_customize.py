@@ -42,7 +42,7 @@ sys.path.insert(0, HERE)
 from lorvane_session import (APP_KEY, check, click, drag, focus_is, run_script, view_rect,  # noqa: E402
                              visible_windows, wait_gone, windows_path, x_window, xdotool)
 from lorvane_session import key as send_keys  # noqa: E402
-from e2e_shell import pan_zoom_aside, status_is, tool  # noqa: E402
+from e2e_shell import pan_zoom_aside, pan_zoom_in_place, status_is, tool  # noqa: E402
 from PIL import Image  # noqa: E402
 
 ID_VIEW_CUSTOMIZE = 32805
@@ -396,6 +396,8 @@ def customise(s):
     s.settle()
     check(not visible_windows("Customize"), "the sheet stayed open")
     check(not visible_windows("&File"), "the File menu stayed open for editing")
+    # The floating pane shows again after the sheet, where it stood.
+    pan_zoom_in_place(s)
     # The File menu as the program shows it now ends with the command.
     open_file_menu(s, "e2e_customize_menu_after.png")
     xdotool("key", "Escape")
@@ -435,6 +437,7 @@ def run(s, _args):
     # Pictures twice their size make the bar taller by their height.
     check(after[3] - after[1] >= before_restart[3] - before_restart[1] + 12,
           "the icons are small after the restart", before_restart, after)
+    pan_zoom_in_place(s)
     open_file_menu(s, "e2e_customize_menu_restart.png")
     xdotool("key", "Escape")
     s.settle()

@@ -55,7 +55,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "oracles"))
 import check_document_file  # noqa: E402
 from lorvane_session import (APP_KEY, check, click, focus_is, key, menu_by_keys, run_script, type_into_edit,  # noqa: E402
-                             view_rect, wait_file, windows_path, x_window, xdotool)
+                             view_rect, visible_windows, wait_file, windows_path, x_window, xdotool)
 
 ID_VIEW_TB_ZOOM, ID_VIEW_PAN_ZOOM = 32918, 44680
 ID_TOOL_TEXT, ID_TOOL_LINE_CONNECTOR, ID_TOOL_SNAP_POINT = 32834, 32905, 32906
@@ -159,6 +159,27 @@ def pan_zoom_shown(s, name="e2e_pan_zoom.png"):
     with Image.open(os.path.join(s.out, name)) as shot:
         caption = shot.convert("RGB").crop((230, 152, 420, 166))
     return max(caption.getcolors(4096))[1] != (255, 255, 255)
+
+
+def pan_zoom_in_place(s):
+    """Once the floating Pan & Zoom pane shows, it stands where the program
+    put it (220, 150), both on the screen and where the system holds it: a
+    place that the system holds apart from the screen's is where the pane
+    goes the next time it shows (over the menu bar's titles at the screen's
+    corner)."""
+    def seen():
+        held = s.probe("window-rect", "Pan & Zoom", check=False).split()
+        windows = visible_windows("Pan & Zoom")
+        if not windows:
+            return held, None
+        shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", windows[0]],
+                               stdout=subprocess.PIPE, check=True).stdout.decode().split()
+        place = dict(line.split("=", 1) for line in shell)
+        return held, [place["X"], place["Y"]]
+    held, screen = s.wait_for(seen, lambda seen: seen[0][:2] == ["window-rect", "1"] and seen[1] is not None,
+                              20, "the Pan & Zoom pane to show")
+    check(held[2:4] == ["220", "150"] and screen == ["220", "150"],
+          "the Pan & Zoom pane left its place (held, on the screen)", held, screen)
 
 
 def pan_zoom_aside(s):

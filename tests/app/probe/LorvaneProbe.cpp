@@ -282,6 +282,20 @@ int PrintButtonRow(UINT nID)
     return 1;
 }
 
+// Where the system holds a top-level window, found by its title:
+// "window-rect VISIBLE L T R B".
+int PrintWindowRect(const char* pszTitle)
+{
+    HWND h = ::FindWindowA(nullptr, pszTitle);
+    RECT rc;
+    if (h == nullptr || !::GetWindowRect(h, &rc)) {
+        std::printf("none\n");
+        return 1;
+    }
+    std::printf("window-rect %d %ld %ld %ld %ld\n", ::IsWindowVisible(h) ? 1 : 0, rc.left, rc.top, rc.right, rc.bottom);
+    return 0;
+}
+
 // Moves a top-level window of the program, found by its title, to the
 // screen point (a floating bar out of a dialog's way).
 int MoveWindowTo(const char* pszTitle, int x, int y)
@@ -966,6 +980,8 @@ int main(int argc, char** argv)
         nResult = PrintListItem(std::strtoul(argv[2], nullptr, 0), argv[3]);
     else if (verb == "button-row" && argc > 2)
         nResult = PrintButtonRow(std::strtoul(argv[2], nullptr, 0));
+    else if (verb == "window-rect" && argc > 2)
+        nResult = PrintWindowRect(argv[2]);
     else if (verb == "move" && argc > 4)
         nResult = MoveWindowTo(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
     else if (verb == "list-point" && argc > 3)
@@ -973,7 +989,7 @@ int main(int argc, char** argv)
     else
         std::fprintf(stderr, "usage: lorvane_probe state|place|restore|command|close|wait-paint|dock-point|view|status|"
                              "focus|active|dialog|menu|menu-mark|preview|combo|list-item|bar|bar-buttons|button-row|control-point|"
-                             "control-value|list-point|move|prompt|idle|released|window ...\n");
+                             "control-value|list-point|move|prompt|idle|released|window|window-rect ...\n");
     std::fflush(stdout);
     return nResult;
 }
