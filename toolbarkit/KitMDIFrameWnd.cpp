@@ -142,14 +142,14 @@ void CALLBACK CKitMDIFrameWnd::ReshowRaised(HWND hWnd, UINT, UINT_PTR nIDEvent, 
         const HWND hRaised = raised.hWnd;
         if (!::IsWindow(hRaised))
             continue;
-        if (auto* pMini = dynamic_cast<CKitMiniFrameWnd*>(CWnd::FromHandlePermanent(hRaised))) {
+        auto* pMini = dynamic_cast<CKitMiniFrameWnd*>(CWnd::FromHandlePermanent(hRaised));
+        if (pMini) {
             if (!pMini->m_bRestacking)
                 continue;
             pMini->m_bRestacking = FALSE;
         }
-        // A window manager that let the window go may have told the system
-        // of a place of its own meanwhile (its corner of the screen): the
-        // window comes back where it stood.
+        // The window comes back where it stood when it was hidden, should
+        // the system hold another place for it by then.
         CRect rcNow;
         ::GetWindowRect(hRaised, &rcNow);
         if (rcNow.TopLeft() != CPoint(raised.rcWindow.left, raised.rcWindow.top))
@@ -157,7 +157,7 @@ void CALLBACK CKitMDIFrameWnd::ReshowRaised(HWND hWnd, UINT, UINT_PTR nIDEvent, 
                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         ::ShowWindow(hRaised, SW_SHOWNOACTIVATE);
         // (A small frame asks for its place itself whenever it is shown.)
-        if (dynamic_cast<CKitMiniFrameWnd*>(CWnd::FromHandlePermanent(hRaised)) == nullptr)
+        if (!pMini)
             KitAskShownPlace(hRaised);
     }
     pFrame->m_raised.clear();
