@@ -225,10 +225,10 @@ public:
     void* Allocate(size_t nSize)
     {
         const size_t nIndex = (nSize + kGranule - 1) / kGranule - 1;
-        std::unique_lock<std::mutex> lock(m_lock);
+        std::lock_guard<std::mutex> lock(m_lock);
         SBlock* pBlock = m_rooms[nIndex];
         if (!pBlock)
-            pBlock = AddBlock(nIndex, lock);
+            pBlock = AddBlock(nIndex);
         void* p;
         if (pBlock->pFree) {
             p = pBlock->pFree;
@@ -291,12 +291,12 @@ public:
 private:
     // A new block for the size, listed as having room: one made ahead when
     // there is one, and within a prefault scope the next ones made ahead.
-    SBlock* AddBlock(size_t nIndex, std::unique_lock<std::mutex>& lock)
+    SBlock* AddBlock(size_t nIndex)
     {
         std::unique_ptr<SBlock> block(new SBlock);
         block->nSlotSize = (nIndex + 1) * kGranule;
         block->nSlots = kBlockBytes / block->nSlotSize;
-        block->pBase = TakeAhead(nIndex, lock);
+        block->pBase = TakeAhead(nIndex);
         if (!block->pBase)
             block->pBase = m_arenas.New();
         try {
@@ -321,8 +321,9 @@ private:
     // A block made ahead for the size, or null: the oldest that the worker
     // is not touching, one it has not begun taken from its queue. Only when
     // it is touching every one is it waited for.
-    char* TakeAhead(size_t nIndex, std::unique_lock<std::mutex>& lock)
+    char* TakeAhead(size_t nIndex)
     {
+        std::unique_lock<std::mutex> lock(m_aheadLock);
         std::vector<SAheadBlock*>& ahead = m_ahead[nIndex];
         while (!ahead.empty()) {
             auto it = std::find_if(ahead.begin(), ahead.end(),
@@ -352,6 +353,7 @@ private:
         try {
             if (!m_worker.joinable())
                 m_worker = std::thread([this] { TouchQueued(); });
+            std::lock_guard<std::mutex> queue(m_aheadLock);
             ahead.reserve(kAheadBlocks);
             while (ahead.size() < kAheadBlocks) {
                 std::unique_ptr<SAheadBlock> pAhead(new SAheadBlock);
@@ -370,10 +372,13 @@ private:
     }
 
     // The worker: touches one page after another of each queued block, with
-    // the lock free meanwhile, until the last scope ends.
+    // the lock free meanwhile, until the last scope ends. It takes only the
+    // lock of the blocks ahead: every allocation takes the heap's, and a
+    // worker contending for it made the reader wait on the system at every
+    // block.
     void TouchQueued()
     {
-        std::unique_lock<std::mutex> lock(m_lock);
+        std::unique_lock<std::mutex> lock(m_aheadLock);
         for (;;) {
             m_changed.wait(lock, [this] { return m_bStop || !m_queue.empty(); });
             if (m_bStop)
@@ -409,13 +414,15 @@ public:
             std::lock_guard<std::mutex> lock(m_lock);
             if (--m_nScopes > 0)
                 return;
-            m_bStop = true;
             worker.swap(m_worker);
+            std::lock_guard<std::mutex> queue(m_aheadLock);
+            m_bStop = true;
         }
         m_changed.notify_all();
         if (worker.joinable())
             worker.join();
         std::lock_guard<std::mutex> lock(m_lock);
+        std::lock_guard<std::mutex> queue(m_aheadLock);
         m_bStop = false;
         m_queue.clear();
         for (std::vector<SAheadBlock*>& ahead : m_ahead) {
@@ -432,6 +439,7 @@ public:
     SComponentPrefaultCounts GetPrefaultCounts()
     {
         std::lock_guard<std::mutex> lock(m_lock);
+        std::lock_guard<std::mutex> queue(m_aheadLock);
         SComponentPrefaultCounts counts = m_counts;
         counts.nGivenBack = m_nGivenBack;
         return counts;
@@ -479,9 +487,12 @@ private:
     // The prefault scopes, the blocks made ahead by size, those the worker
     // has still to begin (oldest first), and the worker.
     int m_nScopes = 0;
+    // The blocks ahead, the queue, the worker's stop and the counts are held
+    // by m_aheadLock, taken after m_lock where both are.
     std::vector<SAheadBlock*> m_ahead[kSizeCount];
     std::deque<SAheadBlock*> m_queue;
     std::thread m_worker;
+    std::mutex m_aheadLock;
     bool m_bStop = false;
     std::condition_variable m_changed;
     SComponentPrefaultCounts m_counts;
