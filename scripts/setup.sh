@@ -132,6 +132,13 @@ build_deps() { # arch: i686 or x86_64; GoogleTest only for the architecture the 
   # what could be fetched then: an older version where the newest's sources
   # were missing. The build itself is named by what it was built from.
   LISTED="listed-$(deps_key "$V_CC" "$V_ZLIB" "$V_JPEG" "$V_PNG" "$V_TIFF" "$GT")"
+  # A build with GoogleTest serves one that needs none, and stays: built
+  # over, the other builds of this architecture lost their test library.
+  if [ "$GT" = no ]; then
+    local WITH_TESTS
+    WITH_TESTS="listed-$(deps_key "$V_CC" "$V_ZLIB" "$V_JPEG" "$V_PNG" "$V_TIFF" "$V_GTEST")"
+    [ ! -f "$CACHE_ROOT/$WITH_TESTS/.complete" ] || LISTED=$WITH_TESTS
+  fi
 
   # A build from before the link was named by the listed versions: it is
   # taken as it is.
