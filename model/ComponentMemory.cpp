@@ -35,8 +35,12 @@ static_assert(kBlockBytes % kWindowBytes == 0, "blocks cover whole windows");
 inline uintptr_t WindowOf(const void* p) { return reinterpret_cast<uintptr_t>(p) >> kWindowShift; }
 
 // Blocks made ahead for one size while a prefault scope lives: enough that
-// the worker always has one to touch while the next is being filled.
-const size_t kAheadBlocks = 2;
+// the worker always has one to touch while the next is being filled. They
+// are made again only once no more than kRefillAt are left, several at a
+// time: each time wakes the worker, a call to the system under Wine that
+// cost more than touching a block.
+const size_t kAheadBlocks = 4;
+const size_t kRefillAt = 1;
 // The worker writes one byte per page; pages are no smaller than this.
 const size_t kPageBytes = 4096;
 
@@ -344,12 +348,18 @@ private:
         return nullptr;
     }
 
-    // Fills the size's blocks made ahead up to kAheadBlocks and queues them
-    // for the worker, which starts with the first. Without memory or a
-    // thread the size simply gets no more blocks ahead.
+    // Fills the size's blocks made ahead up to kAheadBlocks, once no more
+    // than kRefillAt are left, and queues them for the worker, which starts
+    // with the first. Without memory or a thread the size simply gets no
+    // more blocks ahead.
     void MakeAhead(size_t nIndex)
     {
         std::vector<SAheadBlock*>& ahead = m_ahead[nIndex];
+        {
+            std::lock_guard<std::mutex> queue(m_aheadLock);
+            if (ahead.size() > kRefillAt)
+                return;
+        }
         try {
             if (!m_worker.joinable())
                 m_worker = std::thread([this] { TouchQueued(); });
