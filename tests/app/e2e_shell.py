@@ -176,10 +176,12 @@ def pan_zoom_in_place(s):
                                stdout=subprocess.PIPE, check=True).stdout.decode().split()
         place = dict(line.split("=", 1) for line in shell)
         return held, [place["X"], place["Y"]]
-    held, screen = s.wait_for(seen, lambda seen: seen[0][:2] == ["window-rect", "1"] and seen[1] is not None,
-                              20, "the Pan & Zoom pane to show")
-    check(held[2:4] == ["220", "150"] and screen == ["220", "150"],
-          "the Pan & Zoom pane left its place (held, on the screen)", held, screen)
+    s.wait_for(seen, lambda seen: seen[0][:2] == ["window-rect", "1"] and seen[1] is not None,
+               20, "the Pan & Zoom pane to show")
+    # The window manager places a window it has just framed a moment after
+    # it shows; a place the system holds wrongly stays wrong.
+    s.wait_for(seen, lambda seen: seen[0][2:4] == ["220", "150"] and seen[1] == ["220", "150"],
+               5, "the Pan & Zoom pane at its place (held, on the screen)")
 
 
 def pan_zoom_aside(s):
