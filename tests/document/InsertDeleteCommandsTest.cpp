@@ -390,6 +390,9 @@ struct LabelledChain {
             pSymbol->UpdateBounds(nullptr, FALSE);
             pSymbol->SetName(("S" + std::to_string(i)).c_str());
             diagram->AppendChild(pSymbol);
+            // The chain holds its symbols too, so that they can be looked
+            // at after they left the diagram.
+            pSymbol->AddRef();
             symbols.push_back(pSymbol);
             if (i % 3 == 2)
                 diagram->AppendChild(NewNamedRect(("R" + std::to_string(i)).c_str()));
@@ -405,6 +408,13 @@ struct LabelledChain {
         deleteWithEnd.SetValue(1);
         diagram->PutProperty(&deleteWithEnd);
     }
+    ~LabelledChain()
+    {
+        for (CSymbolComponent* pSymbol : symbols)
+            pSymbol->Release();
+    }
+    LabelledChain(const LabelledChain&) = delete;
+    LabelledChain& operator=(const LabelledChain&) = delete;
     std::vector<std::string> Names() { return IndexedChildNames(diagram.p); }
     // What each symbol holds: its connections, and its label with the
     // label's parent and, when asked, its owner.
