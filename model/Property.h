@@ -12,6 +12,7 @@
 
 #include "framework/Object.h"
 #include "framework/String.h"
+#include "model/ComponentMemory.h"
 #include "model/EngineObject.h"
 #include "model/RefCount.h"
 
@@ -26,6 +27,12 @@ public:
     // A copy has the same id and value, a count of 0 and no caches.
     CProperty(const CProperty& other);
     CProperty& operator=(const CProperty&) = delete;
+
+    // Values are made with the components that hold them (a drawing's names,
+    // texts and colours, tens of thousands at a time), so they share the
+    // components' blocks rather than growing the heap one small block each.
+    static void* operator new(size_t nSize) { return AllocateComponentMemory(nSize); }
+    static void operator delete(void* p) noexcept { FreeComponentMemory(p); }
 
     // IEngineObject: the base identity answers with the query part, the
     // second id with the count part; a group also answers its container.

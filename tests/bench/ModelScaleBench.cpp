@@ -255,8 +255,9 @@ template <class FTake>
 double TimeNames(int nNames, FTake take)
 {
     char szName[32];
-    std::vector<CProperty*> held;
-    held.reserve(static_cast<size_t>(nNames));
+    // The harness's own list is made and its pages touched before the clock
+    // starts: only the names are timed.
+    std::vector<CProperty*> held(static_cast<size_t>(nNames));
     // With LORVANE_BENCH_SAMPLES set, the larger sizes are sampled.
     const CSampledScope sampled(nNames > 10000);
     const double t = BenchNow();
@@ -264,7 +265,7 @@ double TimeNames(int nNames, FTake take)
         CStringProperty name(340);
         std::snprintf(szName, sizeof szName, "Box %d", i);
         name.SetText(szName);
-        held.push_back(take(name));
+        held[static_cast<size_t>(i)] = take(name);
     }
     const double elapsed = BenchNow() - t;
     for (CProperty* p : held)
