@@ -52,9 +52,17 @@ BOOL CFormatComboButton::NotifyCommand(int nCode)
     case CBN_SETFOCUS:
         m_pCombo->OnSetFocus();
         return TRUE;
-    case CBN_KILLFOCUS:
+    case CBN_KILLFOCUS: {
+        // Only a focus that left the box commits. Wine's combo box also
+        // announces the loss when its edit field hands the focus to the box
+        // itself (Enter and Tab do that first), and a second commit of the
+        // same value would be a second undo step.
+        const HWND hFocus = ::GetFocus();
+        if (hFocus != nullptr && (hFocus == m_pCombo->m_hWnd || ::IsChild(m_pCombo->m_hWnd, hFocus)))
+            return TRUE;
         m_pCombo->OnKillFocus();
         return TRUE;
+    }
     case CBN_DROPDOWN:
         m_pCombo->OnDropDown();
         return TRUE;

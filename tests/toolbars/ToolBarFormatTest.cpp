@@ -25,6 +25,7 @@
 #include "model/PropertyIds.h"
 #include "resources/resource.h"
 #include "shapes/RectangleComponent.h"
+#include "shapes/TextComponent.h"
 #include "toolbarkit/KitColorBar.h"
 #include "toolbarkit/KitColorMenuButton.h"
 #include "FlatTestSupport.h"
@@ -381,6 +382,33 @@ TEST_F(ToolBarFormatTest, FontSizeBoxRefusesSizesOutsideItsRange)
     }
     AfxSetMessageBoxHook(old);
     EXPECT_EQ(0, pDiagram->GetCommandHistory()->GetUndoCount());
+}
+
+TEST_F(ToolBarFormatTest, EnterInTheFontSizeBoxAppliesTheSizeAsOneStep)
+{
+    CTextComponent* pText = new CTextComponent;
+    pText->Create(100, 400, nullptr);
+    pText->SetText("Text");
+    pText->UpdateBounds(nullptr, FALSE);
+    pDiagram->AppendChild(pText);
+    OpenChild();
+    CComponentList list;
+    list.Add(pText);
+    Controller()->SelectComponents(&list);
+    Idle();
+    CToolBarFormatCombo* pSize = textBar.GetComboBox(ID_FORMAT_FONT_SIZE);
+    pSize->SetFocus();
+    Pump();
+    pSize->SetWindowText("24");
+    MSG msg = {};
+    msg.hwnd = ::GetFocus();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = VK_RETURN;
+    EXPECT_TRUE(pSize->PreTranslateMessage(&msg));
+    Pump();
+    EXPECT_EQ(view.m_hWnd, ::GetFocus());
+    EXPECT_EQ(24, TextFormatNow().yHeight);
+    EXPECT_EQ(1, pDiagram->GetCommandHistory()->GetUndoCount());
 }
 
 TEST_F(ToolBarFormatTest, QueriesCountOnlyAnswersAndOnlyFromTheToolbarIds)
