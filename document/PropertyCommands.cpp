@@ -44,10 +44,14 @@ std::unique_ptr<CGeometrySnapshot> SaveTextFrame(CTextComponent* pText)
 }
 
 // Gives a text its frame back and lets its parent know of the new bounds.
+// The bounds it had before stay its previous bounds, where the view repaints
+// what the text covered.
 void RestoreTextFrame(CTextComponent* pText, CGeometrySnapshot* pFrame)
 {
+    const RECT before = pText->GetBoundsRect();
     pText->RestoreGeometry(pFrame);
     pText->UpdateBounds(nullptr, TRUE);
+    pText->SetPreviousBounds(before);
 }
 
 } // namespace

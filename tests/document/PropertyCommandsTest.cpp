@@ -157,10 +157,15 @@ TEST(PropertyCommandsTest, LargerFontGrowsTheTextAboutItsCentreAndUndoShrinksIt)
     EXPECT_GT(grown.bottom - grown.top, before.bottom - before.top);
     EXPECT_NEAR(before.left + before.right, grown.left + grown.right, 1);
     EXPECT_NEAR(before.top + before.bottom, grown.top + grown.bottom, 1);
+    const RECT grownBounds = pText->GetBoundsRect();
 
     EXPECT_TRUE(diagram->Undo());
     const RECT restored = UnrotatedRectOf(pText);
     EXPECT_TRUE(EqualRect(&before, &restored));
+    // The view repaints a changed component where it was as well as where it
+    // is: the bounds it had before the undo are the previous ones.
+    const RECT previous = pText->GetPreviousBounds();
+    EXPECT_TRUE(EqualRect(&grownBounds, &previous));
     EXPECT_EQ(8, dynamic_cast<CFontProperties*>(pText->FindProperty(PROPID_FONT, FALSE))->GetPointSize());
 }
 
