@@ -52,6 +52,7 @@
 #include "editing/Selection.h"
 #include "editing/ControllerScanner.h"
 #include "editing/ViewportController.h"
+#include "model/GeometrySnapshot.h"
 #include "model/RefPtr.h"
 #include "model/TrackerSet.h"
 
@@ -470,6 +471,11 @@ protected:
     friend class CControllerClipboard;
     CControllerClipboard m_clipboard{*this};
     CRefPtr<CTextComponent> m_pTextInEdit;
+    // The frame of the text in edit as it was when its editor opened: the
+    // editor grows the frame as the user types, outside the history, and
+    // the frame goes back before the edit is recorded so that its undo
+    // gives back the frame from before the editor.
+    std::unique_ptr<CGeometrySnapshot> m_pFrameBeforeEdit;
     CRefPtr<CComponent> m_pTemplate;
     CAutoScroll m_autoScroll;
     CComponent* m_pKeyboardTarget = nullptr;

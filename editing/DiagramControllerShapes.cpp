@@ -39,12 +39,15 @@ BOOL CDiagramController::BeginTextEdit(CTextComponent* pText)
         return FALSE;
     if (pText->GetEditWindow() || IsEditReadOnly(pText))
         return FALSE;
-    if (pText != m_pTextInEdit.Get())
+    if (pText != m_pTextInEdit.Get()) {
         EndTextEdit();
+        m_pFrameBeforeEdit.reset(pText->SaveGeometry());
+    }
     m_pTextInEdit = CRefPtr<CTextComponent>(pText);
     if (!pText->BeginEdit(m_pViewport)) {
         // No editor window: nothing is in edit.
         m_pTextInEdit = CRefPtr<CTextComponent>();
+        m_pFrameBeforeEdit.reset();
         return FALSE;
     }
     m_pViewport->InvalidateAll(FALSE, TRUE);
@@ -62,6 +65,10 @@ void CDiagramController::EndTextEdit()
         m_pViewport->InvalidateComponents(&list);
     const CString edited = text->GetEditText();
     text->EndEdit();
+    if (const std::unique_ptr<CGeometrySnapshot> frame = std::move(m_pFrameBeforeEdit)) {
+        text->RestoreGeometry(frame.get());
+        text->UpdateBounds(nullptr, TRUE);
+    }
     // An unchanged text makes no command: closing the editor is no edit.
     if (edited != text->GetText())
         SetComponentText(&list, edited);

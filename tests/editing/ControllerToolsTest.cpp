@@ -293,6 +293,37 @@ TEST(ControllerTools, TextEditorIsRefusedOnAReadOnlyDiagram)
     b.Controller()->EndTextEdit();
 }
 
+// The frame grows while a long text is typed; the text left behind decides
+// what the edit changed, and its undo gives back the frame from before.
+TEST(ControllerTools, TextEditUndoGivesBackTheFrameFromBeforeTheEditor)
+{
+    struct {
+        const char* pszLeft;
+        bool bCommand;
+    } const cases[] = {{"Short", true}, {nullptr, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszLeft ? c.pszLeft : "the old text");
+        CToolsBench b;
+        CTextComponent* pText = dynamic_cast<CTextComponent*>(b.Get("Text"));
+        ASSERT_NE(nullptr, pText);
+        const CString old = pText->GetText();
+        const RECT before = UprightRect(pText);
+        const CHistoryMark mark = b.Mark();
+        ASSERT_TRUE(b.Controller()->BeginTextEdit(pText));
+        // Typed, as the user does: each key tells the controller of the change.
+        const HWND hEditor = pText->GetEditWindow()->GetSafeHwnd();
+        for (const char* p = " and a great deal more than the frame holds"; *p; ++p)
+            ::SendMessageA(hEditor, WM_CHAR, static_cast<BYTE>(*p), 1);
+        ASSERT_NE(Str(before), Str(UprightRect(pText))) << "the editor did not grow the frame";
+        pText->SetEditText(c.pszLeft ? c.pszLeft : static_cast<LPCSTR>(old));
+        b.Controller()->EndTextEdit();
+        if (c.bCommand)
+            b.ExpectOneCommandSince(mark);
+        else
+            b.ExpectNoCommandSince(mark);
+    }
+}
+
 // ---- Line and the point tools ----
 
 TEST(ControllerTools, LineWithShiftRunsAlongTheNearerAxis)
