@@ -83,6 +83,8 @@ void CSelectTool::OnSelectButtonDown(UINT nFlags, POINT point, int nButton)
 {
     m_controller.EndTextEdit();
     const POINT logical = ToLogical(point);
+    // The next paste lands where the user last pressed.
+    m_controller.m_clipboard.m_ptNextPaste = logical;
     if (m_controller.OnHandlePress(nFlags, logical, nButton) || m_controller.OnSegmentPress(nFlags, logical, nButton) ||
         m_controller.OnComponentPress(nFlags, logical, nButton))
         return;

@@ -143,6 +143,24 @@ TEST(ControllerDrags, ClicksSelectAddToggleAndMakePrimary)
     }
 }
 
+// Every press marks where the next paste goes, on nothing or on a component.
+TEST(ControllerDrags, APasteLandsWhereTheLastPressWent)
+{
+    CDragBench b;
+    b.Select({"RectA"});
+    b.Controller()->Clipboard().OnCommand(57634); // Copy
+    for (POINT at : {POINT{200, 150}, POINT{250, 60}}) {
+        SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.y));
+        b.Click(b.At(at.x, at.y));
+        const int nBefore = b.Diagram()->GetChildCount();
+        b.Controller()->Clipboard().OnCommand(57637); // Paste
+        ASSERT_EQ(nBefore + 1, b.Diagram()->GetChildCount());
+        const RECT pasted = b.Diagram()->GetChild(nBefore)->GetBoundsRect();
+        EXPECT_EQ(at.x, pasted.left);
+        EXPECT_EQ(at.y, pasted.top);
+    }
+}
+
 TEST(ControllerDrags, RubberBandSelectsWhatLiesInsideOnceAndOnlyInEditMode)
 {
     {
