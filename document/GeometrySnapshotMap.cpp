@@ -1,6 +1,7 @@
 #include "document/GeometrySnapshotMap.h"
 
 #include "document/GeometryChange.h"
+#include "shapes/Connector.h"
 #include "shapes/SymbolComponent.h"
 
 CGeometrySnapshotMap::CPart CGeometrySnapshotMap::MakePart(CComponent* pListed, CComponent* pComponent,
@@ -74,16 +75,20 @@ void CGeometrySnapshotMap::RestoreAll(CComponentList* pList) const
     if (!pList)
         return;
     CGeometryChange change(pList);
-    for (int i = 0; i < pList->GetSize(); ++i) {
-        auto found = m_entries.find((*pList)[i]);
-        if (found == m_entries.end())
-            continue;
-        for (const CPart& part : found->second) {
-            if (!part.pSnapshot)
+    // Connectors go last: a symbol given its place back drags the ends of
+    // its connectors along, which would undo a connector restored before it.
+    for (const bool bConnectors : {false, true}) {
+        for (int i = 0; i < pList->GetSize(); ++i) {
+            auto found = m_entries.find((*pList)[i]);
+            if (found == m_entries.end() || (dynamic_cast<CConnector*>((*pList)[i]) != nullptr) != bConnectors)
                 continue;
-            part.pComponent->RestoreGeometry(part.pSnapshot.get());
-            // The parent's bounds and a symbol's ports learn of the change.
-            part.pComponent->OnBoundsChanged();
+            for (const CPart& part : found->second) {
+                if (!part.pSnapshot)
+                    continue;
+                part.pComponent->RestoreGeometry(part.pSnapshot.get());
+                // The parent's bounds and a symbol's ports learn of the change.
+                part.pComponent->OnBoundsChanged();
+            }
         }
     }
     change.Finish();

@@ -168,6 +168,16 @@ TEST_F(ControllerFactories, EachFactoryLeavesOneUndoableCommand)
              CNamedList l(t.bench, {"RectA", "SymbolB", "Group"});
              return t.C()->SpaceAcross(&l);
          }},
+        {"space down with a connector and its two symbols", CMDTYPE_SPACE_EVENLY,
+         [](ControllerFactories& t) {
+             CNamedList l(t.bench, {"RectA", "Connector", "SymbolA", "SymbolB", "Group"});
+             return t.C()->SpaceDown(&l);
+         }},
+        {"space across with a connector and its two symbols", CMDTYPE_SPACE_EVENLY,
+         [](ControllerFactories& t) {
+             CNamedList l(t.bench, {"RectA", "Connector", "SymbolA", "SymbolB", "Group"});
+             return t.C()->SpaceAcross(&l);
+         }},
         {"background", CMDTYPE_SET_BACKGROUND,
          [](ControllerFactories& t) {
              CNamedList l(t.bench, {"RectA"});
