@@ -172,8 +172,8 @@ void CGridRulersPage::RefreshUnits()
     m_wShownUnit = wNew;
     CString strUnit;
     strUnit.LoadString(GetUnitNameId(wNew));
-    SetDlgItemText(IDC_OPT_UNIT_Y, strUnit);
-    SetDlgItemText(IDC_OPT_UNIT_X, strUnit);
+    SetStaticText(IDC_OPT_UNIT_Y, strUnit);
+    SetStaticText(IDC_OPT_UNIT_X, strUnit);
     const BOOL bLoading = m_bLoading;
     m_bLoading = TRUE;
     UpdateData(FALSE);

@@ -117,6 +117,18 @@ HBRUSH CPrefsPropertyPage::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
     return reinterpret_cast<HBRUSH>(Default());
 }
 
+void CPrefsPropertyPage::SetStaticText(int nId, LPCSTR lpszText)
+{
+    CWnd* pControl = GetDlgItem(nId);
+    if (!pControl)
+        return;
+    pControl->SetWindowText(lpszText);
+    RECT rect;
+    pControl->GetWindowRect(&rect);
+    ScreenToClient(&rect);
+    RedrawWindow(&rect, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 int CPrefsPropertyPage::ControlTop(int nId)
 {
     CWnd* pControl = GetDlgItem(nId);

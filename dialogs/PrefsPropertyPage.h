@@ -53,6 +53,9 @@ protected:
     COLORREF SampleBodyColor(CWnd* pControl);
     // Shows (or hides) and moves up by dy pixels each control of the list.
     void PlaceControls(const int* pIds, int nCount, BOOL bShow, int dy);
+    // Gives a static control a new text. Over visual styles a static has no
+    // background of its own, so the body behind it is painted again first.
+    void SetStaticText(int nId, LPCSTR lpszText);
     // The top of the control in page client coordinates.
     int ControlTop(int nId);
     int ControlBottom(int nId);

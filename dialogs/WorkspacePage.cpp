@@ -146,7 +146,7 @@ CString CWorkspacePage::GetSelectedName() const
 
 void CWorkspacePage::ShowCurrent(LPCSTR lpszName)
 {
-    SetDlgItemText(IDC_CUST_CURRENT_NAME, lpszName);
+    SetStaticText(IDC_CUST_CURRENT_NAME, lpszName);
     m_strDescription = ReadDescription(lpszName);
     SetDlgItemText(IDC_CUST_WS_DESCRIPTION, m_strDescription);
 }

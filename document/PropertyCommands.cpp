@@ -1,6 +1,7 @@
 #include "document/PropertyCommands.h"
 
 #include <memory>
+#include <vector>
 
 #include "document/IDiagramModel.h"
 #include "framework/DC.h"
@@ -9,6 +10,8 @@
 #include "model/Property.h"
 #include "model/PropertyIds.h"
 #include "shapes/ImageComponent.h"
+#include "shapes/LabelComponent.h"
+#include "shapes/SymbolComponent.h"
 #include "shapes/TextComponent.h"
 
 namespace {
@@ -205,10 +208,39 @@ int CPropertyGroupCommand::Execute()
     return nResult;
 }
 
+void CPropertyGroupCommand::CollectLabelOwners(CComponentList* pOwners)
+{
+    for (int i = 0; i < m_components.GetSize(); ++i) {
+        ForEachInTree(m_components[i], [pOwners](CComponent* pEach) {
+            CLabelComponent* pLabel = dynamic_cast<CLabelComponent*>(pEach);
+            CComponent* pOwner = pLabel ? pLabel->GetOwner() : nullptr;
+            if (pOwner && pOwners->IndexOf(pOwner) < 0)
+                pOwners->Add(pOwner);
+        });
+    }
+}
+
+void CPropertyGroupCommand::AppendComponentsTo(CComponentList* pList)
+{
+    CSetPropertiesCommand::AppendComponentsTo(pList);
+    if (pList)
+        CollectLabelOwners(pList);
+}
+
 int CPropertyGroupCommand::Undo()
 {
+    // A symbol shrinks with its label; the bounds it had stay its previous
+    // ones, where the view repaints what it covered (its handles too). Each
+    // label refitted refreshes its symbol, so they are kept aside first.
+    CComponentList owners;
+    CollectLabelOwners(&owners);
+    std::vector<RECT> before;
+    for (int i = 0; i < owners.GetSize(); ++i)
+        before.push_back(owners[i]->GetBoundsRect());
     for (int i = m_components.GetSize() - 1; i >= 0; --i)
         RestoreTextRects(m_components[i]);
+    for (int i = 0; i < owners.GetSize(); ++i)
+        owners[i]->SetPreviousBounds(before[static_cast<size_t>(i)]);
     return CSetPropertiesCommand::Undo();
 }
 

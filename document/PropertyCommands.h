@@ -76,6 +76,9 @@ public:
     [[nodiscard]] int Execute() override;
     [[nodiscard]] int Undo() override;
     CSetPropertiesCommand* Clone() override;
+    // The components, then the symbols whose labels are among them: a
+    // label refitted to its font changes its symbol's bounds too.
+    void AppendComponentsTo(CComponentList* pList) override;
 
     void SaveMapping(CDC* pDC) { m_mapping.Save(pDC); }
     const CDCMapping& GetMapping() const { return m_mapping; }
@@ -83,6 +86,7 @@ public:
 private:
     void SaveTextRects(CComponent* pComponent);
     void RestoreTextRects(CComponent* pComponent);
+    void CollectLabelOwners(CComponentList* pOwners);
 
     std::map<CComponent*, std::unique_ptr<CGeometrySnapshot>> m_textRects;
     CDCMapping m_mapping;

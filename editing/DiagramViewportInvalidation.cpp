@@ -8,6 +8,7 @@
 #include "document/CommandTypes.h"
 #include "document/DiagramCommand.h"
 #include "document/DiagramModel.h"
+#include "document/PropertyCommands.h"
 #include "editing/Selection.h"
 #include "editing/ViewportController.h"
 #include "framework/Rect.h"
@@ -17,18 +18,25 @@
 
 namespace {
 
-// The widest pen and shadow among the component's and its children's.
-void RaiseDrawMargin(CComponent* pComponent, int* pdx, int* pdy)
+// How far a pen or a shadow value reaches past the bounds.
+void RaiseValueMargin(CProperty* pValue, int* pdx, int* pdy)
 {
-    if (CLineProperties* pLine = ValueOfClass<CLineProperties>(pComponent->FindProperty(20, FALSE))) {
+    if (CLineProperties* pLine = ValueOfClass<CLineProperties>(pValue)) {
         const int width = static_cast<int>(pLine->GetLogicalWidth());
         *pdx = std::max(*pdx, width);
         *pdy = std::max(*pdy, width);
     }
-    if (CShadowProperties* pShadow = ValueOfClass<CShadowProperties>(pComponent->FindProperty(10, FALSE))) {
+    if (CShadowProperties* pShadow = ValueOfClass<CShadowProperties>(pValue)) {
         *pdx = std::max(*pdx, static_cast<int>(std::labs(pShadow->GetXOffset())));
         *pdy = std::max(*pdy, static_cast<int>(std::labs(pShadow->GetYOffset())));
     }
+}
+
+// The widest pen and shadow among the component's and its children's.
+void RaiseDrawMargin(CComponent* pComponent, int* pdx, int* pdy)
+{
+    RaiseValueMargin(pComponent->FindProperty(20, FALSE), pdx, pdy);
+    RaiseValueMargin(pComponent->FindProperty(10, FALSE), pdx, pdy);
     for (int i = 0; i < pComponent->GetChildCount(); ++i) {
         if (CComponent* pChild = pComponent->GetChild(i))
             RaiseDrawMargin(pChild, pdx, pdy);
@@ -166,8 +174,16 @@ void CDiagramViewport::OnDiagramEvent(IDiagramModel*, CDiagramCommand* pCommand)
         changed.EnsureCapacity(changed.GetSize() + pCommand->GetComponents()->GetSize());
         for (int i = 0; i < pCommand->GetComponents()->GetSize(); ++i)
             changed.Add((*pCommand->GetComponents())[i]);
-        const RECT rc = GetChangedBounds(&changed);
-        if (!::IsRectEmpty(&rc))
+        CRect rc(GetChangedBounds(&changed));
+        // Undone, a value no longer on the components was drawn all the
+        // same: its shadow or wide pen is repainted away too.
+        if (CSetPropertiesCommand* pSet = dynamic_cast<CSetPropertiesCommand*>(pCommand)) {
+            int dx = 0, dy = 0;
+            RaiseValueMargin(pSet->GetValue(), &dx, &dy);
+            if (!rc.IsRectEmpty())
+                rc.InflateRect(dx, dy);
+        }
+        if (!rc.IsRectEmpty())
             InvalidateRect(&rc, TRUE, FALSE);
         break;
     }

@@ -408,7 +408,10 @@ void CFormatApplier::ComputeShapeFormat(FORMATSHAPE* pOut)
             }
         }
         const bool bHadLine = seen.bLine;
-        MergeShapeGroups(pOut, &seen, CFormatSource(pTarget));
+        // A carried label keeps its own outline when its symbol's changes,
+        // so it has no say in the outline shown for the symbol either.
+        if (!IsCarriedLabel(pTarget, m_controller.m_selection))
+            MergeShapeGroups(pOut, &seen, CFormatSource(pTarget));
         if (!bHadLine && seen.bLine)
             bFirstLineClosed = pTarget->IsClosedShape() != FALSE;
         LONG nLayer = 0;

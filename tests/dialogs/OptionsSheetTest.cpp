@@ -215,7 +215,22 @@ TEST(GridRulersPage, UnitsConvertTheShownSpacings)
             ::SendMessageA(hUnits, CB_SETCURSEL, 3, 0);
             ::SendMessageA(pPage->m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_OPT_UNITS, CBN_SELCHANGE),
                            reinterpret_cast<LPARAM>(hUnits));
-            driver.Press(IDC_SHEET_APPLY);
+            ::UpdateWindow(pPage->m_hWnd);
+            // Apply, looked at before anything is painted: the unit names have
+            // no background of their own over visual styles, so the page
+            // paints its body behind the new ones again.
+            ::SendMessageA(sheet.m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_SHEET_APPLY, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(sheet.m_hWnd, IDC_SHEET_APPLY)));
+            for (int nId : {IDC_OPT_UNIT_X, IDC_OPT_UNIT_Y}) {
+                RECT label;
+                ::GetWindowRect(CSheetDriver::Item(pPage, nId), &label);
+                ::MapWindowPoints(nullptr, pPage->m_hWnd, reinterpret_cast<POINT*>(&label), 2);
+                HRGN hUpdate = ::CreateRectRgn(0, 0, 0, 0);
+                ::GetUpdateRgn(pPage->m_hWnd, hUpdate, FALSE);
+                EXPECT_TRUE(::RectInRegion(hUpdate, &label)) << nId;
+                ::DeleteObject(hUpdate);
+            }
+            FmtPump();
             EXPECT_EQ("0.635", OptText(pPage, IDC_OPT_SPACING_X));
             EXPECT_EQ("1.27", OptText(pPage, IDC_OPT_SPACING_Y));
             EXPECT_EQ("Centimeters", OptText(pPage, IDC_OPT_UNIT_Y));

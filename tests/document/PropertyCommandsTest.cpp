@@ -13,7 +13,9 @@
 #include "model/PropertyIds.h"
 #include "shapes/GroupComponent.h"
 #include "shapes/ImageComponent.h"
+#include "shapes/LabelComponent.h"
 #include "shapes/RectangleComponent.h"
+#include "shapes/SymbolComponent.h"
 #include "shapes/TextComponent.h"
 #include "common/PropertyAccess.h"
 
@@ -167,6 +169,43 @@ TEST(PropertyCommandsTest, LargerFontGrowsTheTextAboutItsCentreAndUndoShrinksIt)
     const RECT previous = pText->GetPreviousBounds();
     EXPECT_TRUE(EqualRect(&grownBounds, &previous));
     EXPECT_EQ(8, dynamic_cast<CFontProperties*>(pText->FindProperty(PROPID_FONT, FALSE))->GetPointSize());
+}
+
+TEST(PropertyCommandsTest, UndoingALabelsLargerFontRepaintsWhereItsSymbolStood)
+{
+    DiagramHolder diagram;
+    CSymbolComponent* pSymbol = new CSymbolComponent;
+    pSymbol->Create();
+    CRectangleComponent* pFrame = new CRectangleComponent;
+    pFrame->CreatePlain(100, 100, 140, 130);
+    pSymbol->AppendChild(pFrame);
+    diagram->AppendChild(pSymbol);
+    pSymbol->UpdateBounds(nullptr, FALSE);
+    CLabelComponent* pLabel = pSymbol->AddLabel("A label wider than its symbol", nullptr);
+    ASSERT_NE(nullptr, pLabel);
+    pLabel->SetLongValue(PROPID_FONT_SIZE, 8);
+    pLabel->UpdateBounds(nullptr, TRUE);
+
+    CPropertyGroupCommand* pCommand = new CPropertyGroupCommand(diagram.p);
+    CFontProperties* pFont = new CFontProperties;
+    pFont->SetSize(36);
+    pCommand->SetValue(pFont);
+    pCommand->SetMask(CFontProperties::MaskSize);
+    pCommand->SaveMapping(nullptr);
+    pCommand->AddComponent(pLabel);
+    EXPECT_TRUE(diagram->ExecuteCommand(pCommand));
+    // The symbol changes with its label: the view repaints it as well.
+    CComponentList changed;
+    pCommand->AppendComponentsTo(&changed);
+    EXPECT_EQ(2, changed.GetSize());
+    EXPECT_LE(0, changed.IndexOf(pSymbol));
+    const RECT grown = pSymbol->GetBoundsRect();
+
+    EXPECT_TRUE(diagram->Undo());
+    const RECT shrunk = pSymbol->GetBoundsRect();
+    EXPECT_LT(shrunk.right - shrunk.left, grown.right - grown.left);
+    const RECT previous = pSymbol->GetPreviousBounds();
+    EXPECT_TRUE(EqualRect(&grown, &previous)) << "the symbol's handles are repainted where they were";
 }
 
 TEST(PropertyCommandsTest, MappingIsTakenFromTheDeviceContext)

@@ -223,6 +223,7 @@ TEST_F(ControllerFormatTest, ANoLineColourMakesTheLinesTransparentAndKeepsTheCol
 TEST_F(ControllerFormatTest, ASymbolsOutlineColourLeavesItsLabelUnframed)
 {
     CSymbolComponent* pSymbol = static_cast<CSymbolComponent*>(fixture.Get("SymbolA"));
+    GiveShapeGroups(pSymbol->GetChild(0));
     CArialDC dc;
     CLabelComponent* pLabel = pSymbol->AddLabel("Pump", dc.DC());
     ASSERT_NE(nullptr, pLabel);
@@ -237,6 +238,10 @@ TEST_F(ControllerFormatTest, ASymbolsOutlineColourLeavesItsLabelUnframed)
     SetShape(shape);
     EXPECT_EQ(1, LineOf(pLabel)->GetTransparent()) << "the label is not framed";
     EXPECT_NE(RGB(255, 0, 0), LineOf(pLabel)->GetLineColor());
+    // The boxes show the colour the symbol took, not a mixed value.
+    const FORMATSHAPE shown = GetShape();
+    EXPECT_EQ(0, shown.bLineColorMixed);
+    EXPECT_EQ(RGB(255, 0, 0), shown.crLine);
     // The label's text follows its symbol's.
     ASSERT_NE(nullptr, FontOf(pLabel));
     ASSERT_TRUE(fixture.Command(ID_FORMAT_BOLD));

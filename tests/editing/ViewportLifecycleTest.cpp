@@ -11,9 +11,11 @@
 #include "document/DiagramCommand.h"
 #include "document/InsertDeleteCommands.h"
 #include "document/NotifyCommand.h"
+#include "document/PropertyCommands.h"
 #include "editing/EditingGuids.h"
 #include "model/EngineGuids.h"
 #include "model/Property.h"
+#include "model/ShadowProperties.h"
 #include "tests/editing/EditingTestSupport.h"
 
 namespace {
@@ -236,4 +238,27 @@ TEST(ViewportLifecycle, CommandsOutsideTheDiagramsRangeChangeNothing)
     RECT update;
     ASSERT_TRUE(::GetUpdateRect(hosted.host.m_hWnd, &update, FALSE));
     EXPECT_EQ((RECT{35, 35, 146, 106}), update);
+}
+
+TEST(ViewportLifecycle, UndoingAShadowRepaintsWhereTheShadowFell)
+{
+    CFixtureDiagram diagram;
+    CHostedViewport hosted(diagram.Diagram(), 300, 200);
+    CComponent* pRect = diagram.Get("RectA");
+    const CShadowProperties none;
+    pRect->AddProperty(&none);
+    CShadowProperties* pShadow = new CShadowProperties;
+    pShadow->SetShadowed(1);
+    CSetPropertiesCommand* pCommand = new CSetPropertiesCommand(diagram.Diagram(), pShadow, CShadowProperties::MaskOffsets);
+    pCommand->AddComponent(pRect);
+    ASSERT_EQ(1, diagram.Diagram()->ExecuteCommand(pCommand));
+    ::ValidateRect(hosted.host.m_hWnd, nullptr);
+
+    // The shadow falls 10 units right of and below the rectangle (40, 40,
+    // 140, 100); without it the repaint would end at the handles' margin.
+    ASSERT_TRUE(diagram.Diagram()->Undo());
+    RECT update;
+    ASSERT_TRUE(::GetUpdateRect(hosted.host.m_hWnd, &update, FALSE));
+    EXPECT_GE(update.right, 150);
+    EXPECT_GE(update.bottom, 110);
 }
