@@ -388,10 +388,10 @@ INT_PTR CDiagramApp::RunNewDiagramChooser(int nStartPage)
     }
     const INT_PTR nResult = sheet.DoModal();
     if (nResult == IDOK && g_pDiagramTemplate) {
-        if (m_pMainWnd) {
-            m_pMainWnd->Invalidate();
-            m_pMainWnd->UpdateWindow();
-        }
+        // The main window does not clip its children: its background,
+        // erased now, covers the bars, so they are repainted with it.
+        if (m_pMainWnd)
+            m_pMainWnd->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         if (sheet.m_strChosenPath.IsEmpty())
             g_pDiagramTemplate->OpenDocumentFile(nullptr, TRUE);
         else

@@ -260,7 +260,15 @@ void CPageSetup::GetMinMargins(RECT* pMargins) const
         *pMargins = m_record.rtMinMargin;
 }
 
-void CPageSetup::SelectIntoApp() const { GetPrinterAccess()->SelectPrinter(m_record.hDevNames, m_record.hDevMode); }
+void CPageSetup::SelectIntoApp() const
+{
+    // A diagram made where no printer was installed stores none: it must not
+    // take away the printer the user has picked in Print Setup since, or
+    // printing would find no printer at all.
+    if (!m_record.hDevNames)
+        return;
+    GetPrinterAccess()->SelectPrinter(m_record.hDevNames, m_record.hDevMode);
+}
 
 BOOL CPageSetup::LoadFromApp()
 {

@@ -49,7 +49,8 @@ public:
     void GetMargins(RECT* pMargins) const;
     void GetMinMargins(RECT* pMargins) const;
 
-    // Makes the stored printer the application's current one.
+    // Makes the stored printer the application's current one. A setting
+    // that holds no printer leaves the application's printer as it is.
     void SelectIntoApp() const;
     // Takes copies of the application's default printer; FALSE without one.
     BOOL LoadFromApp();

@@ -169,6 +169,16 @@ BOOL CDiagramViewport::PreparePrinting(CPrintInfo* pInfo)
 {
     if (!pInfo)
         return TRUE;
+    // The printer is settled before the pages are cut: a diagram stored
+    // without a printer takes the current one here, and its paper gives the
+    // page size. Cut first, such a diagram would have no pages at all.
+    PRINTDLGA settings = {};
+    if (m_pModel) {
+        m_pModel->GetPrinterSettings(&settings);
+        if (m_pUnitScale)
+            m_pModel->SetPageUnits(m_pUnitScale->GetUnit());
+        m_pModel->GetPageSetup().SelectIntoApp();
+    }
     UpdatePageSize();
     int nLast = 0;
     for (int n = GetPageCount(); n >= 1; --n) {
@@ -180,11 +190,6 @@ BOOL CDiagramViewport::PreparePrinting(CPrintInfo* pInfo)
     pInfo->SetMaxPage(static_cast<UINT>(std::min(nLast, kMaxPrintPage)));
     if (!m_pModel)
         return TRUE;
-    if (m_pUnitScale)
-        m_pModel->SetPageUnits(m_pUnitScale->GetUnit());
-    m_pModel->GetPageSetup().SelectIntoApp();
-    PRINTDLGA settings = {};
-    m_pModel->GetPrinterSettings(&settings);
     // A printer chosen already (the one a command line names) stays. The
     // page setup hands out its own blocks, and the print information frees
     // what it holds: it gets copies.

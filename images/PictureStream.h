@@ -10,6 +10,8 @@
 
 // The text of a writer whose file refused bytes (a full disk, say).
 inline const char kPictureWriteFailed[] = "Error writing file";
+// The text of a picture whose memory could not be had.
+inline const char kPictureNoMemory[] = "Can't allocate memory";
 
 struct CPictureError {
     const char* text;

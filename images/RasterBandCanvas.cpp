@@ -9,6 +9,8 @@
 #include "images/RowResampler.h"
 #include "images/StatusProgress.h"
 #include "images/PictureLimits.h"
+#include "images/PictureStream.h"
+#include "framework/MessageBox.h"
 #include "images/JpegRowWriter.h"
 #include "images/PngRowWriter.h"
 #include "images/RasterType.h"
@@ -142,6 +144,19 @@ BOOL CRasterBandCanvas::Save(const char* path, int type, int jpegQuality, int jp
 }
 
 namespace {
+
+// Whether the picture to be written could be made; when not, the user is
+// told why, as the writer tells of a file it could not write, rather than
+// the export ending with no file and no word.
+bool PictureMade(CRasterImage& image, LONG width, LONG height, DWORD bpp)
+{
+    if (image.IsValid())
+        return true;
+    if (!image.RefuseTooLarge(width, height, bpp))
+        image.SetLastError(kPictureNoMemory);
+    AfxMessageBox(image.GetLastError(), MB_OK | MB_ICONERROR);
+    return false;
+}
 
 // Whitens a band's pixels, the ends of its rows with them: sixteen bytes a
 // store, where the library's fill stores four at a time and took a tenth of
@@ -306,7 +321,7 @@ BOOL CRasterBandCanvas::Export(const char* path, int type, int cx, int cy, int g
         // the colour that the resampling never splits is the one a fresh
         // picture calls transparent, as the picture drawn at once has it.
         CRasterImage resized(cx, cy, 24, static_cast<DWORD>(type));
-        if (!resized.IsValid())
+        if (!PictureMade(resized, cx, cy, 24))
             return FALSE;
         CRowResampler resampler(&resized, m_nWidth, m_nHeight, CRasterImage().GetTransparentColor());
         // The status bar follows the rows resampled, as it follows the
@@ -326,7 +341,7 @@ BOOL CRasterBandCanvas::Export(const char* path, int type, int cx, int cy, int g
     LONG y = 0;
     if (grey) {
         CRasterImage image(m_nWidth, m_nHeight, 8, static_cast<DWORD>(type));
-        if (!image.IsValid())
+        if (!PictureMade(image, m_nWidth, m_nHeight, 8))
             return FALSE;
         image.SetGrayPalette();
         const BOOL drawn = DrawRows(true, draw, [&](const BYTE* row) {
@@ -347,7 +362,7 @@ BOOL CRasterBandCanvas::Export(const char* path, int type, int cx, int cy, int g
         RGBQUAD palette[256];
         colours.Get(palette);
         CRasterImage image(m_nWidth, m_nHeight, 8, static_cast<DWORD>(type));
-        if (!image.IsValid())
+        if (!PictureMade(image, m_nWidth, m_nHeight, 8))
             return FALSE;
         image.SetPalette(palette, 256);
         CRowDither dither(&image, true);
@@ -356,7 +371,7 @@ BOOL CRasterBandCanvas::Export(const char* path, int type, int cx, int cy, int g
         return save(image, 0);
     }
     CRasterImage image(m_nWidth, m_nHeight, 24, static_cast<DWORD>(type));
-    if (!image.IsValid())
+    if (!PictureMade(image, m_nWidth, m_nHeight, 24))
         return FALSE;
     const size_t rowBytes = static_cast<size_t>(m_nWidth) * 3;
     const BOOL drawn = DrawRows(true, draw, [&](const BYTE* row) {

@@ -13,7 +13,6 @@ namespace {
 
 const char kNotBmp[] = "Not a BMP";
 const char kBadInfo[] = "Error reading BMP info";
-const char kNoMemory[] = "Can't allocate memory";
 const char kNoBuffer[] = "can't allocate memory";
 const char kCompression[] = "compression type not supported";
 const char kUnknownCompression[] = "unknown compression";
@@ -78,7 +77,7 @@ BOOL CRasterImage::ReadBmp(FILE* file)
         const DWORD compression = bih.biCompression;
         // No picture can be made of these sizes, as of any other too large.
         if (bih.biWidth <= 0 || bih.biHeight == 0 || bih.biHeight == LONG_MIN)
-            throw CPictureError{kNoMemory};
+            throw CPictureError{kPictureNoMemory};
         if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
             throw CPictureError{kBadInfo};
         bool rle = false;
@@ -121,12 +120,12 @@ BOOL CRasterImage::ReadBmp(FILE* file)
         const unsigned long long available = rows <= in.Length() ? in.Length() - rows : 0;
         if (rle) {
             if (!PlausiblePicture(srcBytes, available, kRleExpansion))
-                throw CPictureError{kNoMemory};
+                throw CPictureError{kPictureNoMemory};
         } else if (srcBytes > available)
             throw CPictureError{kBadInfo};
 
         if (!Create(bih.biWidth, height, bpp, settings.type))
-            throw CPictureError{kNoMemory};
+            throw CPictureError{kPictureNoMemory};
         TakeResolution(bih);
 
         if (entries) {

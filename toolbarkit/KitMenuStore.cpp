@@ -46,6 +46,12 @@ void EncodeItems(HMENU hMenu, std::vector<BYTE>& out, int nDepth)
             (info.fType & (MFT_BITMAP | MFT_OWNERDRAW)))
             continue;
         if (info.fType & MFT_SEPARATOR) {
+            // The separator that the MDI client puts before the document
+            // windows' entries comes and goes with them: kept, it would be
+            // one more line in the Window menu after every restart.
+            const UINT nNext = i + 1 < nCount ? ::GetMenuItemID(hMenu, i + 1) : 0;
+            if (nNext != static_cast<UINT>(-1) && nNext >= kFirstWindowEntry)
+                continue;
             out.push_back(kMenuRecSeparator);
             continue;
         }

@@ -459,6 +459,37 @@ TEST_F(DiagramApp, CloseAllStopsWhenASavePromptIsCancelled)
     EXPECT_EQ(nullptr, Main()->GetActiveDiagramFrame());
 }
 
+// The bars of the main window after File > From Template: the window's
+// repaint before the chosen diagram opens reaches them too, so that they
+// are drawn again and not left as the main window's blank background.
+TEST_F(DiagramApp, FromTemplateLeavesTheBarsDrawn)
+{
+    CWnd& bar = Main()->m_wndStandardBar;
+    auto barPixels = [&bar] {
+        CRect rc;
+        bar.GetClientRect(&rc);
+        std::vector<COLORREF> pixels;
+        HDC hdc = ::GetDC(bar.m_hWnd);
+        for (int x = rc.left; x < rc.right; ++x)
+            pixels.push_back(::GetPixel(hdc, x, rc.Height() / 2));
+        ::ReleaseDC(bar.m_hWnd, hdc);
+        return pixels;
+    };
+    Main()->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    const std::vector<COLORREF> before = barPixels();
+    ASSERT_FALSE(before.empty());
+    ASSERT_NE(std::count(before.begin(), before.end(), RGB(255, 255, 255)), static_cast<long>(before.size()));
+    {
+        CModalHookScope chooser([](CWnd* pModal) {
+            if (dynamic_cast<CNewDiagramSheet*>(pModal) != nullptr)
+                ::SendMessageA(pModal->m_hWnd, WM_COMMAND, IDOK, 0);
+        });
+        Send(WM_COMMAND, ID_FILE_FROM_TEMPLATE);
+    }
+    EXPECT_EQ(2, DiagramCount());
+    EXPECT_EQ(before, barPixels());
+}
+
 TEST_F(DiagramApp, ClosingWritesTheSettingsEvenWhenTheUserStaysOn)
 {
     m_pApp->m_pOptions->m_nGenNudge = 7;

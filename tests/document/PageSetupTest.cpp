@@ -333,3 +333,23 @@ TEST(PageSetupTest, ThePrinterIsTheApplicationsOne)
     if (pd.hDevMode)
         ::GlobalFree(pd.hDevMode);
 }
+
+// A setting stored where no printer was installed holds none; printing it
+// keeps the printer the user picked in Print Setup.
+TEST(PageSetupTest, ASettingWithoutPrinterKeepsTheApplicationsOne)
+{
+    CWinApp app("PageSetupApp");
+    app.SelectPrinter(AfxCreateDevNames("winspool", "Plotter", "COM1:"),
+                      MakeDevModeBlock(DM_PAPERSIZE | DM_ORIENTATION, DMPAPER_A3, DMORIENT_PORTRAIT));
+    CPageSetup setup;
+    setup.SetDevNames(nullptr);
+    setup.SetDevMode(nullptr);
+    ASSERT_EQ(nullptr, setup.GetDevNames());
+    setup.SelectIntoApp();
+    PRINTDLGA pd = {};
+    ASSERT_TRUE(app.GetPrinterDeviceDefaults(&pd));
+    EXPECT_EQ("Plotter", DeviceOf(pd.hDevNames));
+    ::GlobalFree(pd.hDevNames);
+    if (pd.hDevMode)
+        ::GlobalFree(pd.hDevMode);
+}

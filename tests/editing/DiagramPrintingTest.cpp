@@ -49,7 +49,21 @@ public:
     BOOL GetDefaultPrinter(HGLOBAL* phDevMode, HGLOBAL* phDevNames) override
     {
         *phDevMode = *phDevNames = nullptr;
-        return FALSE;
+        if (!m_bDefault)
+            return FALSE;
+        // The seam's printer with paper of 3 x 2.5 inches (in tenths of a
+        // millimetre).
+        *phDevNames = AfxCreateDevNames("seam", "Seam Printer", "SEAM:");
+        *phDevMode = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DEVMODEA));
+        if (DEVMODEA* pMode = static_cast<DEVMODEA*>(::GlobalLock(*phDevMode))) {
+            pMode->dmSize = sizeof(DEVMODEA);
+            pMode->dmFields = DM_PAPERWIDTH | DM_PAPERLENGTH | DM_ORIENTATION;
+            pMode->dmOrientation = DMORIENT_PORTRAIT;
+            pMode->dmPaperWidth = 762;
+            pMode->dmPaperLength = 635;
+            ::GlobalUnlock(*phDevMode);
+        }
+        return TRUE;
     }
     void SelectPrinter(HGLOBAL hDevNames, HGLOBAL) override
     {
@@ -60,6 +74,8 @@ public:
     HDC CreatePrinterDC(LPCSTR, LPCSTR, LPCSTR, const DEVMODEA*) override { return nullptr; }
 
     CString m_strSelected;
+    // Whether the seam's printer is the program's current one.
+    bool m_bDefault = false;
 
 private:
     IPrinterAccess* m_pSaved;
@@ -249,6 +265,31 @@ TEST_F(DiagramPrinting, PrintRangeEndsAtTheLastPageWithAComponent)
     CPrintInfo empty;
     Viewport().PreparePrinting(&empty);
     EXPECT_EQ(0u, empty.GetMaxPage());
+}
+
+// A diagram stored where no printer was installed has neither printer nor
+// paper: printing it takes the current printer, and its pages are cut from
+// that printer's paper at once, not only from the second print on.
+TEST_F(DiagramPrinting, ADiagramWithoutPrinterIsCutFromTheCurrentOnesPaper)
+{
+    PAGESETUPDLGA record = {};
+    record.lStructSize = sizeof(record);
+    record.Flags = PSD_INTHOUSANDTHSOFINCHES | PSD_MARGINS;
+    diagram.Model()->GetPageSetup().SetData(&record);
+    ASSERT_EQ(nullptr, diagram.Model()->GetPageSetup().GetDevNames());
+    // A view opened on such a diagram has had no paper to cut pages from.
+    Viewport().m_szPage = SIZE{0, 0};
+    printers.m_bDefault = true;
+
+    CPrintInfo info;
+    EXPECT_TRUE(Viewport().PreparePrinting(&info));
+    EXPECT_GT(Viewport().m_szPage.cx, 0);
+    EXPECT_GT(Viewport().m_szPage.cy, 0);
+    EXPECT_FALSE(Viewport().IsPageEmpty(1));
+    EXPECT_GE(info.GetMaxPage(), 1u);
+    CString driver, device, port;
+    ASSERT_TRUE(AfxGetDevNames(info.m_pd.hDevNames, driver, device, port));
+    EXPECT_STREQ("Seam Printer", device);
 }
 
 TEST_F(DiagramPrinting, EachPageShowsItsTileAtThePrintersResolution)

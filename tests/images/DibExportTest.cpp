@@ -575,6 +575,21 @@ TEST(DibExport, BandsAndRowsThatCannotBeWrittenFail)
     EXPECT_FALSE(CPngRowWriter().Open("rows.png", 0, 2));
 }
 
+// A picture asked for at a size too large to hold is not written, and the
+// user is told why instead of being left with no file and no word.
+TEST(DibExport, APictureTooLargeToMakeSaysSo)
+{
+    CMessageBoxRecorder boxes;
+    CRasterBandCanvas canvas(40, 30, 10);
+    ASSERT_TRUE(canvas.IsValid());
+    std::remove("huge.png");
+    EXPECT_FALSE(canvas.Export("huge.png", RIT_PNG, 10000, 10000, 0, -1, -1, [](CDC*, const RECT&) {}));
+    EXPECT_TRUE(FileText("huge.png").empty());
+    ASSERT_EQ(boxes.GetCount(), 1);
+    EXPECT_EQ(boxes.GetLastText().Find("The picture is too large: 10000 x 10000 pixels"), 0) << boxes.GetLastText();
+    EXPECT_EQ(boxes.GetBoxes()[0].nType, static_cast<UINT>(MB_OK | MB_ICONERROR));
+}
+
 TEST(DibExport, ARasterCanvasOfNoPixelsOrTooManyIsInvalid)
 {
     const struct {

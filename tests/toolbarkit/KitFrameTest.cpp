@@ -1345,6 +1345,27 @@ TEST_F(KitFrameTest, OpeningARecentFileEditsNoMenu)
     ::DestroyMenu(hMenu);
 }
 
+// The MDI client lists the document windows at the end of the Window menu
+// after a separator of its own; the menu is kept without both, so that a
+// restart does not add a line to the menu each time.
+TEST_F(KitFrameTest, TheWindowListAndItsSeparatorAreNotKept)
+{
+    HMENU hWindow = ::CreatePopupMenu();
+    ::AppendMenuA(hWindow, MF_STRING, 0xE130, "&Cascade");
+    ::AppendMenuA(hWindow, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuA(hWindow, MF_STRING, 0xE131, "&Close");
+    HMENU hSub = ::CreatePopupMenu();
+    ::AppendMenuA(hSub, MF_STRING, 0xE132, "&Tile");
+    ::AppendMenuA(hWindow, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuA(hWindow, MF_POPUP, reinterpret_cast<UINT_PTR>(hSub), "&Arrange");
+    const std::vector<BYTE> fresh = CKitMenuStore::Encode(hWindow);
+    ::AppendMenuA(hWindow, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuA(hWindow, MF_STRING, 0xFF00, "&1 Diagram1");
+    ::AppendMenuA(hWindow, MF_STRING, 0xFF01, "&2 Diagram2");
+    EXPECT_EQ(fresh, CKitMenuStore::Encode(hWindow));
+    ::DestroyMenu(hWindow);
+}
+
 TEST_F(KitFrameTest, AStoredMenuThatDoesNotParseWholeChangesNothing)
 {
     HMENU hSource = ::LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_KIT_TEST_MENU));
