@@ -71,6 +71,7 @@ public:
     COLORREF GetColorCtrlHandles() const override { return m_crCtrlHandles; }
     int GetNudgeStep() const override { return m_nGenNudge; }
     int GetSelectionMode() const override { return m_nGenSelMode; }
+    BOOL GetOneLabelPerSymbol() const override { return m_bOneLabelPerSymbol; }
     void SetDiagramsFolder(LPCSTR lpszFolder) { m_strFPathsDiagrams = lpszFolder; }
     void SetTemplatesFolder(LPCSTR lpszFolder) { m_strFPathsTemplates = lpszFolder; }
 

@@ -66,6 +66,7 @@ class CDiagramModel;
 class CDiagramViewport;
 class CImageComponent;
 class CSnapPoint;
+class CLabelComponent;
 class CSymbolComponent;
 class CTextComponent;
 class IDiagramModel;
@@ -275,6 +276,17 @@ public:
     // whether it opened. Refused outside edit mode and for read-only texts
     // or diagrams.
     virtual BOOL BeginTextEdit(CTextComponent* pText);
+    // The double click's text: the symbol's first label when it has one and
+    // the options keep one label per symbol; otherwise a new label (below),
+    // centred on the clicked logical point when the options allow several.
+    // A text is its own; anything else has none. Null too where editing is
+    // refused, as BeginTextEdit refuses it.
+    CTextComponent* TextToEditAt(CComponent* pComponent, POINT logical);
+    // Gives the symbol a new label "Label" at its centre, with the canvas
+    // defaults and no frame, inserted as one undoable step without being
+    // selected; the label, or null. With pCentre the label is moved so that
+    // its centre is there.
+    CLabelComponent* AddSymbolLabel(CSymbolComponent* pSymbol, const POINT* pCentre = nullptr);
     // Closes the editor; a changed text becomes one undoable command.
     virtual void EndTextEdit();
     virtual void RefreshTextEditor();

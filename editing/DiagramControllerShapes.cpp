@@ -7,7 +7,11 @@
 #include "model/EditProperties.h"
 #include "model/PropertyIds.h"
 #include "model/RefPtr.h"
+#include "editing/ViewportDC.h"
+#include "editing/ViewportOptions.h"
 #include "shapes/EllipseComponent.h"
+#include "shapes/LabelComponent.h"
+#include "shapes/SymbolComponent.h"
 #include "shapes/TextComponent.h"
 
 namespace {
@@ -31,6 +35,42 @@ void CDiagramController::ReturnToSelect()
 }
 
 // ---- In-place text editing ----
+
+CTextComponent* CDiagramController::TextToEditAt(CComponent* pComponent, POINT logical)
+{
+    IDiagramModel* pDiagram = GetModel();
+    if (!pComponent || !pDiagram || !pDiagram->IsEditMode() || pDiagram->IsReadOnly() || IsEditReadOnly(pComponent))
+        return nullptr;
+    CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>(pComponent);
+    if (!pSymbol)
+        return dynamic_cast<CTextComponent*>(pComponent);
+    const BOOL bOneLabel = GetViewportOptions().GetOneLabelPerSymbol();
+    if (bOneLabel && pSymbol->GetLabelCount() > 0)
+        return dynamic_cast<CTextComponent*>(pSymbol->GetLabel(0));
+    return AddSymbolLabel(pSymbol, bOneLabel ? nullptr : &logical);
+}
+
+CLabelComponent* CDiagramController::AddSymbolLabel(CSymbolComponent* pSymbol, const POINT* pCentre)
+{
+    if (!pSymbol || !m_pViewport)
+        return nullptr;
+    CRefPtr<CLabelComponent> pLabel;
+    {
+        CViewportDC dc(m_pViewport, 1);
+        pLabel = CRefPtr<CLabelComponent>(pSymbol->AddLabel("Label", &dc));
+    }
+    if (!pLabel)
+        return nullptr;
+    ApplyDefaultProperties(pLabel.Get());
+    MakeLabelFrameless(pLabel.Get());
+    if (pCentre) {
+        CRect bounds(pLabel->GetBoundsRect());
+        bounds.NormalizeRect();
+        pLabel->OffsetSpacing(pCentre->x - (bounds.left + bounds.right) / 2, pCentre->y - (bounds.top + bounds.bottom) / 2);
+    }
+    InsertComponent(pLabel.Get(), 0);
+    return pLabel.Get();
+}
 
 BOOL CDiagramController::BeginTextEdit(CTextComponent* pText)
 {

@@ -3,9 +3,7 @@
 #include "document/DiagramModel.h"
 #include "editing/DiagramController.h"
 #include "editing/DiagramViewport.h"
-#include "editing/ViewportDC.h"
 #include "framework/CmdUI.h"
-#include "model/RefPtr.h"
 #include "resources/res_app.h"
 #include "resources/res_editing.h"
 #include "resources/res_toolbars.h"
@@ -37,18 +35,7 @@ void CInsertCommands::OnUpdateInsertMakeSymbol(CCmdUI* pCmdUI)
 void CInsertCommands::OnInsertLabel()
 {
     CSymbolComponent* pSymbol = m_controller.m_selection.GetSize() > 0 ? dynamic_cast<CSymbolComponent*>(m_controller.m_selection[0]) : nullptr;
-    if (!pSymbol || !m_controller.m_pViewport)
-        return;
-    CRefPtr<CLabelComponent> pLabel;
-    {
-        CViewportDC dc(m_controller.m_pViewport, 1);
-        pLabel = CRefPtr<CLabelComponent>(pSymbol->CreateLabel("Label", 8, &dc));
-    }
-    if (!pLabel)
-        return;
-    m_controller.ApplyDefaultProperties(pLabel.Get());
-    MakeLabelFrameless(pLabel.Get());
-    m_controller.InsertComponent(pLabel.Get(), 0);
+    m_controller.AddSymbolLabel(pSymbol);
 }
 
 void CInsertCommands::OnUpdateInsertLabel(CCmdUI* pCmdUI)

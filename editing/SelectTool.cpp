@@ -5,8 +5,6 @@
 
 #include "document/DiagramModel.h"
 #include "editing/DiagramController.h"
-#include "editing/FormatDialogs.h"
-#include "editing/FormatSheetCommands.h"
 #include "editing/EditPermissions.h"
 #include "editing/DiagramViewport.h"
 #include "model/Geometry.h"
@@ -224,18 +222,8 @@ void CSelectTool::OnSelectReadyLButtonDblClk(UINT, POINT point)
     CComponent* pComponent = m_controller.m_pViewport->HitTestComponent(logical.x, logical.y);
     if (!pComponent || pComponent->FollowLink() == 1)
         return;
-    // A symbol's text is its first label: one label per symbol is the
-    // program's default, and the only way this layer knows.
-    CComponent* pTextTarget = pComponent;
-    if (CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>(pComponent))
-        pTextTarget = pSymbol->GetLabel(0);
-    if (CTextComponent* pText = dynamic_cast<CTextComponent*>(pTextTarget)) {
+    if (CTextComponent* pText = m_controller.TextToEditAt(pComponent, logical))
         m_controller.BeginTextEdit(pText);
-        return;
-    }
-    // A component without a text of its own to edit opens its properties.
-    if (m_controller.m_selection.Contains(pComponent))
-        CFormatSheetCommands::RunFormatSheet(m_controller, FORMAT_PAGE_FIRST);
 }
 
 // ---- release before a drag ----

@@ -32,6 +32,9 @@ public:
     // touching it).
     virtual int GetNudgeStep() const = 0;
     virtual int GetSelectionMode() const = 0;
+    // Whether a double click on a symbol that has labels edits its first
+    // one (TRUE) or gives it a further label where the click went.
+    virtual BOOL GetOneLabelPerSymbol() const = 0;
 
 protected:
     ~IViewportOptions() = default;
@@ -63,4 +66,5 @@ public:
     COLORREF GetColorCtrlHandles() const override { return 0x00FFFF; }
     int GetNudgeStep() const override { return 1; }
     int GetSelectionMode() const override { return 0; }
+    BOOL GetOneLabelPerSymbol() const override { return TRUE; }
 };

@@ -13,8 +13,8 @@ and Wine prefix:
    the settings and the recent-file list it writes when it closes are
    still those of the first session.
 5. Drawn with the tools, saved through Save As and opened again, a diagram
-   comes back as it was drawn (see draw_save_and_reopen); on the way a
-   double click opens the Format sheet and File > Properties the document
+   comes back as it was drawn (see draw_save_and_reopen); on the way
+   Alt+Enter opens the Format sheet and File > Properties the document
    sheet, whose title reaches the saved summary information.
 6. A user's first session (see first_session): a new diagram asks once to
    be saved; drawing, undo and redo by keys and through the menu bar
@@ -233,17 +233,14 @@ def wait_dialog_closed(s, title):
 
 
 def format_and_document_sheets(s, shape):
-    """A double click on a shape opens the Format sheet on it; the arrow
-    keys in its page tree go through the pages, Esc closes it without a
-    change. File > Properties opens the document's sheet on its Summary
-    page, where the typed title goes into the summary information."""
-    xdotool("mousemove", *shape)
-    s.settle()
-    # The system tells a double click by the times the display gave the two
-    # clicks, however late the program reads them.
-    xdotool("click", "--repeat", 2, "--delay", 80, 1)
+    """A click selects a shape and Alt+Enter opens the Format sheet on it;
+    the arrow keys in its page tree go through the pages, Esc closes it
+    without a change. File > Properties opens the document's sheet on its
+    Summary page, where the typed title goes into the summary information."""
+    click(*shape)
+    key(s, "alt+Return")
     title = dialog_title(s, 60000)
-    check(title == "dialog Object Properties", "a double click opened no Format sheet", title)
+    check(title == "dialog Object Properties", "Alt+Enter opened no Format sheet", title)
     s.screenshot("e2e_format_general.png")
     # A shape made a symbol by its port has two pages: General and Shape.
     key(s, "Down")

@@ -506,24 +506,19 @@ TEST(FormatSheet, TheTextPagesSampleShowsWholeAndFollowsTheSize)
     });
 }
 
-TEST(FormatSheet, ADoubleClickOnAShapeOpensTheSheetOnTheSelection)
+TEST(FormatSheet, ADoubleClickOnAPlainShapeOpensNoSheet)
 {
+    // A double click edits a text; a shape without one has nothing to
+    // edit, and its properties open from the Properties command alone.
     CFormatBench b;
-    CComponent* pRect = b.Get("RectA");
     int nOpened = 0;
     CModalHookScope hook([&](CWnd* pModal) {
         ++nOpened;
-        CFormatSheet* pSheet = dynamic_cast<CFormatSheet*>(pModal);
-        ASSERT_NE(nullptr, pSheet);
-        ASSERT_EQ(1, pSheet->GetSelection()->GetSize());
-        EXPECT_EQ(pRect, (*pSheet->GetSelection())[0]);
-        CString strTitle;
-        pSheet->GetWindowText(strTitle);
-        EXPECT_STREQ("Object Properties", strTitle);
-        CSheetDriver(pSheet).Press(IDCANCEL);
+        if (CTreePropertySheet* pSheet = dynamic_cast<CTreePropertySheet*>(pModal))
+            CSheetDriver(pSheet).Press(IDCANCEL);
     });
     b.DoubleClick(b.ToDevice(90, 70));
-    EXPECT_EQ(1, nOpened);
+    EXPECT_EQ(0, nOpened);
 }
 
 TEST(FormatSheet, CanvasDefaultsChangeInTheListAndCancelLeavesThem)

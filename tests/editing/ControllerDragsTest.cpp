@@ -7,6 +7,7 @@
 
 #include "ControllerTestSupport.h"
 #include "document/DiagramCommand.h"
+#include "editing/ViewportOptions.h"
 #include "model/PropertyIds.h"
 #include "shapes/Connector.h"
 #include "shapes/LabelComponent.h"
@@ -476,10 +477,63 @@ TEST(ControllerDrags, DoubleClickOnASymbolEditsItsFirstLabel)
     EXPECT_EQ(nullptr, pFirst->GetEditWindow());
     b.ExpectNoCommandSince(mark);
 
-    // A symbol without a label has no text to edit.
-    b.DoubleClick(b.At(350, 250));
+    // A plain shape has no text to edit: nothing happens.
+    b.DoubleClick(b.At(90, 70));
     EXPECT_EQ(0, b.State());
     b.ExpectNoCommandSince(mark);
+}
+
+// The options that keep several labels per symbol.
+class CSeveralLabelsOptions : public CDefaultViewportOptions {
+public:
+    BOOL GetOneLabelPerSymbol() const override { return FALSE; }
+};
+
+TEST(ControllerDrags, DoubleClickGivesASymbolANewLabelToEdit)
+{
+    for (const BOOL bOneLabel : {TRUE, FALSE}) {
+        SCOPED_TRACE(bOneLabel ? "one label per symbol" : "several labels");
+        CSeveralLabelsOptions several;
+        if (!bOneLabel)
+            SetViewportOptions(&several);
+        CDragBench b;
+        CSymbolComponent* pSymbol = static_cast<CSymbolComponent*>(b.Get("SymbolB"));
+        // Two double clicks away from the symbol's middle: the first makes a
+        // label; the second edits it again or makes another where it went.
+        const POINT clicks[] = {{320, 215}, {380, 245}};
+        for (int i = 0; i < 2; ++i) {
+            const CHistoryMark mark = b.Mark();
+            b.DoubleClick(b.At(clicks[i].x, clicks[i].y));
+            const int nLabels = bOneLabel ? 1 : i + 1;
+            ASSERT_EQ(nLabels, pSymbol->GetLabelCount());
+            CLabelComponent* pLabel = dynamic_cast<CLabelComponent*>(pSymbol->GetLabel(nLabels - 1));
+            ASSERT_NE(nullptr, pLabel);
+            EXPECT_NE(nullptr, pLabel->GetEditWindow());
+            EXPECT_STREQ("Label", pLabel->GetText());
+            if (!bOneLabel) {
+                // Centred on the click, its frame without a line.
+                CRect bounds(pLabel->GetBoundsRect());
+                bounds.NormalizeRect();
+                EXPECT_NEAR(clicks[i].x, (bounds.left + bounds.right) / 2, 1);
+                EXPECT_NEAR(clicks[i].y, (bounds.top + bounds.bottom) / 2, 1);
+            }
+            b.Controller()->EndTextEdit();
+            if (bOneLabel && i == 1) {
+                b.ExpectNoCommandSince(mark);
+                continue;
+            }
+            // The new label is one step, and its undo gives the drawing back.
+            CDiagramCommand* pInsert = b.Diagram()->CanUndo();
+            ASSERT_NE(mark.pTop, pInsert);
+            EXPECT_EQ(pInsert, b.Diagram()->Undo());
+            EXPECT_EQ(mark.pTop, b.Diagram()->CanUndo());
+            EXPECT_EQ(mark.bytes, b.Bytes());
+            EXPECT_EQ(nLabels - 1, pSymbol->GetLabelCount());
+            EXPECT_EQ(pInsert, b.Diagram()->Redo());
+            EXPECT_EQ(nLabels, pSymbol->GetLabelCount());
+        }
+        SetViewportOptions(nullptr);
+    }
 }
 
 // A symbol moved with the connector that follows it: the status bar then
