@@ -137,6 +137,19 @@ TEST(PropertyCommandsTest, ACloneOwnsItsValue)
     EXPECT_EQ(RGB(7, 7, 7), LineOf(pRect)->GetLineColor());
 }
 
+// A font group command that sets the size alone, mapped for the screen.
+CPropertyGroupCommand* NewFontSizeCommand(CDiagramModel* pDiagram, int nPoints, CComponent* pTarget)
+{
+    CPropertyGroupCommand* pCommand = new CPropertyGroupCommand(pDiagram);
+    CFontProperties* pFont = new CFontProperties;
+    pFont->SetSize(nPoints);
+    pCommand->SetValue(pFont);
+    pCommand->SetMask(CFontProperties::MaskSize);
+    pCommand->SaveMapping(nullptr);
+    pCommand->AddComponent(pTarget);
+    return pCommand;
+}
+
 TEST(PropertyCommandsTest, LargerFontGrowsTheTextAboutItsCentreAndUndoShrinksIt)
 {
     DiagramHolder diagram;
@@ -144,14 +157,8 @@ TEST(PropertyCommandsTest, LargerFontGrowsTheTextAboutItsCentreAndUndoShrinksIt)
     pText->SetLongValue(PROPID_FONT_SIZE, 8);
     const RECT before = UnrotatedRectOf(pText);
 
-    CPropertyGroupCommand* pCommand = new CPropertyGroupCommand(diagram.p);
-    CFontProperties* pFont = new CFontProperties;
-    pFont->SetSize(36);
-    pCommand->SetValue(pFont);
-    pCommand->SetMask(CFontProperties::MaskSize);
-    pCommand->SaveMapping(nullptr);
+    CPropertyGroupCommand* pCommand = NewFontSizeCommand(diagram.p, 36, pText);
     EXPECT_EQ(MM_TEXT, pCommand->GetMapping().nMapMode);
-    pCommand->AddComponent(pText);
     EXPECT_TRUE(diagram->ExecuteCommand(pCommand));
 
     const RECT grown = UnrotatedRectOf(pText);
@@ -186,13 +193,7 @@ TEST(PropertyCommandsTest, UndoingALabelsLargerFontRepaintsWhereItsSymbolStood)
     pLabel->SetLongValue(PROPID_FONT_SIZE, 8);
     pLabel->UpdateBounds(nullptr, TRUE);
 
-    CPropertyGroupCommand* pCommand = new CPropertyGroupCommand(diagram.p);
-    CFontProperties* pFont = new CFontProperties;
-    pFont->SetSize(36);
-    pCommand->SetValue(pFont);
-    pCommand->SetMask(CFontProperties::MaskSize);
-    pCommand->SaveMapping(nullptr);
-    pCommand->AddComponent(pLabel);
+    CPropertyGroupCommand* pCommand = NewFontSizeCommand(diagram.p, 36, pLabel);
     EXPECT_TRUE(diagram->ExecuteCommand(pCommand));
     // The symbol changes with its label: the view repaints it as well.
     CComponentList changed;
