@@ -1,14 +1,14 @@
-// The in-place text editor that the text tool opens on its new text, the
-// ellipse the ellipse tool makes, and the select state where the drawing
-// tools end.
+// The in-place text editor that the text tool and a double click open (with
+// the label a double click gives a symbol), the ellipse the ellipse tool
+// makes, and the select state where the drawing tools end.
 #include "document/IDiagramModel.h"
 #include "editing/DiagramController.h"
 #include "editing/DiagramViewport.h"
+#include "editing/ViewportDC.h"
+#include "editing/ViewportOptions.h"
 #include "model/EditProperties.h"
 #include "model/PropertyIds.h"
 #include "model/RefPtr.h"
-#include "editing/ViewportDC.h"
-#include "editing/ViewportOptions.h"
 #include "shapes/EllipseComponent.h"
 #include "shapes/LabelComponent.h"
 #include "shapes/SymbolComponent.h"
