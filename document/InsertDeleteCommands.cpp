@@ -57,9 +57,13 @@ int CInsertCommand::Execute()
             for (int i = 0; i < pList->GetSize(); ++i) {
                 CComponent* pComponent = (*pList)[i];
                 // What is in already (a label its symbol brought along) is
-                // never listed a second time.
-                if (pDiagram->HoldsChild(pComponent))
+                // never listed a second time; where it stands is kept, so
+                // that a redo puts it back there rather than on top.
+                if (pDiagram->HoldsChild(pComponent)) {
+                    if (GetSavedIndex(pComponent) < 0)
+                        SetSavedIndex(pComponent, pDiagram->IndexOfChild(pComponent));
                     continue;
+                }
                 const int nSaved = GetSavedIndex(pComponent);
                 if (nSaved >= 0 && nSaved < pDiagram->GetChildCount())
                     pDiagram->InsertChild(pComponent, nSaved);

@@ -377,9 +377,14 @@ TEST(ControllerCommands, SelectAllAndLabel)
     EXPECT_EQ(1, nTransparent);
     EXPECT_TRUE(pLabel->GetLongValue(PROPID_FILL_TRANSPARENT, &nTransparent));
     EXPECT_EQ(1, nTransparent);
+    const std::vector<BYTE> labelled = fixture.Bytes();
     fixture.Command(ID_EDIT_UNDO);
     EXPECT_EQ(nLabels, pSymbol->GetLabelCount());
     EXPECT_EQ(before, fixture.Bytes());
+    // The redo puts the label back where it stood, behind its symbol.
+    fixture.Command(ID_EDIT_REDO);
+    EXPECT_EQ(nLabels + 1, pSymbol->GetLabelCount());
+    EXPECT_EQ(labelled, fixture.Bytes());
 }
 
 // A diagram of more children than the selection's list grows for one at a

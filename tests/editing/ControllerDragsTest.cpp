@@ -522,14 +522,8 @@ TEST(ControllerDrags, DoubleClickGivesASymbolANewLabelToEdit)
                 b.ExpectNoCommandSince(mark);
                 continue;
             }
-            // The new label is one step, and its undo gives the drawing back.
-            CDiagramCommand* pInsert = b.Diagram()->CanUndo();
-            ASSERT_NE(mark.pTop, pInsert);
-            EXPECT_EQ(pInsert, b.Diagram()->Undo());
-            EXPECT_EQ(mark.pTop, b.Diagram()->CanUndo());
-            EXPECT_EQ(mark.bytes, b.Bytes());
-            EXPECT_EQ(nLabels - 1, pSymbol->GetLabelCount());
-            EXPECT_EQ(pInsert, b.Diagram()->Redo());
+            // The new label is one step: undone and redone exactly.
+            b.ExpectOneCommandSince(mark);
             EXPECT_EQ(nLabels, pSymbol->GetLabelCount());
         }
         SetViewportOptions(nullptr);
