@@ -276,12 +276,6 @@ public:
     // whether it opened. Refused outside edit mode and for read-only texts
     // or diagrams.
     virtual BOOL BeginTextEdit(CTextComponent* pText);
-    // The double click's text: the symbol's first label when it has one and
-    // the options keep one label per symbol; otherwise a new label (below),
-    // centred on the clicked logical point when the options allow several.
-    // A text is its own; anything else has none. Null too where editing is
-    // refused, as BeginTextEdit refuses it.
-    CTextComponent* TextToEditAt(CComponent* pComponent, POINT logical);
     // Gives the symbol a new label "Label" at its centre, with the canvas
     // defaults and no frame, inserted as one undoable step without being
     // selected; the label, or null. With pCentre the label is moved so that

@@ -1,11 +1,11 @@
-// The in-place text editor that the text tool and a double click open (with
-// the label a double click gives a symbol), the ellipse the ellipse tool
-// makes, and the select state where the drawing tools end.
+// The in-place text editor that the text tool and a double click open, the
+// new label that Insert > Label and a double click give a symbol, the
+// ellipse the ellipse tool makes, and the select state where the drawing
+// tools end.
 #include "document/IDiagramModel.h"
 #include "editing/DiagramController.h"
 #include "editing/DiagramViewport.h"
 #include "editing/ViewportDC.h"
-#include "editing/ViewportOptions.h"
 #include "model/EditProperties.h"
 #include "model/PropertyIds.h"
 #include "model/RefPtr.h"
@@ -35,20 +35,6 @@ void CDiagramController::ReturnToSelect()
 }
 
 // ---- In-place text editing ----
-
-CTextComponent* CDiagramController::TextToEditAt(CComponent* pComponent, POINT logical)
-{
-    IDiagramModel* pDiagram = GetModel();
-    if (!pComponent || !pDiagram || !pDiagram->IsEditMode() || pDiagram->IsReadOnly() || IsEditReadOnly(pComponent))
-        return nullptr;
-    CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>(pComponent);
-    if (!pSymbol)
-        return dynamic_cast<CTextComponent*>(pComponent);
-    const BOOL bOneLabel = GetViewportOptions().GetOneLabelPerSymbol();
-    if (bOneLabel && pSymbol->GetLabelCount() > 0)
-        return dynamic_cast<CTextComponent*>(pSymbol->GetLabel(0));
-    return AddSymbolLabel(pSymbol, bOneLabel ? nullptr : &logical);
-}
 
 CLabelComponent* CDiagramController::AddSymbolLabel(CSymbolComponent* pSymbol, const POINT* pCentre)
 {

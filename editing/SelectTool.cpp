@@ -7,10 +7,12 @@
 #include "editing/DiagramController.h"
 #include "editing/EditPermissions.h"
 #include "editing/DiagramViewport.h"
+#include "editing/ViewportOptions.h"
 #include "model/Geometry.h"
 #include "model/PropertyIds.h"
 #include "resources/resource.h"
 #include "shapes/Connector.h"
+#include "shapes/LabelComponent.h"
 #include "shapes/SymbolComponent.h"
 #include "shapes/TextComponent.h"
 
@@ -222,8 +224,23 @@ void CSelectTool::OnSelectReadyLButtonDblClk(UINT, POINT point)
     CComponent* pComponent = m_controller.m_pViewport->HitTestComponent(logical.x, logical.y);
     if (!pComponent || pComponent->FollowLink() == 1)
         return;
-    if (CTextComponent* pText = m_controller.TextToEditAt(pComponent, logical))
+    if (CTextComponent* pText = TextToEditAt(pComponent, logical))
         m_controller.BeginTextEdit(pText);
+}
+
+CTextComponent* CSelectTool::TextToEditAt(CComponent* pComponent, POINT logical)
+{
+    IDiagramModel* pDiagram = m_controller.GetModel();
+    if (!pComponent || !pDiagram || !pDiagram->IsEditMode() || pDiagram->IsReadOnly() ||
+        EditRules::Flag(pComponent, PROPID_EDIT_READONLY))
+        return nullptr;
+    CSymbolComponent* pSymbol = dynamic_cast<CSymbolComponent*>(pComponent);
+    if (!pSymbol)
+        return dynamic_cast<CTextComponent*>(pComponent);
+    const BOOL bOneLabel = GetViewportOptions().GetOneLabelPerSymbol();
+    if (bOneLabel && pSymbol->GetLabelCount() > 0)
+        return dynamic_cast<CTextComponent*>(pSymbol->GetLabel(0));
+    return m_controller.AddSymbolLabel(pSymbol, bOneLabel ? nullptr : &logical);
 }
 
 // ---- release before a drag ----

@@ -7,6 +7,7 @@
 #include "editing/ControllerTool.h"
 
 class CComponent;
+class CTextComponent;
 
 class CSelectTool : public CControllerTool {
 public:
@@ -30,4 +31,10 @@ private:
     // The component's handles are its vertices, which both it and the
     // diagram let be edited.
     BOOL DragsVertices(CComponent* pComponent);
+    // The double click's text: the symbol's first label when it has one and
+    // the options keep one label per symbol; otherwise a new label, centred
+    // on the clicked logical point when the options allow several. A text is
+    // its own; anything else has none. Null too where editing is refused, as
+    // the controller's BeginTextEdit refuses it.
+    CTextComponent* TextToEditAt(CComponent* pComponent, POINT logical);
 };
