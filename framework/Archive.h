@@ -17,6 +17,7 @@
 #include "framework/String.h"
 
 #include <cstring>
+#include <deque>
 #include <vector>
 
 class CFile;
@@ -182,7 +183,7 @@ protected:
     DWORD m_nMapCount;
     CFlatHashMap<const void*, DWORD> m_storeObjects;
     CFlatHashMap<const void*, DWORD> m_storeClasses;
-    std::vector<LoadEntry> m_loadArray;
+    std::deque<LoadEntry> m_loadArray;
     int m_nFileLengthState; // 0 unknown yet, 1 known, -1 the file cannot tell
     DWORD m_nFileLength;
 };

@@ -3,7 +3,82 @@
 #include "framework/FlatHashMap.h"
 #include "model/Property.h"
 
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <utility>
+#include <vector>
+
 namespace {
+
+// The tables that pools gave up, kept by size for the next table of that
+// size: a large table is memory of its own from the system, given back
+// when freed, and the first touch of each of its pages again cost most of
+// naming a large drawing's values once more (after it was closed, or in the
+// next pool). Small tables are reused by the heap itself and go back to it.
+class CKeptTables {
+public:
+    template <class T>
+    T* Take(size_t nCount)
+    {
+        const size_t nBytes = nCount * sizeof(T);
+        void* p = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            auto it = std::find_if(m_kept.begin(), m_kept.end(),
+                                   [&](const std::pair<size_t, void*>& kept) { return kept.first == nBytes; });
+            if (it != m_kept.end()) {
+                p = it->second;
+                m_nKeptBytes -= nBytes;
+                m_kept.erase(it);
+            }
+        }
+        if (!p)
+            p = ::operator new(nBytes);
+        T* pTable = static_cast<T*>(p);
+        std::uninitialized_fill_n(pTable, nCount, T());
+        return pTable;
+    }
+
+    template <class T>
+    void Give(T* pTable, size_t nCount) noexcept
+    {
+        if (!pTable)
+            return;
+        const size_t nBytes = nCount * sizeof(T);
+        if (nBytes >= kLeastKept) {
+            std::lock_guard<std::mutex> lock(m_lock);
+            if (m_nKeptBytes + nBytes <= kMostKept) {
+                try {
+                    m_kept.emplace_back(nBytes, pTable);
+                    m_nKeptBytes += nBytes;
+                    return;
+                } catch (...) {
+                }
+            }
+        }
+        ::operator delete(pTable);
+    }
+
+private:
+    // Below this the heap keeps freed memory itself.
+    static const size_t kLeastKept = 64 * 1024;
+    // Enough for the tables of a few million values, each size once; a
+    // little of the 32-bit address space.
+    static const size_t kMostKept = 64 * 1024 * 1024;
+    std::mutex m_lock;
+    std::vector<std::pair<size_t, void*>> m_kept;
+    size_t m_nKeptBytes = 0;
+};
+
+// Made on first use and never destroyed: the program's pool gives its table
+// back at exit.
+CKeptTables& KeptTables()
+{
+    static CKeptTables* pTables = new CKeptTables;
+    return *pTables;
+}
 
 bool IsBare(const CProperty* pValue) { return pValue->GetRuntimeClass() == RUNTIME_CLASS(CProperty); }
 
@@ -15,10 +90,12 @@ CPropertyPool::~CPropertyPool()
 {
     Purge();
     std::vector<CProperty*> left;
-    for (const Pooled& slot : m_slots)
-        if (slot.pValue)
-            left.push_back(slot.pValue);
-    m_slots.clear();
+    for (size_t i = 0; i < m_nSlots; ++i)
+        if (m_slots[i].pValue)
+            left.push_back(m_slots[i].pValue);
+    KeptTables().Give(m_slots, m_nSlots);
+    m_slots = nullptr;
+    m_nSlots = 0;
     m_nCount = 0;
     m_bare.clear();
     for (CProperty* pValue : left)
@@ -29,7 +106,7 @@ CProperty* CPropertyPool::Find(const CProperty* pValue, DWORD nHash) const
 {
     const Pooled* pFound = nullptr;
     if (m_nCount > 0) {
-        const size_t nMask = m_slots.size() - 1;
+        const size_t nMask = m_nSlots - 1;
         for (size_t i = SFlatHashMix::Slot(nHash, m_nBits);; i = (i + 1) & nMask) {
             const Pooled& pooled = m_slots[i];
             if (!pooled.pValue)
@@ -48,14 +125,14 @@ CProperty* CPropertyPool::Find(const CProperty* pValue, DWORD nHash) const
 
 void CPropertyPool::Place(const Pooled& pooled)
 {
-    if ((m_nCount + 1) * 2 > m_slots.size())
+    if ((m_nCount + 1) * 2 > m_nSlots)
         Rebuild(m_nCount + 1);
     PutInFreeSlot(pooled);
 }
 
 void CPropertyPool::PutInFreeSlot(const Pooled& pooled)
 {
-    const size_t nMask = m_slots.size() - 1;
+    const size_t nMask = m_nSlots - 1;
     size_t i = SFlatHashMix::Slot(pooled.nHash, m_nBits);
     while (m_slots[i].pValue)
         i = (i + 1) & nMask;
@@ -68,13 +145,16 @@ void CPropertyPool::Rebuild(size_t nCount)
     int nBits = 4;
     while ((size_t(1) << nBits) < nCount * 2)
         ++nBits;
-    std::vector<Pooled> old(size_t(1) << nBits, Pooled{nullptr, 0, 0});
-    old.swap(m_slots);
+    Pooled* pOld = m_slots;
+    const size_t nOld = m_nSlots;
+    m_slots = KeptTables().Take<Pooled>(size_t(1) << nBits);
+    m_nSlots = size_t(1) << nBits;
     m_nBits = nBits;
     m_nCount = 0;
-    for (const Pooled& pooled : old)
-        if (pooled.pValue)
-            PutInFreeSlot(pooled);
+    for (size_t i = 0; i < nOld; ++i)
+        if (pOld[i].pValue)
+            PutInFreeSlot(pOld[i]);
+    KeptTables().Give(pOld, nOld);
 }
 
 CProperty* CPropertyPool::Intern(const CProperty* pValue)
@@ -102,7 +182,8 @@ void CPropertyPool::Purge()
     // hash, so that a value somebody changed in place cannot stay behind.
     std::vector<CProperty*> unused;
     size_t nKept = 0;
-    for (Pooled& slot : m_slots) {
+    for (size_t i = 0; i < m_nSlots; ++i) {
+        Pooled& slot = m_slots[i];
         if (!slot.pValue)
             continue;
         if (slot.pValue->GetRefCount() <= 1) {

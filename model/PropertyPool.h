@@ -5,7 +5,6 @@
 
 #include <windows.h>
 #include <unordered_map>
-#include <vector>
 
 class CProperty;
 
@@ -43,8 +42,10 @@ private:
 
     // The values by their hashes, in one open table probed linearly: a
     // lookup reads one slot and the value it compares, with no node in
-    // between and no allocation per value.
-    std::vector<Pooled> m_slots;
+    // between and no allocation per value. The table's memory comes from
+    // the tables that pools gave up (PropertyPool.cpp).
+    Pooled* m_slots = nullptr;
+    size_t m_nSlots = 0;
     size_t m_nCount = 0;
     int m_nBits = 0;
     // Values of the bare value class, which equal every value of their id

@@ -2,8 +2,10 @@
 // naming a file, a second thread stops the measuring thread about once a
 // millisecond while a CSampledScope lives, notes where it stood and lets it
 // go on. At exit the addresses and their counts are written to the file, one
-// "address count" line each, for addr2line to name:
-//   scripts/bench-profile.sh build/tests/bench/document_bench.exe samples.txt
+// "address count" line each, for addr2line to name, and the loaded modules
+// as "module base size name" lines, to place the addresses outside the
+// program:
+//   tests/bench/name_samples.py build/tests/bench/document_bench.exe samples.txt
 // Without the variable nothing is sampled and a scope costs one test.
 #pragma once
 
@@ -34,6 +36,7 @@ public:
         if (FILE* pFile = std::fopen(m_szPath, "w")) {
             for (const auto& entry : m_counts)
                 std::fprintf(pFile, "%08llx %lu\n", static_cast<unsigned long long>(entry.first), entry.second);
+            WriteModules(pFile);
             std::fclose(pFile);
         }
     }
@@ -51,6 +54,37 @@ private:
     }
     CThreadSampler(const CThreadSampler&) = delete;
     CThreadSampler& operator=(const CThreadSampler&) = delete;
+
+    // The modules' places, through kernel32's own exports of the process
+    // status functions (no psapi.dll to link).
+    static void WriteModules(FILE* pFile)
+    {
+        typedef BOOL(WINAPI * FEnum)(HANDLE, HMODULE*, DWORD, DWORD*);
+        typedef BOOL(WINAPI * FInfo)(HANDLE, HMODULE, void*, DWORD);
+        typedef DWORD(WINAPI * FName)(HANDLE, HMODULE, LPSTR, DWORD);
+        struct SModuleInfo {
+            void* pBase;
+            DWORD nSize;
+            void* pEntry;
+        };
+        const HMODULE hKernel = ::GetModuleHandleA("kernel32.dll");
+        const FEnum pEnum = reinterpret_cast<FEnum>(::GetProcAddress(hKernel, "K32EnumProcessModules"));
+        const FInfo pInfo = reinterpret_cast<FInfo>(::GetProcAddress(hKernel, "K32GetModuleInformation"));
+        const FName pName = reinterpret_cast<FName>(::GetProcAddress(hKernel, "K32GetModuleBaseNameA"));
+        HMODULE modules[512];
+        DWORD nBytes = 0;
+        if (!pEnum || !pInfo || !pName || !pEnum(::GetCurrentProcess(), modules, sizeof modules, &nBytes))
+            return;
+        for (DWORD i = 0; i < nBytes / sizeof(HMODULE) && i < 512; ++i) {
+            SModuleInfo info = {};
+            char szName[MAX_PATH] = {};
+            if (pInfo(::GetCurrentProcess(), modules[i], &info, sizeof info) &&
+                pName(::GetCurrentProcess(), modules[i], szName, sizeof szName))
+                std::fprintf(pFile, "module %08llx %lu %s\n",
+                             static_cast<unsigned long long>(reinterpret_cast<DWORD_PTR>(info.pBase)), info.nSize,
+                             szName);
+        }
+    }
 
     static DWORD WINAPI Work(void* pThis)
     {

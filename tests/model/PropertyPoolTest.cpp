@@ -151,6 +151,30 @@ TEST(PropertyPool, FindsEqualsAmongManyDistinctValues)
     pFresh->Release();
 }
 
+TEST(PropertyPool, ALargeTableGivenUpServesTheNextPoolEmpty)
+{
+    // The tables of large pools are kept for the next pool of their size:
+    // what the first pool held must be gone from the second's.
+    for (int round = 0; round < 3; ++round) {
+        CPropertyPool pool;
+        std::vector<CProperty*> held;
+        for (int i = 0; i < 6000; ++i) {
+            CStringProperty name(340);
+            name.SetText(CString("Box ") + CString(std::to_string(i).c_str()));
+            held.push_back(pool.Intern(&name));
+            ASSERT_EQ(2, held.back()->GetRefCount()) << "round " << round << ", name " << i;
+        }
+        EXPECT_EQ(6000, pool.GetCount());
+        for (CProperty* p : held)
+            p->Release();
+        // Purged, the pool gives its large table back and takes a small one.
+        if (round == 1) {
+            pool.Purge();
+            EXPECT_EQ(0, pool.GetCount());
+        }
+    }
+}
+
 TEST(PropertyPool, ABareValueMatchesItsIdAsThoughScannedInOrder)
 {
     // The bare value class equals every value of its id: interned first, it
