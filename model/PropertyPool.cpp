@@ -64,9 +64,9 @@ public:
 private:
     // Below this the heap keeps freed memory itself.
     static const size_t kLeastKept = 64 * 1024;
-    // Enough for the tables of a few million values, each size once; a
-    // little of the 32-bit address space.
-    static const size_t kMostKept = 64 * 1024 * 1024;
+    // Enough for the tables of a million values, each size once; little of
+    // the 32-bit address space, which pictures need.
+    static const size_t kMostKept = 32 * 1024 * 1024;
     std::mutex m_lock;
     std::vector<std::pair<size_t, void*>> m_kept;
     size_t m_nKeptBytes = 0;
