@@ -1,6 +1,7 @@
 #include "document/PropertyCommands.h"
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "document/IDiagramModel.h"
@@ -210,11 +211,17 @@ int CPropertyGroupCommand::Execute()
 
 void CPropertyGroupCommand::CollectLabelOwners(CComponentList* pOwners)
 {
+    // What the list holds is looked up in a set: a font given to every
+    // label of a large drawing searched the whole list once per label.
+    std::unordered_set<CComponent*> listed;
+    listed.reserve(static_cast<size_t>(pOwners->GetSize()));
+    for (int i = 0; i < pOwners->GetSize(); ++i)
+        listed.insert((*pOwners)[i]);
     for (int i = 0; i < m_components.GetSize(); ++i) {
-        ForEachInTree(m_components[i], [pOwners](CComponent* pEach) {
+        ForEachInTree(m_components[i], [pOwners, &listed](CComponent* pEach) {
             CLabelComponent* pLabel = dynamic_cast<CLabelComponent*>(pEach);
             CComponent* pOwner = pLabel ? pLabel->GetOwner() : nullptr;
-            if (pOwner && pOwners->IndexOf(pOwner) < 0)
+            if (pOwner && listed.insert(pOwner).second)
                 pOwners->Add(pOwner);
         });
     }

@@ -66,7 +66,6 @@ class CDiagramModel;
 class CDiagramViewport;
 class CImageComponent;
 class CSnapPoint;
-class CLabelComponent;
 class CSymbolComponent;
 class CTextComponent;
 class IDiagramModel;
@@ -276,11 +275,6 @@ public:
     // whether it opened. Refused outside edit mode and for read-only texts
     // or diagrams.
     virtual BOOL BeginTextEdit(CTextComponent* pText);
-    // Gives the symbol a new label "Label" at its centre, with the canvas
-    // defaults and no frame, inserted as one undoable step without being
-    // selected; the label, or null. With pCentre the label is moved so that
-    // its centre is there.
-    CLabelComponent* AddSymbolLabel(CSymbolComponent* pSymbol, const POINT* pCentre = nullptr);
     // Closes the editor; a changed text becomes one undoable command.
     virtual void EndTextEdit();
     virtual void RefreshTextEditor();

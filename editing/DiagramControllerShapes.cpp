@@ -1,17 +1,13 @@
 // The in-place text editor that the text tool and a double click open, the
-// new label that Insert > Label and a double click give a symbol, the
 // ellipse the ellipse tool makes, and the select state where the drawing
 // tools end.
 #include "document/IDiagramModel.h"
 #include "editing/DiagramController.h"
 #include "editing/DiagramViewport.h"
-#include "editing/ViewportDC.h"
 #include "model/EditProperties.h"
 #include "model/PropertyIds.h"
 #include "model/RefPtr.h"
 #include "shapes/EllipseComponent.h"
-#include "shapes/LabelComponent.h"
-#include "shapes/SymbolComponent.h"
 #include "shapes/TextComponent.h"
 
 namespace {
@@ -35,28 +31,6 @@ void CDiagramController::ReturnToSelect()
 }
 
 // ---- In-place text editing ----
-
-CLabelComponent* CDiagramController::AddSymbolLabel(CSymbolComponent* pSymbol, const POINT* pCentre)
-{
-    if (!pSymbol || !m_pViewport)
-        return nullptr;
-    CRefPtr<CLabelComponent> pLabel;
-    {
-        CViewportDC dc(m_pViewport, 1);
-        pLabel = CRefPtr<CLabelComponent>(pSymbol->AddLabel("Label", &dc));
-    }
-    if (!pLabel)
-        return nullptr;
-    ApplyDefaultProperties(pLabel.Get());
-    MakeLabelFrameless(pLabel.Get());
-    if (pCentre) {
-        CRect bounds(pLabel->GetBoundsRect());
-        bounds.NormalizeRect();
-        pLabel->OffsetSpacing(pCentre->x - (bounds.left + bounds.right) / 2, pCentre->y - (bounds.top + bounds.bottom) / 2);
-    }
-    InsertComponent(pLabel.Get(), 0);
-    return pLabel.Get();
-}
 
 BOOL CDiagramController::BeginTextEdit(CTextComponent* pText)
 {

@@ -7,6 +7,7 @@
 #include "editing/DiagramController.h"
 #include "editing/EditPermissions.h"
 #include "editing/DiagramViewport.h"
+#include "editing/InsertCommands.h"
 #include "editing/ViewportOptions.h"
 #include "model/Geometry.h"
 #include "model/PropertyIds.h"
@@ -240,7 +241,7 @@ CTextComponent* CSelectTool::TextToEditAt(CComponent* pComponent, POINT logical)
     const BOOL bOneLabel = GetViewportOptions().GetOneLabelPerSymbol();
     if (bOneLabel && pSymbol->GetLabelCount() > 0)
         return dynamic_cast<CTextComponent*>(pSymbol->GetLabel(0));
-    return m_controller.AddSymbolLabel(pSymbol, bOneLabel ? nullptr : &logical);
+    return CInsertCommands::AddSymbolLabel(m_controller, pSymbol, bOneLabel ? nullptr : &logical);
 }
 
 // ---- release before a drag ----

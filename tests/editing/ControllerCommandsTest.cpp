@@ -387,6 +387,26 @@ TEST(ControllerCommands, SelectAllAndLabel)
     EXPECT_EQ(labelled, fixture.Bytes());
 }
 
+// A label whose step cannot run (here the diagram has no history to take
+// it) is not left on the symbol outside the history.
+TEST(ControllerCommands, ALabelWhoseStepFailsLeavesTheSymbolAsItWas)
+{
+    CCommandsFixture fixture;
+    CDiagramModel* pDiagram = fixture.Diagram();
+    CSymbolComponent* pSymbol = static_cast<CSymbolComponent*>(fixture.Get("SymbolA"));
+    fixture.Controller()->Select({pSymbol});
+    const std::vector<BYTE> before = fixture.Bytes();
+    const int nLabels = pSymbol->GetLabelCount();
+    const int nChildren = pDiagram->GetChildCount();
+    CCommandHistory* pHistory = pDiagram->GetCommandHistory();
+    pDiagram->SetCommandHistory(nullptr);
+    fixture.Command(ID_INSERT_LABEL);
+    pDiagram->SetCommandHistory(pHistory);
+    EXPECT_EQ(nLabels, pSymbol->GetLabelCount());
+    EXPECT_EQ(nChildren, pDiagram->GetChildCount());
+    EXPECT_EQ(before, fixture.Bytes());
+}
+
 // A diagram of more children than the selection's list grows for one at a
 // time: Select All still selects each child once, in drawing order.
 TEST(ControllerCommands, SelectAllOfAThousandsKeepsTheDrawingOrder)
