@@ -13,6 +13,7 @@
 #include "dialogs/StylesheetPage.h"
 #include "editing/OptionsSheetRunner.h"
 #include "framework/MessageBoxRecorder.h"
+#include "framework/Rgn.h"
 #include "model/UnitScale.h"
 #include "resources/res_dialogs_options.h"
 #include "toolbarkit/KitIds.h"
@@ -225,10 +226,10 @@ TEST(GridRulersPage, UnitsConvertTheShownSpacings)
                 RECT label;
                 ::GetWindowRect(CSheetDriver::Item(pPage, nId), &label);
                 ::MapWindowPoints(nullptr, pPage->m_hWnd, reinterpret_cast<POINT*>(&label), 2);
-                HRGN hUpdate = ::CreateRectRgn(0, 0, 0, 0);
-                ::GetUpdateRgn(pPage->m_hWnd, hUpdate, FALSE);
-                EXPECT_TRUE(::RectInRegion(hUpdate, &label)) << nId;
-                ::DeleteObject(hUpdate);
+                CRgn update;
+                ASSERT_TRUE(update.CreateRectRgn(0, 0, 0, 0));
+                ::GetUpdateRgn(pPage->m_hWnd, update, FALSE);
+                EXPECT_TRUE(::RectInRegion(update, &label)) << nId;
             }
             FmtPump();
             EXPECT_EQ("0.635", OptText(pPage, IDC_OPT_SPACING_X));
