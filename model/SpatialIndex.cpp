@@ -59,52 +59,8 @@ public:
         }
     }
 
-    void Insert(std::vector<Entry>& entries, int nMinCell, CSpatialIndex& index)
-    {
-        if (m_rect.right - m_rect.left < nMinCell && m_rect.bottom - m_rect.top < nMinCell) {
-            for (const Entry& e : entries)
-                Keep(e, index);
-            return;
-        }
-        // The halves' lists are sized first: a whole diagram filed at once
-        // would otherwise grow them step by step at every level.
-        size_t nLow = 0, nHigh = 0;
-        for (const Entry& e : entries) {
-            const int nSide = Classify(e.rect);
-            nLow += nSide == 1 || nSide == 3;
-            nHigh += nSide == 2 || nSide == 3;
-        }
-        std::vector<Entry> lowList, highList;
-        lowList.reserve(nLow);
-        highList.reserve(nHigh);
-        for (const Entry& e : entries) {
-            switch (Classify(e.rect)) {
-            case 0:
-                Keep(e, index);
-                break;
-            case 1:
-                lowList.push_back(e);
-                break;
-            case 2:
-                highList.push_back(e);
-                break;
-            default: {
-                Entry low, high;
-                Cut(e, low, high);
-                lowList.push_back(low);
-                highList.push_back(high);
-                break;
-            }
-            }
-        }
-        if (!lowList.empty())
-            Low()->Insert(lowList, nMinCell, index);
-        if (!highList.empty())
-            High()->Insert(highList, nMinCell, index);
-    }
-
-    // Insert for one entry, which is what every bounds update files: the
-    // same nodes, in the same order, without a list per level.
+    // Files one entry: kept where it lies on a cut line or reaches a leaf,
+    // cut in two where it lies across a cut.
     void InsertOne(const Entry& e, int nMinCell, CSpatialIndex& index)
     {
         CNode* pNode = this;
@@ -264,20 +220,7 @@ CSpatialIndex::Entry CSpatialIndex::MakeEntry(CGraphicBase* pComponent)
     return e;
 }
 
-void CSpatialIndex::Apply(std::vector<Entry>& entries, bool bInsert)
-{
-    if (!m_pRoot || entries.empty())
-        return;
-    if (bInsert) {
-        // A tree filled whole (a rebuild) takes its records' room at once.
-        if (m_filings.empty())
-            m_filings.reserve(entries.size());
-        m_pRoot->Insert(entries, m_nMinCell, *this);
-        return;
-    }
-    for (const Entry& e : entries)
-        Unfile(e.pComponent, false);
-}
+void CSpatialIndex::File(const Entry& e) { m_pRoot->InsertOne(e, m_nMinCell, *this); }
 
 void CSpatialIndex::NoteFiled(CNode* pNode)
 {

@@ -101,19 +101,29 @@ private:
         FilingList* pFilings;
     };
 
+    // Each component of the list is filed (or taken out) on its own, in the
+    // list's order: filing walks down from the root once per component,
+    // through nodes that stay in the cache, and copies nothing level by
+    // level. A node keeps its entries in the list's order.
     template <class T>
     void Apply(CObjectList<T*>* pList, bool bInsert)
     {
         if (!m_pRoot || !pList)
             return;
-        std::vector<Entry> entries;
+        // A tree filled whole (a rebuild) takes its records' room at once.
+        if (bInsert && m_filings.empty() && pList->GetSize() > 0)
+            m_filings.reserve(static_cast<size_t>(pList->GetSize()));
         for (int i = 0; i < pList->GetSize(); ++i) {
-            if (T* pItem = (*pList)[i])
-                entries.push_back(MakeEntry(pItem));
+            if (T* pItem = (*pList)[i]) {
+                if (bInsert)
+                    File(MakeEntry(pItem));
+                else
+                    Unfile(pItem, false);
+            }
         }
-        Apply(entries, bInsert);
     }
-    void Apply(std::vector<Entry>& entries, bool bInsert);
+    // Files one entry whose record NoteFiled finds.
+    void File(const Entry& e);
     static Entry MakeEntry(CGraphicBase* pComponent);
     // Notes the entry that a node has just kept in its last slot.
     void NoteFiled(CNode* pNode);
