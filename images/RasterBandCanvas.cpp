@@ -160,19 +160,27 @@ bool PictureMade(CRasterImage& image, LONG width, LONG height, DWORD bpp)
 
 // Whitens a band's pixels, the ends of its rows with them: sixteen bytes a
 // store, where the library's fill stores four at a time and took a tenth of
-// the drawing.
+// the drawing. A band larger than the cache is stored straight to memory,
+// without first reading in the lines the stores overwrite.
 void FillWhite(BYTE* p, size_t n)
 {
     const __m128i white = _mm_set1_epi8(static_cast<char>(0xFF));
     size_t i = 0;
     for (; i < n && (reinterpret_cast<uintptr_t>(p + i) & 15) != 0; ++i)
         p[i] = 0xFF;
-    for (; i + 64 <= n; i += 64) {
-        _mm_store_si128(reinterpret_cast<__m128i*>(p + i), white);
-        _mm_store_si128(reinterpret_cast<__m128i*>(p + i + 16), white);
-        _mm_store_si128(reinterpret_cast<__m128i*>(p + i + 32), white);
-        _mm_store_si128(reinterpret_cast<__m128i*>(p + i + 48), white);
+    const size_t kLeastStreamed = 1u << 20;
+    if (n >= kLeastStreamed) {
+        for (; i + 64 <= n; i += 64) {
+            _mm_stream_si128(reinterpret_cast<__m128i*>(p + i), white);
+            _mm_stream_si128(reinterpret_cast<__m128i*>(p + i + 16), white);
+            _mm_stream_si128(reinterpret_cast<__m128i*>(p + i + 32), white);
+            _mm_stream_si128(reinterpret_cast<__m128i*>(p + i + 48), white);
+        }
+        // The drawing that follows sees every store.
+        _mm_sfence();
     }
+    for (; i + 16 <= n; i += 16)
+        _mm_store_si128(reinterpret_cast<__m128i*>(p + i), white);
     for (; i < n; ++i)
         p[i] = 0xFF;
 }
