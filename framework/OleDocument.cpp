@@ -9,6 +9,7 @@
 #include "framework/WinApp.h"
 #include "framework/FrameworkIds.h"
 #include "framework/FileException.h"
+#include "framework/MappedFileBytes.h"
 #include "framework/OleStreamFile.h"
 
 IMPLEMENT_DYNAMIC(COleDocument, CDocument)
@@ -32,6 +33,10 @@ bool HoldsWholeSectors(LPCSTR lpszPathName)
         return true;
     return data.nFileSizeLow % kStorageSector == 0;
 }
+
+// A file up to this size is read through a view of it mapped into memory,
+// which leaves room in the address space for what it holds.
+const ULONGLONG kMostMapped = 256u << 20;
 
 // Holds the root storage for the document while it is read or written, and
 // lets go of it however that ends.
@@ -100,11 +105,13 @@ void COleDocument::ReadDocument(LPCSTR lpszPathName)
     }
     if (!HoldsWholeSectors(lpszPathName))
         COleStreamFile::ThrowStorageError(STG_E_DOCFILECORRUPT, lpszPathName);
-    LPSTORAGE lpStorage = nullptr;
-    const HRESULT hr = ::StgOpenStorage(AfxStorageName(lpszPathName).c_str(), nullptr,
-                                        STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &lpStorage);
-    if (FAILED(hr))
-        COleStreamFile::ThrowStorageError(hr, lpszPathName);
+    LPSTORAGE lpStorage = CMappedFileBytes::OpenStorage(lpszPathName, kMostMapped);
+    if (!lpStorage) {
+        const HRESULT hr = ::StgOpenStorage(AfxStorageName(lpszPathName).c_str(), nullptr,
+                                            STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &lpStorage);
+        if (FAILED(hr))
+            COleStreamFile::ThrowStorageError(hr, lpszPathName);
+    }
     CRootStorage root(m_lpRootStg, lpStorage);
     LoadFromStorage(lpStorage);
 }

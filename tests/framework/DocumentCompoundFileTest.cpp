@@ -4,6 +4,8 @@
 // file compound_doc.lvd is left for the Linux-side reader.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "DocumentTestSupport.h"
 #include "framework/MessageBoxRecorder.h"
 #include "framework/OleStreamFile.h"
@@ -113,6 +115,46 @@ TEST(DocumentCompoundFile, TheFileADocumentCameFromIsSavedAgain)
     CSummarizedNote back;
     ASSERT_TRUE(back.OnOpenDocument(strPath));
     EXPECT_EQ(CString("second"), back.m_strText);
+}
+
+// While the document reads its file, others may read it but not write it;
+// once it is read, the file is free again.
+TEST(DocumentCompoundFile, TheFileIsKeptFromWritersOnlyWhileItIsRead)
+{
+    CScratchFolder folder("compound_shared");
+    const CString strPath = folder.Path("shared.lvd");
+    {
+        CSummarizedNote note;
+        note.m_strText = CString('s', 6000);
+        ASSERT_TRUE(note.OnSaveDocument(strPath));
+    }
+    const auto opens = [&](DWORD dwAccess) {
+        const HANDLE h = ::CreateFileA(strPath, dwAccess, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE)
+            return false;
+        ::CloseHandle(h);
+        return true;
+    };
+    struct CCheckingNote : CSummarizedNote {
+        std::function<void()> check;
+        void LoadOtherStreams(LPSTORAGE lpStorage) override
+        {
+            check();
+            CSummarizedNote::LoadOtherStreams(lpStorage);
+        }
+    } note;
+    bool bChecked = false;
+    note.check = [&] {
+        EXPECT_TRUE(opens(GENERIC_READ));
+        EXPECT_FALSE(opens(GENERIC_WRITE));
+        bChecked = true;
+    };
+    CMessageBoxRecorder boxes(IDOK);
+    ASSERT_TRUE(note.OnOpenDocument(strPath));
+    EXPECT_TRUE(bChecked);
+    EXPECT_EQ(CString('s', 6000), note.m_strText);
+    EXPECT_TRUE(opens(GENERIC_WRITE));
 }
 
 TEST(DocumentCompoundFile, DamagedAndForeignFilesAreRefused)
