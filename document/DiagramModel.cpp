@@ -157,7 +157,12 @@ void CDiagramModel::ReleaseContents()
     m_bIndexWaits = false;
     if (GetChildCount() > 0)
         m_nChanged = 1;
+    // So is the id map, instead of each child's tree giving back its ids one
+    // at a time.
+    m_idMap.RemoveAll();
+    m_bReleasingContents = true;
     ReleaseAllChildren();
+    m_bReleasingContents = false;
 }
 
 void CDiagramModel::DeleteStyles()

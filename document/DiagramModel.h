@@ -319,6 +319,8 @@ private:
     // A rebuild waits (RebuildIndexWhenUsed), over these bounds.
     bool m_bIndexWaits = false;
     RECT m_rcIndexWaits = {0, 0, 0, 0};
+    // Every child is leaving (ReleaseContents): the id map was emptied whole.
+    bool m_bReleasingContents = false;
     // The children that take property notifications, each held.
     std::vector<CRefPtr<CComponent>> m_notifySinks;
     // The children that are control windows.

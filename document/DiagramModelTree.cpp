@@ -176,7 +176,8 @@ std::vector<CRefPtr<CComponent>>::iterator CDiagramModel::FindNotifySink(CCompon
 
 void CDiagramModel::OnChildRemoved(CComponent* pChild)
 {
-    CComponent::OnChildRemoved(pChild);
+    if (!m_bReleasingContents)
+        CComponent::OnChildRemoved(pChild);
     if (pChild && pChild->IsKindOf(RUNTIME_CLASS(CWindowComponent)))
         --m_nControlChildren;
     auto sink = FindNotifySink(pChild);

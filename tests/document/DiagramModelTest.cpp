@@ -672,6 +672,8 @@ TEST(DiagramModelTest, AChildHeldElsewhereOutlivesTheDiagramsEndAsIfRemoved)
             for (int nId : freedIds)
                 EXPECT_EQ(nullptr, pDiagram->GetIdMap().Find(nId));
             EXPECT_EQ(nullptr, pDiagram->GetIdMap().Find(pHeld->GetId()));
+            EXPECT_EQ(nullptr, pDiagram->GetIdMap().Find(pHeld->GetChild(0)->GetId()));
+            EXPECT_EQ(0, pDiagram->GetIdMap().GetCount());
             EXPECT_EQ(0, CTrackedRectangle::s_nAlive);
         }
         pDiagram->Release();
