@@ -1,15 +1,37 @@
 #include "framework/MappedFileBytes.h"
 
 #include <cstring>
+#include <string>
 
 #include "framework/OleStreamFile.h"
 
+namespace {
+
+// Whether the file lies on one of the machine's own fixed disks. A page of a
+// view that a network or a removable drive fails to deliver stops the
+// program, where a read from the file reports the failure; files elsewhere
+// are read from the file.
+bool OnFixedDisk(const std::wstring& name)
+{
+    wchar_t szFull[MAX_PATH * 2], szVolume[MAX_PATH * 2];
+    const DWORD nFull = ::GetFullPathNameW(name.c_str(), MAX_PATH * 2, szFull, nullptr);
+    if (nFull == 0 || nFull >= MAX_PATH * 2 || !::GetVolumePathNameW(szFull, szVolume, MAX_PATH * 2))
+        return false;
+    const UINT nType = ::GetDriveTypeW(szVolume);
+    return nType == DRIVE_FIXED || nType == DRIVE_RAMDISK;
+}
+
+} // namespace
+
 LPSTORAGE CMappedFileBytes::OpenStorage(LPCSTR lpszPathName, ULONGLONG nMostBytes)
 {
+    const std::wstring name = AfxStorageName(lpszPathName);
+    if (!OnFixedDisk(name))
+        return nullptr;
     // Writers are kept out as the storage keeps them out of a file it opens
     // by name; so the file cannot shrink under the view.
-    const HANDLE hFile = ::CreateFileW(AfxStorageName(lpszPathName).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE hFile = ::CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (hFile == INVALID_HANDLE_VALUE)
         return nullptr;
     LARGE_INTEGER size = {};

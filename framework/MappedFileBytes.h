@@ -10,9 +10,10 @@ class CMappedFileBytes final : public ILockBytes {
 public:
     // The compound file opened for reading (STGM_READ | STGM_SHARE_DENY_WRITE)
     // over its mapped bytes, the file kept from writers while the storage
-    // lives. Null when the file cannot be opened, is empty, is larger than
-    // nMostBytes or cannot be mapped, or when the storage refuses it: the
-    // caller then opens the file by name, which also says why it fails.
+    // lives. Null when the file is not on a fixed disk of this machine,
+    // cannot be opened, is empty, is larger than nMostBytes or cannot be
+    // mapped, or when the storage refuses it: the caller then opens the file
+    // by name, which also says why it fails.
     static LPSTORAGE OpenStorage(LPCSTR lpszPathName, ULONGLONG nMostBytes);
 
     // IUnknown
