@@ -1,6 +1,7 @@
 #include "framework/MappedFileBytes.h"
 
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "framework/OleStreamFile.h"
@@ -42,17 +43,21 @@ LPSTORAGE CMappedFileBytes::OpenStorage(LPCSTR lpszPathName, ULONGLONG nMostByte
     }
     const HANDLE hMapping = ::CreateFileMappingW(hFile, nullptr, PAGE_READONLY, 0, 0, nullptr);
     const void* pView = hMapping ? ::MapViewOfFile(hMapping, FILE_MAP_READ, 0, 0, 0) : nullptr;
-    if (!pView) {
+    CMappedFileBytes* pBytes = pView ? new (std::nothrow)
+                                           CMappedFileBytes(hFile, hMapping, static_cast<const BYTE*>(pView),
+                                                            static_cast<ULONGLONG>(size.QuadPart))
+                                     : nullptr;
+    if (!pBytes) {
+        if (pView)
+            ::UnmapViewOfFile(pView);
         if (hMapping)
             ::CloseHandle(hMapping);
         ::CloseHandle(hFile);
         return nullptr;
     }
-    CMappedFileBytes* pBytes =
-        new CMappedFileBytes(hFile, hMapping, static_cast<const BYTE*>(pView), static_cast<ULONGLONG>(size.QuadPart));
     LPSTORAGE lpStorage = nullptr;
-    if (FAILED(::StgOpenStorageOnILockBytes(pBytes, nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0,
-                                            &lpStorage)))
+    if (FAILED(
+            ::StgOpenStorageOnILockBytes(pBytes, nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &lpStorage)))
         lpStorage = nullptr;
     // The storage holds its own reference while it lives.
     pBytes->Release();
