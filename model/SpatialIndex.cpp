@@ -311,7 +311,7 @@ void CSpatialIndex::InsertComponent(CGraphicBase* pComponent)
     Entry e = MakeEntry(pComponent);
     const Refiling* pRefiling = FindRefiling(pComponent);
     e.pFilings = pRefiling ? pRefiling->pRecord : RecordFor(pComponent);
-    m_pRoot->InsertOne(e, m_nMinCell, *this);
+    File(e);
 }
 
 void CSpatialIndex::RemoveComponent(CGraphicBase* pComponent)

@@ -122,7 +122,7 @@ private:
             }
         }
     }
-    // Files one entry whose record NoteFiled finds.
+    // Files one entry; without its record named, NoteFiled finds it.
     void File(const Entry& e);
     static Entry MakeEntry(CGraphicBase* pComponent);
     // Notes the entry that a node has just kept in its last slot.

@@ -4,8 +4,9 @@
 # opened and the Export command run, in a fresh process), by Dia (the same
 # drawing as a .dia file) and by Inkscape (as SVG), alternating, pinned to
 # two cores. Lorvane runs as the tests do: 32-bit, or the x86_64 build where
-# the host cannot run 32-bit code (scripts/arch.sh). Installs Dia and Inkscape (scripts/setup.sh --peers) and builds
-# the benchmark program first; the files go to build/peers.
+# the host cannot run 32-bit code (scripts/arch.sh). Installs Dia and
+# Inkscape (scripts/setup.sh --peers) and builds the benchmark program
+# first; the files go to build/peers.
 #   benchmarks/peers/run.sh [N...]        N = 10000 100000 by default
 #   PEER_CORES=4,5 PEER_ROUNDS=5 benchmarks/peers/run.sh 10000
 set -euo pipefail
