@@ -59,13 +59,18 @@ void CViewViewport::SetScrollPages(int width, int height)
 {
     if (!HasScrollBars())
         return;
+    // Every resize of the view sets the pages, several times while a window
+    // is maximised: each bar is painted once, with the next paint, instead
+    // of at every setting.
     SCROLLINFO si = {};
     si.cbSize = sizeof(si);
     si.fMask = SIF_PAGE;
     si.nPage = static_cast<UINT>(width);
-    m_pHorzBar->SetScrollInfo(&si, TRUE);
+    m_pHorzBar->SetScrollInfo(&si, FALSE);
     si.nPage = static_cast<UINT>(std::abs(height));
-    m_pVertBar->SetScrollInfo(&si, TRUE);
+    m_pVertBar->SetScrollInfo(&si, FALSE);
+    m_pHorzBar->Invalidate(TRUE);
+    m_pVertBar->Invalidate(TRUE);
 }
 
 void CViewViewport::UpdateScrollPages()
