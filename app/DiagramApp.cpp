@@ -291,6 +291,8 @@ BOOL CDiagramApp::InitInstance()
     // comes up maximised.
     const int nShow = SW_SHOWMAXIMIZED;
     if (m_cmdInfo.m_nShellCommand != CCommandLineInfo::FileNew) {
+        if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen)
+            MarkStartup(pMainFrame->m_hWnd, LORVANE_OPEN_BEGIN_PROP);
         if (!ProcessShellCommand(m_cmdInfo))
             return FALSE;
         if (m_bShowMainWindow) {

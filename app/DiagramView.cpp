@@ -53,15 +53,19 @@ ULONG_PTR MillisecondsSinceStart()
 }
 } // namespace
 
+void MarkStartup(HWND hMain, LPCSTR lpszProp)
+{
+    if (hMain && !::GetPropA(hMain, lpszProp))
+        ::SetPropA(hMain, lpszProp, reinterpret_cast<HANDLE>(MillisecondsSinceStart()));
+}
+
 BOOL CDiagramView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     const BOOL bHandled = CDiagramViewBase::OnWndMsg(message, wParam, lParam, pResult);
     if (message == WM_PAINT && m_hWnd) {
         // Once per run: the first diagram on the screen marks the end of
         // the start-up.
-        HWND hMain = ::GetAncestor(m_hWnd, GA_ROOT);
-        if (hMain && !::GetPropA(hMain, LORVANE_FIRST_PAINT_PROP))
-            ::SetPropA(hMain, LORVANE_FIRST_PAINT_PROP, reinterpret_cast<HANDLE>(MillisecondsSinceStart()));
+        MarkStartup(::GetAncestor(m_hWnd, GA_ROOT), LORVANE_FIRST_PAINT_PROP);
     }
     return bHandled;
 }

@@ -12,6 +12,14 @@
 // least 1). Outside tools read it to time the start-up; the user never sees
 // it.
 #define LORVANE_FIRST_PAINT_PROP "LorvaneFirstPaint"
+// The same count at the moment a start with a diagram on its command line
+// begins to open it: the first paint less this is what the user waits for
+// the diagram.
+#define LORVANE_OPEN_BEGIN_PROP "LorvaneOpenBegin"
+
+// Sets the main window's property to the milliseconds from the process's
+// creation (at least 1), unless it is set already.
+void MarkStartup(HWND hMain, LPCSTR lpszProp);
 
 class CDiagramView : public CDiagramViewBase {
     DECLARE_DYNCREATE(CDiagramView)

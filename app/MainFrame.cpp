@@ -228,6 +228,7 @@ void CMainFrame::OnClose()
 void CMainFrame::OnDestroy()
 {
     ::RemovePropA(m_hWnd, LORVANE_FIRST_PAINT_PROP);
+    ::RemovePropA(m_hWnd, LORVANE_OPEN_BEGIN_PROP);
     if (CKitUserImages::GetUserImages() == &m_userImages)
         CKitUserImages::SetUserImages(nullptr);
     CKitMDIFrameWnd::OnDestroy();

@@ -11,7 +11,10 @@
 //   ScaleDiagram.h) on the command line, to the first paint of the diagram
 //   (the property the diagram view sets on the main window, in the program's
 //   own count from its creation), and the same with a diagram of three
-//   components, whose difference is the open and first paint of the N.
+//   components, whose difference is the open and first paint of the N;
+//   beside it the program's own count from the moment it began to open the
+//   diagram to that first paint (the property it sets on the main window
+//   before it opens the file), which holds no difference of two starts.
 //
 // The starts alternate; raw times, medians and ratios are printed.
 //
@@ -37,6 +40,7 @@ namespace {
 const char kMainClass[] = "LorvaneClass";
 const char kEmptyClass[] = "LorvaneStartupEmpty";
 const char kFirstPaintProp[] = "LorvaneFirstPaint";
+const char kOpenBeginProp[] = "LorvaneOpenBegin";
 const double kTimeout = 300;
 
 std::string FileName(int n) { return "startup_" + std::to_string(n) + ".lvd"; }
@@ -92,6 +96,7 @@ struct SStart {
     double answers = -1;    // the main window answered a message
     double painted = -1;    // the diagram painted, seen from here
     double paintedOwn = -1; // the same, in the program's own count
+    double openOwn = -1;    // the open of the diagram began, the program's own count
     double exited = -1;     // the process ended after the main window was closed
 };
 
@@ -130,6 +135,8 @@ bool Watch(const std::string& exe, const std::string& args, const char* pszClass
         if (HANDLE hValue = ::GetPropA(hMain, kFirstPaintProp)) {
             pStart->painted = t;
             pStart->paintedOwn = double(reinterpret_cast<ULONG_PTR>(hValue)) / 1000;
+            if (HANDLE hOpen = ::GetPropA(hMain, kOpenBeginProp))
+                pStart->openOwn = double(reinterpret_cast<ULONG_PTR>(hOpen)) / 1000;
             break;
         }
         if (t > kTimeout || !::IsWindow(hMain)) {
@@ -258,11 +265,12 @@ int OpenStarts(const std::string& lorvane, const std::vector<int>& sizes, int nR
     std::vector<std::string> names;
     for (int n : all)
         names.push_back("N = " + std::to_string(n) + ": first paint");
-    std::vector<SSeries> own, seen, answers;
+    std::vector<SSeries> own, seen, answers, fromOpen;
     for (size_t k = 0; k < all.size(); ++k) {
         own.push_back({names[k].c_str()});
         seen.push_back({"  the same, seen from here"});
         answers.push_back({"  answers"});
+        fromOpen.push_back({"  open to first paint, own count"});
     }
     for (size_t k = 0; k < all.size(); ++k) {
         const std::string args = "\"" + FullPath(FileName(all[k])) + "\"";
@@ -274,6 +282,7 @@ int OpenStarts(const std::string& lorvane, const std::vector<int>& sizes, int nR
             own[k].runs.push_back(s.paintedOwn);
             seen[k].runs.push_back(s.painted);
             answers[k].runs.push_back(s.answers);
+            fromOpen[k].runs.push_back(s.openOwn >= 0 && s.paintedOwn >= 0 ? s.paintedOwn - s.openOwn : -1);
         }
     }
     std::printf("start with a diagram file, ms from the process's creation (%d runs; the first paint in the "
@@ -283,6 +292,7 @@ int OpenStarts(const std::string& lorvane, const std::vector<int>& sizes, int nR
         own[k].Print();
         seen[k].Print();
         answers[k].Print();
+        fromOpen[k].Print();
     }
     // The start with 3 components is the same start without the drawing:
     // what lies beyond it is the open and first paint of the N.
@@ -294,6 +304,10 @@ int OpenStarts(const std::string& lorvane, const std::vector<int>& sizes, int nR
         std::printf("  N = %d / N = %d: whole %.2f, open to first paint %.2f\n", all[k], all[k - 1],
                     Median(own[k].runs) / Median(own[k - 1].runs),
                     (Median(own[k].runs) - base) / (Median(own[k - 1].runs) - base));
+    for (size_t k = 2; k < all.size(); ++k)
+        std::printf("  N = %d / N = %d: open to first paint in the program's own count %.0f / %.0f ms = %.2f\n",
+                    all[k], all[k - 1], Median(fromOpen[k].runs) * 1000, Median(fromOpen[k - 1].runs) * 1000,
+                    Median(fromOpen[k].runs) / Median(fromOpen[k - 1].runs));
     std::fflush(stdout);
     return nFailed;
 }
