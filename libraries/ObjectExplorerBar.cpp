@@ -301,6 +301,17 @@ CComponent* CObjectExplorerBar::ParentOf(CComponent* pComponent)
     return pComponent->GetParent();
 }
 
+HTREEITEM CObjectExplorerBar::InsertEntry(CComponent* pComponent, int nPicture, HTREEITEM hParent, LPCSTR lpszText)
+{
+    const CString strName = lpszText ? CString() : GetComponentNameText(pComponent);
+    HTREEITEM hEntry =
+        m_tree.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, lpszText ? lpszText : static_cast<LPCSTR>(strName),
+                          nPicture, nPicture, 0, 0, reinterpret_cast<LPARAM>(pComponent), hParent, TVI_LAST);
+    if (hEntry)
+        m_entries[pComponent] = hEntry;
+    return hEntry;
+}
+
 void CObjectExplorerBar::AddComponentItem(CComponent* pComponent)
 {
     if (!pComponent)
@@ -311,13 +322,9 @@ void CObjectExplorerBar::AddComponentItem(CComponent* pComponent)
     // A component has one entry: one that is there already goes first.
     if (HTREEITEM hOld = FindEntry(pComponent))
         DeleteEntry(hOld);
-    HTREEITEM hEntry = m_tree.InsertItem(GetComponentNameText(pComponent), hParent, TVI_LAST);
+    HTREEITEM hEntry = InsertEntry(pComponent, PictureOf(pComponent), hParent);
     if (!hEntry)
         return;
-    m_entries[pComponent] = hEntry;
-    m_tree.SetItemData(hEntry, reinterpret_cast<DWORD_PTR>(pComponent));
-    const int nPicture = PictureOf(pComponent);
-    m_tree.SetItemImage(hEntry, nPicture, nPicture);
     const int nChildren = pComponent->GetChildCount();
     for (int i = 0; i < nChildren; ++i)
         AddComponentItem(pComponent->GetChild(i));
@@ -327,10 +334,7 @@ void CObjectExplorerBar::AddComponentItem(CComponent* pComponent)
             CComponent* pLabel = pSymbol->GetLabel(i);
             if (!pLabel || FindEntry(pLabel))
                 continue;
-            HTREEITEM hLabel = m_tree.InsertItem(GetComponentNameText(pLabel), hEntry, TVI_LAST);
-            m_entries[pLabel] = hLabel;
-            m_tree.SetItemData(hLabel, reinterpret_cast<DWORD_PTR>(pLabel));
-            m_tree.SetItemImage(hLabel, 15, 15);
+            InsertEntry(pLabel, 15, hEntry);
         }
     }
 }
@@ -362,10 +366,7 @@ void CObjectExplorerBar::FillTree()
     if (!m_pModel)
         return;
     CComponent* pDiagram = m_pModel;
-    m_hDiagram = m_tree.InsertItem("", TVI_ROOT, TVI_LAST);
-    m_entries[pDiagram] = m_hDiagram;
-    m_tree.SetItemData(m_hDiagram, reinterpret_cast<DWORD_PTR>(pDiagram));
-    m_tree.SetItemImage(m_hDiagram, 0, 0);
+    m_hDiagram = InsertEntry(pDiagram, 0, TVI_ROOT, "");
     m_tree.EnsureVisible(m_hDiagram);
     const int nChildren = pDiagram->GetChildCount();
     for (int i = 0; i < nChildren; ++i)

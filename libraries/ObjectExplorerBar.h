@@ -68,6 +68,9 @@ private:
     // The component whose entry holds the component's entry.
     static CComponent* ParentOf(CComponent* pComponent);
     void AddComponentItem(CComponent* pComponent);
+    // The last entry under the parent entry for the component, with its
+    // name (or the text given) and picture; null when the tree refuses it.
+    HTREEITEM InsertEntry(CComponent* pComponent, int nPicture, HTREEITEM hParent, LPCSTR lpszText = nullptr);
     // A component that changed its container: its entry moves under the
     // container's entry, or goes when the container has none.
     void ShowWhereItStands(CComponent* pComponent);

@@ -623,11 +623,25 @@ int CTreeListCtrl::Depth(CTreeListItem* pItem)
 
 HTREEITEM CTreeListCtrl::InsertItem(LPCSTR lpszItem, HTREEITEM hParent, HTREEITEM hInsertAfter)
 {
+    return InsertItem(TVIF_TEXT, lpszItem, 0, 0, 0, 0, 0, hParent, hInsertAfter);
+}
+
+HTREEITEM CTreeListCtrl::InsertItem(UINT nMask, LPCSTR lpszItem, int nImage, int nSelectedImage, UINT nState,
+                                    UINT nStateMask, LPARAM lParam, HTREEITEM hParent, HTREEITEM hInsertAfter)
+{
     CTreeListItem* pParent = ItemOf(hParent, TRUE);
     if (!pParent)
         return nullptr;
+    if (!(nMask & TVIF_TEXT))
+        lpszItem = nullptr;
     CTreeListItem* pItem = new CTreeListItem;
     pItem->SetText(lpszItem);
+    if (nMask & TVIF_IMAGE)
+        pItem->m_item.iImage = nImage;
+    if (nMask & TVIF_SELECTEDIMAGE)
+        pItem->m_item.iSelectedImage = nSelectedImage;
+    if (nMask & TVIF_PARAM)
+        pItem->m_item.lParam = lParam;
     m_live.insert(pItem);
     pItem->m_pParent = pParent;
     const BOOL bFirstChild = pParent->m_pFirstChild == nullptr;
@@ -672,6 +686,9 @@ HTREEITEM CTreeListCtrl::InsertItem(LPCSTR lpszItem, HTREEITEM hParent, HTREEITE
         if (nRow >= 0)
             CListCtrl::RedrawItems(nRow, nRow);
     }
+    // States carry the selection and the expansion, which the rows follow.
+    if ((nMask & TVIF_STATE) && nStateMask)
+        SetItemState(pItem->Handle(), nState, nStateMask);
     return pItem->Handle();
 }
 

@@ -100,6 +100,11 @@ public:
 
     // ---- Items ----
     HTREEITEM InsertItem(LPCSTR lpszItem, HTREEITEM hParent = TVI_ROOT, HTREEITEM hInsertAfter = TVI_LAST);
+    // An item with the parts that nMask names (TVIF_TEXT, TVIF_IMAGE,
+    // TVIF_SELECTEDIMAGE, TVIF_PARAM, TVIF_STATE) set as it is made: one
+    // step where InsertItem and a SetItem call for each part take several.
+    HTREEITEM InsertItem(UINT nMask, LPCSTR lpszItem, int nImage, int nSelectedImage, UINT nState, UINT nStateMask,
+                         LPARAM lParam, HTREEITEM hParent, HTREEITEM hInsertAfter);
     // Many items inserted or deleted together: between the two calls
     // (which nest) the rows are not kept, nothing is drawn and the user
     // sees one wait cursor; the end brings the rows, their selection, focus

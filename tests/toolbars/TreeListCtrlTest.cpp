@@ -279,6 +279,36 @@ TEST_F(TreeListTest, InsertionPlacesDeletionNotifiesOnceAndSortingIsStable)
     EXPECT_EQ("b,z,y,b,a", Rows());
 }
 
+TEST_F(TreeListTest, AnItemMadeWithItsPartsHoldsThemAsOneSetAfterwards)
+{
+    HTREEITEM parent = tree.InsertItem("parent");
+    tree.Expand(parent, TVE_EXPAND);
+    HTREEITEM made = tree.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_STATE, "made", 3,
+                                     4, TVIS_SELECTED, TVIS_SELECTED, 77, parent, TVI_LAST);
+    HTREEITEM set = tree.InsertItem("set", parent);
+    tree.SetItemImage(set, 3, 4);
+    tree.SetItemData(set, 77);
+    tree.SetItemState(set, TVIS_SELECTED, TVIS_SELECTED);
+    EXPECT_EQ("parent,made,set", Rows());
+    for (HTREEITEM h : {made, set}) {
+        TVITEMA rec = {};
+        rec.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_HANDLE;
+        rec.hItem = h;
+        ASSERT_TRUE(tree.GetItem(&rec));
+        EXPECT_EQ(3, rec.iImage);
+        EXPECT_EQ(4, rec.iSelectedImage);
+        EXPECT_EQ(77, rec.lParam);
+        EXPECT_EQ(UINT(TVIS_SELECTED), tree.GetItemState(h, TVIS_SELECTED));
+    }
+    EXPECT_EQ("made,set,", SelectedTexts());
+    // Without TVIF_TEXT the item has no text; parts the mask leaves out
+    // keep their defaults.
+    HTREEITEM bare = tree.InsertItem(TVIF_PARAM, "ignored", 5, 5, 0, 0, 9, parent, TVI_FIRST);
+    EXPECT_EQ(CString(), tree.GetItemText(bare));
+    EXPECT_EQ(9u, tree.GetItemData(bare));
+    EXPECT_EQ(nullptr, tree.InsertItem(TVIF_TEXT, "x", 0, 0, 0, 0, 0, reinterpret_cast<HTREEITEM>(&host), TVI_LAST));
+}
+
 TEST_F(TreeListTest, TheSortedColumnDrawsItsTriangle)
 {
     TearDown();
