@@ -293,6 +293,19 @@ LRESULT CALLBACK CKitMDIFrameWnd::ClientProc(HWND hWnd, UINT message, WPARAM wPa
         pFrame->UnhookClient();
         return ::CallWindowProcA(pfnOld, hWnd, message, wParam, lParam);
     }
+    if (message == WM_MDISETMENU && wParam != 0 && pFrame->m_pMenuBar != nullptr && pFrame->m_hWnd != nullptr) {
+        // With a menu bar the window has no menu line. The client is told
+        // only of the new window list (a null frame menu leaves the line as
+        // it is) and the bar takes the menu: letting the client put the
+        // menu into the line for the bar to take it out again would lay
+        // the whole window out twice. The answer is the menu shown before.
+        const HMENU hMenu = reinterpret_cast<HMENU>(wParam);
+        const HMENU hOld = pFrame->m_pMenuBar->GetMenu();
+        ::CallWindowProcA(pfnOld, hWnd, message, 0, lParam);
+        if (hMenu != hOld)
+            pFrame->m_pMenuBar->SetMenu(hMenu);
+        return reinterpret_cast<LRESULT>(hOld);
+    }
     LRESULT lResult = ::CallWindowProcA(pfnOld, hWnd, message, wParam, lParam);
     if ((message == WM_MDISETMENU || message == WM_MDIREFRESHMENU) && pFrame->m_pMenuBar != nullptr &&
         pFrame->m_hWnd != nullptr) {

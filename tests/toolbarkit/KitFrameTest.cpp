@@ -475,6 +475,51 @@ TEST_F(KitFrameTest, EachFramesClientGivesTheMenuToItsOwnBar)
     pFrame = pSecond;
 }
 
+// The frame whose non-client area the hook below counts, and the count.
+HWND g_hCountedFrame = nullptr;
+int g_nFrameCalcs = 0;
+
+LRESULT CALLBACK CountFrameCalcs(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    const auto* pMsg = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (nCode == HC_ACTION && pMsg->hwnd == g_hCountedFrame && pMsg->message == WM_NCCALCSIZE)
+        ++g_nFrameCalcs;
+    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
+TEST_F(KitFrameTest, ADocumentsMenuGoesToTheBarWithoutAMenuLineComingAndGoing)
+{
+    // A document kind's own menu, with its window list in its last popup.
+    HMENU hDoc = ::CreateMenu();
+    for (const char* psz : {"&File", "&Edit", "&Window"})
+        ::AppendMenuA(hDoc, MF_POPUP, reinterpret_cast<UINT_PTR>(::CreatePopupMenu()), psz);
+    g_hCountedFrame = pFrame->m_hWnd;
+    g_nFrameCalcs = 0;
+    HHOOK hHook = ::SetWindowsHookExA(WH_CALLWNDPROC, CountFrameCalcs, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(nullptr, hHook);
+    const HMENU hDefault = pFrame->m_hMenuDefault;
+    const LRESULT old = ::SendMessageA(pFrame->m_hWndMDIClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(hDoc),
+                                       reinterpret_cast<LPARAM>(::GetSubMenu(hDoc, 2)));
+    const int nCalcsIn = g_nFrameCalcs;
+    // The same menu again changes nothing; the default one comes back.
+    ::SendMessageA(pFrame->m_hWndMDIClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(hDoc), 0);
+    const int nButtonsDoc = pFrame->menuBar.GetCount();
+    const HMENU hShownDoc = pFrame->menuBar.GetMenu();
+    const LRESULT back = ::SendMessageA(pFrame->m_hWndMDIClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(hDefault),
+                                        reinterpret_cast<LPARAM>(::GetSubMenu(hDefault, 2)));
+    ::UnhookWindowsHookEx(hHook);
+    g_hCountedFrame = nullptr;
+    EXPECT_EQ(reinterpret_cast<LRESULT>(hDefault), old);
+    EXPECT_EQ(hDoc, hShownDoc);
+    EXPECT_EQ(3, nButtonsDoc);
+    EXPECT_EQ(0, nCalcsIn);
+    EXPECT_EQ(0, g_nFrameCalcs);
+    EXPECT_EQ(reinterpret_cast<LRESULT>(hDoc), back);
+    EXPECT_EQ(hDefault, pFrame->menuBar.GetMenu());
+    EXPECT_EQ(nullptr, ::GetMenu(pFrame->m_hWnd));
+    ::DestroyMenu(hDoc);
+}
+
 TEST_F(KitFrameTest, TheMenuBarCarriesTheFramesMenu)
 {
     EXPECT_EQ(nullptr, ::GetMenu(pFrame->m_hWnd));
