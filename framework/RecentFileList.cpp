@@ -73,8 +73,11 @@ void CRecentFileList::Add(LPCSTR lpszPathName)
         return;
     const CString strFull = AfxFullPath(lpszPathName);
     // The same file further down moves up; a new one pushes the last out.
+    // The names held were made full as they came in (or were read back as
+    // they were written): they are compared as they stand, without asking
+    // the file system about each of them again at every open.
     int i = 0;
-    while (i < m_nSize - 1 && !AfxComparePath(m_arrNames[i], strFull))
+    while (i < m_nSize - 1 && ::lstrcmpiA(m_arrNames[i], strFull) != 0)
         ++i;
     for (; i > 0; --i)
         m_arrNames[i] = m_arrNames[i - 1];
