@@ -304,9 +304,9 @@ CComponent* CObjectExplorerBar::ParentOf(CComponent* pComponent)
 HTREEITEM CObjectExplorerBar::InsertEntry(CComponent* pComponent, int nPicture, HTREEITEM hParent, LPCSTR lpszText)
 {
     const CString strName = lpszText ? CString() : GetComponentNameText(pComponent);
-    HTREEITEM hEntry =
-        m_tree.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, lpszText ? lpszText : static_cast<LPCSTR>(strName),
-                          nPicture, nPicture, 0, 0, reinterpret_cast<LPARAM>(pComponent), hParent, TVI_LAST);
+    HTREEITEM hEntry = m_tree.InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM,
+                                         lpszText ? lpszText : static_cast<LPCSTR>(strName), nPicture, nPicture, 0, 0,
+                                         reinterpret_cast<LPARAM>(pComponent), hParent, TVI_LAST);
     if (hEntry)
         m_entries[pComponent] = hEntry;
     return hEntry;

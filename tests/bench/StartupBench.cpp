@@ -305,8 +305,8 @@ int OpenStarts(const std::string& lorvane, const std::vector<int>& sizes, int nR
                     Median(own[k].runs) / Median(own[k - 1].runs),
                     (Median(own[k].runs) - base) / (Median(own[k - 1].runs) - base));
     for (size_t k = 2; k < all.size(); ++k)
-        std::printf("  N = %d / N = %d: open to first paint in the program's own count %.0f / %.0f ms = %.2f\n",
-                    all[k], all[k - 1], Median(fromOpen[k].runs) * 1000, Median(fromOpen[k - 1].runs) * 1000,
+        std::printf("  N = %d / N = %d: open to first paint in the program's own count %.0f / %.0f ms = %.2f\n", all[k],
+                    all[k - 1], Median(fromOpen[k].runs) * 1000, Median(fromOpen[k - 1].runs) * 1000,
                     Median(fromOpen[k].runs) / Median(fromOpen[k - 1].runs));
     std::fflush(stdout);
     return nFailed;
