@@ -397,6 +397,12 @@ private:
             m_queue.pop_front();
             pAhead->state = SAheadBlock::touching;
             lock.unlock();
+            // Locking the block and letting go of it at once has the system
+            // bring in all its pages in one call, where a first touch of
+            // each page is a fault of its own; the touch then only maps
+            // them. Where the lock is refused, the touch does it all.
+            if (::VirtualLock(pAhead->pBase, kBlockBytes))
+                ::VirtualUnlock(pAhead->pBase, kBlockBytes);
             volatile char* pByte = pAhead->pBase;
             for (size_t i = 0; i < kBlockBytes; i += kPageBytes)
                 pByte[i] = 0;
