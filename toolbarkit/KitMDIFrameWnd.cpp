@@ -293,7 +293,8 @@ LRESULT CALLBACK CKitMDIFrameWnd::ClientProc(HWND hWnd, UINT message, WPARAM wPa
         pFrame->UnhookClient();
         return ::CallWindowProcA(pfnOld, hWnd, message, wParam, lParam);
     }
-    if (message == WM_MDISETMENU && wParam != 0 && pFrame->m_pMenuBar != nullptr && pFrame->m_hWnd != nullptr) {
+    if (message == WM_MDISETMENU && ::IsMenu(reinterpret_cast<HMENU>(wParam)) && pFrame->m_pMenuBar != nullptr &&
+        pFrame->m_hWnd != nullptr) {
         // With a menu bar the window has no menu line. The client is told
         // only of the new window list (a null frame menu leaves the line as
         // it is) and the bar takes the menu: letting the client put the

@@ -517,7 +517,11 @@ TEST_F(KitFrameTest, ADocumentsMenuGoesToTheBarWithoutAMenuLineComingAndGoing)
     EXPECT_EQ(reinterpret_cast<LRESULT>(hDoc), back);
     EXPECT_EQ(hDefault, pFrame->menuBar.GetMenu());
     EXPECT_EQ(nullptr, ::GetMenu(pFrame->m_hWnd));
+    // A handle that names no menu changes nothing.
     ::DestroyMenu(hDoc);
+    ::SendMessageA(pFrame->m_hWndMDIClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(hDoc), 0);
+    EXPECT_EQ(hDefault, pFrame->menuBar.GetMenu());
+    EXPECT_EQ(3, pFrame->menuBar.GetCount());
 }
 
 TEST_F(KitFrameTest, TheMenuBarCarriesTheFramesMenu)
